@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+LUMO_BUILD_TESTS=${LUMO_BUILD_TESTS:-ON}
+scripts/build.sh
+cd build/bin
+exec ./LumoAnalyze

@@ -1,0 +1,4 @@
+#include "constants.h"
+
+QSqlDatabase g_workDb;
+QSqlDatabase g_templateDb;
