@@ -2,6 +2,7 @@
 // option objects the program sends, and the view reports its loads the way the pages'
 // NavigateComplete / ProgressChange slots expect.
 #include "common/ChartScripts.h"
+#include "common/Logger.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
 #include "testutil/testutil.h"
@@ -211,7 +212,9 @@ const char *kReadBack = R"(
         types: o.series.map(function (s) { return s.type; }),
         lengths: o.series.map(function (s) { return (s.data || []).length; }),
         links: o.series.map(function (s) { return (s.links || s.edges || []).length; }),
-        names: (o.series[0].data || []).map(function (d) { return d && typeof d === 'object' ? d.name : null; }),
+        names: o.series.length ? (o.series[0].data || []).map(function (d) {
+            return d && typeof d === 'object' ? d.name : null;
+        }) : [],
         axisIndex: o.series.length > 1 ? o.series[1].yAxisIndex : null,
         height: el.clientHeight,
         view: window.innerHeight
@@ -275,6 +278,7 @@ private:
 void TestWebCharts::initTestCase()
 {
     QVERIFY(m_data.isValid());
+    Logger::instance()->setLogDir(m_data.path() + "/");
     // The pages are shown from a data folder, as the login leaves them: copy the staged set.
     const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
     QVERIFY2(staged.exists(), qPrintable(staged.path()));
@@ -379,8 +383,25 @@ void TestWebCharts::pages()
     QCOMPARE(chart.value("view").toInt(), 480);
     QCOMPARE(chart.value("height").toInt(), height);
 
+    // The page ran without a script error (the view logs the page's console errors).
+    QString log;
+    for (const QFileInfo &f : QDir(m_data.path()).entryInfoList({"*.log"}, QDir::Files)) {
+        QFile in(f.filePath());
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        log += QString::fromUtf8(in.readAll());
+    }
+    QVERIFY2(!log.contains("Page script"), qPrintable(log));
+
     if (file == "line.html") // the axis index arrives as the text "1" and is used as the number 1
         QCOMPARE(chart.value("axisIndex").toVariant(), QVariant(1));
+    if (file == "holdingLinePop.html") {
+        // A scheme description from the service shows in the tooltip as text, not as markup.
+        const QString html = evaluate(QStringLiteral(
+            "echarts.getInstanceByDom(document.getElementById('main')).getOption().tooltip[0].formatter("
+            "[{axisValue: '2020-06-30', marker: '', seriesName: 'S', seriesType: 'scatter',"
+            "  data: {description: '<img src=x onerror=alert(1)>'}}])")).toString();
+        QVERIFY2(html.contains("&lt;img src=x") && !html.contains("<img"), qPrintable(html));
+    }
     if (file == "force.html") {
         const QJsonArray names = chart.value("names").toArray();
         QCOMPARE(names.at(1).toString(), kAwkwardName);
@@ -419,7 +440,9 @@ void TestWebCharts::loadReports()
     QVERIFY(m_view->execScript(lineChartScript(chartJsonText(lineOption()), 420)));
     QVERIFY(!readBack().isEmpty());
     QVERIFY(m_view->execScript(lineChartScript(chartJsonText(QJsonObject{{"series", QJsonArray{}}}), 420)));
-    QCOMPARE(readBack().value("types").toArray().size(), 0);
+    const QJsonObject empty = readBack();
+    QVERIFY(empty.contains("types"));
+    QCOMPARE(empty.value("types").toArray().size(), 0);
     QCOMPARE(m_probe->draws, draws);
 }
 

@@ -105,6 +105,35 @@ var LumoChart = (function () {
         chart.setOption(option, true);
     }
 
+    // Tooltip of a category axis: the category, then one line per series with the text
+    // valueText(param) gives. Texts from the data are written as text, never as markup.
+    function axisTooltip(valueText) {
+        var encode = echarts.format.encodeHTML;
+        return {
+            trigger: 'axis',
+            axisPointer: { type: 'cross' },
+            formatter: function (params) {
+                var lines = [encode(params.length ? params[0].axisValue : '')];
+                params.forEach(function (p) {
+                    lines.push(p.marker + encode(p.seriesName + '：' + valueText(p)));
+                });
+                return lines.join('<br/>');
+            }
+        };
+    }
+
+    // Draws an ECharts option given as JSON text; adjust(option), when given, may complete
+    // the option before it is drawn.
+    function drawOption(text, height, adjust) {
+        var option = parse(text);
+        if (!option)
+            return;
+        normalise(option);
+        if (adjust)
+            adjust(option);
+        draw(option, height);
+    }
+
     window.addEventListener('resize', function () {
         if (!chart)
             return;
@@ -117,6 +146,8 @@ var LumoChart = (function () {
         number: number,
         normalise: normalise,
         draw: draw,
+        drawOption: drawOption,
+        axisTooltip: axisTooltip,
         // True once the last drawing has been rendered completely (animations included).
         finished: function () {
             return finished;

@@ -85,8 +85,10 @@ void WebAxWidget::navigate(const QUrl &url)
 
 bool WebAxWidget::execScript(const QString &script)
 {
-    if (!m_pageLoaded)
+    if (!m_pageLoaded) {
+        LOG_WRITE_LEVEL(LOG_DEBUG, LOG_TAG_PROCESS, "Script dropped, page not loaded: %s", url().toString().toUtf8().constData());
         return false;
+    }
     page()->runJavaScript(script);
     return true;
 }

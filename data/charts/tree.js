@@ -1,18 +1,3 @@
-<!DOCTYPE html>
-<html lang="zh-CN">
-<head>
-<meta charset="utf-8">
-<title>公司族谱关系</title>
-<style>
-html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
-body { font-family: "微软雅黑", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif; }
-#main { width: 100%; }
-</style>
-<script src="echarts.min.js"></script>
-<script>
-@LUMO_CHART_COMMON_JS@
-</script>
-<script>
 // Institution relation tree: {"data": [root]}; a node has "name", "children" and either
 // "color" or "itemStyle" ({"normal": {"color"}, "emphasis": {"color"}}), "symbolSize" optional.
 function nodeColour(n) {
@@ -85,9 +70,3 @@ function renderForceChart(text, height) {
     }
     LumoChart.draw({ tooltip: { trigger: 'item', triggerOn: 'mousemove' }, series: [series] }, height);
 }
-</script>
-</head>
-<body>
-<div id="main"></div>
-</body>
-</html>

@@ -1,18 +1,3 @@
-<!DOCTYPE html>
-<html lang="zh-CN">
-<head>
-<meta charset="utf-8">
-<title>持本公司股份变化</title>
-<style>
-html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
-body { font-family: "微软雅黑", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif; }
-#main { width: 100%; }
-</style>
-<script src="echarts.min.js"></script>
-<script>
-@LUMO_CHART_COMMON_JS@
-</script>
-<script>
 // Holdings of a fund (or of a fund company's funds) over report dates: {"nodes": [{"name":
 // date, "locHoldingDatas": holding in the company's registers, "sharehdHoldingDatas":
 // shares held as reported, "fundShares": fund shares, "assignDescription": [index, 0, text]
@@ -42,21 +27,11 @@ function renderLineChart(text, height) {
     var label = { show: false };
     var option = {
         color: ['rgb(163,14,40)', 'rgb(255,128,0)', 'rgb(25,66,124)', 'rgb(233,178,29)'],
-        tooltip: {
-            trigger: 'axis',
-            axisPointer: { type: 'cross' },
-            formatter: function (params) {
-                var lines = [params.length ? params[0].axisValue : ''];
-                params.forEach(function (p) {
-                    if (p.seriesType === 'scatter')
-                        lines.push(p.marker + p.seriesName + '：' + p.data.description);
-                    else
-                        lines.push(p.marker + p.seriesName + '：' + (typeof p.value === 'number'
-                            ? p.value.toLocaleString('zh-CN') : '--'));
-                });
-                return lines.join('<br/>');
-            }
-        },
+        tooltip: LumoChart.axisTooltip(function (p) {
+            if (p.seriesType === 'scatter')
+                return p.data.description;
+            return typeof p.value === 'number' ? p.value.toLocaleString('zh-CN') : '--';
+        }),
         legend: { data: NAMES, top: 5, right: 60 },
         toolbox: { show: true, right: 10, top: 0, feature: { saveAsImage: { show: true, title: '保存' } } },
         grid: { top: 60, left: '2%', right: '2%', bottom: 10, containLabel: true },
@@ -77,9 +52,3 @@ function renderLineChart(text, height) {
     };
     LumoChart.draw(option, height);
 }
-</script>
-</head>
-<body>
-<div id="main"></div>
-</body>
-</html>

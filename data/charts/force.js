@@ -1,18 +1,3 @@
-<!DOCTYPE html>
-<html lang="zh-CN">
-<head>
-<meta charset="utf-8">
-<title>股东关联关系</title>
-<style>
-html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
-body { font-family: "微软雅黑", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif; }
-#main { width: 100%; }
-</style>
-<script src="echarts.min.js"></script>
-<script>
-@LUMO_CHART_COMMON_JS@
-</script>
-<script>
 // Holder relation graph: {"nodes": [{"id", "label", "color", "size", "type"}],
 // "edges": [{"sourceID", "targetID", "name"}]}. "color", "size" and "type" may be missing;
 // "type" is the node's category (0 listed company, 1 holder, 2 fund company, 3 other).
@@ -78,7 +63,7 @@ function renderForceChart(text, height) {
         tooltip: {
             trigger: 'item',
             formatter: function (p) {
-                return p.dataType === 'edge' ? (p.data.name || '') : p.name;
+                return echarts.format.encodeHTML(p.dataType === 'edge' ? (p.data.name || '') : p.name);
             }
         },
         legend: { data: CATEGORY_NAMES, top: 5, left: 10 },
@@ -104,9 +89,3 @@ function renderForceChart(text, height) {
     };
     LumoChart.draw(option, height);
 }
-</script>
-</head>
-<body>
-<div id="main"></div>
-</body>
-</html>

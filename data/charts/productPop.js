@@ -1,18 +1,3 @@
-<!DOCTYPE html>
-<html lang="zh-CN">
-<head>
-<meta charset="utf-8">
-<title>净值走势</title>
-<style>
-html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
-body { font-family: "微软雅黑", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif; }
-#main { width: 100%; }
-</style>
-<script src="echarts.min.js"></script>
-<script>
-@LUMO_CHART_COMMON_JS@
-</script>
-<script>
 // Product net value against the CSI 300 index: {"nodes": [{"name": date, "netValue",
 // "huShen300Value"}]}, both changes in percent from the first date (numbers or numeric text).
 function renderLineChart(text, height) {
@@ -33,20 +18,12 @@ function renderLineChart(text, height) {
     };
     var option = {
         color: ['rgb(163,14,40)', 'rgb(25,66,124)'],
-        tooltip: {
-            trigger: 'axis',
-            axisPointer: { type: 'cross' },
-            formatter: function (params) {
-                var lines = [params.length ? params[0].axisValue : ''];
-                params.forEach(function (p) {
-                    lines.push(p.marker + p.seriesName + '：' + percent(p.value));
-                });
-                return lines.join('<br/>');
-            }
-        },
+        tooltip: LumoChart.axisTooltip(function (p) {
+            return percent(p.value);
+        }),
         legend: { data: ['产品净值涨跌幅', '沪深300涨跌幅'], top: 5, right: 60 },
         toolbox: { show: true, right: 10, top: 0, feature: { saveAsImage: { show: true, title: '保存' } } },
-        grid: { top: 40, left: '2%', right: '3%', bottom: 10, containLabel: true },
+        grid: { top: 40, left: 20, right: 45, bottom: 10, containLabel: true },
         xAxis: { type: 'category', boundaryGap: false, data: dates },
         yAxis: { type: 'value', scale: true, axisLabel: { formatter: '{value} %' },
             splitLine: { lineStyle: { type: 'dashed' } } },
@@ -57,9 +34,3 @@ function renderLineChart(text, height) {
     };
     LumoChart.draw(option, height);
 }
-</script>
-</head>
-<body>
-<div id="main"></div>
-</body>
-</html>
