@@ -8,6 +8,7 @@
 #include "testutil/testutil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -17,6 +18,22 @@
 namespace {
 
 constexpr int kTimeout = 20000;
+
+// Waits until pred() holds, in short steps. (QTest::qWaitFor hands its whole remaining time
+// to processEvents, which keeps spinning while the browser engine posts events, so each wait
+// would last seconds longer than needed.)
+template <typename Predicate>
+bool waitFor(Predicate pred, int timeout = kTimeout)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > timeout)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 const QString kYaHei = QString::fromUtf8("微软雅黑");
 
 QJsonObject textStyle()
@@ -307,7 +324,7 @@ bool TestWebCharts::load(const QString &file)
     const int before = m_probe->draws;
     m_probe->events.clear();
     m_view->navigate(page(file));
-    return QTest::qWaitFor([&] { return m_probe->draws == before + 1; }, kTimeout);
+    return waitFor([&] { return m_probe->draws == before + 1; });
 }
 
 QVariant TestWebCharts::evaluate(const QString &script)
@@ -318,7 +335,7 @@ QVariant TestWebCharts::evaluate(const QString &script)
         result = v;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, kTimeout))
+    if (!waitFor([&] { return done; }))
         return QVariant();
     return result;
 }

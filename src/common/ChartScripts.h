@@ -6,7 +6,10 @@
 // The JSON text is escaped for a double-quoted JavaScript string, so names containing
 // quotes, apostrophes, backslashes or line breaks reach the page unchanged and can never
 // end the statement early. These functions only build text; running it is the web view's
-// business.
+// business. A chart page typically does
+//     axWidget->navigate(chartPagePath(WEB_PIE_PAGE));        // once; draws after the load
+//     ...
+//     axWidget->execScript(pieChartScript(chartJsonText(option), axWidget->height() - 30));
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
