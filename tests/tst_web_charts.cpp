@@ -280,12 +280,14 @@ private slots:
     void loadReports();
     void scriptBeforeLoadIsDropped();
     void missingPageDrawsNothing();
+    void hiddenViewDrawsWhenShown();
 
 private:
     QString page(const QString &file) const { return m_data.path() + "/LumoAnalyze Files/" + file; }
     bool load(const QString &file);
-    QJsonObject readBack();
-    QVariant evaluate(const QString &script);
+    QJsonObject readBack(WebAxWidget *view = nullptr);
+    QVariant evaluate(const QString &script, WebAxWidget *view = nullptr);
+    bool drawnPicture(WebAxWidget *view, const QString &name);
 
     QTemporaryDir m_data;
     ChartPageProbe *m_probe = nullptr;
@@ -327,11 +329,11 @@ bool TestWebCharts::load(const QString &file)
     return waitFor([&] { return m_probe->draws == before + 1; });
 }
 
-QVariant TestWebCharts::evaluate(const QString &script)
+QVariant TestWebCharts::evaluate(const QString &script, WebAxWidget *view)
 {
     bool done = false;
     QVariant result;
-    m_view->page()->runJavaScript(script, [&](const QVariant &v) {
+    (view ? view : m_view)->page()->runJavaScript(script, [&](const QVariant &v) {
         result = v;
         done = true;
     });
@@ -340,9 +342,30 @@ QVariant TestWebCharts::evaluate(const QString &script)
     return result;
 }
 
-QJsonObject TestWebCharts::readBack()
+QJsonObject TestWebCharts::readBack(WebAxWidget *view)
 {
-    return QJsonDocument::fromJson(evaluate(QString::fromLatin1(kReadBack)).toString().toUtf8()).object();
+    return QJsonDocument::fromJson(evaluate(QString::fromLatin1(kReadBack), view).toString().toUtf8()).object();
+}
+
+// Waits until the drawing (animations included) is complete, keeps a picture of it in the
+// test output and tells whether the picture shows a chart rather than an empty page.
+bool TestWebCharts::drawnPicture(WebAxWidget *view, const QString &name)
+{
+    if (!waitFor([&] { return evaluate("LumoChart.finished()", view).toBool(); }))
+        return false;
+    QTest::qWait(100);
+    const QImage shot = view->grab().toImage();
+    const QString out = testutil::outputDir("charts") + "/" + name + ".png";
+    if (!shot.save(out))
+        return false;
+    int coloured = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            if (shot.pixel(x, y) != qRgb(255, 255, 255))
+                ++coloured;
+    if (coloured <= 200)
+        qWarning("picture nearly blank: %s", qPrintable(out));
+    return coloured > 200;
 }
 
 void TestWebCharts::pages_data()
@@ -424,18 +447,7 @@ void TestWebCharts::pages()
         QCOMPARE(names.at(1).toString(), kAwkwardName);
     }
 
-    // Wait until the drawing (animations included) is complete, then keep a picture of it.
-    QTRY_VERIFY_WITH_TIMEOUT(evaluate("LumoChart.finished()").toBool(), kTimeout);
-    QTest::qWait(100);
-    const QImage shot = m_view->grab().toImage();
-    const QString out = testutil::outputDir("charts") + "/" + QFileInfo(file).completeBaseName() + ".png";
-    QVERIFY(shot.save(out));
-    int coloured = 0;
-    for (int y = 0; y < shot.height(); y += 4)
-        for (int x = 0; x < shot.width(); x += 4)
-            if (shot.pixel(x, y) != qRgb(255, 255, 255))
-                ++coloured;
-    QVERIFY2(coloured > 200, qPrintable(QStringLiteral("picture nearly blank: %1").arg(out)));
+    QVERIFY(drawnPicture(m_view, QFileInfo(file).completeBaseName()));
 }
 
 void TestWebCharts::loadReports()
@@ -488,6 +500,26 @@ void TestWebCharts::missingPageDrawsNothing()
     QVERIFY(!m_probe->events.join(',').contains("NavigateComplete"));
     QVERIFY(!m_view->isPageLoaded());
     QVERIFY(!m_view->execScript(pieChartScript("{}", 325)));
+}
+
+// A page in a tab that is not shown yet loads and draws while its view is hidden; the chart
+// appears at the view's size once the view is shown.
+void TestWebCharts::hiddenViewDrawsWhenShown()
+{
+    ChartPageProbe probe;
+    probe.resize(600, 400);
+    auto *view = new WebAxWidget(&probe);
+    view->setGeometry(0, 0, 600, 400);
+    QMetaObject::connectSlotsByName(&probe);
+    view->navigate(page("pie.html"));
+    QVERIFY(waitFor([&] { return probe.draws == 1; }));
+    QVERIFY(view->execScript(pieChartScript(chartJsonText(pieOption()), 370)));
+    QTRY_VERIFY_WITH_TIMEOUT(!readBack(view).isEmpty(), kTimeout);
+
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    QTRY_COMPARE_WITH_TIMEOUT(readBack(view).value("height").toInt(), 370, kTimeout);
+    QVERIFY(drawnPicture(view, "pie-shown-later"));
 }
 
 LUMO_TEST_MAIN(TestWebCharts)
