@@ -14,6 +14,13 @@ void writeFile(const QString &path, const QByteArray &content)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
 }
+// The file holds content afterwards, or is absent when content is empty.
+void replaceFile(const QString &path, const QByteArray &content)
+{
+    QFile::remove(path);
+    if (!content.isEmpty())
+        writeFile(path, content);
+}
 } // namespace
 
 class TestAppConfig : public QObject
@@ -61,9 +68,7 @@ private slots:
         QFETCH(QString, version);
         QFETCH(QString, title);
         const QString path = m_dir.filePath("text.ini");
-        QFile::remove(path);
-        if (!ini.isEmpty())
-            writeFile(path, ini);
+        replaceFile(path, ini);
         AppConfig config;
         config.readLoginIni(path, m_dir.filePath("none.cfg"));
         QCOMPARE(config.version, version);
@@ -91,9 +96,7 @@ private slots:
         QFETCH(QByteArray, cfg);
         QFETCH(bool, expected);
         const QString path = m_dir.filePath("Setting/LumoAnalyze.cfg");
-        QFile::remove(path);
-        if (!cfg.isEmpty())
-            writeFile(path, cfg);
+        replaceFile(path, cfg);
         AppConfig config;
         config.readLoginIni(m_dir.filePath("none.ini"), path);
         QCOMPARE(config.highDpi, expected);
