@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
 
 RegisterImporter::RegisterImporter(QObject *parent) : QObject(parent) {}
 
@@ -236,16 +237,6 @@ void RegisterImporter::breathe(quint32 i) const
         seams.processEvents();
 }
 
-template <typename Row>
-void RegisterImporter::readDbfRow(const QVector<QPair<int, int>> &map, quint32 recordNo, Row *row) const
-{
-    const char *rec = registerFile.record(recordNo);
-    const int len = registerFile.recordLength();
-    const QVector<QCOM_DbfFieldInfo> &fields = registerFile.fields();
-    for (const auto &m : map)
-        row->field(m.second) = DbfReader::decodeField(fields[m.first], rec, len);
-}
-
 // Reads records first..last (inclusive, clamped to the file), skipping deleted ones. afterRow
 // decides per appended row whether reading goes on; it may also drop the row (by deleting it
 // and removing it from out) before returning.
@@ -265,12 +256,26 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
     if (count == 0 || first >= count)
         return;
     last = qMin(last, count - 1);
+    // A field whose bytes equal those of the previous record shares its text (the ranking
+    // kind, categories, dates, empty columns): one allocation less per repeated value.
+    const int len = registerFile.recordLength();
+    QVector<const char *> previousBytes(map.size(), nullptr);
+    QVector<QString> previousText(map.size());
     for (quint32 i = first; i <= last; ++i) {
         breathe(i);
         if (registerFile.isDeleted(i))
             continue;
         Row *row = new Row;
-        readDbfRow(map, i, row);
+        const char *rec = registerFile.record(i);
+        for (int m = 0; m < map.size(); ++m) {
+            const QCOM_DbfFieldInfo &field = fields[map[m].first];
+            const char *bytes = rec + field.offset;
+            if (!previousBytes[m] || memcmp(previousBytes[m], bytes, field.length) != 0) {
+                previousText[m] = DbfReader::decodeField(field, rec, len);
+                previousBytes[m] = bytes;
+            }
+            row->field(map[m].second) = previousText[m];
+        }
         out.append(row);
         if (afterRow && !afterRow(row, i))
             break;

@@ -140,8 +140,6 @@ private:
     template <typename Row>
     void readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last, RowList<Row> &out,
                      const std::function<bool(Row *row, quint32 recordNo)> &afterRow = nullptr);
-    template <typename Row>
-    void readDbfRow(const QVector<QPair<int, int>> &map, quint32 recordNo, Row *row) const;
     void breathe(quint32 i) const;
     // The replace question of the ordinary families; returns -1 cancelled, else hadData.
     int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
