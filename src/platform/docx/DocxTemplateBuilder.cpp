@@ -10,11 +10,11 @@ namespace docx {
 
 namespace {
 
-const QString kW = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-const QString kR = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-const QString kWp = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
-const QString kPkgRels = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
-const QString kRelType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+const QString &kW = ns::wordMain;
+const QString &kR = ns::relationships;
+const QString &kWp = ns::wordDrawing;
+const QString &kPkgRels = ns::packageRelationships;
+const QString &kRelType = ns::relationshipType;
 
 // A4 portrait with the margins usual for Chinese documents (twips).
 constexpr int kPageWidth = 11906;

@@ -10,6 +10,18 @@
 
 namespace docx {
 
+// Namespaces and relationship types of a Word package.
+namespace ns {
+inline const QString wordMain = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+inline const QString relationships = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+inline const QString wordDrawing = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
+inline const QString drawing = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
+inline const QString picture = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
+inline const QString packageRelationships = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+// relationship types are this followed by their name ("image", "header", ...)
+inline const QString relationshipType = relationships + QLatin1Char('/');
+} // namespace ns
+
 struct XmlNode
 {
     enum Kind { Element, Text, Comment, Instruction };

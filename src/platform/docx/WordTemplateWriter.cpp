@@ -20,12 +20,7 @@ using docx::XmlNode;
 
 namespace {
 
-const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
-const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-const QString kWpNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
-const QString kDrawingNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
-const QString kPictureNs = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/picture");
-const QString kRelTypeBase = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+namespace ns = docx::ns;
 const QString kHeaderItem = QStringLiteral("_header");
 const QString kTocItem = QStringLiteral("f");
 
@@ -422,7 +417,7 @@ struct WordTemplateWriter::Impl
         }
         documentXml = parsePart(documentPart);
         XmlNode &root = documentXml.root;
-        if (root.name != QLatin1String("w:document") || root.attr(QStringLiteral("xmlns:w")) != kMainNs)
+        if (root.name != QLatin1String("w:document") || root.attr(QStringLiteral("xmlns:w")) != ns::wordMain)
             fail(QStringLiteral("template %1: %2 is not a Word document body with the usual \"w\" prefix").arg(templatePath, documentPart));
         XmlNode *bodyNode = root.child(QStringLiteral("w:body"));
         if (!bodyNode)
@@ -622,14 +617,14 @@ struct WordTemplateWriter::Impl
         docPr.setAttr(QStringLiteral("id"), QString::number(drawingId));
         docPr.setAttr(QStringLiteral("name"), QStringLiteral("Picture %1").arg(drawingId));
         XmlNode &locks = inl.appendElement(QStringLiteral("wp:cNvGraphicFramePr")).appendElement(QStringLiteral("a:graphicFrameLocks"));
-        locks.setAttr(QStringLiteral("xmlns:a"), kDrawingNs);
+        locks.setAttr(QStringLiteral("xmlns:a"), ns::drawing);
         locks.setAttr(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
         XmlNode &graphic = inl.appendElement(QStringLiteral("a:graphic"));
-        graphic.setAttr(QStringLiteral("xmlns:a"), kDrawingNs);
+        graphic.setAttr(QStringLiteral("xmlns:a"), ns::drawing);
         XmlNode &data = graphic.appendElement(QStringLiteral("a:graphicData"));
-        data.setAttr(QStringLiteral("uri"), kPictureNs);
+        data.setAttr(QStringLiteral("uri"), ns::picture);
         XmlNode &picNode = data.appendElement(QStringLiteral("pic:pic"));
-        picNode.setAttr(QStringLiteral("xmlns:pic"), kPictureNs);
+        picNode.setAttr(QStringLiteral("xmlns:pic"), ns::picture);
         XmlNode &nv = picNode.appendElement(QStringLiteral("pic:nvPicPr"));
         XmlNode &cNvPr = nv.appendElement(QStringLiteral("pic:cNvPr"));
         cNvPr.setAttr(QStringLiteral("id"), QString::number(drawingId));
@@ -883,7 +878,7 @@ struct WordTemplateWriter::Impl
         QString error;
         if (existing.isEmpty() || !docx::parseXml(existing, doc, &error)) {
             doc.root = XmlNode::element(QStringLiteral("w:settings"));
-            doc.root.setAttr(QStringLiteral("xmlns:w"), kMainNs);
+            doc.root.setAttr(QStringLiteral("xmlns:w"), ns::wordMain);
         }
         auto &kids = doc.root.children;
         kids.erase(std::remove_if(kids.begin(), kids.end(), [](const XmlNode &c) { return c.isElement(QStringLiteral("w:updateFields")); }), kids.end());
@@ -919,9 +914,9 @@ struct WordTemplateWriter::Impl
         XmlDocument doc = documentXml;
         XmlNode &root = doc.root;
         if (!root.hasAttr(QStringLiteral("xmlns:r")))
-            root.setAttr(QStringLiteral("xmlns:r"), kRelNs);
+            root.setAttr(QStringLiteral("xmlns:r"), ns::relationships);
         if (!root.hasAttr(QStringLiteral("xmlns:wp")))
-            root.setAttr(QStringLiteral("xmlns:wp"), kWpNs);
+            root.setAttr(QStringLiteral("xmlns:wp"), ns::wordDrawing);
         XmlNode *bodyNode = root.child(QStringLiteral("w:body"));
         bodyNode->children = std::move(nodes);
         if (hasSectPr)
@@ -948,13 +943,13 @@ struct WordTemplateWriter::Impl
             rels = parsePart(relsPart);
         } else {
             rels.root = XmlNode::element(QStringLiteral("Relationships"));
-            rels.root.setAttr(QStringLiteral("xmlns"), QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+            rels.root.setAttr(QStringLiteral("xmlns"), ns::packageRelationships);
         }
         const QString docDir = QFileInfo(documentPart).path() + QLatin1Char('/');
         for (const auto &m : media) {
             XmlNode r = XmlNode::element(QStringLiteral("Relationship"));
             r.setAttr(QStringLiteral("Id"), m.id);
-            r.setAttr(QStringLiteral("Type"), kRelTypeBase + QStringLiteral("image"));
+            r.setAttr(QStringLiteral("Type"), ns::relationshipType + QStringLiteral("image"));
             r.setAttr(QStringLiteral("Target"), m.part.mid(docDir.size()));
             rels.root.appendChild(std::move(r));
             out.setPart(m.part, m.png);
@@ -962,7 +957,7 @@ struct WordTemplateWriter::Impl
         if (!hadSettings && toc && tocMethod != 0) {
             XmlNode r = XmlNode::element(QStringLiteral("Relationship"));
             r.setAttr(QStringLiteral("Id"), QStringLiteral("rIdSettings1"));
-            r.setAttr(QStringLiteral("Type"), kRelTypeBase + QStringLiteral("settings"));
+            r.setAttr(QStringLiteral("Type"), ns::relationshipType + QStringLiteral("settings"));
             r.setAttr(QStringLiteral("Target"), QStringLiteral("settings.xml"));
             rels.root.appendChild(std::move(r));
         }
