@@ -3,6 +3,7 @@
 // NavigateComplete / ProgressChange slots expect.
 #include "common/ChartScripts.h"
 #include "common/Logger.h"
+#include "common/constants.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
 #include "testutil/testutil.h"
@@ -377,20 +378,20 @@ void TestWebCharts::pages_data()
     QTest::addColumn<QList<int>>("links");
     QTest::addColumn<int>("height");
 
-    QTest::newRow("pie") << "pie.html" << pieChartScript(chartJsonText(pieOption()), 325) << QStringList{"pie"}
+    QTest::newRow("pie") << WEB_PIE_PAGE << pieChartScript(chartJsonText(pieOption()), 325) << QStringList{"pie"}
                          << QList<int>{2} << QList<int>{0} << 325;
-    QTest::newRow("line") << "line.html" << lineChartScript(chartJsonText(lineOption()), 420)
+    QTest::newRow("line") << WEB_LINE_PAGE << lineChartScript(chartJsonText(lineOption()), 420)
                           << QStringList{"bar", "line", "line"} << QList<int>{4, 4, 4} << QList<int>{0, 0, 0} << 420;
-    QTest::newRow("map") << "map.html" << mapChartScript(chartJsonText(mapOption()), 450) << QStringList{"map"}
+    QTest::newRow("map") << WEB_MAP_PAGE << mapChartScript(chartJsonText(mapOption()), 450) << QStringList{"map"}
                          << QList<int>{9} << QList<int>{0} << 450;
-    QTest::newRow("force") << "force.html" << forceChartScript(chartJsonText(forceData()), 440) << QStringList{"graph"}
+    QTest::newRow("force") << WEB_FORCE_PAGE << forceChartScript(chartJsonText(forceData()), 440) << QStringList{"graph"}
                            << QList<int>{6} << QList<int>{5} << 440;
-    QTest::newRow("tree") << "tree.html" << forceChartScript(chartJsonText(treeData()), 480) << QStringList{"tree"}
+    QTest::newRow("tree") << WEB_TREE_PAGE << forceChartScript(chartJsonText(treeData()), 480) << QStringList{"tree"}
                           << QList<int>{1} << QList<int>{0} << 480;
     // The product chart is asked for 25 pixels more than the control has: it keeps to the window.
-    QTest::newRow("productPop") << "productPop.html" << lineChartScript(chartJsonText(productData()), 505)
+    QTest::newRow("productPop") << WEB_PRODUCT_POP_PAGE << lineChartScript(chartJsonText(productData()), 505)
                                 << QStringList{"line", "line"} << QList<int>{3, 3} << QList<int>{0, 0} << 480;
-    QTest::newRow("holdingLinePop") << "holdingLinePop.html" << lineChartScript(chartJsonText(holdingData()), 505)
+    QTest::newRow("holdingLinePop") << WEB_HOLDING_LINE_POP_PAGE << lineChartScript(chartJsonText(holdingData()), 505)
                                     << QStringList{"line", "line", "bar", "scatter"} << QList<int>{4, 4, 4, 1}
                                     << QList<int>{0, 0, 0, 0} << 480;
 }
@@ -432,9 +433,9 @@ void TestWebCharts::pages()
     }
     QVERIFY2(!log.contains("Page script"), qPrintable(log));
 
-    if (file == "line.html") // the axis index arrives as the text "1" and is used as the number 1
+    if (file == WEB_LINE_PAGE) // the axis index arrives as the text "1" and is used as the number 1
         QCOMPARE(chart.value("axisIndex").toVariant(), QVariant(1));
-    if (file == "holdingLinePop.html") {
+    if (file == WEB_HOLDING_LINE_POP_PAGE) {
         // A scheme description from the service shows in the tooltip as text, not as markup.
         const QString html = evaluate(QStringLiteral(
             "echarts.getInstanceByDom(document.getElementById('main')).getOption().tooltip[0].formatter("
@@ -442,7 +443,7 @@ void TestWebCharts::pages()
             "  data: {description: '<img src=x onerror=alert(1)>'}}])")).toString();
         QVERIFY2(html.contains("&lt;img src=x") && !html.contains("<img"), qPrintable(html));
     }
-    if (file == "force.html") {
+    if (file == WEB_FORCE_PAGE) {
         const QJsonArray names = chart.value("names").toArray();
         QCOMPARE(names.at(1).toString(), kAwkwardName);
     }
@@ -452,7 +453,7 @@ void TestWebCharts::pages()
 
 void TestWebCharts::loadReports()
 {
-    QVERIFY(load("line.html"));
+    QVERIFY(load(WEB_LINE_PAGE));
     QCOMPARE(m_probe->events.mid(m_probe->events.size() - 2),
              (QStringList{"NavigateComplete line.html", "ProgressChange 100 100"}));
     // Nothing of the load is reported after the draw; progress before it never had a = b.
@@ -461,7 +462,7 @@ void TestWebCharts::loadReports()
     QVERIFY(m_view->isPageLoaded());
 
     // A second navigation of the same view draws once more, from one completed report.
-    QVERIFY(load("line.html"));
+    QVERIFY(load(WEB_LINE_PAGE));
     QCOMPARE(m_probe->events.count("NavigateComplete line.html"), 1);
     QCOMPARE(m_probe->events.count("ProgressChange 100 100"), 1);
     // Redrawing with new data runs the page function again without a navigation.
@@ -480,7 +481,7 @@ void TestWebCharts::scriptBeforeLoadIsDropped()
     // While a page loads, a script has no page to run in: it is dropped, not queued into
     // the page that arrives; the draw after the load takes its place.
     const int before = m_probe->draws;
-    m_view->navigate(page("line.html"));
+    m_view->navigate(page(WEB_LINE_PAGE));
     QVERIFY(!m_view->isPageLoaded());
     QVERIFY(!m_view->execScript(lineChartScript(chartJsonText(lineOption()), 420)));
     QTRY_COMPARE_WITH_TIMEOUT(m_probe->draws, before + 1, kTimeout);
@@ -511,7 +512,7 @@ void TestWebCharts::hiddenViewDrawsWhenShown()
     auto *view = new WebAxWidget(&probe);
     view->setGeometry(0, 0, 600, 400);
     QMetaObject::connectSlotsByName(&probe);
-    view->navigate(page("pie.html"));
+    view->navigate(page(WEB_PIE_PAGE));
     QVERIFY(waitFor([&] { return probe.draws == 1; }));
     QVERIFY(view->execScript(pieChartScript(chartJsonText(pieOption()), 370)));
     QTRY_VERIFY_WITH_TIMEOUT(!readBack(view).isEmpty(), kTimeout);

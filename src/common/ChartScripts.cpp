@@ -1,18 +1,13 @@
 #include "ChartScripts.h"
 
+#include "Paths.h"
 #include "TextHelpers.h"
 
 #include <QJsonDocument>
-#include <QStandardPaths>
-
-QString chartPageFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/LumoAnalyze Files");
-}
 
 QString chartPagePath(const QString &pageFile)
 {
-    return chartPageFolder() + QLatin1Char('/') + pageFile;
+    return getDataFolderPath() + pageFile;
 }
 
 QString chartJsonText(const QJsonObject &object)

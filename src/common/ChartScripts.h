@@ -14,10 +14,8 @@
 #include <QJsonObject>
 #include <QString>
 
-// The folder the chart pages are shown from: "LumoAnalyze Files" under the user's
-// Documents folder (the login copies the pages there).
-QString chartPageFolder();
-// Full path of one chart page in that folder, e.g. chartPagePath("pie.html").
+// Full path of one chart page in the data folder (getDataFolderPath, where the login copies
+// the pages), e.g. chartPagePath(WEB_PIE_PAGE).
 QString chartPagePath(const QString &pageFile);
 
 // Compact JSON text (no blanks, no line breaks) of a chart option or data object.
