@@ -175,7 +175,10 @@ void ServiceEmulator::setStaticFile(const QString &path, const QByteArray &conte
 
 void ServiceEmulator::setRedirect(const QString &path, const QString &location)
 {
-    m_redirects.insert(collapseSlashes(path), location);
+    if (location.isEmpty())
+        m_redirects.remove(collapseSlashes(path));
+    else
+        m_redirects.insert(collapseSlashes(path), location);
 }
 
 void ServiceEmulator::setFault(const QString &path, const Fault &fault)
