@@ -35,8 +35,10 @@ void AppConfig::resetAppConfig()
     for (QString *s : {&companyCode, &companyName, &companyShortName, &companyServiceUrl, &personId,
                        &personName, &accessToken, &refreshToken, &equityNum, &belongsPlate, &passwordHash,
                        &phoneNumber, &aShareCode, &aShareName, &aShareCount, &bShareCode, &bShareName,
-                       &bShareCount, &shareStructure, &currentStockCode, &currentStockName, &currentShareCount})
+                       &bShareCount, &shareStructure, &currentStockCode, &currentStockName, &currentShareCount,
+                       &listedCode})
         s->clear();
+    formerShortNames.clear();
     phoneLogin = false;
 }
 

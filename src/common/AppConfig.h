@@ -74,6 +74,11 @@ public:
     // Installer digest (lower-case SHA-256 hex) that a downloaded update must match;
     // login.ini "/INTENET/DOWNLOAD_SHA256". Empty means no installer is ever started.
     QString updateSha256;
+
+    // Company information of the login: the listed code and the former short names.
+    // TODO(merge): members the foundation may add under the same names.
+    QString listedCode;
+    QStringList formerShortNames;
 };
 
 // Set once by main (and by tests) and never changed afterwards.

@@ -40,6 +40,7 @@ QByteArray reasonPhrase(int status)
     case 302: return "Found";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
     default: return "Status";
     }
 }
@@ -321,7 +322,7 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
             break;
         case Fault::Http500: {
             response = ok(QJsonObject());
-            response.status = 500;
+            response.status = fault.status;
             break;
         }
         case Fault::NonJson:

@@ -47,7 +47,7 @@ struct Fault
 {
     enum Kind {
         None,
-        Http500,          // status 500 with a success envelope (which must not be read)
+        Http500,          // status 500 (or status) with a success envelope (which must not be read)
         NonJson,          // status 200, a body that is not JSON
         MissingSuccess,   // the normal envelope without "success"
         Refuse,           // success false with errorCode/errorMsg
@@ -60,6 +60,7 @@ struct Fault
     QString errorCode;
     QString errorMsg;
     int delayMs = 0;
+    int status = 500; // of Http500
 };
 
 using Handler = std::function<Response(const Request &)>;
