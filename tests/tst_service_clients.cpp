@@ -211,11 +211,13 @@ private slots:
         // person, who is never looked up.
         exec(QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('p','张三',100000)"));
         exec(QStringLiteral("INSERT INTO holderTypeTable (accountName, holderTypeCode, holderId) VALUES ('张三','02',100000)"));
+        QSqlDatabase::database(QStringLiteral("work")).transaction();
         for (int i = 0; i < holders; ++i) {
             const QString name = i % 2 ? QStringLiteral("华夏成长证券投资基金%1号").arg(i) : QStringLiteral("某公司%1").arg(i);
             exec(QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('c%1','%2',%1)").arg(i).arg(name));
             exec(QStringLiteral("INSERT INTO holderTypeTable (accountName, holderTypeCode, holderId) VALUES ('%1','07',%2)").arg(name).arg(i));
         }
+        QSqlDatabase::database(QStringLiteral("work")).commit();
         dbFundProductInfoTable table;
         QList<QCOM_FundProductInfo *> list = table.getAllHolderInfo();
         QCOMPARE(list.size(), holders);
