@@ -11,7 +11,8 @@
 #include "forms/checkupdatepopform.h"
 #include "forms/loginform_setnetworkproxypopforv2.h"
 #include "forms/loginformforv2.h"
-#include "forms/loginprompt.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
 #include "serviceemulator.h"
 
 #include <QComboBox>
@@ -57,13 +58,13 @@ private:
     emulator::ServiceEmulator *emu = nullptr;
     QTemporaryDir install;
     AppConfig config;
-    QList<loginprompt::Request> prompts;
-    int answer = QMessageBox::Ok;
+    ScriptedPromptHandler *handler = nullptr;
+    const QList<PromptRequest> &prompts() const { return handler->messages; }
 
     QStringList codes() const
     {
         QStringList out;
-        for (const loginprompt::Request &r : prompts)
+        for (const PromptRequest &r : prompts())
             out.append(r.code.isEmpty() ? r.text : r.code + (r.arg1.isEmpty() ? QString() : QLatin1Char('/') + r.arg1));
         return out;
     }
@@ -78,10 +79,7 @@ private slots:
         QDir().mkpath(install.filePath(QStringLiteral("dat/bak")));
         QVERIFY(servicefixture::writeTemplateDatabase(install.filePath(QStringLiteral("dat/bak/LumoHolderAnalyzeTools.db"))));
         QDir::setCurrent(install.path());
-        loginprompt::setHook([this](const loginprompt::Request &r) {
-            prompts.append(r);
-            return answer;
-        });
+        handler = new ScriptedPromptHandler;
     }
     void init()
     {
@@ -90,8 +88,8 @@ private slots:
         config.version = QStringLiteral("2.10.0");
         config.cloudApiUrl = emu->cloudUrl();
         config.identityApiUrl = emu->identityUrl();
-        prompts.clear();
-        answer = QMessageBox::Ok;
+        handler->clear();
+        handler->setDefaultQuestionAnswer(PROMPT_OK);
         QFile::remove(loginfiles::userFilePath());
         QFile::remove(ProxySettings::filePath());
     }
@@ -132,7 +130,7 @@ private slots:
         QCOMPARE(codes(), QStringList{expected});
         QVERIFY(!dialog.waitingShown());
         QVERIFY(dialog.btnLoginAt1->isEnabled());
-        QVERIFY(emu->requests().isEmpty() || prompts.size() == 1);
+        QCOMPARE(prompts().size(), 1);
     }
 
     void dependentFieldsCleared()
@@ -165,7 +163,7 @@ private slots:
             QVERIFY(dialog.waitingShown());
             QVERIFY(!dialog.btnLoginAt1->isEnabled());
             QVERIFY(accepted.wait(10000));
-            QVERIFY(prompts.isEmpty());
+            QVERIFY(prompts().isEmpty());
         }
         QCOMPARE(loginfiles::readUserInfo(loginfiles::userFilePath()), QStringList({"600999", "demo", ""}));
         loginFormForV2 again;
@@ -180,10 +178,10 @@ private slots:
         dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
         dialog.txtPasswordAt1->setText(QStringLiteral("wrong"));
         dialog.btnLoginAt1->click();
-        QTRY_COMPARE_WITH_TIMEOUT(prompts.size(), 1, 10000);
-        QCOMPARE(prompts.at(0).code, QStringLiteral("E0022"));
-        QCOMPARE(prompts.at(0).text, QStringLiteral("用户名或密码错误"));
-        QCOMPARE(prompts.at(0).icon, QMessageBox::Critical);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 1, 10000);
+        QCOMPARE(prompts().at(0).code, QStringLiteral("E0022"));
+        QCOMPARE(prompts().at(0).text, QStringLiteral("用户名或密码错误"));
+        QVERIFY(prompts().at(0).icon == PromptIcon::Critical);
         QVERIFY(!dialog.waitingShown());
         QVERIFY(dialog.btnLoginAt1->isEnabled());
         QCOMPARE(dialog.txtUserNameAt1->text(), QStringLiteral("demo")); // typed values kept
@@ -206,7 +204,7 @@ private slots:
         QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("59(S)重新获取"));
         QTRY_COMPARE_WITH_TIMEOUT(emu->requests().size(), 1, 5000);
         QTest::qWait(100); // the accepted request's answer is handled: nothing shown
-        QCOMPARE(prompts.size(), 1);
+        QCOMPARE(prompts().size(), 1);
         // A refused request ends the countdown at once.
         emulator::Fault f;
         f.kind = emulator::Fault::Refuse;
@@ -215,8 +213,8 @@ private slots:
         emu->setFault(emulator::ServiceEmulator::IdentityBase + QStringLiteral("/api/user/getVerifyCode"), f);
         dialog.verifyCodeButton->setEnabled(true);
         dialog.verifyCodeButton->click();
-        QTRY_COMPARE_WITH_TIMEOUT(prompts.size(), 2, 5000);
-        QCOMPARE(prompts.last().text, QStringLiteral("error.9:发送过于频繁"));
+        QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 2, 5000);
+        QCOMPARE(prompts().last().text, QStringLiteral("error.9:发送过于频繁"));
         QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("获取验证码"));
         QVERIFY(dialog.verifyCodeButton->isEnabled());
         emu->clearFaults();
@@ -226,10 +224,10 @@ private slots:
     {
         loginFormForV2 dialog;
         QSignalSpy rejected(&dialog, &QDialog::rejected);
-        answer = QMessageBox::Cancel;
+        handler->setDefaultQuestionAnswer(PROMPT_CANCEL);
         dialog.btnClose->click();
         QCOMPARE(rejected.count(), 0);
-        answer = QMessageBox::Ok;
+        handler->setDefaultQuestionAnswer(PROMPT_OK);
         dialog.btnClose->click();
         QCOMPARE(rejected.count(), 1);
         QCOMPARE(codes(), QStringList({"Q0009/股东分析", "Q0009/股东分析"}));
@@ -309,8 +307,8 @@ private slots:
         if (result == 1)
             QCOMPARE(started.first(), updatepackage::unpackFolder() + QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe"));
         else
-            QCOMPARE(prompts.size(), 1);
-        QVERIFY(!QFile::exists(loginfiles::dataFolder() + QStringLiteral("../LumoAnaylze_Windows_UpdateInstaller.exe")));
+            QCOMPARE(prompts().size(), 1);
+        QVERIFY(!QFile::exists(getDataFolderPath() + QStringLiteral("../LumoAnaylze_Windows_UpdateInstaller.exe")));
         delete dialog;
     }
 };

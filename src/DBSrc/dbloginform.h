@@ -2,18 +2,11 @@
 // The two login tables of the company database: the one-row login table
 // systemBaseInfoTable and the manager list manageInfoTable. The token columns only ever hold
 // the tokens sealed for this user (lower-case hex), never the tokens themselves.
+#include "dbholderdatamanage_records.h" // QCOM_ManagerInfoItem
+
 #include <QList>
 #include <QObject>
 #include <QString>
-
-struct QCOM_ManagerInfoItem
-{
-    QString personName;
-    QString jobName;
-    QString telephone;
-    QString email;
-    QString identityTypeName;
-};
 
 struct QCOM_SystemInfoItem
 {

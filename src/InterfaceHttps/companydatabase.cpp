@@ -3,6 +3,7 @@
 #include "DBSrc/servicedbtransaction.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "common/Logger.h"
+#include "common/Paths.h"
 #include "common/constants.h"
 
 #include <QDir>
@@ -17,12 +18,15 @@ namespace companydb {
 
 QString databaseFilePath(const QString &companyCode)
 {
-    return loginfiles::dataFolder() + QStringLiteral("LumoHolderAnalyzeTools_") + companyCode + QStringLiteral(".db");
+    // The code names a file: only letters and digits are ever taken.
+    if (!isValidCompanyCode(companyCode))
+        return QString();
+    return getDataFolderPath() + DB_BASE_NAME + QLatin1Char('_') + companyCode + QLatin1Char('.') + DB_SUFFIX;
 }
 
 QString templateFilePath()
 {
-    return QDir::currentPath() + QStringLiteral("/dat/bak/") + QStringLiteral("LumoHolderAnalyzeTools.db");
+    return QDir::currentPath() + TEMPLATE_DB_FOLDER + DB_FILE_NAME;
 }
 
 namespace {
@@ -46,8 +50,13 @@ bool hasTables(QSqlDatabase db)
 OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
 {
     LOG_START("Param:%s", companyCode.toUtf8().constData());
-    QDir().mkpath(loginfiles::dataFolder());
+    QDir().mkpath(getDataFolderPath());
     const QString path = databaseFilePath(companyCode);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("invalid company code");
+        return OpenResult::Failed;
+    }
     QSqlDatabase db = workConnection();
     if (db.isOpen() && QFileInfo(db.databaseName()).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
         db.close();
@@ -56,7 +65,7 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
 
     bool created = false;
     if (!QFileInfo::exists(path)) {
-        const QString legacy = loginfiles::dataFolder() + QStringLiteral("LumoHolderAnalyzeTools.db");
+        const QString legacy = getDataFolderPath() + DB_FILE_NAME;
         if (QFileInfo::exists(legacy)) {
             if (!QFile::rename(legacy, path))
                 LOG_PROCESS("Error:the database of earlier versions cannot be taken over");
@@ -84,6 +93,7 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
             QFile::remove(path);
         return OpenResult::Failed;
     }
+    g_workDb = db; // the process-wide handle the query classes use
     LOG_END("Return:%s", created ? "created" : "opened");
     return created ? OpenResult::Created : OpenResult::Opened;
 }

@@ -4,6 +4,7 @@
 #include "DBSrc/dbloginform.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "companydatabase.h"
 #include "serviceprotocol.h"
@@ -72,8 +73,7 @@ LoginChain::~LoginChain()
 
 QString LoginChain::passwordDigest(const QString &password)
 {
-    // TODO(merge): getHashHex(password, QCryptographicHash::Md5) of the foundation.
-    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+    return getHashHex(password, QCryptographicHash::Md5);
 }
 
 QNetworkReply *LoginChain::post(const QString &url, const QByteArray &body, const char *slot)
@@ -111,7 +111,7 @@ void LoginChain::startPasswordLogin(const QString &companyCode, const QString &u
     m_companyCode = companyCode;
     m_userName = userName;
     m_password = password;
-    post(g_appConfig->cloudApiUrl + QStringLiteral("/application/portCloudApplicationForAnalyze"),
+    post(g_appConfig->cloudApiUrl + API_COMPANY_APPLICATION,
          service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(authorizationReply()));
 }
 
@@ -121,7 +121,7 @@ void LoginChain::startPhoneLogin(const QString &companyCode, const QString &phon
     m_companyCode = companyCode;
     m_phoneNumber = phoneNumber;
     m_verifyCode = verifyCode;
-    post(g_appConfig->cloudApiUrl + QStringLiteral("/application/portCloudApplicationForAnalyze"),
+    post(g_appConfig->cloudApiUrl + API_COMPANY_APPLICATION,
          service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(authorizationReplyForPhoneMode()));
 }
 
@@ -191,7 +191,7 @@ void LoginChain::handleLookup(bool phoneMode)
         const QByteArray body = service::formBody({{QStringLiteral("userName"), m_userName},
                                                    {QStringLiteral("password"), g_appConfig->passwordHash}});
         m_password.clear();
-        post(g_appConfig->companyServiceUrl + QStringLiteral("/api/analyzeLogin"), body, SLOT(loginReply()));
+        post(g_appConfig->companyServiceUrl + API_ANALYZE_LOGIN, body, SLOT(loginReply()));
     } else {
         const QByteArray body = service::formBody({{QStringLiteral("companyCode"), m_companyCode},
                                                    {QStringLiteral("mobile"), m_phoneNumber},
@@ -201,7 +201,7 @@ void LoginChain::handleLookup(bool phoneMode)
                                                    {QStringLiteral("personName"), QStringLiteral("1")},
                                                    {QStringLiteral("sign"), QStringLiteral("1")}});
         m_verifyCode.clear();
-        post(g_appConfig->identityApiUrl + QStringLiteral("/api/user/loginByType"), body, SLOT(loginReplyForPhoneMode()));
+        post(g_appConfig->identityApiUrl + API_LOGIN_BY_TYPE, body, SLOT(loginReplyForPhoneMode()));
     }
 }
 
@@ -284,26 +284,26 @@ void LoginChain::handleLogin(bool phoneMode)
 
 void LoginChain::sendGetCompanyInfoRequest()
 {
-    post(g_appConfig->companyServiceUrl + QStringLiteral("/api/analyze/getCompanyInfo"),
+    post(g_appConfig->companyServiceUrl + API_GET_COMPANY_INFO,
          service::formBody({{QStringLiteral("accessToken"), g_appConfig->accessToken}}), SLOT(getCompanyInfoReply()));
 }
 
 void LoginChain::sendGetManagerInfoRequest()
 {
-    post(g_appConfig->companyServiceUrl + QStringLiteral("/api/analyze/getManagerInfo"),
+    post(g_appConfig->companyServiceUrl + API_GET_MANAGER_INFO,
          service::formBody({{QStringLiteral("accessToken"), g_appConfig->accessToken}}), SLOT(getManagerInfoReply()));
 }
 
 void LoginChain::sendGetCompanyABShareInfoRequest(const QString &companyCode)
 {
-    post(g_appConfig->cloudApiUrl + QStringLiteral("/analyze/getCompanyABShareInfo"),
+    post(g_appConfig->cloudApiUrl + API_GET_COMPANY_AB_SHARE_INFO,
          service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(getCompanyABShareInfoReply()));
 }
 
 void LoginChain::sendSaveAnalyzeLogRequest(const QString &userId, const QString &userName, const QString &companyCode,
                                            const QString &companyShortName)
 {
-    const QString url = g_appConfig->cloudApiUrl + QStringLiteral("/analyze/saveAnalyzeLog");
+    const QString url = g_appConfig->cloudApiUrl + API_SAVE_ANALYZE_LOG;
     LOG_PROCESS("SaveAnalyzeLogUrl:%s", url.toUtf8().constData());
     const QString head = QStringLiteral("userId=") + userId + QStringLiteral(",userName=") + userName
                          + QStringLiteral(",companyCode=") + companyCode + QStringLiteral(",companyShortName=")
@@ -479,7 +479,7 @@ void LoginChain::getCompanyABShareInfoReply()
 
 void LoginChain::sendVerifyCode(const QString &phoneNumber)
 {
-    post(g_appConfig->identityApiUrl + QStringLiteral("/api/user/getVerifyCode"),
+    post(g_appConfig->identityApiUrl + API_GET_VERIFY_CODE,
          service::formBody({{QStringLiteral("appId"), QStringLiteral("analyze")},
                             {QStringLiteral("userName"), phoneNumber},
                             {QStringLiteral("sendSms"), QStringLiteral("true")}}),

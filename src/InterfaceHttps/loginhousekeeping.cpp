@@ -1,6 +1,7 @@
 #include "loginhousekeeping.h"
 
 #include "common/Logger.h"
+#include "common/Paths.h"
 #include "common/constants.h"
 
 #include <QDir>
@@ -13,25 +14,9 @@
 
 namespace loginfiles {
 
-QString dataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/LumoAnalyze Files/");
-}
-
-QString logFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/LumoAnalyze Logs/");
-}
-
-QString tempFolder()
-{
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/LumoAnalyze-XXXXXX"));
-    return dir.path() + QLatin1Char('/');
-}
-
 QString userFilePath()
 {
-    return dataFolder() + QStringLiteral("user.dat");
+    return getDataFolderPath() + QStringLiteral("user.dat");
 }
 
 namespace {

@@ -9,12 +9,7 @@
 
 namespace loginfiles {
 
-// Documents + "/LumoAnalyze Files/", Documents + "/LumoAnalyze Logs/", and the private
-// scratch folder of this run (all ending with "/").
-// TODO(merge): fold into getDataFolderPath, getLogFolderPath and getTempFolderPath.
-QString dataFolder();
-QString logFolder();
-QString tempFolder();
+// Data folder + "user.dat".
 QString userFilePath();
 
 // Removes everything below dir (the folder itself stays). Links are removed as links and

@@ -5,7 +5,8 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "serviceprotocol.h"
-#include "servicehelpers.h"
+#include "common/Paths.h"
+#include "common/TextHelpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +26,7 @@ QByteArray jsonString(const QString &text)
 
 LumoFundProduct::LumoFundProduct(QObject *parent)
     : QObject(parent)
-    , url(g_appConfig->cloudApiUrl + QStringLiteral("/analyze/getFundProductList"))
+    , url(g_appConfig->cloudApiUrl + API_GET_FUND_PRODUCT_LIST)
     , manager(new QNetworkAccessManager(this))
 {
 }
@@ -65,7 +66,7 @@ void LumoFundProduct::sendGetFundProductInfo(const QList<QCOM_FundProductInfo *>
     for (const QCOM_FundProductInfo *h : holders) {
         // Members in the order holderID, holderName, holderNameAlias (QJsonObject would sort them).
         const QByteArray object = "{\"holderID\":" + jsonString(h->holderId) + ",\"holderName\":"
-                                  + jsonString(service::halfWidth(h->accountName)) + ",\"holderNameAlias\":"
+                                  + jsonString(toHalfWidth(h->accountName)) + ",\"holderNameAlias\":"
                                   + jsonString(h->accountName) + '}';
         batch += (inBatch == 0 ? QByteArray() : QByteArray(",")) + object;
         if (++inBatch == BatchSize) {

@@ -5,7 +5,8 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "serviceprotocol.h"
-#include "servicehelpers.h"
+#include "common/Paths.h"
+#include "common/TextHelpers.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -13,7 +14,7 @@
 
 LumoSharesChangeEvent::LumoSharesChangeEvent(QObject *parent)
     : QObject(parent)
-    , m_url(g_appConfig->cloudApiUrl + QStringLiteral("/analyze/getSharesChange"))
+    , m_url(g_appConfig->cloudApiUrl + API_GET_SHARES_CHANGE)
     , m_manager(new QNetworkAccessManager(this))
     , m_table(new dbSharesChangeTable(this))
 {
@@ -54,7 +55,7 @@ void LumoSharesChangeEvent::sendFor(const QString &stockCode)
 {
     if (stockCode.isEmpty())
         return;
-    const QString sent = service::specialRelationCode(stockCode);
+    const QString sent = getSpecialRelationCode(stockCode);
     stockCodeBySentCode.insert(sent, stockCode);
     const QByteArray body = service::formBody({{QStringLiteral("companyCode"), sent},
                                                {QStringLiteral("date"), latestDateByCode.value(stockCode)}});

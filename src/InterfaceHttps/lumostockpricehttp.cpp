@@ -5,13 +5,14 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "serviceprotocol.h"
-#include "servicehelpers.h"
+#include "common/Paths.h"
+#include "common/TextHelpers.h"
 
 #include <QJsonArray>
 
 LumoStockPriceHttp::LumoStockPriceHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + QStringLiteral("/analyze/getStockPriceInfo"))
+    , url(g_appConfig->cloudApiUrl + API_GET_STOCK_PRICE_INFO)
     , table(new dbHolderStockCostInfoTable(this))
 {
 }
@@ -33,7 +34,7 @@ void LumoStockPriceHttp::sendGetStockPriceInfoRequest()
     for (const QString &row : noPriceDateList) {
         const QStringList parts = row.split(QLatin1Char('#'));
         const QString stockCode = parts.value(0);
-        const QString sent = service::specialRelationCode(stockCode);
+        const QString sent = getSpecialRelationCode(stockCode);
         stockCodeMap.insert(sent, stockCode);
         analyzeDateMap.insert(sent, parts.value(3));
         post(url, service::formBody({{QStringLiteral("companyCode"), sent},

@@ -5,7 +5,8 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "serviceprotocol.h"
-#include "servicehelpers.h"
+#include "common/Paths.h"
+#include "common/TextHelpers.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -13,7 +14,7 @@
 
 LumoTradMtMarginData::LumoTradMtMarginData(QObject *parent)
     : QObject(parent)
-    , m_url(g_appConfig->cloudApiUrl + QStringLiteral("/analyze/getTradMtMarginData"))
+    , m_url(g_appConfig->cloudApiUrl + API_GET_TRAD_MT_MARGIN_DATA)
     , m_manager(new QNetworkAccessManager(this))
     , m_table(new dbTradMtMarginTable(this))
 {
@@ -33,7 +34,7 @@ void LumoTradMtMarginData::sendGetTradMtMarginData()
         LOG_END("Return:nothing missing");
         return;
     }
-    const QByteArray body = service::formBody({{QStringLiteral("securityCode"), service::specialRelationCode(g_appConfig->companyCode)},
+    const QByteArray body = service::formBody({{QStringLiteral("securityCode"), getSpecialRelationCode(g_appConfig->companyCode)},
                                                {QStringLiteral("tradeDate"), missingDates.first()}});
     QNetworkReply *reply = m_manager->post(service::makeRequest(service::serviceUrl(m_url, QString())), body);
     connect(reply, &QNetworkReply::finished, this, &LumoTradMtMarginData::replyGetTradMtMarginData);

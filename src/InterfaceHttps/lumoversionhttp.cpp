@@ -12,7 +12,7 @@
 
 LumoVersionHttp::LumoVersionHttp(QObject *parent)
     : QObject(parent)
-    , url(g_appConfig->cloudApiUrl + QStringLiteral("/analyze/getLastVersion"))
+    , url(g_appConfig->cloudApiUrl + API_GET_LAST_VERSION)
     , request(service::makeRequest())
 {
 }

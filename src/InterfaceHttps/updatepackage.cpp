@@ -1,6 +1,7 @@
 #include "updatepackage.h"
 
 #include "common/Logger.h"
+#include "common/Paths.h"
 #include "common/constants.h"
 #include "loginhousekeeping.h"
 
@@ -19,12 +20,12 @@ namespace updatepackage {
 
 QString packagePath()
 {
-    return loginfiles::dataFolder() + QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.zip");
+    return getDataFolderPath() + QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.zip");
 }
 
 QString unpackFolder()
 {
-    return loginfiles::dataFolder() + QStringLiteral("Update/");
+    return getDataFolderPath() + QStringLiteral("Update/");
 }
 
 namespace {

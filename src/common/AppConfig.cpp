@@ -35,10 +35,8 @@ void AppConfig::resetAppConfig()
     for (QString *s : {&companyCode, &companyName, &companyShortName, &companyServiceUrl, &personId,
                        &personName, &accessToken, &refreshToken, &equityNum, &belongsPlate, &passwordHash,
                        &phoneNumber, &aShareCode, &aShareName, &aShareCount, &bShareCode, &bShareName,
-                       &bShareCount, &shareStructure, &currentStockCode, &currentStockName, &currentShareCount,
-                       &listedCode})
+                       &bShareCount, &shareStructure, &currentStockCode, &currentStockName, &currentShareCount})
         s->clear();
-    formerShortNames.clear();
     phoneLogin = false;
 }
 

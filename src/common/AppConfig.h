@@ -39,6 +39,8 @@ public:
     QString companyCode;
     QString companyName;
     QString companyShortName;
+    QString listedCode;           // security code the company-information reply names
+    QStringList formerShortNames; // earlier short names of the company
     QString companyServiceUrl;
     QString personId;
     QString personName;
@@ -74,11 +76,6 @@ public:
     // Installer digest (lower-case SHA-256 hex) that a downloaded update must match;
     // login.ini "/INTENET/DOWNLOAD_SHA256". Empty means no installer is ever started.
     QString updateSha256;
-
-    // Company information of the login: the listed code and the former short names.
-    // TODO(merge): members the foundation may add under the same names.
-    QString listedCode;
-    QStringList formerShortNames;
 };
 
 // Set once by main (and by tests) and never changed afterwards.

@@ -4,7 +4,7 @@
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
-#include "loginprompt.h"
+#include "common/Prompt.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -19,13 +19,14 @@
 #include <QVBoxLayout>
 
 CheckUpdatePopForm::CheckUpdatePopForm(const QString &version, const QString &notes, QWidget *parent)
-    : QDialog(parent)
+    : BorderDialog(parent)
     , m_version(version)
     , m_notes(notes)
     , m_downloader(new UpdateDownloader(this))
     , m_starter([](const QString &program) { return QProcess::startDetached(program, QStringList()); })
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Start-up runs the dialog on its stack; a caller that shows it without exec() sets
+    // Qt::WA_DeleteOnClose itself.
     doInit();
     connect(m_downloader, &UpdateDownloader::progress, this, &CheckUpdatePopForm::downloadProgress);
     connect(m_downloader, &UpdateDownloader::finished, this, &CheckUpdatePopForm::downloadFinished);
@@ -35,7 +36,7 @@ CheckUpdatePopForm::~CheckUpdatePopForm() = default;
 
 void CheckUpdatePopForm::doInit()
 {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("检查更新"));
     auto *outer = new QVBoxLayout(this);
@@ -156,21 +157,27 @@ void CheckUpdatePopForm::installDownloadedPackage()
     const QString folder = updatepackage::unpackFolder();
     if (!updatepackage::extractPackage(m_packagePath, folder, &why)) {
         LOG_PROCESS("Error:%s", why.toUtf8().constData());
-        loginprompt::Request r;
-        r.icon = QMessageBox::Warning;
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Warning;
         r.text = QStringLiteral("更新包无法解压，未启动安装程序。");
-        loginprompt::show(r, this);
+        showMessage(r);
         emit installResult(-1);
         return;
     }
-    // Only a file under the package's own folder, with its bare name, is ever run.
+    // Only a file under the package's own folder, with its bare name, is ever run, and only
+    // when the configured digest vouches for it: the digest of the downloaded package (which
+    // covers every file in it) or of the installer itself.
     const QString installer = folder + QFileInfo(m_exeName).fileName();
-    if (!QFileInfo(installer).isFile() || !updatepackage::digestMatches(installer, g_appConfig->updateSha256)) {
+    const bool vouched = updatepackage::digestMatches(m_packagePath, g_appConfig->updateSha256)
+                         || updatepackage::digestMatches(installer, g_appConfig->updateSha256);
+    if (!QFileInfo(installer).isFile() || !vouched) {
         LOG_PROCESS("Error:%s", "installer missing or its digest does not match; not started");
-        loginprompt::Request r;
-        r.icon = QMessageBox::Warning;
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Warning;
         r.text = QStringLiteral("安装程序校验失败，未启动安装程序。");
-        loginprompt::show(r, this);
+        showMessage(r);
         emit installResult(0);
         return;
     }
@@ -182,12 +189,14 @@ void CheckUpdatePopForm::installDownloadedPackage()
 void CheckUpdatePopForm::on_btnClose_clicked()
 {
     if (m_downloader->isRunning()) {
-        loginprompt::Request r;
-        r.icon = QMessageBox::Question;
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Question;
         r.code = QStringLiteral("Q0025");
-        r.question = true;
+        r.withCancel = true;
+        r.cancelIsDefault = true;
         r.okText = QStringLiteral("确认退出");
-        if (loginprompt::show(r, this) != QMessageBox::Ok)
+        if (showMessage(r) != PROMPT_OK)
             return;
         m_downloader->cancel();
     }
@@ -209,18 +218,18 @@ void CheckUpdatePopForm::mousePressEvent(QMouseEvent *event)
 {
     m_dragging = true;
     m_dragOffset = event->globalPos() - pos();
-    QDialog::mousePressEvent(event);
+    BorderDialog::mousePressEvent(event);
 }
 
 void CheckUpdatePopForm::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragging)
         move(event->globalPos() - m_dragOffset);
-    QDialog::mouseMoveEvent(event);
+    BorderDialog::mouseMoveEvent(event);
 }
 
 void CheckUpdatePopForm::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragging = false;
-    QDialog::mouseReleaseEvent(event);
+    BorderDialog::mouseReleaseEvent(event);
 }

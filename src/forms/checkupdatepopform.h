@@ -2,7 +2,8 @@
 // Tells whether a newer version exists and, on request, downloads the update package,
 // unpacks it into a folder of its own and starts the installer, but only when the
 // installer's SHA-256 matches the digest configured in login.ini.
-#include <QDialog>
+#include "app/borderdialog.h"
+
 #include <QNetworkReply>
 #include <QPoint>
 #include <QString>
@@ -14,8 +15,7 @@ class QTextEdit;
 class QToolButton;
 class UpdateDownloader;
 
-// TODO(merge): derive from BorderDialog once the foundation's dialog base is in main.
-class CheckUpdatePopForm : public QDialog
+class CheckUpdatePopForm : public BorderDialog
 {
     Q_OBJECT
 public:

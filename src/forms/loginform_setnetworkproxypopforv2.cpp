@@ -3,7 +3,7 @@
 #include "InterfaceHttps/proxysettings.h"
 #include "common/Logger.h"
 #include "common/constants.h"
-#include "loginprompt.h"
+#include "common/Prompt.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,7 +24,7 @@ const char *const kDisabledField =
 } // namespace
 
 loginForm_setNetworkProxyPopForV2::loginForm_setNetworkProxyPopForV2(QWidget *parent)
-    : QDialog(parent)
+    : BorderDialog(parent)
     , m_settings(new ProxySettings)
 {
     doInit();
@@ -38,7 +38,7 @@ loginForm_setNetworkProxyPopForV2::~loginForm_setNetworkProxyPopForV2()
 void loginForm_setNetworkProxyPopForV2::doInit()
 {
     setFixedSize(520, 300);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("设置网络代理"));
     auto *outer = new QVBoxLayout(this);
@@ -205,17 +205,18 @@ void loginForm_setNetworkProxyPopForV2::on_btnProxyTest_clicked()
 void loginForm_setNetworkProxyPopForV2::replyTestProxyFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    loginprompt::Request r;
+    PromptRequest r;
+    r.parent = this;
     r.title = QStringLiteral("代理测试结果");
     r.code = QStringLiteral("I0050");
     if (reply->error() != QNetworkReply::NoError) {
-        r.icon = QMessageBox::Warning;
+        r.icon = PromptIcon::Warning;
         r.arg1 = QStringLiteral("无法");
     } else {
-        r.icon = QMessageBox::Information;
+        r.icon = PromptIcon::Information;
         r.arg1 = QStringLiteral("成功");
     }
-    loginprompt::show(r, this);
+    showMessage(r);
     setInputsEnabled(true);
     setTestButtonStatus();
 }
@@ -252,18 +253,18 @@ void loginForm_setNetworkProxyPopForV2::mousePressEvent(QMouseEvent *event)
 {
     m_dragging = true;
     m_dragOffset = event->globalPos() - pos();
-    QDialog::mousePressEvent(event);
+    BorderDialog::mousePressEvent(event);
 }
 
 void loginForm_setNetworkProxyPopForV2::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragging)
         move(event->globalPos() - m_dragOffset);
-    QDialog::mouseMoveEvent(event);
+    BorderDialog::mouseMoveEvent(event);
 }
 
 void loginForm_setNetworkProxyPopForV2::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragging = false;
-    QDialog::mouseReleaseEvent(event);
+    BorderDialog::mouseReleaseEvent(event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Network settings of the login: no proxy, an HTTP or SOCKS5 proxy, or the system's proxy.
 // OK saves the per-user proxy file; the login applies it afterwards.
-#include <QDialog>
+#include "app/borderdialog.h"
+
 #include <QPoint>
 
 class QComboBox;
@@ -12,8 +13,7 @@ class QToolButton;
 class QPushButton;
 class ProxySettings;
 
-// TODO(merge): derive from BorderDialog once the foundation's dialog base is in main.
-class loginForm_setNetworkProxyPopForV2 : public QDialog
+class loginForm_setNetworkProxyPopForV2 : public BorderDialog
 {
     Q_OBJECT
 public:

@@ -5,9 +5,10 @@
 #include "InterfaceHttps/proxysettings.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Paths.h"
 #include "common/constants.h"
 #include "loginform_setnetworkproxypopforv2.h"
-#include "loginprompt.h"
+#include "common/Prompt.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ QLineEdit *rowEdit(const QString &name, int y, QWidget *parent)
 } // namespace
 
 loginFormForV2::loginFormForV2(QWidget *parent)
-    : QDialog(parent)
+    : BorderDialog(parent)
     , m_chain(new LoginChain(this))
     , m_proxy(new ProxySettings)
     , m_verifyCodeTimer(new QTimer(this))
@@ -213,7 +214,7 @@ void loginFormForV2::initWidgets()
 
     setStyleSheet(QStringLiteral("background-color:rgb(247, 249, 251);"));
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(g_appConfig ? g_appConfig->productTitle : QString());
     lblApplicationVersion->setText(QStringLiteral("V ") + (g_appConfig ? g_appConfig->version : QString()));
 
@@ -360,17 +361,17 @@ void loginFormForV2::on_btnLoginAt1_clicked()
     const QString user = txtUserNameAt1->text();
     if (code.isEmpty()) {
         showWaiting(false);
-        loginprompt::show(QMessageBox::Information, QStringLiteral("I0021"), QStringLiteral("公司代码"), this);
+        showMessage(PromptIcon::Information, QStringLiteral("I0021"), QStringLiteral("公司代码"), QString(), this);
         return;
     }
     if (user.isEmpty() || txtPasswordAt1->text().isEmpty()) {
         showWaiting(false);
-        loginprompt::show(QMessageBox::Information, QStringLiteral("I0021"), QStringLiteral("用户名和密码"), this);
+        showMessage(PromptIcon::Information, QStringLiteral("I0021"), QStringLiteral("用户名和密码"), QString(), this);
         return;
     }
     if (code.size() != 6) {
         showWaiting(false);
-        loginprompt::show(QMessageBox::Critical, QStringLiteral("E0021"), QStringLiteral("公司代码"), this);
+        showMessage(PromptIcon::Critical, QStringLiteral("E0021"), QStringLiteral("公司代码"), QString(), this);
         return;
     }
     m_chain->setProxyInUse(m_proxyInUse);
@@ -386,22 +387,22 @@ void loginFormForV2::on_btnLoginAt2_clicked()
     const QString verifyCode = txtVerifyCodeAt2->text();
     if (code.isEmpty()) {
         showWaiting(false);
-        loginprompt::show(QMessageBox::Information, QStringLiteral("I0021"), QStringLiteral("公司代码"), this);
+        showMessage(PromptIcon::Information, QStringLiteral("I0021"), QStringLiteral("公司代码"), QString(), this);
         return;
     }
     if (phone.isEmpty() || verifyCode.isEmpty()) {
         showWaiting(false);
-        loginprompt::show(QMessageBox::Information, QStringLiteral("I0021"), QStringLiteral("手机号和验证码"), this);
+        showMessage(PromptIcon::Information, QStringLiteral("I0021"), QStringLiteral("手机号和验证码"), QString(), this);
         return;
     }
     if (code.size() != 6) {
         showWaiting(false);
-        loginprompt::show(QMessageBox::Critical, QStringLiteral("E0021"), QStringLiteral("公司代码"), this);
+        showMessage(PromptIcon::Critical, QStringLiteral("E0021"), QStringLiteral("公司代码"), QString(), this);
         return;
     }
     if (phone.size() != 11) {
         showWaiting(false);
-        loginprompt::show(QMessageBox::Critical, QStringLiteral("E0021"), QStringLiteral("手机号"), this);
+        showMessage(PromptIcon::Critical, QStringLiteral("E0021"), QStringLiteral("手机号"), QString(), this);
         return;
     }
     m_chain->setProxyInUse(m_proxyInUse);
@@ -412,14 +413,15 @@ void loginFormForV2::on_btnLoginAt2_clicked()
 void loginFormForV2::loginFailed(const LoginMessage &message)
 {
     showWaiting(false);
-    loginprompt::Request r;
-    r.icon = message.icon == LoginMessage::Critical ? QMessageBox::Critical
-                                                    : (message.icon == LoginMessage::Warning ? QMessageBox::Warning
-                                                                                             : QMessageBox::Information);
+    PromptRequest r;
+    r.parent = this;
+    r.icon = message.icon == LoginMessage::Critical ? PromptIcon::Critical
+                                                    : (message.icon == LoginMessage::Warning ? PromptIcon::Warning
+                                                                                             : PromptIcon::Information);
     r.code = message.code;
     r.arg1 = message.arg1;
     r.text = message.text;
-    loginprompt::show(r, this);
+    showMessage(r);
     setLoginControlsEnabled(true);
 }
 
@@ -427,7 +429,7 @@ void loginFormForV2::sendVerifyCode()
 {
     const QString phone = txtPhoneNoAt2->text();
     if (phone.size() != 11) {
-        loginprompt::show(QMessageBox::Critical, QStringLiteral("E0021"), QStringLiteral("手机号"), this);
+        showMessage(PromptIcon::Critical, QStringLiteral("E0021"), QStringLiteral("手机号"), QString(), this);
         return;
     }
     verifyCodeButton->setEnabled(false);
@@ -457,11 +459,12 @@ void loginFormForV2::verifyCodeEnded(const LoginMessage &message)
 {
     m_verifyCodeSeconds = 0;
     changeBtnStates();
-    loginprompt::Request r;
-    r.icon = message.icon == LoginMessage::Critical ? QMessageBox::Critical : QMessageBox::Information;
+    PromptRequest r;
+    r.parent = this;
+    r.icon = message.icon == LoginMessage::Critical ? PromptIcon::Critical : PromptIcon::Information;
     r.code = message.code;
     r.text = message.text;
-    loginprompt::show(r, this);
+    showMessage(r);
 }
 
 void loginFormForV2::saveRememberedLogin()
@@ -472,12 +475,14 @@ void loginFormForV2::saveRememberedLogin()
 
 void loginFormForV2::on_btnClose_clicked()
 {
-    loginprompt::Request r;
-    r.icon = QMessageBox::Question;
+    PromptRequest r;
+    r.parent = this;
+    r.icon = PromptIcon::Question;
     r.code = QStringLiteral("Q0009");
     r.arg1 = QStringLiteral("股东分析");
-    r.question = true;
-    if (loginprompt::show(r, this) == QMessageBox::Ok)
+    r.withCancel = true;
+        r.cancelIsDefault = true;
+    if (showMessage(r) == PROMPT_OK)
         reject();
 }
 
@@ -497,12 +502,12 @@ void loginFormForV2::on_btnNetProxy_clicked()
 
 void loginFormForV2::clearTempFolder()
 {
-    loginfiles::clearTempFolder(loginfiles::tempFolder());
+    loginfiles::clearTempFolder(getTempFolderPath());
 }
 
 void loginFormForV2::removeLogFileBefore7()
 {
-    loginfiles::removeLogFileBefore7(loginfiles::logFolder());
+    loginfiles::removeLogFileBefore7(getLogFolderPath());
 }
 
 void loginFormForV2::readUserInfo()
@@ -527,7 +532,7 @@ void loginFormForV2::readSpecialCompanyRelation()
 
 void loginFormForV2::checkFlie()
 {
-    loginfiles::checkFlie(QDir::currentPath(), loginfiles::dataFolder(), loginfiles::tempFolder());
+    loginfiles::checkFlie(QDir::currentPath(), getDataFolderPath(), getTempFolderPath());
 }
 
 void loginFormForV2::readProxySetting()
@@ -550,18 +555,18 @@ void loginFormForV2::mousePressEvent(QMouseEvent *event)
 {
     m_dragging = true;
     m_dragOffset = event->globalPos() - pos();
-    QDialog::mousePressEvent(event);
+    BorderDialog::mousePressEvent(event);
 }
 
 void loginFormForV2::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_dragging)
         move(event->globalPos() - m_dragOffset);
-    QDialog::mouseMoveEvent(event);
+    BorderDialog::mouseMoveEvent(event);
 }
 
 void loginFormForV2::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragging = false;
-    QDialog::mouseReleaseEvent(event);
+    BorderDialog::mouseReleaseEvent(event);
 }

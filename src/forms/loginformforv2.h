@@ -2,7 +2,8 @@
 // The login window: company code with user name and password, or with phone number and an
 // SMS code. The road of the login itself runs in LoginChain; this dialog checks what was
 // typed, shows the waiting panel and the messages, and remembers the login.
-#include <QDialog>
+#include "app/borderdialog.h"
+
 #include <QPoint>
 #include <QStringList>
 
@@ -18,8 +19,7 @@ class LoginChain;
 struct LoginMessage;
 class ProxySettings;
 
-// TODO(merge): derive from BorderDialog once the foundation's dialog base is in main.
-class loginFormForV2 : public QDialog
+class loginFormForV2 : public BorderDialog
 {
     Q_OBJECT
 public:

@@ -1,0 +1,37 @@
+-- Indexes of the company database, one statement per line: "CREATE INDEX <name> ON <table> (<columns>);".
+-- The upgrade reads this file to rebuild the indexes of a table, so keep that form.
+-- Names beginning with "index_" form the standard set; names beginning with "idx_" serve the
+-- hot paths of the import and the pages (holder identity look-ups, per-holder rows, periods).
+
+CREATE INDEX index_AnalyzeFileTable_fileType ON analyzeFileTable (fileType);
+CREATE INDEX index_creditDetailTable_stockCode_Date_holderId ON creditDetailTable (holderId);
+CREATE INDEX index_focusHolderTable_holderId ON focusHolderTable (holderId);
+CREATE INDEX index_holderGroupDetailTable_holderId ON holderGroupDetailTable (holderId);
+CREATE INDEX index_holderInfoTable_Id_Name_universal_Address_regionName ON holderInfoTable (IDNumber, accountName, universalAccount, currentAddress, regionName);
+CREATE INDEX index_holderInfoTable_holderId ON holderInfoTable (holderId);
+CREATE INDEX index_holderTypeTable_holderId ON holderTypeTable (holderId);
+CREATE INDEX index_holdingDetailTable_stockCode_holderId_Date ON holdingDetailTable (holderId);
+CREATE INDEX index_holderRelationshipTable_masterHolderId_certificateId_accountName ON holderRelationshipTable (masterHolderId, certificateId, accountName);
+CREATE INDEX index_wkSelectedHolderDetailTable_holderId ON wkSelectedHolderDetailTable (holderId);
+
+CREATE INDEX idx_analyzeFileTable_stockCode_date ON analyzeFileTable (stockCode, currentAnalyzeDate);
+CREATE INDEX idx_analyzeFileTable_syncAnalyzeDate ON analyzeFileTable (syncAnalyzeDate);
+CREATE INDEX idx_holdingDetailTable_stockCode_date_count ON holdingDetailTable (stockCode, currentAnalyzeDate, totalCount);
+CREATE INDEX idx_holdingDetailTable_identity ON holdingDetailTable (certificateId, accountName);
+CREATE INDEX idx_creditDetailTable_stockCode_date_count ON creditDetailTable (stockCode, currentAnalyzeDate, totalCount);
+CREATE INDEX idx_creditDetailTable_identity ON creditDetailTable (certificateId, creditAccountName);
+CREATE INDEX idx_holdingTotalInfoTable_stockCode_date ON holdingTotalInfoTable (stockCode, currentAnalyzeDate);
+CREATE INDEX idx_holderInfoTable_identity ON holderInfoTable (certificateId, accountName);
+CREATE INDEX idx_holderInfoTable_name_universalAccount ON holderInfoTable (accountName, universalAccount);
+CREATE INDEX idx_holderInfoTable_name_address ON holderInfoTable (accountName, currentAddress);
+CREATE INDEX idx_holderInfoTable_name_IDNumber ON holderInfoTable (accountName, IDNumber);
+CREATE INDEX idx_holderRelationshipTable_identity ON holderRelationshipTable (certificateId, accountName);
+CREATE INDEX idx_holderRelationshipTable_holderId ON holderRelationshipTable (holderId);
+CREATE INDEX idx_holderTypeTable_identity ON holderTypeTable (certificateId, accountName);
+CREATE INDEX idx_holderLabelDetailTable_stockCode_holderId ON holderLabelDetailTable (stockCode, holderId);
+CREATE INDEX idx_holderIndicatorDetailTable_stockCode_holderId ON holderIndicatorDetailTable (stockCode, holderId);
+CREATE INDEX idx_holderLabelConditionsTable_labelCode ON holderLabelConditionsTable (labelCode);
+CREATE INDEX idx_searchConditionTable_id ON searchConditionTable (id);
+CREATE INDEX idx_focusHolderTable_user_stockCode ON focusHolderTable (userId, stockCode);
+CREATE INDEX idx_sharesChangeTable_stockCode_date ON sharesChangeTable (stockCode, changeDate);
+CREATE INDEX idx_tradMtMarginTable_TRADEDATE ON tradMtMarginTable (TRADEDATE);

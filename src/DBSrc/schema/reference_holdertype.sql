@@ -1,0 +1,33 @@
+-- Reference rows of holderTypeMst: the holder types the register import assigns ("02" is the
+-- natural person, every other code an organisation type).
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('01', '一般机构法人');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('02', '个人');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('03', '汇金公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('04', '证金公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('05', '社保基金');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('06', '证券投资基金');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('07', '基金管理公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('08', '基金公司理财产品');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('09', '证券公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('10', '证券公司资产管理产品');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('11', '保险公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('12', '保险产品');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('13', '保险资产管理公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('14', '银行');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('15', '银行理财产品');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('16', '信托公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('17', '信托产品');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('19', '期货公司资产管理计划');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('20', '非法人非合伙制创投企业');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('21', '合伙企业');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('22', '财务公司');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('23', '企业年金');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('24', '代理人(境外)');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('25', '债务处置人(破产管理人)');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('26', 'QFII');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('27', '其他');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('28', 'RQFII');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('29', '信用担保账户');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('30', '基本养老保险基金');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('31', '梧桐树投资平台');
+INSERT INTO holderTypeMst (typeCode, typeName) VALUES ('32', '其他境外法人');

@@ -1,0 +1,35 @@
+#include "borderdialog.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+BorderDialog::BorderDialog(QWidget *parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground, true);
+}
+
+void BorderDialog::paintEvent(QPaintEvent *)
+{
+    const int w = width();
+    const int h = height();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    QPainterPath body;
+    body.setFillRule(Qt::WindingFill);
+    body.addRect(10, 10, w - 20, h - 20);
+    painter.fillPath(body, QBrush(Qt::white));
+
+    // Ten outlines, one pixel further out each, fading from alpha 150 to 0.
+    QColor shadow(150, 150, 150, 50);
+    for (int i = 0; i < 10; ++i) {
+        QPainterPath outline;
+        outline.setFillRule(Qt::WindingFill);
+        const int r = 10 - i;
+        outline.addRect(r, r, w - 20 + 2 * i, h - 20 + 2 * i);
+        shadow.setAlpha(int(150 - std::sqrt(double(i)) * 50));
+        painter.setPen(QPen(shadow, 1));
+        painter.drawPath(outline);
+    }
+}

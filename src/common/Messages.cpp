@@ -1,0 +1,31 @@
+#include "Messages.h"
+
+#include <QSettings>
+
+namespace {
+QString &catalogPath()
+{
+    static QString path = QStringLiteral("msg.ini");
+    return path;
+}
+} // namespace
+
+void setMessageCatalogPath(const QString &path)
+{
+    catalogPath() = path;
+}
+
+QString messageCatalogPath()
+{
+    return catalogPath();
+}
+
+QString getMessageText(const QString &code, const QString &arg1, const QString &arg2)
+{
+    QSettings ini(catalogPath(), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    QString text = ini.value(QStringLiteral("/MESSAGES/") + code).toString();
+    text.replace(QStringLiteral("{&1}"), arg1);
+    text.replace(QStringLiteral("{&2}"), arg2);
+    return text;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The message catalogue: every text shown in a prompt is looked up by its code ("E" and four
+// digits for errors, "I" information, "Q" questions) in "msg.ini", key "/MESSAGES/<code>",
+// with "{&1}" and "{&2}" replaced by up to two values.
+#include <QString>
+
+// The catalogue text of code with every "{&1}" replaced by arg1, then every "{&2}" by arg2.
+// A missing catalogue or code gives an empty text. The file is read on every call.
+QString getMessageText(const QString &code, const QString &arg1 = QString(), const QString &arg2 = QString());
+
+// The catalogue file; "msg.ini" in the working directory unless set (tests, helper tools).
+void setMessageCatalogPath(const QString &path);
+QString messageCatalogPath();

@@ -1,0 +1,137 @@
+#include "Paths.h"
+
+#include "AppConfig.h"
+#include "CommonItems.h"
+#include "Logger.h"
+#include "constants.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+int g_screenHeight = 768;
+
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+} // namespace
+
+QString getDataFolderPath()
+{
+    return documentsFolder() + QStringLiteral("/LumoAnalyze Files/");
+}
+
+QString getLogFolderPath()
+{
+    return documentsFolder() + QStringLiteral("/LumoAnalyze Logs/");
+}
+
+QString getFilesRootPath()
+{
+    return getDataFolderPath() + QStringLiteral("FilesRoot/");
+}
+
+QString getTempFolderPath()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/LumoAnalyze-XXXXXX"));
+    return dir.isValid() ? dir.path() + QLatin1Char('/') : QString();
+}
+
+bool isValidCompanyCode(const QString &code)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]{1,32}$"));
+    return re.match(code).hasMatch();
+}
+
+QString getDatabaseFilePath()
+{
+    const QString code = g_appConfig ? g_appConfig->companyCode : QString();
+    if (!isValidCompanyCode(code))
+        return QString();
+    return getDataFolderPath() + DB_BASE_NAME + QLatin1Char('_') + code + QLatin1Char('.') + DB_SUFFIX;
+}
+
+bool openWorkDatabase()
+{
+    LOG_START("%s", "");
+    if (g_workDb.isOpen()) {
+        LOG_END("Return:%s", "true");
+        return true;
+    }
+    const QString path = getDatabaseFilePath();
+    if (path.isEmpty()) {
+        LOG_PROCESS("Error:%s", "invalid company code");
+        LOG_END("Return:%s", "false");
+        return false;
+    }
+    QDir().mkpath(getDataFolderPath());
+    g_workDb.setDatabaseName(path);
+    const bool ok = g_workDb.open();
+    if (!ok)
+        LOG_PROCESS("Error:%s %s", path.toLocal8Bit().constData(), g_workDb.lastError().text().toLocal8Bit().constData());
+    LOG_END("Return:%s", ok ? "true" : "false");
+    return ok;
+}
+
+int pageRowCountForHeight(int availableHeight)
+{
+    const int rows = (availableHeight - 300) / 30 + 15;
+    return rows > 40 ? rows / 10 * 10 : 40;
+}
+
+int storedScreenHeight()
+{
+    return g_screenHeight;
+}
+
+int getPageRowCount()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            g_screenHeight = screen->availableGeometry().height();
+    }
+    return pageRowCountForHeight(g_screenHeight);
+}
+
+QString getSpecialRelationCode(const QString &code)
+{
+    if (!g_appConfig)
+        return code;
+    const auto it = g_appConfig->specialCompanyMap.constFind(code);
+    if (it != g_appConfig->specialCompanyMap.constEnd() && it->size() > 1)
+        return it->at(1);
+    return code;
+}
+
+bool mapContainsKey(const QString &key, const QMap<QString, QStringList> &map)
+{
+    return map.contains(key);
+}
+
+QCOM_SearchConditionItem *resolveConditionNames(const QCOM_SearchConditionItem *condition)
+{
+    auto *result = new QCOM_SearchConditionItem;
+    if (!condition)
+        return result;
+    result->id = condition->id;
+    result->distinguish = condition->distinguish;
+    const QStringList names = condition->searchCondition.split(QLatin1Char(','));
+    const QList<QPair<QString, QString>> options =
+        g_appConfig ? g_appConfig->searchOptionMap.value(condition->distinguish) : QList<QPair<QString, QString>>();
+    QString codes;
+    for (const QString &name : names) {
+        for (const auto &option : options) {
+            if (option.second == name)
+                codes += option.first + QLatin1Char(';');
+        }
+    }
+    codes.chop(1);
+    result->searchCondition = codes;
+    return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Where the program keeps its files, the company database of the logged-in company,
+// page sizes of long lists, and small look-ups in the application state.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+struct QCOM_SearchConditionItem;
+
+// Documents + "/LumoAnalyze Files/": per-user data (company databases, settings, chart pages).
+QString getDataFolderPath();
+// Documents + "/LumoAnalyze Logs/": daily logs and crash reports.
+QString getLogFolderPath();
+// Documents + "/LumoAnalyze Files/FilesRoot/": root of the register file library.
+QString getFilesRootPath();
+// A private working folder of this run (Word reports are built there), ending with "/";
+// created on first use, removed when the process ends.
+QString getTempFolderPath();
+
+// A company code names the company database file, so only letters and digits are taken.
+bool isValidCompanyCode(const QString &code);
+// Documents + "/LumoAnalyze Files/LumoHolderAnalyzeTools_<company code>.db"; empty when
+// the application state holds no valid company code.
+QString getDatabaseFilePath();
+// Opens the "work" connection on the company database once; true when it is open.
+bool openWorkDatabase();
+
+// Rows per page of the lists that load in pages, from the primary screen's available height.
+int getPageRowCount();
+// The same rule for a given available height: (height - 300) / 30 + 15, at least 40,
+// rounded down to a multiple of ten.
+int pageRowCountForHeight(int availableHeight);
+// The last measured available height (768 until first measured).
+int storedScreenHeight();
+
+// The partner code of a special company (second field of its special.dat line), else code.
+QString getSpecialRelationCode(const QString &code);
+bool mapContainsKey(const QString &key, const QMap<QString, QStringList> &map);
+// A new condition (owned by the caller) whose ","-joined option names are turned into their
+// ";"-joined project codes through AppConfig::searchOptionMap[distinguish].
+QCOM_SearchConditionItem *resolveConditionNames(const QCOM_SearchConditionItem *condition);
