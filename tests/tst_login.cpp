@@ -25,22 +25,8 @@ using emulator::ServiceEmulator;
 
 namespace {
 
-int count(const QString &sql)
-{
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("work")));
-    if (!q.exec(sql) || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-QString text(const QString &sql)
-{
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("work")));
-    if (!q.exec(sql) || !q.next())
-        return QStringLiteral("<none>");
-    return q.value(0).toString();
-}
-
+using servicefixture::count;
+using servicefixture::text;
 } // namespace
 
 class TestLogin : public QObject

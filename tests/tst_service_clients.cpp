@@ -23,14 +23,7 @@ using emulator::ServiceEmulator;
 
 namespace {
 
-int count(const QString &sql)
-{
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("work")));
-    if (!q.exec(sql) || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
+using servicefixture::count;
 void exec(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("work")));

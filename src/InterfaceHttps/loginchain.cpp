@@ -125,6 +125,17 @@ void LoginChain::startPhoneLogin(const QString &companyCode, const QString &phon
          service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(authorizationReplyForPhoneMode()));
 }
 
+QNetworkReply *LoginChain::takeReply()
+{
+    // The reply whose finished() ran the slot; released once the slot is done with it.
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (reply) {
+        reply->disconnect(this);
+        reply->deleteLater();
+    }
+    return reply;
+}
+
 void LoginChain::authorizationReply()
 {
     handleLookup(false);
@@ -137,11 +148,9 @@ void LoginChain::authorizationReplyForPhoneMode()
 
 void LoginChain::handleLookup(bool phoneMode)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    reply->disconnect(this);
-    reply->deleteLater();
     LOG_PROCESS("Param:%d", int(reply->error()));
     if (reply->error() != QNetworkReply::NoError) {
         LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
@@ -234,11 +243,9 @@ void LoginChain::loginReplyForPhoneMode()
 
 void LoginChain::handleLogin(bool phoneMode)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    reply->disconnect(this);
-    reply->deleteLater();
     LOG_PROCESS("Param:%d", int(reply->error()));
     QJsonObject o;
     if (reply->error() != QNetworkReply::NoError || !readObject(reply->readAll(), &o)) {
@@ -345,11 +352,9 @@ void LoginChain::rewriteLoginRow()
 
 void LoginChain::getCompanyInfoReply()
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    reply->disconnect(this);
-    reply->deleteLater();
     QJsonObject o;
     if (reply->error() != QNetworkReply::NoError || !readObject(reply->readAll(), &o)
         || !o.value(QStringLiteral("result")).isObject()) {
@@ -387,11 +392,9 @@ void LoginChain::getCompanyInfoReply()
 
 void LoginChain::getManagerInfoReply()
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    reply->disconnect(this);
-    reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
         return;
@@ -417,11 +420,9 @@ void LoginChain::getManagerInfoReply()
 
 void LoginChain::getCompanyABShareInfoReply()
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    reply->disconnect(this);
-    reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         fail(LoginMessage::Information, networkFailureCode(reply->error()));
         return;
@@ -488,11 +489,9 @@ void LoginChain::sendVerifyCode(const QString &phoneNumber)
 
 void LoginChain::sendVerifyCodeReply()
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    reply->disconnect(this);
-    reply->deleteLater();
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::InternalServerError || error == QNetworkReply::ContentNotFoundError
         || error == QNetworkReply::UnknownServerError) {

@@ -70,6 +70,7 @@ private slots:
 
 private:
     QNetworkReply *post(const QString &url, const QByteArray &body, const char *slot);
+    QNetworkReply *takeReply();
     void handleLookup(bool phoneMode);
     void handleLogin(bool phoneMode);
     void fail(LoginMessage::Icon icon, const QString &code, const QString &text = QString(), const QString &arg1 = QString());
