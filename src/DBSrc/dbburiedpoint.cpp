@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbtransaction.h"
 #include "servicedbtransaction.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@
 
 bool dbBuriedPoint::saveBuriedPoint(const QString &clickButtonName, const QString &clickTime)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     QSqlQuery q(serviceWorkDb());
     if (!tx.isActive()
         || !prepareLogged(q, QStringLiteral("INSERT INTO buriedPointTable (clickButtonName, clickTime) VALUES (:clickButtonName, :clickTime)")))
@@ -23,7 +24,7 @@ bool dbBuriedPoint::saveBuriedPoint(const QString &clickButtonName, const QStrin
 QList<QPair<QString, QString>> dbBuriedPoint::getBuriedPointList()
 {
     QList<QPair<QString, QString>> out;
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return out;
     QSqlQuery q(serviceWorkDb());

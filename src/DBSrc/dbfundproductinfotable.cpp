@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbtransaction.h"
 #include "servicedbtransaction.h"
 
 #include <QSqlQuery>
@@ -60,7 +61,7 @@ QList<QCOM_FundProductInfo *> dbFundProductInfoTable::getHolderInfo()
 
 int dbFundProductInfoTable::preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &items)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     QSqlQuery q(serviceWorkDb());
     if (!tx.isActive() || !prepareLogged(q, QStringLiteral("INSERT OR IGNORE") + QLatin1String(kInsertColumns)))
         return 0;
@@ -89,7 +90,7 @@ QString dbFundProductInfoTable::normaliseCategory(const QString &p)
 
 int dbFundProductInfoTable::saveFundProductInfo(const QList<QCOM_FundProductInfo *> &items)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     QSqlQuery count(serviceWorkDb());
     QSqlQuery q(serviceWorkDb());
     if (!tx.isActive()

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbtransaction.h"
 #include "servicedbtransaction.h"
 
 #include <QSqlQuery>
@@ -44,7 +45,7 @@ bool dbHolderStockCostInfoTable::saveStockPriceInfo(const QList<QCOM_StockPriceI
     LOG_START("Param:%d", int(items.size()));
     if (items.isEmpty())
         return true;
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return false;
     QStringList placeholders;

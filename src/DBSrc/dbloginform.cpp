@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "platform/secrets/secretstore.h"
+#include "dbtransaction.h"
 #include "servicedbtransaction.h"
 
 #include <QSqlQuery>
@@ -69,43 +70,43 @@ bool insertSystem(const QCOM_SystemInfoItem &i)
 
 bool dbLoginForm::deleteManagerInfo()
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     return tx.isActive() && execOne(QStringLiteral("DELETE FROM manageInfoTable")) && tx.commit();
 }
 
 bool dbLoginForm::insertManagerInfo(const QList<QCOM_ManagerInfoItem *> &list)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     return tx.isActive() && insertManagers(list) && tx.commit();
 }
 
 bool dbLoginForm::replaceManagerInfo(const QList<QCOM_ManagerInfoItem *> &list)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     return tx.isActive() && execOne(QStringLiteral("DELETE FROM manageInfoTable")) && insertManagers(list) && tx.commit();
 }
 
 bool dbLoginForm::deleteSystemInfo()
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     return tx.isActive() && execOne(QStringLiteral("DELETE FROM systemBaseInfoTable")) && tx.commit();
 }
 
 bool dbLoginForm::insertSystemInfo(const QCOM_SystemInfoItem &item)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     return tx.isActive() && insertSystem(item) && tx.commit();
 }
 
 bool dbLoginForm::rewriteSystemInfo(const QCOM_SystemInfoItem &item)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     return tx.isActive() && execOne(QStringLiteral("DELETE FROM systemBaseInfoTable")) && insertSystem(item) && tx.commit();
 }
 
 bool dbLoginForm::updateAccessInfoInSystemInfo(const QCOM_SystemInfoItem &item)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return false;
     QSqlQuery q(serviceWorkDb());

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbtransaction.h"
 #include "servicedbtransaction.h"
 
 #include <QSqlQuery>
@@ -30,7 +31,7 @@ QStringList dbSharesChangeTable::getLastestSharesChangeEventDate()
 bool dbSharesChangeTable::saveSharesChangeEvent(const QList<QCOM_SharesChangeItem *> &items)
 {
     LOG_START("Param:%d", int(items.size()));
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return false;
     QSqlQuery exists(serviceWorkDb());

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbtransaction.h"
 #include "servicedbtransaction.h"
 
 #include <QSqlQuery>
@@ -31,7 +32,7 @@ bool dbTradMtMarginTable::saveTradMtMarginDataToDb(const QList<QCOM_MarginTradeI
     LOG_START("Param:%d", int(items.size()));
     if (items.isEmpty())
         return true;
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return false;
     QSqlQuery del(serviceWorkDb());

@@ -1,5 +1,6 @@
 #include "companydatabase.h"
 
+#include "DBSrc/dbtransaction.h"
 #include "DBSrc/servicedbtransaction.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "common/Logger.h"
@@ -127,7 +128,7 @@ bool setFieldValue(const QString &key, const QString &value)
 
 bool initialiseFreshCompanyDatabase(const QString &version)
 {
-    ServiceDbTransaction tx;
+    DbTransaction tx(serviceWorkDb());
     if (!tx.isActive() || !setFieldValue(QStringLiteral("appVersion"), version))
         return false;
     for (const char *flag : {"groupBugfix", "holderTypeBugfix", "holderIdBugfix", "HolderRegionBugfix", "IDNumberBugfix",
