@@ -3,14 +3,13 @@
 // statements of the import and the look-up sets loaded once per import instead of once per row.
 #include "dbholderdatamanage.h"
 
+#include "common/constants.h"
+
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QVector>
-
-// TODO(merge): shared constant
-static const QString kShareStructureAB = QStringLiteral("2");
 
 // Joins two texts into one map key (the unit separator never occurs in register texts).
 inline QString identityKey(const QString &a, const QString &b)
