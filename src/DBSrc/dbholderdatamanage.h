@@ -30,6 +30,7 @@
 #include <memory>
 
 class DbTransaction;
+class SqliteStatement;
 
 class dbHolderDataManage : public QObject
 {
@@ -88,8 +89,12 @@ public:
         bool commit();
 
     private:
+        void restoreCacheSize();
+        static constexpr qint64 kImportCacheKiB = 512 * 1024;
         dbHolderDataManage *m_store;
         std::unique_ptr<DbTransaction> m_transaction;
+        qint64 m_previousCacheSize = 0;
+        bool m_cacheSizeRaised = false;
     };
 
     // Progress of the row loop: emits valueChanged and lets pending non-input events run, at
@@ -232,6 +237,8 @@ private:
     bool exec(QSqlQuery &query);
     bool execSql(const QString &sql, const QVariantList &values = QVariantList());
     QSqlQuery prepare(const QString &sql);
+    SqliteStatement *rowStatement(const char *key, const QString &sql);
+    bool execRow(SqliteStatement *statement);
     bool ensureIdentityIndex();
     bool ensureLaterDateHolders();
     bool ensureHoldingRowsOfDate(const QString &stockCode);
