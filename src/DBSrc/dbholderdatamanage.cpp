@@ -28,6 +28,10 @@ QStringList kindNames()
 
 const QString dbHolderDataManage::kHolderIdHighWaterKey = QStringLiteral("maxHolderId");
 
+namespace {
+int g_openImports = 0; // GUI thread only
+}
+
 dbHolderDataManage::dbHolderDataManage()
     : dbHolderDataManage(QCOM_ImportFileInfo())
 {
@@ -57,6 +61,8 @@ dbHolderDataManage::ImportScope::ImportScope(dbHolderDataManage *store)
     }
     m_store->m_inImport = true;
     m_store->m_lastError.clear();
+    ++g_openImports;
+    m_counted = true;
     // A register touches every holder index at random places: a page cache large enough for
     // them keeps the import from spilling pages to disk mid-transaction. Memory only; restored
     // when the scope ends.
@@ -79,6 +85,13 @@ dbHolderDataManage::ImportScope::~ImportScope()
     }
     m_store->m_inImport = false;
     restoreCacheSize(); // once the transaction has ended
+    if (m_counted)
+        --g_openImports;
+}
+
+bool dbHolderDataManage::ImportScope::anyOpen()
+{
+    return g_openImports > 0;
 }
 
 void dbHolderDataManage::ImportScope::restoreCacheSize()

@@ -84,6 +84,9 @@ public:
         ImportScope(const ImportScope &) = delete;
         ImportScope &operator=(const ImportScope &) = delete;
         bool isActive() const;
+        // True while any import transaction is open on the work connection: writers of other
+        // data (replies of the online service) queue their writes until it has ended.
+        static bool anyOpen();
         // Finishes the deferred work of the import (indicator and label removals, the holder-id
         // high-water mark) and commits. False (and rolled back) on any failure.
         bool commit();
@@ -94,6 +97,7 @@ public:
         dbHolderDataManage *m_store;
         std::unique_ptr<DbTransaction> m_transaction;
         qint64 m_previousCacheSize = 0;
+        bool m_counted = false;
         bool m_cacheSizeRaised = false;
     };
 
