@@ -30,6 +30,7 @@
 #include <memory>
 
 class DbTransaction;
+class SqliteStatement;
 
 class dbHolderDataManage : public QObject
 {
@@ -83,13 +84,21 @@ public:
         ImportScope(const ImportScope &) = delete;
         ImportScope &operator=(const ImportScope &) = delete;
         bool isActive() const;
+        // True while any import transaction is open on the work connection: writers of other
+        // data (replies of the online service) queue their writes until it has ended.
+        static bool anyOpen();
         // Finishes the deferred work of the import (indicator and label removals, the holder-id
         // high-water mark) and commits. False (and rolled back) on any failure.
         bool commit();
 
     private:
+        void restoreCacheSize();
+        static constexpr qint64 kImportCacheKiB = 512 * 1024;
         dbHolderDataManage *m_store;
         std::unique_ptr<DbTransaction> m_transaction;
+        qint64 m_previousCacheSize = 0;
+        bool m_counted = false;
+        bool m_cacheSizeRaised = false;
     };
 
     // Progress of the row loop: emits valueChanged and lets pending non-input events run, at
@@ -232,6 +241,8 @@ private:
     bool exec(QSqlQuery &query);
     bool execSql(const QString &sql, const QVariantList &values = QVariantList());
     QSqlQuery prepare(const QString &sql);
+    SqliteStatement *rowStatement(const char *key, const QString &sql);
+    bool execRow(SqliteStatement *statement);
     bool ensureIdentityIndex();
     bool ensureLaterDateHolders();
     bool ensureHoldingRowsOfDate(const QString &stockCode);
