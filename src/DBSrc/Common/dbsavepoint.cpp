@@ -1,0 +1,98 @@
+#include "DBSrc/Common/dbsavepoint.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+
+static QAtomicInt s_savepointCounter;
+
+DbSavepoint::DbSavepoint(QSqlDatabase db) : m_db(db)
+{
+    m_name = QStringLiteral("lumo_sp_%1").arg(s_savepointCounter.fetchAndAddRelaxed(1) + 1);
+    m_active = dbsql::exec(m_db, QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+DbSavepoint::~DbSavepoint()
+{
+    if (m_active)
+        rollback();
+}
+
+bool DbSavepoint::commit()
+{
+    if (!m_active)
+        return false;
+    if (!dbsql::exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name)) {
+        rollback();
+        return false;
+    }
+    m_active = false;
+    return true;
+}
+
+void DbSavepoint::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    dbsql::exec(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    dbsql::exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+}
+
+namespace dbsql {
+
+void logFailure(const QString &sql, const QString &error)
+{
+    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "SQL failed: %s -- %s", sql.simplified().left(500).toUtf8().constData(),
+                    error.toUtf8().constData());
+}
+
+bool execPrepared(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    logFailure(query.lastQuery(), query.lastError().text());
+    return false;
+}
+
+bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &values)
+{
+    if (!query.prepare(sql)) {
+        logFailure(sql, query.lastError().text());
+        return false;
+    }
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        query.bindValue(it.key(), it.value());
+    return execPrepared(query);
+}
+
+bool exec(QSqlDatabase db, const QString &sql, const QVariantMap &values)
+{
+    QSqlQuery query(db);
+    return exec(query, sql, values);
+}
+
+bool tableExists(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"));
+    query.bindValue(QStringLiteral(":name"), table);
+    return query.exec() && query.next();
+}
+
+bool columnExists(QSqlDatabase db, const QString &table, const QString &column)
+{
+    QSqlQuery query(db);
+    // Table names come from the program's own lists, never from outside input.
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return false;
+    while (query.next()) {
+        if (query.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace dbsql
