@@ -17,10 +17,11 @@ QList<QCOM_RegionItem *> dbRegionTable::getAllRegionByAddress()
         "   WHERE SUBSTR(regionCode, 3, 4) = '0000'"
         "     AND regionCode NOT IN ('980000', '990000')"
         "  UNION ALL"
-        "  SELECT SUBSTR(r.regionName, 1, 2) AS provinceCity,"
-        "         (SELECT MAX(p.regionNameAlias) FROM regionTable p"
-        "           WHERE p.regionCode = SUBSTR(r.regionCode, 1, 2) || '0000') AS province"
+        "  SELECT SUBSTR(r.regionName, 1, 2) AS provinceCity, p.province AS province"
         "    FROM regionTable r"
+        "    LEFT JOIN (SELECT regionCode AS code, MAX(regionNameAlias) AS province FROM regionTable"
+        "                WHERE SUBSTR(regionCode, 3, 4) = '0000' GROUP BY regionCode) p"
+        "      ON p.code = SUBSTR(r.regionCode, 1, 2) || '0000'"
         "   WHERE SUBSTR(r.regionCode, 3, 4) <> '0000')");
     QList<QCOM_RegionItem *> result;
     QSqlQuery query(g_workDb);
