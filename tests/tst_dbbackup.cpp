@@ -127,7 +127,7 @@ private slots:
         } else {
             source = m_work;
         }
-        const QString before = fixtures::dumpDatabase(g_workDb, {QStringLiteral("fileUrlTable")});
+        const QString before = fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")});
         ScriptedPromptHandler prompts;
         prompts.setDefaultQuestionAnswer(kind == QLatin1String("cancel") ? PROMPT_CANCEL : PROMPT_OK);
         IODataBase page(nullptr);
@@ -135,7 +135,7 @@ private slots:
         page.on_btnImportDB_clicked();
         QCOMPARE(prompts.codes(), codes);
         QVERIFY(g_workDb.isOpen());
-        QCOMPARE(fixtures::dumpDatabase(g_workDb, {QStringLiteral("fileUrlTable")}), before);
+        QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
         QVERIFY(!QFile::exists(m_work + QStringLiteral(".restoring")));
         // The chosen folder is remembered whatever became of the restore.
         QCOMPARE(dbIODatabase().getFileUrl(), m_dir->path() + QLatin1Char('/'));
@@ -143,13 +143,13 @@ private slots:
 
     void backupNeverWritesOverWorkDatabase()
     {
-        const QString before = fixtures::dumpDatabase(g_workDb, {QStringLiteral("fileUrlTable")});
+        const QString before = fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")});
         ScriptedPromptHandler prompts;
         IODataBase page(nullptr);
         prompts.chooseNext(m_work);
         page.on_btnExportDB_clicked();
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0066")});
-        QCOMPARE(fixtures::dumpDatabase(g_workDb, {QStringLiteral("fileUrlTable")}), before);
+        QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
         QCOMPARE(dbIODatabase().exportDatabase(m_work), dbIODatabase::SameFile);
     }
 

@@ -151,14 +151,14 @@ private slots:
     {
         openOld();
         QVERIFY(login());
-        const QString before = fixtures::dumpDatabase(g_workDb);
+        const QString before = fixtures::dumpSchemaAndRows(g_workDb);
         CUpdateDatabase update;
         QSignalSpy progress(&update, &CUpdateDatabase::tableDone);
         const QStringList tables = update.getTableNameList(QStringLiteral("template"));
         QVERIFY(login());
         QVERIFY(update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables));
         QCOMPARE(progress.count(), tables.size());
-        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+        QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb), before);
     }
 
     void failingRepairIsUndoneAndUnmarked_data()

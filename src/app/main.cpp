@@ -1,9 +1,146 @@
+// Program entry: application state, crash reports, the one-copy guard, the log, the update
+// check, the two database connections, the style sheet, the login and the main window.
+#include "app/widgetprompthandler.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/SingleInstance.h"
+#include "common/constants.h"
+#include "forms/checkupdatepopform.h"
+#include "forms/loginformforv2.h"
+#include "InterfaceHttps/lumoversionhttp.h"
+#include "platform/crash/crashhandler.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSqlDatabase>
+
+namespace lumo { const char *buildNumber(); }
+void lumoInitResources();
+
+namespace {
+
+const char kInstanceKey[] = "LumoAnalyze";
+const int kRestartCode = 773;
+
+// The program reads its installation files (login.ini, msg.ini, dat/...) from the working
+// directory: make that the folder of the executable, wherever it was started from.
+void enterInstallationFolder()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!exe.isEmpty())
+        QDir::setCurrent(QFileInfo(exe).absolutePath());
+}
+
+void applyApplicationStyleSheet(QApplication &app)
+{
+    QFile file(QStringLiteral(":/qss/qss/zodi.qss"));
+    if (file.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+// A crash report left by an earlier run is announced once, at the next start.
+void announceCrashReports(const QString &logFolder)
+{
+    const QStringList dumps = crash::findUnreportedCrashDumps(logFolder);
+    if (dumps.isEmpty())
+        return;
+    LOG_PROCESS("Error:%s", dumps.join(QLatin1Char(',')).toLocal8Bit().constData());
+    PromptRequest request;
+    request.icon = PromptIcon::Critical;
+    request.code = QStringLiteral("E0061");
+    request.title = QStringLiteral("错误报告");
+    request.text = QStringLiteral("<div> %1</div>").arg(getMessageText(QStringLiteral("E0061")).toHtmlEscaped());
+    request.richText = true;
+    showMessage(request);
+}
+
+// The main window of the program; its event loop's return value ends the run.
+int runMainWindow(QApplication &app)
+{
+    auto *window = new QMainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(g_appConfig->productTitle);
+    window->show();
+    return app.exec();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    enterInstallationFolder();
+    g_appConfig = new AppConfig;
+    g_appConfig->loadAppConfig();
+
+    QApplication::setAttribute(g_appConfig->highDpi ? Qt::AA_EnableHighDpiScaling : Qt::AA_DisableHighDpiScaling, true);
+    auto *app = new QApplication(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    QApplication app(argc, argv);
-    return 0;
+    lumoInitResources();
+    WidgetPromptHandler prompts;
+    setPromptHandler(&prompts);
+
+    const QString logFolder = getLogFolderPath();
+    QDir().mkpath(logFolder);
+    crash::installCrashHandler(logFolder);
+
+    if (checkSingleInstance(kInstanceKey) < 0) {
+        showInformation(QStringLiteral("I0022"));
+        setPromptHandler(nullptr);
+        delete app;
+        return -1;
+    }
+
+    Logger *logger = Logger::instance();
+    logger->setLogDir(logFolder);
+    logger->setLevel(0);
+    LOG_PROCESS("=========================");
+    LOG_PROCESS("启动 股东分析工具：v%s(%s)", g_appConfig->version.toLocal8Bit().constData(), lumo::buildNumber());
+    LOG_PROCESS("=========================");
+    announceCrashReports(logFolder);
+
+    {
+        LumoVersionHttp versionCheck;
+        versionCheck.sendGetVersionInfoRequest();
+    }
+    if (!g_appConfig->updateVersion.isEmpty()) {
+        CheckUpdatePopForm updateForm(g_appConfig->updateVersion, g_appConfig->updateNotes);
+        updateForm.exec();
+    }
+
+    g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
+    g_templateDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("template"));
+    const QString templatePath = QDir::currentPath() + TEMPLATE_DB_FOLDER + DB_FILE_NAME;
+    g_templateDb.setDatabaseName(templatePath);
+    // Opening a missing file would create an empty template; the login reports a missing one.
+    if (QFileInfo::exists(templatePath))
+        g_templateDb.open();
+
+    applyApplicationStyleSheet(*app);
+
+    int result = 0;
+    {
+        loginFormForV2 login;
+        if (login.exec() == QDialog::Accepted) {
+            result = runMainWindow(*app);
+            g_workDb.close();
+            g_templateDb.close();
+            if (result == kRestartCode) {
+                LOG_PROCESS("%s", "restart");
+                releaseSingleInstance();
+                QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+                result = 0;
+            }
+        }
+    }
+    setPromptHandler(nullptr);
+    delete app;
+    return result;
 }

@@ -39,6 +39,8 @@ public:
     QString companyCode;
     QString companyName;
     QString companyShortName;
+    QString listedCode;           // security code the company-information reply names
+    QStringList formerShortNames; // earlier short names of the company
     QString companyServiceUrl;
     QString personId;
     QString personName;

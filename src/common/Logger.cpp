@@ -13,7 +13,8 @@ namespace {
 constexpr int kBufferSize = 8192;
 }
 
-Logger::Logger() : m_logDir(QDir::currentPath()) {}
+// A folder prefix ends with "/", so lines never land beside the folder under a glued name.
+Logger::Logger() : m_logDir(QDir::currentPath() + QLatin1Char('/')) {}
 
 Logger *Logger::instance()
 {
@@ -39,6 +40,12 @@ void Logger::setLevel(int level)
 {
     QMutexLocker lock(&m_mutex);
     m_minLevel = level;
+}
+
+void Logger::setClock(std::function<QDateTime()> clock)
+{
+    QMutexLocker lock(&m_mutex);
+    m_clock = std::move(clock);
 }
 
 int Logger::level() const
@@ -82,7 +89,7 @@ void Logger::writeLine(int level, const QString &sourceFile, int line, const QSt
                        const QString &message)
 {
     QMutexLocker lock(&m_mutex);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
     QFile file(m_logDir + now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"));
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text))
         return; // a line that cannot be written is lost silently

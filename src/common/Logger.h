@@ -2,8 +2,10 @@
 // The one log writer of the process: one line per call, appended to the day's file
 // "<logDir>yyyy-MM-dd.log". Thread-safe. Passwords, tokens and verification codes are
 // masked before a line is written.
+#include <QDateTime>
 #include <QMutex>
 #include <QString>
+#include <functional>
 
 class Logger
 {
@@ -15,6 +17,9 @@ public:
     void setLevel(int level);
     int level() const;
     static QString levelName(int level);
+    // The clock that stamps lines and picks the day's file; an empty function restores
+    // the system clock (tests set a fixed time to check the day split).
+    void setClock(std::function<QDateTime()> clock);
 
     // printf-style; texts are passed as 8-bit strings (QString::toLocal8Bit / toUtf8).
     void write(int level, const QString &sourceFile, int line, const QString &function, const QString &tag,
@@ -38,6 +43,7 @@ private:
     mutable QMutex m_mutex;
     QString m_logDir;
     int m_minLevel = 0;
+    std::function<QDateTime()> m_clock;
 };
 
 enum LogLevel { LOG_DEBUG = 0, LOG_INFO = 1, LOG_WARN = 2, LOG_ERROR = 3 };

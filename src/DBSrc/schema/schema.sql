@@ -339,7 +339,7 @@ CREATE TABLE sharesChangeTable (
 -- service's answer, so the key is the holder's identity.
 CREATE TABLE fundProductInfoTable (
     holderId INTEGER NOT NULL,
-    accountName TEXT NOT NULL,
+    accountName TEXT,
     companyName TEXT,
     companyCode TEXT,
     securitycode TEXT,

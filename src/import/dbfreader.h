@@ -1,0 +1,91 @@
+#pragma once
+// Reader of the dBASE tables in which the depository issues most registers.
+//
+// The whole file is validated before a single record is handed out: the header and the
+// field descriptors must lie inside the file, the record length must equal the deletion
+// flag plus the field lengths, and the records the header announces must fit into the
+// file. A file that fails any check is refused with a result code; no later access can
+// then read outside the file. Records are read straight from a memory map (or from a
+// byte array), and a field is decoded only when a caller asks for it.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QVector>
+
+// One field descriptor as the converters see it.
+struct QCOM_DbfFieldInfo
+{
+    QString spare;      // not used; stays empty
+    QString name;       // bytes before the first NUL, each taken as a Latin-1 character
+    QString type;       // the type letter as a one-character text
+    quint8 length = 0;  // field length in bytes
+    quint8 decimals = 0;
+    qint32 offset = 0;  // first byte inside a record; 1 for the first field
+    char typeCode = 0;  // the raw type byte
+};
+
+class DbfReader
+{
+public:
+    enum Result {
+        Ok = 0,
+        CannotOpen,          // the file cannot be opened or mapped
+        HeaderTruncated,     // shorter than the 32-byte header
+        HeaderBeyondFile,    // the header length points past the end of the file
+        NoFieldTerminator,   // no 0x0D ends the descriptor area inside the header
+        NoFields,            // the descriptor area holds no field
+        RecordLengthMismatch,// record length differs from 1 + the sum of the field lengths
+        RecordsBeyondFile,   // header + count x record length exceeds the file size
+    };
+
+    DbfReader() = default;
+    ~DbfReader();
+    DbfReader(const DbfReader &) = delete;
+    DbfReader &operator=(const DbfReader &) = delete;
+
+    // Opens and validates a file; it stays mapped until close() or the next open.
+    Result open(const QString &path);
+    // Validates a table held in memory (the bytes are kept by the reader).
+    Result openData(const QByteArray &data);
+    void close();
+    bool isOpen() const { return m_data != nullptr; }
+
+    // A short, stable English text for a result code (logs, tests).
+    static QString resultText(Result result);
+
+    quint32 recordCount() const { return m_recordCount; }
+    quint16 headerLength() const { return m_headerLength; }
+    quint16 recordLength() const { return m_recordLength; }
+    const QVector<QCOM_DbfFieldInfo> &fields() const { return m_fields; }
+    QStringList fieldNames() const;
+    // Index of the first field of that exact name, or -1.
+    int fieldIndex(const QString &name) const;
+
+    // Record access; i must be below recordCount() (checked: out of range reads as a
+    // deleted record with empty fields).
+    bool isDeleted(quint32 i) const;
+    const char *record(quint32 i) const;
+    // The decoded, trimmed text of field f of record i (see decodeField).
+    QString fieldValue(quint32 i, int f) const;
+
+    // Decodes one field of a record of recordLength bytes:
+    //   D  "yyyymmdd" -> "yyyy-mm-dd" (blank gives empty text)
+    //   C  GB18030 text
+    //   N/F the number with exactly `decimals` decimals, no grouping; blank or non-numeric 0
+    //   L, M of length 10: the bytes as text; anything else: upper-case hexadecimal.
+    // The result is trimmed. A field that does not lie inside the record gives empty text.
+    static QString decodeField(const QCOM_DbfFieldInfo &field, const char *record, int recordLength);
+
+private:
+    Result validate();
+
+    QFile m_file;
+    QByteArray m_owned;
+    const uchar *m_data = nullptr;
+    qint64 m_size = 0;
+    bool m_mapped = false;
+    quint32 m_recordCount = 0;
+    quint16 m_headerLength = 0;
+    quint16 m_recordLength = 0;
+    QVector<QCOM_DbfFieldInfo> m_fields;
+};

@@ -1,0 +1,790 @@
+#include "import/registerimporter.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <algorithm>
+#include <cstring>
+
+RegisterImporter::RegisterImporter(QObject *parent) : QObject(parent) {}
+
+RegisterImporter::~RegisterImporter() = default;
+
+QString RegisterImporter::baseDir() const
+{
+    return m_baseDir.isEmpty() ? QDir::currentPath() : m_baseDir;
+}
+
+// --- catalogue and recognition -------------------------------------------------------------
+
+void RegisterImporter::readFileFormat(const QString &path)
+{
+    LOG_START("Param:%s", path.toLocal8Bit().constData());
+    const QString resolved = QDir::isAbsolutePath(path) ? path : QDir(baseDir()).filePath(QDir::cleanPath(path));
+    catalogue.load(resolved, marketCode);
+}
+
+void RegisterImporter::getSzDbfType()
+{
+    fileKind = catalogue.recogniseSzDbf(registerFile.fieldNames()).kind;
+}
+
+void RegisterImporter::getShDbfType()
+{
+    fileKind = catalogue.recogniseShDbf(registerFile.fieldNames()).kind;
+}
+
+void RegisterImporter::getSzExcelType(const QString &header)
+{
+    LOG_START("Param:%s", header.toLocal8Bit().constData());
+    const LayoutRecognition r = catalogue.recogniseSzExcel(header);
+    fileKind = r.kind;
+    if (r.variantSet)
+        layoutVariant = r.variant;
+}
+
+void RegisterImporter::getShExcelType(const QString &header)
+{
+    LOG_START("Param:%s", header.toLocal8Bit().constData());
+    fileKind = catalogue.recogniseShExcel(header).kind;
+}
+
+// --- dBASE register -------------------------------------------------------------------------
+
+DbfReader::Result RegisterImporter::openDbfFile()
+{
+    const DbfReader::Result r = registerFile.open(filePath);
+    if (r != DbfReader::Ok)
+        LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "Return:%s (%s)", DbfReader::resultText(r).toLocal8Bit().constData(),
+                        filePath.toLocal8Bit().constData());
+    return r;
+}
+
+QString RegisterImporter::getDbfFieldValue(const QCOM_DbfFieldInfo *field) const
+{
+    if (!field)
+        return QString();
+    return DbfReader::decodeField(*field, registerFile.record(dbfRecord), registerFile.recordLength());
+}
+
+// --- helpers --------------------------------------------------------------------------------
+
+QString RegisterImporter::yyyymmddToDash(const QString &text)
+{
+    const QDate d = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+namespace {
+
+// A register date the database can hold: "yyyy-MM-dd" as it stands, "yyyyMMdd" rewritten;
+// anything else gives empty text, and the register is not stored.
+QString usableDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid())
+        return t;
+    return RegisterImporter::yyyymmddToDash(t);
+}
+
+// Converter column tables: column name -> position in the row record.
+using ColumnTable = QList<QPair<QString, int>>;
+
+ColumnTable table(std::initializer_list<const char *> names, std::initializer_list<int> positions)
+{
+    ColumnTable t;
+    auto p = positions.begin();
+    for (const char *n : names)
+        t << qMakePair(QString::fromLatin1(n), *p++);
+    return t;
+}
+
+// Columns read in the field order of the record: column i goes to position i; nullptr skips.
+ColumnTable inOrder(std::initializer_list<const char *> names)
+{
+    ColumnTable t;
+    int i = 0;
+    for (const char *n : names) {
+        if (n)
+            t << qMakePair(QString::fromLatin1(n), i);
+        ++i;
+    }
+    return t;
+}
+
+const ColumnTable &caColumns()
+{
+    static const ColumnTable t = inOrder({"PMLX", "XH", "ZQZHMC", "ZJHM", "PTZQZH", "PTZHCGSL", "XYZQZH", "XYZHCGSL",
+                                          "ZGS", "ZCGBL", "TXDZ", "DHHM", "YZBM", "YMTZH"});
+    return t;
+}
+const ColumnTable &ca2Columns()
+{
+    static const ColumnTable t = inOrder({"PMLX", "XH", "ZQZHMC", "ZJDM", "PTZQZH", "PTZHCGSL", "XYZQZH", "XYZHCGSL",
+                                          "CGSL", "CGBL", "TXDZ", "DHHM", "YZBM", "YMTH", "DJGS", "CYRLBMS"});
+    return t;
+}
+const ColumnTable &caAll2Columns()
+{
+    static const ColumnTable t = inOrder({nullptr, "XH", "ZQZHMC", "ZJDM", "PTZQZH", "PTZHCGSL", "XYZQZH", "XYZHCGSL",
+                                          "CGSL", "CGBL", "TXDZ", "DHHM", "YZBM", "YMTH", "DJGS", "CYRLBMS"});
+    return t;
+}
+const ColumnTable &gaColumns()
+{
+    static const ColumnTable t = inOrder({"PMLX", "XH", "ZQZH", "GDMC", "ZJHM", "CYRLBBS", "CGSL", "CGBL", "DJGS",
+                                          "DCZGS", "TXDZ", "DHHM", "YZBM", "YMTZH"});
+    return t;
+}
+const ColumnTable &ga2Columns()
+{
+    static const ColumnTable t = inOrder({"PMLX", "XH", "ZQZH", "ZQZHMC", "ZJDM", "CYRLBMS", "CGSL", "CGBL", "DJGS",
+                                          nullptr, "TXDZ", "DHHM", "YZBM", "YMTH"});
+    return t;
+}
+const ColumnTable &mcColumns()
+{
+    static const ColumnTable t = inOrder({"XH", "ZQZH", "GDMC", "ZJHM", "CYRLBBS", "CGSL", "DJGS", "DCZGS", "CGBL",
+                                          "TXDZ", "DHHM", "YZBM"});
+    return t;
+}
+const ColumnTable &mc2Columns()
+{
+    static const ColumnTable t = table({"XH", "ZQZH", "ZQZHMC", "ZJDM", "CYRLBMS", "CGSL", "DJGS", "CGBL", "TXDZ",
+                                        "DHHM", "YZBM", "YMTH"},
+                                       {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 16});
+    return t;
+}
+const ColumnTable &naColumns()
+{
+    static const ColumnTable t = inOrder({"XH", "TZZXYZH", "TZZXYZHMC", "QSXYZH", "QSXYZHMC", "TZZZJHM", "TZZCGSL",
+                                          "TZZCGBL", "PTZHCGSL", "TZZTXDZ", "TZZYZBM", "TZZDHHM"});
+    return t;
+}
+const ColumnTable &na2Columns()
+{
+    static const ColumnTable t = table({"XH", "XYZQZH", "XYZQMC", "XYZHMC", "HZZQZH", "HZZQZHMC", "HZZHMC", "XYZHZJDM",
+                                        "CGSL", "TXDZ", "YMTH", "CYRLBMS"},
+                                       {0, 1, 2, 2, 3, 4, 4, 5, 6, 9, 12, 13});
+    return t;
+}
+template <typename Row>
+ColumnTable allFields(int count)
+{
+    ColumnTable t;
+    for (int i = 0; i < count; ++i)
+        t << qMakePair(QString::fromLatin1(Row::fieldNames()[size_t(i)]), i);
+    return t;
+}
+
+const QStringList &szOrdinaryKinds()
+{
+    static const QStringList k = {"GA", "GB", "CA", "CB", "MC", "HB"};
+    return k;
+}
+const QStringList &t1Kinds()
+{
+    static const QStringList k = {"s1", "s1c", "s4", "s10", "t1", "t2", "t3", "HB"};
+    return k;
+}
+const QStringList &shKinds()
+{
+    static const QStringList k = {"s1", "s1c", "s2d", "s2e", "s4", "s10", "t1", "t2", "t3", "HB"};
+    return k;
+}
+
+const QString SUMMARY_802 = QStringLiteral("802");
+
+QString pmlxKind(const QString &pmlx, const QString &q, const QString &l, const QString &otherwise)
+{
+    if (pmlx == QLatin1String("L"))
+        return l;
+    if (pmlx == QLatin1String("Q"))
+        return q;
+    return otherwise;
+}
+
+} // namespace
+
+qint64 RegisterImporter::parseCount(const QString &text, bool *ok)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    t.remove(QChar(0xFF0C)); // full-width comma
+    t.remove(QLatin1Char(' '));
+    bool good = false;
+    qint64 v = t.toLongLong(&good);
+    if (!good) {
+        // "1234.00" and similar: a whole number written with decimals.
+        const double d = t.toDouble(&good);
+        if (good && d > -9.2e18 && d < 9.2e18)
+            v = qRound64(d);
+        else
+            good = false;
+    }
+    if (ok)
+        *ok = good;
+    return good ? v : 0;
+}
+
+void RegisterImporter::breathe(quint32 i) const
+{
+    // Often enough for a repaint, rarely enough to cost nothing measurable.
+    if (seams.processEvents && (i & 1023) == 0)
+        seams.processEvents();
+}
+
+// Reads records first..last (inclusive, clamped to the file), skipping deleted ones. afterRow
+// decides per appended row whether reading goes on; it may also drop the row (by deleting it
+// and removing it from out) before returning.
+template <typename Row>
+void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last,
+                                   RowList<Row> &out, const std::function<bool(Row *row, quint32 recordNo)> &afterRow)
+{
+    // Field index -> record position, in file order: when two fields fill one position,
+    // the later field wins.
+    QVector<QPair<int, int>> map;
+    const QVector<QCOM_DbfFieldInfo> &fields = registerFile.fields();
+    for (int f = 0; f < fields.size(); ++f)
+        for (const auto &c : columns)
+            if (c.first == fields[f].name && c.second >= 0 && c.second < Row::FieldCount)
+                map << qMakePair(f, c.second);
+    const quint32 count = registerFile.recordCount();
+    if (count == 0 || first >= count)
+        return;
+    last = qMin(last, count - 1);
+    // A field whose bytes equal those of the previous record shares its text (the ranking
+    // kind, categories, dates, empty columns): one allocation less per repeated value.
+    const int len = registerFile.recordLength();
+    QVector<const char *> previousBytes(map.size(), nullptr);
+    QVector<QString> previousText(map.size());
+    for (quint32 i = first; i <= last; ++i) {
+        breathe(i);
+        if (registerFile.isDeleted(i))
+            continue;
+        Row *row = new Row;
+        const char *rec = registerFile.record(i);
+        for (int m = 0; m < map.size(); ++m) {
+            const QCOM_DbfFieldInfo &field = fields[map[m].first];
+            const char *bytes = rec + field.offset;
+            if (!previousBytes[m] || memcmp(previousBytes[m], bytes, field.length) != 0) {
+                previousText[m] = DbfReader::decodeField(field, rec, len);
+                previousBytes[m] = bytes;
+            }
+            row->field(map[m].second) = previousText[m];
+        }
+        out.append(row);
+        if (afterRow && !afterRow(row, i))
+            break;
+        if (i == last)
+            break; // guards last == UINT32_MAX
+    }
+}
+
+QString RegisterImporter::otherShareClass() const
+{
+    return currentStockCode == aShareCode ? QStringLiteral("B") : QStringLiteral("A");
+}
+
+int RegisterImporter::askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode)
+{
+    if (!askBeforeReplace)
+        return 1;
+    const QString types = seams.importedFileType ? seams.importedFileType(date) : QString();
+    const bool matched = seams.dateMatched ? seams.dateMatched(date) : false;
+    auto msg = [this](const QString &code, const QString &a, const QString &b) {
+        return seams.messageText ? seams.messageText(code, a, b) : code;
+    };
+    auto ask = [this](const QString &text) { return seams.askQuestion ? seams.askQuestion(text) : true; };
+    const QString prefix = QStringLiteral("期数：") + date + QLatin1Char('\n');
+    if (!types.isEmpty()) {
+        const bool held = std::any_of(kinds.begin(), kinds.end(), [&types](const QString &k) { return types.contains(k); });
+        if (!held)
+            return 0;
+        const QString kindText = types.contains(QLatin1String("HB")) ? QStringLiteral("合并") : types;
+        const QString text = matched ? prefix + msg(QStringLiteral("Q0036"), kindText, otherShareClass())
+                                     : msg(replaceCode, date, kindText);
+        return ask(text) ? 1 : -1;
+    }
+    if (matched)
+        return ask(prefix + msg(QStringLiteral("Q0037"), otherShareClass(), QString())) ? 0 : -1;
+    return 0;
+}
+
+bool RegisterImporter::askCreditMatch(const QString &date)
+{
+    if (shareStructure != QLatin1String("2") || !seams.dateMatched || !seams.dateMatched(date))
+        return true;
+    const QString text = QStringLiteral("期数：") + date + QLatin1Char('\n') +
+                         (seams.messageText ? seams.messageText(QStringLiteral("Q0037"), otherShareClass(), QString())
+                                            : QStringLiteral("Q0037"));
+    return seams.askQuestion ? seams.askQuestion(text) : true;
+}
+
+bool RegisterImporter::creditAdmitted() const
+{
+    return shareStructure == QLatin1String("0") ||
+           (shareStructure == QLatin1String("2") && currentStockCode == aShareCode);
+}
+
+template <typename Row>
+int RegisterImporter::write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,
+                            const QString &date, const QString &fileType)
+{
+    if (!writer) {
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Return:0 (no writer for %s)", fileType.toLocal8Bit().constData());
+        return 0;
+    }
+    const RegisterImportSeams::WriteResult r = writer(rows, hadData, date, fileType);
+    if (!r.written)
+        return 0;
+    totalsNeedConfirm = r.totalsNeedConfirm;
+    importedDate = r.storedDate.isEmpty() ? date : r.storedDate;
+    LOG_END("%s", "");
+    return 1;
+}
+
+// --- Shenzhen ordinary registers ----------------------------------------------------------
+
+int RegisterImporter::doDbf_CAFile()
+{
+    LOG_START("%s", "");
+    caRows.clearRows();
+    readDbfRows<QCOM_CACBFileItem>(caColumns(), 0, UINT32_MAX, caRows);
+    if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    fileKind = pmlxKind(caRows[0]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
+    const QString date = usableDate(caRows[0]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, caRows.size());
+    return write(seams.writeCACB, caRows, hadData == 1, date, fileKind);
+}
+
+int RegisterImporter::doDbf_CA2File()
+{
+    LOG_START("%s", "");
+    caRows.clearRows();
+    readDbfRows<QCOM_CACBFileItem>(ca2Columns(), 0, UINT32_MAX, caRows);
+    if (caRows.size() < 2 || caRows[0]->XH.trimmed() != QLatin1String("-1") ||
+        caRows[1]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
+    const QString date = usableDate(caRows[1]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, caRows.size());
+    return write(seams.writeCACB2, caRows, hadData == 1, date, fileKind);
+}
+
+int RegisterImporter::doDbf_CAAll2File()
+{
+    LOG_START("%s", "");
+    caRows.clearRows();
+    // The summary row and at most 1000 holders, a fixed limit of this layout.
+    readDbfRows<QCOM_CACBFileItem>(caAll2Columns(), 0, 1000, caRows);
+    if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    fileKind = QStringLiteral("CA");
+    const QString date = usableDate(caRows[0]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, caRows.size());
+    return write(seams.writeCAALL2, caRows, hadData == 1, date, fileKind);
+}
+
+int RegisterImporter::doDbf_GAFile()
+{
+    LOG_START("%s", "");
+    gaRows.clearRows();
+    readDbfRows<QCOM_GAGBFileItem>(gaColumns(), 0, UINT32_MAX, gaRows);
+    if (gaRows.size() < 2 || gaRows[0]->XH.trimmed() != QLatin1String("-1") ||
+        gaRows[1]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
+    const QString date = usableDate(gaRows[1]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, gaRows.size());
+    return write(seams.writeGAGB, gaRows, hadData == 1, date, fileKind);
+}
+
+int RegisterImporter::doDbf_GA2File()
+{
+    LOG_START("%s", "");
+    gaRows.clearRows();
+    readDbfRows<QCOM_GAGBFileItem>(ga2Columns(), 0, UINT32_MAX, gaRows);
+    if (gaRows.size() < 2 || gaRows[0]->XH.trimmed() != QLatin1String("-1") ||
+        gaRows[1]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
+    const QString date = usableDate(gaRows[1]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, gaRows.size());
+    return write(seams.writeGAGB2, gaRows, hadData == 1, date, fileKind);
+}
+
+int RegisterImporter::doDbf_MCFile()
+{
+    LOG_START("%s", "");
+    mcRows.clearRows();
+    const quint32 count = registerFile.recordCount();
+    const qint64 n = qMax(0, maxHolderCount);
+    if (qint64(count) > n + 2) {
+        // The top N holders, then the two closing summary rows.
+        if (n > 0)
+            readDbfRows<QCOM_MCFileItem>(mcColumns(), 0, quint32(n - 1), mcRows);
+        readDbfRows<QCOM_MCFileItem>(mcColumns(), count - 2, count - 1, mcRows);
+    } else {
+        readDbfRows<QCOM_MCFileItem>(mcColumns(), 0, UINT32_MAX, mcRows);
+    }
+    const int c = mcRows.size();
+    if (c < 2 || mcRows[c - 1]->XH.trimmed() != QLatin1String("-1") || mcRows[c - 2]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    const QString date = usableDate(mcRows[c - 2]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, mcRows.size());
+    return write(seams.writeMC, mcRows, hadData == 1, date, QStringLiteral("MC"));
+}
+
+int RegisterImporter::doDbf_MC2File()
+{
+    LOG_START("%s", "");
+    mcRows.clearRows();
+    const qint64 n = qMax(0, maxHolderCount);
+    readDbfRows<QCOM_MCFileItem>(mc2Columns(), 0, quint32(qMin<qint64>(n, UINT32_MAX - 1)), mcRows);
+    if (mcRows.isEmpty() || mcRows[0]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    const QString date = usableDate(mcRows[0]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, mcRows.size());
+    return write(seams.writeMC2, mcRows, hadData == 1, date, QStringLiteral("MC"));
+}
+
+// --- credit registers -----------------------------------------------------------------------
+
+int RegisterImporter::doDbf_NAFile()
+{
+    LOG_START("%s", "");
+    naRows.clearRows();
+    readDbfRows<QCOM_NAFileItem>(naColumns(), 0, UINT32_MAX, naRows);
+    if (naRows.isEmpty())
+        return 0;
+    // The register date stands in the summary row; a register without it is not stored.
+    const QString date = usableDate(naRows[0]->TZZDHHM);
+    if (date.isEmpty())
+        return 0;
+    if (naRows[0]->XH.trimmed() == QLatin1String("0") && !askCreditMatch(date))
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, naRows.size());
+    return write(seams.writeNA, naRows, true, date, QStringLiteral("NA"));
+}
+
+int RegisterImporter::doDbf_NA2File()
+{
+    LOG_START("%s", "");
+    naRows.clearRows();
+    readDbfRows<QCOM_NAFileItem>(na2Columns(), 0, UINT32_MAX, naRows);
+    if (naRows.isEmpty())
+        return 0;
+    const QString date = usableDate(naRows[0]->TZZTXDZ);
+    if (date.isEmpty())
+        return 0;
+    if (naRows[0]->XH.trimmed() == QLatin1String("0") && !askCreditMatch(date))
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, naRows.size());
+    return write(seams.writeNA2, naRows, true, date, QStringLiteral("NA"));
+}
+
+int RegisterImporter::doDbf_s5File(const QString &analyzeDate)
+{
+    LOG_START("Param:%s", analyzeDate.toLocal8Bit().constData());
+    RowList<QCOM_S5FileItem> rows;
+    QString date;
+    readDbfRows<QCOM_S5FileItem>(allFields<QCOM_S5FileItem>(16), 0, UINT32_MAX, rows,
+                                 [&date](QCOM_S5FileItem *row, quint32) {
+                                     row->SJRQ = usableDate(row->SJRQ);
+                                     if (date.isEmpty())
+                                         date = row->SJRQ;
+                                     return true;
+                                 });
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    if (!askCreditMatch(date))
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, rows.size());
+    return write(seams.writeS5, rows, true, date, fileKind);
+}
+
+int RegisterImporter::doDbf_t5File()
+{
+    LOG_START("%s", "");
+    RowList<QCOM_T5FileItem> rows;
+    QString date;
+    readDbfRows<QCOM_T5FileItem>(allFields<QCOM_T5FileItem>(19) << qMakePair(QStringLiteral("BZ"), 20), 0, UINT32_MAX,
+                                 rows, [&date, &rows](QCOM_T5FileItem *row, quint32) {
+                                     row->QYDJR = usableDate(row->QYDJR);
+                                     if (date.isEmpty())
+                                         date = row->QYDJR;
+                                     if (row->SJLX.contains(SUMMARY_802)) {
+                                         rows.removeRow(rows.size() - 1); // the summary is not a holder
+                                         return false;
+                                     }
+                                     return true;
+                                 });
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
+        return parseCount(a->ZQMX) > parseCount(b->ZQMX);
+    });
+    if (!askCreditMatch(date))
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, rows.size());
+    return write(seams.writeT5, rows, true, date, fileKind);
+}
+
+// --- Shanghai s registers ---------------------------------------------------------------------
+
+int RegisterImporter::doDbf_s1s1cFile(const QString &analyzeDate)
+{
+    LOG_START("Param:%s", analyzeDate.toLocal8Bit().constData());
+    RowList<QCOM_S1FileItem> rows;
+    const QString date = usableDate(analyzeDate);
+    readDbfRows<QCOM_S1FileItem>(allFields<QCOM_S1FileItem>(9), 0, UINT32_MAX, rows,
+                                 [&rows](QCOM_S1FileItem *row, quint32) {
+                                     if (row->HWTFZSM == QStringLiteral("总股本大股东"))
+                                         return true;
+                                     if (row->HWTFZSM.contains(QStringLiteral("总股本户数")))
+                                         return false;
+                                     rows.removeRow(rows.size() - 1);
+                                     return true;
+                                 });
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, rows.size() - 1);
+    return write(seams.writeS1S1c, rows, hadData == 1, date, fileKind);
+}
+
+namespace {
+
+// s4 and s10: the first N records of the file (deleted ones counted) and the closing row.
+template <typename Row>
+std::function<bool(Row *, quint32)> topNUntilClosing(RowList<Row> &rows, QString &date, int n,
+                                                     const std::function<bool(const Row *)> &isClosing)
+{
+    return [&rows, &date, n, isClosing](Row *row, quint32 recordNo) {
+        row->HSTSJRQ = usableDate(row->HSTSJRQ);
+        if (date.isEmpty())
+            date = row->HSTSJRQ;
+        const bool closing = isClosing(row);
+        if (qint64(recordNo) >= n && !closing) {
+            rows.removeRow(rows.size() - 1);
+            return true;
+        }
+        return !closing;
+    };
+}
+
+} // namespace
+
+int RegisterImporter::doDbf_s4File(const QString &analyzeDate)
+{
+    LOG_START("Param:%s", analyzeDate.toLocal8Bit().constData());
+    RowList<QCOM_S4FileItem> rows;
+    QString date;
+    readDbfRows<QCOM_S4FileItem>(allFields<QCOM_S4FileItem>(28), 0, UINT32_MAX, rows,
+                                 topNUntilClosing<QCOM_S4FileItem>(rows, date, maxHolderCount, [](const QCOM_S4FileItem *r) {
+                                     return r->HSTGDDM == QStringLiteral("总股本数量");
+                                 }));
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, rows.size() - 1);
+    return write(seams.writeS4, rows, hadData == 1, date, fileKind);
+}
+
+int RegisterImporter::doDbf_s10File(const QString &analyzeDate)
+{
+    LOG_START("Param:%s", analyzeDate.toLocal8Bit().constData());
+    RowList<QCOM_S10FileItem> rows;
+    QString date;
+    readDbfRows<QCOM_S10FileItem>(allFields<QCOM_S10FileItem>(14), 0, UINT32_MAX, rows,
+                                  topNUntilClosing<QCOM_S10FileItem>(rows, date, maxHolderCount,
+                                                                     [](const QCOM_S10FileItem *r) {
+                                                                         return r->HSTFZSM.contains(QStringLiteral("股东人数"));
+                                                                     }));
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, rows.size() - 1);
+    return write(seams.writeS10, rows, hadData == 1, date, fileKind);
+}
+
+// --- Shanghai t registers ---------------------------------------------------------------------
+
+QList<QCOM_T1FileItem *> RegisterImporter::getTopT1List(QList<QCOM_T1FileItem *> rows) const
+{
+    if (rows.isEmpty())
+        return rows;
+    // The summary record ("802", or the last row of a register without one) never competes
+    // with the holders: it is taken off first and appended after the cut.
+    QCOM_T1FileItem *summary = rows.takeLast();
+    std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T1FileItem *a, const QCOM_T1FileItem *b) {
+        return parseCount(a->CYSL) > parseCount(b->CYSL);
+    });
+    const int keep = qMin(qMax(0, maxHolderCount), rows.size());
+    QList<QCOM_T1FileItem *> top = rows.mid(0, keep);
+    top.append(summary);
+    return top;
+}
+
+int RegisterImporter::doDbf_t1File()
+{
+    LOG_START("%s", "");
+    RowList<QCOM_T1FileItem> rows;
+    QString date;
+    readDbfRows<QCOM_T1FileItem>(allFields<QCOM_T1FileItem>(31), 0, UINT32_MAX, rows,
+                                 [&date](QCOM_T1FileItem *row, quint32) {
+                                     row->QYDJR = usableDate(row->QYDJR);
+                                     if (date.isEmpty())
+                                         date = row->QYDJR;
+                                     return !row->SJLX.contains(SUMMARY_802);
+                                 });
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, t1Kinds(), QStringLiteral("Q0024"));
+    if (hadData < 0)
+        return 2;
+    const QList<QCOM_T1FileItem *> top = getTopT1List(rows);
+    if (seams.progressRange)
+        seams.progressRange(0, top.size() - 1);
+    return write(seams.writeT1, top, hadData == 1, date, fileKind);
+}
+
+namespace {
+
+// t2 and t3: the first N records (deleted ones counted) and the first "802" record.
+template <typename Row>
+std::function<bool(Row *, quint32)> topNUntil802(RowList<Row> &rows, QString &date, int n)
+{
+    return [&rows, &date, n](Row *row, quint32 recordNo) {
+        row->QYDJR = usableDate(row->QYDJR);
+        if (date.isEmpty())
+            date = row->QYDJR;
+        const bool summary = row->SJLX.contains(SUMMARY_802);
+        if (qint64(recordNo) >= n && !summary) {
+            rows.removeRow(rows.size() - 1);
+            return true;
+        }
+        return !summary;
+    };
+}
+
+} // namespace
+
+int RegisterImporter::doDbf_t2File()
+{
+    LOG_START("%s", "");
+    RowList<QCOM_T2FileItem> rows;
+    QString date;
+    readDbfRows<QCOM_T2FileItem>(allFields<QCOM_T2FileItem>(25), 0, UINT32_MAX, rows,
+                                 topNUntil802<QCOM_T2FileItem>(rows, date, maxHolderCount));
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, rows.size() - 1);
+    return write(seams.writeT2, rows, hadData == 1, date, QStringLiteral("t2"));
+}
+
+int RegisterImporter::doDbf_t3File()
+{
+    LOG_START("%s", "");
+    RowList<QCOM_T3FileItem> rows;
+    QString date;
+    readDbfRows<QCOM_T3FileItem>(allFields<QCOM_T3FileItem>(24), 0, UINT32_MAX, rows,
+                                 topNUntil802<QCOM_T3FileItem>(rows, date, maxHolderCount));
+    if (rows.isEmpty() || date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, rows.size() - 1);
+    return write(seams.writeT3, rows, hadData == 1, date, fileKind);
+}
+
+// --- dispatch -------------------------------------------------------------------------------
+
+int RegisterImporter::convertDbf(const QString &analyzeDate)
+{
+    using namespace RegisterKind;
+    if (fileKind == CACB) return doDbf_CAFile();
+    if (fileKind == CACB2) return doDbf_CA2File();
+    if (fileKind == CAALL) return doDbf_CAAll2File();
+    if (fileKind == GAGB) return doDbf_GAFile();
+    if (fileKind == GAGB2) return doDbf_GA2File();
+    if (fileKind == MC) return doDbf_MCFile();
+    if (fileKind == MC2) return doDbf_MC2File();
+    if (fileKind == NA) return creditAdmitted() ? doDbf_NAFile() : 0;
+    if (fileKind == NA2) return creditAdmitted() ? doDbf_NA2File() : 0;
+    if (fileKind == S1S1C) return doDbf_s1s1cFile(analyzeDate);
+    if (fileKind == S4) return doDbf_s4File(analyzeDate);
+    if (fileKind == S5) return doDbf_s5File(analyzeDate);
+    if (fileKind == S10) return doDbf_s10File(analyzeDate);
+    if (fileKind == T1) return doDbf_t1File();
+    if (fileKind == T2) return doDbf_t2File();
+    if (fileKind == T3) return doDbf_t3File();
+    if (fileKind == T5) return doDbf_t5File();
+    return 0;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The register import of the data-management page, without the page: it holds the layout
+// catalogue, the open dBASE register and the recognised kind, and runs the converters of
+// every family. The page owns one and supplies its questions, progress and storage through
+// the seams of RegisterImportSeams; tests and the file library supply their own.
+#include "import/dbfreader.h"
+#include "import/layoutcatalogue.h"
+#include "import/registerrows.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What a converter needs from outside: the period question, the stored-date queries,
+// progress and the writer of each family. Every member may stay empty: an empty question
+// answers Ok, empty queries report nothing imported, and an empty writer reports failure.
+struct RegisterImportSeams
+{
+    // Shows a question (title "提示信息", Ok and Cancel); true for Ok.
+    std::function<bool(const QString &text)> askQuestion;
+    // The message text of a code with its two arguments ("Q0004" ...).
+    std::function<QString(const QString &code, const QString &arg1, const QString &arg2)> messageText;
+    // The ordinary file kind already imported for a register date (empty: none).
+    std::function<QString(const QString &date)> importedFileType;
+    // Whether the register date is matched with a date of the other share class.
+    std::function<bool(const QString &date)> dateMatched;
+    // Progress of the write: range, then values.
+    std::function<void(int minimum, int maximum)> progressRange;
+    // Lets the application breathe during long reads (never per record: throttled).
+    std::function<void()> processEvents;
+
+    // The storage call of one register: the rows in the family's record type, the replace
+    // flag, the register date, the stock code and the stored file kind. Returns whether
+    // the register was written; totalsNeedConfirm and storedDate report the writer's state.
+    struct WriteResult
+    {
+        bool written = false;
+        bool totalsNeedConfirm = false;
+        QString storedDate;
+    };
+    template <typename Row>
+    using Writer = std::function<WriteResult(const QList<Row *> &rows, bool hadData, const QString &date,
+                                             const QString &fileType)>;
+    Writer<QCOM_CACBFileItem> writeCACB, writeCACB2, writeCAALL2;
+    Writer<QCOM_GAGBFileItem> writeGAGB, writeGAGB2;
+    Writer<QCOM_MCFileItem> writeMC, writeMC2;
+    Writer<QCOM_NAFileItem> writeNA, writeNA2;            // hadData is always true for credit
+    Writer<QCOM_S1FileItem> writeS1S1c;
+    Writer<QCOM_S4FileItem> writeS4;
+    Writer<QCOM_S5FileItem> writeS5;
+    Writer<QCOM_S10FileItem> writeS10;
+    Writer<QCOM_T1FileItem> writeT1;
+    Writer<QCOM_T2FileItem> writeT2;
+    Writer<QCOM_T3FileItem> writeT3;
+    Writer<QCOM_T5FileItem> writeT5;
+};
+
+class RegisterImporter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RegisterImporter(QObject *parent = nullptr);
+    ~RegisterImporter() override;
+
+    // --- configuration -------------------------------------------------------------
+    // Relative catalogue paths are resolved against this folder (default: the working
+    // directory, where the installation files are).
+    void setBaseDir(const QString &dir) { m_baseDir = dir; }
+    QString baseDir() const;
+    int marketCode = 0;                 // 0, 2, 3 Shenzhen; 4 Shanghai
+    int maxHolderCount = 100000000;     // top-N limit of the MC, s4, s10, t1, t2, t3 imports
+    QString shareStructure;             // "0", "1", "2"
+    QString currentStockCode, aShareCode;
+    RegisterImportSeams seams;
+
+    // --- layout catalogue and recognition -----------------------------------------
+    void readFileFormat(const QString &path);
+    void getSzDbfType();
+    void getShDbfType();
+    void getSzExcelType(const QString &header);
+    void getShExcelType(const QString &header);
+    LayoutCatalogue catalogue;
+    QString fileKind;
+    QString layoutVariant;
+
+    // --- dBASE register -------------------------------------------------------------
+    // Opens `filePath`; the result explains a refusal (DbfReader::Result).
+    DbfReader::Result openDbfFile();
+    void closeDbfFile() { registerFile.close(); }
+    QString getDbfFieldValue(const QCOM_DbfFieldInfo *field) const;
+    QString filePath;
+    QString fileName;                   // the name without folder, stored with the register
+    DbfReader registerFile;
+    quint32 dbfRecord = 0;              // the record being decoded
+
+    // --- converters (the results: 1 written, 0 nothing written, 2 cancelled) --------
+    bool askBeforeReplace = true;
+    bool totalsNeedConfirm = false;
+    QString importedDate;
+    int doDbf_CAFile();
+    int doDbf_CA2File();
+    int doDbf_CAAll2File();
+    int doDbf_GAFile();
+    int doDbf_GA2File();
+    int doDbf_MCFile();
+    int doDbf_MC2File();
+    int doDbf_NAFile();
+    int doDbf_NA2File();
+    int doDbf_s1s1cFile(const QString &analyzeDate);
+    int doDbf_s4File(const QString &analyzeDate);
+    int doDbf_s5File(const QString &analyzeDate);
+    int doDbf_s10File(const QString &analyzeDate);
+    int doDbf_t1File();
+    int doDbf_t2File();
+    int doDbf_t3File();
+    int doDbf_t5File();
+    // Runs the dBASE converter of the recognised kind (0 for no or an inadmissible kind).
+    int convertDbf(const QString &analyzeDate = QString());
+    // Whether a credit register may be imported for the current stock.
+    bool creditAdmitted() const;
+
+    // Rows of the last conversion per family (kept until the next conversion of the family).
+    RowList<QCOM_CACBFileItem> caRows;
+    RowList<QCOM_GAGBFileItem> gaRows;
+    RowList<QCOM_MCFileItem> mcRows;
+    RowList<QCOM_NAFileItem> naRows;
+
+    // The top N of a t1 register by holding, the summary record last (it is split off
+    // before the sort, so a holder can never take its place).
+    QList<QCOM_T1FileItem *> getTopT1List(QList<QCOM_T1FileItem *> rows) const;
+
+    // Parsing helpers shared by the converters.
+    static QString yyyymmddToDash(const QString &text);
+    // A share count as the writers expect it: digits, grouping separators removed.
+    static qint64 parseCount(const QString &text, bool *ok = nullptr);
+
+private:
+    template <typename Row>
+    void readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last, RowList<Row> &out,
+                     const std::function<bool(Row *row, quint32 recordNo)> &afterRow = nullptr);
+    void breathe(quint32 i) const;
+    // The replace question of the ordinary families; returns -1 cancelled, else hadData.
+    int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
+    bool askCreditMatch(const QString &date);
+    QString otherShareClass() const;
+    template <typename Row>
+    int write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,
+              const QString &date, const QString &fileType);
+
+    QString m_baseDir;
+};

@@ -1,0 +1,234 @@
+// The dBASE register reader: header and descriptors, field decoding, deleted records and
+// the refusal of damaged files.
+#include "fixtures/dbfwriter.h"
+#include "fixtures/registerfixtures.h"
+#include "import/dbfreader.h"
+#include "testutil/testutil.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace fixtures;
+
+Q_DECLARE_METATYPE(DbfReader::Result)
+
+namespace {
+
+QByteArray threeFieldTable()
+{
+    DbfWriter w({{"NAME", 'C', 10, 0}, {"DAY", 'D', 8, 0}, {"AMOUNT", 'N', 12, 2}});
+    w.addRecord({QStringLiteral("张三"), "20170630", "1234.5"});
+    w.addRecord({QStringLiteral("已删除"), "20170701", "1"}, true);
+    w.addRecord({QStringLiteral("李四"), "", ""});
+    return w.toBytes();
+}
+
+void putLe16(QByteArray &b, int at, int v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+void putLe32(QByteArray &b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+class TestDbf : public QObject
+{
+    Q_OBJECT
+private slots:
+    void headerAndOffsets()
+    {
+        DbfReader r;
+        QCOMPARE(r.openData(threeFieldTable()), DbfReader::Ok);
+        QCOMPARE(r.recordCount(), 3u);
+        QCOMPARE(r.recordLength(), quint16(31));
+        QCOMPARE(r.fieldNames(), QStringList({"NAME", "DAY", "AMOUNT"}));
+        QCOMPARE(r.fields()[0].offset, 1);
+        QCOMPARE(r.fields()[1].offset, 11);
+        QCOMPARE(r.fields()[2].offset, 19);
+        QCOMPARE(r.fields()[2].type, QStringLiteral("N"));
+        QCOMPARE(int(r.fields()[2].decimals), 2);
+        QCOMPARE(r.fieldIndex(QStringLiteral("DAY")), 1);
+        QCOMPARE(r.fieldIndex(QStringLiteral("day")), -1);
+    }
+
+    void recordsAndDeletion()
+    {
+        DbfReader r;
+        QCOMPARE(r.openData(threeFieldTable()), DbfReader::Ok);
+        QVERIFY(!r.isDeleted(0));
+        QVERIFY(r.isDeleted(1)); // the header count still includes it
+        QCOMPARE(r.fieldValue(0, 0), QStringLiteral("张三"));
+        QCOMPARE(r.fieldValue(0, 1), QStringLiteral("2017-06-30"));
+        QCOMPARE(r.fieldValue(0, 2), QStringLiteral("1234.50"));
+        QCOMPARE(r.fieldValue(2, 1), QString());
+        QCOMPARE(r.fieldValue(2, 2), QStringLiteral("0.00"));
+        // Out of range: nothing, never a read past the records.
+        QVERIFY(r.isDeleted(3));
+        QCOMPARE(r.fieldValue(3, 0), QString());
+        QCOMPARE(r.fieldValue(0, 7), QString());
+    }
+
+    void fieldDecoding_data()
+    {
+        QTest::addColumn<char>("type");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("date") << 'D' << 0 << QByteArray("20170630") << QStringLiteral("2017-06-30");
+        QTest::newRow("blank date") << 'D' << 0 << QByteArray("        ") << QString();
+        QTest::newRow("date of NULs") << 'D' << 0 << QByteArray(8, '\0') << QString();
+        QTest::newRow("number with decimals") << 'N' << 2 << QByteArray("   1234.5") << QStringLiteral("1234.50");
+        QTest::newRow("blank number, 2 decimals") << 'N' << 2 << QByteArray("         ") << QStringLiteral("0.00");
+        QTest::newRow("blank number, no decimals") << 'N' << 0 << QByteArray("         ") << QStringLiteral("0");
+        QTest::newRow("negative whole") << 'N' << 0 << QByteArray("       -1") << QStringLiteral("-1");
+        QTest::newRow("whole beyond a double") << 'N' << 0 << QByteArray("9007199254740993") << QStringLiteral("9007199254740993");
+        QTest::newRow("not a number") << 'N' << 0 << QByteArray("    abc  ") << QStringLiteral("0");
+        QTest::newRow("float type") << 'F' << 3 << QByteArray("  2.5") << QStringLiteral("2.500");
+        QTest::newRow("gbk text") << 'C' << 0 << (gbk(QStringLiteral("深圳市前海投资")) + "   ") << QStringLiteral("深圳市前海投资");
+        QTest::newRow("text padded with NULs") << 'C' << 0 << QByteArray("ABC\0\0\0", 6) << QStringLiteral("ABC");
+        QTest::newRow("eight digits in text") << 'C' << 0 << QByteArray("20170630") << QStringLiteral("20170630");
+        QTest::newRow("logical") << 'L' << 0 << QByteArray("T") << QStringLiteral("T");
+        QTest::newRow("memo of 10") << 'M' << 0 << QByteArray("        12") << QStringLiteral("12");
+        QTest::newRow("memo of 4 as hex") << 'M' << 0 << QByteArray("\x01\x02\xab\xff", 4) << QStringLiteral("0102ABFF");
+        QTest::newRow("binary type as hex") << 'B' << 0 << QByteArray("\x00\x10", 2) << QStringLiteral("0010");
+    }
+    void fieldDecoding()
+    {
+        QFETCH(char, type);
+        QFETCH(int, decimals);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, expected);
+        QCOM_DbfFieldInfo f;
+        f.typeCode = type;
+        f.length = quint8(raw.size());
+        f.decimals = quint8(decimals);
+        f.offset = 1;
+        const QByteArray record = ' ' + raw;
+        QCOMPARE(DbfReader::decodeField(f, record.constData(), record.size()), expected);
+    }
+
+    void backLinkAfterTerminator()
+    {
+        // A header with a zero-filled area after the 0x0D reads the same descriptors.
+        DbfWriter w({{"XH", 'N', 5, 0}});
+        w.addRecord({"7"});
+        QByteArray b = w.toBytes();
+        const int oldHeader = 32 + 32 + 1;
+        b.insert(oldHeader, QByteArray(263, '\0'));
+        putLe16(b, 8, oldHeader + 263);
+        DbfReader r;
+        QCOMPARE(r.openData(b), DbfReader::Ok);
+        QCOMPARE(r.fieldNames(), QStringList({"XH"}));
+        QCOMPARE(r.fieldValue(0, 0), QStringLiteral("7"));
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<DbfReader::Result>("expected");
+        const QByteArray good = threeFieldTable();
+        QTest::newRow("empty file") << QByteArray() << DbfReader::HeaderTruncated;
+        QTest::newRow("shorter than a header") << good.left(20) << DbfReader::HeaderTruncated;
+        QTest::newRow("truncated in the records") << good.left(good.size() - 40) << DbfReader::RecordsBeyondFile;
+        QByteArray more = good;
+        putLe32(more, 4, 1000000);
+        QTest::newRow("record count larger than the file") << more << DbfReader::RecordsBeyondFile;
+        QByteArray huge = good;
+        putLe32(huge, 4, 0xFFFFFFFFu);
+        QTest::newRow("record count 2^32-1") << huge << DbfReader::RecordsBeyondFile;
+        QByteArray beyond = good;
+        putLe16(beyond, 8, 60000);
+        QTest::newRow("header length beyond the file") << beyond << DbfReader::HeaderBeyondFile;
+        DbfWriter none(QList<DbfField>{});
+        QTest::newRow("zero fields") << none.toBytes() << DbfReader::NoFields;
+        QByteArray noTerm = good;
+        noTerm[32 + 3 * 32] = 'X';
+        QTest::newRow("no terminator") << noTerm << DbfReader::NoFieldTerminator;
+        QByteArray shortHeader = good;
+        putLe16(shortHeader, 8, 32);
+        QTest::newRow("header without descriptors") << shortHeader << DbfReader::NoFieldTerminator;
+        QByteArray wrongLength = good;
+        putLe16(wrongLength, 10, 30);
+        QTest::newRow("record length shorter than the fields") << wrongLength << DbfReader::RecordLengthMismatch;
+        putLe16(wrongLength, 10, 4000);
+        QTest::newRow("record length longer than the fields") << wrongLength << DbfReader::RecordLengthMismatch;
+        QByteArray text = QStringLiteral("证券代码,证券简称,持有人名称,持有数量\n600000,浦发银行,张三,100\n").toUtf8();
+        QTest::newRow("text file renamed .dbf") << text << DbfReader::HeaderBeyondFile;
+    }
+    void badFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(DbfReader::Result, expected);
+        // Both ways in: from memory and from a file (the memory-mapped path).
+        DbfReader r;
+        QCOMPARE(r.openData(bytes), expected);
+        QVERIFY(!r.isOpen());
+        QCOMPARE(r.fields().size(), 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.dbf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QCOMPARE(r.open(path), expected);
+        QVERIFY(!DbfReader::resultText(expected).isEmpty());
+    }
+
+    void missingFile()
+    {
+        DbfReader r;
+        QCOMPARE(r.open(QStringLiteral("/nonexistent/register.dbf")), DbfReader::CannotOpen);
+    }
+
+    void registerFromFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DQMC.DBF"));
+        RegisterOptions o;
+        o.holders = 3;
+        QVERIFY(writeDbfRegister(path, QStringLiteral("CACB2"), o));
+        DbfReader r;
+        QCOMPARE(r.open(path), DbfReader::Ok);
+        QCOMPARE(r.recordCount(), 6u); // two summary rows, three holders, one deleted
+        const int name = r.fieldIndex(QStringLiteral("ZQZHMC"));
+        QCOMPARE(r.fieldValue(2, name), fixtureHolderName(0));
+        QVERIFY(r.isDeleted(3));
+        QCOMPARE(r.fieldValue(1, r.fieldIndex(QStringLiteral("XH"))), QStringLiteral("0"));
+        QCOMPARE(r.fieldValue(4, r.fieldIndex(QStringLiteral("CGSL"))), QString::number(fixtureHolding(1)));
+        r.close();
+        QVERIFY(QFile::remove(path)); // the map is released
+    }
+
+    // Inputs the fuzzer once found troublesome: each is refused cleanly or read safely.
+    void crashReproducers_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir dir(testutil::sourceDir() + QStringLiteral("/tests/fixtures/dbf-crashes"));
+        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+        if (files.isEmpty())
+            QTest::newRow("none yet") << QString();
+        for (const QString &f : files)
+            QTest::newRow(qPrintable(f)) << dir.filePath(f);
+    }
+    void crashReproducers()
+    {
+        QFETCH(QString, path);
+        if (path.isEmpty())
+            QSKIP("no reproducers");
+        DbfReader r;
+        if (r.open(path) != DbfReader::Ok)
+            return;
+        for (quint32 i = 0; i < r.recordCount(); ++i)
+            for (int f = 0; f < r.fields().size(); ++f)
+                r.fieldValue(i, f);
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestDbf)
+#include "tst_dbf.moc"

@@ -1,0 +1,398 @@
+// The dBASE converters up to the storage call: rows per family, summary rows, top-N cuts,
+// the register date, the stored kind and the replace question.
+#include "fixtures/registerfixtures.h"
+#include "import/registerimporter.h"
+#include "testutil/testutil.h"
+
+#include <QTemporaryDir>
+
+using namespace fixtures;
+
+namespace {
+
+// What the storage call received.
+struct Captured
+{
+    bool called = false;
+    int rows = 0;
+    bool hadData = false;
+    QString date, fileType;
+    QList<QStringList> values; // every row's fields by position
+};
+
+template <typename Row>
+RegisterImportSeams::Writer<Row> capture(Captured &c)
+{
+    return [&c](const QList<Row *> &rows, bool hadData, const QString &date, const QString &fileType) {
+        c.called = true;
+        c.rows = rows.size();
+        c.hadData = hadData;
+        c.date = date;
+        c.fileType = fileType;
+        c.values.clear();
+        for (const Row *r : rows) {
+            QStringList v;
+            for (int i = 0; i < Row::FieldCount; ++i)
+                v << r->field(i);
+            c.values << v;
+        }
+        RegisterImportSeams::WriteResult w;
+        w.written = true;
+        w.storedDate = date;
+        return w;
+    };
+}
+
+struct Harness
+{
+    QTemporaryDir dir;
+    RegisterImporter imp;
+    Captured got;
+    QStringList questions;
+    bool answer = true;
+    QString importedType;
+    bool matched = false;
+
+    explicit Harness(int marketCode)
+    {
+        imp.marketCode = marketCode;
+        imp.setBaseDir(testutil::stageDir());
+        imp.readFileFormat(LAYOUT_CATALOGUE_PATH);
+        imp.shareStructure = QStringLiteral("0");
+        RegisterImportSeams &s = imp.seams;
+        s.askQuestion = [this](const QString &text) {
+            questions << text;
+            return answer;
+        };
+        s.messageText = [](const QString &code, const QString &a, const QString &b) {
+            return code + QLatin1Char('(') + a + QLatin1Char(',') + b + QLatin1Char(')');
+        };
+        s.importedFileType = [this](const QString &) { return importedType; };
+        s.dateMatched = [this](const QString &) { return matched; };
+        s.writeCACB = s.writeCACB2 = s.writeCAALL2 = capture<QCOM_CACBFileItem>(got);
+        s.writeGAGB = s.writeGAGB2 = capture<QCOM_GAGBFileItem>(got);
+        s.writeMC = s.writeMC2 = capture<QCOM_MCFileItem>(got);
+        s.writeNA = s.writeNA2 = capture<QCOM_NAFileItem>(got);
+        s.writeS1S1c = capture<QCOM_S1FileItem>(got);
+        s.writeS4 = capture<QCOM_S4FileItem>(got);
+        s.writeS5 = capture<QCOM_S5FileItem>(got);
+        s.writeS10 = capture<QCOM_S10FileItem>(got);
+        s.writeT1 = capture<QCOM_T1FileItem>(got);
+        s.writeT2 = capture<QCOM_T2FileItem>(got);
+        s.writeT3 = capture<QCOM_T3FileItem>(got);
+        s.writeT5 = capture<QCOM_T5FileItem>(got);
+    }
+
+    // Writes the register, opens and recognises it, runs its converter.
+    int run(const QString &key, const RegisterOptions &o = RegisterOptions())
+    {
+        imp.filePath = dir.filePath(key + QStringLiteral(".dbf"));
+        if (!writeDbfRegister(imp.filePath, key, o) || imp.openDbfFile() != DbfReader::Ok)
+            return -100;
+        if (imp.marketCode == 4)
+            imp.getShDbfType();
+        else
+            imp.getSzDbfType();
+        const int r = imp.convertDbf(QStringLiteral("2017-06-30"));
+        imp.closeDbfFile();
+        return r;
+    }
+    bool anyValue(const QString &text) const
+    {
+        for (const QStringList &v : got.values)
+            if (v.contains(text))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestDbfConverters : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyFamily_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("fileType");
+        QTest::addColumn<int>("summaryAt");     // index of the row whose field holds the marker
+        QTest::addColumn<int>("markerField");
+        QTest::addColumn<QString>("marker");
+        // Five holders, one deleted record after the first, the family's summary rows.
+        QTest::newRow("CA/CB") << "CACB" << 6 << "CA" << 0 << 1 << "0";
+        QTest::newRow("CA/CB2") << "CACB2" << 7 << "CA" << 1 << 1 << "0";
+        QTest::newRow("CAALL2") << "CACBALL2" << 6 << "CA" << 0 << 1 << "0";
+        QTest::newRow("GA/GB") << "GAGB" << 7 << "GA" << 0 << 1 << "-1";
+        QTest::newRow("GA/GB2") << "GAGB2" << 7 << "GA" << 1 << 1 << "0";
+        QTest::newRow("MC: summary rows last") << "MC" << 7 << "MC" << 6 << 0 << "-1";
+        QTest::newRow("MC2 stored as MC") << "MC2" << 6 << "MC" << 0 << 0 << "0";
+        QTest::newRow("NA") << "NA" << 6 << "NA" << 0 << 0 << "0";
+        QTest::newRow("NA2 stored as NA") << "NA2" << 6 << "NA" << 0 << 0 << "0";
+        QTest::newRow("s1: other markers dropped") << "S1" << 6 << "s1/s1c" << 5 << 7 << "总股本户数合计";
+        QTest::newRow("s1c") << "S1C" << 6 << "s1/s1c" << 5 << 7 << "总股本户数合计";
+        QTest::newRow("s4: closing row last") << "S4" << 6 << "s4" << 5 << 2 << "总股本数量";
+        QTest::newRow("s5: every record") << "S5" << 5 << "s5" << 0 << 0 << "2017-06-30";
+        QTest::newRow("s10: closing row last") << "S10" << 6 << "s10" << 5 << 12 << "股东人数合计";
+        QTest::newRow("t1: 802 last, later records unread") << "T1" << 6 << "t1" << 5 << 0 << "802";
+        QTest::newRow("t2") << "T2" << 6 << "t2" << 5 << 0 << "802";
+        QTest::newRow("t3") << "T3" << 6 << "t3" << 5 << 0 << "802";
+        QTest::newRow("t5: summary not kept") << "T5" << 5 << "t5" << 0 << 4 << "2017-06-30";
+    }
+    void everyFamily()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, rows);
+        QFETCH(QString, fileType);
+        QFETCH(int, summaryAt);
+        QFETCH(int, markerField);
+        QFETCH(QString, marker);
+        Harness h(dbfLayout(key).marketCode);
+        QCOMPARE(h.run(key), 1);
+        QVERIFY(h.got.called);
+        QCOMPARE(h.got.rows, rows);
+        QCOMPARE(h.got.fileType, fileType);
+        QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
+        QCOMPARE(h.imp.importedDate, QStringLiteral("2017-06-30"));
+        QCOMPARE(h.got.values[summaryAt][markerField], marker);
+        QVERIFY2(!h.anyValue(QStringLiteral("已删除股东")), "a deleted record was read");
+        QVERIFY2(h.anyValue(fixtureHolderName(0)) || h.anyValue(fixtureHolderName(1)), "GBK names decode");
+        QVERIFY(h.questions.isEmpty());
+    }
+
+    void rankingKindDecidesStoredKind_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("pmlx");
+        QTest::addColumn<QString>("fileType");
+        QTest::newRow("CA/CB L") << "CACB" << "L" << "CB";
+        QTest::newRow("CA/CB other") << "CACB" << "X" << "CA/CB";
+        QTest::newRow("CA/CB2 L") << "CACB2" << "L" << "CB";
+        QTest::newRow("CA/CB2 other") << "CACB2" << "X" << "CA/CB2";
+        QTest::newRow("GA/GB L") << "GAGB" << "L" << "GB";
+        QTest::newRow("GA/GB2 other") << "GAGB2" << "X" << "GA/GB2";
+        QTest::newRow("CAALL2 always CA") << "CACBALL2" << "L" << "CA";
+    }
+    void rankingKindDecidesStoredKind()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, pmlx);
+        QFETCH(QString, fileType);
+        Harness h(0);
+        RegisterOptions o;
+        o.pmlx = pmlx;
+        QCOMPARE(h.run(key, o), 1);
+        QCOMPARE(h.got.fileType, fileType);
+    }
+
+    // Registers without their summary rows, or without a register date, store nothing.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("summary");
+        QTest::addColumn<QString>("date");
+        for (const char *k : {"CACB", "CACB2", "CACBALL2", "GAGB", "GAGB2", "MC", "MC2"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 without summary rows").arg(k))) << k << false << "2017-06-30";
+        QTest::newRow("NA whose first row is a holder") << "NA" << false << "2017-06-30";
+        QTest::newRow("NA2 whose first row is a holder") << "NA2" << false << "2017-06-30";
+        for (const char *k : {"CACB", "CACB2", "GAGB2", "MC", "NA2", "S4", "S5", "S10", "T1", "T2", "T3", "T5"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 without a date").arg(k))) << k << true << "";
+        QTest::newRow("a date that is no date") << "CACB2" << true << "2017-13-45";
+    }
+    void refused()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, summary);
+        QFETCH(QString, date);
+        Harness h(dbfLayout(key).marketCode);
+        RegisterOptions o;
+        o.summary = summary;
+        o.date = date;
+        QCOMPARE(h.run(key, o), 0);
+        QVERIFY(!h.got.called);
+        QVERIFY(h.questions.isEmpty());
+    }
+
+    // The cuts at the top-N limit (deleted records count towards the ranges).
+    void topN_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("holders");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("MC N+2 records: read whole") << "MC" << 3 << 3 << false << 5;
+        QTest::newRow("MC N+3 records: N holders and the summaries") << "MC" << 3 << 4 << false << 5;
+        QTest::newRow("MC: a deleted record takes a place") << "MC" << 3 << 4 << true << 4;
+        QTest::newRow("MC2 N+1 records") << "MC2" << 3 << 3 << false << 4;
+        QTest::newRow("MC2 N+2 records") << "MC2" << 3 << 4 << false << 4;
+        QTest::newRow("CAALL2 1000 holders") << "CACBALL2" << 3 << 1000 << false << 1001;
+        QTest::newRow("CAALL2 1001 holders: fixed limit") << "CACBALL2" << 3 << 1001 << false << 1001;
+        QTest::newRow("s4 below the limit") << "S4" << 3 << 2 << false << 3;
+        QTest::newRow("s4 over the limit keeps the closing row") << "S4" << 3 << 5 << false << 4;
+        QTest::newRow("s4 deleted record counts") << "S4" << 3 << 5 << true << 3;
+        QTest::newRow("s10 over the limit") << "S10" << 3 << 5 << false << 4;
+        QTest::newRow("t2 at the limit") << "T2" << 3 << 3 << false << 4;
+        QTest::newRow("t2 over the limit") << "T2" << 3 << 6 << false << 4;
+        QTest::newRow("t3 over the limit") << "T3" << 3 << 6 << false << 4;
+        QTest::newRow("t1 over the limit") << "T1" << 3 << 6 << true << 4;
+        QTest::newRow("t1 below the limit") << "T1" << 10 << 6 << true << 7;
+    }
+    void topN()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, limit);
+        QFETCH(int, holders);
+        QFETCH(bool, deleted);
+        QFETCH(int, rows);
+        Harness h(dbfLayout(key).marketCode);
+        h.imp.maxHolderCount = limit;
+        RegisterOptions o;
+        o.holders = holders;
+        o.deletedRecord = deleted;
+        QCOMPARE(h.run(key, o), 1);
+        QCOMPARE(h.got.rows, rows);
+    }
+
+    void t1KeepsLargestHoldersAndSummaryLast()
+    {
+        Harness h(4);
+        h.imp.maxHolderCount = 3;
+        RegisterOptions o;
+        o.holders = 8;
+        QCOMPARE(h.run(QStringLiteral("T1"), o), 1);
+        QList<qint64> expected;
+        for (int i = 0; i < 8; ++i)
+            expected << fixtureHolding(i);
+        std::sort(expected.begin(), expected.end(), std::greater<qint64>());
+        QCOMPARE(h.got.rows, 4);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(h.got.values[i][14], QString::number(expected[i]));
+        QCOMPARE(h.got.values[3][0], QStringLiteral("802"));
+    }
+
+    void topT1ListSplitsSummaryOff()
+    {
+        // A summary whose holding column is filled would sort first; it must stay last.
+        RegisterImporter imp;
+        imp.maxHolderCount = 2;
+        RowList<QCOM_T1FileItem> rows;
+        for (const char *cysl : {"10", "1,000", "30", "999999999"}) {
+            auto *r = new QCOM_T1FileItem;
+            r->SJLX = QStringLiteral("801");
+            r->CYSL = QString::fromLatin1(cysl);
+            rows << r;
+        }
+        rows.last()->SJLX = QStringLiteral("802");
+        const QList<QCOM_T1FileItem *> top = imp.getTopT1List(rows);
+        QCOMPARE(top.size(), 3);
+        QCOMPARE(top[0]->CYSL, QStringLiteral("1,000")); // grouped digits parse, not 0
+        QCOMPARE(top[1]->CYSL, QStringLiteral("30"));
+        QCOMPARE(top[2]->SJLX, QStringLiteral("802"));
+        QCOMPARE(rows[0]->CYSL, QStringLiteral("10")); // the caller's order is kept
+    }
+
+    void parseCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qlonglong>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << "1234567" << 1234567LL << true;
+        QTest::newRow("grouped") << "1,234,567" << 1234567LL << true;
+        QTest::newRow("full-width grouping") << "1，234" << 1234LL << true;
+        QTest::newRow("blanks") << "  42 " << 42LL << true;
+        QTest::newRow("decimals") << "100.00" << 100LL << true;
+        QTest::newRow("beyond a double") << "9007199254740993" << 9007199254740993LL << true;
+        QTest::newRow("text") << "abc" << 0LL << false;
+        QTest::newRow("empty") << "" << 0LL << false;
+    }
+    void parseCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(qlonglong, value);
+        QFETCH(bool, ok);
+        bool good = !ok;
+        QCOMPARE(RegisterImporter::parseCount(text, &good), qint64(value));
+        QCOMPARE(good, ok);
+    }
+
+    void replaceQuestion_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("imported");
+        QTest::addColumn<bool>("matched");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("hadData");
+        QTest::newRow("replace, Ok") << "CACB2" << "CA" << false << true << 1 << "Q0004(2017-06-30,CA)" << true;
+        QTest::newRow("replace, Cancel") << "CACB2" << "GB" << false << false << 2 << "Q0004(2017-06-30,GB)" << false;
+        QTest::newRow("matched date") << "MC" << "MC" << true << true << 1 << "期数：2017-06-30\nQ0036(MC,A)" << true;
+        QTest::newRow("merged import is named") << "GAGB" << "HB" << false << true << 1 << "Q0004(2017-06-30,合并)" << true;
+        QTest::newRow("only credit data: no question") << "CACB" << "NA" << true << true << 1 << "" << false;
+        QTest::newRow("nothing imported, matched") << "CACB" << "" << true << true << 1 << "期数：2017-06-30\nQ0037(A,)" << false;
+        QTest::newRow("nothing imported, matched, Cancel") << "CACB" << "" << true << false << 2 << "期数：2017-06-30\nQ0037(A,)" << false;
+        QTest::newRow("Shanghai kind for t1") << "T1" << "t2" << false << true << 1 << "Q0024(2017-06-30,t2)" << true;
+        QTest::newRow("s2d does not stop a t1") << "T1" << "s2d" << false << true << 1 << "" << false;
+        QTest::newRow("s2d stops a t3") << "T3" << "s2d" << false << true << 1 << "Q0024(2017-06-30,s2d)" << true;
+        QTest::newRow("Shenzhen kind for s4: no question") << "S4" << "CA" << true << true << 1 << "" << false;
+        QTest::newRow("credit: matched date") << "S5" << "" << true << false << 2 << "期数：2017-06-30\nQ0037(A,)" << false;
+    }
+    void replaceQuestion()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, imported);
+        QFETCH(bool, matched);
+        QFETCH(bool, answer);
+        QFETCH(int, result);
+        QFETCH(QString, question);
+        QFETCH(bool, hadData);
+        Harness h(dbfLayout(key).marketCode);
+        h.imp.shareStructure = QStringLiteral("2");
+        h.imp.aShareCode = QStringLiteral("000001");
+        h.imp.currentStockCode = QStringLiteral("200001");
+        h.importedType = imported;
+        h.matched = matched;
+        h.answer = answer;
+        QCOMPARE(h.run(key), result);
+        QCOMPARE(h.questions.join(QLatin1Char('|')), question);
+        QCOMPARE(h.got.called, result == 1);
+        if (result == 1 && key != QLatin1String("NA2"))
+            QCOMPARE(h.got.hadData, hadData);
+    }
+
+    void agreedBeforehandAsksNothing()
+    {
+        Harness h(0);
+        h.imp.askBeforeReplace = false;
+        h.importedType = QStringLiteral("CA");
+        h.matched = true;
+        QCOMPARE(h.run(QStringLiteral("CACB2")), 1);
+        QVERIFY(h.questions.isEmpty());
+        QVERIFY(h.got.hadData);
+    }
+
+    void creditNeedsTheAShare()
+    {
+        Harness h(0);
+        h.imp.shareStructure = QStringLiteral("2");
+        h.imp.aShareCode = QStringLiteral("000001");
+        h.imp.currentStockCode = QStringLiteral("200001");
+        QCOMPARE(h.run(QStringLiteral("NA")), 0);
+        QVERIFY(!h.got.called);
+        h.imp.currentStockCode = h.imp.aShareCode;
+        QCOMPARE(h.run(QStringLiteral("NA")), 1);
+    }
+
+    void withoutWriterNothingIsReported()
+    {
+        Harness h(0);
+        h.imp.seams.writeCACB2 = nullptr;
+        QCOMPARE(h.run(QStringLiteral("CACB2")), 0);
+        QVERIFY(h.imp.importedDate.isEmpty());
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestDbfConverters)
+#include "tst_dbfconverters.moc"
