@@ -231,16 +231,13 @@ private slots:
 
     void freshCopyRunsOnlyPendingRepairs()
     {
-        QString error;
-        QVERIFY2(fixtures::buildFreshCompanyDatabase(workPath(), &error), qPrintable(error));
+        QVERIFY(CUpdateDatabase::createDatabaseFromTemplate(fixtures::stagedTemplatePath(), workPath()));
+        QVERIFY(!CUpdateDatabase::createDatabaseFromTemplate(fixtures::stagedTemplatePath(), workPath()));
         QVERIFY(fixtures::openConnections(m_dir->path(), workPath()));
         // What the login writes into a new copy of the template.
         CUpdateDatabase update;
-        QVERIFY(update.setFieldValue(QStringLiteral("appVersion"), g_appConfig->version));
-        for (const QString &mark : CUpdateDatabase::freshCopyMarks())
-            QVERIFY(update.setFieldValue(mark, QStringLiteral("true")));
-        QVERIFY(update.insertFixedHolderLabels());
-        QVERIFY(update.setFieldValue(QStringLiteral("fixedHolderLabelBugfix"), QStringLiteral("true")));
+        QVERIFY(update.markFreshCopy());
+        QCOMPARE(update.getFieldValue(QStringLiteral("fixedMaxGroupIdBugfix")), QString());
         QVERIFY(login());
         QCOMPARE(update.getFieldValue(QStringLiteral("fixedMaxGroupIdBugfix")), QStringLiteral("true"));
         QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holderLabelConditionsTable")), QStringLiteral("5"));

@@ -1,11 +1,14 @@
 #include "DBSrc/cupdatedatabase.h"
 
-#include "DBSrc/Common/dbsavepoint.h"
+#include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbtransaction.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+
+#include <QFile>
 
 #include <memory>
 
@@ -78,7 +81,7 @@ bool CUpdateDatabase::updateDatabase(const QString &workConnection, const QStrin
     if (compareVersion(programVersion, appVersion) == 1) {
         // One transaction for the schema steps: a step that fails is logged and the others
         // are kept (a failed statement does not undo the transaction).
-        DbSavepoint schemaUnit(g_workDb);
+        DbTransaction schemaUnit(g_workDb);
         bool schemaOk = !templateTables.isEmpty();
         if (templateTables.isEmpty())
             LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the template database lists no tables; schema left as it is");
@@ -136,6 +139,34 @@ bool CUpdateDatabase::updateDatabase(const QString &workConnection, const QStrin
         ok = db->insertFixedMaxGroupId(QStringLiteral("fixedMaxGroupIdBugfix")) && ok;
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
+}
+
+bool CUpdateDatabase::createDatabaseFromTemplate(const QString &templatePath, const QString &target)
+{
+    LOG_START("Param:%s,%s", templatePath.toUtf8().constData(), target.toUtf8().constData());
+    bool ok = false;
+    if (!QFile::exists(target)) {
+        const QString partial = target + QStringLiteral(".partial");
+        QFile::remove(partial);
+        ok = QFile::copy(templatePath, partial) && QFile(partial).size() == QFile(templatePath).size()
+             && QFile::rename(partial, target);
+        QFile::remove(partial);
+    }
+    LOG_END("Return:%s", ok ? "true" : "false");
+    return ok;
+}
+
+bool CUpdateDatabase::markFreshCopy()
+{
+    auto db = std::make_unique<dbUpdateDatabase>();
+    DbTransaction unit(g_workDb);
+    bool ok = unit.isActive()
+              && db->setFieldValueToApplicationInfoTable(QStringLiteral("appVersion"),
+                                                         g_appConfig ? g_appConfig->version : QString());
+    for (const QString &mark : freshCopyMarks())
+        ok = ok && db->setFieldValueToApplicationInfoTable(mark, kTrue);
+    ok = ok && db->insertFixedHolderLabels(QStringLiteral("fixedHolderLabelBugfix"));
+    return ok && unit.commit();
 }
 
 bool CUpdateDatabase::changeDatabaseToABStockAfterOnce(const QString &connection)

@@ -31,6 +31,13 @@ public:
     // boards runs updateHolderIdAndIDNumber once and marks it.
     bool updateHolderIdAndIDNumberOnce();
 
+    // A new company database: the template file copied to target (written beside it and
+    // renamed when complete; an existing target is never replaced).
+    static bool createDatabaseFromTemplate(const QString &templatePath, const QString &target);
+    // What a new copy of the template receives once it is open as "work", in one unit of work:
+    // appVersion, the marks of freshCopyMarks(), the built-in labels and their mark.
+    bool markFreshCopy();
+
     // Marks written when a new database is copied from the template, in order.
     static QStringList freshCopyMarks();
     static QStringList repairMarks();

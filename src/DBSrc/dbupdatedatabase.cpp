@@ -1,6 +1,7 @@
 #include "DBSrc/dbupdatedatabase.h"
 
-#include "DBSrc/Common/dbsavepoint.h"
+#include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbtransaction.h"
 #include "DBSrc/schema/dbschema.h"
 #include "DBSrc/schema/sqlscript.h"
 #include "common/Logger.h"
@@ -60,7 +61,7 @@ QStringList dbUpdateDatabase::abStockTables()
 bool dbUpdateDatabase::runUnit(const char *operation, const QString &doneMark, const std::function<bool()> &body)
 {
     LOG_START("Param:%s", doneMark.toUtf8().constData());
-    DbSavepoint unit(g_workDb);
+    DbTransaction unit(g_workDb);
     bool ok = unit.isActive() && body();
     if (ok && !doneMark.isEmpty())
         ok = writeMark(doneMark, QStringLiteral("true"));
@@ -116,7 +117,7 @@ QString dbUpdateDatabase::getFieldValueFromApplicationInfoTable(const QString &f
 bool dbUpdateDatabase::setFieldValueToApplicationInfoTable(const QString &fieldName, const QString &fieldValue)
 {
     LOG_START("Param:%s,%s", fieldName.toUtf8().constData(), fieldValue.toUtf8().constData());
-    DbSavepoint unit(g_workDb);
+    DbTransaction unit(g_workDb);
     const bool ok = unit.isActive() && writeMark(fieldName, fieldValue) && unit.commit();
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
@@ -373,7 +374,7 @@ QList<QStringList> dbUpdateDatabase::getCommonCodeTableData(const QString &conne
 
 bool dbUpdateDatabase::replaceRows(const QString &table, const QStringList &columns, const QList<QStringList> &rows)
 {
-    DbSavepoint unit(g_workDb);
+    DbTransaction unit(g_workDb);
     if (!unit.isActive() || !dbsql::exec(g_workDb, QStringLiteral("DELETE FROM ") + table))
         return false;
     QStringList placeholders;

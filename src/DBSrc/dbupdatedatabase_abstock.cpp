@@ -2,7 +2,7 @@
 // tables are rebuilt with the template's structure and every old row receives the stock
 // code of the company (first phase, inside the upgrade); the file list follows once the
 // company's A and B codes are known (second phase, at the end of the login).
-#include "DBSrc/Common/dbsavepoint.h"
+#include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"

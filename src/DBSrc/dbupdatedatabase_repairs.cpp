@@ -1,6 +1,6 @@
 // One-shot repairs of company databases written by earlier versions.
 #include "DBSrc/Common/dbregiontable.h"
-#include "DBSrc/Common/dbsavepoint.h"
+#include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "common/AppConfig.h"
 #include "common/CommonItems.h"

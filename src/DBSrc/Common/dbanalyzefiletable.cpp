@@ -1,6 +1,6 @@
 #include "DBSrc/Common/dbanalyzefiletable.h"
 
-#include "DBSrc/Common/dbsavepoint.h"
+#include "DBSrc/Common/dbsql.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"

@@ -1,6 +1,6 @@
 #include "DBSrc/Common/dbregiontable.h"
 
-#include "DBSrc/Common/dbsavepoint.h"
+#include "DBSrc/Common/dbsql.h"
 #include "common/CommonItems.h"
 #include "common/Logger.h"
 #include "common/constants.h"

@@ -1,45 +1,9 @@
-#include "DBSrc/Common/dbsavepoint.h"
+#include "DBSrc/Common/dbsql.h"
 
 #include "common/Logger.h"
 #include "common/constants.h"
 
-#include <QAtomicInt>
 #include <QSqlError>
-
-static QAtomicInt s_savepointCounter;
-
-DbSavepoint::DbSavepoint(QSqlDatabase db) : m_db(db)
-{
-    m_name = QStringLiteral("lumo_sp_%1").arg(s_savepointCounter.fetchAndAddRelaxed(1) + 1);
-    m_active = dbsql::exec(m_db, QStringLiteral("SAVEPOINT ") + m_name);
-}
-
-DbSavepoint::~DbSavepoint()
-{
-    if (m_active)
-        rollback();
-}
-
-bool DbSavepoint::commit()
-{
-    if (!m_active)
-        return false;
-    if (!dbsql::exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name)) {
-        rollback();
-        return false;
-    }
-    m_active = false;
-    return true;
-}
-
-void DbSavepoint::rollback()
-{
-    if (!m_active)
-        return;
-    m_active = false;
-    dbsql::exec(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
-    dbsql::exec(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_name);
-}
 
 namespace dbsql {
 
