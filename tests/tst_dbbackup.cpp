@@ -5,10 +5,13 @@
 #include "common/constants.h"
 #include "fixtures/companydb.h"
 #include "forms/iodatabase.h"
+#include "forms/iodatabaseformlo.h"
 #include "testutil/testutil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -151,6 +154,20 @@ private slots:
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0066")});
         QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
         QCOMPARE(dbIODatabase().exportDatabase(m_work), dbIODatabase::SameFile);
+    }
+
+    void tabHostsThePage()
+    {
+        IODataBaseFormLO tab(nullptr);
+        QCOMPARE(tab.objectName(), QStringLiteral("IODataBaseFormLO"));
+        QCOMPARE(tab.size(), QSize(900, 480));
+        QVERIFY(tab.page());
+        auto *import = tab.page()->findChild<QToolButton *>(QStringLiteral("btnImportDB"));
+        auto *exportButton = tab.page()->findChild<QToolButton *>(QStringLiteral("btnExportDB"));
+        QVERIFY(import && exportButton);
+        QCOMPARE(import->text(), QStringLiteral("导入数据库"));
+        QCOMPARE(exportButton->text(), QStringLiteral("导出数据库"));
+        QVERIFY(tab.page()->findChild<QProgressBar *>(QStringLiteral("progressBar"))->isHidden());
     }
 
     void cancelledDialogsChangeNothing()

@@ -247,6 +247,25 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // A file in the A+B layout whose mark is missing keeps the share class of every row.
+    void classedRowsAreNotConvertedAgain()
+    {
+        QString error;
+        QVERIFY2(fixtures::buildFreshCompanyDatabase(workPath(), &error), qPrintable(error));
+        QVERIFY(fixtures::openConnections(m_dir->path(), workPath()));
+        QSqlQuery q(g_workDb);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode) VALUES "
+                                      "('2024-03-31', '[B股] b.dbf', '200001')")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO holdingDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES "
+                                      "('2024-03-31', '200001', 1)")));
+        QVERIFY(login());
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT stockCode || analyzeFileName FROM analyzeFileTable")),
+                 QStringLiteral("200001[B股] b.dbf"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT stockCode FROM holdingDetailTable")), QStringLiteral("200001"));
+        CUpdateDatabase update;
+        QCOMPARE(update.getFieldValue(QStringLiteral("bStockDbTablefix")), QStringLiteral("true"));
+    }
+
     void existingSearchAndLabelAreKept()
     {
         QString error;

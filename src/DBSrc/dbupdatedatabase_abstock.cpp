@@ -51,6 +51,21 @@ int countTmpTables()
     return n;
 }
 
+// Rows that carry their share class already: the database has the A+B layout though its
+// mark is missing (a restored or copied file); converting it would overwrite B codes.
+bool rowsCarryShareClass()
+{
+    for (const char *table : {"analyzeFileTable", "holdingDetailTable"}) {
+        const QString t = QString::fromLatin1(table);
+        if (!dbsql::columnExists(g_workDb, t, QStringLiteral("stockCode")))
+            continue;
+        QSqlQuery query(g_workDb);
+        if (query.exec(QStringLiteral("SELECT 1 FROM %1 WHERE IFNULL(stockCode, '') <> '' LIMIT 1").arg(t)) && query.next())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool dbUpdateDatabase::changeDatabaseToABStock(const QString &stockCode, const QString &workConnection,
@@ -67,6 +82,10 @@ bool dbUpdateDatabase::changeDatabaseToABStock(const QString &stockCode, const Q
         if (tmpTables > 0) {
             LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "some old copies of the A+B tables exist; not converting");
             return false;
+        }
+        if (rowsCarryShareClass()) {
+            LOG_PROCESS("rows carry their share class already; nothing to convert");
+            return createViews();
         }
         // Renaming a table rewrites the views that name it; they are made again below.
         for (const QString &view : getViewNameInDatabase(workConnection)) {
@@ -106,6 +125,13 @@ bool dbUpdateDatabase::changeDatabaseToABStockAfter(const QString &stockCode, co
                                                     const QString &doneMark)
 {
     return runUnit("dbUpdateDatabase::changeDatabaseToABStockAfter", doneMark, [&] {
+        if (countTmpTables() == 0 && rowsCarryShareClass()) {
+            for (const QString &t : abStockTables()) {
+                if (!createTableIndex(t, workConnection))
+                    return false;
+            }
+            return createViews();
+        }
         if (countTmpTables() == 0) {
             // The first phase has not completed (it undoes itself on failure): nothing to finish,
             // and the conversion must not be recorded as done.
