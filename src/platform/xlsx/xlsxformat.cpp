@@ -47,6 +47,18 @@ bool Format::isDateTimeFormat() const
     return m_numFmtId > 0 && dateKindOfBuiltin(m_numFmtId) != NotDate;
 }
 
+bool Format::operator==(const Format &o) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (m_borderStyle[i] != o.m_borderStyle[i] || m_borderColor[i] != o.m_borderColor[i])
+            return false;
+    return m_fontName == o.m_fontName && m_fontSize == o.m_fontSize && m_bold == o.m_bold && m_italic == o.m_italic
+        && m_underline == o.m_underline && m_strike == o.m_strike && m_fontColor == o.m_fontColor
+        && m_hAlign == o.m_hAlign && m_vAlign == o.m_vAlign && m_vAlignSet == o.m_vAlignSet && m_wrap == o.m_wrap
+        && m_indent == o.m_indent && m_pattern == o.m_pattern && m_fillFg == o.m_fillFg && m_fillBg == o.m_fillBg
+        && m_numFmt == o.m_numFmt && m_numFmtId == o.m_numFmtId;
+}
+
 namespace {
 QByteArray colorKey(const QColor &c)
 {

@@ -122,7 +122,7 @@ public:
     bool hasNumberFormat() const { return m_numFmtId > 0 || !m_numFmt.isEmpty(); }
     bool isDateTimeFormat() const;
 
-    bool operator==(const Format &o) const { return key() == o.key(); }
+    bool operator==(const Format &o) const;
     bool operator!=(const Format &o) const { return !(*this == o); }
     // A text that is equal exactly for equal formats (used to share styles).
     QByteArray key() const;

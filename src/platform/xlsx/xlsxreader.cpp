@@ -666,7 +666,7 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
                     d.text = m_book.strings.add(vText);
                 } else {
                     d.type = CellType::Number;
-                    d.number = toSerial(dt, m_book.date1904);
+                    d.number = toSerial(dt.date(), dt.time(), m_book.date1904);
                     if (!m_book.formats.at(d.xf).isDateTimeFormat()) {
                         Format f = m_book.formats.at(d.xf);
                         f.setNumberFormat(QStringLiteral("yyyy-mm-dd hh:mm:ss"));

@@ -2,6 +2,7 @@
 // Internal: what the sheets of one document share (strings, formats, date system).
 #include "platform/xlsx/xlsxformat.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -53,6 +54,17 @@ public:
     FormatTable() { add(Format()); }
     int add(const Format &f)
     {
+        // Exports write run after run of cells in the same few formats.
+        for (int idx : m_recent)
+            if (idx >= 0 && m_formats.at(idx) == f)
+                return idx;
+        const int idx = lookup(f);
+        m_recent[m_next] = idx;
+        m_next = (m_next + 1) % 4;
+        return idx;
+    }
+    int lookup(const Format &f)
+    {
         const QByteArray k = f.key();
         auto it = m_index.constFind(k);
         if (it != m_index.constEnd())
@@ -70,6 +82,8 @@ public:
         m_formats.clear();
         m_kinds.clear();
         m_index.clear();
+        for (int &r : m_recent)
+            r = -1;
         add(Format());
     }
     static Format::DateKind dateKind(const Format &f)
@@ -82,6 +96,8 @@ private:
     QVector<Format> m_formats;
     QVector<Format::DateKind> m_kinds;
     QHash<QByteArray, int> m_index;
+    int m_recent[4] = {-1, -1, -1, -1};
+    int m_next = 0;
 };
 
 struct WorkbookData
@@ -92,7 +108,10 @@ struct WorkbookData
 };
 
 // Day serials of the file format (1900 system; the 1904 system when date1904 is set).
-double toSerial(const QDateTime &dt, bool date1904);
+// Dates and times are handled as plain parts (no time zone is involved, and no local-time
+// lookup per cell).
+double toSerial(const QDate &date, const QTime &time, bool date1904);
+bool fromSerial(double serial, bool date1904, QDate *date, QTime *time);
 QDateTime fromSerial(double serial, bool date1904);
 
 } // namespace detail

@@ -17,21 +17,21 @@ const QDate kEpoch1900(1899, 12, 30);
 const QDate kEpoch1904(1904, 1, 1);
 } // namespace
 
-double toSerial(const QDateTime &dt, bool date1904)
+double toSerial(const QDate &date, const QTime &time, bool date1904)
 {
     const QDate epoch = date1904 ? kEpoch1904 : kEpoch1900;
-    double days = double(epoch.daysTo(dt.date()));
+    double days = double(epoch.daysTo(date));
     // Serials below 61 count the 29 February 1900 that never was.
     if (!date1904 && days < 61)
         days -= 1;
-    const double secs = dt.time().isValid() ? dt.time().msecsSinceStartOfDay() / 1000.0 : 0;
+    const double secs = time.isValid() ? time.msecsSinceStartOfDay() / 1000.0 : 0;
     return days + secs / 86400.0;
 }
 
-QDateTime fromSerial(double serial, bool date1904)
+bool fromSerial(double serial, bool date1904, QDate *date, QTime *time)
 {
     if (!std::isfinite(serial) || serial < 0 || serial > 2958466.0) // beyond 9999-12-31
-        return QDateTime();
+        return false;
     const QDate epoch = date1904 ? kEpoch1904 : kEpoch1900;
     double whole = std::floor(serial);
     qint64 ms = qRound64((serial - whole) * 86400000.0);
@@ -42,7 +42,18 @@ QDateTime fromSerial(double serial, bool date1904)
     qint64 days = qint64(whole);
     if (!date1904 && days < 61)
         days += 1;
-    return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    *date = epoch.addDays(days);
+    *time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    return date->isValid();
+}
+
+QDateTime fromSerial(double serial, bool date1904)
+{
+    QDate d;
+    QTime t;
+    if (!fromSerial(serial, date1904, &d, &t))
+        return QDateTime();
+    return QDateTime(d, t);
 }
 
 } // namespace detail
@@ -80,52 +91,65 @@ QString numberText(double v)
 
 QVariant dateValue(double serial, Format::DateKind kind, bool date1904)
 {
-    const QDateTime dt = detail::fromSerial(serial, date1904);
-    if (!dt.isValid())
+    QDate d;
+    QTime t;
+    if (!detail::fromSerial(serial, date1904, &d, &t))
         return QVariant(serial);
     switch (kind) {
     case Format::DateOnly:
-        if (dt.time() == QTime(0, 0))
-            return dt.date();
-        return dt;
+        if (t == QTime(0, 0))
+            return d;
+        return QDateTime(d, t);
     case Format::TimeOnly:
         if (serial < 1)
-            return dt.time();
-        return dt;
-    default: return dt;
+            return t;
+        return QDateTime(d, t);
+    default: return QDateTime(d, t);
     }
 }
 
 QString dateText(double serial, Format::DateKind kind, bool date1904)
 {
-    const QDateTime dt = detail::fromSerial(serial, date1904);
-    if (!dt.isValid())
+    QDate d;
+    QTime t;
+    if (!detail::fromSerial(serial, date1904, &d, &t))
         return numberText(serial);
     if (kind == Format::TimeOnly && serial < 1)
-        return dt.time().toString(QStringLiteral("hh:mm:ss"));
-    if (kind == Format::DateOnly || dt.time() == QTime(0, 0))
-        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return t.toString(QStringLiteral("hh:mm:ss"));
+    if (kind == Format::DateOnly || t == QTime(0, 0))
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("hh:mm:ss"));
 }
 
 } // namespace
 
+Worksheet::Row *Worksheet::rowFor(int row, bool create) const
+{
+    auto &rows = const_cast<std::map<int, Row> &>(m_rows);
+    if (m_lastRow != rows.end() && m_lastRow->first == row)
+        return &m_lastRow->second;
+    auto it = create ? rows.try_emplace(row).first : rows.find(row);
+    if (it == rows.end())
+        return nullptr;
+    m_lastRow = it;
+    return &it->second;
+}
+
 const detail::CellData *Worksheet::find(int row, int column) const
 {
-    auto it = m_rows.find(row);
-    if (it == m_rows.end())
+    const Row *r = rowFor(row, false);
+    if (!r)
         return nullptr;
-    const Row &r = it->second;
-    auto c = std::lower_bound(r.begin(), r.end(), column,
+    auto c = std::lower_bound(r->begin(), r->end(), column,
                               [](const detail::CellData &d, int col) { return d.column < col; });
-    if (c == r.end() || c->column != column)
+    if (c == r->end() || c->column != column)
         return nullptr;
     return &*c;
 }
 
 detail::CellData *Worksheet::findOrInsert(int row, int column)
 {
-    Row &r = m_rows[row];
+    Row &r = *rowFor(row, true);
     if (r.empty() || r.back().column < column) {
         detail::CellData d;
         d.column = column;
@@ -151,8 +175,11 @@ void Worksheet::remove(int row, int column)
                               [](const detail::CellData &d, int col) { return d.column < col; });
     if (c != r.end() && c->column == column)
         r.erase(c);
-    if (r.empty())
+    if (r.empty()) {
+        if (m_lastRow == it)
+            m_lastRow = m_rows.end();
         m_rows.erase(it);
+    }
 }
 
 int Worksheet::addSideText(const QString &text)
@@ -229,25 +256,29 @@ bool Worksheet::write(int row, int column, const QVariant &value, const Format &
         case QMetaType::QDate:
         case QMetaType::QDateTime:
         case QMetaType::QTime: {
-            QDateTime dt;
+            QDate date;
+            QTime time;
             QString code;
             if (value.userType() == QMetaType::QDate) {
-                dt = QDateTime(value.toDate(), QTime(0, 0));
+                date = value.toDate();
+                time = QTime(0, 0);
                 code = QStringLiteral("yyyy-mm-dd");
             } else if (value.userType() == QMetaType::QTime) {
-                dt = QDateTime(QDate(1899, 12, 30), value.toTime());
+                time = value.toTime();
                 code = QStringLiteral("hh:mm:ss");
             } else {
-                dt = value.toDateTime();
+                const QDateTime dt = value.toDateTime();
+                date = dt.date();
+                time = dt.time();
                 code = QStringLiteral("yyyy-mm-dd hh:mm:ss");
             }
-            if (!dt.isValid()) {
+            const bool timeOnly = value.userType() == QMetaType::QTime;
+            if ((!timeOnly && !date.isValid()) || !time.isValid()) {
                 d.type = CellType::Blank;
                 break;
             }
             d.type = CellType::Number;
-            d.number = value.userType() == QMetaType::QTime ? dt.time().msecsSinceStartOfDay() / 86400000.0
-                                                             : detail::toSerial(dt, m_book->date1904);
+            d.number = timeOnly ? time.msecsSinceStartOfDay() / 86400000.0 : detail::toSerial(date, time, m_book->date1904);
             if (!m_book->formats.at(xf).isDateTimeFormat()) {
                 Format f = m_book->formats.at(xf);
                 f.setNumberFormat(code);

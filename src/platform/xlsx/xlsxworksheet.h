@@ -83,6 +83,9 @@ private:
     QString m_name;
     QString m_requestedName; // the name a caller asked for before it was made valid
     std::map<int, Row> m_rows;
+    // The row used last: writes and reads go row by row, so most lookups hit it.
+    mutable std::map<int, Row>::iterator m_lastRow = m_rows.end();
+    Row *rowFor(int row, bool create) const;
     QVector<QString> m_sideTexts;
     QList<CellRange> m_merges;
     QMap<int, double> m_columnWidths;

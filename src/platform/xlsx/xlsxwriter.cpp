@@ -73,6 +73,42 @@ const char *vAlignName(Format::VerticalAlignment a)
     return names[qBound(0, int(a), 4)];
 }
 
+// Collects the small writes of the XML writer and hands them to the archive in large
+// pieces (the compressor is much faster on big blocks).
+class ChunkedSink : public QIODevice
+{
+public:
+    explicit ChunkedSink(QuaZipFile *file) : m_file(file) { m_buffer.reserve(kChunk + 4096); }
+    bool flushAll()
+    {
+        if (!m_buffer.isEmpty() && !m_failed) {
+            if (m_file->write(m_buffer) != m_buffer.size())
+                m_failed = true;
+            m_buffer.clear();
+        }
+        return !m_failed;
+    }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        m_buffer.append(data, int(size));
+        if (m_buffer.size() >= kChunk && !flushAll())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr int kChunk = 1 << 20;
+    QuaZipFile *m_file;
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
+
 // Opens a new entry of the package, writes it through body and closes it.
 template<typename F>
 bool writeEntry(QuaZip &zip, const QString &name, F body, QString *error)
@@ -82,16 +118,18 @@ bool writeEntry(QuaZip &zip, const QString &name, F body, QString *error)
     info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                             | QFileDevice::ReadOther);
     info.dateTime = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-    if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, 6)) {
+    if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_BEST_SPEED)) {
         *error = QStringLiteral("cannot add %1 to the archive (%2)").arg(name).arg(file.getZipError());
         return false;
     }
-    QXmlStreamWriter xml(&file);
+    ChunkedSink sink(&file);
+    sink.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&sink);
     xml.setAutoFormatting(false);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     body(xml);
     xml.writeEndDocument();
-    const bool writeError = xml.hasError();
+    const bool writeError = xml.hasError() || !sink.flushAll();
     file.close();
     if (writeError || file.getZipError() != ZIP_OK) {
         *error = QStringLiteral("cannot write %1 into the archive (%2)").arg(name).arg(file.getZipError());
