@@ -190,6 +190,7 @@ private slots:
 
     void badInput_data();
     void badInput();
+    void hostileButWellFormed();
     void crashReproducers_data();
     void crashReproducers();
 
@@ -588,13 +589,44 @@ void TestXlsx::badInput()
     QCOMPARE(missing.error(), Document::Error::FileNotFound);
 }
 
+void TestXlsx::hostileButWellFormed()
+{
+    // Well-formed sheets that ask for a lot of work: many merges (overlapping ones are
+    // dropped), tall merges, column settings repeated thousands of times, a row of cells
+    // in reverse order. Each must load in reasonable time with sane results.
+    QByteArray sheet = "<row r=\"1\">";
+    for (int c = 2000; c >= 1; --c)
+        sheet += "<c r=\"" + CellReference::columnName(c).toLatin1() + "1\"><v>" + QByteArray::number(c) + "</v></c>";
+    sheet += "</row></sheetData><mergeCells>";
+    for (int i = 0; i < 30000; ++i)
+        sheet += "<mergeCell ref=\"A" + QByteArray::number(2 * i + 2) + ":B" + QByteArray::number(2 * i + 3) + "\"/>";
+    for (int i = 0; i < 3000; ++i)
+        sheet += "<mergeCell ref=\"C" + QByteArray::number(i + 1) + ":C1048576\"/>";
+    sheet += "</mergeCells><cols>";
+    for (int i = 0; i < 20000; ++i)
+        sheet += "<col min=\"1\" max=\"1000\" width=\"9\" customWidth=\"1\"/>";
+    sheet += "</cols><sheetData>";
+    Document doc;
+    QVERIFY2(doc.loadFromData(testutil::makeZip(testutil::minimalWorkbookParts(sheet))), qPrintable(doc.errorString()));
+    QCOMPARE(doc.dimension(), CellRange(1, 1, 1, 2000));
+    QCOMPARE(doc.read(1, 1), QVariant(qlonglong(1)));
+    QCOMPARE(doc.read(1, 2000), QVariant(qlonglong(2000)));
+    QCOMPARE(doc.currentWorksheet()->mergedCells().size(), 30001); // one tall merge, the rest overlap it
+    QCOMPARE(doc.columnWidth(1000), 9.0);
+    QVERIFY(!doc.mergeCells(CellRange(QStringLiteral("A2:A3"))));
+    QVERIFY(doc.mergeCells(CellRange(QStringLiteral("D1:E1"))));
+    QVERIFY(doc.unmergeCells(CellRange(QStringLiteral("A2:B3"))));
+    QVERIFY(doc.mergeCells(CellRange(QStringLiteral("A2:A3"))));
+}
+
 void TestXlsx::crashReproducers_data()
 {
     QTest::addColumn<QString>("path");
     QDirIterator it(testutil::sourceDir() + "/tests/fixtures/xlsx-crashes", QDir::Files);
     while (it.hasNext()) {
         const QString p = it.next();
-        QTest::newRow(qPrintable(QFileInfo(p).fileName())) << p;
+        if (!p.endsWith(".py"))
+            QTest::newRow(qPrintable(QFileInfo(p).fileName())) << p;
     }
     if (QTest::currentDataTag() == nullptr && !QDir(testutil::sourceDir() + "/tests/fixtures/xlsx-crashes").exists())
         QTest::newRow("none") << QString();
@@ -602,20 +634,15 @@ void TestXlsx::crashReproducers_data()
 
 void TestXlsx::crashReproducers()
 {
-    // Inputs that once broke the reader: each must give a result (workbook or error).
+    // Hostile files and inputs that the fuzz targets flagged: each is refused with a reason.
     QFETCH(QString, path);
     if (path.isEmpty())
         QSKIP("no reproducers recorded");
     Document doc(path);
-    if (!doc.isLoadPackage()) {
-        QVERIFY(doc.error() != Document::Error::None);
-        QVERIFY(!doc.errorString().isEmpty());
-    } else {
-        QVERIFY(doc.sheetCount() > 0);
-        const CellRange dim = doc.dimension();
-        if (dim.isValid())
-            (void)doc.cellAt(dim.firstRow(), dim.firstColumn()).text();
-    }
+    QVERIFY(!doc.isLoadPackage());
+    QVERIFY(doc.error() != Document::Error::None);
+    QVERIFY(!doc.errorString().isEmpty());
+    QCOMPARE(doc.sheetCount(), 0);
 }
 
 void TestXlsx::libreOfficeReadsOurWorkbook()

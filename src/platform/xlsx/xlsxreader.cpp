@@ -717,21 +717,14 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
             const double width = a.value(QLatin1String("width")).toDouble();
             // Whole-sheet defaults (min 1, max 16384) are not column settings worth holding.
             if (min >= 1 && max >= min && max - min < 1024 && width > 0 && width <= 255
-                && isOn(a.value(QLatin1String("customWidth"))))
+                && isOn(a.value(QLatin1String("customWidth"))) && ws->m_columnSettingsRead < 4 * kMaxColumns) {
+                ws->m_columnSettingsRead += max - min + 1;
                 for (int c = min; c <= max; ++c)
                     ws->m_columnWidths.insert(c, width);
-        } else if (name == QLatin1String("mergeCell")) {
-            const CellRange range(xml.attributes().value(QLatin1String("ref")).toString());
-            if (range.isValid() && (range.rowCount() > 1 || range.columnCount() > 1)) {
-                bool overlaps = false;
-                for (const CellRange &m : qAsConst(ws->m_merges))
-                    if (m.intersects(range)) {
-                        overlaps = true;
-                        break;
-                    }
-                if (!overlaps && ws->m_merges.size() < 100000)
-                    ws->m_merges.append(range);
             }
+        } else if (name == QLatin1String("mergeCell")) {
+            // Overlapping merges (which no spreadsheet program accepts) are dropped.
+            ws->addMerge(CellRange(xml.attributes().value(QLatin1String("ref")).toString()));
         }
     }
     return true;

@@ -149,6 +149,7 @@ const detail::CellData *Worksheet::find(int row, int column) const
 
 detail::CellData *Worksheet::findOrInsert(int row, int column)
 {
+    m_dimensionDirty = true;
     Row &r = *rowFor(row, true);
     if (r.empty() || r.back().column < column) {
         detail::CellData d;
@@ -167,6 +168,7 @@ detail::CellData *Worksheet::findOrInsert(int row, int column)
 
 void Worksheet::remove(int row, int column)
 {
+    m_dimensionDirty = true;
     auto it = m_rows.find(row);
     if (it == m_rows.end())
         return;
@@ -391,8 +393,12 @@ Cell Worksheet::cellAt(const CellReference &cell) const
 
 CellRange Worksheet::dimension() const
 {
+    if (!m_dimensionDirty)
+        return m_dimension;
+    m_dimensionDirty = false;
+    m_dimension = CellRange();
     if (m_rows.empty())
-        return CellRange();
+        return m_dimension;
     int firstCol = kMaxColumns + 1, lastCol = 0;
     for (const auto &r : m_rows) {
         if (r.second.empty())
@@ -400,19 +406,66 @@ CellRange Worksheet::dimension() const
         firstCol = std::min(firstCol, r.second.front().column);
         lastCol = std::max(lastCol, r.second.back().column);
     }
-    if (lastCol == 0)
-        return CellRange();
-    return CellRange(m_rows.begin()->first, firstCol, m_rows.rbegin()->first, lastCol);
+    if (lastCol > 0)
+        m_dimension = CellRange(m_rows.begin()->first, firstCol, m_rows.rbegin()->first, lastCol);
+    return m_dimension;
+}
+
+namespace {
+constexpr int kTallMerge = 1000;
+constexpr int kMaxTallMerges = 1000;
+constexpr int kMaxMerges = 200000;
+} // namespace
+
+bool Worksheet::addMerge(const CellRange &range)
+{
+    if (!range.isValid() || (range.rowCount() == 1 && range.columnCount() == 1) || m_merges.size() >= kMaxMerges)
+        return false;
+    const bool tall = range.rowCount() > kTallMerge;
+    if (tall && m_tallMerges.size() >= kMaxTallMerges)
+        return false;
+    for (int idx : qAsConst(m_tallMerges))
+        if (m_merges.at(idx).intersects(range))
+            return false;
+    if (tall) {
+        for (const CellRange &m : qAsConst(m_merges))
+            if (m.intersects(range))
+                return false;
+    } else {
+        for (int r = range.firstRow(); r <= range.lastRow(); ++r) {
+            auto it = m_mergeRows.constFind(r);
+            if (it == m_mergeRows.constEnd())
+                continue;
+            for (int idx : it.value())
+                if (m_merges.at(idx).intersects(range))
+                    return false;
+        }
+    }
+    m_merges.append(range);
+    const int idx = m_merges.size() - 1;
+    if (tall) {
+        m_tallMerges.append(idx);
+    } else {
+        for (int r = range.firstRow(); r <= range.lastRow(); ++r)
+            m_mergeRows[r].append(idx);
+    }
+    return true;
+}
+
+void Worksheet::rebuildMergeIndex()
+{
+    const QList<CellRange> merges = m_merges;
+    m_merges.clear();
+    m_mergeRows.clear();
+    m_tallMerges.clear();
+    for (const CellRange &m : merges)
+        addMerge(m);
 }
 
 bool Worksheet::mergeCells(const CellRange &range, const Format &format)
 {
-    if (!range.isValid() || (range.rowCount() == 1 && range.columnCount() == 1))
+    if (!addMerge(range))
         return false;
-    for (const CellRange &m : qAsConst(m_merges))
-        if (m.intersects(range))
-            return false;
-    m_merges.append(range);
     if (format.isValid()) {
         const int xf = m_book->formats.add(format);
         // Every cell of the range carries the format, so borders and fill cover the whole
@@ -431,7 +484,10 @@ bool Worksheet::mergeCells(const CellRange &range, const Format &format)
 
 bool Worksheet::unmergeCells(const CellRange &range)
 {
-    return m_merges.removeOne(range);
+    if (!m_merges.removeOne(range))
+        return false;
+    rebuildMergeIndex();
+    return true;
 }
 
 bool Worksheet::setColumnWidth(int column, double width)

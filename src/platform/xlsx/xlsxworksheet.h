@@ -5,6 +5,7 @@
 #include "platform/xlsx/xlsxcellrange.h"
 #include "platform/xlsx/xlsxformat.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -78,6 +79,10 @@ private:
     QVariant valueOf(const detail::CellData &d) const;
     QString textOf(const detail::CellData &d) const;
     int addSideText(const QString &text);
+    // Records a merge unless it overlaps one already there (checked through a row index,
+    // so that a sheet with many merges is not a quadratic affair).
+    bool addMerge(const CellRange &range);
+    void rebuildMergeIndex();
 
     detail::WorkbookData *m_book;
     QString m_name;
@@ -88,6 +93,13 @@ private:
     Row *rowFor(int row, bool create) const;
     QVector<QString> m_sideTexts;
     QList<CellRange> m_merges;
+    QHash<int, QVector<int>> m_mergeRows; // row -> merges (of at most kTallMerge rows) covering it
+    QVector<int> m_tallMerges;            // merges covering more rows than that
+    // Column settings read from a file (a bound on the work a hostile file can ask for).
+    int m_columnSettingsRead = 0;
+    // The used range, recomputed only after a change.
+    mutable CellRange m_dimension;
+    mutable bool m_dimensionDirty = false;
     QMap<int, double> m_columnWidths;
     QMap<int, double> m_rowHeights;
 };
