@@ -11,6 +11,17 @@
 
 #include <sys/resource.h>
 
+namespace {
+// Processor time of this process: the machine may be shared, so wall-clock figures are
+// printed together with what the work itself cost.
+double cpuSeconds()
+{
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -22,6 +33,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     {
         Xlsx::Document doc;
         doc.addSheet(QStringLiteral("股东名册"));
@@ -47,10 +59,12 @@ int main(int argc, char **argv)
         }
     }
     const double writeSecs = timer.nsecsElapsed() / 1e9;
+    const double writeCpu = cpuSeconds() - cpu;
     out << "wrote " << rows << " rows x " << columns << " columns in " << writeSecs << " s, "
         << QFileInfo(path).size() / 1024 << " KiB" << Qt::endl;
 
     timer.restart();
+    cpu = cpuSeconds();
     qint64 checksum = 0;
     {
         Xlsx::Document doc(path);
@@ -69,8 +83,11 @@ int main(int argc, char **argv)
         }
     }
     const double readSecs = timer.nsecsElapsed() / 1e9;
+    const double readCpu = cpuSeconds() - cpu;
     out << "read back in " << readSecs << " s (checksum " << checksum << ")" << Qt::endl;
 
+    out << "processor time: write " << writeCpu << " s, read " << readCpu << " s (read_rows_per_cpu_s="
+        << qRound64(rows / readCpu) << " write_rows_per_cpu_s=" << qRound64(rows / writeCpu) << ")" << Qt::endl;
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     out << "read_rows_per_s=" << qRound64(rows / readSecs) << " write_rows_per_s=" << qRound64(rows / writeSecs)

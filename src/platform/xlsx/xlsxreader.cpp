@@ -674,7 +674,9 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
                     }
                 }
             } else {
-                const QString v = vText.trimmed();
+                const QString v = (!vText.isEmpty() && (vText.at(0).isSpace() || vText.at(vText.size() - 1).isSpace()))
+                    ? vText.trimmed()
+                    : vText;
                 bool ok = false;
                 const double num = v.toDouble(&ok);
                 if (!ok || !std::isfinite(num)) {

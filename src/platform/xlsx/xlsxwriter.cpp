@@ -641,6 +641,11 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
             for (auto h = ws.m_rowHeights.constBegin(); h != ws.m_rowHeights.constEnd(); ++h)
                 rowsWithHeight.insert(h.key());
             QVector<QString> columnNames(dim.isValid() ? dim.lastColumn() + 1 : 1);
+            QVector<QString> styleIds(book.formats.size());
+            for (int x = 0; x < styleIds.size(); ++x)
+                styleIds[x] = QString::number(x);
+            QString ref; // reused for every cell reference
+            ref.reserve(16);
             auto cellsIt = ws.m_rows.begin();
             auto heightIt = rowsWithHeight.begin();
             const QString kR = QStringLiteral("r"), kS = QStringLiteral("s"), kT = QStringLiteral("t"),
@@ -673,9 +678,12 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
                         if (colName.isEmpty())
                             colName = CellReference::columnName(d.column);
                         xml.writeStartElement(kC);
-                        xml.writeAttribute(kR, colName + rowText);
+                        ref.resize(0);
+                        ref += colName;
+                        ref += rowText;
+                        xml.writeAttribute(kR, ref);
                         if (d.xf > 0)
-                            xml.writeAttribute(kS, QString::number(d.xf));
+                            xml.writeAttribute(kS, d.xf < styleIds.size() ? styleIds.at(d.xf) : QString::number(d.xf));
                         switch (d.type) {
                         case CellType::Blank: break;
                         case CellType::String:
