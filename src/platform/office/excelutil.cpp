@@ -130,22 +130,19 @@ bool ExcelUtil::xlsSaveAsXlsx(const QString &source, QString &out)
                 case FREEXL_CELL_SST_TEXT:
                     ws->write(row, col, QString::fromUtf8(v.value.text_value ? v.value.text_value : ""));
                     break;
-                case FREEXL_CELL_DATE: {
-                    const QString t = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
-                    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-                    ws->write(row, col, d.isValid() ? QVariant(d) : QVariant(t));
-                    break;
-                }
-                case FREEXL_CELL_DATETIME: {
-                    const QString t = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
-                    const QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    ws->write(row, col, dt.isValid() ? QVariant(dt) : QVariant(t));
-                    break;
-                }
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME: {
+                    // FreeXL gives dates and times as texts; they go back in as dates.
                     const QString t = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
-                    const QTime tm = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
-                    ws->write(row, col, tm.isValid() ? QVariant(tm) : QVariant(t));
+                    QVariant value;
+                    if (v.type == FREEXL_CELL_DATE)
+                        value = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+                    else if (v.type == FREEXL_CELL_DATETIME)
+                        value = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    else
+                        value = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+                    ws->write(row, col, value.isValid() && !value.isNull() ? value : QVariant(t));
                     break;
                 }
                 default: break; // empty

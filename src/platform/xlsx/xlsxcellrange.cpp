@@ -4,59 +4,46 @@
 
 namespace Xlsx {
 
-namespace {
-
-// Parses "$AB$12" into row and column; false for anything else.
-bool parseRef(const QString &text, int *row, int *column)
+bool CellReference::parse(const QChar *p, int n, int *row, int *column)
 {
-    const int n = text.size();
     int i = 0;
-    if (i < n && text.at(i) == QLatin1Char('$'))
+    if (i < n && p[i] == QLatin1Char('$'))
         ++i;
-    qint64 col = 0;
-    int letters = 0;
-    while (i < n) {
-        const ushort c = text.at(i).unicode();
-        int v = 0;
+    int col = 0, letters = 0;
+    for (; i < n; ++i) {
+        const ushort c = p[i].unicode();
+        int v;
         if (c >= 'A' && c <= 'Z')
             v = c - 'A' + 1;
         else if (c >= 'a' && c <= 'z')
             v = c - 'a' + 1;
         else
             break;
-        col = col * 26 + v;
         if (++letters > 3)
             return false;
-        ++i;
+        col = col * 26 + v;
     }
-    if (letters == 0)
-        return false;
-    if (i < n && text.at(i) == QLatin1Char('$'))
+    if (i < n && p[i] == QLatin1Char('$'))
         ++i;
-    qint64 r = 0;
-    int digits = 0;
-    while (i < n) {
-        const ushort c = text.at(i).unicode();
-        if (c < '0' || c > '9')
+    int r = 0, digits = 0;
+    for (; i < n; ++i) {
+        const ushort c = p[i].unicode();
+        if (c < '0' || c > '9' || ++digits > 7)
             return false;
         r = r * 10 + (c - '0');
-        if (++digits > 7)
-            return false;
-        ++i;
     }
-    if (digits == 0 || r < 1 || r > kMaxRows || col < 1 || col > kMaxColumns)
+    if (letters == 0 || digits == 0 || r < 1 || r > kMaxRows || col < 1 || col > kMaxColumns)
         return false;
-    *row = int(r);
-    *column = int(col);
+    *row = r;
+    *column = col;
     return true;
 }
-
-} // namespace
 
 CellReference::CellReference(const QString &ref)
 {
     int r = 0, c = 0;
-    if (parseRef(ref.trimmed(), &r, &c)) {
+    const QString t = ref.trimmed();
+    if (parse(t.constData(), t.size(), &r, &c)) {
         m_row = r;
         m_column = c;
     }
@@ -90,7 +77,8 @@ QString CellReference::columnName(int column)
 int CellReference::columnNumber(const QString &name)
 {
     int r = 0, c = 0;
-    if (!parseRef(name + QLatin1Char('1'), &r, &c))
+    const QString t = name + QLatin1Char('1');
+    if (!parse(t.constData(), t.size(), &r, &c))
         return 0;
     return c;
 }

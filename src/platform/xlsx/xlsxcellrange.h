@@ -21,6 +21,10 @@ public:
     bool isValid() const;
     QString toString() const;
 
+    // Parses "AB12" or "$AB$12"; false (nothing set) for anything else or a cell outside
+    // the sheet.
+    static bool parse(const QChar *text, int size, int *row, int *column);
+
     // "A" for 1, "AA" for 27; empty for a column outside the sheet.
     static QString columnName(int column);
     // 1 for "A"; 0 when the text is no column name of the sheet.

@@ -61,44 +61,6 @@ struct Relationship
     QString target;
 };
 
-// The ref parser for the hot path: "AB12" straight from the attribute text.
-bool parseCellRef(const QStringRef &ref, int *row, int *column)
-{
-    const QChar *p = ref.constData();
-    const int n = ref.size();
-    int i = 0;
-    if (i < n && p[i] == QLatin1Char('$'))
-        ++i;
-    int col = 0, letters = 0;
-    for (; i < n; ++i) {
-        const ushort c = p[i].unicode();
-        int v;
-        if (c >= 'A' && c <= 'Z')
-            v = c - 'A' + 1;
-        else if (c >= 'a' && c <= 'z')
-            v = c - 'a' + 1;
-        else
-            break;
-        if (++letters > 3)
-            return false;
-        col = col * 26 + v;
-    }
-    if (i < n && p[i] == QLatin1Char('$'))
-        ++i;
-    int r = 0, digits = 0;
-    for (; i < n; ++i) {
-        const ushort c = p[i].unicode();
-        if (c < '0' || c > '9' || ++digits > 7)
-            return false;
-        r = r * 10 + (c - '0');
-    }
-    if (letters == 0 || digits == 0 || r < 1 || r > kMaxRows || col < 1 || col > kMaxColumns)
-        return false;
-    *row = r;
-    *column = col;
-    return true;
-}
-
 int toIntBounded(const QStringRef &s, int fallback, int min, int max)
 {
     bool ok = false;
@@ -595,7 +557,7 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
             const QStringRef ref = a.value(kR);
             bool valid = true;
             if (!ref.isEmpty()) {
-                valid = parseCellRef(ref, &row, &column);
+                valid = CellReference::parse(ref.constData(), ref.size(), &row, &column);
             } else if (row < 1 || column > kMaxColumns) {
                 valid = false;
             }

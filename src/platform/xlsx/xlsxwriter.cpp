@@ -185,6 +185,25 @@ struct BorderKey
     }
 };
 
+// Items written once each, in the order first seen; equal items share an index.
+template<typename T>
+struct KeyedList
+{
+    QVector<T> items;
+    QHash<QByteArray, int> index;
+    int add(const T &item)
+    {
+        const QByteArray k = item.key();
+        auto it = index.constFind(k);
+        if (it != index.constEnd())
+            return it.value();
+        items.append(item);
+        index.insert(k, items.size() - 1);
+        return items.size() - 1;
+    }
+    int size() const { return items.size(); }
+};
+
 int builtinIdOf(const QString &code)
 {
     // Only the fixed built-ins: the date ones (14 and on) follow the reader's locale, so a
@@ -198,42 +217,15 @@ int builtinIdOf(const QString &code)
 
 void writeStyles(QXmlStreamWriter &xml, const FormatTable &formats)
 {
-    QVector<FontKey> fonts;
-    QHash<QByteArray, int> fontIndex;
-    QVector<FillKey> fills;
-    QHash<QByteArray, int> fillIndex;
-    QVector<BorderKey> borders;
-    QHash<QByteArray, int> borderIndex;
+    KeyedList<FontKey> fonts;
+    KeyedList<FillKey> fills;
+    KeyedList<BorderKey> borders;
     QVector<QPair<int, QString>> numFmts;
     QHash<QString, int> numFmtIndex;
+    auto addFont = [&](const FontKey &f) { return fonts.add(f); };
+    auto addFill = [&](const FillKey &f) { return fills.add(f); };
+    auto addBorder = [&](const BorderKey &b) { return borders.add(b); };
 
-    auto addFont = [&](const FontKey &f) {
-        const QByteArray k = f.key();
-        auto it = fontIndex.constFind(k);
-        if (it != fontIndex.constEnd())
-            return it.value();
-        fonts.append(f);
-        fontIndex.insert(k, fonts.size() - 1);
-        return fonts.size() - 1;
-    };
-    auto addFill = [&](const FillKey &f) {
-        const QByteArray k = f.key();
-        auto it = fillIndex.constFind(k);
-        if (it != fillIndex.constEnd())
-            return it.value();
-        fills.append(f);
-        fillIndex.insert(k, fills.size() - 1);
-        return fills.size() - 1;
-    };
-    auto addBorder = [&](const BorderKey &b) {
-        const QByteArray k = b.key();
-        auto it = borderIndex.constFind(k);
-        if (it != borderIndex.constEnd())
-            return it.value();
-        borders.append(b);
-        borderIndex.insert(k, borders.size() - 1);
-        return borders.size() - 1;
-    };
     addFont({kDefaultFont, kDefaultFontSize, false, false, false, false, QColor()});
     addFill({Format::PatternNone, QColor(), QColor()});
     addFill({Format::PatternGray125, QColor(), QColor()}); // the file format reserves the second fill
@@ -292,7 +284,7 @@ void writeStyles(QXmlStreamWriter &xml, const FormatTable &formats)
     }
     xml.writeStartElement(QStringLiteral("fonts"));
     xml.writeAttribute(QStringLiteral("count"), QString::number(fonts.size()));
-    for (const FontKey &f : qAsConst(fonts)) {
+    for (const FontKey &f : qAsConst(fonts.items)) {
         xml.writeStartElement(QStringLiteral("font"));
         if (f.b)
             xml.writeEmptyElement(QStringLiteral("b"));
@@ -328,7 +320,7 @@ void writeStyles(QXmlStreamWriter &xml, const FormatTable &formats)
 
     xml.writeStartElement(QStringLiteral("fills"));
     xml.writeAttribute(QStringLiteral("count"), QString::number(fills.size()));
-    for (const FillKey &f : qAsConst(fills)) {
+    for (const FillKey &f : qAsConst(fills.items)) {
         xml.writeStartElement(QStringLiteral("fill"));
         xml.writeStartElement(QStringLiteral("patternFill"));
         xml.writeAttribute(QStringLiteral("patternType"), QLatin1String(patternName(f.pattern)));
@@ -355,7 +347,7 @@ void writeStyles(QXmlStreamWriter &xml, const FormatTable &formats)
     xml.writeStartElement(QStringLiteral("borders"));
     xml.writeAttribute(QStringLiteral("count"), QString::number(borders.size()));
     static const char *const sides[] = {"left", "right", "top", "bottom"};
-    for (const BorderKey &b : qAsConst(borders)) {
+    for (const BorderKey &b : qAsConst(borders.items)) {
         xml.writeStartElement(QStringLiteral("border"));
         for (int s = 0; s < 4; ++s) {
             if (b.style[s] == Format::BorderNone) {
