@@ -186,7 +186,7 @@ private slots:
     void sheetNames();
     void saveFailures_data();
     void saveFailures();
-    void escapes();
+    void replaceAndBounds();
 
     void badInput_data();
     void badInput();
@@ -488,8 +488,19 @@ void TestXlsx::saveFailures()
     QVERIFY(!doc.errorString().isEmpty());
 }
 
-void TestXlsx::escapes()
+void TestXlsx::replaceAndBounds()
 {
+    // A new document has no sheet until something is written; an empty one saves as one
+    // empty sheet.
+    Document empty;
+    QCOMPARE(empty.sheetCount(), 0);
+    QVERIFY(!empty.selectSheet(QStringLiteral("Sheet1")));
+    QVERIFY(empty.saveAs(m_dir.filePath("empty.xlsx")));
+    Document emptyIn(m_dir.filePath("empty.xlsx"));
+    QVERIFY(emptyIn.isLoadPackage());
+    QCOMPARE(emptyIn.sheetNames(), QStringList{"Sheet1"});
+    QVERIFY(!emptyIn.dimension().isValid());
+
     // An existing file is replaced only by a complete package.
     const QString path = m_dir.filePath("replace.xlsx");
     Document first;
