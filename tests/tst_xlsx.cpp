@@ -475,6 +475,7 @@ void TestXlsx::saveFailures_data()
     QTest::newRow("missing folder") << "no/such/folder/out.xlsx";
     QTest::newRow("a folder") << ".";
     QTest::newRow("empty path") << "";
+    QTest::newRow("a place nobody may write") << "/proc/lumo-export.xlsx"; // refused even to root
 }
 
 void TestXlsx::saveFailures()
@@ -482,7 +483,7 @@ void TestXlsx::saveFailures()
     QFETCH(QString, path);
     Document doc;
     doc.write(1, 1, QStringLiteral("x"));
-    const QString target = path.isEmpty() ? path : m_dir.filePath(path);
+    const QString target = (path.isEmpty() || path.startsWith('/')) ? path : m_dir.filePath(path);
     QVERIFY(!doc.saveAs(target));
     QCOMPARE(doc.error(), Document::Error::WriteFailed);
     QVERIFY(!doc.errorString().isEmpty());
