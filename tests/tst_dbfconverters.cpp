@@ -1,6 +1,8 @@
 // The dBASE converters up to the storage call: rows per family, summary rows, top-N cuts,
 // the register date, the stored kind and the replace question.
 #include "fixtures/registerfixtures.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
 #include "import/registerimporter.h"
 #include "testutil/testutil.h"
 
@@ -360,6 +362,26 @@ private slots:
         QCOMPARE(h.got.called, result == 1);
         if (result == 1 && key != QLatin1String("NA2"))
             QCOMPARE(h.got.hadData, hadData);
+    }
+
+    void questionGoesThroughThePromptSeam()
+    {
+        Harness h(0);
+        h.imp.seams.askQuestion = nullptr;
+        h.imp.seams.messageText = nullptr;
+        h.importedType = QStringLiteral("CA");
+        setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
+        ScriptedPromptHandler prompts;
+        prompts.answerNext(PROMPT_CANCEL);
+        QCOMPARE(h.run(QStringLiteral("CACB2")), 2);
+        QCOMPARE(prompts.messages.size(), 1);
+        const PromptRequest &q = prompts.messages[0];
+        QCOMPARE(q.icon, PromptIcon::Question);
+        QVERIFY(q.withCancel);
+        QVERIFY(q.cancelIsDefault);
+        QCOMPARE(q.title, QStringLiteral("提示信息"));
+        QCOMPARE(q.text, QStringLiteral("2017-06-30期已导入CA数据，是否覆盖？"));
+        QVERIFY(!h.got.called);
     }
 
     void agreedBeforehandAsksNothing()

@@ -1,6 +1,8 @@
 #include "import/registerimporter.h"
 
 #include "common/Logger.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
 #include "common/constants.h"
 
 #include <QDate>
@@ -295,10 +297,8 @@ int RegisterImporter::askReplace(const QString &date, const QStringList &kinds, 
         return 1;
     const QString types = seams.importedFileType ? seams.importedFileType(date) : QString();
     const bool matched = seams.dateMatched ? seams.dateMatched(date) : false;
-    auto msg = [this](const QString &code, const QString &a, const QString &b) {
-        return seams.messageText ? seams.messageText(code, a, b) : code;
-    };
-    auto ask = [this](const QString &text) { return seams.askQuestion ? seams.askQuestion(text) : true; };
+    auto msg = [this](const QString &code, const QString &a, const QString &b) { return messageText(code, a, b); };
+    auto ask = [this](const QString &text) { return askQuestion(text); };
     const QString prefix = QStringLiteral("期数：") + date + QLatin1Char('\n');
     if (!types.isEmpty()) {
         const bool held = std::any_of(kinds.begin(), kinds.end(), [&types](const QString &k) { return types.contains(k); });
@@ -318,10 +318,26 @@ bool RegisterImporter::askCreditMatch(const QString &date)
 {
     if (shareStructure != QLatin1String("2") || !seams.dateMatched || !seams.dateMatched(date))
         return true;
-    const QString text = QStringLiteral("期数：") + date + QLatin1Char('\n') +
-                         (seams.messageText ? seams.messageText(QStringLiteral("Q0037"), otherShareClass(), QString())
-                                            : QStringLiteral("Q0037"));
-    return seams.askQuestion ? seams.askQuestion(text) : true;
+    return askQuestion(QStringLiteral("期数：") + date + QLatin1Char('\n') +
+                       messageText(QStringLiteral("Q0037"), otherShareClass(), QString()));
+}
+
+QString RegisterImporter::messageText(const QString &code, const QString &arg1, const QString &arg2) const
+{
+    return seams.messageText ? seams.messageText(code, arg1, arg2) : getMessageText(code, arg1, arg2);
+}
+
+bool RegisterImporter::askQuestion(const QString &text) const
+{
+    if (seams.askQuestion)
+        return seams.askQuestion(text);
+    // The program's question box: title "提示信息", Ok and Cancel, Cancel the default.
+    PromptRequest request;
+    request.icon = PromptIcon::Question;
+    request.text = text;
+    request.withCancel = true;
+    request.cancelIsDefault = true;
+    return showMessage(request) == PROMPT_OK;
 }
 
 bool RegisterImporter::creditAdmitted() const

@@ -14,13 +14,15 @@
 #include <functional>
 
 // What a converter needs from outside: the period question, the stored-date queries,
-// progress and the writer of each family. Every member may stay empty: an empty question
-// answers Ok, empty queries report nothing imported, and an empty writer reports failure.
+// progress and the writer of each family. Every member may stay empty: questions then go
+// through the program's prompt seam, empty queries report nothing imported, and an empty
+// writer reports failure.
 struct RegisterImportSeams
 {
-    // Shows a question (title "提示信息", Ok and Cancel); true for Ok.
+    // Shows a question (title "提示信息", Ok and Cancel); true for Ok. Empty: the program's
+    // prompt seam.
     std::function<bool(const QString &text)> askQuestion;
-    // The message text of a code with its two arguments ("Q0004" ...).
+    // The message text of a code with its two arguments ("Q0004" ...). Empty: the catalogue.
     std::function<QString(const QString &code, const QString &arg1, const QString &arg2)> messageText;
     // The ordinary file kind already imported for a register date (empty: none).
     std::function<QString(const QString &date)> importedFileType;
@@ -144,6 +146,8 @@ private:
     // The replace question of the ordinary families; returns -1 cancelled, else hadData.
     int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
     bool askCreditMatch(const QString &date);
+    QString messageText(const QString &code, const QString &arg1, const QString &arg2) const;
+    bool askQuestion(const QString &text) const;
     QString otherShareClass() const;
     template <typename Row>
     int write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,
