@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds, and starts the program from build/bin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-LUMO_BUILD_TESTS=${LUMO_BUILD_TESTS:-ON}
-scripts/build.sh
-cd build/bin
-exec ./LumoAnalyze
+bash scripts/install-deps.sh
+bash scripts/build.sh
+cd "${BUILD_DIR:-build}/bin"
+exec ./LumoAnalyze "$@"

@@ -13,7 +13,8 @@ namespace {
 constexpr int kBufferSize = 8192;
 }
 
-Logger::Logger() : m_logDir(QDir::currentPath()) {}
+// A folder prefix ends with "/", so lines never land beside the folder under a glued name.
+Logger::Logger() : m_logDir(QDir::currentPath() + QLatin1Char('/')) {}
 
 Logger *Logger::instance()
 {

@@ -1,5 +1,7 @@
 #include "testutil.h"
 
+#include "common/Logger.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -21,6 +23,8 @@ void prepareEnvironment()
     QDir().mkpath(home.path() + "/run");
     QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // The log of a test goes to its private Documents folder, as the program's does.
+    Logger::instance()->setLogDir(home.path() + "/Documents/LumoAnalyze Logs/");
 }
 
 QString stageDir() { return QStringLiteral(LUMO_STAGE_DIR); }

@@ -1,0 +1,451 @@
+// The storage object itself: construction, the import transaction, statement handling,
+// progress, and the per-row steps that write holder and holding rows.
+#include "dbholderdatamanage.h"
+#include "dbholderdatamanage_p.h"
+#include "dbtransaction.h"
+
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/RatioText.h"
+#include "common/constants.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <QSqlError>
+
+namespace {
+
+QStringList kindNames()
+{
+    return {QStringLiteral("CA"), QStringLiteral("CB"), QStringLiteral("GA"), QStringLiteral("GB"),
+            QStringLiteral("NA"), QStringLiteral("MC"), QStringLiteral("HB"), QStringLiteral("s1/s1c"),
+            QStringLiteral("s2d"), QStringLiteral("s2e"), QStringLiteral("s4"), QStringLiteral("s5"),
+            QStringLiteral("s10"), QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t2_V1_EXCEL"),
+            QStringLiteral("t3"), QStringLiteral("t3_V1_EXCEL"), QStringLiteral("t5"), QStringLiteral("HB")};
+}
+
+} // namespace
+
+const QString dbHolderDataManage::kHolderIdHighWaterKey = QStringLiteral("maxHolderId");
+
+dbHolderDataManage::dbHolderDataManage()
+    : dbHolderDataManage(QCOM_ImportFileInfo())
+{
+}
+
+dbHolderDataManage::dbHolderDataManage(QCOM_ImportFileInfo info)
+    : QObject(nullptr)
+    , fileKindNames(kindNames())
+    , importInfo(std::move(info))
+    , writerManagerList(importInfo.managerList)
+{
+}
+
+dbHolderDataManage::~dbHolderDataManage() = default; // the manager items belong to the page
+
+// ---------------------------------------------------------------------------------------------
+// Import transaction
+
+dbHolderDataManage::ImportScope::ImportScope(dbHolderDataManage *store)
+    : m_store(store)
+    , m_transaction(new DbTransaction(g_workDb))
+{
+    m_store->endImport(); // start from clean look-up sets
+    if (!m_transaction->isActive()) {
+        m_store->fail(QStringLiteral("cannot begin the import transaction: ") + m_transaction->lastError());
+        return;
+    }
+    m_store->m_inImport = true;
+    m_store->m_lastError.clear();
+}
+
+dbHolderDataManage::ImportScope::~ImportScope()
+{
+    if (m_transaction && m_transaction->isActive()) {
+        LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "import rolled back: %s", m_store->m_lastError.toUtf8().constData());
+        m_store->endImport(); // statements released before the rollback
+        m_transaction.reset();
+    }
+    m_store->m_inImport = false;
+}
+
+bool dbHolderDataManage::ImportScope::isActive() const
+{
+    return m_transaction && m_transaction->isActive();
+}
+
+bool dbHolderDataManage::ImportScope::commit()
+{
+    if (!isActive())
+        return false;
+    bool ok = m_store->flushDeferredRemovals() && m_store->recordHolderIdHighWater(m_store->maxHolderId);
+    m_store->endImport();
+    if (ok && !m_transaction->commit())
+        ok = m_store->fail(QStringLiteral("cannot commit the import: ") + m_transaction->lastError());
+    if (!ok)
+        m_transaction.reset(); // rolls back
+    m_store->m_inImport = false;
+    return ok;
+}
+
+void dbHolderDataManage::endImport()
+{
+    if (!m_cache)
+        return;
+    for (auto it = m_cache->statements.begin(); it != m_cache->statements.end(); ++it)
+        it.value().finish();
+    m_cache.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+bool dbHolderDataManage::fail(const QString &what)
+{
+    m_lastError = what;
+    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "%s", what.toUtf8().constData());
+    return false;
+}
+
+bool dbHolderDataManage::exec(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    return fail(QStringLiteral("SQL failed: ") + query.lastQuery().simplified() + QStringLiteral(" | ")
+                + query.lastError().text());
+}
+
+bool dbHolderDataManage::execChecked(QSqlQuery &query)
+{
+    return exec(query);
+}
+
+QSqlQuery dbHolderDataManage::prepare(const QString &sql)
+{
+    QSqlQuery query(g_workDb);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fail(QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ") + query.lastError().text());
+    return query;
+}
+
+bool dbHolderDataManage::execSql(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return exec(query);
+}
+
+QSqlQuery *dbHolderDataManage::cachedQuery(const char *key, const QString &sql)
+{
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    auto it = m_cache->statements.find(QByteArray(key));
+    if (it == m_cache->statements.end()) {
+        QSqlQuery query(g_workDb);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) {
+            fail(QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ")
+                 + query.lastError().text());
+            return nullptr;
+        }
+        it = m_cache->statements.insert(QByteArray(key), query);
+    }
+    return &it.value();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress
+
+void dbHolderDataManage::reportRowProgress(int iRow, int rowCount)
+{
+    if (iRow == 1 || iRow % kProgressStep == 0 || iRow == rowCount) {
+        emit valueChanged(iRow);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer frame: the date's A/B pairing, earlier controlling holders
+
+bool dbHolderDataManage::dissolveDateMatch(const QString &date, const QString &stockCode)
+{
+    // The pairing key is shared by the rows of both share classes, so both lose it.
+    return execSql(QStringLiteral("UPDATE analyzeFileTable SET syncAnalyzeDate = NULL "
+                                  "WHERE syncAnalyzeDate IN (SELECT syncAnalyzeDate FROM analyzeFileTable "
+                                  "  WHERE currentAnalyzeDate = ? AND stockCode = ? "
+                                  "  AND syncAnalyzeDate IS NOT NULL AND syncAnalyzeDate <> '')"),
+                   {date, stockCode});
+}
+
+bool dbHolderDataManage::loadPreviousControllingHolders(const QString &stockCode)
+{
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT holderId FROM holdingDetailTable WHERE periodBigHoldingFlg IN (1, '1') "
+        "AND currentAnalyzeDate = (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable "
+        "  WHERE currentAnalyzeDate < :date AND stockCode = :stockCode)"));
+    query.bindValue(QStringLiteral(":date"), registerDate);
+    query.bindValue(QStringLiteral(":stockCode"), stockCode);
+    if (!exec(query))
+        return false;
+    while (query.next())
+        previousControllingHolderIds.append(query.value(0).toString());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holder details
+
+bool dbHolderDataManage::ensureLaterDateHolders()
+{
+    if (m_cache->laterLoaded && m_cache->laterThanDate == registerDate)
+        return true;
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT holderId FROM holdingDetailTable WHERE currentAnalyzeDate > :d1 "
+        "UNION SELECT holderId FROM creditDetailTable WHERE currentAnalyzeDate > :d2"));
+    query.bindValue(QStringLiteral(":d1"), registerDate);
+    query.bindValue(QStringLiteral(":d2"), registerDate);
+    if (!exec(query))
+        return false;
+    m_cache->laterHolders.clear();
+    while (query.next())
+        m_cache->laterHolders.insert(query.value(0).toLongLong());
+    m_cache->laterLoaded = true;
+    m_cache->laterThanDate = registerDate;
+    return true;
+}
+
+bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
+{
+    if (!ensureIdentityIndex())
+        return false;
+    ImportCache &cache = *m_cache;
+    const auto rows = cache.rowsOfHolder.constFind(currentHolderId);
+    if (rows == cache.rowsOfHolder.constEnd() || rows->isEmpty()) {
+        QSqlQuery *q = cachedQuery("holderInfo.insert",
+                                   QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, "
+                                                  "currentAddress, telephone, postalcode, currentBigHolderFLG, "
+                                                  "IDNumber, universalAccount, holderId, regionName) "
+                                                  "VALUES (?, ?, ?, ?, ?, '0', ?, ?, ?, ?)"));
+        if (!q)
+            return false;
+        q->bindValue(0, textOrEmpty(d.certificateId));
+        q->bindValue(1, textOrEmpty(d.accountName));
+        q->bindValue(2, textOrEmpty(d.address));
+        q->bindValue(3, textOrEmpty(d.telephone));
+        q->bindValue(4, textOrEmpty(d.postalCode));
+        q->bindValue(5, textOrEmpty(d.idNumber));
+        q->bindValue(6, textOrEmpty(d.universalAccount));
+        q->bindValue(7, QVariant::fromValue<qlonglong>(currentHolderId));
+        q->bindValue(8, textOrEmpty(d.regionName));
+        if (!exec(*q))
+            return false;
+        ImportCache::IdentityRow row;
+        row.holderId = currentHolderId;
+        row.idNumber = textOrEmpty(d.idNumber);
+        row.universalAccount = textOrEmpty(d.universalAccount);
+        row.accountName = textOrEmpty(d.accountName);
+        row.address = textOrEmpty(d.address);
+        cache.addRow(row);
+        return true;
+    }
+
+    // A holder that also holds at a later date keeps the details of that later register.
+    if (!ensureLaterDateHolders())
+        return false;
+    if (cache.laterHolders.contains(currentHolderId))
+        return true;
+
+    // Details the user edited (change flag set) are kept; a NULL flag reads as 0.
+    QSqlQuery *q = cachedQuery(
+        "holderInfo.update",
+        QStringLiteral("UPDATE holderInfoTable SET IDNumber = ?, universalAccount = ?, "
+                       "currentAddress = CASE WHEN CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
+                       "  THEN ? ELSE currentAddress END, "
+                       "telephone = CASE WHEN CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
+                       "  THEN ? ELSE telephone END, "
+                       "postalcode = CASE WHEN CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
+                       "  THEN ? ELSE postalcode END, "
+                       "regionName = CASE WHEN CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
+                       "  THEN ? ELSE regionName END "
+                       "WHERE holderId = ?"));
+    if (!q)
+        return false;
+    q->bindValue(0, textOrEmpty(d.idNumber));
+    q->bindValue(1, textOrEmpty(d.universalAccount));
+    q->bindValue(2, textOrEmpty(d.address));
+    q->bindValue(3, textOrEmpty(d.telephone));
+    q->bindValue(4, textOrEmpty(d.postalCode));
+    q->bindValue(5, textOrEmpty(d.regionName));
+    q->bindValue(6, QVariant::fromValue<qlonglong>(currentHolderId));
+    if (!exec(*q))
+        return false;
+    for (int i : *rows) {
+        cache.unindexRow(i);
+        ImportCache::IdentityRow &r = cache.identityRows[i];
+        r.idNumber = textOrEmpty(d.idNumber);
+        r.universalAccount = textOrEmpty(d.universalAccount);
+        if (!r.addressLocked)
+            r.address = textOrEmpty(d.address);
+        cache.indexRow(i);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holding rows
+
+bool dbHolderDataManage::ensureHoldingRowsOfDate(const QString &stockCode)
+{
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    ImportCache &cache = *m_cache;
+    if (cache.holdingLoaded && cache.holdingDate == registerDate && cache.holdingStock == stockCode)
+        return true;
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT DISTINCT holderId FROM holdingDetailTable WHERE currentAnalyzeDate = ? AND stockCode = ?"));
+    query.bindValue(0, registerDate);
+    query.bindValue(1, stockCode);
+    if (!exec(query))
+        return false;
+    cache.holdingHolders.clear();
+    while (query.next())
+        cache.holdingHolders.insert(query.value(0).toLongLong());
+    cache.holdingLoaded = true;
+    cache.holdingDate = registerDate;
+    cache.holdingStock = stockCode;
+    return true;
+}
+
+namespace {
+
+QString joinAccounts(const QString &stored, const QString &added)
+{
+    if (added.isEmpty())
+        return stored;
+    if (stored.isEmpty())
+        return added;
+    return stored + QLatin1Char('/') + added;
+}
+
+// A stored count as the family's arithmetic reads it; numbers the database already holds as
+// numbers are taken as they are.
+double storedNumber(const QVariant &value, dbHolderDataManage::CountArithmetic arithmetic)
+{
+    const int type = value.userType();
+    if (type == QMetaType::LongLong || type == QMetaType::Int)
+        return double(value.toLongLong());
+    if (type == QMetaType::Double)
+        return arithmetic == dbHolderDataManage::CountArithmetic::Integer64 ? double(qint64(value.toDouble()))
+                                                                           : value.toDouble();
+    return arithmetic == dbHolderDataManage::CountArithmetic::Integer64 ? double(parseIntegerText(value.toString()))
+                                                                       : parseDecimalText(value.toString());
+}
+
+QString addCounts(const QVariant &stored, const QString &added, dbHolderDataManage::CountArithmetic arithmetic)
+{
+    if (arithmetic == dbHolderDataManage::CountArithmetic::Integer64)
+        return QString::number(qint64(storedNumber(stored, arithmetic)) + parseIntegerText(added));
+    return wholeNumberText(storedNumber(stored, arithmetic) + parseDecimalText(added));
+}
+
+} // namespace
+
+bool dbHolderDataManage::saveHoldingDetail(const HoldingDetail &row, const QString &stockCode,
+                                           CountArithmetic arithmetic, bool mergeCredit)
+{
+    if (!ensureHoldingRowsOfDate(stockCode))
+        return false;
+    ImportCache &cache = *m_cache;
+    const QVariant holderId = QVariant::fromValue<qlonglong>(currentHolderId);
+
+    if (!cache.holdingHolders.contains(currentHolderId)) {
+        QSqlQuery *q = cachedQuery(
+            "holding.insert",
+            QStringLiteral("INSERT INTO holdingDetailTable (certificateId, IDNumber, accountName, currentAnalyzeDate, "
+                           "stockCode, generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
+                           "totalCount, totalRatio, periodBigHoldingFlg, executivesPositionName, currentRank, holderId) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)"));
+        if (!q)
+            return false;
+        q->bindValue(0, textOrEmpty(row.certificateId));
+        q->bindValue(1, textOrEmpty(row.idNumber));
+        q->bindValue(2, textOrEmpty(row.accountName));
+        q->bindValue(3, registerDate);
+        q->bindValue(4, stockCode);
+        q->bindValue(5, textOrEmpty(row.generalAccount));
+        q->bindValue(6, textOrEmpty(row.generalHoldingCount));
+        q->bindValue(7, textOrEmpty(row.creditAccount));
+        q->bindValue(8, textOrEmpty(row.creditHoldingCount));
+        q->bindValue(9, textOrEmpty(row.totalCount));
+        q->bindValue(10, textOrEmpty(row.totalRatio));
+        q->bindValue(11, textOrEmpty(row.executivesPositionName));
+        q->bindValue(12, textOrEmpty(row.currentRank));
+        q->bindValue(13, holderId);
+        if (!exec(*q))
+            return false;
+        cache.holdingHolders.insert(currentHolderId);
+        return true;
+    }
+
+    // A further account of the same holder (or an identity merged into the same master).
+    QSqlQuery *read = cachedQuery(
+        "holding.read",
+        QStringLiteral("SELECT generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, totalCount, "
+                       "totalRatio FROM holdingDetailTable WHERE holderId = ? AND currentAnalyzeDate = ? "
+                       "AND stockCode = ?"));
+    if (!read)
+        return false;
+    read->bindValue(0, holderId);
+    read->bindValue(1, registerDate);
+    read->bindValue(2, stockCode);
+    if (!exec(*read))
+        return false;
+    if (!read->next()) {
+        read->finish();
+        return fail(QStringLiteral("holding row of holder %1 vanished during the import").arg(currentHolderId));
+    }
+    const QString generalAccount = joinAccounts(read->value(0).toString(), row.generalAccount);
+    const QString generalCount = addCounts(read->value(1), row.generalHoldingCount, arithmetic);
+    QString creditAccount = read->value(2).toString();
+    QString creditCount = read->value(3).toString();
+    if (mergeCredit) {
+        creditAccount = joinAccounts(creditAccount, row.creditAccount);
+        creditCount = addCounts(read->value(3), row.creditHoldingCount, arithmetic);
+    }
+    const QString total = addCounts(read->value(4), row.totalCount, arithmetic);
+    const double ratioSum = storedNumber(read->value(5), CountArithmetic::FloatingPoint) + parseDecimalText(row.totalRatio);
+    const QString ratio = QString::number(std::isfinite(ratioSum) ? ratioSum : 0.0, 'f', 2);
+    read->finish();
+
+    QSqlQuery *q = cachedQuery(
+        "holding.merge",
+        QStringLiteral("UPDATE holdingDetailTable SET generalAccount = ?, generalHoldingCount = ?, creditAccount = ?, "
+                       "creditHoldingCount = ?, totalCount = ?, totalRatio = ? "
+                       "WHERE holderId = ? AND currentAnalyzeDate = ? AND stockCode = ?"));
+    if (!q)
+        return false;
+    q->bindValue(0, textOrEmpty(generalAccount));
+    q->bindValue(1, generalCount);
+    q->bindValue(2, textOrEmpty(creditAccount));
+    q->bindValue(3, textOrEmpty(creditCount));
+    q->bindValue(4, total);
+    q->bindValue(5, ratio);
+    q->bindValue(6, holderId);
+    q->bindValue(7, registerDate);
+    q->bindValue(8, stockCode);
+    return exec(*q);
+}
+
+QString dbHolderDataManage::executivePosition(const QString &accountName)
+{
+    matchedManager = nullptr;
+    for (QCOM_ManagerInfoItem *manager : qAsConst(writerManagerList)) {
+        if (manager && manager->personName == accountName) {
+            matchedManager = manager;
+            return manager->jobName;
+        }
+    }
+    return QStringLiteral("");
+}

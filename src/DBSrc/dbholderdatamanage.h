@@ -1,0 +1,250 @@
+#pragma once
+// The one object through which an imported shareholder register reaches the company database,
+// and through which the data-management page lists and removes imported register dates.
+//
+// An import runs like this (the register writers are methods of this class too):
+//   dbHolderDataManage store(context);                  // one object per import
+//   dbHolderDataManage::ImportScope scope(&store);       // one transaction for the whole register
+//   store.dissolveDateMatch(date, stock); store.purgeDate(date, stock, patterns, hadData);
+//   store.setMaxHolderId();
+//   for each row: store.reportRowProgress(i, n); id = store.getHolderId(...); store.currentHolderId = id;
+//                 store.saveHolderInfo(...); store.makeHolderTypeTableData(...);
+//                 store.updateGroupDetailHolderId(...); store.saveHoldingDetail(...);
+//                 store.deleteIndicatorAndLabelByHolderId(id);
+//   store.makeHoldingTotalInfoTableData(stock); store.makeAnalyzeFileTableData(stock, "");
+//   store.setControllingHolder(stock);
+//   scope.commit();                                      // or: destroyed -> everything rolled back
+// Every step returns false on a failed statement (logged with its SQL and the driver's error,
+// kept in lastError()); the caller then returns without committing, so the register leaves
+// the database exactly as it was.
+#include "dbholderdatamanage_records.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class DbTransaction;
+
+class dbHolderDataManage : public QObject
+{
+    Q_OBJECT
+public:
+    // A query object without import context (the data-management page, the converters).
+    dbHolderDataManage();
+    // The storage object of one import.
+    explicit dbHolderDataManage(QCOM_ImportFileInfo info);
+    ~dbHolderDataManage() override;
+
+    // ---- state carried between the writer and the storage operations ----
+    const QStringList fileKindNames;
+    QCOM_ImportFileInfo importInfo;
+    QCOM_ImportFileInfo &importFileInfo = importInfo;           // the writers' name
+    QCOM_ManagerInfoItem *matchedManager = nullptr;            // not owned
+    QList<QCOM_ManagerInfoItem *> writerManagerList;           // not owned
+    QList<QCOM_ManagerInfoItem *> &managerList = writerManagerList;
+
+    QString registerDate;
+    QString &analyzeDate = registerDate;                        // the writers' name
+    QString totalCount;
+    QString totalAccountCount;
+    QString organizationHoldingCount;
+    QString organizationAccountCount;
+    QString naturalPersonHoldingCount;
+    QString naturalPersonAccountCount;
+    QString creditAccountCount;
+    QString creditHoldingCount;
+    QString bigHoldersHoldingCount;
+
+    QStringList previousControllingHolderIds;
+    QStringList &prevControllingHolderIds = previousControllingHolderIds;
+    bool totalsNeedConfirming = false;
+    bool &totalConfirmFlg = totalsNeedConfirming;
+    qint64 maxHolderId = 0;
+    qint64 currentHolderId = 0;
+
+    // The cause of the last failed step (SQL and driver error), empty after success.
+    QString lastError() const { return m_lastError; }
+
+    // ---- the import transaction ----
+    // Opens one transaction for the register on the work connection; destroyed without
+    // commit() it rolls everything back. Statements prepared during the scope are reused
+    // row after row and released with it.
+    class ImportScope
+    {
+    public:
+        explicit ImportScope(dbHolderDataManage *store);
+        ~ImportScope();
+        ImportScope(const ImportScope &) = delete;
+        ImportScope &operator=(const ImportScope &) = delete;
+        bool isActive() const;
+        // Finishes the deferred work of the import (indicator and label removals, the holder-id
+        // high-water mark) and commits. False (and rolled back) on any failure.
+        bool commit();
+
+    private:
+        dbHolderDataManage *m_store;
+        std::unique_ptr<DbTransaction> m_transaction;
+    };
+
+    // Progress of the row loop: emits valueChanged and lets pending non-input events run, at
+    // most every kProgressStep rows and at the last row (rowCount), not per row.
+    static constexpr int kProgressStep = 256;
+    void reportRowProgress(int iRow, int rowCount);
+
+    // ---- writer frame steps ----
+    // Dissolves the A/B pairing of the date (both share classes lose it).
+    bool dissolveDateMatch(const QString &date, const QString &stockCode);
+    // Removes what an earlier import of the date left: with hadData, the holders that exist
+    // only through this date's holding rows and the date's holding rows; always, the date's
+    // file rows whose kind is like one of the patterns ("%CA%", ...).
+    bool purgeDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns, bool hadData);
+    // Fills previousControllingHolderIds from the latest earlier date of the stock.
+    bool loadPreviousControllingHolders(const QString &stockCode);
+
+    struct HolderDetail
+    {
+        QString certificateId;
+        QString accountName;
+        QString address;
+        QString telephone;
+        QString postalCode;
+        QString idNumber;
+        QString universalAccount;
+        QString regionName;
+    };
+    // Inserts the holderInfoTable row of currentHolderId, or refreshes the holder's details
+    // (ID number and universal account always; address, telephone, postal code and region
+    // unless the user changed them) when no later register date holds the holder.
+    bool saveHolderInfo(const HolderDetail &detail);
+
+    enum class CountArithmetic { FloatingPoint, Integer64 };
+    struct HoldingDetail
+    {
+        QString certificateId;
+        QString idNumber;
+        QString accountName;
+        QString generalAccount;
+        QString generalHoldingCount;
+        QString creditAccount;
+        QString creditHoldingCount;
+        QString totalCount;
+        QString totalRatio;
+        QString currentRank;
+        QString executivesPositionName;
+    };
+    // Inserts the holding row of (currentHolderId, registerDate, stockCode) or merges the row
+    // into the existing one: accounts joined with "/", counts added, ratios added (two
+    // decimals). With mergeCredit false the credit account and count keep their first values.
+    bool saveHoldingDetail(const HoldingDetail &row, const QString &stockCode, CountArithmetic arithmetic,
+                           bool mergeCredit = true);
+    // The job of the manager whose name equals the account name (sets matchedManager), else "".
+    QString executivePosition(const QString &accountName);
+
+    // For writers with statements of their own (credit rows): prepared once per import.
+    QSqlQuery *cachedQuery(const char *key, const QString &sql);
+    // Runs a prepared statement; on failure logs SQL and driver error, keeps it in lastError().
+    bool execChecked(QSqlQuery &query);
+
+    // ---- holder identity ----
+    bool setMaxHolderId();
+    // 0 only when the identities could not be read (a failure, never a holder).
+    qint64 getHolderId(const QString &certificateId, const QString &idNumber, const QString &accountName,
+                       const QString &universalAccount, const QString &address);
+    bool updateGroupDetailHolderId(qint64 holderId, const QString &certificateId, const QString &accountName);
+    bool deleteIndicatorAndLabelByHolderId(qint64 holderId);
+
+    // ---- holder types ----
+    struct HolderType
+    {
+        QString code;
+        QString name;
+    };
+    // The holder type of a register row; belongsPlate "04" reads Shanghai category codes,
+    // "00"/"01"/"02" Shenzhen category texts.
+    static HolderType classifyHolderType(const QString &idNumber, const QString &accountName,
+                                         const QString &holderCategory, const QString &belongsPlate);
+    bool makeHolderTypeTableData(const QString &idNumber, const QString &accountName, const QString &certificateId,
+                                 const QString &holderCategory);
+
+    // ---- totals, file row, controlling holders of the imported date ----
+    enum class TotalsGroup { None, OptionalOrganisation, Full, TotalsWithAccounts, TotalsOnly, Credit };
+    static TotalsGroup totalsGroupOf(const QString &fileType);
+    struct TotalsFigures
+    {
+        QString totalCount;
+        QString totalAccountCount;
+        QString organizationHoldingCount;
+        QString organizationAccountCount;
+        QString naturalPersonHoldingCount;
+        QString naturalPersonAccountCount;
+        QString creditAccountCount;
+        QString creditHoldingCount;
+        QString bigHoldersHoldingCount;
+        QString keptCreditHoldingCount; // of the stored row (refresh only)
+        QString keptManageHoldingCount; // of the stored row (refresh only)
+    };
+    // The columns (after date, stock and name) that a new row of the group inserts, or that a
+    // refresh of an existing row sets, with their texts.
+    static QList<QPair<QString, QString>> totalsColumns(TotalsGroup group, bool newRow, const TotalsFigures &figures);
+    bool makeHoldingTotalInfoTableData(const QString &stockCode);
+    bool makeAnalyzeFileTableData(const QString &stockCode, const QString &label);
+    QString decoratedFileName(const QString &label) const;
+    bool setControllingHolder(const QString &stockCode);
+
+    // ---- imported-file records ----
+    QPair<QString, QString> *getImportedFileType(const QString &date); // caller deletes
+    bool getDateMateResult(const QString &date);
+    int importFileCount();
+    int getFilesCount();
+
+    // ---- queries of the data-management page ----
+    QList<QCOM_AnalyzeFileItem *> getAnalyzeList(const QString &dateFrom, const QString &dateTo, bool withDateRange);
+    QStringList getDateList();
+    QList<QCOM_ManagerInfoItem *> getManagerInfoList();
+    QList<QCOM_TotalCountItem *> getTotalCountByDate(const QString &date);
+    int checkEditListFlg(const QString &date);
+    bool cancelDateMate(const QString &pairingDate);
+    QString getFileUrl();
+    bool updateFileUrl(const QString &folder);
+
+    // ---- deletes ----
+    bool deleteInfoByDate(const QString &date, bool hasDateMate);
+    bool deleteAll();
+
+    // Key of applicationInfoTable that keeps the largest holder id ever handed out, so that an
+    // id is never given to a second holder after its first holder was removed.
+    static const QString kHolderIdHighWaterKey;
+
+signals:
+    void valueChanged(int iRow);
+
+private:
+    struct ImportCache;
+    friend class ImportScope;
+
+    bool fail(const QString &what);
+    bool exec(QSqlQuery &query);
+    bool execSql(const QString &sql, const QVariantList &values = QVariantList());
+    QSqlQuery prepare(const QString &sql);
+    bool ensureIdentityIndex();
+    bool ensureLaterDateHolders();
+    bool ensureHoldingRowsOfDate(const QString &stockCode);
+    bool ensureTypedIdentities();
+    bool ensureWaitingGroupMembers();
+    bool recordHolderIdHighWater(qint64 atLeast);
+    qint64 storedHolderIdHighWater(bool *ok);
+    bool fillPurgeSet(const QString &sql, const QVariantList &values);
+    bool removePurgedHolders(bool withFocusOfStock, const QString &stockCode);
+    bool flushDeferredRemovals();
+    void endImport();
+
+    QString m_lastError;
+    std::unique_ptr<ImportCache> m_cache;
+    bool m_inImport = false;
+};

@@ -1,0 +1,239 @@
+// Holder identity: which holder a register row belongs to, new holder ids, group memberships
+// that wait for their holder, and the indicators and labels that a new register makes stale.
+#include "dbholderdatamanage.h"
+#include "dbholderdatamanage_p.h"
+
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QSqlError>
+
+namespace {
+
+// Two ID numbers name different people when both are given and differ (an "x" check digit
+// equals an "X").
+bool idNumbersConflict(const QString &a, const QString &b)
+{
+    const QString x = a.trimmed();
+    const QString y = b.trimmed();
+    return !x.isEmpty() && !y.isEmpty() && x.compare(y, Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+qint64 dbHolderDataManage::storedHolderIdHighWater(bool *ok)
+{
+    QSqlQuery query = prepare(QStringLiteral("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = ?"));
+    query.bindValue(0, kHolderIdHighWaterKey);
+    *ok = exec(query);
+    return *ok && query.next() ? query.value(0).toString().trimmed().toLongLong() : 0;
+}
+
+bool dbHolderDataManage::recordHolderIdHighWater(qint64 atLeast)
+{
+    bool ok = false;
+    const qint64 stored = storedHolderIdHighWater(&ok);
+    if (!ok)
+        return false;
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT MAX(IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderInfoTable), 0), "
+        "IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderRelationshipTable), 0))"));
+    if (!exec(query))
+        return false;
+    const qint64 inTables = query.next() ? query.value(0).toLongLong() : 0;
+    const qint64 highWater = qMax(qMax(stored, inTables), atLeast);
+    if (highWater == stored)
+        return true;
+    return execSql(QStringLiteral("INSERT OR REPLACE INTO applicationInfoTable (fieldName, fieldValue) VALUES (?, ?)"),
+                   {kHolderIdHighWaterKey, QString::number(highWater)});
+}
+
+bool dbHolderDataManage::setMaxHolderId()
+{
+    LOG_START("%s", "");
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT MAX(IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderInfoTable), 0), "
+        "IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderRelationshipTable), 0))"));
+    if (!exec(query))
+        return false;
+    const qint64 inTables = query.next() ? query.value(0).toLongLong() : 0;
+    bool ok = false;
+    // Ids of removed holders stay taken: the high-water mark remembers the largest one.
+    const qint64 stored = storedHolderIdHighWater(&ok);
+    if (!ok)
+        return false;
+    maxHolderId = qMax(inTables, stored);
+    if (!ensureIdentityIndex())
+        return false;
+    LOG_END("Return:%lld", static_cast<long long>(maxHolderId));
+    return true;
+}
+
+bool dbHolderDataManage::ensureIdentityIndex()
+{
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    ImportCache &cache = *m_cache;
+    if (cache.identityLoaded)
+        return true;
+
+    QSqlQuery holders = prepare(QStringLiteral(
+        "SELECT holderId, IDNumber, universalAccount, accountName, currentAddress, currentAddressChangeFlg "
+        "FROM holderInfoTable"));
+    if (!exec(holders))
+        return false;
+    while (holders.next()) {
+        ImportCache::IdentityRow row;
+        row.holderId = holders.value(0).toLongLong();
+        row.idNumber = textOrEmpty(holders.value(1).toString());
+        row.universalAccount = textOrEmpty(holders.value(2).toString());
+        row.accountName = textOrEmpty(holders.value(3).toString());
+        row.address = textOrEmpty(holders.value(4).toString());
+        row.addressLocked = holders.value(5).toString().trimmed().toInt() != 0;
+        cache.addRow(row);
+    }
+
+    QSqlQuery relations = prepare(QStringLiteral(
+        "SELECT certificateId, accountName, masterHolderId FROM holderRelationshipTable"));
+    if (!exec(relations))
+        return false;
+    while (relations.next()) {
+        const qint64 master = relations.value(2).toLongLong();
+        const QString key = identityKey(relations.value(0).toString(), relations.value(1).toString());
+        if (master != 0 && !cache.relationMaster.contains(key))
+            cache.relationMaster.insert(key, master);
+    }
+    cache.identityLoaded = true;
+    return true;
+}
+
+qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QString &idNumber,
+                                       const QString &accountName, const QString &universalAccount,
+                                       const QString &address)
+{
+    if (!ensureIdentityIndex())
+        return 0;
+    const ImportCache &cache = *m_cache;
+    auto firstHolder = [&cache](const QHash<QString, QVector<int>> &map, const QString &key,
+                                const QString &conflictingId) -> qint64 {
+        const auto it = map.constFind(key);
+        if (it == map.constEnd())
+            return 0;
+        for (int i : *it) {
+            const auto &row = cache.identityRows.at(i);
+            if (row.holderId == 0)
+                continue;
+            if (!conflictingId.isNull() && idNumbersConflict(conflictingId, row.idNumber))
+                continue;
+            return row.holderId;
+        }
+        return 0;
+    };
+
+    // 1. ID number and name.
+    if (!idNumber.isEmpty()) {
+        if (const qint64 id = firstHolder(cache.byIdNumberAndName, identityKey(idNumber, accountName), QString()))
+            return id;
+    }
+    // 2. One-code account and name.
+    if (!universalAccount.isEmpty()) {
+        if (const qint64 id = firstHolder(cache.byUniversalAndName, identityKey(universalAccount, accountName), QString()))
+            return id;
+    }
+    // 3. Name and address (trimmed; empty matches NULL or empty). Two holders whose ID numbers
+    //    are both known and differ are different people, however alike name and address are.
+    {
+        const QString conflict = idNumber.isEmpty() ? QString() : idNumber;
+        if (const qint64 id = firstHolder(cache.byNameAndAddress, identityKey(accountName, address.trimmed()), conflict))
+            return id;
+    }
+    // 4. An identity merged into another holder lands on the master.
+    {
+        const qint64 master = cache.relationMaster.value(identityKey(certificateId, accountName), 0);
+        if (master != 0)
+            return master;
+    }
+    // 5. A new holder.
+    return ++maxHolderId;
+}
+
+bool dbHolderDataManage::ensureWaitingGroupMembers()
+{
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    if (m_cache->waitingLoaded)
+        return true;
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT certificateId, accountName FROM holderGroupDetailTable WHERE holderId IN (0, '0')"));
+    if (!exec(query))
+        return false;
+    while (query.next())
+        m_cache->waitingGroupMembers.insert(identityKey(query.value(0).toString(), query.value(1).toString()));
+    m_cache->waitingLoaded = true;
+    return true;
+}
+
+bool dbHolderDataManage::updateGroupDetailHolderId(qint64 holderId, const QString &certificateId,
+                                                   const QString &accountName)
+{
+    if (!ensureWaitingGroupMembers())
+        return false;
+    const QString key = identityKey(certificateId, accountName);
+    if (!m_cache->waitingGroupMembers.contains(key))
+        return true;
+    QSqlQuery *q = cachedQuery("group.bind", QStringLiteral("UPDATE holderGroupDetailTable SET holderId = ? "
+                                                            "WHERE certificateId = ? AND accountName = ?"));
+    if (!q)
+        return false;
+    q->bindValue(0, QVariant::fromValue<qlonglong>(holderId));
+    q->bindValue(1, certificateId);
+    q->bindValue(2, accountName);
+    if (!exec(*q))
+        return false;
+    m_cache->waitingGroupMembers.remove(key);
+    return true;
+}
+
+bool dbHolderDataManage::deleteIndicatorAndLabelByHolderId(qint64 holderId)
+{
+    const QString stockCode = g_appConfig ? g_appConfig->currentStockCode : QString();
+    if (m_inImport) {
+        // Collected and removed in one statement per table when the import commits.
+        if (!m_cache)
+            m_cache.reset(new ImportCache);
+        m_cache->indicatorRemovals.insert(holderId);
+        return true;
+    }
+    const QVariant id = QVariant::fromValue<qlonglong>(holderId);
+    return execSql(QStringLiteral("DELETE FROM holderIndicatorDetailTable WHERE holderId = ? AND stockCode = ?"),
+                   {id, stockCode})
+        && execSql(QStringLiteral("DELETE FROM holderLabelDetailTable WHERE holderId = ? AND stockCode = ?"),
+                   {id, stockCode});
+}
+
+bool dbHolderDataManage::flushDeferredRemovals()
+{
+    if (!m_cache || m_cache->indicatorRemovals.isEmpty())
+        return true;
+    const QString stockCode = g_appConfig ? g_appConfig->currentStockCode : QString();
+    if (!execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoHolderSet (holderId INTEGER PRIMARY KEY)"))
+        || !execSql(QStringLiteral("DELETE FROM temp.lumoHolderSet")))
+        return false;
+    QSqlQuery insert = prepare(QStringLiteral("INSERT OR IGNORE INTO temp.lumoHolderSet (holderId) VALUES (?)"));
+    for (qint64 id : qAsConst(m_cache->indicatorRemovals)) {
+        insert.bindValue(0, QVariant::fromValue<qlonglong>(id));
+        if (!exec(insert))
+            return false;
+    }
+    const bool ok = execSql(QStringLiteral("DELETE FROM holderIndicatorDetailTable WHERE stockCode = ? "
+                                           "AND holderId IN (SELECT holderId FROM temp.lumoHolderSet)"),
+                            {stockCode})
+        && execSql(QStringLiteral("DELETE FROM holderLabelDetailTable WHERE stockCode = ? "
+                                  "AND holderId IN (SELECT holderId FROM temp.lumoHolderSet)"),
+                   {stockCode})
+        && execSql(QStringLiteral("DELETE FROM temp.lumoHolderSet"));
+    if (ok)
+        m_cache->indicatorRemovals.clear();
+    return ok;
+}

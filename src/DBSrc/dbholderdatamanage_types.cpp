@@ -1,0 +1,156 @@
+// Holder-type classification: the register's own holder category first (a code in Shanghai
+// registers, a text in Shenzhen registers), then the form of the ID number, then keywords of
+// the account name. An identity keeps the type it got first.
+#include "dbholderdatamanage.h"
+#include "dbholderdatamanage_p.h"
+
+#include "common/AppConfig.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using HolderType = dbHolderDataManage::HolderType;
+
+bool has(const QString &text, const char *part)
+{
+    return text.contains(QString::fromUtf8(part));
+}
+
+HolderType type(const char *code, const char *name)
+{
+    return {QString::fromLatin1(code), QString::fromUtf8(name)};
+}
+
+bool isPersonalIdNumber(const QString &idNumber)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(?:(^[1-9]\\d{5}(18|19|20|21|22|23)\\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\\d{3}[0-9Xx]$)|"
+        "(^[1-9]\\d{5}\\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\\d{3}$))$"));
+    return (idNumber.size() == 18 || idNumber.size() == 15) && pattern.match(idNumber).hasMatch();
+}
+
+// The name rules, in their order; the first that holds decides.
+struct NameRule
+{
+    bool (*holds)(const QString &name, const QString &category);
+    const char *code;
+    const char *typeName;
+};
+
+const NameRule kNameRules[] = {
+    {[](const QString &n, const QString &) { return n == QString::fromUtf8("中央汇金资产管理有限责任公司"); }, "03", "汇金公司"},
+    {[](const QString &n, const QString &) { return n == QString::fromUtf8("中国证券金融股份有限公司") || has(n, "中证金融"); }, "04", "证金公司"},
+    {[](const QString &n, const QString &) { return has(n, "社保"); }, "05", "社保基金"},
+    {[](const QString &n, const QString &) { return has(n, "基本养老保险基金"); }, "30", "基本养老保险基金"},
+    {[](const QString &n, const QString &) { return has(n, "北京凤山投资") || has(n, "北京坤藤投资") || has(n, "梧桐树投资"); }, "31", "梧桐树投资平台"},
+    {[](const QString &n, const QString &) { return has(n, "客户信用交易担保证券账户") || has(n, "转融通担保证券账户"); }, "29", "信用担保账户"},
+    {[](const QString &n, const QString &) { return has(n, "债务处置人") || has(n, "破产管理人"); }, "25", "债务处置人(破产管理人)"},
+    {[](const QString &n, const QString &) { return has(n, "代理人") || has(n, "香港中央结算"); }, "24", "代理人(境外)"},
+    {[](const QString &, const QString &c) { return has(c, "境外法人"); }, "32", "其他境外法人"},
+    {[](const QString &n, const QString &) { return has(n, "企业年金"); }, "23", "企业年金"},
+    {[](const QString &n, const QString &) { return has(n, "财务") && has(n, "公司"); }, "22", "财务公司"},
+    {[](const QString &n, const QString &) { return has(n, "创投") && has(n, "合伙"); }, "20", "非法人非合伙制创投企业"},
+    {[](const QString &n, const QString &) { return has(n, "合伙"); }, "21", "合伙企业"},
+    {[](const QString &n, const QString &) { return has(n, "期货"); }, "19", "期货公司资产管理计划"},
+    {[](const QString &n, const QString &) { return has(n, "证券投资基金"); }, "06", "证券投资基金"},
+    {[](const QString &n, const QString &) { return has(n, "信托计划"); }, "17", "信托产品"},
+    {[](const QString &n, const QString &) { return has(n, "银行") && has(n, "理财"); }, "15", "银行理财产品"},
+    {[](const QString &n, const QString &) { return has(n, "保险") && has(n, "产品"); }, "12", "保险产品"},
+    {[](const QString &n, const QString &) { return has(n, "基金") && (has(n, "理财") || has(n, "资产管理")); }, "08", "基金公司理财产品"},
+    {[](const QString &n, const QString &) { return has(n, "证券") && has(n, "资产管理"); }, "10", "证券公司资产管理产品"},
+    {[](const QString &n, const QString &) { return has(n, "保险") && has(n, "资产管理"); }, "13", "保险资产管理公司"},
+    {[](const QString &n, const QString &) { return has(n, "基金") && has(n, "公司"); }, "07", "基金管理公司"},
+    {[](const QString &n, const QString &) { return has(n, "证券") && has(n, "公司"); }, "09", "证券公司"},
+    {[](const QString &n, const QString &) { return has(n, "保险") && has(n, "公司"); }, "11", "保险公司"},
+    {[](const QString &n, const QString &) { return has(n, "银行"); }, "14", "银行"},
+    {[](const QString &n, const QString &) { return has(n, "信托"); }, "16", "信托公司"},
+    {[](const QString &n, const QString &) { return has(n, "发行人未明确持有人") || has(n, "未确认持有人证券专用挂账账户"); }, "27", "其他"},
+};
+
+} // namespace
+
+dbHolderDataManage::HolderType dbHolderDataManage::classifyHolderType(const QString &idNumber,
+                                                                      const QString &accountName,
+                                                                      const QString &holderCategory,
+                                                                      const QString &belongsPlate)
+{
+    // Shanghai registers carry a category code.
+    if (belongsPlate == QLatin1String("04") && !holderCategory.isEmpty()) {
+        const QChar c1 = holderCategory.at(0);
+        const QChar c2 = holderCategory.size() > 1 ? holderCategory.at(1) : QChar();
+        const QChar c3 = holderCategory.size() > 2 ? holderCategory.at(2) : QChar();
+        if (c1 == QLatin1Char('1'))
+            return type("02", "个人");
+        if (c2 == QLatin1Char('2') && c3 == QLatin1Char('2'))
+            return type("28", "RQFII");
+        if (c2 == QLatin1Char('2') && c3 == QLatin1Char('1'))
+            return type("26", "QFII");
+        if (c1 == QLatin1Char('2') && c2 == QLatin1Char('2') && c3 == QLatin1Char('0'))
+            return type("32", "其他境外法人");
+        if (c2 == QLatin1Char('2') && c3 == QLatin1Char('0'))
+            return type("24", "代理人(境外)");
+    }
+    // Shenzhen registers carry a category text.
+    if ((belongsPlate == QLatin1String("00") || belongsPlate == QLatin1String("01") || belongsPlate == QLatin1String("02"))
+        && !holderCategory.isEmpty()) {
+        if (has(holderCategory, "境外法人") && idNumber.startsWith(QLatin1String("RQF")))
+            return type("28", "RQFII");
+        if (has(holderCategory, "境外法人") && idNumber.startsWith(QLatin1String("QF")))
+            return type("26", "QFII");
+        if (has(holderCategory, "境内自然人") || has(holderCategory, "境外自然人"))
+            return type("02", "个人");
+    }
+    if (idNumber.startsWith(QLatin1String("RQF")))
+        return type("28", "RQFII");
+    if (idNumber.startsWith(QLatin1String("QF")))
+        return type("26", "QFII");
+    if (isPersonalIdNumber(idNumber) || (idNumber.isEmpty() && accountName.size() < 5))
+        return type("02", "个人");
+    for (const NameRule &rule : kNameRules) {
+        if (rule.holds(accountName, holderCategory))
+            return type(rule.code, rule.typeName);
+    }
+    return type("01", "一般机构法人");
+}
+
+bool dbHolderDataManage::ensureTypedIdentities()
+{
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    if (m_cache->typedLoaded)
+        return true;
+    QSqlQuery query = prepare(QStringLiteral("SELECT certificateId, accountName FROM holderTypeTable"));
+    if (!exec(query))
+        return false;
+    while (query.next())
+        m_cache->typedIdentities.insert(identityKey(query.value(0).toString(), query.value(1).toString()));
+    m_cache->typedLoaded = true;
+    return true;
+}
+
+bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const QString &accountName,
+                                                 const QString &certificateId, const QString &holderCategory)
+{
+    if (!ensureTypedIdentities())
+        return false;
+    const QString key = identityKey(certificateId, accountName);
+    if (m_cache->typedIdentities.contains(key))
+        return true; // the first type stays
+    const HolderType chosen = classifyHolderType(idNumber, accountName, holderCategory,
+                                                 g_appConfig ? g_appConfig->belongsPlate : QString());
+    QSqlQuery *q = cachedQuery("holderType.insert",
+                               QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, "
+                                              "holderTypeName, holderId) VALUES (?, ?, ?, ?, ?)"));
+    if (!q)
+        return false;
+    q->bindValue(0, textOrEmpty(certificateId));
+    q->bindValue(1, textOrEmpty(accountName));
+    q->bindValue(2, chosen.code);
+    q->bindValue(3, chosen.name);
+    q->bindValue(4, QVariant::fromValue<qlonglong>(currentHolderId));
+    if (!exec(*q))
+        return false;
+    m_cache->typedIdentities.insert(key);
+    return true;
+}

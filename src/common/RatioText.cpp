@@ -1,0 +1,42 @@
+#include "RatioText.h"
+
+#include <cmath>
+
+double parseDecimalText(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+qint64 parseIntegerText(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok, 10);
+    return ok ? value : 0;
+}
+
+QString ratioText(double numerator, double total, const QString &noBaseText)
+{
+    if (!std::isfinite(numerator) || !std::isfinite(total) || total == 0.0)
+        return noBaseText;
+    double scaled = std::round(numerator / total * 100.0 * 100.0);
+    if (!std::isfinite(scaled))
+        return noBaseText;
+    if (scaled == 0.0)
+        scaled = 0.0; // no "-0.00"
+    return QString::number(scaled / 100.0, 'f', 2);
+}
+
+QString ratioText(const QString &numerator, const QString &total, const QString &noBaseText)
+{
+    return ratioText(parseDecimalText(numerator), parseDecimalText(total), noBaseText);
+}
+
+QString wholeNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    const double rounded = std::round(value);
+    return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 0);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Figures of the register tables travel as text. These helpers read such texts as numbers and
+// write counts and percentages back, so that no stored or shown ratio is ever inf or nan.
+#include <QString>
+
+// A decimal text as a number; empty, non-numeric, infinite or nan text reads as 0.
+double parseDecimalText(const QString &text);
+// A whole decimal text (optional sign, digits only) as a 64-bit number; anything else reads as 0.
+qint64 parseIntegerText(const QString &text);
+
+// numerator / total * 100 with exactly two decimals, rounded to the nearest ("12.34", "50.00").
+// When the total is missing, not a number or zero the result is noBaseText ("0" as stored in
+// the totals; a page may pass "--"). A result that would not be finite gives noBaseText too.
+QString ratioText(double numerator, double total, const QString &noBaseText = QStringLiteral("0"));
+QString ratioText(const QString &numerator, const QString &total, const QString &noBaseText = QStringLiteral("0"));
+
+// A count written without decimals ("600"); non-finite values give "0".
+QString wholeNumberText(double value);

@@ -1,0 +1,240 @@
+#include "testutil/testutil.h"
+
+#include "app/borderdialog.h"
+#include "app/mymessagebox.h"
+#include "app/widgetprompthandler.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+const char kAllCodes[] =
+    "E0005 E0006 E0009 E0012 E0013 E0017 E0020 E0021 E0022 E0023 E0024 E0026 E0027 E0028 E0033 E0034 E0035 E0036 "
+    "E0037 E0038 E0039 E0040 E0041 E0042 E0044 E0047 E0048 E0049 E0051 E0052 E0053 E0054 E0055 E0056 E0057 E0058 "
+    "E0060 E0061 E0062 E0063 E0064 E0065 E0066 E0067 E0068 E0069 E0070 E0071 E0072 E0074 E0075 E0076 E0077 E0078 "
+    "E0079 E0080 E0081 E0082 E0083 E0084 E0085 E0086 E0087 E0088 E0089 E0090 E0091 E0092 E0093 I0001 I0002 I0003 "
+    "I0004 I0005 I0006 I0007 I0008 I0013 I0014 I0015 I0016 I0018 I0019 I0021 I0022 I0023 I0024 I0025 I0026 I0027 "
+    "I0028 I0029 I0030 I0032 I0033 I0034 I0035 I0036 I0037 I0038 I0039 I0040 I0041 I0042 I0043 I0045 I0046 I0047 "
+    "I0050 I0051 I0052 I0053 I0054 I0057 I0058 I0059 I0060 I0062 I0063 I0064 I0065 I0066 I0067 I0068 I0069 I0070 "
+    "I0071 I0073 Q0003 Q0004 Q0007 Q0009 Q0010 Q0011 Q0012 Q0013 Q0015 Q0016 Q0017 Q0018 Q0022 Q0023 Q0024 Q0025 "
+    "Q0026 Q0027 Q0028 Q0029 Q0030 Q0031 Q0032 Q0033 Q0034 Q0035 Q0036 Q0037 Q0038 Q0039 Q0041 Q0042 Q0043 Q0044 "
+    "Q0045 Q0046";
+
+// Codes whose callers fill in one or two values.
+const char kOneValue[] = "E0006 E0021 E0041 E0047 E0051 E0054 E0055 E0056 E0057 E0062 E0064 E0086 I0021 I0027 I0037 "
+                         "I0038 I0050 I0057 I0066 I0067 I0068 Q0007 Q0009 Q0017 Q0022 Q0026 Q0027 Q0028 Q0034 Q0035 "
+                         "Q0037 Q0043";
+const char kTwoValues[] = "E0058 E0087 Q0004 Q0024 Q0029 Q0036";
+
+QStringList codes(const char *list)
+{
+    return QString::fromLatin1(list).split(' ', Qt::SkipEmptyParts);
+}
+} // namespace
+
+class TestMessages : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QFile f(m_dir.filePath("msg.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[MESSAGES]\n"
+                "Q0009=\"确定要退出{&1}吗？\"\n"
+                "T0001=\"{&1}和{&1}\"\n"
+                "T0002=\"{&1},{&2}\"\n");
+        f.close();
+        setMessageCatalogPath(m_dir.filePath("msg.ini"));
+    }
+    void cleanupTestCase() { setMessageCatalogPath("msg.ini"); }
+
+    void lookup_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg1");
+        QTest::addColumn<QString>("arg2");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one value") << "Q0009" << QStringLiteral("股东分析") << "" << QStringLiteral("确定要退出股东分析吗？");
+        QTest::newRow("value twice") << "T0001" << "x" << "" << QStringLiteral("x和x");
+        QTest::newRow("comma survives") << "T0002" << "a" << "b" << "a,b";
+        QTest::newRow("arg1 holding {&2}") << "T0002" << "{&2}" << "z" << "z,z";
+        QTest::newRow("missing values") << "T0002" << "" << "" << ",";
+        QTest::newRow("missing code") << "X9999" << "a" << "b" << "";
+    }
+    void lookup()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, arg1);
+        QFETCH(QString, arg2);
+        QFETCH(QString, expected);
+        QCOMPARE(getMessageText(code, arg1, arg2), expected);
+    }
+    void missingCatalogue()
+    {
+        setMessageCatalogPath(m_dir.filePath("nothing.ini"));
+        QCOMPARE(getMessageText("Q0009", "x"), QString());
+        setMessageCatalogPath(m_dir.filePath("msg.ini"));
+    }
+
+    void stagedCatalogueIsComplete()
+    {
+        const QString path = testutil::stageDir() + "/msg.ini";
+        QVERIFY(QFile::exists(path));
+        setMessageCatalogPath(path);
+        const QStringList all = codes(kAllCodes);
+        QCOMPARE(all.size(), 164);
+        for (const QString &code : all) {
+            const QString text = getMessageText(code);
+            QVERIFY2(!text.trimmed().isEmpty(), qPrintable(code));
+            const bool one = codes(kOneValue).contains(code) || codes(kTwoValues).contains(code);
+            const bool two = codes(kTwoValues).contains(code);
+            const QString raw = getMessageText(code, "{&1}", "{&2}");
+            QVERIFY2(raw.contains("{&1}") == one, qPrintable(code + ": " + raw));
+            QVERIFY2(raw.contains("{&2}") == two, qPrintable(code + ": " + raw));
+        }
+        // Nothing in the catalogue that the program does not use.
+        QSettings ini(path, QSettings::IniFormat);
+        ini.beginGroup("MESSAGES");
+        QCOMPARE(ini.childKeys().size(), 164);
+        // Quoted values keep commas, backslashes and quotes.
+        QVERIFY(getMessageText("E0092").contains("\\ / : * ? \" < > |"));
+        QCOMPARE(getMessageText("Q0029", "2024-01-01", "2023-12-31").count("2024-01-01"), 1);
+        setMessageCatalogPath(m_dir.filePath("msg.ini"));
+    }
+
+    void scriptedPrompts()
+    {
+        ScriptedPromptHandler prompts;
+        QCOMPARE(promptHandler(), &prompts);
+        showInformation("Q0009", QStringLiteral("股东分析"));
+        prompts.answerNext(PROMPT_CANCEL);
+        QVERIFY(!askQuestion("Q0009", "x", QString(), true));
+        QVERIFY(askQuestion("Q0009", "y")); // unscripted questions get OK by default
+        QCOMPARE(prompts.codes(), (QStringList{"Q0009", "Q0009", "Q0009"}));
+        const PromptRequest &first = prompts.messages.first();
+        QCOMPARE(first.text, QStringLiteral("确定要退出股东分析吗？"));
+        QCOMPARE(first.title, QStringLiteral("提示信息"));
+        QCOMPARE(first.okText, QStringLiteral("确    定"));
+        QCOMPARE(first.icon, PromptIcon::Information);
+        QVERIFY(!first.withCancel);
+        QVERIFY(prompts.messages[1].withCancel);
+        QVERIFY(prompts.messages[1].cancelIsDefault);
+        QCOMPARE(prompts.messages[1].cancelText, QStringLiteral("取    消"));
+        QCOMPARE(showCodeMessage("E0006", "x"), PROMPT_OK);
+        QCOMPARE(prompts.messages.last().icon, PromptIcon::Critical);
+
+        prompts.chooseNext(QStringList{"/a.dbf", "/b.dbf"});
+        prompts.chooseNext("/out.xlsx");
+        QCOMPARE(promptOpenFileNames(nullptr, "c", "/", "*.dbf"), (QStringList{"/a.dbf", "/b.dbf"}));
+        QCOMPARE(promptSaveFileName(nullptr, "c"), QString("/out.xlsx"));
+        QCOMPARE(promptExistingDirectory(nullptr, "c"), QString()); // nothing scripted: cancelled
+        QCOMPARE(prompts.fileDialogs.size(), 3);
+        QCOMPARE(prompts.fileDialogs[0].kind, FileDialogKind::OpenFiles);
+        QCOMPARE(prompts.fileDialogs[0].filter, QString("*.dbf"));
+    }
+    void headlessPromptsNeverBlock()
+    {
+        QVERIFY(promptHandler() != nullptr);
+        QVERIFY(!askQuestion("Q0009"));
+        QCOMPARE(promptOpenFileName(nullptr, "c"), QString());
+    }
+
+    void widgetPromptShowsTheStandardBox_data()
+    {
+        QTest::addColumn<bool>("withCancel");
+        QTest::addColumn<bool>("clickOk");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("information") << false << true << PROMPT_OK;
+        QTest::newRow("question ok") << true << true << PROMPT_OK;
+        QTest::newRow("question cancel") << true << false << PROMPT_CANCEL;
+    }
+    void widgetPromptShowsTheStandardBox()
+    {
+        QFETCH(bool, withCancel);
+        QFETCH(bool, clickOk);
+        QFETCH(int, expected);
+        WidgetPromptHandler widgets;
+        setPromptHandler(&widgets);
+        QStringList captions;
+        QString defaultCaption;
+        QString style;
+        bool pointing = true;
+        QSize boxMinimum;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons()) {
+                captions << b->text();
+                pointing = pointing && b->cursor().shape() == Qt::PointingHandCursor;
+            }
+            defaultCaption = box->defaultButton() ? box->defaultButton()->text() : QString();
+            style = box->window()->styleSheet();
+            if (auto *bb = box->findChild<QWidget *>("qt_msgbox_buttonbox"))
+                boxMinimum = bb->minimumSize();
+            box->button(clickOk ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        });
+        PromptRequest request;
+        request.code = "Q0009";
+        request.arg1 = "x";
+        request.icon = withCancel ? PromptIcon::Question : PromptIcon::Information;
+        request.withCancel = withCancel;
+        request.cancelIsDefault = true;
+        const int answer = showMessage(request);
+        setPromptHandler(nullptr);
+        QCOMPARE(answer, expected);
+        QCOMPARE(captions.size(), withCancel ? 2 : 1);
+        QVERIFY(captions.contains(QStringLiteral("确    定")));
+        if (withCancel) {
+            QVERIFY(captions.contains(QStringLiteral("取    消")));
+            QCOMPARE(defaultCaption, QStringLiteral("取    消"));
+        }
+        QVERIFY(pointing);
+        QCOMPARE(style, QSS_DIALOG);
+        QCOMPARE(boxMinimum, QSize(50, 45));
+    }
+
+    void messageBoxWithoutButtonBox()
+    {
+        MyMessageBox box(QMessageBox::Information, "t", "x");
+        QWidget *buttons = box.findChild<QWidget *>("qt_msgbox_buttonbox");
+        QVERIFY(buttons);
+        buttons->setObjectName("renamedByStyle");
+        box.show(); // no button box found: shown without error, nothing resized
+        QVERIFY(box.isVisible());
+        QVERIFY(buttons->minimumSize() != QSize(50, 45));
+        box.close();
+    }
+
+    void borderDialogPaintsBodyAndShadow()
+    {
+        BorderDialog dialog;
+        dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        dialog.resize(300, 200);
+        QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        dialog.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(image.pixelColor(150, 100), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(11, 11), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(288, 188), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);     // outside the outlines
+        QVERIFY(image.pixelColor(1, 1).alpha() <= 8);     // outermost outline is (nearly) clear
+        const QColor shadow = image.pixelColor(8, 100);  // inside the shadow band
+        QVERIFY(shadow.alpha() > 0 && shadow.alpha() < 255);
+        QVERIFY(qAbs(shadow.red() - shadow.blue()) <= 2); // grey
+    }
+};
+
+LUMO_TEST_MAIN(TestMessages)
+#include "tst_messages.moc"

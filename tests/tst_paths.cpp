@@ -1,0 +1,133 @@
+#include "testutil/testutil.h"
+
+#include "common/AppConfig.h"
+#include "common/CommonItems.h"
+#include "common/Paths.h"
+#include "common/constants.h"
+
+#include <QSqlDatabase>
+#include <QStandardPaths>
+
+class TestPaths : public QObject
+{
+    Q_OBJECT
+    AppConfig m_config;
+
+private slots:
+    void initTestCase()
+    {
+        g_appConfig = &m_config;
+        g_workDb = QSqlDatabase::addDatabase("QSQLITE", "work");
+    }
+    void cleanupTestCase()
+    {
+        g_workDb.close();
+        g_appConfig = nullptr;
+    }
+
+    void folders()
+    {
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(getDataFolderPath(), docs + "/LumoAnalyze Files/");
+        QCOMPARE(getLogFolderPath(), docs + "/LumoAnalyze Logs/");
+        QCOMPARE(getFilesRootPath(), docs + "/LumoAnalyze Files/FilesRoot/");
+    }
+
+    void databasePath_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("company code") << "600000" << "LumoHolderAnalyzeTools_600000.db";
+        QTest::newRow("no company") << "" << "";
+        QTest::newRow("path in code") << "../../x" << "";
+        QTest::newRow("slash") << "60/000" << "";
+    }
+    void databasePath()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, fileName);
+        m_config.companyCode = code;
+        const QString path = getDatabaseFilePath();
+        if (fileName.isEmpty())
+            QVERIFY(path.isEmpty());
+        else
+            QCOMPARE(path, getDataFolderPath() + fileName);
+    }
+
+    void openWorkDatabaseOnce()
+    {
+        m_config.companyCode = "600000";
+        QVERIFY(!g_workDb.isOpen());
+        QVERIFY(openWorkDatabase());
+        QCOMPARE(g_workDb.databaseName(), getDataFolderPath() + "LumoHolderAnalyzeTools_600000.db");
+        m_config.companyCode = "000001"; // already open: nothing is reopened
+        QVERIFY(openWorkDatabase());
+        QCOMPARE(g_workDb.databaseName(), getDataFolderPath() + "LumoHolderAnalyzeTools_600000.db");
+        g_workDb.close();
+        m_config.companyCode = "../evil";
+        QVERIFY(!openWorkDatabase());
+        QVERIFY(!QFile::exists(getDataFolderPath() + "LumoHolderAnalyzeTools_../evil.db"));
+    }
+
+    void pageRowCount_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("768") << 768 << 40;
+        QTest::newRow("1040") << 1040 << 40;
+        QTest::newRow("1100") << 1100 << 40;
+        QTest::newRow("1400") << 1400 << 50;
+        QTest::newRow("2120") << 2120 << 70;
+        QTest::newRow("tiny") << 100 << 40;
+    }
+    void pageRowCount()
+    {
+        QFETCH(int, height);
+        QFETCH(int, rows);
+        QCOMPARE(pageRowCountForHeight(height), rows);
+    }
+    void pageRowCountWithoutScreen()
+    {
+        // No screen in a core process: the stored height of 768 is used.
+        QCOMPARE(getPageRowCount(), 40);
+        QCOMPARE(storedScreenHeight(), 768);
+    }
+
+    void specialRelation()
+    {
+        m_config.specialCompanyMap.clear();
+        m_config.specialCompanyMap.insert("900948", {"900948", "600575", "note"});
+        m_config.specialCompanyMap.insert("000022", {"000022"});
+        QCOMPARE(getSpecialRelationCode("900948"), QString("600575"));
+        QCOMPARE(getSpecialRelationCode("000022"), QString("000022"));
+        QCOMPARE(getSpecialRelationCode("600000"), QString("600000"));
+        QVERIFY(mapContainsKey("900948", m_config.specialCompanyMap));
+        QVERIFY(!mapContainsKey("90094", m_config.specialCompanyMap));
+    }
+
+    void resolveConditionNames_data()
+    {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("codes");
+        QTest::newRow("only y matches") << "x,y" << "02";
+        QTest::newRow("two in order of names") << QStringLiteral("保险,基金") << "03;01";
+        QTest::newRow("none") << "z" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void resolveConditionNames()
+    {
+        QFETCH(QString, names);
+        QFETCH(QString, codes);
+        m_config.searchOptionMap.clear();
+        m_config.searchOptionMap.insert("1", {{"01", QStringLiteral("基金")}, {"02", "y"}, {"03", QStringLiteral("保险")}});
+        const QCOM_SearchConditionItem in("id1", "1", names);
+        QScopedPointer<QCOM_SearchConditionItem> out(::resolveConditionNames(&in));
+        QCOMPARE(out->id, QString("id1"));
+        QCOMPARE(out->distinguish, QString("1"));
+        QCOMPARE(out->searchCondition, codes);
+        QCOMPARE(in.searchCondition, names);
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestPaths)
+#include "tst_paths.moc"

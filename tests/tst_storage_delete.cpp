@@ -1,0 +1,232 @@
+// Removing a register date, all imported data, and replacing a date by a new register.
+#include "fixtures/companydb.h"
+#include "fixtures/registerimport.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholderdatamanage.h"
+#include "common/AppConfig.h"
+#include "common/constants.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+QString text(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(g_workDb);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+}
+
+bool run(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(g_workDb);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return q.exec();
+}
+
+fixtures::RegisterRow holder(const QString &name)
+{
+    fixtures::RegisterRow r;
+    r.certificateId = "ID-" + name;
+    r.idNumber = r.certificateId;
+    r.name = name;
+    r.shares = "100";
+    r.ratio = "1.00";
+    return r;
+}
+
+qint64 idOf(const QString &name)
+{
+    return text("SELECT holderId FROM holderInfoTable WHERE accountName = ?", {name}).toLongLong();
+}
+
+} // namespace
+
+class TestStorageDelete : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir *m_dir = nullptr;
+    AppConfig m_config;
+
+    bool importRegister(const QString &date, const QStringList &names, const QString &stock = "000001",
+                        bool hadData = false)
+    {
+        const QString saved = m_config.currentStockCode;
+        m_config.currentStockCode = stock;
+        QVector<fixtures::RegisterRow> rows;
+        for (const QString &n : names)
+            rows << holder(n);
+        dbHolderDataManage store(fixtures::importContext("a.dbf", stock, "CA"));
+        fixtures::RegisterSummary s;
+        s.date = date;
+        s.stockCode = stock;
+        s.totalCount = "10000";
+        s.totalAccountCount = QString::number(names.size());
+        const bool ok = fixtures::storeRegister(store, rows, s, hadData);
+        m_config.currentStockCode = saved;
+        return ok;
+    }
+
+private slots:
+    void initTestCase() { g_appConfig = &m_config; }
+
+    void init()
+    {
+        m_config.currentStockCode = "000001";
+        m_config.aShareCode = "000001";
+        m_config.bShareCode = "200001";
+        m_config.shareStructure = "2";
+        m_config.belongsPlate = "00";
+        m_dir = new QTemporaryDir;
+        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+    }
+
+    void cleanup()
+    {
+        fixtures::closeCompanyDatabase();
+        delete m_dir;
+    }
+
+    // Only the holders whose sole data is the deleted date go, with what hangs on them.
+    void deleteDateKeepsHoldersOfOtherDates()
+    {
+        QVERIFY(importRegister("2026-03-31", {"甲", "乙"}));
+        QVERIFY(importRegister("2026-06-30", {"甲", "丙", "戊"}));
+        QVERIFY(importRegister("2026-06-30", {"戊"}, "200001")); // 戊 also in the B register of the date
+        const qint64 a = idOf("甲"), c = idOf("丙");
+        for (qint64 id : {a, c}) {
+            QVERIFY(run("INSERT INTO focusHolderTable (stockCode, holderId) VALUES ('000001', ?), ('200001', ?)", {id, id}));
+            QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', ?, 'n', ?)", {id, id}));
+            QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, securitycode) VALUES (?, 'F1')", {id}));
+            QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
+                        "VALUES ('M', 'm', 999, ?)",
+                        {id}));
+            QVERIFY(run("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', ?), ('200001', ?)",
+                        {id, id}));
+        }
+        dbHolderDataManage page;
+        QVERIFY(page.deleteInfoByDate("2026-06-30", false));
+
+        QCOMPARE(text("SELECT GROUP_CONCAT(accountName) FROM (SELECT accountName FROM holderInfoTable ORDER BY accountName)"),
+                 QString("乙,戊,甲"));
+        QCOMPARE(text("SELECT COUNT(*) FROM holderTypeTable WHERE holderId = ?", {c}), QString("0"));
+        QCOMPARE(text("SELECT COUNT(*) FROM holderTypeTable WHERE holderId = ?", {a}), QString("1"));
+        QCOMPARE(text("SELECT GROUP_CONCAT(stockCode) FROM focusHolderTable WHERE holderId = ?", {c}), QString("200001"));
+        QCOMPARE(text("SELECT COUNT(*) FROM focusHolderTable WHERE holderId = ?", {a}), QString("2"));
+        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable WHERE certificateId = ?", {c}), QString("0"));
+        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable WHERE certificateId = ?", {a}), QString::number(a));
+        QCOMPARE(text("SELECT GROUP_CONCAT(masterHolderId) FROM holderRelationshipTable"), QString::number(a));
+        QCOMPARE(text("SELECT GROUP_CONCAT(holderId) FROM fundProductInfoTable"), QString::number(a));
+        // Indicators of the date's holders go for this stock only.
+        QCOMPARE(text("SELECT GROUP_CONCAT(stockCode) FROM holderIndicatorDetailTable WHERE holderId = ?", {a}),
+                 QString("200001"));
+        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30' AND stockCode = '000001'"),
+                 QString("0"));
+        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE stockCode = '200001'"), QString("1"));
+        QCOMPARE(text("SELECT COUNT(*) FROM holdingTotalInfoTable"), QString("2"));
+        QCOMPARE(page.getDateList(), QStringList{"2026-03-31"});
+
+        // Ids of removed holders are not handed out again.
+        QVERIFY(importRegister("2026-09-30", {"己"}));
+        QVERIFY(idOf("己") > qMax(c, idOf("戊")));
+    }
+
+    // A credit row of the date counts as the holder's occurrence only for the A share.
+    void creditOnlyHolder_data()
+    {
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("A share") << "000001" << true;
+        QTest::newRow("B share") << "200001" << false;
+    }
+
+    void creditOnlyHolder()
+    {
+        QFETCH(QString, stock);
+        QFETCH(bool, removed);
+        m_config.currentStockCode = stock;
+        QVERIFY(importRegister("2026-06-30", {"甲"}, stock));
+        QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('C9', '信用户', 50)"));
+        QVERIFY(run("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES ('2026-06-30', ?, 50)",
+                    {stock}));
+        dbHolderDataManage page;
+        QVERIFY(page.deleteInfoByDate("2026-06-30", false));
+        QCOMPARE(text("SELECT COUNT(*) FROM holderInfoTable WHERE holderId = 50"), QString(removed ? "0" : "1"));
+        QCOMPARE(text("SELECT COUNT(*) FROM creditDetailTable"), QString("0"));
+    }
+
+    // The last date takes every holder, and with them relations and fund products.
+    void deletingTheLastDateEmptiesTheHolders()
+    {
+        QVERIFY(importRegister("2026-06-30", {"甲"}));
+        QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
+                    "VALUES ('X', 'x', 77, 78)"));
+        QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, securitycode) VALUES (78, 'F')"));
+        dbHolderDataManage page;
+        QVERIFY(page.deleteInfoByDate("2026-06-30", false));
+        for (const char *table : {"holderInfoTable", "holderRelationshipTable", "fundProductInfoTable", "analyzeFileTable"})
+            QCOMPARE(text(QString("SELECT COUNT(*) FROM ") + table), QString("0"));
+    }
+
+    void pairing_data()
+    {
+        QTest::addColumn<bool>("hasDateMate");
+        QTest::newRow("pairing dissolved") << true;
+        QTest::newRow("pairing kept") << false;
+    }
+
+    void pairing()
+    {
+        QFETCH(bool, hasDateMate);
+        QVERIFY(importRegister("2026-06-30", {"甲"}));
+        QVERIFY(importRegister("2026-06-29", {"乙"}, "200001"));
+        QVERIFY(run("UPDATE analyzeFileTable SET syncAnalyzeDate = '2026-06-30'"));
+        dbHolderDataManage page;
+        QCOMPARE(page.getDateMateResult("2026-06-29"), true);
+        QVERIFY(page.deleteInfoByDate("2026-06-30", hasDateMate));
+        QCOMPARE(text("SELECT IFNULL(syncAnalyzeDate, 'NULL') FROM analyzeFileTable WHERE stockCode = '200001'"),
+                 QString(hasDateMate ? "NULL" : "2026-06-30"));
+    }
+
+    // Replacing a date drops the holders that only it held; held elsewhere they stay.
+    void replacingADatePurgesItsOwnHolders()
+    {
+        QVERIFY(importRegister("2026-03-31", {"甲"}));
+        QVERIFY(importRegister("2026-06-30", {"甲", "乙", "丙"}));
+        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-乙', '乙', ?)", {idOf("乙")}));
+        const qint64 before = idOf("丙");
+        QVERIFY(importRegister("2026-06-30", {"甲", "乙"}, "000001", true));
+        QCOMPARE(text("SELECT COUNT(*) FROM holderInfoTable WHERE accountName = '丙'"), QString("0"));
+        QVERIFY(idOf("乙") > before); // a new identity, above every id handed out before
+        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable"), QString::number(idOf("乙"))); // bound again
+        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("2"));
+        QCOMPARE(text("SELECT COUNT(*) FROM analyzeFileTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("1"));
+    }
+
+    void deleteAllKeepsGroupsAndSettings()
+    {
+        QVERIFY(importRegister("2026-06-30", {"甲", "乙"}));
+        const qint64 highest = qMax(idOf("甲"), idOf("乙"));
+        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-甲', '甲', ?)", {idOf("甲")}));
+        QVERIFY(run("INSERT INTO fileUrlTable VALUES ('importDbfOrZipUrl', '/data/')"));
+        dbHolderDataManage page;
+        QVERIFY(page.deleteAll());
+        for (const char *table : {"holderInfoTable", "holderTypeTable", "holdingDetailTable", "holdingTotalInfoTable",
+                                  "analyzeFileTable"})
+            QCOMPARE(text(QString("SELECT COUNT(*) FROM ") + table), QString("0"));
+        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable"), QString("0"));
+        QCOMPARE(page.getFileUrl(), QString("/data/"));
+        QVERIFY(importRegister("2026-06-30", {"甲"}));
+        QCOMPARE(idOf("甲"), highest + 1);
+        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable"), QString::number(highest + 1));
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestStorageDelete)
+#include "tst_storage_delete.moc"

@@ -1,0 +1,227 @@
+// Which holder a register row belongs to, and which id a new holder gets.
+#include "fixtures/companydb.h"
+#include "fixtures/registerimport.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholderdatamanage.h"
+#include "common/AppConfig.h"
+#include "common/constants.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+bool run(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(g_workDb);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return q.exec();
+}
+
+void addHolder(qint64 id, const QString &cert, const QString &idNumber, const QString &name, const QString &universal,
+               const QVariant &address)
+{
+    QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, IDNumber, universalAccount, "
+                "holderId) VALUES (?, ?, ?, ?, ?, ?)",
+                {cert, name, address, idNumber, universal, id}));
+}
+
+qint64 scalar(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(g_workDb);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return q.exec() && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+} // namespace
+
+class TestStorageIdentity : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir *m_dir = nullptr;
+    AppConfig m_config;
+
+private slots:
+    void initTestCase() { g_appConfig = &m_config; }
+
+    void init()
+    {
+        m_config.currentStockCode = "000001";
+        m_config.belongsPlate = "00";
+        m_dir = new QTemporaryDir;
+        QString error;
+        QVERIFY2(!fixtures::createCompanyDatabase(m_dir->path(), &error).isEmpty(), qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        fixtures::closeCompanyDatabase();
+        delete m_dir;
+    }
+
+    void matching_data()
+    {
+        QTest::addColumn<QString>("cert");
+        QTest::addColumn<QString>("idNumber");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("universal");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<qint64>("expected");
+        // Stored holders: 10 张三 (ID, U10), 11 李四 (no ID, NULL address), 12 王五 (ID, U12),
+        // 13 赵六 (address of spaces), 14 孙七 (ID), 15 张三 (no ID, 深圳), 16 零号 with id 0 in the
+        // table; 周八/R1 merged into 12. High-water mark 20, so a new holder gets 21.
+        const QString id10 = "110101199003071234";
+        QTest::newRow("ID number and name") << "X" << id10 << "张三" << "" << "" << qint64(10);
+        QTest::newRow("ID number with another name is no match") << "X" << id10 << "张三丰" << "" << "" << qint64(21);
+        QTest::newRow("ID number before name and address") << "X" << id10 << "张三" << "" << "深圳市福田区3号" << qint64(10);
+        QTest::newRow("one-code account and name") << "X" << "" << "王五" << "U12" << "" << qint64(12);
+        QTest::newRow("one-code account before name and address")
+            << "X" << "" << "王五" << "U12" << "北京市朝阳区1号" << qint64(12);
+        QTest::newRow("one-code account with another name is no match") << "X" << "" << "王二" << "U12" << "" << qint64(21);
+        QTest::newRow("name and empty address match a NULL address") << "X" << "" << "李四" << "" << "" << qint64(11);
+        QTest::newRow("address is trimmed") << "X" << "" << "王五" << "" << "  上海市黄浦区2号 " << qint64(12);
+        QTest::newRow("address of spaces does not match stored spaces") << "X" << "" << "赵六" << "" << "   " << qint64(21);
+        QTest::newRow("name and address without ID number") << "X" << "" << "孙七" << "" << "广州市天河区1号" << qint64(14);
+        QTest::newRow("name and address never merge different ID numbers")
+            << "X" << "440101197001019999" << "孙七" << "" << "广州市天河区1号" << qint64(21);
+        QTest::newRow("ID check digit case is the same ID number")
+            << "X" << "44010119700101222X" << "钱九" << "" << "杭州市1号" << qint64(17);
+        QTest::newRow("stored row without ID number matches by name and address")
+            << "X" << "110101199003079999" << "李四" << "" << "" << qint64(11);
+        QTest::newRow("merged identity lands on its master") << "R1" << "" << "周八" << "" << "某地" << qint64(12);
+        QTest::newRow("merged identity needs its name too") << "R1" << "" << "周八八" << "" << "某地" << qint64(21);
+        QTest::newRow("a stored id of 0 is a miss") << "C16" << "999" << "零号" << "" << "" << qint64(21);
+    }
+
+    void matching()
+    {
+        QFETCH(QString, cert);
+        QFETCH(QString, idNumber);
+        QFETCH(QString, name);
+        QFETCH(QString, universal);
+        QFETCH(QString, address);
+        QFETCH(qint64, expected);
+        addHolder(10, "C10", "110101199003071234", "张三", "U10", "北京市朝阳区1号");
+        addHolder(11, "C11", "", "李四", "", QVariant(QVariant::String));
+        addHolder(12, "C12", "310101198001011111", "王五", "U12", "上海市黄浦区2号");
+        addHolder(13, "C13", "", "赵六", "", "   ");
+        addHolder(14, "C14", "440101197001012222", "孙七", "", "广州市天河区1号");
+        addHolder(15, "C15", "", "张三", "", "深圳市福田区3号");
+        addHolder(0, "C16", "999", "零号", "", "");
+        addHolder(17, "C17", "44010119700101222x", "钱九", "", "杭州市1号");
+        QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
+                    "VALUES ('R1', '周八', 18, 12)"));
+        QVERIFY(run("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES (?, '20')",
+                    {dbHolderDataManage::kHolderIdHighWaterKey}));
+
+        dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
+        QVERIFY(store.setMaxHolderId());
+        QCOMPARE(store.maxHolderId, qint64(20));
+        QCOMPARE(store.getHolderId(cert, idNumber, name, universal, address), expected);
+    }
+
+    // New holders of one register get consecutive ids; a holder written earlier in the same
+    // register is found again by a later row, also under the details it was updated to.
+    void identitiesWrittenDuringTheImportAreFound()
+    {
+        addHolder(5, "C5", "", "李四", "", "");
+        dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
+        dbHolderDataManage::ImportScope scope(&store);
+        store.registerDate = "2026-06-30";
+        QVERIFY(store.setMaxHolderId());
+        const qint64 a = store.getHolderId("N1", "", "新甲", "", "成都市1号");
+        const qint64 b = store.getHolderId("N2", "", "新乙", "", "成都市2号");
+        QCOMPARE(a, qint64(6));
+        QCOMPARE(b, qint64(7));
+        store.currentHolderId = a;
+        QVERIFY(store.saveHolderInfo({"N1", "新甲", "成都市1号", "", "", "", "", ""}));
+        QCOMPARE(store.getHolderId("N9", "", "新甲", "", " 成都市1号"), a);
+
+        // 李四 gets an ID number and a one-code account from this register.
+        store.currentHolderId = 5;
+        QVERIFY(store.saveHolderInfo({"C5", "李四", "重庆市1号", "", "", "510101199001011234", "U5", ""}));
+        QCOMPARE(store.getHolderId("Z", "510101199001011234", "李四", "", ""), qint64(5));
+        QCOMPARE(store.getHolderId("Z", "", "李四", "U5", ""), qint64(5));
+        QCOMPARE(store.getHolderId("Z", "", "李四", "", "重庆市1号"), qint64(5));
+        QCOMPARE(store.getHolderId("Z", "", "李四", "", ""), qint64(8)); // the old empty address is gone
+        QVERIFY(scope.commit());
+        QCOMPARE(scalar("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = ?",
+                        {dbHolderDataManage::kHolderIdHighWaterKey}),
+                 qint64(8));
+    }
+
+    // The user's own edits of address, telephone, postal code and region survive a register,
+    // and a holder that also holds at a later date keeps that date's details.
+    void holderDetailsRespectEditsAndLaterDates()
+    {
+        QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, telephone, postalcode, "
+                    "regionName, IDNumber, holderId, currentAddressChangeFlg, telephoneChangeFlg) "
+                    "VALUES ('C1', '甲', '旧址', '111', '100000', '北京', '', 1, '1', NULL)"));
+        QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, IDNumber, holderId) "
+                    "VALUES ('C2', '乙', '乙旧址', 'OLD', 2)"));
+        QVERIFY(run("INSERT INTO holdingDetailTable (currentAnalyzeDate, stockCode, holderId, totalCount) "
+                    "VALUES ('2026-12-31', '000001', 2, 5)"));
+        dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
+        dbHolderDataManage::ImportScope scope(&store);
+        store.registerDate = "2026-06-30";
+        QVERIFY(store.setMaxHolderId());
+        store.currentHolderId = 1;
+        QVERIFY(store.saveHolderInfo({"C1", "甲", "新址", "222", "200000", "ID1", "U1", "上海"}));
+        store.currentHolderId = 2;
+        QVERIFY(store.saveHolderInfo({"C2", "乙", "乙新址", "", "", "NEW", "", ""}));
+        QVERIFY(scope.commit());
+        QSqlQuery q(g_workDb);
+        QVERIFY(q.exec("SELECT currentAddress, telephone, postalcode, regionName, IDNumber, universalAccount "
+                       "FROM holderInfoTable WHERE holderId = 1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("旧址"));
+        QCOMPARE(q.value(1).toString(), QString("222"));
+        QCOMPARE(q.value(2).toString(), QString("200000"));
+        QCOMPARE(q.value(3).toString(), QString("上海"));
+        QCOMPARE(q.value(4).toString(), QString("ID1"));
+        QCOMPARE(q.value(5).toString(), QString("U1"));
+        QVERIFY(q.exec("SELECT currentAddress, IDNumber FROM holderInfoTable WHERE holderId = 2"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("乙旧址"));
+        QCOMPARE(q.value(1).toString(), QString("OLD"));
+    }
+
+    // Waiting group memberships are bound; bound ones are left alone.
+    void groupMembershipsAreBoundWhenWaiting()
+    {
+        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'C1', '甲', 0)"));
+        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000002', 'C1', '甲', 7)"));
+        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'C2', '乙', 9)"));
+        dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
+        dbHolderDataManage::ImportScope scope(&store);
+        QVERIFY(store.updateGroupDetailHolderId(3, "C1", "甲"));
+        QVERIFY(store.updateGroupDetailHolderId(4, "C2", "乙"));
+        QVERIFY(scope.commit());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM holderGroupDetailTable WHERE certificateId = 'C1' AND holderId = 3"), qint64(2));
+        QCOMPARE(scalar("SELECT holderId FROM holderGroupDetailTable WHERE certificateId = 'C2'"), qint64(9));
+    }
+
+    // Indicators and labels of the written holders go for the current stock only.
+    void indicatorsOfTheCurrentStockAreDropped()
+    {
+        QVERIFY(run("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', 1), ('200001', 1), "
+                    "('000001', 2)"));
+        QVERIFY(run("INSERT INTO holderLabelDetailTable (stockCode, holderId, labelCode) VALUES ('000001', 1, '1001'), "
+                    "('200001', 1, '1001')"));
+        dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
+        dbHolderDataManage::ImportScope scope(&store);
+        QVERIFY(store.deleteIndicatorAndLabelByHolderId(1));
+        QVERIFY(scope.commit());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM holderIndicatorDetailTable WHERE holderId = 1"), qint64(1));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM holderIndicatorDetailTable WHERE holderId = 2"), qint64(1));
+        QCOMPARE(scalar("SELECT stockCode FROM holderLabelDetailTable"), qint64(200001));
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestStorageIdentity)
+#include "tst_storage_identity.moc"

@@ -1,0 +1,285 @@
+// One register through the storage object: all or nothing, merged accounts, progress, the
+// file row, and the page's queries over what was stored.
+#include "fixtures/companydb.h"
+#include "fixtures/registerimport.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholderdatamanage.h"
+#include "common/AppConfig.h"
+#include "common/constants.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+QString text(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(g_workDb);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+}
+
+bool run(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(g_workDb);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    return q.exec();
+}
+
+fixtures::RegisterRow holder(const QString &name, const QString &shares = "100", const QString &ratio = "1.00")
+{
+    fixtures::RegisterRow r;
+    r.certificateId = "ID-" + name;
+    r.idNumber = r.certificateId;
+    r.name = name;
+    r.address = "地址";
+    r.generalAccount = "08-" + name;
+    r.shares = shares;
+    r.ratio = ratio;
+    return r;
+}
+
+} // namespace
+
+class TestStorageImport : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir *m_dir = nullptr;
+    AppConfig m_config;
+
+    bool importRegister(const QString &date, const QVector<fixtures::RegisterRow> &rows, bool hadData = false,
+                        QString *error = nullptr, const QString &kind = "CA")
+    {
+        dbHolderDataManage store(fixtures::importContext(" 股东名册.dbf ", "000001", kind));
+        fixtures::RegisterSummary s;
+        s.date = date;
+        s.stockCode = "000001";
+        s.fileType = kind;
+        s.totalCount = "10000";
+        s.totalAccountCount = QString::number(rows.size());
+        const bool ok = fixtures::storeRegister(store, rows, s, hadData);
+        if (error)
+            *error = store.lastError();
+        return ok;
+    }
+
+private slots:
+    void initTestCase() { g_appConfig = &m_config; }
+
+    void init()
+    {
+        m_config = AppConfig();
+        m_config.currentStockCode = "000001";
+        m_config.belongsPlate = "00";
+        m_dir = new QTemporaryDir;
+        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+    }
+
+    void cleanup()
+    {
+        fixtures::closeCompanyDatabase();
+        delete m_dir;
+    }
+
+    // A statement that fails anywhere in the register leaves every table as it was, even after
+    // the purge of the replaced date had already run.
+    void failureLeavesTheDatabaseAsBefore_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("holder row") << "BEFORE INSERT ON holderInfoTable WHEN NEW.accountName = '坏'";
+        QTest::newRow("holder type") << "BEFORE INSERT ON holderTypeTable WHEN NEW.accountName = '坏'";
+        QTest::newRow("holding row") << "BEFORE INSERT ON holdingDetailTable WHEN NEW.accountName = '坏'";
+        QTest::newRow("holding merge") << "BEFORE UPDATE ON holdingDetailTable WHEN NEW.accountName = '甲'";
+        QTest::newRow("totals row") << "BEFORE UPDATE ON holdingTotalInfoTable WHEN NEW.stockName IS NOT NULL";
+        QTest::newRow("file row") << "BEFORE INSERT ON analyzeFileTable";
+        QTest::newRow("controlling holders") << "BEFORE UPDATE OF controllingHolderHoldingCount ON holdingTotalInfoTable";
+        QTest::newRow("indicator removal") << "BEFORE DELETE ON holderIndicatorDetailTable";
+        QTest::newRow("holder-id mark") << "BEFORE INSERT ON applicationInfoTable";
+    }
+
+    void failureLeavesTheDatabaseAsBefore()
+    {
+        QFETCH(QString, trigger);
+        QVERIFY(importRegister("2026-03-31", {holder("甲", "4000", "40.00")}));
+        QVERIFY(importRegister("2026-06-30", {holder("甲", "4000", "40.00"), holder("乙"), holder("丙")}));
+        QVERIFY(run("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', 1)"));
+        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-乙', '乙', 2)"));
+        QVERIFY(run("DELETE FROM applicationInfoTable"));
+        QVERIFY(run("CREATE TRIGGER injected " + trigger + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        const QString before = fixtures::dumpDatabase(g_workDb);
+
+        // Replaces the date: 乙 and 丙 are purged first, 甲 (id 1, also held earlier) holds two
+        // accounts, 坏 fails.
+        QString error;
+        const bool ok = importRegister("2026-06-30",
+                                       {holder("甲", "3000", "30.00"), holder("丁"), holder("甲", "500", "5.00"),
+                                        holder("坏"), holder("戊")},
+                                       true, &error);
+        QVERIFY(!ok);
+        QVERIFY2(error.contains("injected failure"), qPrintable(error));
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+
+        // The database is usable afterwards: the same register without the failure goes in.
+        QVERIFY(run("DROP TRIGGER injected"));
+        QVERIFY(importRegister("2026-06-30", {holder("甲", "3000", "30.00"), holder("丁")}, true));
+        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("2"));
+    }
+
+    // Two accounts of one holder make one holding row.
+    void accountsOfOneHolderAreMerged()
+    {
+        fixtures::RegisterRow second = holder("甲", "250", "0.25");
+        second.generalAccount = "08-二";
+        second.creditAccount = "06-信";
+        second.creditShares = "50";
+        QVERIFY(importRegister("2026-06-30", {holder("甲", "150", "1.50"), holder("乙"), second}));
+        QCOMPARE(text("SELECT generalAccount || '|' || generalHoldingCount || '|' || creditAccount || '|' || "
+                      "creditHoldingCount || '|' || totalCount || '|' || printf('%.2f', totalRatio) || '|' || currentRank "
+                      "FROM holdingDetailTable WHERE accountName = '甲'"),
+                 QString("08-甲/08-二|400|06-信|50|450|1.75|1"));
+        QCOMPARE(text("SELECT COUNT(*) FROM holderInfoTable"), QString("2"));
+    }
+
+    void progressIsThrottled()
+    {
+        QVector<fixtures::RegisterRow> rows;
+        for (int i = 0; i < 600; ++i)
+            rows << holder(QString("股东%1").arg(i));
+        dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
+        QSignalSpy spy(&store, &dbHolderDataManage::valueChanged);
+        fixtures::RegisterSummary s;
+        s.date = "2026-06-30";
+        s.stockCode = "000001";
+        s.totalCount = "10000";
+        QVERIFY(fixtures::storeRegister(store, rows, s, false));
+        QList<int> values;
+        for (const auto &args : spy)
+            values << args.at(0).toInt();
+        QCOMPARE(values, (QList<int>{1, 256, 512, 600}));
+    }
+
+    void decoratedFileName_data()
+    {
+        QTest::addColumn<QString>("structure");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("A+B company, A share") << "2" << "000001" << "CA" << "" << "[A股] 股东名册.dbf";
+        QTest::newRow("A+B company, B share") << "2" << "200001" << "GB" << "" << "[B股] 股东名册.dbf";
+        QTest::newRow("one share class") << "0" << "000001" << "CA" << "" << "股东名册.dbf";
+        QTest::newRow("merged register") << "0" << "000001" << "HB" << "" << "股东名册.dbf（合并）";
+        QTest::newRow("label before merge mark") << "0" << "000001" << "HB" << "信用" << "股东名册.dbf [信用]";
+    }
+
+    void decoratedFileName()
+    {
+        QFETCH(QString, structure);
+        QFETCH(QString, current);
+        QFETCH(QString, kind);
+        QFETCH(QString, label);
+        QFETCH(QString, expected);
+        m_config.shareStructure = structure;
+        m_config.currentStockCode = current;
+        m_config.aShareCode = "000001";
+        m_config.bShareCode = "200001";
+        dbHolderDataManage store(fixtures::importContext(" 股东名册.dbf ", current, kind));
+        QCOMPARE(store.decoratedFileName(label), expected);
+    }
+
+    void queriesOfTheDataManagementPage()
+    {
+        QVERIFY(importRegister("2026-06-30", {holder("甲")}));
+        QVERIFY(importRegister("2026-03-31", {holder("甲")}));
+        QVERIFY(importRegister("2026-06-30", {holder("甲")})); // the same file again: one row, refreshed
+        QVERIFY(run("INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode, fileType) "
+                    "VALUES ('2026-06-30', 'na.dbf', '000001', 'NA'), ('2026-09-30', 'na.dbf', '000001', 'NA')"));
+        QVERIFY(run("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES ('2026-09-30', '000001', 1)"));
+        QVERIFY(run("INSERT INTO systemBaseInfoTable (totalCount, totalBCount) VALUES (12.5, 3)"));
+        dbHolderDataManage page;
+
+        std::unique_ptr<QPair<QString, QString>> kind(page.getImportedFileType("2026-06-30"));
+        QCOMPARE(kind->second, QString("CA"));
+        kind.reset(page.getImportedFileType("2026-09-30"));
+        QVERIFY(kind->first.isEmpty() && kind->second.isEmpty());
+
+        QCOMPARE(page.getFilesCount(), 4);
+        QCOMPARE(page.getDateList(), (QStringList{"2026-09-30", "2026-06-30", "2026-03-31"}));
+
+        QList<QCOM_AnalyzeFileItem *> items = page.getAnalyzeList(QString(), QString(), false);
+        QCOMPARE(items.size(), 2); // the credit-only date has no totals row
+        QCOMPARE(items.at(0)->rowNo, QString("1"));
+        QCOMPARE(items.at(0)->currentAnalyzeDate, QString("2026-06-30"));
+        QCOMPARE(items.at(0)->analyzeFileName.split(',').size(), 2);
+        QCOMPARE(items.at(0)->hasBlankTotalCount, QString("0"));
+        QCOMPARE(items.at(0)->syncKbn, QString("0"));
+        qDeleteAll(items);
+        items = page.getAnalyzeList("2026-01-01", "2026-04-30", true);
+        QCOMPARE(items.size(), 1);
+        qDeleteAll(items);
+        items = page.getAnalyzeList("2026-12-31", "2026-01-01", true);
+        QCOMPARE(items.size(), 0);
+
+        QCOMPARE(page.checkEditListFlg("2026-06-30"), 2);
+        QCOMPARE(page.checkEditListFlg("2026-09-30"), 1);
+        QCOMPARE(page.checkEditListFlg("2025-01-01"), 0);
+
+        QList<QCOM_TotalCountItem *> total = page.getTotalCountByDate("2026-06-30");
+        QCOMPARE(total.first()->totalCount, QString("10000"));
+        QCOMPARE(total.first()->fromShareCapital, false);
+        qDeleteAll(total);
+        m_config.aShareCode = "000001";
+        total = page.getTotalCountByDate("2026-09-30");
+        QCOMPARE(total.first()->totalCount, QString("125000"));
+        QCOMPARE(total.first()->fromShareCapital, true);
+        qDeleteAll(total);
+
+        QCOMPARE(page.getFileUrl(), QString());
+        QVERIFY(page.updateFileUrl("/home/用户/名册 2026/"));
+        QVERIFY(page.updateFileUrl("/home/用户/名册 2027/"));
+        QCOMPARE(page.getFileUrl(), QString("/home/用户/名册 2027/"));
+    }
+
+    // The merged A+B view lists a paired date once under "000000"; cancelling the pairing
+    // lists both classes again under their own dates.
+    void mergedViewAndCancelledPairing()
+    {
+        m_config.shareStructure = "2";
+        m_config.aShareCode = "000001";
+        m_config.bShareCode = "200001";
+        QVERIFY(importRegister("2026-06-30", {holder("甲")}));
+        m_config.currentStockCode = "200001";
+        {
+            dbHolderDataManage store(fixtures::importContext("b.dbf", "200001", "GB"));
+            fixtures::RegisterSummary s{"2026-06-29", "200001", "GB", "500", "1", "", ""};
+            QVERIFY(fixtures::storeRegister(store, {holder("乙")}, s, false));
+        }
+        QVERIFY(run("UPDATE analyzeFileTable SET syncAnalyzeDate = '2026-06-30'"));
+        QVERIFY(run("UPDATE holdingDetailTable SET currentRankABUnion = 1"));
+        m_config.currentStockCode.clear();
+        dbHolderDataManage page;
+        QList<QCOM_AnalyzeFileItem *> items = page.getAnalyzeList(QString(), QString(), false);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.at(0)->stockCode, QString("000000"));
+        QCOMPARE(items.at(0)->syncKbn, QString("2026-06-30"));
+        QCOMPARE(items.at(0)->totalCount, QString("10500"));
+        qDeleteAll(items);
+        QCOMPARE(page.importFileCount(), 2);
+        QCOMPARE(page.getFilesCount(), 0);
+
+        QVERIFY(page.cancelDateMate("2026-06-30"));
+        items = page.getAnalyzeList(QString(), QString(), false);
+        QCOMPARE(items.size(), 2);
+        qDeleteAll(items);
+        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentRankABUnion IS NOT NULL"), QString("0"));
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestStorageImport)
+#include "tst_storage_import.moc"
