@@ -1,4 +1,5 @@
 #include "import/registerimporter.h"
+#include "import/registerimporter_p.h"
 
 #include "common/Logger.h"
 #include "common/Messages.h"
@@ -82,15 +83,7 @@ QString RegisterImporter::yyyymmddToDash(const QString &text)
 
 namespace {
 
-// A register date the database can hold: "yyyy-MM-dd" as it stands, "yyyyMMdd" rewritten;
-// anything else gives empty text, and the register is not stored.
-QString usableDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid())
-        return t;
-    return RegisterImporter::yyyymmddToDash(t);
-}
+using namespace registerimport;
 
 // Converter column tables: column name -> position in the row record.
 using ColumnTable = QList<QPair<QString, int>>;
@@ -180,33 +173,6 @@ ColumnTable allFields(int count)
     for (int i = 0; i < count; ++i)
         t << qMakePair(QString::fromLatin1(Row::fieldNames()[size_t(i)]), i);
     return t;
-}
-
-const QStringList &szOrdinaryKinds()
-{
-    static const QStringList k = {"GA", "GB", "CA", "CB", "MC", "HB"};
-    return k;
-}
-const QStringList &t1Kinds()
-{
-    static const QStringList k = {"s1", "s1c", "s4", "s10", "t1", "t2", "t3", "HB"};
-    return k;
-}
-const QStringList &shKinds()
-{
-    static const QStringList k = {"s1", "s1c", "s2d", "s2e", "s4", "s10", "t1", "t2", "t3", "HB"};
-    return k;
-}
-
-const QString SUMMARY_802 = QStringLiteral("802");
-
-QString pmlxKind(const QString &pmlx, const QString &q, const QString &l, const QString &otherwise)
-{
-    if (pmlx == QLatin1String("L"))
-        return l;
-    if (pmlx == QLatin1String("Q"))
-        return q;
-    return otherwise;
 }
 
 } // namespace
@@ -344,23 +310,6 @@ bool RegisterImporter::creditAdmitted() const
 {
     return shareStructure == QLatin1String("0") ||
            (shareStructure == QLatin1String("2") && currentStockCode == aShareCode);
-}
-
-template <typename Row>
-int RegisterImporter::write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,
-                            const QString &date, const QString &fileType)
-{
-    if (!writer) {
-        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Return:0 (no writer for %s)", fileType.toLocal8Bit().constData());
-        return 0;
-    }
-    const RegisterImportSeams::WriteResult r = writer(rows, hadData, date, fileType);
-    if (!r.written)
-        return 0;
-    totalsNeedConfirm = r.totalsNeedConfirm;
-    importedDate = r.storedDate.isEmpty() ? date : r.storedDate;
-    LOG_END("%s", "");
-    return 1;
 }
 
 // --- Shenzhen ordinary registers ----------------------------------------------------------

@@ -7,11 +7,16 @@
 #include "import/layoutcatalogue.h"
 #include "import/registerrows.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+
+// The cells of a sheet's used range, one list of cell values per row, top to bottom.
+using SheetRows = QList<QVariantList>;
 
 // What a converter needs from outside: the period question, the stored-date queries,
 // progress and the writer of each family. Every member may stay empty: questions then go
@@ -122,6 +127,27 @@ public:
     int convertDbf(const QString &analyzeDate = QString());
     // Whether a credit register may be imported for the current stock.
     bool creditAdmitted() const;
+
+    // --- Excel registers -------------------------------------------------------------
+    // Finds the header row of the sheet rows, recognises the layout and runs the Excel
+    // converter of the kind (the reading of the workbook itself happens before).
+    int convertExcelRows(const SheetRows &rows, int columnCount);
+    static QString formatExcelValue(const QString &text, const QString &kind);
+    int columnCount = 0;
+    QHash<QString, QString> excelColumnMap;   // Chinese header text -> column index
+    int doExcel_MCFile(const SheetRows &rows, int headerRow);
+    int doExcel_MC2File(const SheetRows &rows, int headerRow);
+    int doExcel_NAFile(const SheetRows &rows, int headerRow);
+    int doExcel_NA2File(const SheetRows &rows, int headerRow);
+    int doExcel_CA2File(const SheetRows &rows, int headerRow);
+    int doExcel_GA2File(const SheetRows &rows, int headerRow);
+    int doExcel_CAALL2File(const SheetRows &rows, int headerRow);
+    int doExcel_t1File(const SheetRows &rows, int headerRow);
+    int doExcel_t5File(const SheetRows &rows, int headerRow);
+    int doExcel_t2File(const SheetRows &rows, int headerRow);
+    int doExcel_t3File(const SheetRows &rows, int headerRow);
+    int doExcel_t2ExcelFile(const SheetRows &rows, int headerRow);
+    int doExcel_t3ExcelFile(const SheetRows &rows, int headerRow);
 
     // Rows of the last conversion per family (kept until the next conversion of the family).
     RowList<QCOM_CACBFileItem> caRows;
