@@ -49,8 +49,8 @@ struct Harness
         s.messageText = [](const QString &code, const QString &, const QString &) { return code; };
         s.writeMC = s.writeMC2 = capture<QCOM_MCFileItem>(got);
         s.writeNA = s.writeNA2 = capture<QCOM_NAFileItem>(got);
-        s.writeCACB2 = s.writeCAALL2 = capture<QCOM_CACBFileItem>(got);
-        s.writeGAGB2 = capture<QCOM_GAGBFileItem>(got);
+        s.writeCACB = s.writeCACB2 = s.writeCAALL2 = capture<QCOM_CACBFileItem>(got);
+        s.writeGAGB = s.writeGAGB2 = capture<QCOM_GAGBFileItem>(got);
         s.writeT1 = capture<QCOM_T1FileItem>(got);
         s.writeT2 = capture<QCOM_T2FileItem>(got);
         s.writeT3 = capture<QCOM_T3FileItem>(got);
@@ -297,6 +297,107 @@ private slots:
         QCOMPARE(h.got.values[0][14], QStringLiteral("500"));
         QCOMPARE(h.got.values[1][20], QStringLiteral("1500"));
         QCOMPARE(h.got.values[1][21], QStringLiteral("1"));
+    }
+
+    // A Chinese-header CA sheet of version 3: the summary record is built from the information
+    // row and the labelled total rows; version 3 is always the complete register ("CA").
+    void caChineseVersion3()
+    {
+        SheetRows rows{textRow("股东名册"), textRow(""), textRow("")};
+        QVariantList info;
+        for (int i = 0; i < 19; ++i)
+            info << QString();
+        info[3] = QStringLiteral("000001");
+        info[18] = QStringLiteral("2017年6月30日");
+        rows << info;
+        rows << textRow("序号|持有人名称|证件号码|一码通账户号码|普通证券账户号码|普通证券账户持有数量|投资者信用证券账户号码|"
+                        "投资者信用证券账户持有数量|总持有数量|持有比例（%）|质押/冻结总数|持有人类别|通讯地址|联系电话|邮政编码");
+        rows << textRow("1|张三|4403|18001|0001|1,000|0601|500|1,500|1.5|0|境内自然人|深圳|0755|518000");
+        rows << textRow("2|李四|4404|18002|0002|800||0|800|0.8|0|境内自然人|深圳|0755|518000");
+        rows << textRow("证券总数量：100,000");
+        rows << textRow("持有人数：2");
+        Harness h(0);
+        QCOMPARE(h.run(rows), 1);
+        QCOMPARE(h.imp.layoutVariant, QStringLiteral("CA2"));
+        QCOMPARE(h.got.fileType, QStringLiteral("CA"));
+        QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
+        QCOMPARE(h.got.values.size(), 3);
+        QCOMPARE(h.got.values[0][1], QStringLiteral("0"));
+        QCOMPARE(h.got.values[0][8], QStringLiteral("100000"));
+        QCOMPARE(h.got.values[0][7], QStringLiteral("2"));
+        QCOMPARE(h.got.values[1][2], QStringLiteral("张三"));
+        QCOMPARE(h.got.values[1][8], QStringLiteral("1500"));
+        QCOMPARE(h.got.values[1][13], QStringLiteral("18001"));
+    }
+
+    // A GA sheet of version 2 with few rows is the top-holder list ("GB").
+    void gaChineseVersion2()
+    {
+        SheetRows rows{textRow(""), textRow(""), textRow("")};
+        QVariantList info;
+        for (int i = 0; i < 21; ++i)
+            info << QString();
+        info[2] = QStringLiteral("000001");
+        info[18] = QStringLiteral("2019-06-28");
+        rows << info;
+        rows << textRow("序号|证券账户号码|持有人名称|证件号码|持有人类别|持有数量|持有比例（%）|通讯地址|联系电话|邮政编码|一码通账户号码");
+        rows << textRow("1|0001|张三|4403|境内自然人|1,000|1.0|深圳|0755|518000|18001");
+        QVariantList totals;
+        for (int i = 0; i < 21; ++i)
+            totals << QString();
+        totals[0] = QStringLiteral("证券总数量");
+        totals[3] = QStringLiteral("100,000");
+        totals[20] = QStringLiteral("40,000");
+        rows << totals;
+        Harness h(0);
+        QCOMPARE(h.run(rows), 1);
+        QCOMPARE(h.imp.layoutVariant, QStringLiteral("GAGB2"));
+        QCOMPARE(h.got.fileType, QStringLiteral("GB"));
+        QCOMPARE(h.got.values.size(), 3);
+        QCOMPARE(h.got.values[0][6], QStringLiteral("40000"));
+        QCOMPARE(h.got.values[1][6], QStringLiteral("100000"));
+        QCOMPARE(h.got.values[2][3], QStringLiteral("张三"));
+        QCOMPARE(h.got.values[2][6], QStringLiteral("1000"));
+    }
+
+    // Version 1 of the CA sheet takes the total share count from the database.
+    void caChineseVersion1TakesStoredTotal()
+    {
+        SheetRows rows{textRow(""), textRow(""), textRow("")};
+        QVariantList info;
+        for (int i = 0; i < 15; ++i)
+            info << QString();
+        info[2] = QStringLiteral("000001");
+        info[14] = QStringLiteral("2017-06-30");
+        rows << info;
+        rows << textRow("序号|证券账户名称|证件号码|普通证券账户|普通证券账户持股数量（股）|投资者信用账户|"
+                        "投资者信用账户持股数量（股）|普通证券账户+投资者信用账户合计数量（股）|合计持股比例（%）|"
+                        "投资者通讯地址|投资者电话号码|投资者邮政编码");
+        rows << textRow("1|张三|4403|0001|1000|0601|0|1000|1.0|深圳|0755|518000");
+        Harness h(0);
+        h.imp.seams.totalCountByDate = [](const QString &) {
+            RegisterImportSeams::TotalCount t;
+            t.fromShareCapital = true;
+            t.count = QStringLiteral("5000000");
+            return t;
+        };
+        QCOMPARE(h.run(rows), 1);
+        QCOMPARE(h.got.fileType, QStringLiteral("CB"));
+        QCOMPARE(h.got.values[0][8], QStringLiteral("5000000"));
+        QVERIFY(h.imp.totalsNeedConfirm);
+    }
+
+    void caDbaseNamesSheet()
+    {
+        SheetRows rows{textRow("PMLX|XH|ZQZHMC|ZJHM|PTZQZH|PTZHCGSL|XYZQZH|XYZHCGSL|ZGS|ZCGBL|TXDZ|DHHM|YZBM|YMTZH"),
+                       textRow("Q|0|总户数、总股数||||||1,000,000|||2017-06-30||"),
+                       textRow("Q|1|张三|4403|0001|900||0|900|0.09|深圳|0755|518000|18001")};
+        Harness h(0);
+        QCOMPARE(h.run(rows), 1);
+        QCOMPARE(h.imp.layoutVariant, QStringLiteral("CA/CB"));
+        QCOMPARE(h.got.fileType, QStringLiteral("CA"));
+        QCOMPARE(h.got.values.size(), 2);
+        QCOMPARE(h.got.values[0][8], QStringLiteral("1000000"));
     }
 
     void chineseSheetWithoutTitleIsRefused()

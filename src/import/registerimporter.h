@@ -33,6 +33,14 @@ struct RegisterImportSeams
     std::function<QString(const QString &date)> importedFileType;
     // Whether the register date is matched with a date of the other share class.
     std::function<bool(const QString &date)> dateMatched;
+    // The total share count stored for a register date; fromShareCapital when it had to be
+    // taken from the company's registered capital (the totals then need confirming).
+    struct TotalCount
+    {
+        bool fromShareCapital = false;
+        QString count;
+    };
+    std::function<TotalCount(const QString &date)> totalCountByDate;
     // Progress of the write: range, then values.
     std::function<void(int minimum, int maximum)> progressRange;
     // Lets the application breathe during long reads (never per record: throttled).
@@ -135,6 +143,8 @@ public:
     static QString formatExcelValue(const QString &text, const QString &kind);
     int columnCount = 0;
     QHash<QString, QString> excelColumnMap;   // Chinese header text -> column index
+    int doExcel_CAFile(const SheetRows &rows, int headerRow);
+    int doExcel_GAFile(const SheetRows &rows, int headerRow);
     int doExcel_MCFile(const SheetRows &rows, int headerRow);
     int doExcel_MC2File(const SheetRows &rows, int headerRow);
     int doExcel_NAFile(const SheetRows &rows, int headerRow);

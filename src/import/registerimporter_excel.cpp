@@ -304,6 +304,8 @@ int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)
     }
     if (marketCode == 0 || marketCode == 2 || marketCode == 3) {
         getSzExcelType(header.remove(QLatin1Char('\n')));
+        if (fileKind == CACB) return doExcel_CAFile(rows, headerRow);
+        if (fileKind == GAGB) return doExcel_GAFile(rows, headerRow);
         if (fileKind == NA) return creditAdmitted() ? doExcel_NAFile(rows, headerRow) : 0;
         if (fileKind == MC) return doExcel_MCFile(rows, headerRow);
         if (fileKind == CACB2) return doExcel_CA2File(rows, headerRow);
@@ -311,10 +313,6 @@ int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)
         if (fileKind == NA2) return creditAdmitted() ? doExcel_NA2File(rows, headerRow) : 0;
         if (fileKind == CAALL) return doExcel_CAALL2File(rows, headerRow);
         if (fileKind == MC2) return doExcel_MC2File(rows, headerRow);
-        // "CA/CB" and "GA/GB" (Chinese-header and old dBASE-name sheets) are not converted
-        // from workbooks yet.
-        LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_EXCEL_PROCESS, "Return:0 (no Excel converter for %s)",
-                        fileKind.toLocal8Bit().constData());
     }
     return 0;
 }
@@ -736,4 +734,266 @@ int RegisterImporter::doExcel_t3ExcelFile(const SheetRows &rows, int h)
         seams.progressRange(0, list.size() - 1);
     fileKind = RegisterKind::T3;
     return write(seams.writeT3, list, hadData == 1, date, fileKind);
+}
+
+// --- Shenzhen CA/CB and GA/GB sheets: Chinese headers (versions 1 to 4) and dBASE names ----
+
+namespace {
+
+struct VersionLayout
+{
+    const char *variant;
+    int infoRow;
+    int codeCell1, codeCell2;
+    int dateCell;
+};
+
+// The column of a Chinese header: as read, or with its line breaks removed (recognition
+// compares the texts without breaks, so a header may carry one).
+int headerColumn(const QHash<QString, QString> &map, const QString &header)
+{
+    bool ok = false;
+    int c = map.value(header).toInt(&ok);
+    if (ok)
+        return c;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        if (QString(it.key()).remove(QLatin1Char('\n')) == header)
+            return it.value().toInt();
+    return -1;
+}
+
+// The sheet's ranking kind: long lists are the complete register ("Q"), short ones the top
+// holders ("L"); version 2 registers after 2018-07-02 count 200 rows as short.
+QString rankingKind(int sheetRows, int limit) { return sheetRows > limit ? QStringLiteral("Q") : QStringLiteral("L"); }
+
+// The text of the first cell after its first full-width colon (the whole text without one).
+QString afterColon(const QString &text)
+{
+    const int colon = text.indexOf(QChar(0xFF1A));
+    return colon < 0 ? text : text.mid(colon + 1);
+}
+
+} // namespace
+
+int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
+{
+    LOG_START("%s", "");
+    caRows.clearRows();
+    const int r = rows.size();
+    QString pmlx = rankingKind(r, 100);
+    bool forceTotalsConfirm = false;
+    static const VersionLayout versions[] = {
+        {"CACB1", 3, 2, 8, 14}, {"CACB2", 3, 3, 9, 16}, {"CA2", 3, 3, 11, 18}, {"CB2", 3, 10, 3, 17}};
+    const VersionLayout *v = nullptr;
+    for (const VersionLayout &candidate : versions)
+        if (layoutVariant == QLatin1String(candidate.variant))
+            v = &candidate;
+
+    if (layoutVariant == RegisterKind::CACB) {
+        static const QVector<ExcelColumn> table = {
+            {"PMLX", 0, Conv::Raw},       {"XH", 1, Conv::Raw},       {"ZQZHMC", 2, Conv::Text},   {"ZJHM", 3, Conv::Text},
+            {"PTZQZH", 4, Conv::Text},    {"PTZHCGSL", 5, Conv::Whole}, {"XYZQZH", 6, Conv::Text}, {"XYZHCGSL", 7, Conv::Whole},
+            {"ZGS", 8, Conv::Whole},      {"ZCGBL", 9, Conv::Number}, {"TXDZ", 10, Conv::Text},    {"DHHM", 11, Conv::Text},
+            {"YZBM", 12, Conv::Text},     {"YMTZH", 13, Conv::Text}};
+        const auto map = mapColumns(rows, h, columnCount, table);
+        if (map.isEmpty())
+            return 0;
+        readAll(rows, h, INT_MAX, map, caRows, seams.processEvents);
+    } else if (v) {
+        const QString code1 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell1)), QStringLiteral("C"));
+        const QString code2 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell2)), QStringLiteral("C"));
+        if (code1.isEmpty() && code2.isEmpty())
+            return 0;
+        const QString date = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->dateCell)), QStringLiteral("D"));
+        const QString variant = QString::fromLatin1(v->variant);
+        if (variant == QLatin1String("CACB2") && QStringLiteral("2018-07-02") < date)
+            pmlx = rankingKind(r, 200);
+        else if (variant == QLatin1String("CA2"))
+            pmlx = QStringLiteral("Q");
+        else if (variant == QLatin1String("CB2"))
+            pmlx = QStringLiteral("L");
+        auto *summary = new QCOM_CACBFileItem;
+        summary->PMLX = pmlx;
+        summary->XH = QStringLiteral("0");
+        summary->ZQZHMC = QStringLiteral("总户数、总股数");
+        summary->DHHM = date;
+        caRows << summary;
+        const bool v1 = variant == QLatin1String("CACB1");
+        if (v1) {
+            // This layout carries no totals: the share count comes from the database.
+            const RegisterImportSeams::TotalCount total =
+                seams.totalCountByDate ? seams.totalCountByDate(date) : RegisterImportSeams::TotalCount();
+            summary->ZGS = total.count;
+            summary->XYZHCGSL = QStringLiteral("0");
+            forceTotalsConfirm = total.fromShareCapital;
+        }
+        struct Col { int pos; const char *v1; const char *v23; const char *v4; Conv conv; };
+        static const Col cols[] = {
+            {2, "证券账户名称", "持有人名称", "持有人名称", Conv::Text},
+            {3, "证件号码", "证件号码", "证件号码", Conv::Text},
+            {4, "普通证券账户", "普通证券账户号码", "普通证券账户号码", Conv::Text},
+            {5, "普通证券账户持股数量（股）", "普通证券账户持有数量", "普通证券账户持有数量", Conv::Number},
+            {6, "投资者信用账户", "投资者信用证券账户号码", "投资者信用证券账户号码", Conv::Number},
+            {7, "投资者信用账户持股数量（股）", "投资者信用证券账户持有数量", "投资者信用证券账户持有数量", Conv::Number},
+            {8, "普通证券账户+投资者信用账户合计数量（股）", "总持有数量", "持有数量", Conv::Number},
+            {9, "合计持股比例（%）", "持有比例（%）", "持有比例（%）", Conv::Number},
+            {10, "投资者通讯地址", "通讯地址", "通讯地址", Conv::Text},
+            {11, "投资者电话号码", "联系电话", "联系电话", Conv::Text},
+            {12, "投资者邮政编码", "邮政编码", "邮政编码", Conv::Text},
+            {13, nullptr, "一码通账户号码", "一码通账户号码", Conv::Text},
+            {15, nullptr, "持有人类别", "持有人类别", Conv::Text}};
+        QVector<QPair<int, const Col *>> map;
+        for (const Col &c : cols) {
+            const char *header = v1 ? c.v1 : (variant == QLatin1String("CB2") ? c.v4 : c.v23);
+            const int at = header ? headerColumn(excelColumnMap, QString::fromUtf8(header)) : -1;
+            if (at >= 0)
+                map << qMakePair(at, &c);
+        }
+        const int xhColumn = qMax(0, headerColumn(excelColumnMap, QStringLiteral("序号")));
+        for (int i = h + 1; i < r; ++i) {
+            breathe(quint32(i));
+            if (wholeOf(cellAt(rows, i, 0)) > 0) {
+                auto *row = new QCOM_CACBFileItem;
+                row->PMLX = pmlx;
+                row->XH = cellText(cellAt(rows, i, xhColumn));
+                for (const auto &m : map)
+                    row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
+                caRows << row;
+            } else if (!v1) {
+                const QString first = cellText(cellAt(rows, i, 0));
+                if (first.startsWith(QStringLiteral("证券总数量")))
+                    summary->ZGS = formatExcelValue(afterColon(first), QStringLiteral("N"));
+                if (first.startsWith(QStringLiteral("持有人数")))
+                    summary->XYZHCGSL = formatExcelValue(afterColon(first), QStringLiteral("N"));
+            }
+        }
+        excelColumnMap.clear();
+    } else {
+        return 0;
+    }
+    if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
+        return 0;
+    fileKind = pmlxKind(caRows[0]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), RegisterKind::CACB);
+    const QString date = usableDate(caRows[0]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, caRows.size());
+    const int result = write(seams.writeCACB, caRows, hadData == 1, date, fileKind);
+    if (result == 1 && forceTotalsConfirm)
+        totalsNeedConfirm = true;
+    return result;
+}
+
+int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
+{
+    LOG_START("Param:%d,%d", int(rows.size()), h);
+    gaRows.clearRows();
+    const int r = rows.size();
+    QString pmlx = rankingKind(r, 100);
+    static const VersionLayout versions[] = {
+        {"GAGB1", 2, 2, 9, 17}, {"GAGB2", 3, 2, 9, 18}, {"GA2", 2, 2, 9, 16}, {"GB2", 2, 2, 7, 15}};
+    static const int organisationCell[] = {18, 20, 18, 17};
+    int vi = -1;
+    for (int i = 0; i < 4; ++i)
+        if (layoutVariant == QLatin1String(versions[i].variant))
+            vi = i;
+
+    if (layoutVariant == RegisterKind::GAGB) {
+        static const QVector<ExcelColumn> table = {
+            {"PMLX", 0, Conv::Raw},  {"XH", 1, Conv::Raw},       {"ZQZH", 2, Conv::Text},   {"GDMC", 3, Conv::Text},
+            {"ZJHM", 4, Conv::Text}, {"CYRLBBS", 5, Conv::Text}, {"CGSL", 6, Conv::Whole},  {"CGBL", 7, Conv::Number},
+            {"DJGS", 8, Conv::Number}, {"DCZGS", 9, Conv::Number}, {"TXDZ", 10, Conv::Text}, {"DHHM", 11, Conv::Text},
+            {"YZBM", 12, Conv::Text}, {"YMTZH", 13, Conv::Text}};
+        const auto map = mapColumns(rows, h, columnCount, table);
+        if (map.isEmpty())
+            return 0;
+        readAll(rows, h, INT_MAX, map, gaRows, seams.processEvents);
+    } else if (vi >= 0) {
+        const VersionLayout &v = versions[vi];
+        const QString code1 = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell1)), QStringLiteral("C"));
+        const QString code2 = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell2)), QStringLiteral("C"));
+        if (code1.isEmpty() && code2.isEmpty())
+            return 0;
+        const QString date = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.dateCell)), QStringLiteral("D"));
+        if (vi == 1 && QStringLiteral("2018-07-02") < date)
+            pmlx = rankingKind(r, 200);
+        else if (vi == 2)
+            pmlx = QStringLiteral("Q");
+        else if (vi == 3)
+            pmlx = QStringLiteral("L");
+        auto *organisations = new QCOM_GAGBFileItem;
+        organisations->PMLX = pmlx;
+        organisations->XH = QStringLiteral("-1");
+        organisations->GDMC = QStringLiteral("机构总股数、机构总户数");
+        organisations->DHHM = date;
+        auto *all = new QCOM_GAGBFileItem;
+        all->PMLX = pmlx;
+        all->XH = QStringLiteral("0");
+        all->GDMC = QStringLiteral("总户数、总股数");
+        all->DHHM = date;
+        gaRows << organisations << all;
+        const bool v1 = vi == 0;
+        struct Col { int pos; const char *v1; const char *v24; Conv conv; };
+        static const Col cols[] = {{2, "证券账户号码", "证券账户号码", Conv::Text},
+                                   {3, "证券账户名称", "持有人名称", Conv::Text},
+                                   {4, "证件号码", "证件号码", Conv::Text},
+                                   {5, "持有人类别标识", "持有人类别", Conv::Text},
+                                   {6, "持股数量", "持有数量", Conv::Number},
+                                   {7, "持股比例（%）", "持有比例（%）", Conv::Number},
+                                   {10, "联系地址", "通讯地址", Conv::Text},
+                                   {11, "联系电话", "联系电话", Conv::Text},
+                                   {12, nullptr, "邮政编码", Conv::Text},
+                                   {13, nullptr, "一码通账户号码", Conv::Text}};
+        QVector<QPair<int, const Col *>> map;
+        for (const Col &c : cols) {
+            const char *header = v1 ? c.v1 : c.v24;
+            const int at = header ? headerColumn(excelColumnMap, QString::fromUtf8(header)) : -1;
+            if (at >= 0)
+                map << qMakePair(at, &c);
+        }
+        const int xhColumn = qMax(0, headerColumn(excelColumnMap, QStringLiteral("序号")));
+        const int orgCell = organisationCell[vi];
+        for (int i = h + 1; i < r; ++i) {
+            breathe(quint32(i));
+            if (wholeOf(cellAt(rows, i, 0)) > 0) {
+                auto *row = new QCOM_GAGBFileItem;
+                row->PMLX = pmlx;
+                row->XH = cellText(cellAt(rows, i, xhColumn));
+                for (const auto &m : map)
+                    row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
+                gaRows << row;
+                continue;
+            }
+            const QString first = cellText(cellAt(rows, i, 0));
+            auto value = [&](int cell) { return formatExcelValue(cellText(cellAt(rows, i, cell)), QStringLiteral("N")); };
+            const bool shares = v1 ? first.startsWith(QStringLiteral("持股合计")) : first.startsWith(QStringLiteral("证券总数量"));
+            if (shares) {
+                organisations->CGSL = value(orgCell);
+                all->CGSL = value(3);
+            }
+            if (first.startsWith(QStringLiteral("总户数"))) {
+                organisations->DJGS = value(orgCell);
+                all->DJGS = value(3);
+            }
+        }
+        excelColumnMap.clear();
+    } else {
+        return 0;
+    }
+    if (gaRows.size() < 2 || gaRows[0]->XH != QLatin1String("-1") || gaRows[1]->XH != QLatin1String("0"))
+        return 0;
+    fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), RegisterKind::GAGB);
+    const QString date = usableDate(gaRows[1]->DHHM);
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, gaRows.size());
+    return write(seams.writeGAGB, gaRows, hadData == 1, date, fileKind);
 }

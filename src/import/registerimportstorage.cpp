@@ -15,4 +15,15 @@ void connectStorageQueries(RegisterImportSeams &seams)
         dbHolderDataManage query;
         return query.getDateMateResult(date);
     };
+    seams.totalCountByDate = [](const QString &date) {
+        dbHolderDataManage query;
+        const QList<QCOM_TotalCountItem *> items = query.getTotalCountByDate(date);
+        RegisterImportSeams::TotalCount total;
+        if (!items.isEmpty()) {
+            total.fromShareCapital = items.first()->fromShareCapital;
+            total.count = items.first()->totalCount;
+        }
+        qDeleteAll(items);
+        return total;
+    };
 }
