@@ -322,15 +322,7 @@ int RegisterImporter::doDbf_CAFile()
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(caRows[0]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
-    const QString date = usableDate(caRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCACB, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCACB, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doDbf_CA2File()
@@ -342,15 +334,7 @@ int RegisterImporter::doDbf_CA2File()
         caRows[1]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
-    const QString date = usableDate(caRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCACB2, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doDbf_CAAll2File()
@@ -362,15 +346,7 @@ int RegisterImporter::doDbf_CAAll2File()
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = QStringLiteral("CA");
-    const QString date = usableDate(caRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCAALL2, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCAALL2, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doDbf_GAFile()
@@ -382,15 +358,7 @@ int RegisterImporter::doDbf_GAFile()
         gaRows[1]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
-    const QString date = usableDate(gaRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, gaRows.size());
-    return write(seams.writeGAGB, gaRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeGAGB, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
 
 int RegisterImporter::doDbf_GA2File()
@@ -402,15 +370,7 @@ int RegisterImporter::doDbf_GA2File()
         gaRows[1]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
-    const QString date = usableDate(gaRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, gaRows.size());
-    return write(seams.writeGAGB2, gaRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeGAGB2, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
 
 int RegisterImporter::doDbf_MCFile()
@@ -430,15 +390,7 @@ int RegisterImporter::doDbf_MCFile()
     const int c = mcRows.size();
     if (c < 2 || mcRows[c - 1]->XH.trimmed() != QLatin1String("-1") || mcRows[c - 2]->XH.trimmed() != QLatin1String("0"))
         return 0;
-    const QString date = usableDate(mcRows[c - 2]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, mcRows.size());
-    return write(seams.writeMC, mcRows, hadData == 1, date, QStringLiteral("MC"));
+    return storeOrdinary(seams.writeMC, mcRows, usableDate(mcRows[c - 2]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
 int RegisterImporter::doDbf_MC2File()
@@ -449,15 +401,7 @@ int RegisterImporter::doDbf_MC2File()
     readDbfRows<QCOM_MCFileItem>(mc2Columns(), 0, quint32(qMin<qint64>(n, UINT32_MAX - 1)), mcRows);
     if (mcRows.isEmpty() || mcRows[0]->XH.trimmed() != QLatin1String("0"))
         return 0;
-    const QString date = usableDate(mcRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, mcRows.size());
-    return write(seams.writeMC2, mcRows, hadData == 1, date, QStringLiteral("MC"));
+    return storeOrdinary(seams.writeMC2, mcRows, usableDate(mcRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
 // --- credit registers -----------------------------------------------------------------------
@@ -511,11 +455,7 @@ int RegisterImporter::doDbf_s5File(const QString &analyzeDate)
                                  });
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    if (!askCreditMatch(date))
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size());
-    return write(seams.writeS5, rows, true, date, fileKind);
+    return storeCredit(seams.writeS5, rows, date, fileKind, rows.size());
 }
 
 int RegisterImporter::doDbf_t5File()
@@ -539,11 +479,7 @@ int RegisterImporter::doDbf_t5File()
     std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
         return parseCount(a->ZQMX) > parseCount(b->ZQMX);
     });
-    if (!askCreditMatch(date))
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size());
-    return write(seams.writeT5, rows, true, date, fileKind);
+    return storeCredit(seams.writeT5, rows, date, fileKind, rows.size());
 }
 
 // --- Shanghai s registers ---------------------------------------------------------------------
@@ -564,12 +500,7 @@ int RegisterImporter::doDbf_s1s1cFile(const QString &analyzeDate)
                                  });
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeS1S1c, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeS1S1c, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 namespace {
@@ -605,12 +536,7 @@ int RegisterImporter::doDbf_s4File(const QString &analyzeDate)
                                  }));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeS4, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeS4, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 int RegisterImporter::doDbf_s10File(const QString &analyzeDate)
@@ -625,12 +551,7 @@ int RegisterImporter::doDbf_s10File(const QString &analyzeDate)
                                                                      }));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeS10, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeS10, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 // --- Shanghai t registers ---------------------------------------------------------------------
@@ -704,12 +625,7 @@ int RegisterImporter::doDbf_t2File()
                                  topNUntil802<QCOM_T2FileItem>(rows, date, maxHolderCount));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeT2, rows, hadData == 1, date, QStringLiteral("t2"));
+    return storeOrdinary(seams.writeT2, rows, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), rows.size() - 1);
 }
 
 int RegisterImporter::doDbf_t3File()
@@ -721,12 +637,7 @@ int RegisterImporter::doDbf_t3File()
                                  topNUntil802<QCOM_T3FileItem>(rows, date, maxHolderCount));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeT3, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeT3, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 // --- dispatch -------------------------------------------------------------------------------

@@ -182,6 +182,15 @@ private:
     // The replace question of the ordinary families; returns -1 cancelled, else hadData.
     int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
     bool askCreditMatch(const QString &date);
+    // The common end of the ordinary converters: no usable date stores nothing; then the
+    // replace question, the progress range and the storage call.
+    template <typename Row>
+    int storeOrdinary(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, const QString &date,
+                      const QStringList &kinds, const QString &replaceCode, const QString &fileType, int progressMax);
+    // The same for the credit converters, with the date-match question.
+    template <typename Row>
+    int storeCredit(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, const QString &date,
+                    const QString &fileType, int progressMax);
     QString messageText(const QString &code, const QString &arg1, const QString &arg2) const;
     bool askQuestion(const QString &text) const;
     QString otherShareClass() const;

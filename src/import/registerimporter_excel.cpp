@@ -344,15 +344,7 @@ int RegisterImporter::doExcel_MCFile(const SheetRows &rows, int h)
     const int c = mcRows.size();
     if (c < 2 || mcRows[c - 1]->XH != QLatin1String("-1") || mcRows[c - 2]->XH != QLatin1String("0"))
         return 0;
-    const QString date = usableDate(mcRows[c - 2]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, c);
-    return write(seams.writeMC, mcRows, hadData == 1, date, QStringLiteral("MC"));
+    return storeOrdinary(seams.writeMC, mcRows, usableDate(mcRows[c - 2]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), c);
 }
 
 int RegisterImporter::doExcel_MC2File(const SheetRows &rows, int h)
@@ -369,15 +361,7 @@ int RegisterImporter::doExcel_MC2File(const SheetRows &rows, int h)
     }
     if (mcRows.isEmpty() || mcRows[0]->XH != QLatin1String("0"))
         return 0;
-    const QString date = usableDate(mcRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, mcRows.size());
-    return write(seams.writeMC2, mcRows, hadData == 1, date, QStringLiteral("MC"));
+    return storeOrdinary(seams.writeMC2, mcRows, usableDate(mcRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
 namespace {
@@ -408,11 +392,7 @@ int RegisterImporter::doExcel_NAFile(const SheetRows &rows, int h)
     const QString date = usableDate(naRows[0]->TZZDHHM);
     if (date.isEmpty())
         return 0;
-    if (!askCreditMatch(date))
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, naRows.size());
-    return write(seams.writeNA, naRows, true, date, QStringLiteral("NA"));
+    return storeCredit(seams.writeNA, naRows, date, QStringLiteral("NA"), naRows.size());
 }
 
 int RegisterImporter::doExcel_NA2File(const SheetRows &rows, int h)
@@ -428,11 +408,7 @@ int RegisterImporter::doExcel_NA2File(const SheetRows &rows, int h)
     const QString date = usableDate(naRows[0]->TZZTXDZ);
     if (date.isEmpty())
         return 0;
-    if (!askCreditMatch(date))
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, naRows.size());
-    return write(seams.writeNA2, naRows, true, date, QStringLiteral("NA"));
+    return storeCredit(seams.writeNA2, naRows, date, QStringLiteral("NA"), naRows.size());
 }
 
 int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
@@ -447,15 +423,7 @@ int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
         caRows[1]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
-    const QString date = usableDate(caRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCACB2, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doExcel_CAALL2File(const SheetRows &rows, int h)
@@ -469,15 +437,7 @@ int RegisterImporter::doExcel_CAALL2File(const SheetRows &rows, int h)
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = QStringLiteral("CA");
-    const QString date = usableDate(caRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCAALL2, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCAALL2, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doExcel_GA2File(const SheetRows &rows, int h)
@@ -491,15 +451,7 @@ int RegisterImporter::doExcel_GA2File(const SheetRows &rows, int h)
     if (gaRows.size() < 2 || gaRows[0]->XH != QLatin1String("-1") || gaRows[1]->XH != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
-    const QString date = usableDate(gaRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, gaRows.size());
-    return write(seams.writeGAGB2, gaRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeGAGB2, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
 
 // --- Shanghai ---------------------------------------------------------------------------------
@@ -554,11 +506,7 @@ int RegisterImporter::doExcel_t5File(const SheetRows &rows, int h)
     std::stable_sort(list.begin(), list.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
         return parseCount(a->ZQMX) > parseCount(b->ZQMX);
     });
-    if (!askCreditMatch(date))
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, list.size());
-    return write(seams.writeT5, list, true, date, QStringLiteral("t5"));
+    return storeCredit(seams.writeT5, list, date, QStringLiteral("t5"), list.size());
 }
 
 namespace {
@@ -593,12 +541,7 @@ int RegisterImporter::doExcel_t2File(const SheetRows &rows, int h)
     readBoundedUntil802(rows, h, map, list, date);
     if (list.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, list.size() - 1);
-    return write(seams.writeT2, list, hadData == 1, date, QStringLiteral("t2"));
+    return storeOrdinary(seams.writeT2, list, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), list.size() - 1);
 }
 
 int RegisterImporter::doExcel_t3File(const SheetRows &rows, int h)
@@ -612,12 +555,7 @@ int RegisterImporter::doExcel_t3File(const SheetRows &rows, int h)
     readBoundedUntil802(rows, h, map, list, date);
     if (list.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, list.size() - 1);
-    return write(seams.writeT3, list, hadData == 1, date, QStringLiteral("t3"));
+    return storeOrdinary(seams.writeT3, list, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t3"), list.size() - 1);
 }
 
 namespace {
@@ -987,13 +925,5 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
     if (gaRows.size() < 2 || gaRows[0]->XH != QLatin1String("-1") || gaRows[1]->XH != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), RegisterKind::GAGB);
-    const QString date = usableDate(gaRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, gaRows.size());
-    return write(seams.writeGAGB, gaRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeGAGB, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }

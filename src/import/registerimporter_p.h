@@ -65,3 +65,31 @@ int RegisterImporter::write(const RegisterImportSeams::Writer<Row> &writer, cons
     return 1;
 }
 
+
+template <typename Row>
+int RegisterImporter::storeOrdinary(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows,
+                                    const QString &date, const QStringList &kinds, const QString &replaceCode,
+                                    const QString &fileType, int progressMax)
+{
+    if (date.isEmpty())
+        return 0;
+    const int hadData = askReplace(date, kinds, replaceCode);
+    if (hadData < 0)
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, progressMax);
+    return write(writer, rows, hadData == 1, date, fileType);
+}
+
+template <typename Row>
+int RegisterImporter::storeCredit(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows,
+                                  const QString &date, const QString &fileType, int progressMax)
+{
+    if (date.isEmpty())
+        return 0;
+    if (!askCreditMatch(date))
+        return 2;
+    if (seams.progressRange)
+        seams.progressRange(0, progressMax);
+    return write(writer, rows, true, date, fileType);
+}
