@@ -1,43 +1,15 @@
 // The Excel side of the register import on sheet rows: header search, recognition and
 // dispatch, the cell conversions and the Excel converters.
+#include "fixtures/convertercapture.h"
 #include "import/registerimporter.h"
 #include "testutil/testutil.h"
 
 namespace {
 
-struct Captured
-{
-    bool called = false;
-    bool hadData = false;
-    QString date, fileType;
-    QList<QStringList> values;
-};
-
-template <typename Row>
-RegisterImportSeams::Writer<Row> capture(Captured &c)
-{
-    return [&c](const QList<Row *> &rows, bool hadData, const QString &date, const QString &fileType) {
-        c.called = true;
-        c.hadData = hadData;
-        c.date = date;
-        c.fileType = fileType;
-        c.values.clear();
-        for (const Row *r : rows) {
-            QStringList v;
-            for (int i = 0; i < Row::FieldCount; ++i)
-                v << r->field(i);
-            c.values << v;
-        }
-        RegisterImportSeams::WriteResult w;
-        w.written = true;
-        return w;
-    };
-}
-
 struct Harness
 {
     RegisterImporter imp;
-    Captured got;
+    fixtures::CapturedWrite got;
     explicit Harness(int market)
     {
         imp.marketCode = market;
@@ -45,16 +17,9 @@ struct Harness
         imp.readFileFormat(LAYOUT_CATALOGUE_PATH);
         imp.shareStructure = QStringLiteral("0");
         RegisterImportSeams &s = imp.seams;
+        fixtures::captureAllWrites(s, got);
         s.askQuestion = [](const QString &) { return true; };
         s.messageText = [](const QString &code, const QString &, const QString &) { return code; };
-        s.writeMC = s.writeMC2 = capture<QCOM_MCFileItem>(got);
-        s.writeNA = s.writeNA2 = capture<QCOM_NAFileItem>(got);
-        s.writeCACB = s.writeCACB2 = s.writeCAALL2 = capture<QCOM_CACBFileItem>(got);
-        s.writeGAGB = s.writeGAGB2 = capture<QCOM_GAGBFileItem>(got);
-        s.writeT1 = capture<QCOM_T1FileItem>(got);
-        s.writeT2 = capture<QCOM_T2FileItem>(got);
-        s.writeT3 = capture<QCOM_T3FileItem>(got);
-        s.writeT5 = capture<QCOM_T5FileItem>(got);
     }
     int run(const SheetRows &rows)
     {

@@ -182,6 +182,7 @@ private:
     // The replace question of the ordinary families; returns -1 cancelled, else hadData.
     int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
     bool askCreditMatch(const QString &date);
+    int doExcelCredit(const SheetRows &rows, int headerRow, bool newLayout);
     // The common end of the ordinary converters: no usable date stores nothing; then the
     // replace question, the progress range and the storage call.
     template <typename Row>

@@ -379,37 +379,25 @@ void readAll(const SheetRows &rows, int h, int lastRow, const QVector<QPair<int,
 
 } // namespace
 
-int RegisterImporter::doExcel_NAFile(const SheetRows &rows, int h)
+// NA and NA2 sheets: every row, the "0" summary record first, its date in the telephone
+// (NA) or address (NA2) column; both are stored as "NA".
+int RegisterImporter::doExcelCredit(const SheetRows &rows, int h, bool newLayout)
 {
     LOG_START("Param:%d,%d", int(rows.size()), h);
     naRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, naTable());
+    const auto map = mapColumns(rows, h, columnCount, newLayout ? na2Table() : naTable());
     if (map.isEmpty())
         return 0;
     readAll(rows, h, INT_MAX, map, naRows, seams.processEvents);
     if (naRows.isEmpty() || naRows[0]->XH != QLatin1String("0"))
         return 0;
-    const QString date = usableDate(naRows[0]->TZZDHHM);
-    if (date.isEmpty())
-        return 0;
-    return storeCredit(seams.writeNA, naRows, date, QStringLiteral("NA"), naRows.size());
+    const QString date = usableDate(newLayout ? naRows[0]->TZZTXDZ : naRows[0]->TZZDHHM);
+    return storeCredit(newLayout ? seams.writeNA2 : seams.writeNA, naRows, date, QStringLiteral("NA"), naRows.size());
 }
 
-int RegisterImporter::doExcel_NA2File(const SheetRows &rows, int h)
-{
-    LOG_START("Param:%d,%d", int(rows.size()), h);
-    naRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, na2Table());
-    if (map.isEmpty())
-        return 0;
-    readAll(rows, h, INT_MAX, map, naRows, seams.processEvents);
-    if (naRows.isEmpty() || naRows[0]->XH != QLatin1String("0"))
-        return 0;
-    const QString date = usableDate(naRows[0]->TZZTXDZ);
-    if (date.isEmpty())
-        return 0;
-    return storeCredit(seams.writeNA2, naRows, date, QStringLiteral("NA"), naRows.size());
-}
+int RegisterImporter::doExcel_NAFile(const SheetRows &rows, int h) { return doExcelCredit(rows, h, false); }
+
+int RegisterImporter::doExcel_NA2File(const SheetRows &rows, int h) { return doExcelCredit(rows, h, true); }
 
 int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
 {
