@@ -486,6 +486,72 @@ private slots:
         QCOMPARE(update->attr(QStringLiteral("w:val")), QStringLiteral("true"));
     }
 
+    void tableOfContents_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("wrapped"); // contents inside a content control, as word processors save them
+        QTest::addColumn<bool>("update");
+        QTest::newRow("method 0: never refreshed") << 0 << false << false;
+        QTest::newRow("method 1") << 1 << false << true;
+        QTest::newRow("method 2") << 2 << false << true;
+        QTest::newRow("in a content control") << 1 << true << true;
+    }
+    void tableOfContents()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, wrapped);
+        QFETCH(bool, update);
+        QString path = m_template;
+        if (wrapped) {
+            docx::Package pkg;
+            QVERIFY(pkg.read(buildTemplate(sampleCatalogue()), nullptr));
+            QByteArray doc = pkg.part(QStringLiteral("word/document.xml"));
+            const QByteArray begin = "<w:p><w:pPr><w:pStyle w:val=\"TOC1\"/></w:pPr><w:r><w:fldChar w:fldCharType=\"begin\"";
+            const QByteArray end = "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+            QCOMPARE(doc.count(begin), 1);
+            QCOMPARE(doc.count(end), 1);
+            doc.replace(begin, "<w:sdt><w:sdtPr/><w:sdtContent>" + begin);
+            doc.replace(end, end + "</w:sdtContent></w:sdt>");
+            pkg.setPart(QStringLiteral("word/document.xml"), doc);
+            path = writeFile(out(QStringLiteral("wrapped.docx")), pkg.write(nullptr));
+        }
+        WordTemplateWriter w;
+        w.load(path);
+        w.setUpdateTocMethod(method);
+        w.paste(QStringLiteral("b"));
+        w.paste(QStringLiteral("b1"));
+        w.save(out(QStringLiteral("toc.docx")));
+        const docx::Package pkg = readPackage(out(QStringLiteral("toc.docx")));
+        const XmlNode doc = partRoot(pkg, QStringLiteral("word/document.xml"));
+        QStringList anchors;
+        for (const XmlNode *link : elements(doc, QStringLiteral("w:hyperlink")))
+            anchors << link->attr(QStringLiteral("w:anchor"));
+        QCOMPARE(anchors.size(), 2);
+        QStringList bookmarks;
+        for (const XmlNode *b : elements(doc, QStringLiteral("w:bookmarkStart")))
+            bookmarks << b->attr(QStringLiteral("w:name"));
+        QCOMPARE(bookmarks, anchors);
+        QCOMPARE(elements(doc, QStringLiteral("w:sdt")).size(), size_t(0));
+        QCOMPARE(partRoot(pkg, QStringLiteral("word/settings.xml")).child(QStringLiteral("w:updateFields")) != nullptr, update);
+    }
+
+    // A load starts a new document: nothing pasted or set before it survives.
+    void loadStartsANewDocument()
+    {
+        WordTemplateWriter w;
+        w.load(m_template);
+        w.paste(QStringLiteral("b"));
+        w.setClipboardValue(QStringLiteral("b35"), QStringLiteral("reset"), QStringLiteral("旧值"));
+        w.setClipboardValue(QStringLiteral("_header"), QStringLiteral("companyName"), QStringLiteral("旧公司"));
+        w.load(m_template);
+        w.paste(QStringLiteral("b35"));
+        w.save(out(QStringLiteral("reloaded.docx")));
+        const docx::Package pkg = readPackage(out(QStringLiteral("reloaded.docx")));
+        const XmlNode doc = partRoot(pkg, QStringLiteral("word/document.xml"));
+        QCOMPARE(doc.allText(), QString());
+        QCOMPARE(partRoot(pkg, QStringLiteral("word/header1.xml")).allText(), QStringLiteral("  股东分析报告"));
+    }
+
     void catalogueErrors_data()
     {
         QTest::addColumn<QString>("catalogue");

@@ -54,8 +54,7 @@ bool Package::read(const QByteArray &archive, QString *error)
             if (error) *error = QStringLiteral("archive entry with an unsafe name: %1").arg(info.name);
             return false;
         }
-        if (m_parts.size() >= kMaxParts || qint64(info.uncompressedSize) > kMaxPartSize
-            || (total += qint64(info.uncompressedSize)) > kMaxTotalSize) {
+        if (m_parts.size() >= kMaxParts || qint64(info.uncompressedSize) > kMaxPartSize) {
             if (error) *error = QStringLiteral("archive too large");
             return false;
         }
@@ -64,10 +63,23 @@ bool Package::read(const QByteArray &archive, QString *error)
             if (error) *error = QStringLiteral("cannot open archive entry %1").arg(info.name);
             return false;
         }
-        const QByteArray data = file.read(kMaxPartSize + 1);
+        // read in chunks: the declared size may lie, and reading "up to the cap" at once
+        // would reserve the whole cap
+        QByteArray data;
+        while (data.size() <= kMaxPartSize) {
+            const QByteArray chunk = file.read(64 * 1024);
+            if (chunk.isEmpty())
+                break;
+            data += chunk;
+        }
         file.close();
         if (file.getZipError() != 0 || data.size() > kMaxPartSize) {
             if (error) *error = QStringLiteral("damaged archive entry %1").arg(info.name);
+            return false;
+        }
+        total += data.size();
+        if (total > kMaxTotalSize) {
+            if (error) *error = QStringLiteral("archive too large");
             return false;
         }
         setPart(info.name, data);

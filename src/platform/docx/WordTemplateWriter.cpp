@@ -324,6 +324,7 @@ struct WordTemplateWriter::Impl
     std::vector<HeaderPart> headers;
     FieldSet headerFields;
     QHash<QString, int> styleLevels;
+    QHash<int, QString> tocStyles; // outline level -> style of its contents entries
     QSet<QString> usedRelIds;
     QSet<QString> usedPartNames;
     int firstDrawingId = 1;
@@ -509,6 +510,12 @@ struct WordTemplateWriter::Impl
             if (!s.isElement(QStringLiteral("w:style")) || s.attr(QStringLiteral("w:type")) != QLatin1String("paragraph"))
                 continue;
             const QString id = s.attr(QStringLiteral("w:styleId"));
+            if (const XmlNode *name = s.child(QStringLiteral("w:name"))) {
+                static const QRegularExpression toc(QStringLiteral("^toc ([1-9])$"), QRegularExpression::CaseInsensitiveOption);
+                const auto m = toc.match(name->attr(QStringLiteral("w:val")));
+                if (m.hasMatch())
+                    tocStyles.insert(m.captured(1).toInt() - 1, id);
+            }
             if (const XmlNode *pPr = s.child(QStringLiteral("w:pPr")))
                 if (const XmlNode *lvl = pPr->child(QStringLiteral("w:outlineLvl"))) {
                     styleLevels.insert(id, lvl->attr(QStringLiteral("w:val")).toInt());
@@ -763,6 +770,20 @@ struct WordTemplateWriter::Impl
     // reference gets the number when the reader refreshes the fields.
     void fillTableOfContents(std::vector<XmlNode> &nodes)
     {
+        // a word processor may wrap the contents in a content control: unwrap it
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i].isElement(QStringLiteral("w:sdt")) || !bodyHasToc({nodes[i]}))
+                continue;
+            XmlNode *content = nodes[i].child(QStringLiteral("w:sdtContent"));
+            if (!content)
+                continue;
+            std::vector<XmlNode> inner = std::move(content->children);
+            nodes.erase(nodes.begin() + long(i));
+            for (auto &n : inner)
+                if (n.kind == XmlNode::Element)
+                    nodes.insert(nodes.begin() + long(i++), std::move(n));
+            break;
+        }
         int beginPara = -1;
         for (int i = 0; i < int(nodes.size()) && beginPara < 0; ++i) {
             const XmlNode &p = nodes[size_t(i)];
@@ -830,7 +851,7 @@ struct WordTemplateWriter::Impl
         for (const Entry &e : entries) {
             XmlNode p = XmlNode::element(QStringLiteral("w:p"));
             XmlNode &pPr = p.appendElement(QStringLiteral("w:pPr"));
-            pPr.appendElement(QStringLiteral("w:pStyle")).setAttr(QStringLiteral("w:val"), QStringLiteral("TOC%1").arg(e.level + 1));
+            pPr.appendElement(QStringLiteral("w:pStyle")).setAttr(QStringLiteral("w:val"), tocStyles.value(e.level, QStringLiteral("TOC%1").arg(e.level + 1)));
             XmlNode &tab = pPr.appendElement(QStringLiteral("w:tabs")).appendElement(QStringLiteral("w:tab"));
             tab.setAttr(QStringLiteral("w:val"), QStringLiteral("right"));
             tab.setAttr(QStringLiteral("w:leader"), QStringLiteral("dot"));
