@@ -99,28 +99,12 @@ QString creditRow(const QString &name)
 class TestWritersCredit : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
-    AppConfig m_config;
+    WriterTestEnvironment m_env;
+    AppConfig &m_config = m_env.config;
 
 private slots:
-    void initTestCase() { g_appConfig = &m_config; }
-
-    void init()
-    {
-        m_config = AppConfig();
-        m_config.currentStockCode = kStock;
-        m_config.aShareCode = kStock;
-        m_config.bShareCode = "200001";
-        m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(createWriterDatabase(m_dir->path()));
-    }
-
-    void cleanup()
-    {
-        closeCompanyDatabase();
-        delete m_dir;
-    }
+    void init() { QVERIFY(m_env.start(kStock, "200001", "00")); }
+    void cleanup() { m_env.stop(); }
 
     // A credit register beside an ordinary one of the same date: the holdings stay as they
     // are, the credit rows join them, one holder present in both is one holder.
@@ -308,7 +292,7 @@ private slots:
         QFETCH(QString, fileType);
         m_config.belongsPlate = market == 4 ? "04" : "00";
         QString error;
-        QCOMPARE(importFixtureRegister(m_dir->path(), key, market, kStock, &error), 1);
+        QCOMPARE(importFixtureRegister(m_env.dir(), key, market, kStock, &error), 1);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(queryText("SELECT COUNT(*) FROM creditDetailTable WHERE currentAnalyzeDate = '2017-06-30'"),
                  QString("5"));
@@ -316,7 +300,7 @@ private slots:
         QCOMPARE(queryText("SELECT creditAccountCount FROM holdingTotalInfoTable"), QString("5"));
         QCOMPARE(queryText("SELECT fileType || creditPeopleCount FROM analyzeFileTable"), fileType + "5");
         // Again: the date's credit data is replaced, not doubled.
-        QCOMPARE(importFixtureRegister(m_dir->path(), key, market, kStock), 1);
+        QCOMPARE(importFixtureRegister(m_env.dir(), key, market, kStock), 1);
         QCOMPARE(queryText("SELECT COUNT(*) FROM creditDetailTable"), QString("5"));
         QCOMPARE(queryText("SELECT COUNT(*) FROM holderInfoTable"), QString("5"));
     }

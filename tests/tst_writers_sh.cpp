@@ -50,41 +50,18 @@ T1 *t1Summary()
                             {"ZHS", "30"}, {"QZGRHSHJ", "20"}, {"JGHSHJ", "10"}});
 }
 
-QString holding(const QString &name)
-{
-    return queryText("SELECT generalAccount || '|' || generalHoldingCount || '|' || creditAccount || '|' || "
-                     "creditHoldingCount || '|' || totalCount || '|' || totalRatio || '|' || currentRank "
-                     "FROM holdingDetailTable WHERE accountName = ?",
-                     {name});
-}
 
 } // namespace
 
 class TestWritersSh : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
-    AppConfig m_config;
+    WriterTestEnvironment m_env;
+    AppConfig &m_config = m_env.config;
 
 private slots:
-    void initTestCase() { g_appConfig = &m_config; }
-
-    void init()
-    {
-        m_config = AppConfig();
-        m_config.currentStockCode = kStock;
-        m_config.aShareCode = kStock;
-        m_config.bShareCode = "900001";
-        m_config.belongsPlate = "04";
-        m_dir = new QTemporaryDir;
-        QVERIFY(createWriterDatabase(m_dir->path()));
-    }
-
-    void cleanup()
-    {
-        closeCompanyDatabase();
-        delete m_dir;
-    }
+    void init() { QVERIFY(m_env.start(kStock, "900001", "04")); }
+    void cleanup() { m_env.stop(); }
 
     // s1/s1c carry no total share count: the date's stored total, else the share capital (and
     // the totals are then to be confirmed), else none.
@@ -124,7 +101,7 @@ private slots:
         QCOMPARE(w->makeDBDataFromS1S1cFile(rows, false, kDate, stock), 1);
         QCOMPARE(w->totalConfirmFlg, confirm);
         QCOMPARE(w->totalCount, total);
-        QCOMPARE(holding("甲"), "|1500000|||1500000|" + ratio + "|1");
+        QCOMPARE(holdingRow("甲"), "|1500000|||1500000|" + ratio + "|1");
         QCOMPARE(queryText("SELECT totalAccountCount FROM holdingTotalInfoTable WHERE stockCode = ?", {stock}),
                  QString("321"));
         // Digest of name "|" address, lower-case hex; no ID number, telephone or universal account.
@@ -197,7 +174,7 @@ private slots:
         }
         QCOMPARE(r, 1);
         QCOMPARE(queryText("SELECT COUNT(*) FROM holdingDetailTable"), QString("1"));
-        QCOMPARE(holding(name), expected);
+        QCOMPARE(holdingRow(name), expected);
     }
 
     // New rows: the credit columns of each kind (ratios are stored as numbers, so "12.50" and
@@ -239,7 +216,7 @@ private slots:
             r = w->makeDBDataFromT3File(rows, false, kDate, kStock);
         }
         QCOMPARE(r, 1);
-        QCOMPARE(holding("丙"), expected);
+        QCOMPARE(holdingRow("丙"), expected);
     }
 
     // t1: the top N rows in list order, ranks by position, totals from the last row; fields the
@@ -358,7 +335,7 @@ private slots:
         QFETCH(QString, fileType);
         QFETCH(QString, totals);
         QString error;
-        QCOMPARE(importFixtureRegister(m_dir->path(), key, 4, kStock, &error), 1);
+        QCOMPARE(importFixtureRegister(m_env.dir(), key, 4, kStock, &error), 1);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(queryText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2017-06-30'"),
                  QString("5"));

@@ -127,41 +127,17 @@ QString totals(const QString &date = kDate, const QString &stock = kStock)
                      {date, stock});
 }
 
-QString holding(const QString &name, const QString &date = kDate)
-{
-    return queryText("SELECT generalAccount || '|' || generalHoldingCount || '|' || creditAccount || '|' || "
-                     "creditHoldingCount || '|' || totalCount || '|' || totalRatio || '|' || currentRank "
-                     "FROM holdingDetailTable WHERE accountName = ? AND currentAnalyzeDate = ?",
-                     {name, date});
-}
-
 } // namespace
 
 class TestWritersSz : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
-    AppConfig m_config;
+    WriterTestEnvironment m_env;
+    AppConfig &m_config = m_env.config;
 
 private slots:
-    void initTestCase() { g_appConfig = &m_config; }
-
-    void init()
-    {
-        m_config = AppConfig();
-        m_config.currentStockCode = kStock;
-        m_config.aShareCode = kStock;
-        m_config.bShareCode = "200001";
-        m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(createWriterDatabase(m_dir->path()));
-    }
-
-    void cleanup()
-    {
-        closeCompanyDatabase();
-        delete m_dir;
-    }
+    void init() { QVERIFY(m_env.start(kStock, "200001", "00")); }
+    void cleanup() { m_env.stop(); }
 
     void summaryRows_data()
     {
@@ -256,7 +232,7 @@ private slots:
         }
         QCOMPARE(r, 1);
         QCOMPARE(queryText("SELECT COUNT(*) FROM holdingDetailTable"), QString("1"));
-        QCOMPARE(holding(name), expected);
+        QCOMPARE(holdingRow(name), expected);
     }
 
     void accountNames_data()
@@ -473,8 +449,8 @@ private slots:
         dbHolderDataManage w(QCOM_ImportFileInfo{"r.dbf", kStock, "", "", "HB", {}});
         QCOMPARE(w.makeDBDataFromMCFileHB(rows, true, kDate, kStock), 1);
         QCOMPARE(queryText("SELECT COUNT(*) FROM holdingDetailTable"), QString("2"));
-        QCOMPARE(holding("股东1"), QString("A|100|C1|50|150|0.015|1"));
-        QCOMPARE(holding("股东2"), QString("A|100||0|150|0.015|2"));
+        QCOMPARE(holdingRow("股东1"), QString("A|100|C1|50|150|0.015|1"));
+        QCOMPARE(holdingRow("股东2"), QString("A|100||0|150|0.015|2"));
         QCOMPARE(queryText("SELECT totalCount FROM holdingTotalInfoTable"), QString("10000"));
         QCOMPARE(queryText("SELECT analyzeFileName FROM analyzeFileTable"), QString("r.dbf（合并）"));
     }
@@ -498,7 +474,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, fileType);
         QString error;
-        QCOMPARE(importFixtureRegister(m_dir->path(), key, 0, kStock, &error), 1);
+        QCOMPARE(importFixtureRegister(m_env.dir(), key, 0, kStock, &error), 1);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(queryText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2017-06-30'"),
                  QString("5"));
@@ -508,7 +484,7 @@ private slots:
         QCOMPARE(queryText("SELECT fileType FROM analyzeFileTable"), fileType);
         QCOMPARE(queryText("SELECT regionName FROM holderInfoTable LIMIT 1"), QString("广东"));
         // The same register again, replacing the date: nothing doubles.
-        QCOMPARE(importFixtureRegister(m_dir->path(), key, 0, kStock), 1);
+        QCOMPARE(importFixtureRegister(m_env.dir(), key, 0, kStock), 1);
         QCOMPARE(queryText("SELECT COUNT(*) FROM holdingDetailTable"), QString("5"));
         QCOMPARE(queryText("SELECT COUNT(*) FROM analyzeFileTable"), QString("1"));
     }

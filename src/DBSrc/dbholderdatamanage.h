@@ -337,6 +337,7 @@ private:
                              const QStringList &inserted, const QString &certificateId, const QString &idNumber,
                              const QString &accountName, const QString &stockCode);
     bool saveCreditRow(const registerwriter::WriterSpec &spec, const QStringList &values, const QString &stockCode);
+    bool readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns, QVariantList *out);
     QSet<qint64> m_creditRowHolders;
 
     QString m_lastError;

@@ -490,26 +490,13 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterSpec &spec, const QStri
     }
 
     // A further row of a holder that already holds at the date: merged column by column.
-    QSqlQuery *read = cachedQuery(
-        "writer.holding.read",
-        QStringLiteral("SELECT generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, totalCount, "
-                       "totalRatio, currentRank FROM holdingDetailTable WHERE holderId = ? AND currentAnalyzeDate = ? "
-                       "AND stockCode = ?"));
-    if (!read)
-        return false;
-    read->bindValue(0, holderId);
-    read->bindValue(1, registerDate);
-    read->bindValue(2, stockCode);
-    if (!exec(*read))
-        return false;
-    if (!read->next()) {
-        read->finish();
-        return fail(QStringLiteral("holding row of holder %1 vanished during the import").arg(currentHolderId));
-    }
     QVariantList stored;
-    for (int i = 0; i < HoldingColumns; ++i)
-        stored << read->value(i);
-    read->finish();
+    if (!readRowOfDate("writer.holding.read",
+                       QStringLiteral("SELECT generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
+                                      "totalCount, totalRatio, currentRank FROM holdingDetailTable "
+                                      "WHERE holderId = ? AND currentAnalyzeDate = ? AND stockCode = ?"),
+                       stockCode, HoldingColumns, &stored))
+        return false;
 
     const bool integer = spec.holding.arithmetic == CountArithmetic::Integer64;
     QVariantList merged;
@@ -603,28 +590,18 @@ bool dbHolderDataManage::saveCreditRow(const WriterSpec &spec, const QStringList
 
     // The same holder with a further credit account: counts added, ratios worked out again;
     // rank, collateral account and position of the first account stay.
-    QSqlQuery *read = cachedQuery(
-        "writer.credit.read",
-        QStringLiteral("SELECT creditHoldingCount, creditHoldingRatio, generalHoldingCount, generalHoldingRatio, "
-                       "creditAccount FROM creditDetailTable WHERE holderId = ? AND currentAnalyzeDate = ? "
-                       "AND stockCode = ?"));
-    if (!read)
+    QVariantList stored;
+    if (!readRowOfDate("writer.credit.read",
+                       QStringLiteral("SELECT creditHoldingCount, creditHoldingRatio, generalHoldingCount, "
+                                      "generalHoldingRatio, creditAccount FROM creditDetailTable "
+                                      "WHERE holderId = ? AND currentAnalyzeDate = ? AND stockCode = ?"),
+                       stockCode, 5, &stored))
         return false;
-    read->bindValue(0, holderId);
-    read->bindValue(1, registerDate);
-    read->bindValue(2, stockCode);
-    if (!exec(*read))
-        return false;
-    if (!read->next()) {
-        read->finish();
-        return fail(QStringLiteral("credit row of holder %1 vanished during the import").arg(currentHolderId));
-    }
-    const QVariant storedCredit = read->value(0);
-    const QVariant storedCreditRatio = read->value(1);
-    const QVariant storedGeneral = read->value(2);
-    const QVariant storedGeneralRatio = read->value(3);
-    const QString storedAccount = read->value(4).toString();
-    read->finish();
+    const QVariant &storedCredit = stored.at(0);
+    const QVariant &storedCreditRatio = stored.at(1);
+    const QVariant &storedGeneral = stored.at(2);
+    const QVariant &storedGeneralRatio = stored.at(3);
+    const QString storedAccount = stored.at(4).toString();
 
     auto add = [&c](const QVariant &stored, const QString &text) {
         return c.floatCounts ? wholeNumberText(storedDecimal(stored) + parseDecimalText(text))
@@ -658,4 +635,25 @@ bool dbHolderDataManage::saveCreditRow(const WriterSpec &spec, const QStringList
     q->bindValue(8, registerDate);
     q->bindValue(9, stockCode);
     return exec(*q);
+}
+
+bool dbHolderDataManage::readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns,
+                                       QVariantList *out)
+{
+    QSqlQuery *read = cachedQuery(key, sql);
+    if (!read)
+        return false;
+    read->bindValue(0, QVariant::fromValue<qlonglong>(currentHolderId));
+    read->bindValue(1, registerDate);
+    read->bindValue(2, stockCode);
+    if (!exec(*read))
+        return false;
+    if (!read->next()) {
+        read->finish();
+        return fail(QStringLiteral("the row of holder %1 vanished during the import").arg(currentHolderId));
+    }
+    for (int i = 0; i < columns; ++i)
+        out->append(read->value(i));
+    read->finish();
+    return true;
 }
