@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     imp.filePath = path;
     int handed = 0;
     imp.seams.writeCACB2 = [&handed](const QList<QCOM_CACBFileItem *> &rows, bool, const QString &date,
-                                     const QString &) {
+                                     const QString &, const QString &) {
         handed = rows.size();
         RegisterImportSeams::WriteResult w;
         w.written = true;
