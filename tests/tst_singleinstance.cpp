@@ -8,6 +8,7 @@
 #include "platform/crash/crashhandler.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -130,6 +131,39 @@ private slots:
         QCOMPARE(secondStart().first, 255);
         releaseSingleInstance();
         QCOMPARE(secondStart().first, 0);
+    }
+
+    void programWritesBannerAndRefusesASecondCopy()
+    {
+        const QString logFile = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                + "/LumoAnalyze Logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log";
+        auto bannerCount = [&] {
+            QFile f(logFile);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count(QStringLiteral("启动 股东分析工具：v")) : 0;
+        };
+        QProcess first;
+        first.start(testutil::stageDir() + "/LumoAnalyze", QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        for (int i = 0; i < 200 && bannerCount() == 0; ++i)
+            QTest::qWait(50);
+        QCOMPARE(bannerCount(), 1);
+        QFile f(logFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        QVERIFY(lines[0].endsWith("[func:main] [PROCESS] [=========================]"));
+        QVERIFY(lines[1].contains(QRegularExpression("\\[启动 股东分析工具：v[^()]+\\(2\\.10\\.0\\.50646\\)\\]$")));
+        QVERIFY(lines[2].endsWith("[func:main] [PROCESS] [=========================]"));
+
+        // A second copy stops at its I0022 prompt, before it writes to the log.
+        QProcess second;
+        second.start(testutil::stageDir() + "/LumoAnalyze", QStringList());
+        QVERIFY(second.waitForStarted(10000));
+        QVERIFY(!second.waitForFinished(1500)); // waiting for the prompt to be closed
+        QCOMPARE(bannerCount(), 1);
+        second.kill();
+        second.waitForFinished();
+        first.kill();
+        first.waitForFinished();
     }
 
     void dumpName_data()

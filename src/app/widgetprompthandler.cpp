@@ -26,9 +26,9 @@ int WidgetPromptHandler::showMessage(const PromptRequest &request)
                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(request.richText ? Qt::RichText : Qt::PlainText);
     box.setStandardButtons(request.withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
-    box.setButtonText(QMessageBox::Ok, request.okText);
+    box.button(QMessageBox::Ok)->setText(request.okText);
     if (request.withCancel) {
-        box.setButtonText(QMessageBox::Cancel, request.cancelText);
+        box.button(QMessageBox::Cancel)->setText(request.cancelText);
         box.setDefaultButton(request.cancelIsDefault ? QMessageBox::Cancel : QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
     }

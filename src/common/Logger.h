@@ -50,7 +50,7 @@ enum LogLevel { LOG_DEBUG = 0, LOG_INFO = 1, LOG_WARN = 2, LOG_ERROR = 3 };
 
 // LOG_WRITE(tag, "Param:%s", text.toLocal8Bit().constData());
 #define LOG_WRITE_LEVEL(level, tag, ...) \
-    Logger::instance()->write((level), QStringLiteral(__FILE__), __LINE__, Logger::qualifiedName(Q_FUNC_INFO), (tag), __VA_ARGS__)
+    Logger::instance()->write((level), QStringLiteral(__FILE_NAME__), __LINE__, Logger::qualifiedName(Q_FUNC_INFO), (tag), __VA_ARGS__)
 #define LOG_WRITE(tag, ...) LOG_WRITE_LEVEL(LOG_INFO, tag, __VA_ARGS__)
 // Shorthands for the entry and exit lines every function writes.
 #define LOG_START(...) LOG_WRITE(LOG_TAG_START, __VA_ARGS__)

@@ -1,0 +1,129 @@
+#include "webaxwidget.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QDir>
+#include <QWebEnginePage>
+
+namespace {
+
+// The chart pages run inside the program: their script dialogs must never block it with a
+// modal window, and their script errors belong in the log, not on the console.
+class WebAxPage : public QWebEnginePage
+{
+public:
+    explicit WebAxPage(QObject *parent) : QWebEnginePage(parent) {}
+
+protected:
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override
+    {
+        LOG_WRITE_LEVEL(LOG_INFO, LOG_TAG_PROCESS, "Page alert %s: %s", securityOrigin.toString().toUtf8().constData(),
+                        msg.toUtf8().constData());
+    }
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override
+    {
+        LOG_WRITE_LEVEL(LOG_INFO, LOG_TAG_PROCESS, "Page confirm %s: %s", securityOrigin.toString().toUtf8().constData(),
+                        msg.toUtf8().constData());
+        return false;
+    }
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &, QString *) override
+    {
+        LOG_WRITE_LEVEL(LOG_INFO, LOG_TAG_PROCESS, "Page prompt %s: %s", securityOrigin.toString().toUtf8().constData(),
+                        msg.toUtf8().constData());
+        return false;
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override
+    {
+        if (level == InfoMessageLevel)
+            return;
+        LOG_WRITE_LEVEL(level == ErrorMessageLevel ? LOG_ERROR : LOG_WARN, LOG_TAG_PROCESS, "Page script %s:%d: %s",
+                        sourceID.toUtf8().constData(), lineNumber, message.toUtf8().constData());
+    }
+};
+
+} // namespace
+
+WebAxWidget::WebAxWidget(QWidget *parent) : QWebEngineView(parent)
+{
+    setObjectName(QStringLiteral("axWidget"));
+    setPage(new WebAxPage(this));
+    // A chart page has nothing to offer from a browser menu (back, reload, page source).
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QWebEngineView::loadStarted, this, &WebAxWidget::onLoadStarted);
+    connect(this, &QWebEngineView::loadProgress, this, &WebAxWidget::onLoadProgress);
+    connect(this, &QWebEngineView::loadFinished, this, &WebAxWidget::onLoadFinished);
+}
+
+WebAxWidget::~WebAxWidget() = default;
+
+QUrl WebAxWidget::urlFromLocation(const QString &location)
+{
+    if (location.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        // "file:///" followed by an absolute path gives four slashes on this system; the
+        // path is what counts.
+        const QUrl url(location, QUrl::TolerantMode);
+        return QUrl::fromLocalFile(QDir::cleanPath(QLatin1Char('/') + url.path()));
+    }
+    const QUrl url(location, QUrl::StrictMode);
+    if (url.isValid() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(location);
+}
+
+void WebAxWidget::navigate(const QString &location)
+{
+    navigate(urlFromLocation(location));
+}
+
+void WebAxWidget::navigate(const QUrl &url)
+{
+    m_pageLoaded = false;
+    load(url);
+}
+
+bool WebAxWidget::execScript(const QString &script)
+{
+    if (!m_pageLoaded) {
+        LOG_WRITE_LEVEL(LOG_DEBUG, LOG_TAG_PROCESS, "Script dropped, page not loaded: %s", url().toString().toUtf8().constData());
+        return false;
+    }
+    page()->runJavaScript(script);
+    return true;
+}
+
+bool WebAxWidget::setControl(const QString &control)
+{
+    m_control = control;
+    return true;
+}
+
+void WebAxWidget::onLoadStarted()
+{
+    m_pageLoaded = false;
+    m_loading = true;
+}
+
+void WebAxWidget::onLoadProgress(int progress)
+{
+    // The end of a load is reported by onLoadFinished, after NavigateComplete.
+    if (m_loading && progress < 100)
+        emit ProgressChange(progress, 100);
+}
+
+void WebAxWidget::onLoadFinished(bool ok)
+{
+    if (!ok) {
+        // A missing page leaves the chart area empty; an aborted load is followed by the
+        // load that replaced it.
+        LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "Page not loaded: %s", url().toString().toUtf8().constData());
+        return;
+    }
+    if (!m_loading)
+        return; // one report per navigation
+    m_loading = false;
+    m_pageLoaded = true;
+    emit NavigateComplete(url().toString());
+    emit ProgressChange(100, 100);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The embedded browser of the chart pages. A chart page navigates it to a local HTML page
+// and, once the page has loaded, runs one JavaScript statement in it. The view reports a
+// finished load as NavigateComplete(url) followed by ProgressChange(100, 100), in that
+// order and once per navigation, so that a page's slots
+//     on_axWidget_NavigateComplete(QString)  -> set the page-loaded flag
+//     on_axWidget_ProgressChange(int, int)   -> when equal and the flag is set: draw, clear
+// (connected by object name, "axWidget") draw exactly once after every navigation.
+#include <QString>
+#include <QUrl>
+#include <QWebEngineView>
+
+class WebAxWidget : public QWebEngineView
+{
+    Q_OBJECT
+    // Kept for the pages that switch script alerts off before navigating. Script dialogs
+    // (alert, confirm, prompt) are never shown as modal windows here: they are logged.
+    Q_PROPERTY(bool DisplayAlerts READ displayAlerts WRITE setDisplayAlerts)
+    Q_PROPERTY(QString control READ control WRITE setControl)
+
+public:
+    explicit WebAxWidget(QWidget *parent = nullptr);
+    ~WebAxWidget() override;
+
+    // Loads a page. A local path (or a "file:" address, however many slashes follow the
+    // scheme) is opened as a local file; any other address is taken as it is.
+    void navigate(const QString &location);
+    void navigate(const QUrl &url);
+    // The URL a location text is opened as (see navigate).
+    static QUrl urlFromLocation(const QString &location);
+
+    // Runs one statement in the loaded page. Before the current navigation has finished
+    // loading (or after it failed) the statement is dropped and false is returned; the
+    // draw that follows the load takes its place. The script's result is not waited for.
+    bool execScript(const QString &script);
+    // True from a successful load until the next navigation starts.
+    bool isPageLoaded() const { return m_pageLoaded; }
+
+    bool displayAlerts() const { return m_displayAlerts; }
+    void setDisplayAlerts(bool display) { m_displayAlerts = display; }
+    // Forms name the browser control they host; this view is that control, so the name is
+    // only remembered.
+    QString control() const { return m_control; }
+    bool setControl(const QString &control);
+
+signals:
+    void NavigateComplete(QString url);
+    void ProgressChange(int progress, int progressMax);
+
+private:
+    void onLoadStarted();
+    void onLoadProgress(int progress);
+    void onLoadFinished(bool ok);
+
+    bool m_pageLoaded = false;
+    bool m_loading = false; // a navigation has started and its load is not reported yet
+    bool m_displayAlerts = true;
+    QString m_control;
+};
