@@ -154,6 +154,9 @@ public:
     // Finds the header row of the sheet rows, recognises the layout and runs the Excel
     // converter of the kind (the reading of the workbook itself happens before).
     int convertExcelRows(const SheetRows &rows, int columnCount);
+    // Reads the workbook `filePath` (.xlsx, or .xls converted first) and converts it:
+    // 1 written, 0 nothing written, 2 declined, -5 an .xls that cannot be converted.
+    int openExcelFile();
     static QString formatExcelValue(const QString &text, const QString &kind);
     int columnCount = 0;
     QHash<QString, QString> excelColumnMap;   // Chinese header text -> column index
