@@ -218,12 +218,11 @@ bool dbHolderDataManage::ensureLaterDateHolders()
     return true;
 }
 
-bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColumns &columns)
+bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
 {
     if (!ensureIdentityIndex())
         return false;
     ImportCache &cache = *m_cache;
-    auto bound = [&columns](const QString &value) { return columns.keepNulls ? value : textOrEmpty(value); };
     const auto rows = cache.rowsOfHolder.constFind(currentHolderId);
     if (rows == cache.rowsOfHolder.constEnd() || rows->isEmpty()) {
         QSqlQuery *q = cachedQuery("holderInfo.insert",
@@ -235,11 +234,11 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
             return false;
         q->bindValue(0, textOrEmpty(d.certificateId));
         q->bindValue(1, textOrEmpty(d.accountName));
-        q->bindValue(2, bound(d.address));
-        q->bindValue(3, bound(d.telephone));
-        q->bindValue(4, bound(d.postalCode));
-        q->bindValue(5, bound(d.idNumber));
-        q->bindValue(6, columns.insertUniversalAccount ? QVariant(bound(d.universalAccount)) : QVariant(QVariant::String));
+        q->bindValue(2, textOrEmpty(d.address));
+        q->bindValue(3, textOrEmpty(d.telephone));
+        q->bindValue(4, textOrEmpty(d.postalCode));
+        q->bindValue(5, textOrEmpty(d.idNumber));
+        q->bindValue(6, textOrEmpty(d.universalAccount));
         q->bindValue(7, QVariant::fromValue<qlonglong>(currentHolderId));
         q->bindValue(8, textOrEmpty(d.regionName));
         if (!exec(*q))
@@ -247,7 +246,7 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
         ImportCache::IdentityRow row;
         row.holderId = currentHolderId;
         row.idNumber = textOrEmpty(d.idNumber);
-        row.universalAccount = columns.insertUniversalAccount ? textOrEmpty(d.universalAccount) : QString();
+        row.universalAccount = textOrEmpty(d.universalAccount);
         row.accountName = textOrEmpty(d.accountName);
         row.address = textOrEmpty(d.address);
         cache.addRow(row);
@@ -260,46 +259,38 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
     if (cache.laterHolders.contains(currentHolderId))
         return true;
 
-    // Details the user edited (change flag set) are kept; a NULL flag reads as 0. Columns the
-    // register layout does not carry are not touched (their "set" parameter is 0).
+    // Details the user edited (change flag set) are kept; a NULL flag reads as 0.
     QSqlQuery *q = cachedQuery(
         "holderInfo.update",
-        QStringLiteral("UPDATE holderInfoTable SET "
-                       "IDNumber = CASE WHEN ? THEN ? ELSE IDNumber END, "
-                       "universalAccount = CASE WHEN ? THEN ? ELSE universalAccount END, "
-                       "currentAddress = CASE WHEN ? AND CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
+        QStringLiteral("UPDATE holderInfoTable SET IDNumber = ?, universalAccount = ?, "
+                       "currentAddress = CASE WHEN CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE currentAddress END, "
-                       "telephone = CASE WHEN ? AND CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
+                       "telephone = CASE WHEN CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE telephone END, "
-                       "postalcode = CASE WHEN ? AND CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
+                       "postalcode = CASE WHEN CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE postalcode END, "
-                       "regionName = CASE WHEN ? AND CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
+                       "regionName = CASE WHEN CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE regionName END "
                        "WHERE holderId = ?"));
     if (!q)
         return false;
-    const std::pair<bool, QString> values[] = {
-        {columns.idNumber, bound(d.idNumber)},   {columns.universalAccount, bound(d.universalAccount)},
-        {columns.address, bound(d.address)},     {columns.telephone, bound(d.telephone)},
-        {columns.postalCode, bound(d.postalCode)}, {columns.regionName, textOrEmpty(d.regionName)}};
-    int i = 0;
-    for (const auto &v : values) {
-        q->bindValue(i++, v.first ? 1 : 0);
-        q->bindValue(i++, v.second);
-    }
-    q->bindValue(i, QVariant::fromValue<qlonglong>(currentHolderId));
+    q->bindValue(0, textOrEmpty(d.idNumber));
+    q->bindValue(1, textOrEmpty(d.universalAccount));
+    q->bindValue(2, textOrEmpty(d.address));
+    q->bindValue(3, textOrEmpty(d.telephone));
+    q->bindValue(4, textOrEmpty(d.postalCode));
+    q->bindValue(5, textOrEmpty(d.regionName));
+    q->bindValue(6, QVariant::fromValue<qlonglong>(currentHolderId));
     if (!exec(*q))
         return false;
-    for (int r : *rows) {
-        cache.unindexRow(r);
-        ImportCache::IdentityRow &row = cache.identityRows[r];
-        if (columns.idNumber)
-            row.idNumber = textOrEmpty(d.idNumber);
-        if (columns.universalAccount)
-            row.universalAccount = textOrEmpty(d.universalAccount);
-        if (columns.address && !row.addressLocked)
-            row.address = textOrEmpty(d.address);
-        cache.indexRow(r);
+    for (int i : *rows) {
+        cache.unindexRow(i);
+        ImportCache::IdentityRow &r = cache.identityRows[i];
+        r.idNumber = textOrEmpty(d.idNumber);
+        r.universalAccount = textOrEmpty(d.universalAccount);
+        if (!r.addressLocked)
+            r.address = textOrEmpty(d.address);
+        cache.indexRow(i);
     }
     return true;
 }

@@ -19,18 +19,7 @@
 // the database exactly as it was.
 #include "dbholderdatamanage_records.h"
 
-#include <QHash>
-#include <QObject>
-#include <QPair>
-#include <QSet>
-#include <QSqlQuery>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
-#include <functional>
-#include <memory>
-
-class DbTransaction;
+// The register rows of the writers (import/registerrows.h) and their layout descriptions.
 struct QCOM_RegionItem;
 struct QCOM_CACBFileItem;
 struct QCOM_GAGBFileItem;
@@ -47,6 +36,19 @@ struct QCOM_T5FileItem;
 namespace registerwriter {
 struct WriterSpec;
 }
+
+#include <QHash>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class DbTransaction;
 
 class dbHolderDataManage : public QObject
 {
@@ -135,24 +137,10 @@ public:
         QString universalAccount;
         QString regionName;
     };
-    // Which columns a register layout keeps for a holder. A refresh sets idNumber and
-    // universalAccount when asked, the other four also only while their change flag is 0.
-    struct HolderColumns
-    {
-        bool idNumber = true;
-        bool universalAccount = true;
-        bool address = true;
-        bool telephone = true;
-        bool postalCode = true;
-        bool regionName = true;
-        bool insertUniversalAccount = true; // a new row gets the universal account (else NULL)
-        bool keepNulls = false;             // fields the file lacks stay NULL (else "")
-    };
     // Inserts the holderInfoTable row of currentHolderId, or refreshes the holder's details
     // (ID number and universal account always; address, telephone, postal code and region
     // unless the user changed them) when no later register date holds the holder.
-    bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
-    bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns);
+    bool saveHolderInfo(const HolderDetail &detail);
 
     enum class CountArithmetic { FloatingPoint, Integer64 };
     struct HoldingDetail
@@ -221,6 +209,22 @@ public:
                              const QString &stockCode);
     int makeDBDataFromT3File(QList<QCOM_T3FileItem *> rows, bool hadData, const QString &analyzeDate,
                              const QString &stockCode);
+
+    // Which columns a register layout keeps for a holder: a refresh sets idNumber and
+    // universalAccount when asked, the other four also only while their change flag is 0.
+    struct HolderColumns
+    {
+        bool idNumber = true;
+        bool universalAccount = true;
+        bool address = true;
+        bool telephone = true;
+        bool postalCode = true;
+        bool regionName = true;
+        bool insertUniversalAccount = true; // a new row gets the universal account (else NULL)
+        bool keepNulls = false;             // fields the file lacks stay NULL (else "")
+    };
+    // saveHolderInfo with the columns of a register layout.
+    bool saveRegisterHolder(const HolderDetail &detail, const HolderColumns &columns);
 
     // A register date as stored ("yyyy-MM-dd") from "yyyy-MM-dd" or "yyyyMMdd"; empty when the
     // text is no real date.
