@@ -19,7 +19,19 @@
 // the database exactly as it was.
 #include "dbholderdatamanage_records.h"
 
-// The register rows of the writers (import/registerrows.h) and their layout descriptions.
+#include <QHash>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class DbTransaction;
+class SqliteStatement;
 struct QCOM_RegionItem;
 struct QCOM_CACBFileItem;
 struct QCOM_GAGBFileItem;
@@ -36,19 +48,6 @@ struct QCOM_T5FileItem;
 namespace registerwriter {
 struct WriterSpec;
 }
-
-#include <QHash>
-#include <QObject>
-#include <QPair>
-#include <QSet>
-#include <QSqlQuery>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
-#include <functional>
-#include <memory>
-
-class DbTransaction;
 
 class dbHolderDataManage : public QObject
 {
@@ -102,13 +101,21 @@ public:
         ImportScope(const ImportScope &) = delete;
         ImportScope &operator=(const ImportScope &) = delete;
         bool isActive() const;
+        // True while any import transaction is open on the work connection: writers of other
+        // data (replies of the online service) queue their writes until it has ended.
+        static bool anyOpen();
         // Finishes the deferred work of the import (indicator and label removals, the holder-id
         // high-water mark) and commits. False (and rolled back) on any failure.
         bool commit();
 
     private:
+        void restoreCacheSize();
+        static constexpr qint64 kImportCacheKiB = 512 * 1024;
         dbHolderDataManage *m_store;
         std::unique_ptr<DbTransaction> m_transaction;
+        qint64 m_previousCacheSize = 0;
+        bool m_counted = false;
+        bool m_cacheSizeRaised = false;
     };
 
     // Progress of the row loop: emits valueChanged and lets pending non-input events run, at
@@ -137,10 +144,24 @@ public:
         QString universalAccount;
         QString regionName;
     };
+    // Which columns a register layout keeps for a holder. A refresh sets idNumber and
+    // universalAccount when asked, the other four also only while their change flag is 0.
+    struct HolderColumns
+    {
+        bool idNumber = true;
+        bool universalAccount = true;
+        bool address = true;
+        bool telephone = true;
+        bool postalCode = true;
+        bool regionName = true;
+        bool insertUniversalAccount = true; // a new row gets the universal account (else NULL)
+        bool keepNulls = false;             // fields the file lacks stay NULL (else "")
+    };
     // Inserts the holderInfoTable row of currentHolderId, or refreshes the holder's details
     // (ID number and universal account always; address, telephone, postal code and region
     // unless the user changed them) when no later register date holds the holder.
-    bool saveHolderInfo(const HolderDetail &detail);
+    bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
+    bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns);
 
     enum class CountArithmetic { FloatingPoint, Integer64 };
     struct HoldingDetail
@@ -209,22 +230,6 @@ public:
                              const QString &stockCode);
     int makeDBDataFromT3File(QList<QCOM_T3FileItem *> rows, bool hadData, const QString &analyzeDate,
                              const QString &stockCode);
-
-    // Which columns a register layout keeps for a holder: a refresh sets idNumber and
-    // universalAccount when asked, the other four also only while their change flag is 0.
-    struct HolderColumns
-    {
-        bool idNumber = true;
-        bool universalAccount = true;
-        bool address = true;
-        bool telephone = true;
-        bool postalCode = true;
-        bool regionName = true;
-        bool insertUniversalAccount = true; // a new row gets the universal account (else NULL)
-        bool keepNulls = false;             // fields the file lacks stay NULL (else "")
-    };
-    // saveHolderInfo with the columns of a register layout.
-    bool saveRegisterHolder(const HolderDetail &detail, const HolderColumns &columns);
 
     // A register date as stored ("yyyy-MM-dd") from "yyyy-MM-dd" or "yyyyMMdd"; empty when the
     // text is no real date.
@@ -313,6 +318,8 @@ private:
     bool exec(QSqlQuery &query);
     bool execSql(const QString &sql, const QVariantList &values = QVariantList());
     QSqlQuery prepare(const QString &sql);
+    SqliteStatement *rowStatement(const char *key, const QString &sql);
+    bool execRow(SqliteStatement *statement);
     bool ensureIdentityIndex();
     bool ensureLaterDateHolders();
     bool ensureHoldingRowsOfDate(const QString &stockCode);

@@ -426,7 +426,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterSpec &spec, int row, int lis
     detail.idNumber = idNumber;
     detail.universalAccount = value(h.universalAccount);
     detail.regionName = getRegionName(regions, address);
-    if (!saveRegisterHolder(detail, h.columns)
+    if (!saveHolderInfo(detail, h.columns)
         || !makeHolderTypeTableData(idNumber, accountName, certificateId, value(h.category))
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
@@ -467,92 +467,6 @@ bool dbHolderDataManage::writeHolderRow(const WriterSpec &spec, int row, int lis
             return false;
     }
     return deleteIndicatorAndLabelByHolderId(holderId);
-}
-
-bool dbHolderDataManage::saveRegisterHolder(const HolderDetail &d, const HolderColumns &columns)
-{
-    if (!ensureIdentityIndex())
-        return false;
-    ImportCache &cache = *m_cache;
-    auto bound = [&columns](const QString &value) { return columns.keepNulls ? value : textOrEmpty(value); };
-    const auto rows = cache.rowsOfHolder.constFind(currentHolderId);
-    if (rows == cache.rowsOfHolder.constEnd() || rows->isEmpty()) {
-        QSqlQuery *q = cachedQuery("writer.holder.insert",
-                                   QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, "
-                                                  "currentAddress, telephone, postalcode, currentBigHolderFLG, "
-                                                  "IDNumber, universalAccount, holderId, regionName) "
-                                                  "VALUES (?, ?, ?, ?, ?, '0', ?, ?, ?, ?)"));
-        if (!q)
-            return false;
-        q->bindValue(0, textOrEmpty(d.certificateId));
-        q->bindValue(1, textOrEmpty(d.accountName));
-        q->bindValue(2, bound(d.address));
-        q->bindValue(3, bound(d.telephone));
-        q->bindValue(4, bound(d.postalCode));
-        q->bindValue(5, bound(d.idNumber));
-        q->bindValue(6, columns.insertUniversalAccount ? QVariant(bound(d.universalAccount)) : QVariant(QVariant::String));
-        q->bindValue(7, QVariant::fromValue<qlonglong>(currentHolderId));
-        q->bindValue(8, textOrEmpty(d.regionName));
-        if (!exec(*q))
-            return false;
-        ImportCache::IdentityRow row;
-        row.holderId = currentHolderId;
-        row.idNumber = textOrEmpty(d.idNumber);
-        row.universalAccount = columns.insertUniversalAccount ? textOrEmpty(d.universalAccount) : QString();
-        row.accountName = textOrEmpty(d.accountName);
-        row.address = textOrEmpty(d.address);
-        cache.addRow(row);
-        return true;
-    }
-
-    // A holder that also holds at a later date keeps the details of that later register.
-    if (!ensureLaterDateHolders())
-        return false;
-    if (cache.laterHolders.contains(currentHolderId))
-        return true;
-
-    // Details the user edited (change flag set) are kept; a NULL flag reads as 0. Columns the
-    // register layout does not carry are not touched (their "set" parameter is 0).
-    QSqlQuery *q = cachedQuery(
-        "writer.holder.update",
-        QStringLiteral("UPDATE holderInfoTable SET "
-                       "IDNumber = CASE WHEN ? THEN ? ELSE IDNumber END, "
-                       "universalAccount = CASE WHEN ? THEN ? ELSE universalAccount END, "
-                       "currentAddress = CASE WHEN ? AND CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE currentAddress END, "
-                       "telephone = CASE WHEN ? AND CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE telephone END, "
-                       "postalcode = CASE WHEN ? AND CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE postalcode END, "
-                       "regionName = CASE WHEN ? AND CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE regionName END "
-                       "WHERE holderId = ?"));
-    if (!q)
-        return false;
-    const std::pair<bool, QString> values[] = {
-        {columns.idNumber, bound(d.idNumber)},     {columns.universalAccount, bound(d.universalAccount)},
-        {columns.address, bound(d.address)},       {columns.telephone, bound(d.telephone)},
-        {columns.postalCode, bound(d.postalCode)}, {columns.regionName, textOrEmpty(d.regionName)}};
-    int i = 0;
-    for (const auto &v : values) {
-        q->bindValue(i++, v.first ? 1 : 0);
-        q->bindValue(i++, v.second);
-    }
-    q->bindValue(i, QVariant::fromValue<qlonglong>(currentHolderId));
-    if (!exec(*q))
-        return false;
-    for (int r : *rows) {
-        cache.unindexRow(r);
-        ImportCache::IdentityRow &row = cache.identityRows[r];
-        if (columns.idNumber)
-            row.idNumber = textOrEmpty(d.idNumber);
-        if (columns.universalAccount)
-            row.universalAccount = textOrEmpty(d.universalAccount);
-        if (columns.address && !row.addressLocked)
-            row.address = textOrEmpty(d.address);
-        cache.indexRow(r);
-    }
-    return true;
 }
 
 bool dbHolderDataManage::saveRegisterHolding(const WriterSpec &spec, const QStringList &raw,
