@@ -27,6 +27,11 @@ fi
 # The staged login.ini names the emulator's default port; point it at the one chosen now.
 sed -i "s#127\.0\.0\.1:47310#127.0.0.1:${PORT}#g" "$WORK/login.ini"
 
+DEMO_DIR="$HOME/Documents/LumoAnalyze Demo Registers"
+if [[ -x "$BUILD/tools/bin/demo-registers" ]]; then
+    "$BUILD/tools/bin/demo-registers" "$DEMO_DIR" 600999 >/dev/null
+fi
+
 cat <<INFO
 Local service emulator: http://127.0.0.1:${PORT}/
 Demo account
@@ -34,6 +39,7 @@ Demo account
   用户名   (user name):    demo
   密码     (password):     Demo@2026
   or phone login: 13800138000 with verification code 246810
+Demo registers to import: $DEMO_DIR
 INFO
 
 # The chart pages' browser engine cannot use its sandbox when run as root (containers).

@@ -158,7 +158,7 @@ private slots:
         QTest::newRow("record length shorter than the fields") << wrongLength << DbfReader::RecordLengthMismatch;
         putLe16(wrongLength, 10, 4000);
         QTest::newRow("record length longer than the fields") << wrongLength << DbfReader::RecordLengthMismatch;
-        QByteArray text = QStringLiteral("证券代码,证券简称,持有人名称,持有数量\n600000,浦发银行,张三,100\n").toUtf8();
+        QByteArray text = QStringLiteral("证券代码,证券简称,持有人名称,持有数量\n600000,示例股份,张三,100\n").toUtf8();
         QTest::newRow("text file renamed .dbf") << text << DbfReader::HeaderBeyondFile;
     }
     void badFiles()

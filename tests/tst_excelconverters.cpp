@@ -217,7 +217,7 @@ private slots:
     {
         SheetRows rows;
         rows << textRow("证券持有人名册") << textRow("") << textRow("");
-        QVariantList title = textRow("证券简称：浦发银行||||||| 证券代码：600000|||||权益登记日：20170630");
+        QVariantList title = textRow("证券简称：示例股份||||||| 证券代码：600000|||||权益登记日：20170630");
         rows << title;
         rows << textRow("序号|持有人名称|一码通账户号码|证券账户号码|证件号码|持有人类别|持有数量|持有比例（%）|"
                         "质押/冻结总数|通讯地址|联系电话|邮政编码|关联关系是否确认|备注");
@@ -233,7 +233,7 @@ private slots:
         const QStringList &first = h.got.values[0];
         QCOMPARE(first[0], QStringLiteral("801"));
         QCOMPARE(first[2], QStringLiteral("600000"));
-        QCOMPARE(first[3], QStringLiteral("浦发银行"));
+        QCOMPARE(first[3], QStringLiteral("示例股份"));
         QCOMPARE(first[5], QStringLiteral("张三"));
         QCOMPARE(first[10], QStringLiteral("1000"));
         QCOMPARE(first[11], QStringLiteral("12.3457"));
@@ -251,7 +251,7 @@ private slots:
     {
         SheetRows rows;
         rows << textRow("") << textRow("") << textRow("");
-        rows << textRow("证券简称：浦发银行||||||| 证券代码：600000|||||20170630");
+        rows << textRow("证券简称：示例股份||||||| 证券代码：600000|||||20170630");
         rows << textRow("序号|持有人名称|一码通账户号码|证件号码|持有人类别|总持有数量|持有比例（%）|普通证券账户号码|"
                         "普通证券账户持有数量|投资者信用证券账户号码|投资者信用证券账户持有数量|质押/冻结总数|通讯地址|联系电话|"
                         "邮政编码|关联关系是否确认|备注");
