@@ -66,6 +66,7 @@ void SettingsGeneral::buildForm()
     m_tBtnGeneralSetting->setText(QStringLiteral("通用设置"));
     m_tBtnGeneralSetting->setCursor(Qt::PointingHandCursor);
     m_tBtnGeneralSetting->setMinimumHeight(30);
+    m_tBtnGeneralSetting->setAutoRaise(true);
     m_tBtnGeneralSetting->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_tBtnGeneralSetting->setStyleSheet(QStringLiteral("QToolButton{color:rgb(15,143,233);            font-size:'")
                                         + FONT_SIZE_NORMAL + QStringLiteral("';            font-Family:'") + FONT_FAMILY

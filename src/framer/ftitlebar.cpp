@@ -17,7 +17,8 @@ const char kMaxPicture[] = ":/image/image/MaxWin.png";
 const char kRestorePicture[] = ":/image/image/Normal.png";
 }
 
-FToolButton::FToolButton(QWidget *parent) : QToolButton(parent) {}
+// Title-bar buttons draw no panel of their own: the bar behind them shows through.
+FToolButton::FToolButton(QWidget *parent) : QToolButton(parent) { setAutoRaise(true); }
 
 void FToolButton::attachMenu(QMenu *menu)
 {
@@ -142,7 +143,10 @@ void FTitleBar::setTitleHeight(int h)
 
 void FTitleBar::setButtonIcon(QToolButton *button, const QString &path, const QString &objectName)
 {
-    button->setIcon(QIcon(path));
+    // Disabled buttons (logo, split lines) keep their picture instead of a greyed copy.
+    QIcon icon(path);
+    icon.addPixmap(QPixmap(path), QIcon::Disabled);
+    button->setIcon(icon);
     button->setIconSize(QSize(height(), height()));
     if (!objectName.isEmpty())
         button->setObjectName(objectName);

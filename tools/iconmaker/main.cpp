@@ -245,18 +245,16 @@ void drawPageImages()
     box(QStringLiteral("checkBoxUnchecked.png"), 0);
     box(QStringLiteral("checkBoxChecked.png"), 1);
     box(QStringLiteral("checkBoxIndeterminate.png"), 2);
-    auto error = [](const QString &name, const QColor &c) {
+    // the close cross of pop-up dialogs: grey, red under the mouse
+    auto cross = [](const QString &name, const QColor &c) {
         save(QStringLiteral("images/") + name, 16, 16, [c](QPainter &p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            p.drawEllipse(QRectF(1, 1, 14, 14));
-            p.setPen(linePen(kWhite, 1.8));
-            p.drawLine(QPointF(8, 4.5), QPointF(8, 9));
-            p.drawPoint(QPointF(8, 11.8));
+            p.setPen(linePen(c, 1.8));
+            p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
         });
     };
-    error(QStringLiteral("errorIcon.png"), QColor(230, 80, 70));
-    error(QStringLiteral("errorIconHover.png"), QColor(200, 50, 40));
+    cross(QStringLiteral("errorIcon.png"), QColor(150, 156, 164));
+    cross(QStringLiteral("errorIconHover.png"), QColor(224, 72, 64));
     auto hint = [](const QString &name, int w) {
         save(QStringLiteral("images/") + name, w, 36, [w](QPainter &p) {
             // a speech bubble pointing left, for hint texts
