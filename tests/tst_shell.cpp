@@ -85,6 +85,7 @@ private slots:
     {
         lumoInitResources();
         MainWindow::setStartDelay(-1);
+        MainWindow::setStartupRequestsEnabled(false);
         MainWindow::setUrlOpener([](const QUrl &) { return true; });
     }
 

@@ -47,6 +47,7 @@ private slots:
         lumoInitResources();
         applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
         MainWindow::setStartDelay(-1);
+        MainWindow::setStartupRequestsEnabled(false);
     }
 
     void modes_data()

@@ -7,7 +7,12 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "DBSrc/dbfundproductinfotable.h"
 #include "DBSrc/dbmainwindowlo.h"
+#include "InterfaceHttps/lumofundproduct.h"
+#include "InterfaceHttps/lumoshareschangeevent.h"
+#include "InterfaceHttps/lumostockpricehttp.h"
+#include "InterfaceHttps/lumotradmtmargindata.h"
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
 #include "framer/waitingspinnerwidget.h"
@@ -25,6 +30,7 @@
 
 namespace {
 int g_startDelay = 1500;
+bool g_startupRequests = true;
 std::function<bool(const QUrl &)> &urlOpener()
 {
     static std::function<bool(const QUrl &)> opener;
@@ -72,6 +78,8 @@ struct MainWindow::HomePage
 };
 
 void MainWindow::setStartDelay(int milliseconds) { g_startDelay = milliseconds; }
+
+void MainWindow::setStartupRequestsEnabled(bool enabled) { g_startupRequests = enabled; }
 
 void MainWindow::setUrlOpener(const std::function<bool(const QUrl &)> &opener) { urlOpener() = opener; }
 
@@ -169,20 +177,35 @@ void MainWindow::initMain()
     setWindowTitle(g_appConfig->productTitle);
     LOG_PROCESS("companyCode:%s", g_appConfig->companyCode.toUtf8().constData());
     belongsPlate = g_appConfig->belongsPlate;
-    getFundProductInfo();
+    if (g_startupRequests) {
+        fundProduct = new LumoFundProduct(this);
+        fundProductTable = new dbFundProductInfoTable(this);
+        connect(fundProduct, &LumoFundProduct::saveFundProductFinishedSignal, this,
+                &MainWindow::saveFundProductFinishedSlot);
+        getFundProductInfo();
+    }
     showInitForm();
-    if (startupServices().startMarketDataDownloads)
-        startupServices().startMarketDataDownloads(this);
+    if (g_startupRequests) {
+        stockPriceClient = new LumoStockPriceHttp(this);
+        stockPriceClient->sendGetStockPriceInfoRequest();
+        sharesChangeClient = new LumoSharesChangeEvent(this);
+        sharesChangeClient->sendGetSharesChangeEvent();
+        marginClient = new LumoTradMtMarginData(this);
+        marginClient->sendGetTradMtMarginData();
+    }
     spinner->stop();
     LOG_END("%s", "");
 }
 
 void MainWindow::getFundProductInfo()
 {
-    if (!startupServices().startFundProductLookup)
-        return;
-    fundProduct = startupServices().startFundProductLookup(this);
-    connectByName(fundProduct, "saveFundProductFinishedSignal()", this, "saveFundProductFinishedSlot()");
+    const QList<QCOM_FundProductInfo *> holders = fundProductTable->getAllHolderInfo();
+    if (!holders.isEmpty()) {
+        fundProduct->setFundProductInfoTable(fundProductTable);
+        fundProduct->sendGetFundProductInfo(holders, false);
+    }
+    // The request holds its own copy of the list's data.
+    qDeleteAll(holders);
 }
 
 void MainWindow::showInitForm()

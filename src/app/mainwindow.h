@@ -12,6 +12,11 @@ class CenterWindow;
 class SettingMenu;
 class WaitingSpinnerWidget;
 class dbMainwindowLO;
+class dbFundProductInfoTable;
+class LumoFundProduct;
+class LumoSharesChangeEvent;
+class LumoStockPriceHttp;
+class LumoTradMtMarginData;
 class QNetworkReply;
 class QTabWidget;
 class QUrl;
@@ -26,6 +31,9 @@ public:
     // Delay of the start work after construction (1500 ms); a negative value arms no timer
     // (tests run initMain themselves).
     static void setStartDelay(int milliseconds);
+    // Whether the delayed start sends the fund-product lookup and the market-data downloads
+    // (on by default; tests without a service turn it off).
+    static void setStartupRequestsEnabled(bool enabled);
     // Opens web addresses (help centre, meeting-tool download page); tests replace it.
     static void setUrlOpener(const std::function<bool(const QUrl &)> &opener);
     static bool openUrl(const QUrl &url);
@@ -119,7 +127,11 @@ private:
     QString belongsPlate;
     QNetworkAccessManager networkManager;
     QNetworkReply *versionReply = nullptr;
-    QObject *fundProduct = nullptr;
+    LumoFundProduct *fundProduct = nullptr;
+    dbFundProductInfoTable *fundProductTable = nullptr;
+    LumoStockPriceHttp *stockPriceClient = nullptr;
+    LumoSharesChangeEvent *sharesChangeClient = nullptr;
+    LumoTradMtMarginData *marginClient = nullptr;
     QObject *meetingToolDialog = nullptr;
     bool holderDataImported = true;
 };

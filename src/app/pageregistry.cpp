@@ -30,11 +30,6 @@ QWidget *PageRegistry::createPage(const QString &className, const PageContext &c
     return new UnavailablePage(className, context.tabWidget);
 }
 
-StartupServices &startupServices()
-{
-    static StartupServices services;
-    return services;
-}
 
 namespace {
 QHash<QString, DialogFactory> &dialogFactories()

@@ -30,17 +30,6 @@ bool hasPage(const QString &className);
 QWidget *createPage(const QString &className, const PageContext &context);
 }
 
-// Requests the main window sends once its delayed start runs. The service clients register
-// them; until then nothing is sent.
-struct StartupServices
-{
-    // Creates the fund-product client (child of the main window), starts the lookup and
-    // returns the client; the main window relays its saveFundProductFinishedSignal().
-    std::function<QObject *(QWidget *mainWindow)> startFundProductLookup;
-    // Starts the stock-price, share-change and margin-data downloads (children of the window).
-    std::function<void(QWidget *mainWindow)> startMarketDataDownloads;
-};
-StartupServices &startupServices();
 
 // Dialogs of other subsystems that the shell opens ("labelDefinePopForm" with the source
 // 1 = settings menu, 2 = behaviour analysis; "mateHolderLabelPopForm"). Null when none is
