@@ -186,22 +186,18 @@ void drawTitleBar()
         p.drawLine(QPointF(9, 9), QPointF(16, 16));
         p.drawLine(QPointF(16, 9), QPointF(9, 16));
     }, QColor(120, 128, 140));
-    save(QStringLiteral("image/tabCloseHoverIcon.png"), 25, 25, [](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(224, 72, 64));
-        p.drawEllipse(QRectF(5, 5, 15, 15));
-        p.setPen(linePen(kWhite, 1.6));
-        p.drawLine(QPointF(9.5, 9.5), QPointF(15.5, 15.5));
-        p.drawLine(QPointF(15.5, 9.5), QPointF(9.5, 15.5));
-    });
-    save(QStringLiteral("image/tabClosePressedIcon.png"), 25, 25, [](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(176, 44, 38));
-        p.drawEllipse(QRectF(5, 5, 15, 15));
-        p.setPen(linePen(kWhite, 1.6));
-        p.drawLine(QPointF(9.5, 9.5), QPointF(15.5, 15.5));
-        p.drawLine(QPointF(15.5, 9.5), QPointF(9.5, 15.5));
-    });
+    auto tabCross = [](const QString &name, const QColor &disc) {
+        save(QStringLiteral("image/") + name, 25, 25, [disc](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(disc);
+            p.drawEllipse(QRectF(5, 5, 15, 15));
+            p.setPen(linePen(kWhite, 1.6));
+            p.drawLine(QPointF(9.5, 9.5), QPointF(15.5, 15.5));
+            p.drawLine(QPointF(15.5, 9.5), QPointF(9.5, 15.5));
+        });
+    };
+    tabCross(QStringLiteral("tabCloseHoverIcon.png"), QColor(224, 72, 64));
+    tabCross(QStringLiteral("tabClosePressedIcon.png"), QColor(176, 44, 38));
     // the window background: a deep blue with a faint diagonal sheen, tiled
     save(QStringLiteral("image/Bg.png"), 256, 256, [](QPainter &p) {
         p.fillRect(QRect(0, 0, 256, 256), QColor(18, 46, 90));
