@@ -1,5 +1,7 @@
 // Program entry: application state, crash reports, the one-copy guard, the log, the update
 // check, the two database connections, the style sheet, the login and the main window.
+#include "app/mainwindow.h"
+#include "app/stylesheet.h"
 #include "app/widgetprompthandler.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMainWindow>
 #include <QProcess>
 #include <QSqlDatabase>
 
@@ -28,7 +29,7 @@ void lumoInitResources();
 namespace {
 
 const char kInstanceKey[] = "LumoAnalyze";
-const int kRestartCode = 773;
+const int kRestartCode = MainWindow::kRestartCode;
 
 // The program reads its installation files (login.ini, msg.ini, dat/...) from the working
 // directory: make that the folder of the executable, wherever it was started from.
@@ -37,13 +38,6 @@ void enterInstallationFolder()
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     if (!exe.isEmpty())
         QDir::setCurrent(QFileInfo(exe).absolutePath());
-}
-
-void applyApplicationStyleSheet(QApplication &app)
-{
-    QFile file(QStringLiteral(":/qss/qss/zodi.qss"));
-    if (file.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
 // A crash report left by an earlier run is announced once, at the next start.
@@ -65,9 +59,8 @@ void announceCrashReports(const QString &logFolder)
 // The main window of the program; its event loop's return value ends the run.
 int runMainWindow(QApplication &app)
 {
-    auto *window = new QMainWindow;
+    MainWindow *window = MainWindow::getInstance();
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(g_appConfig->productTitle);
     window->show();
     return app.exec();
 }
@@ -123,7 +116,7 @@ int main(int argc, char **argv)
     if (QFileInfo::exists(templatePath))
         g_templateDb.open();
 
-    applyApplicationStyleSheet(*app);
+    applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
 
     int result = 0;
     {

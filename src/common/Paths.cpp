@@ -32,6 +32,11 @@ QString getLogFolderPath()
     return documentsFolder() + QStringLiteral("/LumoAnalyze Logs/");
 }
 
+QString getSettingsFilePath()
+{
+    return documentsFolder() + SETTINGS_FILE_PATH;
+}
+
 QString getFilesRootPath()
 {
     return getDataFolderPath() + QStringLiteral("FilesRoot/");

@@ -39,3 +39,6 @@ bool mapContainsKey(const QString &key, const QMap<QString, QStringList> &map);
 // A new condition (owned by the caller) whose ","-joined option names are turned into their
 // ";"-joined project codes through AppConfig::searchOptionMap[distinguish].
 QCOM_SearchConditionItem *resolveConditionNames(const QCOM_SearchConditionItem *condition);
+
+// Documents + "/LumoAnalyze Files/Setting/LumoAnalyze.cfg": the user's settings file.
+QString getSettingsFilePath();

@@ -1,0 +1,38 @@
+#include "forms/dialogcustomerservice.h"
+
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+#include "platform/webview/webaxwidget.h"
+
+#include <QGridLayout>
+#include <QUrl>
+
+DialogCustomerService::DialogCustomerService(QWidget *parent) : QDialog(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("DialogCustomerService"));
+    resize(900, 600);
+    auto *grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_axWidget = new WebAxWidget(this);
+    m_axWidget->setObjectName(QStringLiteral("axWidget"));
+    grid->addWidget(m_axWidget, 0, 0, 1, 1);
+    setWindowTitle(QStringLiteral("Dialog"));
+    doInit();
+}
+
+void DialogCustomerService::doInit()
+{
+    LOG_START("%s", "");
+    setMinimumSize(900, 680);
+    setWindowTitle(MAKER_LEGAL_NAME + QStringLiteral("-对话窗口"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The address is a web page of the provider, not a local file.
+    const QString address = g_appConfig ? g_appConfig->customerServiceUrl : QString();
+    if (!address.isEmpty())
+        m_axWidget->navigate(QUrl(address));
+    LOG_END("%s", "");
+}

@@ -1,0 +1,91 @@
+#include "framer/comwidgets.h"
+
+#include "common/TextHelpers.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+COMTableWidget::COMTableWidget(int linkColumn, QWidget *parent) : QTableWidget(parent), m_linkColumn(linkColumn)
+{
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &COMTableWidget::onSliderChanged);
+}
+
+COMTableWidget::COMTableWidget(QWidget *parent) : COMTableWidget(-1, parent) {}
+
+void COMTableWidget::setHyperlinkColumn(int column) { m_linkColumn = column; }
+
+void COMTableWidget::onSliderChanged(int value)
+{
+    if (value == verticalScrollBar()->maximum())
+        emit reachedBottom();
+}
+
+void COMTableWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!model())
+        return;
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && m_linkColumn >= 0 && index.column() == m_linkColumn)
+        setCursor(Qt::PointingHandCursor);
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+COMLineEdit::COMLineEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void COMLineEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit LineEditClicked();
+    QLineEdit::mousePressEvent(event);
+}
+
+CComboBox::CComboBox(QWidget *parent) : QComboBox(parent) {}
+
+void CComboBox::wheelEvent(QWheelEvent *event) { event->ignore(); }
+
+CTableWidgetSortItemDelegate::CTableWidgetSortItemDelegate(int decimals, QObject *parent)
+    : QStyledItemDelegate(parent), m_decimals(decimals)
+{
+}
+
+QString CTableWidgetSortItemDelegate::displayTextFor(const QString &cellText, int column) const
+{
+    if (column == 0 || cellText == QLatin1String("--"))
+        return cellText;
+    return formatThousands(cellText, m_decimals);
+}
+
+void CTableWidgetSortItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.state &= ~QStyle::State_HasFocus;
+    if (index.column() == 0) {
+        QStyledItemDelegate::paint(painter, opt, index);
+        return;
+    }
+    opt.text = displayTextFor(index.data(Qt::DisplayRole).toString(), index.column());
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+}
+
+CCustomItemDelegate::CCustomItemDelegate() : QItemDelegate(nullptr) {}
+
+void CCustomItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    const QVariant fg = index.data(Qt::ForegroundRole);
+    QColor color;
+    if (fg.canConvert<QColor>() && fg.userType() == QMetaType::QColor)
+        color = fg.value<QColor>();
+    else if (fg.userType() == QMetaType::QBrush)
+        color = fg.value<QBrush>().color();
+    else if (fg.canConvert<QColor>())
+        color = fg.value<QColor>();
+    opt.palette.setBrush(QPalette::All, QPalette::HighlightedText, QBrush(color));
+    QItemDelegate::paint(painter, opt, index);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Small specialisations of standard widgets shared by the list pages.
+#include <QComboBox>
+#include <QItemDelegate>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+// A table that announces when its vertical scroll bar reaches the bottom, so that a page can
+// append its next block of rows, and shows a pointing hand over one link column.
+class COMTableWidget : public QTableWidget
+{
+    Q_OBJECT
+public:
+    COMTableWidget(int linkColumn, QWidget *parent = nullptr);
+    explicit COMTableWidget(QWidget *parent = nullptr);
+    void setHyperlinkColumn(int column);
+    int hyperlinkColumn() const { return m_linkColumn; }
+
+signals:
+    void reachedBottom();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private slots:
+    void onSliderChanged(int value);
+
+private:
+    int m_linkColumn = -1;
+};
+
+// A line edit that announces a left click.
+class COMLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit COMLineEdit(QWidget *parent = nullptr);
+signals:
+    void LineEditClicked();
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A combo box that leaves the mouse wheel to the page around it.
+class CComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit CComboBox(QWidget *parent = nullptr);
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+};
+
+// Shows numeric cells with group separators and a fixed number of decimals; the cells keep
+// their plain number text, so sorting works on the data. Column 0 and "--" stay as they are.
+class CTableWidgetSortItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    CTableWidgetSortItemDelegate(int decimals, QObject *parent = nullptr);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The text painted for a cell of the given column.
+    QString displayTextFor(const QString &cellText, int column) const;
+
+private:
+    int m_decimals;
+};
+
+// Keeps a cell's own text colour when the cell is selected.
+class CCustomItemDelegate : public QItemDelegate
+{
+    Q_OBJECT
+public:
+    CCustomItemDelegate();
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Secondary tabs opened by pages (a holder's tab, comparison details): a tab whose title is
+// already open is made current instead of opening a second one.
+#include <QString>
+#include <functional>
+
+class QTabWidget;
+class QWidget;
+
+// Index of the tab with that title (compared after trimming), -1 when none.
+int findTabByTitle(QTabWidget *tabs, const QString &title);
+// Makes the tab with that title current, or appends the page that create() returns. Returns
+// the page shown; create() is not called when the tab exists.
+QWidget *openOrReuseTab(QTabWidget *tabs, const QString &title, const std::function<QWidget *()> &create);

@@ -1,0 +1,363 @@
+// Shared widgets of the shell: the table's bottom signal and link cursor, the number
+// delegate, the busy spinner, the round progress bar, the system settings dialog, the
+// meeting-tool launcher and the resources the style sheets name.
+#include "testutil/testutil.h"
+
+#include "app/meetingtool.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Paths.h"
+#include "common/constants.h"
+#include "forms/settingsgeneral.h"
+#include "framer/comwidgets.h"
+#include "framer/fprogressbarround.h"
+#include "framer/waitingspinnerwidget.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+void lumoInitResources();
+
+class TestShellWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { lumoInitResources(); }
+
+    void tableReachesBottom()
+    {
+        COMTableWidget table;
+        table.resize(300, 200);
+        table.setColumnCount(2);
+        table.setRowCount(100);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QSignalSpy spy(&table, &COMTableWidget::reachedBottom);
+        QScrollBar *bar = table.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        QCOMPARE(spy.count(), 0);
+        bar->setValue(bar->maximum());
+        QCOMPARE(spy.count(), 1);
+        bar->setValue(bar->maximum()); // staying at the bottom emits nothing more
+        QCOMPARE(spy.count(), 1);
+        const int oldMax = bar->maximum();
+        table.setRowCount(200); // appended rows: the same position is no longer the bottom
+        QTRY_VERIFY(bar->maximum() > oldMax);
+        bar->setValue(oldMax);
+        QCOMPARE(spy.count(), 1);
+        bar->setValue(bar->maximum());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(table.hyperlinkColumn(), -1);
+        table.setHyperlinkColumn(1);
+        QCOMPARE(table.hyperlinkColumn(), 1);
+    }
+
+    void delegateText_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("integer, 2 decimals") << 2 << 1 << "1234567" << "1,234,567.00";
+        QTest::newRow("fraction, 2 decimals") << 2 << 1 << "0.5" << "0.50";
+        QTest::newRow("dashes stay") << 2 << 1 << "--" << "--";
+        QTest::newRow("empty cell") << 2 << 3 << "" << "0.00";
+        QTest::newRow("empty cell, own decimals") << 0 << 3 << "" << "0";
+        QTest::newRow("own decimals") << 0 << 1 << "1234.5678" << "1,234.5678";
+        QTest::newRow("integer, own decimals") << 0 << 1 << "98765" << "98,765";
+        QTest::newRow("first column unchanged") << 2 << 0 << "1234" << "1234";
+        QTest::newRow("negative") << 2 << 2 << "-1234.5" << "-1,234.50";
+    }
+    void delegateText()
+    {
+        QFETCH(int, decimals);
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        QFETCH(QString, shown);
+        CTableWidgetSortItemDelegate delegate(decimals);
+        QCOMPARE(delegate.displayTextFor(cell, column), shown);
+    }
+
+    // The delegate paints the grouped text but the cells keep the plain number, so the
+    // table sorts by value.
+    void delegatePaintsAndTableSortsByData()
+    {
+        QTableWidget table(3, 2);
+        table.setItemDelegate(new CTableWidgetSortItemDelegate(2, &table));
+        const QList<double> values{98765.0, 5.5, 1234.0};
+        for (int r = 0; r < values.size(); ++r) {
+            table.setItem(r, 0, new QTableWidgetItem(QStringLiteral("holder%1").arg(r)));
+            auto *item = new QTableWidgetItem;
+            item->setData(Qt::DisplayRole, values.at(r));
+            table.setItem(r, 1, item);
+        }
+        table.sortItems(1, Qt::AscendingOrder);
+        QCOMPARE(table.item(0, 1)->data(Qt::DisplayRole).toDouble(), 5.5);
+        QCOMPARE(table.item(2, 1)->data(Qt::DisplayRole).toDouble(), 98765.0);
+        table.resize(400, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QImage shot = table.grab().toImage();
+        QVERIFY(!shot.isNull());
+    }
+
+    void spinner()
+    {
+        QWidget parent;
+        parent.resize(300, 200);
+        auto *spinner = new WaitingSpinnerWidget(&parent, true, true);
+        QCOMPARE(spinner->size(), QSize(40, 40));
+        QCOMPARE(spinner->interval(), 31);
+        QVERIFY(spinner->isHidden());
+        spinner->start();
+        QCOMPARE(spinner->pos(), QPoint(130, 80));
+        QVERIFY(!parent.isEnabled());
+        QVERIFY(spinner->isSpinning());
+        // brightest line opaque, the trail fades, the last lines keep the minimum
+        QCOMPARE(spinner->lineColor(0).alphaF(), 1.0);
+        QVERIFY(spinner->lineColor(19).alphaF() < 1.0 && spinner->lineColor(19).alphaF() > spinner->lineColor(18).alphaF());
+        QVERIFY(qAbs(spinner->lineColor(1).alphaF() - 0.0314) < 0.01);
+        spinner->stop();
+        QVERIFY(parent.isEnabled());
+        QVERIFY(spinner->isHidden());
+
+        auto *free = new WaitingSpinnerWidget(&parent, true, false);
+        free->stop(); // never started: hides, leaves the parent usable
+        free->start();
+        QVERIFY(parent.isEnabled());
+    }
+
+    void progressBar_data()
+    {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("finished");
+        QTest::newRow("42 percent") << 0.0 << 100.0 << 0 << "%p%" << 42.0 << 42.0 << "42%" << 0;
+        QTest::newRow("maximum finishes") << 0.0 << 100.0 << 0 << "%p%" << 100.0 << 100.0 << "100%" << 1;
+        QTest::newRow("outside the range ignored") << 0.0 << 100.0 << 0 << "%p%" << 150.0 << 0.0 << "0%" << 0;
+        QTest::newRow("value and size") << 0.0 << 9.0 << 1 << "%v/%m" << 5.0 << 5.0 << "5.0/10.0" << 0;
+        QTest::newRow("offset range") << 100.0 << 200.0 << 0 << "%p%" << 150.0 << 150.0 << "50%" << 0;
+        QTest::newRow("empty range") << 5.0 << 5.0 << 0 << "%p%" << 5.0 << 5.0 << "0%" << 0;
+    }
+    void progressBar()
+    {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(int, decimals);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        FProgressBarRound bar;
+        bar.resize(80, 80);
+        QSignalSpy spy(&bar, &FProgressBarRound::finish);
+        bar.setRange(min, max);
+        bar.setDecimals(decimals);
+        bar.setFormat(format);
+        bar.setValue(value);
+        QTEST(bar.value(), "stored");
+        QTEST(bar.text(), "text");
+        QTEST(int(spy.count()), "finished");
+        QVERIFY(!bar.grab().isNull());
+    }
+
+    void progressBarRange()
+    {
+        FProgressBarRound bar;
+        QSignalSpy spy(&bar, &FProgressBarRound::finish);
+        bar.setValue(80);
+        bar.setRange(0, 50);
+        QCOMPARE(bar.value(), 50.0);
+        QCOMPARE(spy.count(), 0);
+        bar.setRange(200, 100);
+        QCOMPARE(bar.minimum(), 100.0);
+        QCOMPARE(bar.maximum(), 200.0);
+        QCOMPARE(bar.value(), 100.0);
+        bar.setDecimals(-1);
+        bar.setFormat(QStringLiteral("%v"));
+        QCOMPARE(bar.text(), QStringLiteral("100"));
+    }
+
+    void settingsDialog_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<bool>("initiallyChecked");
+        QTest::addColumn<bool>("untick");
+        QTest::addColumn<bool>("useButton");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("no file: ticked, button writes true") << "" << true << false << true << QVariant(true);
+        QTest::newRow("untick and close writes false") << "" << true << true << true << QVariant(false);
+        QTest::newRow("stored false is shown") << "HighDpi=false\n" << false << false << true << QVariant(false);
+        QTest::newRow("escape writes nothing") << "" << true << true << false << QVariant();
+    }
+    void settingsDialog()
+    {
+        QFETCH(QString, existing);
+        QFETCH(bool, initiallyChecked);
+        QFETCH(bool, untick);
+        QFETCH(bool, useButton);
+        QFETCH(QVariant, stored);
+        const QString path = getSettingsFilePath();
+        QFile::remove(path);
+        if (!existing.isEmpty()) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\n" + existing.toUtf8());
+        }
+        QPointer<SettingsGeneral> dialog = new SettingsGeneral;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("系统设置"));
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+        auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("cbHighDpi"));
+        QVERIFY(box);
+        QCOMPARE(box->isChecked(), initiallyChecked);
+        if (untick)
+            box->setChecked(false);
+        dialog->show();
+        if (useButton)
+            dialog->findChild<QToolButton *>(QStringLiteral("tBtnClose"))->click();
+        else
+            QTest::keyClick(dialog.data(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog.isNull());
+        QSettings settings(path, QSettings::IniFormat);
+        const QVariant value = settings.value(QStringLiteral("HighDpi"));
+        if (!stored.isValid() && existing.isEmpty())
+            QVERIFY(!value.isValid());
+        else
+            QCOMPARE(value.toBool(), stored.toBool());
+    }
+
+    void meetingToolArguments_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("phone login") << true << QStringList{"-c", "C0001", "-m", "13800000000"} << "-c C0001 -m 13800000000";
+        QTest::newRow("password login") << false
+                                        << QStringList{"-c", "C0001", "-u", "wang", "-p", "0123456789abcdef0123456789abcdef"}
+                                        << "-c C0001 -u wang -p";
+    }
+    void meetingToolArguments()
+    {
+        QFETCH(bool, phone);
+        AppConfig config;
+        config.companyCode = QStringLiteral("C0001");
+        config.phoneLogin = phone;
+        config.phoneNumber = QStringLiteral("13800000000");
+        config.userName = QStringLiteral("wang");
+        config.passwordHash = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QStringList args = MeetingTool::arguments(config);
+        QTEST(args, "arguments");
+        QTEST(MeetingTool::loggedArguments(args), "logged");
+        QVERIFY(!MeetingTool::loggedArguments(args).contains(config.passwordHash));
+    }
+
+    // The configured tool is started with its command line; without it the download page opens.
+    void meetingToolLaunch_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("downloadKey");
+        QTest::addColumn<QString>("expectedUrl");
+        QTest::newRow("installed: started") << true << "" << "";
+        QTest::newRow("not installed: configured page") << false << "https://example.test/pellmeet" << "https://example.test/pellmeet";
+        QTest::newRow("not installed: blank key, built-in page") << false << "  " << "https://home.example.test/tool.html";
+    }
+    void meetingToolLaunch()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, downloadKey);
+        QFETCH(QString, expectedUrl);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("args.txt"));
+        const QString tool = dir.filePath(QStringLiteral("meeting-tool.sh"));
+        {
+            QFile script(tool);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(out).toUtf8());
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        const QString cfg = dir.filePath(QStringLiteral("LumoAnalyze.cfg"));
+        {
+            QSettings settings(cfg, QSettings::IniFormat);
+            settings.setValue(QString::fromLatin1(MeetingTool::kPathKey),
+                              installed ? tool : dir.filePath(QStringLiteral("missing")));
+        }
+        const QString ini = dir.filePath(QStringLiteral("login.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (!downloadKey.isEmpty())
+                f.write(QStringLiteral("[INTENET]\nPELLMEET_DOWNLOAD_URL=%1\n").arg(downloadKey).toUtf8());
+        }
+        AppConfig config;
+        config.companyCode = QStringLiteral("C0001");
+        config.userName = QStringLiteral("wang");
+        config.passwordHash = QStringLiteral("0123456789abcdef0123456789abcdef");
+        config.homepageUrl = QStringLiteral("https://home.example.test/");
+        QList<QUrl> opened;
+        MeetingTool::Environment env;
+        env.settingsFile = cfg;
+        env.loginIni = ini;
+        env.openUrl = [&](const QUrl &url) { opened << url; return true; };
+        qint64 pid = 0;
+        env.startDetached = [&](const QString &program, const QStringList &args) {
+            return QProcess::startDetached(program, args, QString(), &pid);
+        };
+        const MeetingTool::Outcome outcome = MeetingTool::launch(config, env);
+        if (installed) {
+            QCOMPARE(outcome, MeetingTool::Outcome::Started);
+            const auto lines = [&out] {
+                QFile f(out);
+                return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n') : QList<QByteArray>();
+            };
+            QTRY_COMPARE(lines().size(), 6);
+            QCOMPARE(lines().at(0), QByteArray("-c"));
+            QCOMPARE(lines().at(5), config.passwordHash.toUtf8());
+            QVERIFY(opened.isEmpty());
+        } else {
+            QCOMPARE(outcome, MeetingTool::Outcome::DownloadPageOpened);
+            QCOMPARE(opened, QList<QUrl>{QUrl(expectedUrl)});
+        }
+    }
+
+    // Every ":/" picture the application style sheet and the shared constants name exists.
+    void resourcePathsResolve()
+    {
+        QString text = readStyleSheetFile(QStringLiteral(":/qss/qss/zodi.qss"));
+        QVERIFY(!text.isEmpty());
+        for (const char *source : {"/src/common/constants.h", "/src/framer/ftitlebar.cpp", "/src/app/centerwindow.cpp"}) {
+            QFile file(QStringLiteral(LUMO_SOURCE_DIR) + QLatin1String(source));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            text += QString::fromUtf8(file.readAll());
+        }
+        QRegularExpression path(QStringLiteral("(:/[A-Za-z0-9_/]+\\.(?:png|qss))"));
+        QSet<QString> paths;
+        for (auto it = path.globalMatch(text); it.hasNext();)
+            paths.insert(it.next().captured(1));
+        QVERIFY(paths.size() > 30);
+        for (const QString &p : qAsConst(paths)) {
+            QVERIFY2(QFile::exists(p), qPrintable(p));
+            if (p.endsWith(QLatin1String(".png")))
+                QVERIFY2(!QImage(p).isNull(), qPrintable(p));
+        }
+        QVERIFY(readStyleSheetFile(QStringLiteral(":/qss/qss/missing.qss")).isEmpty());
+    }
+};
+
+LUMO_TEST_MAIN(TestShellWidgets)
+#include "tst_shell_widgets.moc"

@@ -1,0 +1,134 @@
+// The main window on a real X server, styled as in the program: one run per share-class
+// mode, checking the tabs and tiles and leaving a screenshot of each for people to look at.
+#include "testutil/testutil.h"
+#include "fixtures/companydb.h"
+#include "fixtures/shellfixture.h"
+
+#include "app/centerwindow.h"
+#include "app/mainwindow.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/settingsgeneral.h"
+#include "framer/fnavgationbar.h"
+#include "framer/ftitlebar.h"
+#include "framer/tabhost.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+void lumoInitResources();
+
+namespace {
+// Share of pixels that differ from the top-left pixel: a blank grab has none.
+double variedShare(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    qint64 differing = 0, total = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4, ++total)
+            if (image.pixel(x, y) != first)
+                ++differing;
+    return total ? double(differing) / total : 0.0;
+}
+} // namespace
+
+class TestWebMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        lumoInitResources();
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        MainWindow::setStartDelay(-1);
+        MainWindow::setStartupRequestsEnabled(false);
+    }
+
+    void modes_data()
+    {
+        QTest::addColumn<QString>("structure");
+        QTest::addColumn<int>("switchTo");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("A shares") << SHARE_STRUCTURE_A << -1
+                                  << QStringList{"LatestShareholderProfile", "ShareholdersComparisonAnalysis",
+                                                 "InstitutionalShareholderAnalysis", "CreditShareholdersAnalysis",
+                                                 "ShareholderInformationInquiry", "ShareholderDataManagement"}
+                                  << QStringList{"    股东基本概况", "张三股东信息"} << "mainwindow_a.png";
+        QTest::newRow("B shares hide credit analysis")
+            << SHARE_STRUCTURE_B << -1
+            << QStringList{"LatestShareholderProfile", "ShareholdersComparisonAnalysis",
+                           "InstitutionalShareholderAnalysis", "ShareholderInformationInquiry",
+                           "ShareholderDataManagement"}
+            << QStringList{"    股东基本概况", "张三股东信息"} << "mainwindow_b.png";
+        QTest::newRow("A+B union") << SHARE_STRUCTURE_AB << 2
+                                   << QStringList{"LatestShareholderProfileAB", "ShareholderDataManagement"}
+                                   << QStringList{"    股东基本概况（AB股）"} << "mainwindow_ab.png";
+    }
+    void modes()
+    {
+        QFETCH(QString, structure);
+        QFETCH(int, switchTo);
+        QFETCH(QStringList, tiles);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, shot);
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
+        fixtures::configureShellCompany(structure);
+        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 2));
+        QVERIFY(fixtures::addShellRows(fixtures::kShellBCode, 3, 0));
+        ScriptedPromptHandler prompts;
+        {
+            MainWindow *w = MainWindow::getInstance();
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QMetaObject::invokeMethod(w, "initMain");
+            openOrReuseTab(w->tabs(), QStringLiteral("张三股东信息"), [] { return new QWidget; });
+            w->tabs()->setCurrentIndex(0);
+            if (switchTo >= 0)
+                w->titleBar()->abComboBox()->setCurrentIndex(switchTo);
+            QCOMPARE(!w->titleBar()->abComboBox()->isHidden(), structure == SHARE_STRUCTURE_AB);
+
+            QStringList shown;
+            for (QPushButton *tile : w->centerWindowWidget()->navgationBar()->tiles())
+                if (tile->isVisible())
+                    shown << tile->objectName();
+            QCOMPARE(shown, tiles);
+            QStringList tabTitles;
+            for (int i = 0; i < w->tabs()->count(); ++i)
+                tabTitles << w->tabs()->tabText(i);
+            QCOMPARE(tabTitles, titles);
+            QVERIFY(prompts.messages.isEmpty());
+
+            QTest::qWait(50);
+            const QImage image = w->grab().toImage();
+            QVERIFY(image.width() >= 1100 && image.height() >= 700);
+            QVERIFY(variedShare(image) > 0.2);
+            QVERIFY(image.save(QDir(testutil::outputDir(QStringLiteral("shell"))).filePath(shot)));
+
+            if (switchTo < 0 && structure == SHARE_STRUCTURE_A) {
+                auto *settings = new SettingsGeneral(w);
+                settings->show();
+                QVERIFY(QTest::qWaitForWindowExposed(settings));
+                const QImage dialog = settings->grab().toImage();
+                QVERIFY(variedShare(dialog) > 0.05);
+                dialog.save(QDir(testutil::outputDir(QStringLiteral("shell"))).filePath(QStringLiteral("settings.png")));
+                settings->deleteLater();
+            }
+            delete w;
+        }
+        fixtures::closeCompanyDatabase();
+    }
+};
+
+LUMO_TEST_MAIN(TestWebMainWindow)
+#include "tst_web_mainwindow.moc"

@@ -1,0 +1,284 @@
+// Draws the application's icon set: simple white line glyphs for the dark title and
+// navigation bars, small blue glyphs for the pages. Every picture is drawn here, so the
+// set stays consistent and can be regenerated.
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlue(14, 132, 217);
+const QColor kAccent(255, 184, 0);
+
+QString g_root;
+
+void save(const QString &rel, int w, int h, const std::function<void(QPainter &)> &draw)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+    }
+    const QString path = g_root + QLatin1Char('/') + rel;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    img.save(path, "PNG");
+}
+
+QPen linePen(const QColor &c, qreal w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+// Tile glyphs: 64 x 64 white line art on a soft translucent disc.
+void tile(const QString &name, const std::function<void(QPainter &)> &glyph)
+{
+    save(QStringLiteral("image/") + name + QStringLiteral(".png"), 64, 64, [&](QPainter &p) {
+        QRadialGradient g(32, 32, 31);
+        g.setColorAt(0, QColor(255, 255, 255, 46));
+        g.setColorAt(1, QColor(255, 255, 255, 14));
+        p.setPen(QPen(QColor(255, 255, 255, 90), 1.2));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(1.5, 1.5, 61, 61));
+        p.setPen(linePen(kWhite, 2.6));
+        p.setBrush(Qt::NoBrush);
+        glyph(p);
+    });
+}
+
+// Title-bar glyphs: 25 x 25 white line art.
+void bar(const QString &name, const std::function<void(QPainter &)> &glyph, const QColor &c = kWhite)
+{
+    save(QStringLiteral("image/") + name, 25, 25, [&](QPainter &p) {
+        p.setPen(linePen(c, 1.6));
+        p.setBrush(Qt::NoBrush);
+        glyph(p);
+    });
+}
+
+void drawTiles()
+{
+    tile(QStringLiteral("LatestShareholderProfile"), [](QPainter &p) {
+        // a pie with one slice pulled out
+        p.drawPie(QRectF(15, 17, 30, 30), 90 * 16, 270 * 16);
+        p.drawPie(QRectF(19, 13, 30, 30), 0, 90 * 16);
+    });
+    tile(QStringLiteral("ShareholdersComparisonAnalysis"), [](QPainter &p) {
+        // paired bars
+        p.drawLine(QPointF(15, 47), QPointF(49, 47));
+        p.drawRect(QRectF(18, 30, 6, 17));
+        p.drawRect(QRectF(26, 22, 6, 25));
+        p.drawRect(QRectF(36, 34, 6, 13));
+        p.drawRect(QRectF(44, 18, 4, 29));
+    });
+    tile(QStringLiteral("InstitutionalShareholderAnalysis"), [](QPainter &p) {
+        // a building with columns
+        QPainterPath roof;
+        roof.moveTo(15, 25); roof.lineTo(32, 15); roof.lineTo(49, 25); roof.closeSubpath();
+        p.drawPath(roof);
+        for (int x : {20, 28, 36, 44})
+            p.drawLine(QPointF(x, 28), QPointF(x, 42));
+        p.drawLine(QPointF(15, 46), QPointF(49, 46));
+    });
+    tile(QStringLiteral("CreditShareholdersAnalysis"), [](QPainter &p) {
+        // a card
+        p.drawRoundedRect(QRectF(14, 20, 36, 25), 4, 4);
+        p.drawLine(QPointF(14, 27), QPointF(50, 27));
+        p.drawLine(QPointF(19, 38), QPointF(30, 38));
+    });
+    tile(QStringLiteral("ShareholderInformationInquiry"), [](QPainter &p) {
+        // a magnifier over a person
+        p.drawEllipse(QRectF(16, 16, 24, 24));
+        p.drawLine(QPointF(37, 37), QPointF(48, 48));
+        p.drawEllipse(QRectF(24.5, 21, 7, 7));
+        p.drawArc(QRectF(21, 29, 14, 10), 20 * 16, 140 * 16);
+    });
+    tile(QStringLiteral("ShareholderDataManagement"), [](QPainter &p) {
+        // a database cylinder
+        p.drawEllipse(QRectF(18, 15, 28, 9));
+        p.drawLine(QPointF(18, 19.5), QPointF(18, 44.5));
+        p.drawLine(QPointF(46, 19.5), QPointF(46, 44.5));
+        p.drawArc(QRectF(18, 27, 28, 9), 180 * 16, 180 * 16);
+        p.drawArc(QRectF(18, 40, 28, 9), 180 * 16, 180 * 16);
+    });
+}
+
+void drawTitleBar()
+{
+    bar(QStringLiteral("logo.png"), [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue.lighter(120));
+        p.drawRoundedRect(QRectF(3, 3, 19, 19), 4, 4);
+        p.setPen(linePen(kWhite, 1.8));
+        p.drawLine(QPointF(7, 17), QPointF(11, 12));
+        p.drawLine(QPointF(11, 12), QPointF(14, 15));
+        p.drawLine(QPointF(14, 15), QPointF(18, 8));
+    });
+    bar(QStringLiteral("Menu.png"), [](QPainter &p) {
+        for (int y : {8, 12, 16})
+            p.drawLine(QPointF(7, y + 0.5), QPointF(18, y + 0.5));
+    });
+    bar(QStringLiteral("MinWin.png"), [](QPainter &p) { p.drawLine(QPointF(7, 13), QPointF(18, 13)); });
+    bar(QStringLiteral("MaxWin.png"), [](QPainter &p) { p.drawRect(QRectF(7.5, 7.5, 10, 10)); });
+    bar(QStringLiteral("Normal.png"), [](QPainter &p) {
+        p.drawRect(QRectF(7.5, 10.5, 8, 8));
+        p.drawPolyline(QPolygonF({QPointF(10.5, 10.5), QPointF(10.5, 7.5), QPointF(18.5, 7.5), QPointF(18.5, 15.5),
+                                  QPointF(15.5, 15.5)}));
+    });
+    bar(QStringLiteral("Close.png"), [](QPainter &p) {
+        p.drawLine(QPointF(8, 8), QPointF(17, 17));
+        p.drawLine(QPointF(17, 8), QPointF(8, 17));
+    });
+    bar(QStringLiteral("Person.png"), [](QPainter &p) {
+        p.drawEllipse(QRectF(9, 5.5, 7, 7));
+        p.drawArc(QRectF(6, 13.5, 13, 10), 0, 180 * 16);
+    });
+    bar(QStringLiteral("SpliteLine.png"), [](QPainter &p) {
+        p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+        p.drawLine(QPointF(12.5, 6), QPointF(12.5, 19));
+    });
+    bar(QStringLiteral("new.png"), [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 60, 50));
+        p.drawRoundedRect(QRectF(3, 7, 19, 11), 5, 5);
+        QFont f(QStringLiteral("Sans"));
+        f.setPixelSize(8);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(kWhite);
+        p.drawText(QRectF(3, 7, 19, 11), Qt::AlignCenter, QStringLiteral("NEW"));
+    });
+    bar(QStringLiteral("mateLabel.png"), [](QPainter &p) {
+        // a tag with a dot: labels must be matched again
+        QPainterPath tag;
+        tag.moveTo(5, 6); tag.lineTo(13, 6); tag.lineTo(20, 13); tag.lineTo(13, 20); tag.lineTo(5, 12);
+        tag.closeSubpath();
+        p.drawPath(tag);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAccent);
+        p.drawEllipse(QRectF(16, 3, 6, 6));
+        p.setBrush(kWhite);
+        p.drawEllipse(QRectF(7.5, 8.5, 2.5, 2.5));
+    });
+    bar(QStringLiteral("noMateLabel.png"), [](QPainter &p) {
+        QPainterPath tag;
+        tag.moveTo(5, 6); tag.lineTo(13, 6); tag.lineTo(20, 13); tag.lineTo(13, 20); tag.lineTo(5, 12);
+        tag.closeSubpath();
+        p.drawPath(tag);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWhite);
+        p.drawEllipse(QRectF(7.5, 8.5, 2.5, 2.5));
+    });
+    bar(QStringLiteral("newInfo.png"), [](QPainter &p) {
+        // a lectern with a speech mark: the meeting tool
+        p.drawRect(QRectF(7.5, 13.5, 10, 8));
+        p.drawLine(QPointF(5, 13.5), QPointF(20, 13.5));
+        p.drawRoundedRect(QRectF(8.5, 3.5, 8, 6), 2, 2);
+    });
+    bar(QStringLiteral("tabCloseIcon.png"), [](QPainter &p) {
+        p.drawLine(QPointF(9, 9), QPointF(16, 16));
+        p.drawLine(QPointF(16, 9), QPointF(9, 16));
+    }, QColor(120, 128, 140));
+    auto tabCross = [](const QString &name, const QColor &disc) {
+        save(QStringLiteral("image/") + name, 25, 25, [disc](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(disc);
+            p.drawEllipse(QRectF(5, 5, 15, 15));
+            p.setPen(linePen(kWhite, 1.6));
+            p.drawLine(QPointF(9.5, 9.5), QPointF(15.5, 15.5));
+            p.drawLine(QPointF(15.5, 9.5), QPointF(9.5, 15.5));
+        });
+    };
+    tabCross(QStringLiteral("tabCloseHoverIcon.png"), QColor(224, 72, 64));
+    tabCross(QStringLiteral("tabClosePressedIcon.png"), QColor(176, 44, 38));
+    // the window background: a deep blue with a faint diagonal sheen, tiled
+    save(QStringLiteral("image/Bg.png"), 256, 256, [](QPainter &p) {
+        p.fillRect(QRect(0, 0, 256, 256), QColor(18, 46, 90));
+        p.setPen(QPen(QColor(255, 255, 255, 6), 1));
+        for (int i = -256; i < 256; i += 16)
+            p.drawLine(QPointF(i, 256), QPointF(i + 256, 0));
+    });
+}
+
+void drawPageImages()
+{
+    save(QStringLiteral("images/logo.png"), 48, 48, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(2, 2, 44, 44), 9, 9);
+        p.setPen(linePen(kWhite, 3.5));
+        p.drawLine(QPointF(12, 33), QPointF(20, 23));
+        p.drawLine(QPointF(20, 23), QPointF(27, 29));
+        p.drawLine(QPointF(27, 29), QPointF(36, 15));
+    });
+    save(QStringLiteral("images/btnCbxDownArrowIconwhite.png"), 12, 12, [](QPainter &p) {
+        p.setPen(linePen(kWhite, 1.6));
+        p.drawPolyline(QPolygonF({QPointF(2.5, 4.5), QPointF(6, 8), QPointF(9.5, 4.5)}));
+    });
+    save(QStringLiteral("images/arrowBlue.png"), 12, 12, [](QPainter &p) {
+        p.setPen(linePen(kBlue, 1.6));
+        p.drawPolyline(QPolygonF({QPointF(2.5, 4.5), QPointF(6, 8), QPointF(9.5, 4.5)}));
+    });
+    auto box = [](const QString &name, int state) {
+        save(QStringLiteral("images/") + name, 16, 16, [state](QPainter &p) {
+            p.setPen(QPen(state ? kBlue : QColor(180, 186, 194), 1));
+            p.setBrush(state ? kBlue : kWhite);
+            p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+            p.setPen(linePen(kWhite, 1.8));
+            if (state == 1)
+                p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5.5)}));
+            else if (state == 2)
+                p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8));
+        });
+    };
+    box(QStringLiteral("checkBoxUnchecked.png"), 0);
+    box(QStringLiteral("checkBoxChecked.png"), 1);
+    box(QStringLiteral("checkBoxIndeterminate.png"), 2);
+    // the close cross of pop-up dialogs: grey, red under the mouse
+    auto cross = [](const QString &name, const QColor &c) {
+        save(QStringLiteral("images/") + name, 16, 16, [c](QPainter &p) {
+            p.setPen(linePen(c, 1.8));
+            p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        });
+    };
+    cross(QStringLiteral("errorIcon.png"), QColor(150, 156, 164));
+    cross(QStringLiteral("errorIconHover.png"), QColor(224, 72, 64));
+    auto hint = [](const QString &name, int w) {
+        save(QStringLiteral("images/") + name, w, 36, [w](QPainter &p) {
+            // a speech bubble pointing left, for hint texts
+            QPainterPath b;
+            b.addRoundedRect(QRectF(8.5, 0.5, w - 9, 35), 4, 4);
+            QPainterPath tip;
+            tip.moveTo(9, 12); tip.lineTo(1, 18); tip.lineTo(9, 24); tip.closeSubpath();
+            p.setPen(QPen(QColor(240, 200, 120), 1));
+            p.setBrush(QColor(255, 248, 230));
+            p.drawPath(b.united(tip));
+        });
+    };
+    hint(QStringLiteral("hintMsgIcon.png"), 220);
+    hint(QStringLiteral("hintMsgIconLong.png"), 420);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: lumo_iconmaker <resources folder>\n";
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+    drawTiles();
+    drawTitleBar();
+    drawPageImages();
+    return 0;
+}
