@@ -37,10 +37,11 @@ bool generate(int holders, int dates)
     const QString stock = g_appConfig->currentStockCode;
     bool ok = exec("BEGIN");
     // Holder identities, types (every tenth holder an institution with a second type) and regions.
+    ok = ok && exec("CREATE TEMP TABLE regs AS SELECT ROW_NUMBER() OVER () - 1 AS k, name FROM "
+                    "(SELECT DISTINCT regionNameAlias AS name FROM regionTable WHERE SUBSTR(regionCode, 3, 4) = '0000')");
     ok = ok && exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                    "INSERT INTO holderInfoTable (certificateId, accountName, holderId, regionName) "
-                                   "SELECT 'C' || i, '股东' || i, i, (SELECT regionNameAlias FROM regionTable "
-                                   "WHERE SUBSTR(regionCode, 3, 4) = '0000' LIMIT 1 OFFSET i % 30) FROM n")
+                                   "SELECT 'C' || i, '股东' || i, i, (SELECT name FROM regs WHERE k = i % 30) FROM n")
                         .arg(holders));
     ok = ok && exec("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) "
                     "SELECT certificateId, accountName, CASE WHEN holderId % 10 = 0 THEN '01' ELSE '02' END, '', holderId "
