@@ -239,9 +239,11 @@ bool dbHolderDataManage::dissolveDateMatch(const QString &date, const QString &s
 bool dbHolderDataManage::loadPreviousControllingHolders(const QString &stockCode)
 {
     QSqlQuery query = prepare(QStringLiteral(
-        "SELECT holderId FROM holdingDetailTable WHERE periodBigHoldingFlg IN (1, '1') "
+        "SELECT holderId FROM holdingDetailTable WHERE periodBigHoldingFlg IN (1, '1') AND stockCode = :stock "
         "AND currentAnalyzeDate = (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable "
         "  WHERE currentAnalyzeDate < :date AND stockCode = :stockCode)"));
+    // Only the stock's own controllers: an A share's must not become the B share's.
+    query.bindValue(QStringLiteral(":stock"), stockCode);
     query.bindValue(QStringLiteral(":date"), registerDate);
     query.bindValue(QStringLiteral(":stockCode"), stockCode);
     if (!exec(query))
@@ -273,11 +275,12 @@ bool dbHolderDataManage::ensureLaterDateHolders()
     return true;
 }
 
-bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
+bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColumns &columns)
 {
     if (!ensureIdentityIndex())
         return false;
     ImportCache &cache = *m_cache;
+    auto bound = [&columns](const QString &value) { return columns.keepNulls ? value : textOrEmpty(value); };
     const auto rows = cache.rowsOfHolder.constFind(currentHolderId);
     if (rows == cache.rowsOfHolder.constEnd() || rows->isEmpty()) {
         SqliteStatement *q = rowStatement("holderInfo.insert",
@@ -289,11 +292,14 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
             return false;
         q->bindText(1, d.certificateId);
         q->bindText(2, d.accountName);
-        q->bindText(3, d.address);
-        q->bindText(4, d.telephone);
-        q->bindText(5, d.postalCode);
-        q->bindText(6, d.idNumber);
-        q->bindText(7, d.universalAccount);
+        q->bindTextOrNull(3, bound(d.address));
+        q->bindTextOrNull(4, bound(d.telephone));
+        q->bindTextOrNull(5, bound(d.postalCode));
+        q->bindTextOrNull(6, bound(d.idNumber));
+        if (columns.insertUniversalAccount)
+            q->bindTextOrNull(7, bound(d.universalAccount));
+        else
+            q->bindNull(7);
         q->bindInt64(8, currentHolderId);
         q->bindText(9, d.regionName);
         if (!execRow(q))
@@ -301,7 +307,7 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
         ImportCache::IdentityRow row;
         row.holderId = currentHolderId;
         row.idNumber = textOrEmpty(d.idNumber);
-        row.universalAccount = textOrEmpty(d.universalAccount);
+        row.universalAccount = columns.insertUniversalAccount ? textOrEmpty(d.universalAccount) : QString();
         row.accountName = textOrEmpty(d.accountName);
         row.address = textOrEmpty(d.address);
         cache.addRow(row);
@@ -314,38 +320,46 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
     if (cache.laterHolders.contains(currentHolderId))
         return true;
 
-    // Details the user edited (change flag set) are kept; a NULL flag reads as 0.
+    // Details the user edited (change flag set) are kept; a NULL flag reads as 0. Columns the
+    // register layout does not carry are not touched (their "set" parameter is 0).
     QSqlQuery *q = cachedQuery(
         "holderInfo.update",
-        QStringLiteral("UPDATE holderInfoTable SET IDNumber = ?, universalAccount = ?, "
-                       "currentAddress = CASE WHEN CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
+        QStringLiteral("UPDATE holderInfoTable SET "
+                       "IDNumber = CASE WHEN ? THEN ? ELSE IDNumber END, "
+                       "universalAccount = CASE WHEN ? THEN ? ELSE universalAccount END, "
+                       "currentAddress = CASE WHEN ? AND CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE currentAddress END, "
-                       "telephone = CASE WHEN CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
+                       "telephone = CASE WHEN ? AND CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE telephone END, "
-                       "postalcode = CASE WHEN CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
+                       "postalcode = CASE WHEN ? AND CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE postalcode END, "
-                       "regionName = CASE WHEN CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
+                       "regionName = CASE WHEN ? AND CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE regionName END "
                        "WHERE holderId = ?"));
     if (!q)
         return false;
-    q->bindValue(0, textOrEmpty(d.idNumber));
-    q->bindValue(1, textOrEmpty(d.universalAccount));
-    q->bindValue(2, textOrEmpty(d.address));
-    q->bindValue(3, textOrEmpty(d.telephone));
-    q->bindValue(4, textOrEmpty(d.postalCode));
-    q->bindValue(5, textOrEmpty(d.regionName));
-    q->bindValue(6, QVariant::fromValue<qlonglong>(currentHolderId));
+    const std::pair<bool, QString> values[] = {
+        {columns.idNumber, bound(d.idNumber)},   {columns.universalAccount, bound(d.universalAccount)},
+        {columns.address, bound(d.address)},     {columns.telephone, bound(d.telephone)},
+        {columns.postalCode, bound(d.postalCode)}, {columns.regionName, textOrEmpty(d.regionName)}};
+    int i = 0;
+    for (const auto &v : values) {
+        q->bindValue(i++, v.first ? 1 : 0);
+        q->bindValue(i++, v.second);
+    }
+    q->bindValue(i, QVariant::fromValue<qlonglong>(currentHolderId));
     if (!exec(*q))
         return false;
-    for (int i : *rows) {
-        cache.unindexRow(i);
-        ImportCache::IdentityRow &r = cache.identityRows[i];
-        r.idNumber = textOrEmpty(d.idNumber);
-        r.universalAccount = textOrEmpty(d.universalAccount);
-        if (!r.addressLocked)
-            r.address = textOrEmpty(d.address);
-        cache.indexRow(i);
+    for (int r : *rows) {
+        cache.unindexRow(r);
+        ImportCache::IdentityRow &row = cache.identityRows[r];
+        if (columns.idNumber)
+            row.idNumber = textOrEmpty(d.idNumber);
+        if (columns.universalAccount)
+            row.universalAccount = textOrEmpty(d.universalAccount);
+        if (columns.address && !row.addressLocked)
+            row.address = textOrEmpty(d.address);
+        cache.indexRow(r);
     }
     return true;
 }

@@ -37,6 +37,19 @@ void SqliteStatement::bindText(int position, const QString &text)
     sqlite3_bind_text(m_statement, position, bytes.constData(), bytes.size(), SQLITE_STATIC);
 }
 
+void SqliteStatement::bindTextOrNull(int position, const QString &text)
+{
+    if (text.isNull())
+        bindNull(position);
+    else
+        bindText(position, text);
+}
+
+void SqliteStatement::bindNull(int position)
+{
+    sqlite3_bind_null(m_statement, position);
+}
+
 void SqliteStatement::bindInt64(int position, qint64 value)
 {
     sqlite3_bind_int64(m_statement, position, value);

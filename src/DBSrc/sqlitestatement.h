@@ -23,6 +23,9 @@ public:
     bool prepare(const QSqlDatabase &db, const QString &sql, QString *error);
     // Positions count from 1 as "?" markers do. A null text is bound as the empty text.
     void bindText(int position, const QString &text);
+    // A null text is bound as NULL, any other text as itself.
+    void bindTextOrNull(int position, const QString &text);
+    void bindNull(int position);
     void bindInt64(int position, qint64 value);
     // Runs the statement to its end and makes it ready for the next row.
     bool exec(QString *error);
