@@ -292,13 +292,15 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderTypeClassStatistics
     const double total = periodTotal(date);
     QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
     const QString sql = QStringLiteral(
-                            "WITH considered AS (%1) "
-                            "SELECT m.typeName, IFNULL(SUM(h.totalCount), 0) AS total, IFNULL(SUM(h.generalHoldingCount), 0), "
-                            "IFNULL(SUM(h.creditHoldingCount), 0), COUNT(h.holderId) "
-                            "FROM holderTypeMst m "
-                            "LEFT JOIN holderTypeTable t ON t.holderTypeCode = m.typeCode "
-                            "LEFT JOIN considered h ON h.certificateId = t.certificateId AND h.accountName = t.accountName "
-                            "GROUP BY m.typeCode ORDER BY total DESC, m.typeCode ASC")
+                            "WITH considered AS (%1), "
+                            "sums AS (SELECT t.holderTypeCode AS code, SUM(h.totalCount) AS totalCount, "
+                            "  SUM(h.generalHoldingCount) AS generalHoldingCount, SUM(h.creditHoldingCount) AS creditHoldingCount, "
+                            "  COUNT(h.holderId) AS holderCount FROM considered h INNER JOIN holderTypeTable t "
+                            "  ON t.certificateId = h.certificateId AND t.accountName = h.accountName GROUP BY t.holderTypeCode) "
+                            "SELECT m.typeName, IFNULL(s.totalCount, 0) AS total, IFNULL(s.generalHoldingCount, 0), "
+                            "IFNULL(s.creditHoldingCount, 0), IFNULL(s.holderCount, 0) "
+                            "FROM holderTypeMst m LEFT JOIN sums s ON s.code = m.typeCode "
+                            "ORDER BY total DESC, m.typeCode ASC")
                             .arg(consideredHoldings(QStringLiteral(":currentAnalyzeDate"), limitOf(showMaxRange), values));
     QList<QCOM_HolderStatisticsItem *> rows;
     QSqlQuery query(g_workDb);
@@ -449,18 +451,21 @@ QList<QCOM_HolderListItem *> dbNewHolderInfo::getHolderListByDate(const QString 
                             "  GROUP_CONCAT(t.holderTypeName) AS names FROM holderTypeTable t "
                             "  INNER JOIN (SELECT DISTINCT certificateId, accountName FROM hd) k "
                             "  ON k.certificateId = t.certificateId AND k.accountName = t.accountName%2 "
-                            "  GROUP BY t.certificateId, t.accountName) "
+                            "  GROUP BY t.certificateId, t.accountName), "
+                            "groups AS (SELECT d.holderId AS holderId, GROUP_CONCAT(gm.groupName) AS names "
+                            "  FROM (SELECT DISTINCT holderId, groupId, userId FROM holderGroupDetailTable) d "
+                            "  INNER JOIN holderGroupMst gm ON gm.groupId = d.groupId AND gm.userId = d.userId "
+                            "  AND gm.stockCode = :stockCode GROUP BY d.holderId), "
+                            "labels AS (SELECT l.holderId AS holderId, GROUP_CONCAT(lm.labelName) AS names "
+                            "  FROM holderLabelDetailTable l INNER JOIN holderLabelMT lm ON lm.labelCode = l.labelCode "
+                            "  WHERE l.stockCode = :stockCode GROUP BY l.holderId) "
                             "SELECT hd.certificateId, hd.accountName, ty.codes, ty.names, hd.executivesPositionName, "
                             "hd.totalCount, hd.totalRatio, hd.generalHoldingCount, hd.creditHoldingCount, hd.currentRank, "
                             "hd.holderId, i.regionName, "
-                            "(SELECT GROUP_CONCAT(gm.groupName) FROM holderGroupMst gm WHERE gm.stockCode = :stockCode "
-                            "  AND EXISTS (SELECT 1 FROM holderGroupDetailTable d WHERE d.holderId = hd.holderId "
-                            "  AND d.groupId = gm.groupId AND d.userId = gm.userId)), "
-                            "(SELECT GROUP_CONCAT(lm.labelName) FROM holderLabelDetailTable l "
-                            "  INNER JOIN holderLabelMT lm ON lm.labelCode = l.labelCode "
-                            "  WHERE l.holderId = hd.holderId AND l.stockCode = hd.stockCode) "
+                            "g.names, lb.names "
                             "FROM hd INNER JOIN types ty ON ty.certificateId = hd.certificateId AND ty.accountName = hd.accountName "
                             "INNER JOIN holderInfoTable i ON i.holderId = hd.holderId%3 "
+                            "LEFT JOIN groups g ON g.holderId = hd.holderId LEFT JOIN labels lb ON lb.holderId = hd.holderId "
                             "ORDER BY hd.currentRank ASC")
                             .arg(holdings, typeCondition, regionCondition);
     QList<QCOM_HolderListItem *> rows;
