@@ -91,6 +91,26 @@ QString statisticsRatio(const QVariant &sum, double total)
     return ratioText(parseDecimalText(sum.toString()), total, kNoRatio);
 }
 
+// Statistics rows of a statement selecting name, total, ordinary, credit and holding count.
+QList<QCOM_HolderStatisticsItem *> readStatistics(const QString &sql, const QVariantMap &values, double total)
+{
+    QList<QCOM_HolderStatisticsItem *> rows;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query, sql, values)) {
+        while (query.next()) {
+            auto *item = new QCOM_HolderStatisticsItem;
+            item->name = query.value(0).toString();
+            item->totalCount = figureText(query.value(1));
+            item->totalRatio = statisticsRatio(query.value(1), total);
+            item->generalHoldingCount = figureText(query.value(2));
+            item->creditHoldingCount = figureText(query.value(3));
+            item->holderCount = figureText(query.value(4));
+            rows << item;
+        }
+    }
+    return rows;
+}
+
 // Province-level regions and the considered holdings of the chosen types joined to them. A
 // holding counts once however many of its holder types match.
 QString regionSums(const QString &dateMark, const QString &showMaxRange, const QString &typeCodes, QVariantMap &values)
@@ -302,20 +322,7 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderTypeClassStatistics
                             "FROM holderTypeMst m LEFT JOIN sums s ON s.code = m.typeCode "
                             "ORDER BY total DESC, m.typeCode ASC")
                             .arg(consideredHoldings(QStringLiteral(":currentAnalyzeDate"), limitOf(showMaxRange), values));
-    QList<QCOM_HolderStatisticsItem *> rows;
-    QSqlQuery query(g_workDb);
-    if (dbsql::exec(query, sql, values)) {
-        while (query.next()) {
-            auto *item = new QCOM_HolderStatisticsItem;
-            item->name = query.value(0).toString();
-            item->totalCount = figureText(query.value(1));
-            item->totalRatio = statisticsRatio(query.value(1), total);
-            item->generalHoldingCount = figureText(query.value(2));
-            item->creditHoldingCount = figureText(query.value(3));
-            item->holderCount = figureText(query.value(4));
-            rows << item;
-        }
-    }
+    const QList<QCOM_HolderStatisticsItem *> rows = readStatistics(sql, values, total);
     LOG_END("Return:%d", int(rows.size()));
     return rows;
 }
@@ -332,20 +339,7 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionStatisticsLis
         + QStringLiteral("SELECT r.name, IFNULL(s.totalCount, 0) AS total, IFNULL(s.generalHoldingCount, 0), "
                          "IFNULL(s.creditHoldingCount, 0), IFNULL(s.holderCount, 0) "
                          "FROM regions r LEFT JOIN sums s ON s.regionName = r.name ORDER BY total DESC, r.name ASC");
-    QList<QCOM_HolderStatisticsItem *> rows;
-    QSqlQuery query(g_workDb);
-    if (dbsql::exec(query, sql, values)) {
-        while (query.next()) {
-            auto *item = new QCOM_HolderStatisticsItem;
-            item->name = query.value(0).toString();
-            item->totalCount = figureText(query.value(1));
-            item->totalRatio = statisticsRatio(query.value(1), total);
-            item->generalHoldingCount = figureText(query.value(2));
-            item->creditHoldingCount = figureText(query.value(3));
-            item->holderCount = figureText(query.value(4));
-            rows << item;
-        }
-    }
+    const QList<QCOM_HolderStatisticsItem *> rows = readStatistics(sql, values, total);
     LOG_END("Return:%d", int(rows.size()));
     return rows;
 }
