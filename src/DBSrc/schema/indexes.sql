@@ -33,3 +33,4 @@ CREATE INDEX idx_searchConditionTable_id ON searchConditionTable (id);
 CREATE INDEX idx_focusHolderTable_user_stockCode ON focusHolderTable (userId, stockCode);
 CREATE INDEX idx_sharesChangeTable_stockCode_date ON sharesChangeTable (stockCode, changeDate);
 CREATE INDEX idx_tradMtMarginTable_TRADEDATE ON tradMtMarginTable (TRADEDATE);
+CREATE INDEX idx_holdingDetailTable_stockCode_date_rank ON holdingDetailTable (stockCode, currentAnalyzeDate, currentRank);

@@ -409,6 +409,7 @@ void ServiceEmulator::registerDefaultRoutes()
 {
     registerLoginRoutes(*this);
     registerMarketRoutes(*this);
+    registerRelationRoutes(*this);
 }
 
 } // namespace emulator

@@ -149,5 +149,6 @@ private:
 // Route registration, one function per concern (login, market data, ...).
 void registerLoginRoutes(ServiceEmulator &emu);
 void registerMarketRoutes(ServiceEmulator &emu);
+void registerRelationRoutes(ServiceEmulator &emu);
 
 } // namespace emulator

@@ -1,0 +1,137 @@
+// Page queries of the latest overview on a generated company database: 40 register dates of
+// 200,000 holdings each (set-based SQL, no import), median time of each query for the latest
+// date. Usage: bench_overview [holders] [dates] [runs]
+#include "fixtures/companydb.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbnewholderinfo.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+bool exec(const QString &sql)
+{
+    QSqlQuery q(g_workDb);
+    if (q.exec(sql))
+        return true;
+    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql.left(300)), qPrintable(q.lastError().text()));
+    return false;
+}
+
+bool generate(int holders, int dates)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString stock = g_appConfig->currentStockCode;
+    bool ok = exec("BEGIN");
+    // Holder identities, types (every tenth holder an institution with a second type) and regions.
+    ok = ok && exec("CREATE TEMP TABLE regs AS SELECT ROW_NUMBER() OVER () - 1 AS k, name FROM "
+                    "(SELECT DISTINCT regionNameAlias AS name FROM regionTable WHERE SUBSTR(regionCode, 3, 4) = '0000')");
+    ok = ok && exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                   "INSERT INTO holderInfoTable (certificateId, accountName, holderId, regionName) "
+                                   "SELECT 'C' || i, '股东' || i, i, (SELECT name FROM regs WHERE k = i % 30) FROM n")
+                        .arg(holders));
+    ok = ok && exec("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) "
+                    "SELECT certificateId, accountName, CASE WHEN holderId % 10 = 0 THEN '01' ELSE '02' END, '', holderId "
+                    "FROM holderInfoTable");
+    ok = ok && exec("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) "
+                    "SELECT certificateId, accountName, '05', '', holderId FROM holderInfoTable WHERE holderId % 50 = 0");
+    ok = ok && exec("UPDATE holderTypeTable SET holderTypeName = (SELECT typeName FROM holderTypeMst WHERE typeCode = holderTypeCode)");
+    for (int d = 0; ok && d < dates; ++d) {
+        const QString date = QDate(2017, 1, 1).addMonths(3 * d).addDays(-1).toString("yyyy-MM-dd");
+        ok = exec(QStringLiteral("INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, "
+                                 "generalHoldingCount, creditHoldingCount, totalCount, totalRatio, currentRank, holderId) "
+                                 "SELECT certificateId, accountName, '%1', '%2', %3 - holderId, 0, %3 - holderId + %4, "
+                                 "0.001, holderId, holderId FROM holderInfoTable")
+                     .arg(date, stock).arg(holders + 1000).arg(d))
+            && exec(QStringLiteral("INSERT INTO holdingTotalInfoTable (currentAnalyzeDate, stockCode, totalCount, "
+                                   "totalAccountCount, controllingHolderHoldingCount) SELECT '%1', '%2', SUM(totalCount), "
+                                   "COUNT(*), MAX(totalCount) FROM holdingDetailTable WHERE currentAnalyzeDate = '%1'")
+                           .arg(date, stock))
+            && exec(QStringLiteral("INSERT INTO analyzeFileTable (currentAnalyzeDate, stockCode, fileType) VALUES ('%1', '%2', 't1')")
+                        .arg(date, stock));
+    }
+    ok = ok && exec("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) VALUES "
+                    "('u1', 'G1', '" + stock + "', '重点', '0')")
+        && exec("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId) "
+                "SELECT 'u1', 'G1', certificateId, accountName, holderId FROM holderInfoTable WHERE holderId <= 500");
+    ok = ok && exec("COMMIT") && exec("ANALYZE");
+    std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, t.elapsed());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testutil::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    Logger::instance()->setLevel(LOG_WARN);
+    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
+    const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
+
+    QTemporaryDir dir;
+    QString error;
+    if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    fixtures::setLoginState();
+    g_appConfig->currentStockCode = QStringLiteral("000001");
+    if (!generate(holders, dates))
+        return 1;
+
+    dbNewHolderInfo db;
+    const QString date = db.getDateList().value(0);
+    std::printf("latest date %s\n", qPrintable(date));
+    const QList<QPair<const char *, std::function<void()>>> queries = {
+        {"getDateList", [&] { db.getDateList(); }},
+        {"getHolderCountAndRatioByDate", [&] { db.getHolderCountAndRatioByDate(date); }},
+        {"getHolderCountByDate", [&] { db.getHolderCountByDate(date); }},
+        {"getHolderCountAndTotalCount", [&] { db.getHolderCountAndTotalCount(date); }},
+        {"getHolderTypeClassStatisticsList_all", [&] { qDeleteAll(db.getHolderTypeClassStatisticsList(date, "0")); }},
+        {"getHolderTypeClassStatisticsList_top50", [&] { qDeleteAll(db.getHolderTypeClassStatisticsList(date, "50")); }},
+        {"getHolderRegionStatisticsList_all", [&] { qDeleteAll(db.getHolderRegionStatisticsList(date, "0", "'00'")); }},
+        {"getHolderRegionStatisticsList_types", [&] { qDeleteAll(db.getHolderRegionStatisticsList(date, "0", "'01','05'")); }},
+        {"getHolderRegionCountList_all", [&] { qDeleteAll(db.getHolderRegionCountList(date, "0", "'00'")); }},
+        {"getGroupInfoList", [&] { qDeleteAll(db.getGroupInfoList(date)); }},
+        {"getHolderListByDate_top200", [&] { qDeleteAll(db.getHolderListByDate(date, "'00'", "200", "'全部'")); }},
+        {"getHolderListByDate_top500_filtered", [&] { qDeleteAll(db.getHolderListByDate(date, "'01'", "500", "'北京','广东'")); }},
+        {"getHolderListByDate_all", [&] { qDeleteAll(db.getHolderListByDate(date, "'00'", "0", "'全部'")); }},
+        {"checkCompareFilesType", [&] { db.checkCompareFilesType(date, db.getDateList().value(1)); }},
+    };
+    QString slowest;
+    qint64 slowestMs = -1;
+    for (const auto &q : queries) {
+        QVector<qint64> times;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            q.second();
+            times << t.elapsed();
+        }
+        std::sort(times.begin(), times.end());
+        const qint64 median = times.at(times.size() / 2);
+        std::printf("%-42s median_ms=%lld\n", q.first, median);
+        if (median > slowestMs) {
+            slowestMs = median;
+            slowest = QString::fromLatin1(q.first);
+        }
+    }
+    fixtures::closeCompanyDatabase();
+    std::printf("slowest_query=%s slowest_ms=%lld\n", qPrintable(slowest), slowestMs);
+    return 0;
+}

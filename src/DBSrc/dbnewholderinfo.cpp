@@ -1,0 +1,579 @@
+#include "dbnewholderinfo.h"
+
+#include "DBSrc/Common/dbfileurltable.h"
+#include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbtransaction.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/RatioText.h"
+#include "common/constants.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const QString kNoTypeFilter = QStringLiteral("'00'");
+const QString kNoRegionFilter = QStringLiteral("'全部'");
+const QString kNoRatio = QStringLiteral("--");
+
+QString currentStock()
+{
+    return g_appConfig ? g_appConfig->currentStockCode : QString();
+}
+
+// A stored figure as text: whole numbers without decimals, null as the empty text.
+QString figureText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
+        return QString::number(static_cast<qint64>(d));
+    return value.toString();
+}
+
+QString twoDecimals(const QVariant &value)
+{
+    const double d = parseDecimalText(value.toString());
+    return QString::number(d, 'f', 2);
+}
+
+// ":name0,:name1,..." for the values, bound into values.
+QString inList(const QString &name, const QStringList &list, QVariantMap &values)
+{
+    QStringList marks;
+    for (int i = 0; i < list.size(); ++i) {
+        const QString mark = QStringLiteral(":%1%2").arg(name).arg(i);
+        marks << mark;
+        values.insert(mark, list.at(i));
+    }
+    return marks.join(QLatin1Char(','));
+}
+
+// The holdings of a date that the statistics consider: by size, cut to the first limit.
+QString consideredHoldings(const QString &dateMark, qint64 limit, QVariantMap &values)
+{
+    QString sql = QStringLiteral(
+                      "SELECT certificateId, accountName, holderId, "
+                      "IFNULL(NULLIF(totalCount, ''), 0) AS totalCount, "
+                      "IFNULL(NULLIF(generalHoldingCount, ''), 0) AS generalHoldingCount, "
+                      "IFNULL(NULLIF(creditHoldingCount, ''), 0) AS creditHoldingCount "
+                      "FROM holdingDetailTable WHERE stockCode = :stockCode AND currentAnalyzeDate = %1 "
+                      "ORDER BY holdingDetailTable.totalCount DESC")
+                      .arg(dateMark);
+    if (limit > 0) {
+        sql += QStringLiteral(" LIMIT :showMaxRange");
+        values.insert(QStringLiteral(":showMaxRange"), limit);
+    }
+    return sql;
+}
+
+double periodTotal(const QString &date)
+{
+    QSqlQuery query(g_workDb);
+    const QVariantMap values{{":stockCode", currentStock()}, {":sCurDate", date}};
+    if (dbsql::exec(query,
+                    QStringLiteral("SELECT totalCount FROM holdingTotalInfoTable "
+                                   "WHERE stockCode = :stockCode AND currentAnalyzeDate = :sCurDate"),
+                    values)
+        && query.next())
+        return parseDecimalText(query.value(0).toString());
+    return 0.0;
+}
+
+QString statisticsRatio(const QVariant &sum, double total)
+{
+    return ratioText(parseDecimalText(sum.toString()), total, kNoRatio);
+}
+
+// Statistics rows of a statement selecting name, total, ordinary, credit and holding count.
+QList<QCOM_HolderStatisticsItem *> readStatistics(const QString &sql, const QVariantMap &values, double total)
+{
+    QList<QCOM_HolderStatisticsItem *> rows;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query, sql, values)) {
+        while (query.next()) {
+            auto *item = new QCOM_HolderStatisticsItem;
+            item->name = query.value(0).toString();
+            item->totalCount = figureText(query.value(1));
+            item->totalRatio = statisticsRatio(query.value(1), total);
+            item->generalHoldingCount = figureText(query.value(2));
+            item->creditHoldingCount = figureText(query.value(3));
+            item->holderCount = figureText(query.value(4));
+            rows << item;
+        }
+    }
+    return rows;
+}
+
+// Province-level regions and the considered holdings of the chosen types joined to them. A
+// holding counts once however many of its holder types match.
+QString regionSums(const QString &dateMark, const QString &showMaxRange, const QString &typeCodes, QVariantMap &values)
+{
+    const QStringList codes = dbNewHolderInfo::splitQuotedList(typeCodes, kNoTypeFilter);
+    QString typeCondition;
+    if (!codes.isEmpty())
+        typeCondition = QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("type"), codes, values));
+    return QStringLiteral(
+               "WITH considered AS (%1), "
+               "typed AS (SELECT c.* FROM considered c WHERE EXISTS (SELECT 1 FROM holderTypeTable t "
+               "  WHERE t.certificateId = c.certificateId AND t.accountName = c.accountName%2)), "
+               "sums AS (SELECT i.regionName AS regionName, SUM(h.totalCount) AS totalCount, "
+               "  SUM(h.generalHoldingCount) AS generalHoldingCount, SUM(h.creditHoldingCount) AS creditHoldingCount, "
+               "  COUNT(h.holderId) AS holderCount "
+               "  FROM typed h INNER JOIN holderInfoTable i ON i.holderId = h.holderId GROUP BY i.regionName), "
+               "regions AS (SELECT DISTINCT regionNameAlias AS name FROM regionTable "
+               "  WHERE SUBSTR(regionCode, 3, 4) = '0000') ")
+        .arg(consideredHoldings(dateMark, dbNewHolderInfo::limitOf(showMaxRange), values), typeCondition);
+}
+
+} // namespace
+
+QStringList dbNewHolderInfo::splitQuotedList(const QString &text, const QString &noFilterToken)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == noFilterToken)
+        return QStringList();
+    QString inner = t;
+    if (inner.size() >= 2 && inner.startsWith(QLatin1Char('\'')) && inner.endsWith(QLatin1Char('\'')))
+        inner = inner.mid(1, inner.size() - 2);
+    // Values are separated by ',' between closing and opening quotes; a quote inside a value
+    // stays part of it.
+    return inner.split(QStringLiteral("','"));
+}
+
+qint64 dbNewHolderInfo::limitOf(const QString &text)
+{
+    const qint64 n = parseIntegerText(text.trimmed());
+    return n > 0 ? n : 0;
+}
+
+QStringList dbNewHolderInfo::getDateList()
+{
+    LOG_START("%s", "");
+    QStringList dates;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query,
+                    QStringLiteral("SELECT DISTINCT currentAnalyzeDate FROM holdingDetailTable "
+                                   "WHERE stockCode = :stockCode ORDER BY currentAnalyzeDate DESC"),
+                    {{":stockCode", currentStock()}})) {
+        while (query.next())
+            dates << query.value(0).toString();
+    }
+    LOG_END("Return:%d", int(dates.size()));
+    return dates;
+}
+
+QString dbNewHolderInfo::getMinDate()
+{
+    LOG_START("%s", "");
+    QString date;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query,
+                    QStringLiteral("SELECT MIN(currentAnalyzeDate) FROM holdingTotalInfoTable WHERE stockCode = :stockCode"),
+                    {{":stockCode", currentStock()}})
+        && query.next())
+        date = query.value(0).toString();
+    LOG_END("Return:%s", date.toUtf8().constData());
+    return date;
+}
+
+bool dbNewHolderInfo::checkDataByDate(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    QSqlQuery query(g_workDb);
+    const bool found = dbsql::exec(query,
+                                   QStringLiteral("SELECT COUNT(certificateId) FROM holdingDetailTable "
+                                                  "WHERE stockCode = :stockCode AND currentAnalyzeDate = :date"),
+                                   {{":stockCode", currentStock()}, {":date", date}})
+        && query.next() && query.value(0).toLongLong() > 0;
+    LOG_END("Return:%d", found ? 1 : 0);
+    return found;
+}
+
+QString dbNewHolderInfo::compareFileTypeOfDate(const QString &date)
+{
+    QSqlQuery query(g_workDb);
+    if (!dbsql::exec(query,
+                     QStringLiteral("SELECT a.fileType, COUNT(h.holderId) FROM holdingDetailTable h "
+                                    "INNER JOIN analyzeFileTable a ON a.currentAnalyzeDate = h.currentAnalyzeDate "
+                                    "AND a.stockCode = h.stockCode "
+                                    "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = :date "
+                                    "AND a.fileType NOT IN ('t5', 'NA')"),
+                     {{":stockCode", currentStock()}, {":date", date}})
+        || !query.next())
+        return QString();
+    const QString fileType = query.value(0).toString();
+    const bool many = query.value(1).toLongLong() >= 70;
+    if (fileType == QLatin1String("CA/CB"))
+        return many ? QStringLiteral("CA") : QStringLiteral("CB");
+    if (fileType == QLatin1String("GA/GB"))
+        return many ? QStringLiteral("GA") : QStringLiteral("GB");
+    return fileType;
+}
+
+bool dbNewHolderInfo::checkCompareFilesType(const QString &curDate, const QString &befDate)
+{
+    LOG_START("Param:%s,%s", curDate.toUtf8().constData(), befDate.toUtf8().constData());
+    const QString cur = compareFileTypeOfDate(curDate);
+    const QString bef = compareFileTypeOfDate(befDate);
+    static const QList<QPair<QString, QString>> comparable = {
+        {"HB", "CA"}, {"CA", "HB"}, {"HB", "t3"}, {"t3", "HB"}};
+    const bool result = cur == bef || comparable.contains(qMakePair(cur, bef));
+    LOG_END("Return:%d", result ? 1 : 0);
+    return result;
+}
+
+QStringList dbNewHolderInfo::getHolderCountAndRatioByDate(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    QStringList figures;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query,
+                    QStringLiteral(
+                        "SELECT t.creditHoldingCount, t.creditHoldingRatio, t.controllingHolderHoldingCount, "
+                        "t.controllingHolderHoldingRatio, t.totalCount, t.totalAccountCount, "
+                        "(SELECT IFNULL(SUM(IFNULL(NULLIF(totalCount, ''), 0)), 0) FROM (SELECT totalCount "
+                        "  FROM holdingDetailTable WHERE stockCode = :stockCode AND currentAnalyzeDate = :date "
+                        "  ORDER BY currentRank ASC LIMIT 100)) "
+                        "FROM (SELECT 1) one LEFT JOIN holdingTotalInfoTable t "
+                        "ON t.stockCode = :stockCode AND t.currentAnalyzeDate = :date"),
+                    {{":stockCode", currentStock()}, {":date", date}})
+        && query.next()) {
+        const QString top100 = figureText(query.value(6));
+        figures << figureText(query.value(0)) << twoDecimals(query.value(1)) << top100
+                << ratioText(parseDecimalText(top100), parseDecimalText(query.value(4).toString()), kNoRatio)
+                << figureText(query.value(2)) << twoDecimals(query.value(3)) << figureText(query.value(4))
+                << figureText(query.value(5));
+    } else {
+        for (int i = 0; i < 8; ++i)
+            figures << QString();
+    }
+    LOG_END("Return:%s", figures.join(QLatin1Char(',')).toUtf8().constData());
+    return figures;
+}
+
+QPair<qint64, qint64> dbNewHolderInfo::getHolderCountByDate(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    QPair<qint64, qint64> pair(0, 0);
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query,
+                    QStringLiteral("SELECT totalCount, controllingHolderHoldingCount FROM holdingTotalInfoTable "
+                                   "WHERE stockCode = :stockCode AND currentAnalyzeDate = :date"),
+                    {{":stockCode", currentStock()}, {":date", date}})
+        && query.next()) {
+        pair.first = qint64(std::llround(parseDecimalText(query.value(0).toString())));
+        pair.second = qint64(std::llround(parseDecimalText(query.value(1).toString())));
+    }
+    LOG_END("Return:%lld,%lld", pair.first, pair.second);
+    return pair;
+}
+
+QStringList dbNewHolderInfo::getHolderCountAndTotalCount(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    QStringList result;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query,
+                    QStringLiteral("SELECT COUNT(h.certificateId), t.totalCount FROM holdingDetailTable h "
+                                   "INNER JOIN holdingTotalInfoTable t ON t.currentAnalyzeDate = h.currentAnalyzeDate "
+                                   "AND t.stockCode = h.stockCode "
+                                   "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = :date"),
+                    {{":stockCode", currentStock()}, {":date", date}})
+        && query.next())
+        result << figureText(query.value(0)) << figureText(query.value(1));
+    LOG_END("Return:%s", result.join(QLatin1Char(',')).toUtf8().constData());
+    return result;
+}
+
+QList<QPair<QString, QString>> dbNewHolderInfo::getHolderTypeList()
+{
+    LOG_START("%s", "");
+    QList<QPair<QString, QString>> types;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query, QStringLiteral("SELECT typeCode, typeName FROM holderTypeMst ORDER BY typeCode ASC"))) {
+        while (query.next())
+            types << qMakePair(query.value(0).toString(), query.value(1).toString());
+    }
+    LOG_END("Return:%d", int(types.size()));
+    return types;
+}
+
+QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderTypeClassStatisticsList(const QString &date,
+                                                                                      const QString &showMaxRange)
+{
+    LOG_START("Param:%s,%s", date.toUtf8().constData(), showMaxRange.toUtf8().constData());
+    const double total = periodTotal(date);
+    QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
+    const QString sql = QStringLiteral(
+                            "WITH considered AS (%1), "
+                            "sums AS (SELECT t.holderTypeCode AS code, SUM(h.totalCount) AS totalCount, "
+                            "  SUM(h.generalHoldingCount) AS generalHoldingCount, SUM(h.creditHoldingCount) AS creditHoldingCount, "
+                            "  COUNT(h.holderId) AS holderCount FROM considered h INNER JOIN holderTypeTable t "
+                            "  ON t.certificateId = h.certificateId AND t.accountName = h.accountName GROUP BY t.holderTypeCode) "
+                            "SELECT m.typeName, IFNULL(s.totalCount, 0) AS total, IFNULL(s.generalHoldingCount, 0), "
+                            "IFNULL(s.creditHoldingCount, 0), IFNULL(s.holderCount, 0) "
+                            "FROM holderTypeMst m LEFT JOIN sums s ON s.code = m.typeCode "
+                            "ORDER BY total DESC, m.typeCode ASC")
+                            .arg(consideredHoldings(QStringLiteral(":currentAnalyzeDate"), limitOf(showMaxRange), values));
+    const QList<QCOM_HolderStatisticsItem *> rows = readStatistics(sql, values, total);
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionStatisticsList(const QString &date,
+                                                                                   const QString &showMaxRange,
+                                                                                   const QString &typeCodes)
+{
+    LOG_START("Param:%s,%s,%s", date.toUtf8().constData(), showMaxRange.toUtf8().constData(),
+              typeCodes.toUtf8().constData());
+    const double total = periodTotal(date);
+    QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
+    const QString sql = regionSums(QStringLiteral(":currentAnalyzeDate"), showMaxRange, typeCodes, values)
+        + QStringLiteral("SELECT r.name, IFNULL(s.totalCount, 0) AS total, IFNULL(s.generalHoldingCount, 0), "
+                         "IFNULL(s.creditHoldingCount, 0), IFNULL(s.holderCount, 0) "
+                         "FROM regions r LEFT JOIN sums s ON s.regionName = r.name ORDER BY total DESC, r.name ASC");
+    const QList<QCOM_HolderStatisticsItem *> rows = readStatistics(sql, values, total);
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionCountList(const QString &date,
+                                                                              const QString &showMaxRange,
+                                                                              const QString &typeCodes)
+{
+    LOG_START("Param:%s,%s,%s", date.toUtf8().constData(), showMaxRange.toUtf8().constData(),
+              typeCodes.toUtf8().constData());
+    QVariantMap values{{":stockCode", currentStock()}, {":analyzeDate", date}};
+    const QString sql = regionSums(QStringLiteral(":analyzeDate"), showMaxRange, typeCodes, values)
+        + QStringLiteral("SELECT r.name, IFNULL(s.holderCount, 0) AS n FROM regions r "
+                         "LEFT JOIN sums s ON s.regionName = r.name WHERE r.name <> '其它' "
+                         "ORDER BY n DESC, r.name ASC");
+    QList<QCOM_HolderStatisticsItem *> rows;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query, sql, values)) {
+        while (query.next()) {
+            auto *item = new QCOM_HolderStatisticsItem;
+            item->name = query.value(0).toString();
+            item->holderCount = figureText(query.value(1));
+            rows << item;
+        }
+    }
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+QList<QCOM_GroupInfoItem *> dbNewHolderInfo::getGroupInfoList(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    // Members: each holder once per group; placeholder members (holder id 0) every time.
+    const QString sql = QStringLiteral(
+        "WITH members AS ("
+        "  SELECT DISTINCT userId, groupId, holderId FROM holderGroupDetailTable WHERE holderId <> 0 "
+        "  UNION ALL SELECT userId, groupId, holderId FROM holderGroupDetailTable WHERE holderId = 0), "
+        "valued AS (SELECT m.userId, m.groupId, m.holderId, "
+        "  CASE WHEN h.holderId IS NOT NULL THEN IFNULL(NULLIF(h.totalCount, ''), 0) "
+        "       WHEN c.holderId IS NOT NULL THEN IFNULL(NULLIF(c.totalCount, ''), 0) ELSE 0 END AS totalCount, "
+        "  CASE WHEN h.holderId IS NOT NULL THEN IFNULL(NULLIF(h.generalHoldingCount, ''), 0) "
+        "       WHEN c.holderId IS NOT NULL THEN IFNULL(NULLIF(c.generalHoldingCount, ''), 0) ELSE 0 END AS generalHoldingCount, "
+        "  CASE WHEN h.holderId IS NOT NULL THEN IFNULL(NULLIF(h.creditHoldingCount, ''), 0) "
+        "       WHEN c.holderId IS NOT NULL THEN IFNULL(NULLIF(c.creditHoldingCount, ''), 0) ELSE 0 END AS creditHoldingCount "
+        "  FROM members m "
+        "  LEFT JOIN holdingDetailTable h ON h.holderId = m.holderId AND h.currentAnalyzeDate = :date AND h.stockCode = :stockCode "
+        "  LEFT JOIN creditDetailTable c ON c.holderId = m.holderId AND c.currentAnalyzeDate = :date AND c.stockCode = :stockCode) "
+        "SELECT g.groupId, g.groupName, g.deleteFlg, COUNT(v.holderId), IFNULL(SUM(v.totalCount), 0), "
+        "IFNULL(SUM(v.generalHoldingCount), 0), IFNULL(SUM(v.creditHoldingCount), 0), IFNULL(t.totalCount, 0) "
+        "FROM holderGroupMst g "
+        "INNER JOIN holdingTotalInfoTable t ON t.stockCode = g.stockCode AND t.currentAnalyzeDate = :date "
+        "LEFT JOIN valued v ON v.userId = g.userId AND v.groupId = g.groupId "
+        "WHERE g.stockCode = :stockCode GROUP BY g.groupId ORDER BY g.groupId");
+    QList<QCOM_GroupInfoItem *> rows;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query, sql, {{":stockCode", currentStock()}, {":date", date}})) {
+        while (query.next()) {
+            auto *item = new QCOM_GroupInfoItem;
+            item->groupId = query.value(0).toString();
+            item->groupName = query.value(1).toString();
+            item->deleteFlg = query.value(2).toString();
+            item->holderCount = figureText(query.value(3));
+            item->totalCount = figureText(query.value(4));
+            item->generalHoldingCount = figureText(query.value(5));
+            item->creditHoldingCount = figureText(query.value(6));
+            const QString periodTotalText = figureText(query.value(7));
+            item->totalRatio = (item->totalCount == QLatin1String("0") || periodTotalText == QLatin1String("0"))
+                ? QStringLiteral("0.00")
+                : ratioText(item->totalCount, periodTotalText, QStringLiteral("0.00"));
+            rows << item;
+        }
+    }
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+QList<QCOM_HolderListItem *> dbNewHolderInfo::getHolderListByDate(const QString &date, const QString &holderTypes,
+                                                                  const QString &countLength, const QString &regions)
+{
+    LOG_START("Param:%s,%s,%s,%s", date.toUtf8().constData(), holderTypes.toUtf8().constData(),
+              countLength.toUtf8().constData(), regions.toUtf8().constData());
+    QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
+    QString holdings = QStringLiteral(
+        "SELECT certificateId, accountName, executivesPositionName, totalCount, totalRatio, generalHoldingCount, "
+        "creditHoldingCount, currentRank, holderId, stockCode FROM holdingDetailTable "
+        "WHERE stockCode = :stockCode AND currentAnalyzeDate = :currentAnalyzeDate ORDER BY currentRank ASC");
+    const qint64 limit = limitOf(countLength);
+    if (limit > 0) {
+        holdings += QStringLiteral(" LIMIT :countLength");
+        values.insert(QStringLiteral(":countLength"), limit);
+    }
+    const QStringList typeList = splitQuotedList(holderTypes, kNoTypeFilter);
+    const QStringList regionList = splitQuotedList(regions, kNoRegionFilter);
+    const QString typeCondition = typeList.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("type"), typeList, values));
+    const QString regionCondition = regionList.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND i.regionName IN (%1)").arg(inList(QStringLiteral("region"), regionList, values));
+    const QString sql = QStringLiteral(
+                            "WITH hd AS (%1), "
+                            "types AS (SELECT t.certificateId, t.accountName, GROUP_CONCAT(t.holderTypeCode) AS codes, "
+                            "  GROUP_CONCAT(t.holderTypeName) AS names FROM holderTypeTable t "
+                            "  INNER JOIN (SELECT DISTINCT certificateId, accountName FROM hd) k "
+                            "  ON k.certificateId = t.certificateId AND k.accountName = t.accountName%2 "
+                            "  GROUP BY t.certificateId, t.accountName), "
+                            "groups AS (SELECT d.holderId AS holderId, GROUP_CONCAT(gm.groupName) AS names "
+                            "  FROM (SELECT DISTINCT holderId, groupId, userId FROM holderGroupDetailTable) d "
+                            "  INNER JOIN holderGroupMst gm ON gm.groupId = d.groupId AND gm.userId = d.userId "
+                            "  AND gm.stockCode = :stockCode GROUP BY d.holderId), "
+                            "labels AS (SELECT l.holderId AS holderId, GROUP_CONCAT(lm.labelName) AS names "
+                            "  FROM holderLabelDetailTable l INNER JOIN holderLabelMT lm ON lm.labelCode = l.labelCode "
+                            "  WHERE l.stockCode = :stockCode GROUP BY l.holderId) "
+                            "SELECT hd.certificateId, hd.accountName, ty.codes, ty.names, hd.executivesPositionName, "
+                            "hd.totalCount, hd.totalRatio, hd.generalHoldingCount, hd.creditHoldingCount, hd.currentRank, "
+                            "hd.holderId, i.regionName, "
+                            "g.names, lb.names "
+                            "FROM hd INNER JOIN types ty ON ty.certificateId = hd.certificateId AND ty.accountName = hd.accountName "
+                            "INNER JOIN holderInfoTable i ON i.holderId = hd.holderId%3 "
+                            "LEFT JOIN groups g ON g.holderId = hd.holderId LEFT JOIN labels lb ON lb.holderId = hd.holderId "
+                            "ORDER BY hd.currentRank ASC")
+                            .arg(holdings, typeCondition, regionCondition);
+    QList<QCOM_HolderListItem *> rows;
+    QSqlQuery query(g_workDb);
+    query.setForwardOnly(true);
+    if (dbsql::exec(query, sql, values)) {
+        while (query.next()) {
+            auto *item = new QCOM_HolderListItem;
+            item->flag = QStringLiteral("0");
+            item->certificateId = query.value(0).toString();
+            item->accountName = query.value(1).toString();
+            item->holderTypeCode = query.value(2).toString();
+            item->holderTypeName = query.value(3).toString();
+            item->executivesPositionName = query.value(4).toString();
+            item->totalCount = figureText(query.value(5));
+            item->totalRatio = twoDecimals(query.value(6));
+            const QString general = figureText(query.value(7));
+            const QString credit = figureText(query.value(8));
+            item->generalHoldingCount = general.isEmpty() ? QStringLiteral("0") : general;
+            item->creditHoldingCount = credit.isEmpty() ? QStringLiteral("0") : credit;
+            bool ok = false;
+            const int rank = figureText(query.value(9)).toInt(&ok, 10);
+            item->rank = ok ? rank : 0;
+            item->holderId = figureText(query.value(10));
+            item->regionName = query.value(11).toString();
+            const QString groups = query.value(12).toString();
+            item->groupName = groups.isEmpty() ? QStringLiteral("--") : groups;
+            const QString labels = query.value(13).toString();
+            item->allLabelName = labels.isEmpty()
+                ? QStringLiteral("--")
+                : QLatin1Char('[') + QString(labels).replace(QLatin1Char(','), QStringLiteral("],[")) + QLatin1Char(']');
+            rows << item;
+        }
+    }
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+int dbNewHolderInfo::saveFocusHolders(const QList<QCOM_HolderListItem *> &holders, const QString &userId)
+{
+    LOG_START("Param:%d,%s", int(holders.size()), userId.toUtf8().constData());
+    // Following is per holder: a failed insert skips that holder and the rest are still followed.
+    DbTransaction transaction(g_workDb);
+    bool allRan = transaction.isActive();
+    const QString stock = currentStock();
+    for (const QCOM_HolderListItem *holder : holders) {
+        if (!holder || !transaction.isActive())
+            continue;
+        QSqlQuery count(g_workDb);
+        if (!dbsql::exec(count,
+                         QStringLiteral("SELECT COUNT(*) FROM focusHolderTable WHERE holderId = :holderId "
+                                        "AND userId = :userId AND stockCode = :stockCode"),
+                         {{":holderId", holder->holderId}, {":userId", userId}, {":stockCode", stock}})
+            || !count.next()) {
+            allRan = false;
+            continue;
+        }
+        if (count.value(0).toLongLong() >= 1)
+            continue;
+        QSqlQuery insert(g_workDb);
+        if (!dbsql::exec(insert,
+                         QStringLiteral("INSERT INTO focusHolderTable (certificateId, accountName, userId, stockCode, "
+                                        "focusDateTime, holderId) VALUES (:certificateId, :accountName, :userId, "
+                                        ":stockCode, :focusDateTime, :holderId)"),
+                         {{":certificateId", holder->certificateId},
+                          {":accountName", holder->accountName},
+                          {":userId", userId},
+                          {":stockCode", stock},
+                          {":focusDateTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz")},
+                          {":holderId", holder->holderId}}))
+            allRan = false;
+    }
+    if (transaction.isActive() && !transaction.commit())
+        allRan = false;
+    LOG_END("Return:%d", allRan ? 1 : 0);
+    return allRan ? 1 : 0;
+}
+
+bool dbNewHolderInfo::saveWkSelected(const QList<QCOM_HolderListItem *> &holders)
+{
+    LOG_START("Param:%d", int(holders.size()));
+    // One unit of work: the group dialogs read exactly this selection or the previous one.
+    DbTransaction transaction(g_workDb);
+    bool ok = transaction.isActive() && dbsql::exec(g_workDb, QStringLiteral("DELETE FROM wkSelectedHolderDetailTable"));
+    for (int i = 0; ok && i < holders.size(); ++i) {
+        const QCOM_HolderListItem *holder = holders.at(i);
+        if (!holder)
+            continue;
+        ok = dbsql::exec(g_workDb,
+                         QStringLiteral("INSERT INTO wkSelectedHolderDetailTable (certificateId, accountName, holderId) "
+                                        "VALUES (:certificateId, :accountName, :holderId)"),
+                         {{":certificateId", holder->certificateId},
+                          {":accountName", holder->accountName},
+                          {":holderId", holder->holderId}});
+    }
+    ok = ok && transaction.commit();
+    LOG_END("Return:%d", ok ? 1 : 0);
+    return ok;
+}
+
+bool dbNewHolderInfo::deleteWkSelected()
+{
+    LOG_START("%s", "");
+    const bool ok = dbsql::exec(g_workDb, QStringLiteral("DELETE FROM wkSelectedHolderDetailTable"));
+    LOG_END("Return:%d", ok ? 1 : 0);
+    return ok;
+}
+
+QString dbNewHolderInfo::getFileUrl(const QString &kind)
+{
+    return dbFileUrlTable::getFileUrl(kind);
+}
+
+bool dbNewHolderInfo::updateFileUrl(const QString &folder, const QString &kind)
+{
+    return dbFileUrlTable::updateFileUrl(folder, kind);
+}

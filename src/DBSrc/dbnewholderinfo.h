@@ -1,0 +1,94 @@
+#pragma once
+// Reads of one register date of the current stock for the latest shareholder overview: register
+// dates, overview figures, holder counts, statistics by holder type and by region, group totals,
+// the period holder list; and the saves the holder list triggers (followed holders, the working
+// selection of the group dialogs). Every read is limited to the current stock of g_appConfig and
+// runs on the "work" connection. Values are always bound; a filter list gets one bound parameter
+// per value.
+#include "common/CommonItems.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// One holder group's totals for a register date (the last three texts are left empty here).
+struct QCOM_GroupInfoItem
+{
+    QString groupId;
+    QString groupName;
+    QString holderCount;
+    QString totalCount;
+    QString totalRatio;
+    QString deleteFlg;
+    QString generalHoldingCount;
+    QString creditHoldingCount;
+    QString currentTotalCount;
+    QString compareTotalCount;
+    QString spare;
+};
+
+// One row of the statistics by holder type or by region.
+struct QCOM_HolderStatisticsItem
+{
+    QString name;                // holder type name or region name
+    QString totalCount;          // shares held
+    QString totalRatio;          // per cent of the period total, two decimals ("--" without a total)
+    QString generalHoldingCount; // shares in ordinary accounts
+    QString creditHoldingCount;  // shares in credit accounts
+    QString holderCount;         // holdings counted
+};
+
+class dbNewHolderInfo : public QObject
+{
+    Q_OBJECT
+public:
+    dbNewHolderInfo() = default;
+
+    // Register dates of the stock, newest first (the period combo).
+    QStringList getDateList();
+    // The earliest date with a totals row; empty when there is none.
+    QString getMinDate();
+    bool checkDataByDate(const QString &date);
+    // Whether two register dates hold registers of comparable kinds.
+    bool checkCompareFilesType(const QString &curDate, const QString &befDate);
+    // The file type of one date as the comparison sees it ("CA"/"CB", "GA"/"GB", ...).
+    QString compareFileTypeOfDate(const QString &date);
+
+    // Eight texts: credit holding, credit ratio, top-100 holding, top-100 ratio, controlling
+    // holding, controlling ratio, total shares, total accounts.
+    QStringList getHolderCountAndRatioByDate(const QString &date);
+    // totalCount and controllingHolderHoldingCount of the totals row; both 0 without one.
+    QPair<qint64, qint64> getHolderCountByDate(const QString &date);
+    // [0] holdings of the date, [1] the period total; empty list only when the statement failed.
+    QStringList getHolderCountAndTotalCount(const QString &date);
+    // (typeCode, typeName) of every holder type, by code.
+    QList<QPair<QString, QString>> getHolderTypeList();
+
+    QList<QCOM_HolderStatisticsItem *> getHolderTypeClassStatisticsList(const QString &date, const QString &showMaxRange);
+    QList<QCOM_HolderStatisticsItem *> getHolderRegionStatisticsList(const QString &date, const QString &showMaxRange,
+                                                                      const QString &typeCodes);
+    QList<QCOM_HolderStatisticsItem *> getHolderRegionCountList(const QString &date, const QString &showMaxRange,
+                                                                 const QString &typeCodes);
+    QList<QCOM_GroupInfoItem *> getGroupInfoList(const QString &date);
+
+    // The holdings of a date in rank order with types, region, groups and labels.
+    QList<QCOM_HolderListItem *> getHolderListByDate(const QString &date, const QString &holderTypes,
+                                                     const QString &countLength, const QString &regions);
+
+    // 1 when every statement ran, 0 when one failed (holders already followed are skipped).
+    int saveFocusHolders(const QList<QCOM_HolderListItem *> &holders, const QString &userId);
+    // Replaces the working selection; false (selection unchanged) when a statement failed.
+    bool saveWkSelected(const QList<QCOM_HolderListItem *> &holders);
+    bool deleteWkSelected();
+
+    QString getFileUrl(const QString &kind);
+    bool updateFileUrl(const QString &folder, const QString &kind);
+
+    // A filter text of quoted values ('01','05') as its values; the no-filter token
+    // ("'00'", "'全部'"), an empty and a null text give an empty list.
+    static QStringList splitQuotedList(const QString &text, const QString &noFilterToken);
+    // Whole-number limit text: 0 (no limit) for "0" and anything that is not a positive number.
+    static qint64 limitOf(const QString &text);
+};

@@ -1,0 +1,160 @@
+#include "ExcelExportLayout.h"
+
+#include "common/Logger.h"
+#include "common/RatioText.h"
+#include "common/constants.h"
+
+#include <QColor>
+
+namespace excelexport {
+
+namespace {
+
+const QString kMissing = QStringLiteral("--");
+
+bool wholeNumber(const QString &text, qint64 *value)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok, 10);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+Xlsx::Format base(double size, bool bold)
+{
+    Xlsx::Format f;
+    f.setFontName(FONT_FAMILY);
+    f.setFontSize(size);
+    f.setFontBold(bold);
+    f.setBorderStyle(Xlsx::Format::BorderThin);
+    f.setBorderColor(QColor(0, 0, 0));
+    f.setVerticalAlignment(Xlsx::Format::AlignVCenter);
+    return f;
+}
+
+} // namespace
+
+Formats formats()
+{
+    Formats f;
+    f.header = base(10, true);
+    f.header.setHorizontalAlignment(Xlsx::Format::AlignHCenter);
+    f.header.setPatternBackgroundColor(QColor(204, 213, 220));
+    Xlsx::Format body = base(10, false);
+    body.setTextWrap(true);
+    f.centre = body;
+    f.centre.setHorizontalAlignment(Xlsx::Format::AlignHCenter);
+    f.left = body;
+    f.left.setHorizontalAlignment(Xlsx::Format::AlignLeft);
+    f.right = body;
+    f.right.setHorizontalAlignment(Xlsx::Format::AlignRight);
+    f.thousands = f.right;
+    f.thousands.setNumberFormat(QStringLiteral("#,##0"));
+    return f;
+}
+
+void writeHeader(Xlsx::Document &doc, const QStringList &headers, const Formats &f)
+{
+    doc.setRowHeight(1, 25);
+    for (int c = 0; c < headers.size(); ++c)
+        doc.write(1, c + 1, headers.at(c), f.header);
+}
+
+void writeCount(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
+{
+    qint64 value = 0;
+    if (wholeNumber(text, &value))
+        doc.write(row, column, QVariant::fromValue<qlonglong>(value), f.thousands);
+    else
+        doc.write(row, column, text, f.thousands);
+}
+
+void writeRatio(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (ok && text.trimmed() != kMissing)
+        doc.write(row, column, value, f.right);
+    else
+        doc.write(row, column, text, f.thousands);
+}
+
+QStringList holderListHeaders()
+{
+    return {QStringLiteral("排名"),         QStringLiteral("股东名称"),         QStringLiteral("股东特征标签"),
+            QStringLiteral("股东性质"),     QStringLiteral("股东地域"),         QStringLiteral("股东分组"),
+            QStringLiteral("持股数量(股)"), QStringLiteral("持股比例(%)"),      QStringLiteral("普通持股数量(股)"),
+            QStringLiteral("信用持股数量(股)")};
+}
+
+QStringList holderListRow(const QCOM_HolderListItem &item)
+{
+    return {QString::number(item.rank), item.accountName,  item.allLabelName,         item.holderTypeName,
+            item.regionName,            item.groupName,    item.totalCount,           item.totalRatio,
+            item.generalHoldingCount,   item.creditHoldingCount};
+}
+
+QStringList holderListTotals(const QList<QStringList> &rows, qint64 periodTotal)
+{
+    qint64 sums[3] = {0, 0, 0};
+    const int columns[3] = {6, 8, 9};
+    for (const QStringList &row : rows) {
+        for (int i = 0; i < 3; ++i) {
+            qint64 v = 0;
+            if (wholeNumber(row.value(columns[i]), &v))
+                sums[i] += v;
+        }
+    }
+    return {QString::number(sums[0]), ratioText(double(sums[0]), double(periodTotal), kMissing),
+            QString::number(sums[1]), QString::number(sums[2])};
+}
+
+bool writeHolderListWorkbook(const QString &path, const QString &period, const QStringList &headers,
+                             const QList<QStringList> &rows, const QStringList &totals,
+                             const std::function<void(int)> &progress)
+{
+    const Formats f = formats();
+    Xlsx::Document doc;
+    doc.addSheet(period + QStringLiteral("期 股东列表"));
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
+    writeHeader(doc, headers, f);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
+    static const double widths[10] = {7.71, 65.71, 27.71, 21.71, 9.71, 20.71, 18.71, 16.71, 18.71, 18.71};
+    for (int c = 0; c < 10; ++c)
+        doc.setColumnWidth(c + 1, widths[c]);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
+    int row = 2;
+    for (int k = 0; k < rows.size(); ++k, ++row) {
+        if (progress)
+            progress(k + 1);
+        const QStringList &r = rows.at(k);
+        qint64 rank = 0;
+        wholeNumber(r.value(0), &rank);
+        doc.write(row, 1, QVariant::fromValue<qlonglong>(rank), f.centre);
+        doc.write(row, 2, r.value(1), f.left);
+        doc.write(row, 3, r.value(2), f.left);
+        doc.write(row, 4, r.value(3), f.centre);
+        doc.write(row, 5, r.value(4), f.centre);
+        doc.write(row, 6, r.value(5), f.centre);
+        writeCount(doc, row, 7, r.value(6), f);
+        writeRatio(doc, row, 8, r.value(7), f);
+        writeCount(doc, row, 9, r.value(8), f);
+        writeCount(doc, row, 10, r.value(9), f);
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 开始");
+    const int totalsRow = row + 1;
+    doc.write(totalsRow, 6, QStringLiteral("合计项"), f.header);
+    writeCount(doc, totalsRow, 7, totals.value(0), f);
+    doc.write(totalsRow, 8, totals.value(1), f.thousands); // the ratio stays text
+    writeCount(doc, totalsRow, 9, totals.value(2), f);
+    writeCount(doc, totalsRow, 10, totals.value(3), f);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 结束");
+    const bool saved = doc.saveAs(path);
+    if (!saved)
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_EXCEL_PROCESS, "cannot write %s", path.toUtf8().constData());
+    return saved;
+}
+
+} // namespace excelexport

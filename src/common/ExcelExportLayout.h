@@ -1,0 +1,51 @@
+#pragma once
+// The Excel export layout every exporting page shares (header row, cell formats, numeric
+// rules, totals row), and the holder list workbook of the overview written with it. Only the
+// workbook is built here; the page asks for the path, shows progress and the messages.
+#include "common/CommonItems.h"
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace excelexport {
+
+struct Formats
+{
+    Xlsx::Format header;    // bold, centred, grey-blue fill: header row and the "合计项" label
+    Xlsx::Format centre;    // short texts and ranks
+    Xlsx::Format left;      // names and long texts
+    Xlsx::Format right;     // ratios as numbers
+    Xlsx::Format thousands; // whole numbers "#,##0", every "--" of a numeric column, totals
+};
+Formats formats();
+
+// Writes the header texts into row 1 (height 25) from column A on.
+void writeHeader(Xlsx::Document &doc, const QStringList &headers, const Formats &f);
+// A whole-number cell: the text as a 64-bit integer in the thousands format; "--" (or any text
+// that is not a whole number) as text in the same format.
+void writeCount(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f);
+// A ratio cell: a floating-point number in the right format; "--" as text in the thousands format.
+void writeRatio(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f);
+
+// Captions of the holder list columns A to J.
+QStringList holderListHeaders();
+// The ten texts of a holder list row (rank, name, labels, types, region, groups, total, ratio,
+// ordinary, credit).
+QStringList holderListRow(const QCOM_HolderListItem &item);
+// Totals of exported rows: sums of the total, ordinary and credit shares ("--" left out), and
+// the total's ratio to the period total (two decimals, "--" without a period total).
+QStringList holderListTotals(const QList<QStringList> &rows, qint64 periodTotal);
+
+// Writes the holder list workbook: sheet period + "期 股东列表", header, one row per entry
+// from row 2 on, one empty row, the totals row (four texts for columns G to J; whole numbers
+// are written as numbers, anything else as text). progress(k) is called with k = 1.. per row.
+// False when the file could not be written.
+bool writeHolderListWorkbook(const QString &path, const QString &period, const QStringList &headers,
+                             const QList<QStringList> &rows, const QStringList &totals,
+                             const std::function<void(int)> &progress = nullptr);
+
+} // namespace excelexport
