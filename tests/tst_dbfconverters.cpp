@@ -1,6 +1,9 @@
 // The dBASE converters up to the storage call: rows per family, summary rows, top-N cuts,
 // the register date, the stored kind and the replace question.
 #include "fixtures/registerfixtures.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
+#include "fixtures/convertercapture.h"
 #include "import/registerimporter.h"
 #include "testutil/testutil.h"
 
@@ -10,44 +13,11 @@ using namespace fixtures;
 
 namespace {
 
-// What the storage call received.
-struct Captured
-{
-    bool called = false;
-    int rows = 0;
-    bool hadData = false;
-    QString date, fileType;
-    QList<QStringList> values; // every row's fields by position
-};
-
-template <typename Row>
-RegisterImportSeams::Writer<Row> capture(Captured &c)
-{
-    return [&c](const QList<Row *> &rows, bool hadData, const QString &date, const QString &fileType) {
-        c.called = true;
-        c.rows = rows.size();
-        c.hadData = hadData;
-        c.date = date;
-        c.fileType = fileType;
-        c.values.clear();
-        for (const Row *r : rows) {
-            QStringList v;
-            for (int i = 0; i < Row::FieldCount; ++i)
-                v << r->field(i);
-            c.values << v;
-        }
-        RegisterImportSeams::WriteResult w;
-        w.written = true;
-        w.storedDate = date;
-        return w;
-    };
-}
-
 struct Harness
 {
     QTemporaryDir dir;
     RegisterImporter imp;
-    Captured got;
+    fixtures::CapturedWrite got;
     QStringList questions;
     bool answer = true;
     QString importedType;
@@ -60,6 +30,7 @@ struct Harness
         imp.readFileFormat(LAYOUT_CATALOGUE_PATH);
         imp.shareStructure = QStringLiteral("0");
         RegisterImportSeams &s = imp.seams;
+        fixtures::captureAllWrites(s, got);
         s.askQuestion = [this](const QString &text) {
             questions << text;
             return answer;
@@ -69,18 +40,6 @@ struct Harness
         };
         s.importedFileType = [this](const QString &) { return importedType; };
         s.dateMatched = [this](const QString &) { return matched; };
-        s.writeCACB = s.writeCACB2 = s.writeCAALL2 = capture<QCOM_CACBFileItem>(got);
-        s.writeGAGB = s.writeGAGB2 = capture<QCOM_GAGBFileItem>(got);
-        s.writeMC = s.writeMC2 = capture<QCOM_MCFileItem>(got);
-        s.writeNA = s.writeNA2 = capture<QCOM_NAFileItem>(got);
-        s.writeS1S1c = capture<QCOM_S1FileItem>(got);
-        s.writeS4 = capture<QCOM_S4FileItem>(got);
-        s.writeS5 = capture<QCOM_S5FileItem>(got);
-        s.writeS10 = capture<QCOM_S10FileItem>(got);
-        s.writeT1 = capture<QCOM_T1FileItem>(got);
-        s.writeT2 = capture<QCOM_T2FileItem>(got);
-        s.writeT3 = capture<QCOM_T3FileItem>(got);
-        s.writeT5 = capture<QCOM_T5FileItem>(got);
     }
 
     // Writes the register, opens and recognises it, runs its converter.
@@ -360,6 +319,26 @@ private slots:
         QCOMPARE(h.got.called, result == 1);
         if (result == 1 && key != QLatin1String("NA2"))
             QCOMPARE(h.got.hadData, hadData);
+    }
+
+    void questionGoesThroughThePromptSeam()
+    {
+        Harness h(0);
+        h.imp.seams.askQuestion = nullptr;
+        h.imp.seams.messageText = nullptr;
+        h.importedType = QStringLiteral("CA");
+        setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
+        ScriptedPromptHandler prompts;
+        prompts.answerNext(PROMPT_CANCEL);
+        QCOMPARE(h.run(QStringLiteral("CACB2")), 2);
+        QCOMPARE(prompts.messages.size(), 1);
+        const PromptRequest &q = prompts.messages[0];
+        QCOMPARE(q.icon, PromptIcon::Question);
+        QVERIFY(q.withCancel);
+        QVERIFY(q.cancelIsDefault);
+        QCOMPARE(q.title, QStringLiteral("提示信息"));
+        QCOMPARE(q.text, QStringLiteral("2017-06-30期已导入CA数据，是否覆盖？"));
+        QVERIFY(!h.got.called);
     }
 
     void agreedBeforehandAsksNothing()

@@ -103,7 +103,7 @@ private slots:
         for (qint64 id : {a, c}) {
             QVERIFY(run("INSERT INTO focusHolderTable (stockCode, holderId) VALUES ('000001', ?), ('200001', ?)", {id, id}));
             QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', ?, 'n', ?)", {id, id}));
-            QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, securitycode) VALUES (?, 'F1')", {id}));
+            QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, accountName, securitycode) VALUES (?, 'n', 'F1')", {id}));
             QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
                         "VALUES ('M', 'm', 999, ?)",
                         {id}));
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(importRegister("2026-06-30", {"甲"}));
         QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
                     "VALUES ('X', 'x', 77, 78)"));
-        QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, securitycode) VALUES (78, 'F')"));
+        QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, accountName, securitycode) VALUES (78, 'n', 'F')"));
         dbHolderDataManage page;
         QVERIFY(page.deleteInfoByDate("2026-06-30", false));
         for (const char *table : {"holderInfoTable", "holderRelationshipTable", "fundProductInfoTable", "analyzeFileTable"})

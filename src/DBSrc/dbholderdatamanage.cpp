@@ -28,6 +28,10 @@ QStringList kindNames()
 
 const QString dbHolderDataManage::kHolderIdHighWaterKey = QStringLiteral("maxHolderId");
 
+namespace {
+int g_openImports = 0; // GUI thread only
+}
+
 dbHolderDataManage::dbHolderDataManage()
     : dbHolderDataManage(QCOM_ImportFileInfo())
 {
@@ -57,6 +61,19 @@ dbHolderDataManage::ImportScope::ImportScope(dbHolderDataManage *store)
     }
     m_store->m_inImport = true;
     m_store->m_lastError.clear();
+    ++g_openImports;
+    m_counted = true;
+    // A register touches every holder index at random places: a page cache large enough for
+    // them keeps the import from spilling pages to disk mid-transaction. Memory only; restored
+    // when the scope ends.
+    QSqlQuery pragma(g_workDb);
+    if (pragma.exec(QStringLiteral("PRAGMA cache_size")) && pragma.next()) {
+        m_previousCacheSize = pragma.value(0).toLongLong();
+        pragma.finish();
+        // A positive size counts pages, a negative one KiB.
+        const bool smaller = m_previousCacheSize >= 0 || -m_previousCacheSize < kImportCacheKiB;
+        m_cacheSizeRaised = smaller && pragma.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kImportCacheKiB));
+    }
 }
 
 dbHolderDataManage::ImportScope::~ImportScope()
@@ -67,6 +84,22 @@ dbHolderDataManage::ImportScope::~ImportScope()
         m_transaction.reset();
     }
     m_store->m_inImport = false;
+    restoreCacheSize(); // once the transaction has ended
+    if (m_counted)
+        --g_openImports;
+}
+
+bool dbHolderDataManage::ImportScope::anyOpen()
+{
+    return g_openImports > 0;
+}
+
+void dbHolderDataManage::ImportScope::restoreCacheSize()
+{
+    if (m_cacheSizeRaised) {
+        QSqlQuery(g_workDb).exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previousCacheSize));
+        m_cacheSizeRaised = false;
+    }
 }
 
 bool dbHolderDataManage::ImportScope::isActive() const
@@ -94,7 +127,8 @@ void dbHolderDataManage::endImport()
         return;
     for (auto it = m_cache->statements.begin(); it != m_cache->statements.end(); ++it)
         it.value().finish();
-    m_cache.reset();
+    m_cache.reset(); // finalises the row statements too
+
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,6 +189,29 @@ QSqlQuery *dbHolderDataManage::cachedQuery(const char *key, const QString &sql)
     return &it.value();
 }
 
+SqliteStatement *dbHolderDataManage::rowStatement(const char *key, const QString &sql)
+{
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    std::shared_ptr<SqliteStatement> &statement = m_cache->rowStatements[QByteArray(key)];
+    if (!statement) {
+        auto prepared = std::make_shared<SqliteStatement>();
+        QString error;
+        if (!prepared->prepare(g_workDb, sql, &error)) {
+            fail(error);
+            return nullptr;
+        }
+        statement = prepared;
+    }
+    return statement.get();
+}
+
+bool dbHolderDataManage::execRow(SqliteStatement *statement)
+{
+    QString error;
+    return statement->exec(&error) || fail(error);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Progress
 
@@ -182,9 +239,11 @@ bool dbHolderDataManage::dissolveDateMatch(const QString &date, const QString &s
 bool dbHolderDataManage::loadPreviousControllingHolders(const QString &stockCode)
 {
     QSqlQuery query = prepare(QStringLiteral(
-        "SELECT holderId FROM holdingDetailTable WHERE periodBigHoldingFlg IN (1, '1') "
+        "SELECT holderId FROM holdingDetailTable WHERE periodBigHoldingFlg IN (1, '1') AND stockCode = :stock "
         "AND currentAnalyzeDate = (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable "
         "  WHERE currentAnalyzeDate < :date AND stockCode = :stockCode)"));
+    // Only the stock's own controllers: an A share's must not become the B share's.
+    query.bindValue(QStringLiteral(":stock"), stockCode);
     query.bindValue(QStringLiteral(":date"), registerDate);
     query.bindValue(QStringLiteral(":stockCode"), stockCode);
     if (!exec(query))
@@ -216,35 +275,39 @@ bool dbHolderDataManage::ensureLaterDateHolders()
     return true;
 }
 
-bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
+bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColumns &columns)
 {
     if (!ensureIdentityIndex())
         return false;
     ImportCache &cache = *m_cache;
+    auto bound = [&columns](const QString &value) { return columns.keepNulls ? value : textOrEmpty(value); };
     const auto rows = cache.rowsOfHolder.constFind(currentHolderId);
     if (rows == cache.rowsOfHolder.constEnd() || rows->isEmpty()) {
-        QSqlQuery *q = cachedQuery("holderInfo.insert",
-                                   QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, "
-                                                  "currentAddress, telephone, postalcode, currentBigHolderFLG, "
-                                                  "IDNumber, universalAccount, holderId, regionName) "
-                                                  "VALUES (?, ?, ?, ?, ?, '0', ?, ?, ?, ?)"));
+        SqliteStatement *q = rowStatement("holderInfo.insert",
+                                          QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, "
+                                                         "currentAddress, telephone, postalcode, currentBigHolderFLG, "
+                                                         "IDNumber, universalAccount, holderId, regionName) "
+                                                         "VALUES (?, ?, ?, ?, ?, '0', ?, ?, ?, ?)"));
         if (!q)
             return false;
-        q->bindValue(0, textOrEmpty(d.certificateId));
-        q->bindValue(1, textOrEmpty(d.accountName));
-        q->bindValue(2, textOrEmpty(d.address));
-        q->bindValue(3, textOrEmpty(d.telephone));
-        q->bindValue(4, textOrEmpty(d.postalCode));
-        q->bindValue(5, textOrEmpty(d.idNumber));
-        q->bindValue(6, textOrEmpty(d.universalAccount));
-        q->bindValue(7, QVariant::fromValue<qlonglong>(currentHolderId));
-        q->bindValue(8, textOrEmpty(d.regionName));
-        if (!exec(*q))
+        q->bindText(1, d.certificateId);
+        q->bindText(2, d.accountName);
+        q->bindTextOrNull(3, bound(d.address));
+        q->bindTextOrNull(4, bound(d.telephone));
+        q->bindTextOrNull(5, bound(d.postalCode));
+        q->bindTextOrNull(6, bound(d.idNumber));
+        if (columns.insertUniversalAccount)
+            q->bindTextOrNull(7, bound(d.universalAccount));
+        else
+            q->bindNull(7);
+        q->bindInt64(8, currentHolderId);
+        q->bindText(9, d.regionName);
+        if (!execRow(q))
             return false;
         ImportCache::IdentityRow row;
         row.holderId = currentHolderId;
         row.idNumber = textOrEmpty(d.idNumber);
-        row.universalAccount = textOrEmpty(d.universalAccount);
+        row.universalAccount = columns.insertUniversalAccount ? textOrEmpty(d.universalAccount) : QString();
         row.accountName = textOrEmpty(d.accountName);
         row.address = textOrEmpty(d.address);
         cache.addRow(row);
@@ -257,38 +320,46 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d)
     if (cache.laterHolders.contains(currentHolderId))
         return true;
 
-    // Details the user edited (change flag set) are kept; a NULL flag reads as 0.
+    // Details the user edited (change flag set) are kept; a NULL flag reads as 0. Columns the
+    // register layout does not carry are not touched (their "set" parameter is 0).
     QSqlQuery *q = cachedQuery(
         "holderInfo.update",
-        QStringLiteral("UPDATE holderInfoTable SET IDNumber = ?, universalAccount = ?, "
-                       "currentAddress = CASE WHEN CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
+        QStringLiteral("UPDATE holderInfoTable SET "
+                       "IDNumber = CASE WHEN ? THEN ? ELSE IDNumber END, "
+                       "universalAccount = CASE WHEN ? THEN ? ELSE universalAccount END, "
+                       "currentAddress = CASE WHEN ? AND CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE currentAddress END, "
-                       "telephone = CASE WHEN CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
+                       "telephone = CASE WHEN ? AND CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE telephone END, "
-                       "postalcode = CASE WHEN CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
+                       "postalcode = CASE WHEN ? AND CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE postalcode END, "
-                       "regionName = CASE WHEN CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
+                       "regionName = CASE WHEN ? AND CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
                        "  THEN ? ELSE regionName END "
                        "WHERE holderId = ?"));
     if (!q)
         return false;
-    q->bindValue(0, textOrEmpty(d.idNumber));
-    q->bindValue(1, textOrEmpty(d.universalAccount));
-    q->bindValue(2, textOrEmpty(d.address));
-    q->bindValue(3, textOrEmpty(d.telephone));
-    q->bindValue(4, textOrEmpty(d.postalCode));
-    q->bindValue(5, textOrEmpty(d.regionName));
-    q->bindValue(6, QVariant::fromValue<qlonglong>(currentHolderId));
+    const std::pair<bool, QString> values[] = {
+        {columns.idNumber, bound(d.idNumber)},   {columns.universalAccount, bound(d.universalAccount)},
+        {columns.address, bound(d.address)},     {columns.telephone, bound(d.telephone)},
+        {columns.postalCode, bound(d.postalCode)}, {columns.regionName, textOrEmpty(d.regionName)}};
+    int i = 0;
+    for (const auto &v : values) {
+        q->bindValue(i++, v.first ? 1 : 0);
+        q->bindValue(i++, v.second);
+    }
+    q->bindValue(i, QVariant::fromValue<qlonglong>(currentHolderId));
     if (!exec(*q))
         return false;
-    for (int i : *rows) {
-        cache.unindexRow(i);
-        ImportCache::IdentityRow &r = cache.identityRows[i];
-        r.idNumber = textOrEmpty(d.idNumber);
-        r.universalAccount = textOrEmpty(d.universalAccount);
-        if (!r.addressLocked)
-            r.address = textOrEmpty(d.address);
-        cache.indexRow(i);
+    for (int r : *rows) {
+        cache.unindexRow(r);
+        ImportCache::IdentityRow &row = cache.identityRows[r];
+        if (columns.idNumber)
+            row.idNumber = textOrEmpty(d.idNumber);
+        if (columns.universalAccount)
+            row.universalAccount = textOrEmpty(d.universalAccount);
+        if (columns.address && !row.addressLocked)
+            row.address = textOrEmpty(d.address);
+        cache.indexRow(r);
     }
     return true;
 }
@@ -361,7 +432,7 @@ bool dbHolderDataManage::saveHoldingDetail(const HoldingDetail &row, const QStri
     const QVariant holderId = QVariant::fromValue<qlonglong>(currentHolderId);
 
     if (!cache.holdingHolders.contains(currentHolderId)) {
-        QSqlQuery *q = cachedQuery(
+        SqliteStatement *q = rowStatement(
             "holding.insert",
             QStringLiteral("INSERT INTO holdingDetailTable (certificateId, IDNumber, accountName, currentAnalyzeDate, "
                            "stockCode, generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
@@ -369,21 +440,21 @@ bool dbHolderDataManage::saveHoldingDetail(const HoldingDetail &row, const QStri
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)"));
         if (!q)
             return false;
-        q->bindValue(0, textOrEmpty(row.certificateId));
-        q->bindValue(1, textOrEmpty(row.idNumber));
-        q->bindValue(2, textOrEmpty(row.accountName));
-        q->bindValue(3, registerDate);
-        q->bindValue(4, stockCode);
-        q->bindValue(5, textOrEmpty(row.generalAccount));
-        q->bindValue(6, textOrEmpty(row.generalHoldingCount));
-        q->bindValue(7, textOrEmpty(row.creditAccount));
-        q->bindValue(8, textOrEmpty(row.creditHoldingCount));
-        q->bindValue(9, textOrEmpty(row.totalCount));
-        q->bindValue(10, textOrEmpty(row.totalRatio));
-        q->bindValue(11, textOrEmpty(row.executivesPositionName));
-        q->bindValue(12, textOrEmpty(row.currentRank));
-        q->bindValue(13, holderId);
-        if (!exec(*q))
+        q->bindText(1, row.certificateId);
+        q->bindText(2, row.idNumber);
+        q->bindText(3, row.accountName);
+        q->bindText(4, registerDate);
+        q->bindText(5, stockCode);
+        q->bindText(6, row.generalAccount);
+        q->bindText(7, row.generalHoldingCount);
+        q->bindText(8, row.creditAccount);
+        q->bindText(9, row.creditHoldingCount);
+        q->bindText(10, row.totalCount);
+        q->bindText(11, row.totalRatio);
+        q->bindText(12, row.executivesPositionName);
+        q->bindText(13, row.currentRank);
+        q->bindInt64(14, currentHolderId);
+        if (!execRow(q))
             return false;
         cache.holdingHolders.insert(currentHolderId);
         return true;

@@ -27,9 +27,27 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class DbTransaction;
+class SqliteStatement;
+struct QCOM_RegionItem;
+struct QCOM_CACBFileItem;
+struct QCOM_GAGBFileItem;
+struct QCOM_MCFileItem;
+struct QCOM_NAFileItem;
+struct QCOM_S1FileItem;
+struct QCOM_S4FileItem;
+struct QCOM_S5FileItem;
+struct QCOM_S10FileItem;
+struct QCOM_T1FileItem;
+struct QCOM_T2FileItem;
+struct QCOM_T3FileItem;
+struct QCOM_T5FileItem;
+namespace registerwriter {
+struct WriterSpec;
+}
 
 class dbHolderDataManage : public QObject
 {
@@ -83,13 +101,21 @@ public:
         ImportScope(const ImportScope &) = delete;
         ImportScope &operator=(const ImportScope &) = delete;
         bool isActive() const;
+        // True while any import transaction is open on the work connection: writers of other
+        // data (replies of the online service) queue their writes until it has ended.
+        static bool anyOpen();
         // Finishes the deferred work of the import (indicator and label removals, the holder-id
         // high-water mark) and commits. False (and rolled back) on any failure.
         bool commit();
 
     private:
+        void restoreCacheSize();
+        static constexpr qint64 kImportCacheKiB = 512 * 1024;
         dbHolderDataManage *m_store;
         std::unique_ptr<DbTransaction> m_transaction;
+        qint64 m_previousCacheSize = 0;
+        bool m_counted = false;
+        bool m_cacheSizeRaised = false;
     };
 
     // Progress of the row loop: emits valueChanged and lets pending non-input events run, at
@@ -118,10 +144,24 @@ public:
         QString universalAccount;
         QString regionName;
     };
+    // Which columns a register layout keeps for a holder. A refresh sets idNumber and
+    // universalAccount when asked, the other four also only while their change flag is 0.
+    struct HolderColumns
+    {
+        bool idNumber = true;
+        bool universalAccount = true;
+        bool address = true;
+        bool telephone = true;
+        bool postalCode = true;
+        bool regionName = true;
+        bool insertUniversalAccount = true; // a new row gets the universal account (else NULL)
+        bool keepNulls = false;             // fields the file lacks stay NULL (else "")
+    };
     // Inserts the holderInfoTable row of currentHolderId, or refreshes the holder's details
     // (ID number and universal account always; address, telephone, postal code and region
     // unless the user changed them) when no later register date holds the holder.
-    bool saveHolderInfo(const HolderDetail &detail);
+    bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
+    bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns);
 
     enum class CountArithmetic { FloatingPoint, Integer64 };
     struct HoldingDetail
@@ -150,6 +190,52 @@ public:
     QSqlQuery *cachedQuery(const char *key, const QString &sql);
     // Runs a prepared statement; on failure logs SQL and driver error, keeps it in lastError().
     bool execChecked(QSqlQuery &query);
+
+    // ---- register writers: one register date of one stock code, all or nothing ----
+    // Result 1 when the register was stored, 0 when it was refused (no valid register date)
+    // or a statement failed; then nothing of it is stored (lastError() says why).
+    int makeDBDataFromCACBFile(QList<QCOM_CACBFileItem *> rows, bool hadData, const QString &analyzeDate,
+                               const QString &stockCode);
+    int makeDBDataFromCACB2File(QList<QCOM_CACBFileItem *> rows, bool hadData, const QString &analyzeDate,
+                                const QString &stockCode);
+    int makeDBDataFromCAALL2File(QList<QCOM_CACBFileItem *> rows, bool hadData, const QString &analyzeDate,
+                                 const QString &stockCode);
+    int makeDBDataFromGAGBFile(QList<QCOM_GAGBFileItem *> rows, bool hadData, const QString &analyzeDate,
+                               const QString &stockCode);
+    int makeDBDataFromGAGB2File(QList<QCOM_GAGBFileItem *> rows, bool hadData, const QString &analyzeDate,
+                                const QString &stockCode);
+    int makeDBDataFromMCFile(QList<QCOM_MCFileItem *> rows, bool hadData, const QString &analyzeDate,
+                             const QString &stockCode);
+    int makeDBDataFromMC2File(QList<QCOM_MCFileItem *> rows, bool hadData, const QString &analyzeDate,
+                              const QString &stockCode);
+    int makeDBDataFromMCFileHB(QList<QCOM_MCFileItem *> rows, bool hadData, const QString &analyzeDate,
+                               const QString &stockCode);
+    int makeDBDataFromMC2FileHB(QList<QCOM_MCFileItem *> rows, bool hadData, const QString &analyzeDate,
+                                const QString &stockCode);
+    int makeDBDataFromNAFile(QList<QCOM_NAFileItem *> rows, const QString &analyzeDate, const QString &stockCode);
+    int makeDBDataFromNA2File(QList<QCOM_NAFileItem *> rows, const QString &analyzeDate, const QString &stockCode);
+    int makeDBDataFromS5File(QList<QCOM_S5FileItem *> rows, const QString &analyzeDate, const QString &stockCode);
+    int makeDBDataFromT5File(QList<QCOM_T5FileItem *> rows, const QString &analyzeDate, const QString &stockCode);
+    int makeDBDataFromS1S1cFile(QList<QCOM_S1FileItem *> rows, bool hadData, const QString &analyzeDate,
+                                const QString &stockCode);
+    int makeDBDataFromS4File(QList<QCOM_S4FileItem *> rows, bool hadData, const QString &analyzeDate,
+                             const QString &stockCode);
+    int makeDBDataFromS10File(QList<QCOM_S10FileItem *> rows, bool hadData, const QString &analyzeDate,
+                              const QString &stockCode);
+    int makeDBDataFromT1File(QList<QCOM_T1FileItem *> rows, bool hadData, const QString &analyzeDate,
+                             const QString &stockCode);
+    int makeDBDataFromT1FileHB(QList<QCOM_T1FileItem *> rows, bool hadData, const QString &analyzeDate,
+                               const QString &stockCode);
+    int makeDBDataFromT2File(QList<QCOM_T2FileItem *> rows, bool hadData, const QString &analyzeDate,
+                             const QString &stockCode);
+    int makeDBDataFromT3File(QList<QCOM_T3FileItem *> rows, bool hadData, const QString &analyzeDate,
+                             const QString &stockCode);
+
+    // A register date as stored ("yyyy-MM-dd") from "yyyy-MM-dd" or "yyyyMMdd"; empty when the
+    // text is no real date.
+    static QString registerDateText(const QString &text);
+    // A Shenzhen account name without its leading mark ("*#", "#*", "#" or "*"), trimmed.
+    static QString cleanAccountName(const QString &name);
 
     // ---- holder identity ----
     bool setMaxHolderId();
@@ -232,6 +318,8 @@ private:
     bool exec(QSqlQuery &query);
     bool execSql(const QString &sql, const QVariantList &values = QVariantList());
     QSqlQuery prepare(const QString &sql);
+    SqliteStatement *rowStatement(const char *key, const QString &sql);
+    bool execRow(SqliteStatement *statement);
     bool ensureIdentityIndex();
     bool ensureLaterDateHolders();
     bool ensureHoldingRowsOfDate(const QString &stockCode);
@@ -243,6 +331,25 @@ private:
     bool removePurgedHolders(bool withFocusOfStock, const QString &stockCode);
     bool flushDeferredRemovals();
     void endImport();
+
+    // The writer engine (dbholderdatamanage_writers.cpp).
+    int writeRegister(const registerwriter::WriterSpec &spec, int rowCount,
+                      const std::function<const QString &(int, int)> &field, bool hadData, const QString &date,
+                      const QString &stockCode);
+    bool writeRegisterSteps(const registerwriter::WriterSpec &spec, int rowCount,
+                            const std::function<const QString &(int, int)> &field, bool hadData,
+                            const QString &stockCode);
+    bool purgeCreditDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns);
+    bool lookupStoredTotals(const registerwriter::WriterSpec &spec, const QString &stockCode);
+    bool writeHolderRow(const registerwriter::WriterSpec &spec, int row, int listPos,
+                        const std::function<const QString &(int, int)> &field, const QString &stockCode,
+                        const QList<QCOM_RegionItem *> &regions, qint64 *creditSum);
+    bool saveRegisterHolding(const registerwriter::WriterSpec &spec, const QStringList &raw,
+                             const QStringList &inserted, const QString &certificateId, const QString &idNumber,
+                             const QString &accountName, const QString &stockCode);
+    bool saveCreditRow(const registerwriter::WriterSpec &spec, const QStringList &values, const QString &stockCode);
+    bool readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns, QVariantList *out);
+    QSet<qint64> m_creditRowHolders;
 
     QString m_lastError;
     std::unique_ptr<ImportCache> m_cache;

@@ -44,7 +44,14 @@ bool dbHolderDataManage::removePurgedHolders(bool withFocusOfStock, const QStrin
 bool dbHolderDataManage::purgeDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns,
                                    bool hadData)
 {
-    endImport(); // the identities loaded so far no longer hold
+    // The identities and holding rows loaded so far no longer hold; the holders collected for
+    // the removal of their indicators stay collected.
+    if (m_cache) {
+        QSet<qint64> removals = m_cache->indicatorRemovals;
+        endImport();
+        m_cache.reset(new ImportCache);
+        m_cache->indicatorRemovals = removals;
+    }
     if (hadData) {
         // Holders whose one and only detail row (holding or credit, any date and stock) is
         // this date's holding row.

@@ -2,15 +2,16 @@
 // Per-import working state of dbHolderDataManage, shared by its source files: the prepared
 // statements of the import and the look-up sets loaded once per import instead of once per row.
 #include "dbholderdatamanage.h"
+#include "sqlitestatement.h"
+
+#include "common/constants.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QVector>
-
-// TODO(merge): shared constant
-static const QString kShareStructureAB = QStringLiteral("2");
+#include <memory>
 
 // Joins two texts into one map key (the unit separator never occurs in register texts).
 inline QString identityKey(const QString &a, const QString &b)
@@ -28,6 +29,8 @@ struct dbHolderDataManage::ImportCache
 {
     // Statements prepared once per import and reused for every row.
     QHash<QByteArray, QSqlQuery> statements;
+    // The inserts every register row runs, bound directly on the SQLite handle.
+    QHash<QByteArray, std::shared_ptr<SqliteStatement>> rowStatements;
 
     // Holder identities (holderInfoTable and holderRelationshipTable), loaded once.
     struct IdentityRow
@@ -47,18 +50,23 @@ struct dbHolderDataManage::ImportCache
     QHash<QString, QVector<int>> byNameAndAddress;
     QHash<QString, qint64> relationMaster;
 
+    // Rows without an ID number or one-code account are never looked up by them.
     void indexRow(int i)
     {
         const IdentityRow &r = identityRows.at(i);
-        byIdNumberAndName[identityKey(r.idNumber, r.accountName)].append(i);
-        byUniversalAndName[identityKey(r.universalAccount, r.accountName)].append(i);
+        if (!r.idNumber.isEmpty())
+            byIdNumberAndName[identityKey(r.idNumber, r.accountName)].append(i);
+        if (!r.universalAccount.isEmpty())
+            byUniversalAndName[identityKey(r.universalAccount, r.accountName)].append(i);
         byNameAndAddress[identityKey(r.accountName, r.address)].append(i);
     }
     void unindexRow(int i)
     {
         const IdentityRow &r = identityRows.at(i);
-        byIdNumberAndName[identityKey(r.idNumber, r.accountName)].removeAll(i);
-        byUniversalAndName[identityKey(r.universalAccount, r.accountName)].removeAll(i);
+        if (!r.idNumber.isEmpty())
+            byIdNumberAndName[identityKey(r.idNumber, r.accountName)].removeAll(i);
+        if (!r.universalAccount.isEmpty())
+            byUniversalAndName[identityKey(r.universalAccount, r.accountName)].removeAll(i);
         byNameAndAddress[identityKey(r.accountName, r.address)].removeAll(i);
     }
     int addRow(const IdentityRow &row)

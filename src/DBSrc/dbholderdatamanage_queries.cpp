@@ -20,7 +20,7 @@ QString currentStock()
 
 bool mergedABView()
 {
-    return g_appConfig && g_appConfig->shareStructure == kShareStructureAB && g_appConfig->currentStockCode.isEmpty();
+    return g_appConfig && g_appConfig->shareStructure == SHARE_STRUCTURE_AB && g_appConfig->currentStockCode.isEmpty();
 }
 
 bool isBlankCount(const QString &value)
@@ -154,7 +154,7 @@ QList<QCOM_AnalyzeFileItem *> dbHolderDataManage::getAnalyzeList(const QString &
 QStringList dbHolderDataManage::getDateList()
 {
     LOG_START("%s", "");
-    const bool merged = g_appConfig && g_appConfig->shareStructure == kShareStructureAB
+    const bool merged = g_appConfig && g_appConfig->shareStructure == SHARE_STRUCTURE_AB
         && g_appConfig->currentStockCode != g_appConfig->aShareCode
         && g_appConfig->currentStockCode != g_appConfig->bShareCode;
     QSqlQuery query = prepare(

@@ -206,7 +206,7 @@ bool dbHolderDataManage::makeHoldingTotalInfoTableData(const QString &stockCode)
 QString dbHolderDataManage::decoratedFileName(const QString &label) const
 {
     QString prefix;
-    if (g_appConfig && g_appConfig->shareStructure == kShareStructureAB) {
+    if (g_appConfig && g_appConfig->shareStructure == SHARE_STRUCTURE_AB) {
         if (g_appConfig->currentStockCode == g_appConfig->aShareCode)
             prefix = QStringLiteral("[A股] ");
         else if (g_appConfig->currentStockCode == g_appConfig->bShareCode)

@@ -139,17 +139,17 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
         return true; // the first type stays
     const HolderType chosen = classifyHolderType(idNumber, accountName, holderCategory,
                                                  g_appConfig ? g_appConfig->belongsPlate : QString());
-    QSqlQuery *q = cachedQuery("holderType.insert",
-                               QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, "
-                                              "holderTypeName, holderId) VALUES (?, ?, ?, ?, ?)"));
+    SqliteStatement *q = rowStatement("holderType.insert",
+                                      QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, "
+                                                     "holderTypeCode, holderTypeName, holderId) VALUES (?, ?, ?, ?, ?)"));
     if (!q)
         return false;
-    q->bindValue(0, textOrEmpty(certificateId));
-    q->bindValue(1, textOrEmpty(accountName));
-    q->bindValue(2, chosen.code);
-    q->bindValue(3, chosen.name);
-    q->bindValue(4, QVariant::fromValue<qlonglong>(currentHolderId));
-    if (!exec(*q))
+    q->bindText(1, certificateId);
+    q->bindText(2, accountName);
+    q->bindText(3, chosen.code);
+    q->bindText(4, chosen.name);
+    q->bindInt64(5, currentHolderId);
+    if (!execRow(q))
         return false;
     m_cache->typedIdentities.insert(key);
     return true;

@@ -3,71 +3,69 @@
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "serviceprotocol.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTimer>
-#include <QUrlQuery>
 
-LumoVersionHttp::LumoVersionHttp(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+LumoVersionHttp::LumoVersionHttp(QObject *parent)
+    : QObject(parent)
+    , url(g_appConfig->cloudApiUrl + API_GET_LAST_VERSION)
+    , request(service::makeRequest())
 {
-    QString base = g_appConfig ? g_appConfig->cloudApiUrl : QString();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    m_request.setUrl(QUrl(base + API_GET_LAST_VERSION));
-    m_request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+}
+
+LumoVersionHttp::~LumoVersionHttp()
+{
+    manager.disconnect();
 }
 
 void LumoVersionHttp::sendGetVersionInfoRequest()
 {
-    LOG_START("%s", "");
-    if (!g_appConfig) {
-        LOG_END("%s", "");
-        return;
-    }
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("version"), g_appConfig->version);
-    QNetworkReply *reply = m_manager->post(m_request, form.toString(QUrl::FullyEncoded).toUtf8());
+    LOG_START("Param:%s", url.toUtf8().constData());
+    request.setUrl(service::serviceUrl(url, QString()));
+    // A service that accepts the connection and never answers must not hold start-up.
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply *reply = manager.post(request, service::formBody({{QStringLiteral("version"), g_appConfig->version}}));
 
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(kTimeoutMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    if (!reply->isFinished()) {
-        LOG_PROCESS("Error:%s", "timeout");
-        reply->abort();
-        reply->deleteLater();
-        LOG_END("%s", "");
-        return;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        LOG_PROCESS("Error:%s %d", reply->errorString().toLocal8Bit().constData(), status);
-        reply->deleteLater();
-        LOG_END("%s", "");
-        return;
-    }
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    reply->deleteLater();
-    const QJsonArray list = doc.object().value(QStringLiteral("result")).toArray();
-    if (!list.isEmpty()) {
-        g_appConfig->updateVersion = QStringLiteral("V") + list.first().toObject().value(QStringLiteral("version")).toString();
-        QString notes;
-        for (const QJsonValue &entry : list) {
-            const QJsonObject o = entry.toObject();
-            notes += QStringLiteral("V") + o.value(QStringLiteral("version")).toString() + QLatin1Char('\n')
-                     + o.value(QStringLiteral("updateContent")).toString() + QLatin1Char('\n');
+    const QByteArray body = reply->readAll();
+    const int httpStatus = service::httpStatusOf(reply);
+    const QVariant redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (reply->error() != QNetworkReply::NoError || httpStatus == 300 || redirect.isValid()) {
+        if (reply->error() != QNetworkReply::NoError)
+            LOG_PROCESS("%s", reply->errorString().toUtf8().constData());
+        else
+            LOG_PROCESS("%s", QStringLiteral("发生重定向(%1)，不允许此情况").arg(httpStatus).toUtf8().constData());
+    } else if (httpStatus == 200) {
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
+        LOG_PROCESS("JsonErr:%s", err.errorString().toUtf8().constData());
+        if (err.error == QJsonParseError::NoError && doc.isObject() && !doc.object().isEmpty()) {
+            // Only "result" is read: the announced versions count whatever "success" says.
+            const QJsonArray versions = doc.object().value(QStringLiteral("result")).toArray();
+            QString version;
+            QString notes;
+            for (int i = 0; i < versions.size(); ++i) {
+                const QJsonObject v = versions.at(i).toObject();
+                const QString number = service::jsonText(v, QStringLiteral("version"));
+                if (i == 0)
+                    version = QStringLiteral("V") + number;
+                notes += QStringLiteral("V") + number + QLatin1Char('\n') + service::jsonText(v, QStringLiteral("updateContent"))
+                         + QLatin1Char('\n');
+            }
+            g_appConfig->updateVersion = version;
+            g_appConfig->updateNotes = notes;
         }
-        g_appConfig->updateNotes = notes;
+    } else {
+        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
     }
-    LOG_END("Return:%s", g_appConfig->updateVersion.toLocal8Bit().constData());
+    reply->deleteLater();
+    LOG_END("Return:%s", g_appConfig->updateVersion.toUtf8().constData());
 }

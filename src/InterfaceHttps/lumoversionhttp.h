@@ -1,23 +1,29 @@
 #pragma once
-// Update check: asks the service for versions newer than ours and waits for the answer.
+// Start-up version check: asks the service for versions newer than this one and leaves
+// what it announces in AppConfig::updateVersion and AppConfig::updateNotes.
+#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
-
-class QNetworkAccessManager;
+#include <QString>
 
 class LumoVersionHttp : public QObject
 {
     Q_OBJECT
 public:
     explicit LumoVersionHttp(QObject *parent = nullptr);
-    // Posts "version=<AppConfig::version>" and returns when the exchange is over (15 s at
-    // most: a service that does not answer counts as "no update"). A newer version leaves
-    // AppConfig::updateVersion ("V" + version) and AppConfig::updateNotes filled.
+    ~LumoVersionHttp() override;
+
+    // Runs the whole check in a nested event loop (user input held back) and returns when the
+    // reply has finished or the transfer timeout has passed.
     void sendGetVersionInfoRequest();
 
-    static const int kTimeoutMs = 15000;
+    // Transfer timeout of the check in milliseconds (15 s unless set; tests shorten it).
+    void setTransferTimeout(int ms) { m_timeoutMs = ms; }
+    int transferTimeout() const { return m_timeoutMs; }
 
 private:
-    QNetworkAccessManager *m_manager;
-    QNetworkRequest m_request;
+    QString url;
+    QNetworkRequest request;
+    QNetworkAccessManager manager;
+    int m_timeoutMs = 15000;
 };

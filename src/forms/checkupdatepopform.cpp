@@ -1,33 +1,235 @@
 #include "checkupdatepopform.h"
 
+#include "InterfaceHttps/updatepackage.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
 #include "common/constants.h"
+#include "common/Prompt.h"
 
-#include <QHBoxLayout>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 CheckUpdatePopForm::CheckUpdatePopForm(const QString &version, const QString &notes, QWidget *parent)
     : BorderDialog(parent)
+    , m_version(version)
+    , m_notes(notes)
+    , m_downloader(new UpdateDownloader(this))
+    , m_starter([](const QString &program) { return QProcess::startDetached(program, QStringList()); })
+{
+    // Start-up runs the dialog on its stack; a caller that shows it without exec() sets
+    // Qt::WA_DeleteOnClose itself.
+    doInit();
+    connect(m_downloader, &UpdateDownloader::progress, this, &CheckUpdatePopForm::downloadProgress);
+    connect(m_downloader, &UpdateDownloader::finished, this, &CheckUpdatePopForm::downloadFinished);
+}
+
+CheckUpdatePopForm::~CheckUpdatePopForm() = default;
+
+void CheckUpdatePopForm::doInit()
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setObjectName(QStringLiteral("CheckUpdatePopForm"));
-    resize(460, 340);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 30, 30, 30);
-    auto *title = new QLabel(QStringLiteral("发现新版本 %1").arg(version), this);
-    title->setStyleSheet(QSS_LABEL_TITLE);
-    layout->addWidget(title);
-    auto *text = new QPlainTextEdit(notes, this);
-    text->setReadOnly(true);
-    text->setStyleSheet(QSS_TEXT_BOX);
-    layout->addWidget(text, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral("以后再说"), this);
-    close->setCursor(Qt::PointingHandCursor);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(QStringLiteral("检查更新"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 10);
+    auto *bg = new QWidget(this);
+    bg->setObjectName(QStringLiteral("backGroundWidget"));
+    outer->addWidget(bg);
+    auto *head = new QLabel(QStringLiteral("检查更新"), bg);
+    head->setObjectName(QStringLiteral("lblHeadTitle"));
+    head->setGeometry(0, 0, 550, 40);
+    head->setStyleSheet(QStringLiteral("background-color:rgb(246,248,249);color:rgb(85,85,85);padding-left:10px;"));
+    btnMin = new QToolButton(bg);
+    btnMin->setObjectName(QStringLiteral("btnMin"));
+    btnMin->setGeometry(480, 5, 30, 30);
+    btnMin->setCursor(Qt::PointingHandCursor);
+    btnMin->setStyleSheet(QStringLiteral("QToolButton{border:none;image:url(:/images/minPopIcon.png);}"
+                                         "QToolButton:hover{image:url(:/images/minPopHoverIcon.png);}"));
+    btnClose = new QToolButton(bg);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(510, 5, 30, 30);
+    btnClose->setCursor(Qt::PointingHandCursor);
+    btnClose->setStyleSheet(QStringLiteral("QToolButton{border:none;image:url(:/images/errorIcon.png);}"
+                                           "QToolButton:hover{image:url(:/images/errorIcon-s.png);}"));
+    auto *image = new QLabel(bg);
+    image->setGeometry(235, 69, 80, 80);
+    image->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    lblInfo = new QLabel(bg);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setGeometry(10, 150, 531, 31);
+    lblInfo->setAlignment(Qt::AlignCenter);
+    tEdtUpdateContent = new QTextEdit(bg);
+    tEdtUpdateContent->setObjectName(QStringLiteral("tEdtUpdateContent"));
+    tEdtUpdateContent->setGeometry(10, 190, 531, 100);
+    tEdtUpdateContent->setReadOnly(true);
+    auto *line = new QFrame(bg);
+    line->setObjectName(QStringLiteral("horizontalLine"));
+    line->setGeometry(0, 220, 550, 1);
+    line->setStyleSheet(QStringLiteral("background-color:rgb(209,214,234);"));
+    BtnCheckVersion = new QToolButton(bg);
+    BtnCheckVersion->setObjectName(QStringLiteral("BtnCheckVersion"));
+    BtnCheckVersion->setCursor(Qt::PointingHandCursor);
+    BtnCheckVersion->setStyleSheet(QStringLiteral("QToolButton{color:white;background-color:rgb(16,142,233);border-radius:5px;}"
+                                                  "QToolButton:hover{background-color:rgb(14,132,217);}"));
+    lblGetVer = new QLabel(bg);
+    lblGetVer->setObjectName(QStringLiteral("lblGetVer"));
+    lblGetVer->setGeometry(360, 320, 71, 32);
+    _progressBar = new QProgressBar(bg);
+    _progressBar->setObjectName(QStringLiteral("_progressBar"));
+    _progressBar->setGeometry(120, 360, 311, 20);
+    _progressBar->setRange(0, 100);
+    _progressBar->setValue(0);
+
+    if (m_version.isEmpty()) {
+        setFixedSize(570, 320);
+        lblInfo->setText(QStringLiteral("已经是最新版本"));
+        BtnCheckVersion->setText(QStringLiteral("我知道了"));
+        BtnCheckVersion->setGeometry(225, 241, 101, 32);
+        tEdtUpdateContent->hide();
+        lblGetVer->hide();
+        _progressBar->hide();
+        line->show();
+    } else {
+        setFixedSize(570, 420);
+        lblInfo->setText(QStringLiteral("检查到新版本：股东分析") + m_version);
+        lblGetVer->setText(QStringLiteral("<a href=\"later\" style=\"color:rgb(16, 142, 233);text-decoration:none;\"> 以后再说</a>"));
+        connect(lblGetVer, &QLabel::linkActivated, this, &QDialog::reject);
+        BtnCheckVersion->setText(QStringLiteral("立即更新"));
+        BtnCheckVersion->setGeometry(225, 321, 101, 32);
+        tEdtUpdateContent->setPlainText(m_notes);
+        _progressBar->hide();
+        line->hide();
+    }
+    connect(BtnCheckVersion, &QToolButton::clicked, this, &CheckUpdatePopForm::on_BtnCheckVersion_clicked);
+    connect(btnClose, &QToolButton::clicked, this, &CheckUpdatePopForm::on_btnClose_clicked);
+    connect(btnMin, &QToolButton::clicked, this, &CheckUpdatePopForm::on_btnMin_clicked);
+}
+
+void CheckUpdatePopForm::on_BtnCheckVersion_clicked()
+{
+    if (BtnCheckVersion->text() == QStringLiteral("立即更新")) {
+        BtnCheckVersion->setText(QStringLiteral("取消更新"));
+        LOG_PROCESS("DownloadUrl:%s", g_appConfig->updateDownloadUrl.toUtf8().constData());
+        m_exeName = g_appConfig->updateExeName;
+        setData(QUrl(g_appConfig->updateDownloadUrl), updatepackage::packagePath());
+        return;
+    }
+    m_downloader->cancel();
+    close();
+}
+
+void CheckUpdatePopForm::setData(const QUrl &url, const QString &path)
+{
+    LOG_START("Param:%s,%s", url.toString().toUtf8().constData(), path.toUtf8().constData());
+    m_packagePath = path;
+    if (m_downloader->start(url, path))
+        _progressBar->show();
+}
+
+void CheckUpdatePopForm::downloadProgress(qint64 received, qint64 total)
+{
+    if (total > 0) {
+        _progressBar->setMaximum(100);
+        _progressBar->setValue(int(received * 100 / total));
+    }
+    emit updateProgress(received, total);
+}
+
+void CheckUpdatePopForm::downloadFinished(bool ok)
+{
+    emit downloadResult(ok ? 0 : -1);
+    if (ok)
+        installDownloadedPackage();
+}
+
+void CheckUpdatePopForm::installDownloadedPackage()
+{
+    QString why;
+    const QString folder = updatepackage::unpackFolder();
+    if (!updatepackage::extractPackage(m_packagePath, folder, &why)) {
+        LOG_PROCESS("Error:%s", why.toUtf8().constData());
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Warning;
+        r.text = QStringLiteral("更新包无法解压，未启动安装程序。");
+        showMessage(r);
+        emit installResult(-1);
+        return;
+    }
+    // Only a file under the package's own folder, with its bare name, is ever run, and only
+    // when the configured digest vouches for it: the digest of the downloaded package (which
+    // covers every file in it) or of the installer itself.
+    const QString installer = folder + QFileInfo(m_exeName).fileName();
+    const bool vouched = updatepackage::digestMatches(m_packagePath, g_appConfig->updateSha256)
+                         || updatepackage::digestMatches(installer, g_appConfig->updateSha256);
+    if (!QFileInfo(installer).isFile() || !vouched) {
+        LOG_PROCESS("Error:%s", "installer missing or its digest does not match; not started");
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Warning;
+        r.text = QStringLiteral("安装程序校验失败，未启动安装程序。");
+        showMessage(r);
+        emit installResult(0);
+        return;
+    }
+    if (!m_starter(installer))
+        LOG_PROCESS("Error:%s", "the installer did not start");
+    emit installResult(1);
+}
+
+void CheckUpdatePopForm::on_btnClose_clicked()
+{
+    if (m_downloader->isRunning()) {
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Question;
+        r.code = QStringLiteral("Q0025");
+        r.withCancel = true;
+        r.cancelIsDefault = true;
+        r.okText = QStringLiteral("确认退出");
+        if (showMessage(r) != PROMPT_OK)
+            return;
+        m_downloader->cancel();
+    }
+    close();
+}
+
+void CheckUpdatePopForm::on_btnMin_clicked()
+{
+    setWindowState(Qt::WindowMinimized);
+}
+
+void CheckUpdatePopForm::openUrl(const QString &url)
+{
+    const QString target = g_appConfig->installerPageUrl.isEmpty() ? url : g_appConfig->installerPageUrl;
+    QDesktopServices::openUrl(QUrl(target));
+}
+
+void CheckUpdatePopForm::mousePressEvent(QMouseEvent *event)
+{
+    m_dragging = true;
+    m_dragOffset = event->globalPos() - pos();
+    BorderDialog::mousePressEvent(event);
+}
+
+void CheckUpdatePopForm::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(event->globalPos() - m_dragOffset);
+    BorderDialog::mouseMoveEvent(event);
+}
+
+void CheckUpdatePopForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    BorderDialog::mouseReleaseEvent(event);
 }

@@ -1,6 +1,9 @@
 #include "import/registerimporter.h"
+#include "import/registerimporter_p.h"
 
 #include "common/Logger.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
 #include "common/constants.h"
 
 #include <QDate>
@@ -80,15 +83,7 @@ QString RegisterImporter::yyyymmddToDash(const QString &text)
 
 namespace {
 
-// A register date the database can hold: "yyyy-MM-dd" as it stands, "yyyyMMdd" rewritten;
-// anything else gives empty text, and the register is not stored.
-QString usableDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid())
-        return t;
-    return RegisterImporter::yyyymmddToDash(t);
-}
+using namespace registerimport;
 
 // Converter column tables: column name -> position in the row record.
 using ColumnTable = QList<QPair<QString, int>>;
@@ -180,33 +175,6 @@ ColumnTable allFields(int count)
     return t;
 }
 
-const QStringList &szOrdinaryKinds()
-{
-    static const QStringList k = {"GA", "GB", "CA", "CB", "MC", "HB"};
-    return k;
-}
-const QStringList &t1Kinds()
-{
-    static const QStringList k = {"s1", "s1c", "s4", "s10", "t1", "t2", "t3", "HB"};
-    return k;
-}
-const QStringList &shKinds()
-{
-    static const QStringList k = {"s1", "s1c", "s2d", "s2e", "s4", "s10", "t1", "t2", "t3", "HB"};
-    return k;
-}
-
-const QString SUMMARY_802 = QStringLiteral("802");
-
-QString pmlxKind(const QString &pmlx, const QString &q, const QString &l, const QString &otherwise)
-{
-    if (pmlx == QLatin1String("L"))
-        return l;
-    if (pmlx == QLatin1String("Q"))
-        return q;
-    return otherwise;
-}
-
 } // namespace
 
 qint64 RegisterImporter::parseCount(const QString &text, bool *ok)
@@ -295,10 +263,8 @@ int RegisterImporter::askReplace(const QString &date, const QStringList &kinds, 
         return 1;
     const QString types = seams.importedFileType ? seams.importedFileType(date) : QString();
     const bool matched = seams.dateMatched ? seams.dateMatched(date) : false;
-    auto msg = [this](const QString &code, const QString &a, const QString &b) {
-        return seams.messageText ? seams.messageText(code, a, b) : code;
-    };
-    auto ask = [this](const QString &text) { return seams.askQuestion ? seams.askQuestion(text) : true; };
+    auto msg = [this](const QString &code, const QString &a, const QString &b) { return messageText(code, a, b); };
+    auto ask = [this](const QString &text) { return askQuestion(text); };
     const QString prefix = QStringLiteral("期数：") + date + QLatin1Char('\n');
     if (!types.isEmpty()) {
         const bool held = std::any_of(kinds.begin(), kinds.end(), [&types](const QString &k) { return types.contains(k); });
@@ -318,33 +284,32 @@ bool RegisterImporter::askCreditMatch(const QString &date)
 {
     if (shareStructure != QLatin1String("2") || !seams.dateMatched || !seams.dateMatched(date))
         return true;
-    const QString text = QStringLiteral("期数：") + date + QLatin1Char('\n') +
-                         (seams.messageText ? seams.messageText(QStringLiteral("Q0037"), otherShareClass(), QString())
-                                            : QStringLiteral("Q0037"));
-    return seams.askQuestion ? seams.askQuestion(text) : true;
+    return askQuestion(QStringLiteral("期数：") + date + QLatin1Char('\n') +
+                       messageText(QStringLiteral("Q0037"), otherShareClass(), QString()));
+}
+
+QString RegisterImporter::messageText(const QString &code, const QString &arg1, const QString &arg2) const
+{
+    return seams.messageText ? seams.messageText(code, arg1, arg2) : getMessageText(code, arg1, arg2);
+}
+
+bool RegisterImporter::askQuestion(const QString &text) const
+{
+    if (seams.askQuestion)
+        return seams.askQuestion(text);
+    // The program's question box: title "提示信息", Ok and Cancel, Cancel the default.
+    PromptRequest request;
+    request.icon = PromptIcon::Question;
+    request.text = text;
+    request.withCancel = true;
+    request.cancelIsDefault = true;
+    return showMessage(request) == PROMPT_OK;
 }
 
 bool RegisterImporter::creditAdmitted() const
 {
     return shareStructure == QLatin1String("0") ||
            (shareStructure == QLatin1String("2") && currentStockCode == aShareCode);
-}
-
-template <typename Row>
-int RegisterImporter::write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,
-                            const QString &date, const QString &fileType)
-{
-    if (!writer) {
-        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Return:0 (no writer for %s)", fileType.toLocal8Bit().constData());
-        return 0;
-    }
-    const RegisterImportSeams::WriteResult r = writer(rows, hadData, date, fileType);
-    if (!r.written)
-        return 0;
-    totalsNeedConfirm = r.totalsNeedConfirm;
-    importedDate = r.storedDate.isEmpty() ? date : r.storedDate;
-    LOG_END("%s", "");
-    return 1;
 }
 
 // --- Shenzhen ordinary registers ----------------------------------------------------------
@@ -357,15 +322,7 @@ int RegisterImporter::doDbf_CAFile()
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(caRows[0]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
-    const QString date = usableDate(caRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCACB, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCACB, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doDbf_CA2File()
@@ -377,15 +334,7 @@ int RegisterImporter::doDbf_CA2File()
         caRows[1]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
-    const QString date = usableDate(caRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCACB2, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doDbf_CAAll2File()
@@ -397,15 +346,7 @@ int RegisterImporter::doDbf_CAAll2File()
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = QStringLiteral("CA");
-    const QString date = usableDate(caRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, caRows.size());
-    return write(seams.writeCAALL2, caRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeCAALL2, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
 int RegisterImporter::doDbf_GAFile()
@@ -417,15 +358,7 @@ int RegisterImporter::doDbf_GAFile()
         gaRows[1]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
-    const QString date = usableDate(gaRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, gaRows.size());
-    return write(seams.writeGAGB, gaRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeGAGB, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
 
 int RegisterImporter::doDbf_GA2File()
@@ -437,15 +370,7 @@ int RegisterImporter::doDbf_GA2File()
         gaRows[1]->XH.trimmed() != QLatin1String("0"))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
-    const QString date = usableDate(gaRows[1]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, gaRows.size());
-    return write(seams.writeGAGB2, gaRows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeGAGB2, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
 
 int RegisterImporter::doDbf_MCFile()
@@ -465,15 +390,7 @@ int RegisterImporter::doDbf_MCFile()
     const int c = mcRows.size();
     if (c < 2 || mcRows[c - 1]->XH.trimmed() != QLatin1String("-1") || mcRows[c - 2]->XH.trimmed() != QLatin1String("0"))
         return 0;
-    const QString date = usableDate(mcRows[c - 2]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, mcRows.size());
-    return write(seams.writeMC, mcRows, hadData == 1, date, QStringLiteral("MC"));
+    return storeOrdinary(seams.writeMC, mcRows, usableDate(mcRows[c - 2]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
 int RegisterImporter::doDbf_MC2File()
@@ -484,15 +401,7 @@ int RegisterImporter::doDbf_MC2File()
     readDbfRows<QCOM_MCFileItem>(mc2Columns(), 0, quint32(qMin<qint64>(n, UINT32_MAX - 1)), mcRows);
     if (mcRows.isEmpty() || mcRows[0]->XH.trimmed() != QLatin1String("0"))
         return 0;
-    const QString date = usableDate(mcRows[0]->DHHM);
-    if (date.isEmpty())
-        return 0;
-    const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, mcRows.size());
-    return write(seams.writeMC2, mcRows, hadData == 1, date, QStringLiteral("MC"));
+    return storeOrdinary(seams.writeMC2, mcRows, usableDate(mcRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
 // --- credit registers -----------------------------------------------------------------------
@@ -546,11 +455,7 @@ int RegisterImporter::doDbf_s5File(const QString &analyzeDate)
                                  });
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    if (!askCreditMatch(date))
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size());
-    return write(seams.writeS5, rows, true, date, fileKind);
+    return storeCredit(seams.writeS5, rows, date, fileKind, rows.size());
 }
 
 int RegisterImporter::doDbf_t5File()
@@ -574,11 +479,7 @@ int RegisterImporter::doDbf_t5File()
     std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
         return parseCount(a->ZQMX) > parseCount(b->ZQMX);
     });
-    if (!askCreditMatch(date))
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size());
-    return write(seams.writeT5, rows, true, date, fileKind);
+    return storeCredit(seams.writeT5, rows, date, fileKind, rows.size());
 }
 
 // --- Shanghai s registers ---------------------------------------------------------------------
@@ -599,12 +500,7 @@ int RegisterImporter::doDbf_s1s1cFile(const QString &analyzeDate)
                                  });
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeS1S1c, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeS1S1c, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 namespace {
@@ -640,12 +536,7 @@ int RegisterImporter::doDbf_s4File(const QString &analyzeDate)
                                  }));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeS4, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeS4, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 int RegisterImporter::doDbf_s10File(const QString &analyzeDate)
@@ -660,12 +551,7 @@ int RegisterImporter::doDbf_s10File(const QString &analyzeDate)
                                                                      }));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeS10, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeS10, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 // --- Shanghai t registers ---------------------------------------------------------------------
@@ -739,12 +625,7 @@ int RegisterImporter::doDbf_t2File()
                                  topNUntil802<QCOM_T2FileItem>(rows, date, maxHolderCount));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeT2, rows, hadData == 1, date, QStringLiteral("t2"));
+    return storeOrdinary(seams.writeT2, rows, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), rows.size() - 1);
 }
 
 int RegisterImporter::doDbf_t3File()
@@ -756,12 +637,7 @@ int RegisterImporter::doDbf_t3File()
                                  topNUntil802<QCOM_T3FileItem>(rows, date, maxHolderCount));
     if (rows.isEmpty() || date.isEmpty())
         return 0;
-    const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
-    if (hadData < 0)
-        return 2;
-    if (seams.progressRange)
-        seams.progressRange(0, rows.size() - 1);
-    return write(seams.writeT3, rows, hadData == 1, date, fileKind);
+    return storeOrdinary(seams.writeT3, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
 // --- dispatch -------------------------------------------------------------------------------

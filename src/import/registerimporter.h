@@ -7,25 +7,40 @@
 #include "import/layoutcatalogue.h"
 #include "import/registerrows.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
+// The cells of a sheet's used range, one list of cell values per row, top to bottom.
+using SheetRows = QList<QVariantList>;
+
 // What a converter needs from outside: the period question, the stored-date queries,
-// progress and the writer of each family. Every member may stay empty: an empty question
-// answers Ok, empty queries report nothing imported, and an empty writer reports failure.
+// progress and the writer of each family. Every member may stay empty: questions then go
+// through the program's prompt seam, empty queries report nothing imported, and an empty
+// writer reports failure.
 struct RegisterImportSeams
 {
-    // Shows a question (title "提示信息", Ok and Cancel); true for Ok.
+    // Shows a question (title "提示信息", Ok and Cancel); true for Ok. Empty: the program's
+    // prompt seam.
     std::function<bool(const QString &text)> askQuestion;
-    // The message text of a code with its two arguments ("Q0004" ...).
+    // The message text of a code with its two arguments ("Q0004" ...). Empty: the catalogue.
     std::function<QString(const QString &code, const QString &arg1, const QString &arg2)> messageText;
     // The ordinary file kind already imported for a register date (empty: none).
     std::function<QString(const QString &date)> importedFileType;
     // Whether the register date is matched with a date of the other share class.
     std::function<bool(const QString &date)> dateMatched;
+    // The total share count stored for a register date; fromShareCapital when it had to be
+    // taken from the company's registered capital (the totals then need confirming).
+    struct TotalCount
+    {
+        bool fromShareCapital = false;
+        QString count;
+    };
+    std::function<TotalCount(const QString &date)> totalCountByDate;
     // Progress of the write: range, then values.
     std::function<void(int minimum, int maximum)> progressRange;
     // Lets the application breathe during long reads (never per record: throttled).
@@ -121,6 +136,29 @@ public:
     // Whether a credit register may be imported for the current stock.
     bool creditAdmitted() const;
 
+    // --- Excel registers -------------------------------------------------------------
+    // Finds the header row of the sheet rows, recognises the layout and runs the Excel
+    // converter of the kind (the reading of the workbook itself happens before).
+    int convertExcelRows(const SheetRows &rows, int columnCount);
+    static QString formatExcelValue(const QString &text, const QString &kind);
+    int columnCount = 0;
+    QHash<QString, QString> excelColumnMap;   // Chinese header text -> column index
+    int doExcel_CAFile(const SheetRows &rows, int headerRow);
+    int doExcel_GAFile(const SheetRows &rows, int headerRow);
+    int doExcel_MCFile(const SheetRows &rows, int headerRow);
+    int doExcel_MC2File(const SheetRows &rows, int headerRow);
+    int doExcel_NAFile(const SheetRows &rows, int headerRow);
+    int doExcel_NA2File(const SheetRows &rows, int headerRow);
+    int doExcel_CA2File(const SheetRows &rows, int headerRow);
+    int doExcel_GA2File(const SheetRows &rows, int headerRow);
+    int doExcel_CAALL2File(const SheetRows &rows, int headerRow);
+    int doExcel_t1File(const SheetRows &rows, int headerRow);
+    int doExcel_t5File(const SheetRows &rows, int headerRow);
+    int doExcel_t2File(const SheetRows &rows, int headerRow);
+    int doExcel_t3File(const SheetRows &rows, int headerRow);
+    int doExcel_t2ExcelFile(const SheetRows &rows, int headerRow);
+    int doExcel_t3ExcelFile(const SheetRows &rows, int headerRow);
+
     // Rows of the last conversion per family (kept until the next conversion of the family).
     RowList<QCOM_CACBFileItem> caRows;
     RowList<QCOM_GAGBFileItem> gaRows;
@@ -144,6 +182,18 @@ private:
     // The replace question of the ordinary families; returns -1 cancelled, else hadData.
     int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
     bool askCreditMatch(const QString &date);
+    int doExcelCredit(const SheetRows &rows, int headerRow, bool newLayout);
+    // The common end of the ordinary converters: no usable date stores nothing; then the
+    // replace question, the progress range and the storage call.
+    template <typename Row>
+    int storeOrdinary(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, const QString &date,
+                      const QStringList &kinds, const QString &replaceCode, const QString &fileType, int progressMax);
+    // The same for the credit converters, with the date-match question.
+    template <typename Row>
+    int storeCredit(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, const QString &date,
+                    const QString &fileType, int progressMax);
+    QString messageText(const QString &code, const QString &arg1, const QString &arg2) const;
+    bool askQuestion(const QString &text) const;
     QString otherShareClass() const;
     template <typename Row>
     int write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,

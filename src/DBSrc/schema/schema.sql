@@ -339,7 +339,7 @@ CREATE TABLE sharesChangeTable (
 -- service's answer, so the key is the holder's identity.
 CREATE TABLE fundProductInfoTable (
     holderId INTEGER NOT NULL,
-    accountName TEXT NOT NULL,
+    accountName TEXT,
     companyName TEXT,
     companyCode TEXT,
     securitycode TEXT,
@@ -412,9 +412,9 @@ SELECT p.syncAnalyzeDate AS currentAnalyzeDate,
        h.holderId AS holderId,
        h.executivesPositionName AS executivesPositionName,
        h.IDNumber AS IDNumber,
-       SUM(IFNULL(h.generalHoldingCount, 0)) AS generalHoldingCount,
-       SUM(IFNULL(h.creditHoldingCount, 0)) AS creditHoldingCount,
-       SUM(IFNULL(h.totalCount, 0)) AS totalCount,
+       SUM(IFNULL(NULLIF(h.generalHoldingCount, ''), 0)) AS generalHoldingCount,
+       SUM(IFNULL(NULLIF(h.creditHoldingCount, ''), 0)) AS creditHoldingCount,
+       SUM(IFNULL(NULLIF(h.totalCount, ''), 0)) AS totalCount,
        h.periodBigHoldingFlg AS periodBigHoldingFlg,
        h.currentRankABUnion AS currentRankABUnion,
        GROUP_CONCAT(DISTINCT h.stockCode) AS stockDistinguish
@@ -428,18 +428,18 @@ SELECT p.syncAnalyzeDate AS currentAnalyzeDate,
 
 CREATE VIEW holdingTotalInfoTableView AS
 SELECT p.syncAnalyzeDate AS currentAnalyzeDate,
-       SUM(IFNULL(t.naturalPersonAccountCount, 0)) AS naturalPersonAccountCount,
-       SUM(IFNULL(t.naturalPersonHoldingCount, 0)) AS naturalPersonHoldingCount,
-       SUM(IFNULL(t.organizationAccountCount, 0)) AS organizationAccountCount,
-       SUM(IFNULL(t.organizationHoldingCount, 0)) AS organizationHoldingCount,
-       SUM(IFNULL(t.totalAccountCount, 0)) AS totalAccountCount,
-       SUM(IFNULL(t.totalCount, 0)) AS totalCount,
-       SUM(IFNULL(t.creditAccountCount, 0)) AS creditAccountCount,
-       SUM(IFNULL(t.creditHoldingCount, 0)) AS creditHoldingCount,
-       SUM(IFNULL(t.creditDataExistFlg, 0)) AS creditDataExistFlg,
-       SUM(IFNULL(t.bigHoldersHoldingCount, 0)) AS bigHoldersHoldingCount,
-       SUM(IFNULL(t.controllingHolderHoldingCount, 0)) AS controllingHolderHoldingCount,
-       SUM(IFNULL(t.manageHoldingCount, 0)) AS manageHoldingCount
+       SUM(IFNULL(NULLIF(t.naturalPersonAccountCount, ''), 0)) AS naturalPersonAccountCount,
+       SUM(IFNULL(NULLIF(t.naturalPersonHoldingCount, ''), 0)) AS naturalPersonHoldingCount,
+       SUM(IFNULL(NULLIF(t.organizationAccountCount, ''), 0)) AS organizationAccountCount,
+       SUM(IFNULL(NULLIF(t.organizationHoldingCount, ''), 0)) AS organizationHoldingCount,
+       SUM(IFNULL(NULLIF(t.totalAccountCount, ''), 0)) AS totalAccountCount,
+       SUM(IFNULL(NULLIF(t.totalCount, ''), 0)) AS totalCount,
+       SUM(IFNULL(NULLIF(t.creditAccountCount, ''), 0)) AS creditAccountCount,
+       SUM(IFNULL(NULLIF(t.creditHoldingCount, ''), 0)) AS creditHoldingCount,
+       SUM(IFNULL(NULLIF(t.creditDataExistFlg, ''), 0)) AS creditDataExistFlg,
+       SUM(IFNULL(NULLIF(t.bigHoldersHoldingCount, ''), 0)) AS bigHoldersHoldingCount,
+       SUM(IFNULL(NULLIF(t.controllingHolderHoldingCount, ''), 0)) AS controllingHolderHoldingCount,
+       SUM(IFNULL(NULLIF(t.manageHoldingCount, ''), 0)) AS manageHoldingCount
   FROM (SELECT DISTINCT currentAnalyzeDate, stockCode, syncAnalyzeDate
           FROM analyzeFileTable
          WHERE syncAnalyzeDate IS NOT NULL) p

@@ -85,6 +85,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     imp.maxHolderCount = topN;
     imp.fileKind = QString::fromLatin1(kKinds[which]);
     imp.convertDbf(QStringLiteral("2017-06-30"));
+
+    // The same table as a sheet: names in the first row, records below (numbers as numbers
+    // where they parse), through the Excel header search and converters.
+    SheetRows rows;
+    QVariantList header;
+    for (const QCOM_DbfFieldInfo &f : imp.registerFile.fields())
+        header << f.name;
+    rows << header;
+    const quint32 count = qMin<quint32>(imp.registerFile.recordCount(), 200);
+    for (quint32 i = 0; i < count; ++i) {
+        QVariantList cells;
+        for (int f = 0; f < imp.registerFile.fields().size(); ++f) {
+            const QString text = imp.registerFile.fieldValue(i, f);
+            bool isNumber = false;
+            const double d = text.toDouble(&isNumber);
+            cells << (isNumber && (i & 1) ? QVariant(d) : QVariant(text));
+        }
+        rows << cells;
+    }
+    imp.excelColumnMap.clear();
+    imp.convertExcelRows(rows, header.size() + int(data[1] & 1));
     imp.caRows.clearRows();
     imp.gaRows.clearRows();
     imp.mcRows.clearRows();

@@ -1,0 +1,238 @@
+// Import throughput of the register storage core: a synthetic register of N holder rows (10% of
+// the holders already known from an earlier date) stored through the storage object, against
+// inserting the same holding rows into an empty copy of the holdings table with one prepared
+// statement in one transaction. Prints one line per N and a last line
+// "ratio=<storage / raw at 200000> growth=<time per row at 200000 / time per row at 50000>".
+#include "fixtures/companydb.h"
+#include "fixtures/registerimport.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholderdatamanage.h"
+#include "DBSrc/schema/dbschema.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const char *const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡",
+                                 "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯", "邓", "曹"};
+const char *const kGiven[] = {"伟", "芳", "娜", "秀", "英", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰",
+                              "娟", "涛", "明", "超", "秀", "霞", "平", "刚", "桂", "华", "建", "国", "文", "辉", "玲",
+                              "志", "红", "海", "鹏", "飞", "宇", "浩", "婷", "雪", "琳", "晨", "阳", "欣", "博", "佳"};
+const char *const kProvinces[] = {"北京市朝阳区", "上海市浦东新区", "广东省深圳市南山区", "浙江省杭州市西湖区",
+                                  "江苏省南京市鼓楼区", "四川省成都市武侯区", "湖北省武汉市洪山区", "山东省济南市历下区",
+                                  "福建省厦门市思明区", "河南省郑州市金水区", "陕西省西安市雁塔区", "湖南省长沙市岳麓区"};
+const char *const kStreets[] = {"人民路", "解放路", "中山路", "建设路", "和平街", "文化路", "科技园路", "滨河大道",
+                                "东风路", "南京路", "北京路", "长江路", "黄河路", "新华街", "友谊路", "光明路"};
+const char *const kOrgWords[] = {"华夏", "博远", "长盛", "鑫源", "恒通", "中盈", "嘉实", "弘毅", "金石", "瑞丰"};
+const char *const kOrgKinds[] = {"投资管理有限公司", "证券投资基金", "资产管理计划", "创业投资合伙企业（有限合伙）",
+                                 "股份有限公司", "信托计划"};
+
+template <size_t N>
+QString pick(const char *const (&list)[N], QRandomGenerator &rng)
+{
+    return QString::fromUtf8(list[rng.bounded(int(N))]);
+}
+
+QString idNumber(QRandomGenerator &rng)
+{
+    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    static const char checks[] = "10X98765432";
+    QString id = QString::number(110000 + rng.bounded(900000)).left(6);
+    id += QString::number(1950 + rng.bounded(50));
+    id += QStringLiteral("%1").arg(1 + rng.bounded(12), 2, 10, QLatin1Char('0'));
+    id += QStringLiteral("%1").arg(1 + rng.bounded(28), 2, 10, QLatin1Char('0'));
+    id += QStringLiteral("%1").arg(rng.bounded(1000), 3, 10, QLatin1Char('0'));
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += (id.at(i).unicode() - '0') * weights[i];
+    return id + QLatin1Char(checks[sum % 11]);
+}
+
+QVector<fixtures::RegisterRow> makeRegister(int n, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QVector<fixtures::RegisterRow> rows;
+    rows.reserve(n);
+    const qint64 total = 1000000000;
+    for (int i = 0; i < n; ++i) {
+        fixtures::RegisterRow r;
+        const bool organisation = rng.bounded(100) < 5;
+        if (organisation) {
+            r.name = pick(kOrgWords, rng) + pick(kOrgWords, rng) + QString::number(i) + pick(kOrgKinds, rng);
+            r.idNumber = QStringLiteral("91%1").arg(rng.bounded(1000000000), 16, 10, QLatin1Char('0'));
+            r.category = QStringLiteral("境内法人");
+        } else {
+            r.name = pick(kSurnames, rng) + pick(kGiven, rng) + (rng.bounded(3) ? pick(kGiven, rng) : QString());
+            r.idNumber = idNumber(rng);
+            r.category = QStringLiteral("境内自然人");
+        }
+        r.certificateId = r.idNumber;
+        r.address = pick(kProvinces, rng) + pick(kStreets, rng) + QString::number(1 + rng.bounded(999))
+            + QStringLiteral("号") + QString::number(1 + rng.bounded(30)) + QStringLiteral("栋")
+            + QString::number(101 + rng.bounded(2500)) + QStringLiteral("室");
+        if (rng.bounded(2))
+            r.universalAccount = QStringLiteral("18%1").arg(rng.bounded(1000000000), 10, 10, QLatin1Char('0'));
+        r.generalAccount = QStringLiteral("08%1").arg(rng.bounded(1000000000), 8, 10, QLatin1Char('0'));
+        const qint64 shares = 100 * (1 + rng.bounded(2000));
+        r.shares = QString::number(shares);
+        r.ratio = QString::number(double(shares) * 100.0 / double(total), 'f', 2);
+        rows << r;
+    }
+    return rows;
+}
+
+fixtures::RegisterSummary summary(const QString &date, int rows)
+{
+    fixtures::RegisterSummary s;
+    s.date = date;
+    s.stockCode = QStringLiteral("000001");
+    s.fileType = QStringLiteral("CA");
+    s.totalCount = QStringLiteral("1000000000");
+    s.totalAccountCount = QString::number(rows);
+    return s;
+}
+
+bool exec(QSqlQuery &q, const QString &sql)
+{
+    if (q.exec(sql))
+        return true;
+    std::fprintf(stderr, "SQL failed: %s | %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+    return false;
+}
+
+// Inserts the holding rows into an empty copy of holdingDetailTable (same columns, same
+// indexes) with one prepared statement in one transaction; returns seconds, or -1.
+double rawInsert(const QVector<fixtures::RegisterRow> &rows)
+{
+    QSqlQuery q(g_workDb);
+    QStringList columns;
+    if (!q.exec(QStringLiteral("PRAGMA table_info(holdingDetailTable)")))
+        return -1;
+    while (q.next())
+        columns << q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+    if (!exec(q, QStringLiteral("CREATE TABLE holdingDetailCopy (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')')))
+        return -1;
+    for (const dbIndexDef &index : dbSchema::indexesOfTable(QStringLiteral("holdingDetailTable"))) {
+        if (!exec(q, QStringLiteral("CREATE INDEX copy_") + index.name + QStringLiteral(" ON holdingDetailCopy (")
+                         + index.columns + QLatin1Char(')')))
+            return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (!g_workDb.transaction())
+        return -1;
+    QSqlQuery insert(g_workDb);
+    insert.prepare(QStringLiteral("INSERT INTO holdingDetailCopy (certificateId, IDNumber, accountName, currentAnalyzeDate, "
+                                  "stockCode, generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
+                                  "totalCount, totalRatio, periodBigHoldingFlg, executivesPositionName, currentRank, holderId) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)"));
+    const QString date = QStringLiteral("2026-06-30"), stock = QStringLiteral("000001"), empty = QStringLiteral("");
+    for (int i = 0; i < rows.size(); ++i) {
+        const fixtures::RegisterRow &r = rows.at(i);
+        insert.bindValue(0, r.certificateId);
+        insert.bindValue(1, r.idNumber);
+        insert.bindValue(2, r.name);
+        insert.bindValue(3, date);
+        insert.bindValue(4, stock);
+        insert.bindValue(5, r.generalAccount);
+        insert.bindValue(6, r.shares);
+        insert.bindValue(7, empty);
+        insert.bindValue(8, QStringLiteral("0"));
+        insert.bindValue(9, r.shares);
+        insert.bindValue(10, r.ratio);
+        insert.bindValue(11, empty);
+        insert.bindValue(12, QString::number(i + 1));
+        insert.bindValue(13, qlonglong(i + 1));
+        if (!insert.exec()) {
+            std::fprintf(stderr, "raw insert failed: %s\n", qPrintable(insert.lastError().text()));
+            g_workDb.rollback();
+            return -1;
+        }
+    }
+    if (!g_workDb.commit())
+        return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testutil::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    Logger::instance()->setLogDir(QDir::tempPath() + QStringLiteral("/"));
+    Logger::instance()->setLevel(LOG_WARN);
+    AppConfig config;
+    config.currentStockCode = QStringLiteral("000001");
+    config.belongsPlate = QStringLiteral("00");
+    g_appConfig = &config;
+
+    double ratio200k = 0, perRow50k = 0, perRow200k = 0;
+    QList<int> sizes{50000, 200000};
+    if (qEnvironmentVariableIsSet("LUMO_BENCH_ROWS")) // a quicker run for profiling
+        sizes = {qEnvironmentVariableIntValue("LUMO_BENCH_ROWS")};
+    // The machine is shared: every size runs three times on a fresh database and the fastest
+    // storage and raw times count.
+    const int repetitions = qEnvironmentVariableIsSet("LUMO_BENCH_REPEAT") ? qEnvironmentVariableIntValue("LUMO_BENCH_REPEAT") : 3;
+    for (int n : sizes) {
+        double storage = 0, raw = 0, databaseMiB = 0;
+        const QVector<fixtures::RegisterRow> rows = makeRegister(n, 20260630u + quint32(n));
+        const QVector<fixtures::RegisterRow> earlier = rows.mid(0, n / 10); // known from an earlier date
+        for (int run = 0; run < repetitions; ++run) {
+            QTemporaryDir dir;
+            QString error;
+            if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
+                std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+                return 1;
+            }
+            {
+                dbHolderDataManage store(fixtures::importContext(QStringLiteral("early.dbf"), config.currentStockCode,
+                                                                 QStringLiteral("CA")));
+                if (!fixtures::storeRegister(store, earlier, summary(QStringLiteral("2026-03-31"), earlier.size()),
+                                             false)) {
+                    std::fprintf(stderr, "earlier register failed: %s\n", qPrintable(store.lastError()));
+                    return 1;
+                }
+            }
+            QElapsedTimer timer;
+            timer.start();
+            dbHolderDataManage store(fixtures::importContext(QStringLiteral("register.dbf"), config.currentStockCode,
+                                                             QStringLiteral("CA")));
+            if (!fixtures::storeRegister(store, rows, summary(QStringLiteral("2026-06-30"), n), false)) {
+                std::fprintf(stderr, "register failed: %s\n", qPrintable(store.lastError()));
+                return 1;
+            }
+            const double storageRun = timer.nsecsElapsed() / 1e9;
+            databaseMiB = QFileInfo(g_workDb.databaseName()).size() / 1048576.0;
+            const double rawRun = rawInsert(rows);
+            if (rawRun <= 0)
+                return 1;
+            storage = run == 0 ? storageRun : qMin(storage, storageRun);
+            raw = run == 0 ? rawRun : qMin(raw, rawRun);
+            fixtures::closeCompanyDatabase();
+        }
+        const double perRow = storage / n * 1e6;
+        std::printf("N=%d storage=%.3fs raw=%.3fs ratio=%.2f storage_per_row=%.2fus raw_per_row=%.2fus database=%.0fMiB\n",
+                    n, storage, raw, storage / raw, perRow, raw / n * 1e6, databaseMiB);
+        std::fflush(stdout);
+        if (n == 50000)
+            perRow50k = perRow;
+        else {
+            perRow200k = perRow;
+            ratio200k = storage / raw;
+        }
+    }
+    std::printf("ratio=%.2f growth=%.2f\n", ratio200k, perRow200k / perRow50k);
+    return 0;
+}

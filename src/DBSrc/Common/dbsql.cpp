@@ -1,0 +1,62 @@
+#include "DBSrc/Common/dbsql.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QSqlError>
+
+namespace dbsql {
+
+void logFailure(const QString &sql, const QString &error)
+{
+    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "SQL failed: %s -- %s", sql.simplified().left(500).toUtf8().constData(),
+                    error.toUtf8().constData());
+}
+
+bool execPrepared(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    logFailure(query.lastQuery(), query.lastError().text());
+    return false;
+}
+
+bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &values)
+{
+    if (!query.prepare(sql)) {
+        logFailure(sql, query.lastError().text());
+        return false;
+    }
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        query.bindValue(it.key(), it.value());
+    return execPrepared(query);
+}
+
+bool exec(QSqlDatabase db, const QString &sql, const QVariantMap &values)
+{
+    QSqlQuery query(db);
+    return exec(query, sql, values);
+}
+
+bool tableExists(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"));
+    query.bindValue(QStringLiteral(":name"), table);
+    return query.exec() && query.next();
+}
+
+bool columnExists(QSqlDatabase db, const QString &table, const QString &column)
+{
+    QSqlQuery query(db);
+    // Table names come from the program's own lists, never from outside input.
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return false;
+    while (query.next()) {
+        if (query.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace dbsql

@@ -1,0 +1,20 @@
+#pragma once
+// Statement helpers of the database classes: every failure is logged with the SQL and the
+// driver's error. Units of work use DbTransaction (DBSrc/dbtransaction.h).
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace dbsql {
+// Prepares and runs a statement with the given named values; logs a failure (SQL and driver
+// error) and returns false.
+bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &values = QVariantMap());
+bool exec(QSqlDatabase db, const QString &sql, const QVariantMap &values = QVariantMap());
+// Runs an already prepared query; logs a failure.
+bool execPrepared(QSqlQuery &query);
+// Logs a failed statement.
+void logFailure(const QString &sql, const QString &error);
+bool tableExists(QSqlDatabase db, const QString &table);
+bool columnExists(QSqlDatabase db, const QString &table, const QString &column);
+} // namespace dbsql

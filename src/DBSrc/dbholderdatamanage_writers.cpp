@@ -1,0 +1,659 @@
+// The register writer engine: one register date of one stock code stored in one transaction,
+// driven by the description of the register's layout (dbholderdatamanage_writers_p.h).
+//
+//   1. the register date is checked (a register without a real date is refused) and the
+//      summary rows are read into the summary members;
+//   2. in one transaction: the A/B pairing of the date is dissolved, what an earlier import
+//      of the date left is removed, the previous period's controlling holders are read;
+//   3. every holder row gets its identity, details, holder type, group binding and its
+//      holding row (credit registers: credit row);
+//   4. the totals, the file row and the controlling holders of the date are rebuilt; commit.
+// Any failed statement rolls the whole register back and the writer returns 0.
+#include "dbholderdatamanage.h"
+#include "dbholderdatamanage_p.h"
+#include "dbholderdatamanage_writers_p.h"
+
+#include "common/AppConfig.h"
+#include "common/CommonItems.h"
+#include "common/Logger.h"
+#include "common/RatioText.h"
+#include "common/TextHelpers.h"
+#include "common/constants.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <cmath>
+
+using namespace registerwriter;
+
+namespace registerwriter {
+
+const QStringList &szOrdinaryPatterns()
+{
+    static const QStringList p = {"%GA%", "%GB%", "%CA%", "%CB%", "%MC%", "%HB%"};
+    return p;
+}
+
+const QStringList &shOrdinaryPatterns()
+{
+    static const QStringList p = {"s1%", "s1c%", "s4%", "s10%", "t1%", "t2%", "t3%", "HB%"};
+    return p;
+}
+
+} // namespace registerwriter
+
+namespace {
+
+// The region list of the address look-up: province rows first (without the special rows),
+// then city and county rows with their province's alias, each part in table order.
+bool loadRegions(QList<QCOM_RegionItem *> *out, QString *error)
+{
+    QSqlQuery query(g_workDb);
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "SELECT SUBSTR(regionName, 1, 2), regionNameAlias FROM regionTable "
+        " WHERE SUBSTR(regionCode, 3, 4) = '0000' AND regionCode NOT IN ('980000', '990000') "
+        "UNION ALL "
+        "SELECT SUBSTR(r.regionName, 1, 2), (SELECT MAX(p.regionNameAlias) FROM regionTable p "
+        "  WHERE p.regionCode = SUBSTR(r.regionCode, 1, 2) || '0000') "
+        "  FROM regionTable r WHERE SUBSTR(r.regionCode, 3, 4) <> '0000'");
+    if (!query.exec(sql)) {
+        *error = QStringLiteral("SQL failed: ") + sql.simplified() + QStringLiteral(" | ") + query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        out->append(new QCOM_RegionItem(query.value(1).toString(), query.value(0).toString()));
+    return true;
+}
+
+struct RegionList
+{
+    QList<QCOM_RegionItem *> items;
+    ~RegionList() { qDeleteAll(items); }
+};
+
+// A count or ratio the database holds, as the family's arithmetic reads it.
+qint64 storedInteger(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? qint64(d) : 0;
+    }
+    default:
+        return parseIntegerText(v.toString());
+    }
+}
+
+double storedDecimal(const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? d : 0.0;
+    }
+    default:
+        return parseDecimalText(v.toString());
+    }
+}
+
+QString twoDecimals(double v)
+{
+    return QString::number(std::isfinite(v) ? v : 0.0, 'f', 2);
+}
+
+QString shortRatio(double v)
+{
+    return QString::number(std::isfinite(v) ? v : 0.0, 'g', 6);
+}
+
+QString joinAccounts(const QString &stored, const QString &added)
+{
+    if (added.isEmpty())
+        return stored;
+    if (stored.isEmpty())
+        return added;
+    return stored + QLatin1Char('/') + added;
+}
+
+int maxHolderCount()
+{
+    return g_appConfig ? g_appConfig->maxHolderCount : AppConfig().maxHolderCount;
+}
+
+} // namespace
+
+QString dbHolderDataManage::registerDateText(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const char *format : {"yyyy-MM-dd", "yyyyMMdd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(format));
+        if (d.isValid())
+            return d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    return QString();
+}
+
+QString dbHolderDataManage::cleanAccountName(const QString &name)
+{
+    if (name.startsWith(QLatin1String("*#")) || name.startsWith(QLatin1String("#*")))
+        return name.mid(2).trimmed();
+    if (name.startsWith(QLatin1Char('#')) || name.startsWith(QLatin1Char('*')))
+        return name.mid(1).trimmed();
+    return name;
+}
+
+int dbHolderDataManage::writeRegister(const WriterSpec &spec, int rowCount, const FieldReader &field, bool hadData,
+                                      const QString &date, const QString &stockCode)
+{
+    if (spec.credit)
+        Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(spec.name),
+                                  LOG_TAG_START, "Param:%d,%s,%s", rowCount, date.toUtf8().constData(),
+                                  stockCode.toUtf8().constData());
+    else
+        Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(spec.name),
+                                  LOG_TAG_START, "Param:%d,%d,%s,%s", rowCount, hadData ? 1 : 0,
+                                  date.toUtf8().constData(), stockCode.toUtf8().constData());
+    m_lastError.clear();
+
+    // 1. The register date, and what the summary rows carry. Nothing is touched before the
+    //    register has proved to have a date.
+    registerDate = registerDateText(date);
+    if (registerDate.isEmpty()) {
+        fail(QStringLiteral("%1: refused, no valid register date (\"%2\")").arg(QLatin1String(spec.name), date));
+        return 0;
+    }
+    if (spec.xhPos != Empty) {
+        QVector<bool> seen(spec.summaryRows.size(), false);
+        for (int r = 0; r < rowCount; ++r) {
+            const QString xh = field(r, spec.xhPos).trimmed();
+            for (int k = 0; k < spec.summaryRows.size(); ++k) {
+                const SummaryRow &rule = spec.summaryRows.at(k);
+                if (xh != QLatin1String(rule.xh))
+                    continue;
+                const QString rowDate = field(r, rule.datePos).trimmed();
+                if (rule.required && rowDate.isEmpty()) {
+                    fail(QStringLiteral("%1: refused, the summary row %2 carries no register date")
+                             .arg(QLatin1String(spec.name), xh));
+                    return 0;
+                }
+                if (!rowDate.isEmpty() && registerDateText(rowDate) != registerDate) {
+                    fail(QStringLiteral("%1: refused, summary row %2 is dated \"%3\", the register \"%4\"")
+                             .arg(QLatin1String(spec.name), xh, rowDate, date));
+                    return 0;
+                }
+                seen[k] = true;
+                for (const Assign &a : rule.assigns)
+                    this->*(a.member) = field(r, a.pos).trimmed();
+            }
+        }
+        for (int k = 0; k < spec.summaryRows.size(); ++k) {
+            if (spec.summaryRows.at(k).required && !seen.at(k)) {
+                fail(QStringLiteral("%1: refused, the summary row %2 with the register date is missing")
+                         .arg(QLatin1String(spec.name), QLatin1String(spec.summaryRows.at(k).xh)));
+                return 0;
+            }
+        }
+        if (spec.naturalPersons == NaturalPersons::Integer) {
+            naturalPersonHoldingCount =
+                QString::number(parseIntegerText(totalCount) - parseIntegerText(organizationHoldingCount));
+            naturalPersonAccountCount =
+                QString::number(parseIntegerText(totalAccountCount) - parseIntegerText(organizationAccountCount));
+        } else if (spec.naturalPersons == NaturalPersons::FloatingPoint) {
+            naturalPersonHoldingCount =
+                wholeNumberText(parseDecimalText(totalCount) - parseDecimalText(organizationHoldingCount));
+            naturalPersonAccountCount =
+                wholeNumberText(parseDecimalText(totalAccountCount) - parseDecimalText(organizationAccountCount));
+        }
+    }
+    const bool closingRow = spec.extent == Extent::AllButLast || spec.extent == Extent::TopNButLast;
+    if (closingRow && rowCount == 0) {
+        fail(QStringLiteral("%1: refused, the register has no closing row").arg(QLatin1String(spec.name)));
+        return 0;
+    }
+    for (const Assign &a : spec.closingRow)
+        this->*(a.member) = field(rowCount - 1, a.pos);
+    if (closingRow || spec.credit)
+        totalConfirmFlg = false;
+
+    // 2. - 4. in one transaction.
+    if (!writeRegisterSteps(spec, rowCount, field, hadData, stockCode))
+        return 0;
+    Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(spec.name),
+                              LOG_TAG_END, "%s", "");
+    return 1;
+}
+
+bool dbHolderDataManage::writeRegisterSteps(const WriterSpec &spec, int rowCount, const FieldReader &field,
+                                            bool hadData, const QString &stockCode)
+{
+    ImportScope scope(this);
+    if (!scope.isActive())
+        return false;
+
+    // The date's A/B pairing, then what an earlier import of the date left behind.
+    if (!dissolveDateMatch(registerDate, stockCode))
+        return false;
+    if (spec.credit) {
+        if (!purgeCreditDate(registerDate, stockCode, spec.fileTypePatterns))
+            return false;
+    } else if (!purgeDate(registerDate, stockCode, spec.fileTypePatterns, hadData)) {
+        return false;
+    }
+    m_creditRowHolders.clear();
+
+    // The previous period's controlling holders of this stock, and the totals that the
+    // register itself does not carry.
+    if (!spec.credit && !loadPreviousControllingHolders(stockCode))
+        return false;
+    if (!lookupStoredTotals(spec, stockCode))
+        return false;
+
+    // Holder ids and the region list.
+    if (!setMaxHolderId())
+        return false;
+    RegionList regions;
+    QString regionError;
+    if (!loadRegions(&regions.items, &regionError))
+        return fail(regionError);
+
+    // The rows.
+    int visited = rowCount;
+    if (spec.extent == Extent::AllButLast)
+        visited = rowCount - 1;
+    else if (spec.extent == Extent::TopNButLast)
+        visited = qMax(0, qMin(maxHolderCount(), rowCount - 1));
+    else if (spec.extent == Extent::TopN)
+        visited = qMax(0, qMin(maxHolderCount(), rowCount));
+    qint64 creditSum = 0;
+    int holderRows = 0;
+    for (int k = 0; k < visited; ++k) {
+        const int row = spec.reverseOrder ? rowCount - 1 - k : k;
+        reportRowProgress(k + 1, visited);
+        if (spec.xhPos != Empty) {
+            const QString xh = field(row, spec.xhPos).trimmed();
+            const bool summary = std::any_of(spec.summaryRows.begin(), spec.summaryRows.end(),
+                                             [&xh](const SummaryRow &s) { return xh == QLatin1String(s.xh); });
+            if (summary)
+                continue;
+        }
+        if (!writeHolderRow(spec, row, row + 1, field, stockCode, regions.items, &creditSum))
+            return false;
+        ++holderRows;
+    }
+    if (spec.credit) {
+        creditAccountCount = QString::number(holderRows);
+        creditHoldingCount = QString::number(creditSum);
+    }
+
+    // Totals, file row, controlling holders.
+    if (!makeHoldingTotalInfoTableData(stockCode) || !makeAnalyzeFileTableData(stockCode, QString()))
+        return false;
+    if (!spec.credit && !setControllingHolder(stockCode))
+        return false;
+    return scope.commit();
+}
+
+bool dbHolderDataManage::purgeCreditDate(const QString &date, const QString &stockCode, const QStringList &patterns)
+{
+    // Holders whose one and only detail row (holding or credit, any date and stock) is a
+    // credit row of this date lose their details; then the date's credit rows go.
+    const QString inSet = QStringLiteral(" IN (SELECT holderId FROM temp.lumoPurgeHolders)");
+    endImport();
+    return fillPurgeSet(QStringLiteral("SELECT holderId FROM creditDetailTable WHERE currentAnalyzeDate = ? "
+                                       "AND stockCode = ? AND holderId IS NOT NULL AND holderId <> 0"),
+                        {date, stockCode})
+        && execSql(QStringLiteral("DELETE FROM temp.lumoPurgeHolders WHERE holderId IN (SELECT holderId FROM "
+                                  "creditDetailTable WHERE holderId")
+                       + inSet
+                       + QStringLiteral(" GROUP BY holderId HAVING COUNT(*) > 1) OR holderId IN (SELECT holderId "
+                                        "FROM holdingDetailTable WHERE holderId")
+                       + inSet + QStringLiteral(")"))
+        && removePurgedHolders(false, stockCode)
+        && execSql(QStringLiteral("DELETE FROM creditDetailTable WHERE currentAnalyzeDate = ? AND stockCode = ?"),
+                   {date, stockCode})
+        && purgeDate(date, stockCode, patterns, false);
+}
+
+bool dbHolderDataManage::lookupStoredTotals(const WriterSpec &spec, const QString &stockCode)
+{
+    if (spec.lookup == StoredLookup::None)
+        return true;
+    QSqlQuery stored = prepare(QStringLiteral("SELECT totalCount, totalAccountCount FROM holdingTotalInfoTable "
+                                              "WHERE currentAnalyzeDate = ? AND stockCode = ?"));
+    stored.bindValue(0, registerDate);
+    stored.bindValue(1, stockCode);
+    if (!exec(stored))
+        return false;
+    const bool found = stored.next();
+    const QVariant storedTotal = found ? stored.value(0) : QVariant();
+    const QVariant storedAccounts = found ? stored.value(1) : QVariant();
+    stored.finish();
+
+    if (spec.lookup == StoredLookup::Accounts || spec.lookup == StoredLookup::CreditTotalAndAccounts)
+        totalAccountCount = found && !storedAccounts.isNull() ? storedAccounts.toString() : QStringLiteral("0");
+    if (spec.lookup == StoredLookup::Accounts)
+        return true;
+
+    // A stored total that is no positive number counts as missing.
+    totalCount = found && parseDecimalText(storedTotal.toString()) > 0 ? storedTotal.toString() : QStringLiteral("0");
+    if (totalCount != QLatin1String("0"))
+        return true;
+    QSqlQuery capital = prepare(QStringLiteral("SELECT totalCount * 10000, totalBCount * 10000 FROM systemBaseInfoTable"));
+    if (!exec(capital))
+        return false;
+    if (!capital.next())
+        return true; // no share capital: ratios become "0", nothing to confirm
+    auto shares = [](const QVariant &v) {
+        const double d = v.toDouble();
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? qRound64(d) : qint64(0);
+    };
+    const qint64 a = shares(capital.value(0));
+    const qint64 b = shares(capital.value(1));
+    capital.finish();
+    const QString current = g_appConfig ? g_appConfig->currentStockCode : QString();
+    if (g_appConfig && current == g_appConfig->aShareCode)
+        totalCount = QString::number(a);
+    else if (g_appConfig && current == g_appConfig->bShareCode)
+        totalCount = QString::number(b);
+    else
+        totalCount = QString::number(a + b);
+    totalConfirmFlg = true;
+    return true;
+}
+
+bool dbHolderDataManage::writeHolderRow(const WriterSpec &spec, int row, int listPos, const FieldReader &field,
+                                        const QString &stockCode, const QList<QCOM_RegionItem *> &regions,
+                                        qint64 *creditSum)
+{
+    const QString empty = QStringLiteral("");
+    const QString zero = QStringLiteral("0");
+    const QString position = QString::number(listPos);
+    auto value = [&](int pos) -> const QString & {
+        if (pos >= 0)
+            return field(row, pos);
+        if (pos == Zero)
+            return zero;
+        if (pos == ListPos)
+            return position;
+        return empty;
+    };
+    const HolderSpec &h = spec.holder;
+
+    // Identity.
+    QString accountName = h.cleanName ? cleanAccountName(value(h.name)) : value(h.name);
+    if (h.trimName)
+        accountName = accountName.trimmed();
+    const QString &address = value(h.address);
+    const QString certificateId = h.hashCertificate
+        ? getHashHex(accountName + QLatin1Char('|') + address, QCryptographicHash::Md5)
+        : value(h.idNumber);
+    const QString &idNumber = value(h.idNumber);
+    const qint64 holderId = getHolderId(certificateId, idNumber, accountName, value(h.universalAccount), address);
+    if (holderId == 0)
+        return false;
+    currentHolderId = holderId;
+
+    // Details, type, group memberships waiting for the holder.
+    HolderDetail detail;
+    detail.certificateId = certificateId;
+    detail.accountName = accountName;
+    detail.address = address;
+    detail.telephone = value(h.telephone);
+    detail.postalCode = value(h.postalCode);
+    detail.idNumber = idNumber;
+    detail.universalAccount = value(h.universalAccount);
+    detail.regionName = getRegionName(regions, address);
+    if (!saveHolderInfo(detail, h.columns)
+        || !makeHolderTypeTableData(idNumber, accountName, certificateId, value(h.category))
+        || !updateGroupDetailHolderId(holderId, certificateId, accountName))
+        return false;
+
+    if (spec.credit) {
+        const CreditSpec &c = spec.creditRow;
+        const QStringList values = {certificateId,    idNumber,           accountName,       value(c.creditAccount),
+                                    value(c.securitiesCode), value(c.securitiesName), value(c.count), value(c.ratio),
+                                    value(c.generalCount), value(c.rank)};
+        if (!saveCreditRow(spec, values, stockCode))
+            return false;
+        *creditSum += parseIntegerText(value(c.count));
+    } else {
+        QStringList raw;
+        QStringList inserted;
+        for (const HoldingColumn &column : spec.holding.columns) {
+            const QString &text = value(column.source);
+            raw << text;
+            switch (column.form) {
+            case Form::AsIs:
+                inserted << text;
+                break;
+            case Form::Integer:
+                inserted << QString::number(parseIntegerText(text));
+                break;
+            case Form::Ratio2:
+                inserted << twoDecimals(parseDecimalText(text));
+                break;
+            case Form::RatioShort:
+                inserted << shortRatio(parseDecimalText(text));
+                break;
+            case Form::RatioOfTotal:
+                inserted << ratioText(QString::number(parseIntegerText(text)), totalCount, QStringLiteral("0.00"));
+                break;
+            }
+        }
+        if (!saveRegisterHolding(spec, raw, inserted, certificateId, idNumber, accountName, stockCode))
+            return false;
+    }
+    return deleteIndicatorAndLabelByHolderId(holderId);
+}
+
+bool dbHolderDataManage::saveRegisterHolding(const WriterSpec &spec, const QStringList &raw,
+                                             const QStringList &inserted, const QString &certificateId,
+                                             const QString &idNumber, const QString &accountName,
+                                             const QString &stockCode)
+{
+    if (!ensureHoldingRowsOfDate(stockCode))
+        return false;
+    const QVariant holderId = QVariant::fromValue<qlonglong>(currentHolderId);
+
+    if (!m_cache->holdingHolders.contains(currentHolderId)) {
+        QSqlQuery *q = cachedQuery(
+            "writer.holding.insert",
+            QStringLiteral("INSERT INTO holdingDetailTable (certificateId, IDNumber, accountName, currentAnalyzeDate, "
+                           "stockCode, generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
+                           "totalCount, totalRatio, periodBigHoldingFlg, executivesPositionName, currentRank, holderId) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)"));
+        if (!q)
+            return false;
+        q->bindValue(0, textOrEmpty(certificateId));
+        q->bindValue(1, textOrEmpty(idNumber));
+        q->bindValue(2, textOrEmpty(accountName));
+        q->bindValue(3, registerDate);
+        q->bindValue(4, stockCode);
+        for (int i = 0; i < HoldingColumns; ++i) {
+            if (i == Rank)
+                continue;
+            q->bindValue(5 + i, textOrEmpty(inserted.at(i)));
+        }
+        q->bindValue(11, textOrEmpty(executivePosition(accountName)));
+        q->bindValue(12, textOrEmpty(inserted.at(Rank)));
+        q->bindValue(13, holderId);
+        if (!exec(*q))
+            return false;
+        m_cache->holdingHolders.insert(currentHolderId);
+        return true;
+    }
+
+    // A further row of a holder that already holds at the date: merged column by column.
+    QVariantList stored;
+    if (!readRowOfDate("writer.holding.read",
+                       QStringLiteral("SELECT generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
+                                      "totalCount, totalRatio, currentRank FROM holdingDetailTable "
+                                      "WHERE holderId = ? AND currentAnalyzeDate = ? AND stockCode = ?"),
+                       stockCode, HoldingColumns, &stored))
+        return false;
+
+    const bool integer = spec.holding.arithmetic == CountArithmetic::Integer64;
+    QVariantList merged;
+    for (int i = 0; i < HoldingColumns; ++i) {
+        const QString &text = raw.at(i);
+        switch (spec.holding.columns[size_t(i)].merge) {
+        case Merge::Keep:
+            merged << stored.at(i);
+            break;
+        case Merge::Join:
+            merged << joinAccounts(stored.at(i).toString(), text);
+            break;
+        case Merge::Add:
+            merged << (integer ? QString::number(storedInteger(stored.at(i)) + parseIntegerText(text))
+                               : wholeNumberText(storedDecimal(stored.at(i)) + parseDecimalText(text)));
+            break;
+        case Merge::AddRatio2:
+            merged << twoDecimals(storedDecimal(stored.at(i)) + parseDecimalText(text));
+            break;
+        case Merge::AddRatioShort:
+            merged << shortRatio(storedDecimal(stored.at(i)) + parseDecimalText(text));
+            break;
+        case Merge::SameAsGeneral:
+            merged << merged.at(GeneralCount);
+            break;
+        case Merge::RatioOfTotal:
+            merged << ratioText(merged.at(TotalCount).toString(), totalCount, QStringLiteral("0.00"));
+            break;
+        case Merge::Replace:
+            merged << inserted.at(i);
+            break;
+        }
+    }
+    QSqlQuery *q = cachedQuery(
+        "writer.holding.merge",
+        QStringLiteral("UPDATE holdingDetailTable SET generalAccount = ?, generalHoldingCount = ?, creditAccount = ?, "
+                       "creditHoldingCount = ?, totalCount = ?, totalRatio = ?, currentRank = ? "
+                       "WHERE holderId = ? AND currentAnalyzeDate = ? AND stockCode = ?"));
+    if (!q)
+        return false;
+    for (int i = 0; i < HoldingColumns; ++i)
+        q->bindValue(i, merged.at(i));
+    q->bindValue(7, holderId);
+    q->bindValue(8, registerDate);
+    q->bindValue(9, stockCode);
+    return exec(*q);
+}
+
+bool dbHolderDataManage::saveCreditRow(const WriterSpec &spec, const QStringList &v, const QString &stockCode)
+{
+    enum { Certificate, IdNumber, Name, Account, SecuritiesCode, SecuritiesName, Count, Ratio, General, RankText };
+    const CreditSpec &c = spec.creditRow;
+    const QString &total = totalCount;
+    auto ratio = [&total](const QString &count) { return ratioText(count, total, QStringLiteral("0")); };
+    const QVariant holderId = QVariant::fromValue<qlonglong>(currentHolderId);
+
+    if (!m_creditRowHolders.contains(currentHolderId)) {
+        QSqlQuery *q = cachedQuery(
+            "writer.credit.insert",
+            QStringLiteral("INSERT INTO creditDetailTable (certificateId, creditAccountName, currentAnalyzeDate, "
+                           "stockCode, creditHoldingCount, creditHoldingRatio, generalHoldingCount, "
+                           "generalHoldingRatio, totalCount, totalRatio, executivesPositionName, currentCreditRank, "
+                           "IDNumber, creditAccount, holderId, securitiesCode, securitiesName) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (!q)
+            return false;
+        const double sum = parseDecimalText(v.at(General)) + parseDecimalText(v.at(Count));
+        const QString totalText = c.totalAsNumber ? wholeNumberText(sum) : v.at(Count);
+        q->bindValue(0, textOrEmpty(v.at(Certificate)));
+        q->bindValue(1, textOrEmpty(v.at(Name)));
+        q->bindValue(2, registerDate);
+        q->bindValue(3, stockCode);
+        q->bindValue(4, textOrEmpty(v.at(Count)));
+        q->bindValue(5, c.ratio >= 0 ? textOrEmpty(v.at(Ratio)) : ratio(v.at(Count)));
+        q->bindValue(6, textOrEmpty(v.at(General)));
+        q->bindValue(7, c.keepGeneral ? QStringLiteral("") : ratio(v.at(General)));
+        q->bindValue(8, c.totalAsNumber ? QVariant(std::isfinite(sum) ? sum : 0.0) : QVariant(textOrEmpty(totalText)));
+        q->bindValue(9, ratio(totalText));
+        q->bindValue(10, textOrEmpty(executivePosition(v.at(Name))));
+        q->bindValue(11, c.rank == ListPos ? QVariant(v.at(RankText).toInt()) : QVariant(textOrEmpty(v.at(RankText))));
+        q->bindValue(12, textOrEmpty(v.at(IdNumber)));
+        q->bindValue(13, textOrEmpty(v.at(Account)));
+        q->bindValue(14, holderId);
+        q->bindValue(15, textOrEmpty(v.at(SecuritiesCode)));
+        q->bindValue(16, textOrEmpty(v.at(SecuritiesName)));
+        if (!exec(*q))
+            return false;
+        m_creditRowHolders.insert(currentHolderId);
+        return true;
+    }
+
+    // The same holder with a further credit account: counts added, ratios worked out again;
+    // rank, collateral account and position of the first account stay.
+    QVariantList stored;
+    if (!readRowOfDate("writer.credit.read",
+                       QStringLiteral("SELECT creditHoldingCount, creditHoldingRatio, generalHoldingCount, "
+                                      "generalHoldingRatio, creditAccount FROM creditDetailTable "
+                                      "WHERE holderId = ? AND currentAnalyzeDate = ? AND stockCode = ?"),
+                       stockCode, 5, &stored))
+        return false;
+    const QVariant &storedCredit = stored.at(0);
+    const QVariant &storedCreditRatio = stored.at(1);
+    const QVariant &storedGeneral = stored.at(2);
+    const QVariant &storedGeneralRatio = stored.at(3);
+    const QString storedAccount = stored.at(4).toString();
+
+    auto add = [&c](const QVariant &stored, const QString &text) {
+        return c.floatCounts ? wholeNumberText(storedDecimal(stored) + parseDecimalText(text))
+                             : QString::number(storedInteger(stored) + parseIntegerText(text));
+    };
+    const QString credit = add(storedCredit, v.at(Count));
+    const QVariant creditRatio = c.ratio >= 0
+        ? QVariant(twoDecimals(storedDecimal(storedCreditRatio) + parseDecimalText(v.at(Ratio))))
+        : QVariant(ratio(credit));
+    const QVariant general = c.keepGeneral ? storedGeneral : QVariant(add(storedGeneral, v.at(General)));
+    const QVariant generalRatio = c.keepGeneral ? storedGeneralRatio : QVariant(ratio(general.toString()));
+    const double sum = parseDecimalText(credit) + storedDecimal(general);
+    const QVariant mergedTotal = c.totalAsNumber ? QVariant(std::isfinite(sum) ? sum : 0.0) : QVariant(credit);
+    const QString totalText = c.totalAsNumber ? wholeNumberText(sum) : credit;
+
+    QSqlQuery *q = cachedQuery(
+        "writer.credit.merge",
+        QStringLiteral("UPDATE creditDetailTable SET creditHoldingCount = ?, creditHoldingRatio = ?, "
+                       "generalHoldingCount = ?, generalHoldingRatio = ?, totalCount = ?, totalRatio = ?, "
+                       "creditAccount = ? WHERE holderId = ? AND currentAnalyzeDate = ? AND stockCode = ?"));
+    if (!q)
+        return false;
+    q->bindValue(0, credit);
+    q->bindValue(1, creditRatio);
+    q->bindValue(2, general);
+    q->bindValue(3, generalRatio);
+    q->bindValue(4, mergedTotal);
+    q->bindValue(5, ratio(totalText));
+    q->bindValue(6, joinAccounts(storedAccount, v.at(Account)));
+    q->bindValue(7, holderId);
+    q->bindValue(8, registerDate);
+    q->bindValue(9, stockCode);
+    return exec(*q);
+}
+
+bool dbHolderDataManage::readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns,
+                                       QVariantList *out)
+{
+    QSqlQuery *read = cachedQuery(key, sql);
+    if (!read)
+        return false;
+    read->bindValue(0, QVariant::fromValue<qlonglong>(currentHolderId));
+    read->bindValue(1, registerDate);
+    read->bindValue(2, stockCode);
+    if (!exec(*read))
+        return false;
+    if (!read->next()) {
+        read->finish();
+        return fail(QStringLiteral("the row of holder %1 vanished during the import").arg(currentHolderId));
+    }
+    for (int i = 0; i < columns; ++i)
+        out->append(read->value(i));
+    read->finish();
+    return true;
+}

@@ -1,0 +1,69 @@
+#include "dbshareschangetable.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+#include "dbtransaction.h"
+#include "servicedbtransaction.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+dbSharesChangeTable::dbSharesChangeTable(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QStringList dbSharesChangeTable::getLastestSharesChangeEventDate()
+{
+    LOG_START("Param:");
+    QStringList out;
+    QSqlQuery q(serviceWorkDb());
+    if (prepareLogged(q, QStringLiteral("SELECT s.stockCode, MAX(s.changeDate) FROM sharesChangeTable s "
+                                        "WHERE s.stockCode IS NOT NULL AND s.stockCode <> '' GROUP BY s.stockCode"))
+        && execLogged(q)) {
+        while (q.next())
+            out.append(q.value(0).toString() + QLatin1Char('#') + q.value(1).toString());
+    }
+    LOG_END("Return:%d", int(out.size()));
+    return out;
+}
+
+bool dbSharesChangeTable::saveSharesChangeEvent(const QList<QCOM_SharesChangeItem *> &items)
+{
+    LOG_START("Param:%d", int(items.size()));
+    DbTransaction tx(serviceWorkDb());
+    if (!tx.isActive())
+        return false;
+    QSqlQuery exists(serviceWorkDb());
+    QSqlQuery insert(serviceWorkDb());
+    if (!prepareLogged(exists, QStringLiteral("SELECT COUNT(*) FROM sharesChangeTable WHERE stockCode IS :stockCode "
+                                              "AND changeDate IS :changeDate AND changeReasonType IS :changeReasonType"))
+        || !prepareLogged(insert, QStringLiteral("INSERT INTO sharesChangeTable (changeDate, stockCode, changeReasonType, "
+                                                 "preTotalShare, totalShare, transferRatio) VALUES (:changeDate, :stockCode, "
+                                                 ":changeReasonType, :preTotalShare, :totalShare, :transferRatio)")))
+        return false;
+    int added = 0;
+    for (const QCOM_SharesChangeItem *item : items) {
+        // A repeated delivery of the same event (the service repeats the day it was asked
+        // from) is stored once.
+        exists.bindValue(QStringLiteral(":stockCode"), textOrNull(item->companyCode));
+        exists.bindValue(QStringLiteral(":changeDate"), textOrNull(item->changeDate));
+        exists.bindValue(QStringLiteral(":changeReasonType"), textOrNull(item->changeType));
+        if (!execLogged(exists) || !exists.next())
+            return false;
+        if (exists.value(0).toInt() > 0)
+            continue;
+        insert.bindValue(QStringLiteral(":changeDate"), textOrNull(item->changeDate));
+        insert.bindValue(QStringLiteral(":stockCode"), textOrNull(item->companyCode));
+        insert.bindValue(QStringLiteral(":changeReasonType"), textOrNull(item->changeType));
+        insert.bindValue(QStringLiteral(":preTotalShare"), textOrNull(item->preTotalShare));
+        insert.bindValue(QStringLiteral(":totalShare"), textOrNull(item->totalShare));
+        insert.bindValue(QStringLiteral(":transferRatio"), textOrNull(item->transferration));
+        if (!execLogged(insert))
+            return false;
+        ++added;
+    }
+    const bool ok = tx.commit();
+    LOG_END("Return:%d", ok ? added : -1);
+    return ok;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One prepared statement on the SQLite handle of a Qt connection, for the statements an import
+// runs once per register row: texts are bound as UTF-8 without the conversions and copies of
+// the generic binding path. Finalised by its destructor; release it before the transaction of
+// its connection ends.
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteStatement
+{
+public:
+    SqliteStatement() = default;
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    // False (with *error) when the connection is not SQLite or the statement does not compile.
+    bool prepare(const QSqlDatabase &db, const QString &sql, QString *error);
+    // Positions count from 1 as "?" markers do. A null text is bound as the empty text.
+    void bindText(int position, const QString &text);
+    // A null text is bound as NULL, any other text as itself.
+    void bindTextOrNull(int position, const QString &text);
+    void bindNull(int position);
+    void bindInt64(int position, qint64 value);
+    // Runs the statement to its end and makes it ready for the next row.
+    bool exec(QString *error);
+    QString sql() const { return m_sql; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QVector<QByteArray> m_texts; // kept alive until the statement has run
+    QString m_sql;
+};

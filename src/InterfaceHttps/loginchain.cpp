@@ -1,0 +1,513 @@
+#include "loginchain.h"
+
+#include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbloginform.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/TextHelpers.h"
+#include "common/constants.h"
+#include "companydatabase.h"
+#include "serviceprotocol.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+// Reads a reply body as a JSON object; false when it is not a non-empty object.
+bool readObject(const QByteArray &body, QJsonObject *object)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
+    LOG_PROCESS("Param:%s,%d", err.errorString().toUtf8().constData(), int(body.size()));
+    if (err.error != QJsonParseError::NoError || !doc.isObject() || doc.object().isEmpty())
+        return false;
+    *object = doc.object();
+    return true;
+}
+
+bool successIsFalse(const QJsonObject &o)
+{
+    const QJsonValue s = o.value(QStringLiteral("success"));
+    return s.isBool() && !s.toBool();
+}
+
+QString stringOf(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+
+QString refusal(const QJsonObject &o)
+{
+    return stringOf(o, "errorCode") + QLatin1Char(':') + stringOf(o, "errorMsg");
+}
+
+// Stores a key of the object into target only when it is present as a string.
+void takeString(const QJsonObject &o, const char *key, QString *target)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isString())
+        *target = v.toString();
+}
+
+} // namespace
+
+LoginChain::LoginChain(QObject *parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+    , m_db(new dbLoginForm(this))
+{
+    qRegisterMetaType<LoginMessage>();
+}
+
+LoginChain::~LoginChain()
+{
+    for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>())
+        reply->disconnect(this);
+}
+
+QString LoginChain::passwordDigest(const QString &password)
+{
+    return getHashHex(password, QCryptographicHash::Md5);
+}
+
+QNetworkReply *LoginChain::post(const QString &url, const QByteArray &body, const char *slot)
+{
+    QNetworkRequest request = service::makeRequest(service::serviceUrl(url, QString()));
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply *reply = m_manager->post(request, body);
+    connect(reply, SIGNAL(finished()), this, slot);
+    // Bodies carry passwords, tokens and codes: only their size and the address are logged.
+    LOG_PROCESS("Param:%d,%s", int(body.size()), url.toUtf8().constData());
+    return reply;
+}
+
+void LoginChain::fail(LoginMessage::Icon icon, const QString &code, const QString &text, const QString &arg1)
+{
+    LoginMessage m;
+    m.icon = icon;
+    m.code = code;
+    m.text = text;
+    m.arg1 = arg1;
+    LOG_PROCESS("Error:%s", code.isEmpty() ? text.toUtf8().constData() : code.toUtf8().constData());
+    emit failed(m);
+}
+
+QString LoginChain::networkFailureCode(int error) const
+{
+    if (error == QNetworkReply::UnknownServerError)
+        return QStringLiteral("I0054");
+    return m_proxyInUse ? QStringLiteral("I0053") : QStringLiteral("I0026");
+}
+
+void LoginChain::startPasswordLogin(const QString &companyCode, const QString &userName, const QString &password)
+{
+    LOG_START("Param:%s", companyCode.toUtf8().constData());
+    m_companyCode = companyCode;
+    m_userName = userName;
+    m_password = password;
+    post(g_appConfig->cloudApiUrl + API_COMPANY_APPLICATION,
+         service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(authorizationReply()));
+}
+
+void LoginChain::startPhoneLogin(const QString &companyCode, const QString &phoneNumber, const QString &verifyCode)
+{
+    LOG_START("Param:%s", companyCode.toUtf8().constData());
+    m_companyCode = companyCode;
+    m_phoneNumber = phoneNumber;
+    m_verifyCode = verifyCode;
+    post(g_appConfig->cloudApiUrl + API_COMPANY_APPLICATION,
+         service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(authorizationReplyForPhoneMode()));
+}
+
+QNetworkReply *LoginChain::takeReply()
+{
+    // The reply whose finished() ran the slot; released once the slot is done with it.
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (reply) {
+        reply->disconnect(this);
+        reply->deleteLater();
+    }
+    return reply;
+}
+
+void LoginChain::authorizationReply()
+{
+    handleLookup(false);
+}
+
+void LoginChain::authorizationReplyForPhoneMode()
+{
+    handleLookup(true);
+}
+
+void LoginChain::handleLookup(bool phoneMode)
+{
+    QNetworkReply *reply = takeReply();
+    if (!reply)
+        return;
+    LOG_PROCESS("Param:%d", int(reply->error()));
+    if (reply->error() != QNetworkReply::NoError) {
+        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
+        fail(LoginMessage::Information, networkFailureCode(reply->error()));
+        return;
+    }
+    QJsonObject o;
+    if (!readObject(reply->readAll(), &o)) {
+        fail(LoginMessage::Information, QStringLiteral("I0026"));
+        return;
+    }
+    if (successIsFalse(o)) {
+        fail(LoginMessage::Information, QString(), refusal(o));
+        return;
+    }
+    if (!o.contains(QStringLiteral("result"))) {
+        fail(LoginMessage::Information, QStringLiteral("I0026"));
+        return;
+    }
+    const QJsonValue result = o.value(QStringLiteral("result"));
+    if (!result.isObject()) {
+        fail(LoginMessage::Information, QStringLiteral("E0053"));
+        return;
+    }
+    const QJsonValue appUrl = result.toObject().value(QStringLiteral("appUrl"));
+    if (!phoneMode)
+        g_appConfig->companyServiceUrl = appUrl.isString() ? appUrl.toString() : QString();
+    else if (appUrl.isString())
+        g_appConfig->companyServiceUrl = appUrl.toString();
+    if (g_appConfig->companyServiceUrl.endsWith(QLatin1Char('/')))
+        g_appConfig->companyServiceUrl.chop(1);
+
+    g_appConfig->companyCode = m_companyCode;
+    if (phoneMode) {
+        g_appConfig->phoneLogin = true;
+        g_appConfig->phoneNumber = m_phoneNumber;
+    }
+    LoginMessage dbFailure;
+    if (!checkAndOpenDatabase(&dbFailure)) {
+        emit failed(dbFailure);
+        return;
+    }
+    if (!phoneMode) {
+        g_appConfig->userName = m_userName;
+        g_appConfig->passwordHash = passwordDigest(m_password);
+        g_appConfig->phoneLogin = false;
+        const QByteArray body = service::formBody({{QStringLiteral("userName"), m_userName},
+                                                   {QStringLiteral("password"), g_appConfig->passwordHash}});
+        m_password.clear();
+        post(g_appConfig->companyServiceUrl + API_ANALYZE_LOGIN, body, SLOT(loginReply()));
+    } else {
+        const QByteArray body = service::formBody({{QStringLiteral("companyCode"), m_companyCode},
+                                                   {QStringLiteral("mobile"), m_phoneNumber},
+                                                   {QStringLiteral("verifyCode"), m_verifyCode},
+                                                   {QStringLiteral("type"), QStringLiteral("1")},
+                                                   {QStringLiteral("appId"), QStringLiteral("analyze")},
+                                                   {QStringLiteral("personName"), QStringLiteral("1")},
+                                                   {QStringLiteral("sign"), QStringLiteral("1")}});
+        m_verifyCode.clear();
+        post(g_appConfig->identityApiUrl + API_LOGIN_BY_TYPE, body, SLOT(loginReplyForPhoneMode()));
+    }
+}
+
+bool LoginChain::checkAndOpenDatabase(LoginMessage *failure)
+{
+    QString error;
+    const companydb::OpenResult opened = companydb::openCompanyDatabase(g_appConfig->companyCode, &error);
+    bool ok = opened != companydb::OpenResult::Failed;
+    if (ok && opened == companydb::OpenResult::Created)
+        ok = companydb::initialiseFreshCompanyDatabase(g_appConfig->version);
+    else if (ok)
+        ok = companydb::upgradeCompanyDatabase();
+    if (!ok && failure) {
+        failure->icon = LoginMessage::Critical;
+        failure->code = QStringLiteral("E0065");
+        failure->text.clear();
+    }
+    return ok;
+}
+
+void LoginChain::loginReply()
+{
+    handleLogin(false);
+}
+
+void LoginChain::loginReplyForPhoneMode()
+{
+    handleLogin(true);
+}
+
+void LoginChain::handleLogin(bool phoneMode)
+{
+    QNetworkReply *reply = takeReply();
+    if (!reply)
+        return;
+    LOG_PROCESS("Param:%d", int(reply->error()));
+    QJsonObject o;
+    if (reply->error() != QNetworkReply::NoError || !readObject(reply->readAll(), &o)) {
+        fail(LoginMessage::Critical, QStringLiteral("I0026"));
+        return;
+    }
+    if (successIsFalse(o)) {
+        const QString msg = stringOf(o, "errorMsg");
+        fail(LoginMessage::Critical, QStringLiteral("E0022"), msg);
+        return;
+    }
+    const QJsonValue resultValue = o.value(QStringLiteral("result"));
+    if (!resultValue.isObject()) {
+        fail(LoginMessage::Critical, QStringLiteral("I0026"));
+        return;
+    }
+    QJsonObject result = resultValue.toObject();
+    QString personId, personName, shortName;
+    if (phoneMode) {
+        const QJsonValue bind = result.value(QStringLiteral("bindCompanyInfo"));
+        result = bind.isObject() ? bind.toObject() : QJsonObject();
+        takeString(result, "accessToken", &g_appConfig->accessToken);
+        takeString(result, "userId", &g_appConfig->personId);
+        takeString(result, "personName", &g_appConfig->personName);
+        takeString(result, "refreshToken", &g_appConfig->refreshToken);
+        takeString(result, "companyName", &g_appConfig->companyShortName);
+        personId = stringOf(result, "userId");
+        shortName = stringOf(result, "companyName");
+    } else {
+        takeString(result, "accessToken", &g_appConfig->accessToken);
+        takeString(result, "personId", &g_appConfig->personId);
+        takeString(result, "personName", &g_appConfig->personName);
+        takeString(result, "refreshToken", &g_appConfig->refreshToken);
+        takeString(result, "companyShortName", &g_appConfig->companyShortName);
+        personId = m_userName;
+        shortName = stringOf(result, "companyShortName");
+    }
+    personName = stringOf(result, "personName");
+    sendGetCompanyInfoRequest();
+    sendGetManagerInfoRequest();
+    sendSaveAnalyzeLogRequest(personId, personName, m_companyCode, shortName);
+}
+
+void LoginChain::sendGetCompanyInfoRequest()
+{
+    post(g_appConfig->companyServiceUrl + API_GET_COMPANY_INFO,
+         service::formBody({{QStringLiteral("accessToken"), g_appConfig->accessToken}}), SLOT(getCompanyInfoReply()));
+}
+
+void LoginChain::sendGetManagerInfoRequest()
+{
+    post(g_appConfig->companyServiceUrl + API_GET_MANAGER_INFO,
+         service::formBody({{QStringLiteral("accessToken"), g_appConfig->accessToken}}), SLOT(getManagerInfoReply()));
+}
+
+void LoginChain::sendGetCompanyABShareInfoRequest(const QString &companyCode)
+{
+    post(g_appConfig->cloudApiUrl + API_GET_COMPANY_AB_SHARE_INFO,
+         service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(getCompanyABShareInfoReply()));
+}
+
+void LoginChain::sendSaveAnalyzeLogRequest(const QString &userId, const QString &userName, const QString &companyCode,
+                                           const QString &companyShortName)
+{
+    const QString url = g_appConfig->cloudApiUrl + API_SAVE_ANALYZE_LOG;
+    LOG_PROCESS("SaveAnalyzeLogUrl:%s", url.toUtf8().constData());
+    const QString head = QStringLiteral("userId=") + userId + QStringLiteral(",userName=") + userName
+                         + QStringLiteral(",companyCode=") + companyCode + QStringLiteral(",companyShortName=")
+                         + companyShortName + QStringLiteral(",version=") + g_appConfig->version;
+    QNetworkRequest request = service::makeRequest(service::serviceUrl(url, QString()));
+    request.setTransferTimeout(m_timeoutMs);
+    auto send = [this, &request](const QString &record) {
+        QNetworkReply *reply = m_manager->post(request, service::formBody({{QStringLiteral("logContent"), record}}));
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    };
+    send(QLatin1Char('"') + head + QLatin1Char('"'));
+    dbBuriedPoint table;
+    for (const auto &event : table.getBuriedPointList())
+        send(QLatin1Char('"') + head + QStringLiteral(",clickButtonName=") + event.first + QStringLiteral(",clickTime=")
+             + event.second + QLatin1Char('"'));
+}
+
+void LoginChain::rewriteLoginRow()
+{
+    const AppConfig &c = *g_appConfig;
+    QCOM_SystemInfoItem item;
+    item.userCode = c.personId;
+    item.userName = c.personName;
+    item.companyCode = c.aShareCode;
+    item.companySimpleName = c.aShareName;
+    item.companyName = c.companyName;
+    item.softVersion = c.version;
+    item.totalCount = c.aShareCount;
+    item.accessToken = c.accessToken;
+    item.refreshToken = c.refreshToken;
+    item.appUrl = c.companyServiceUrl;
+    item.belongsPlate = c.belongsPlate;
+    item.companyBCode = c.bShareCode;
+    item.companyBSimpleName = c.bShareName;
+    item.totalBCount = c.bShareCount;
+    if (!m_db->rewriteSystemInfo(item))
+        LOG_PROCESS("Error:%s", "the login row cannot be written");
+}
+
+void LoginChain::getCompanyInfoReply()
+{
+    QNetworkReply *reply = takeReply();
+    if (!reply)
+        return;
+    QJsonObject o;
+    if (reply->error() != QNetworkReply::NoError || !readObject(reply->readAll(), &o)
+        || !o.value(QStringLiteral("result")).isObject()) {
+        fail(LoginMessage::Critical, QStringLiteral("I0026"));
+        return;
+    }
+    const QJsonObject r = o.value(QStringLiteral("result")).toObject();
+    AppConfig &c = *g_appConfig;
+    if (r.value(QStringLiteral("companyCode")).isString()) {
+        c.listedCode = r.value(QStringLiteral("companyCode")).toString();
+        c.currentStockCode = c.listedCode;
+    }
+    takeString(r, "zhName", &c.companyName);
+    if (r.value(QStringLiteral("zhSortName")).isString()) {
+        c.companyShortName = r.value(QStringLiteral("zhSortName")).toString();
+        c.currentStockName = c.companyShortName;
+    }
+    if (r.value(QStringLiteral("historyZhShortNames")).isString()) {
+        c.formerShortNames = r.value(QStringLiteral("historyZhShortNames")).toString().split(QStringLiteral("####"));
+        c.currentNames = c.formerShortNames;
+    }
+    if (r.value(QStringLiteral("equityNum")).isString()) {
+        c.equityNum = r.value(QStringLiteral("equityNum")).toString().remove(QLatin1Char(','));
+        c.currentShareCount = c.equityNum;
+    }
+    takeString(r, "belongsPlate", &c.belongsPlate);
+    takeString(r, "ipoFlag", &c.ipoFlag);
+    rewriteLoginRow();
+    companydb::repairIdentityOnce(r.value(QStringLiteral("belongsPlate")).toString());
+    if (c.ipoFlag != QLatin1String("2"))
+        c.maxHolderCount = 1000;
+    sendGetCompanyABShareInfoRequest(c.companyCode);
+    emit companyInformationStored();
+}
+
+void LoginChain::getManagerInfoReply()
+{
+    QNetworkReply *reply = takeReply();
+    if (!reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
+        return;
+    }
+    QJsonObject o;
+    if (!readObject(reply->readAll(), &o))
+        return;
+    QList<QCOM_ManagerInfoItem *> list;
+    for (const QJsonValue &v : o.value(QStringLiteral("result")).toArray()) {
+        const QJsonObject m = v.toObject();
+        auto *item = new QCOM_ManagerInfoItem;
+        item->personName = service::jsonText(m, QStringLiteral("personName"));
+        item->jobName = service::jsonText(m, QStringLiteral("jobName"));
+        item->telephone = service::jsonText(m, QStringLiteral("telphone"));
+        item->email = service::jsonText(m, QStringLiteral("mail"));
+        item->identityTypeName = service::jsonText(m, QStringLiteral("identityTypeName"));
+        list.append(item);
+    }
+    if (!m_db->replaceManagerInfo(list))
+        LOG_PROCESS("Error:%s", "the managers cannot be written");
+    qDeleteAll(list);
+}
+
+void LoginChain::getCompanyABShareInfoReply()
+{
+    QNetworkReply *reply = takeReply();
+    if (!reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(LoginMessage::Information, networkFailureCode(reply->error()));
+        return;
+    }
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        fail(LoginMessage::Information, QStringLiteral("I0026"));
+        return;
+    }
+    const QJsonObject o = doc.object();
+    if (successIsFalse(o)) {
+        fail(LoginMessage::Information, QString(), refusal(o));
+        return;
+    }
+    const QJsonObject r = o.value(QStringLiteral("result")).toObject();
+    auto text = [&r](const char *key) {
+        const QString t = service::jsonText(r, QLatin1String(key));
+        return t.isNull() ? QStringLiteral("") : t;
+    };
+    const QString aCode = text("ASECURITYCODE"), aName = text("ASECURITYSNAME"), aShare = text("ASHARE");
+    const QString bCode = text("BSECURITYCODE"), bName = text("BSECURITYSNAME"), bShare = text("BSHARE");
+    const bool hasA = !aCode.isEmpty() && !aName.isEmpty();
+    const bool hasB = !bCode.isEmpty() && !bName.isEmpty();
+    AppConfig &c = *g_appConfig;
+    if (hasA) {
+        c.aShareCode = aCode;
+        c.aShareName = aName;
+        c.aShareCount = aShare;
+    } else if (!hasB) {
+        c.aShareCode = c.companyCode;
+        c.aShareName = c.companyShortName;
+        c.aShareCount = c.equityNum;
+    } else {
+        c.aShareCode.clear();
+        c.aShareName.clear();
+        c.aShareCount.clear();
+    }
+    if (hasB) {
+        c.bShareCode = bCode;
+        c.bShareName = bName;
+        // A company with B shares only reports its count under "ASHARE".
+        c.bShareCount = hasA ? bShare : aShare;
+    } else {
+        c.bShareCode.clear();
+        c.bShareName.clear();
+        c.bShareCount.clear();
+    }
+    c.shareStructure = hasA && hasB ? QStringLiteral("2") : (hasB ? QStringLiteral("1") : QStringLiteral("0"));
+    rewriteLoginRow();
+    companydb::afterShareInformation();
+    LOG_END("Return:%s", "login accepted");
+    emit succeeded();
+}
+
+void LoginChain::sendVerifyCode(const QString &phoneNumber)
+{
+    post(g_appConfig->identityApiUrl + API_GET_VERIFY_CODE,
+         service::formBody({{QStringLiteral("appId"), QStringLiteral("analyze")},
+                            {QStringLiteral("userName"), phoneNumber},
+                            {QStringLiteral("sendSms"), QStringLiteral("true")}}),
+         SLOT(sendVerifyCodeReply()));
+}
+
+void LoginChain::sendVerifyCodeReply()
+{
+    QNetworkReply *reply = takeReply();
+    if (!reply)
+        return;
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::InternalServerError || error == QNetworkReply::ContentNotFoundError
+        || error == QNetworkReply::UnknownServerError) {
+        LoginMessage m;
+        m.icon = LoginMessage::Critical;
+        m.code = QStringLiteral("E0067");
+        emit verifyCodeEnded(m);
+        return;
+    }
+    if (error != QNetworkReply::NoError)
+        return; // the countdown runs on
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+    if (doc.isObject() && successIsFalse(doc.object())) {
+        LoginMessage m;
+        m.icon = LoginMessage::Information;
+        m.text = refusal(doc.object());
+        emit verifyCodeEnded(m);
+    }
+}

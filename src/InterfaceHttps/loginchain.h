@@ -1,0 +1,90 @@
+#pragma once
+// The road of one login, without widgets: company lookup, opening the company database,
+// authentication (password or phone and SMS code), company and manager information, the
+// usage upload and the A/B share information. The dialog shows what this reports.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class dbLoginForm;
+
+struct LoginMessage
+{
+    enum Icon { Information, Warning, Critical };
+    Icon icon = Information;
+    QString code;  // catalogue code; empty when text is shown as it stands
+    QString arg1;
+    QString text;  // the service's own words ("errorCode:errorMsg"), or a replacement text
+};
+Q_DECLARE_METATYPE(LoginMessage)
+
+class LoginChain : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LoginChain(QObject *parent = nullptr);
+    ~LoginChain() override;
+
+    // Transfer timeout of every request of the chain (60 s unless set; tests shorten it).
+    void setTransferTimeout(int ms) { m_timeoutMs = ms; }
+    // Whether an application proxy is in use: chooses "I0053" over "I0026".
+    void setProxyInUse(bool inUse) { m_proxyInUse = inUse; }
+    bool proxyInUse() const { return m_proxyInUse; }
+
+    void startPasswordLogin(const QString &companyCode, const QString &userName, const QString &password);
+    void startPhoneLogin(const QString &companyCode, const QString &phoneNumber, const QString &verifyCode);
+    // Requests an SMS code for the phone number (11 digits, checked by the caller).
+    void sendVerifyCode(const QString &phoneNumber);
+
+    bool checkAndOpenDatabase(LoginMessage *failure);
+    void sendGetCompanyInfoRequest();
+    void sendGetManagerInfoRequest();
+    void sendGetCompanyABShareInfoRequest(const QString &companyCode);
+    void sendSaveAnalyzeLogRequest(const QString &userId, const QString &userName, const QString &companyCode,
+                                   const QString &companyShortName);
+
+    static QString passwordDigest(const QString &password);
+
+signals:
+    // The login stopped with a message; the dialog hides its waiting panel and enables input.
+    void failed(const LoginMessage &message);
+    // The company information has been stored: remember the typed login.
+    void companyInformationStored();
+    // The whole login is done: accept the dialog.
+    void succeeded();
+    // The code request ended early (refused or failed): stop the countdown and show message
+    // when it has a code or a text.
+    void verifyCodeEnded(const LoginMessage &message);
+
+private slots:
+    void authorizationReply();
+    void authorizationReplyForPhoneMode();
+    void loginReply();
+    void loginReplyForPhoneMode();
+    void getCompanyInfoReply();
+    void getManagerInfoReply();
+    void getCompanyABShareInfoReply();
+    void sendVerifyCodeReply();
+
+private:
+    QNetworkReply *post(const QString &url, const QByteArray &body, const char *slot);
+    QNetworkReply *takeReply();
+    void handleLookup(bool phoneMode);
+    void handleLogin(bool phoneMode);
+    void fail(LoginMessage::Icon icon, const QString &code, const QString &text = QString(), const QString &arg1 = QString());
+    void rewriteLoginRow();
+    QString networkFailureCode(int error) const;
+
+    QNetworkAccessManager *m_manager;
+    dbLoginForm *m_db;
+    int m_timeoutMs = 60000;
+    bool m_proxyInUse = false;
+    // What was typed for the login under way.
+    QString m_companyCode;
+    QString m_userName;
+    QString m_password;
+    QString m_phoneNumber;
+    QString m_verifyCode;
+};

@@ -1,0 +1,138 @@
+#include "loginhousekeeping.h"
+
+#include "common/Logger.h"
+#include "common/Paths.h"
+#include "common/constants.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace loginfiles {
+
+QString userFilePath()
+{
+    return getDataFolderPath() + QStringLiteral("user.dat");
+}
+
+namespace {
+
+void clearBelow(const QString &dirPath)
+{
+    const QFileInfoList entries = QDir(dirPath).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::Readable | QDir::Writable);
+    for (const QFileInfo &e : entries) {
+        if (e.isSymLink()) {
+            QFile::remove(e.absoluteFilePath()); // the link, never its target
+        } else if (e.isDir()) {
+            clearBelow(e.absoluteFilePath());
+            QDir().rmdir(e.absoluteFilePath()); // fails, and stays, when something below stayed
+        } else {
+            QFile::remove(e.absoluteFilePath());
+        }
+    }
+}
+
+} // namespace
+
+void clearTempFolder(const QString &dir)
+{
+    const QFileInfo info(dir);
+    if (!info.exists() || info.isSymLink() || !info.isDir())
+        return;
+    clearBelow(info.absoluteFilePath());
+}
+
+void removeLogFileBefore7(const QString &logDir, const QDate &today)
+{
+    QDir dir(logDir);
+    if (!dir.exists())
+        return;
+    const QString cutoff = today.addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (name.size() > 10 && name.left(10) <= cutoff && QFileInfo(dir.filePath(name)).isFile())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+QStringList readUserInfo(const QString &path)
+{
+    QFile f(path);
+    if (f.size() == 0 || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringList();
+    QTextStream in(&f);
+    in.setCodec("UTF-8");
+    const QString line = in.readLine();
+    if (line.isNull())
+        return QStringList();
+    return line.split(QLatin1Char(','));
+}
+
+bool saveUserInfo(const QString &path, const QStringList &values)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&f);
+    out.setCodec("UTF-8");
+    out << values.join(QLatin1Char(',')) << '\n';
+    out.flush();
+    return f.commit();
+}
+
+QMap<QString, QStringList> readSpecialCompanyRelation(const QString &path)
+{
+    QMap<QString, QStringList> map;
+    QFile f(path);
+    if (f.size() == 0 || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return map;
+    QTextStream in(&f);
+    in.setCodec("UTF-8");
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(QLatin1Char(','));
+        if (parts.size() >= 2)
+            map.insert(parts.first(), parts);
+    }
+    return map;
+}
+
+QStringList chartPageFiles()
+{
+    return {QStringLiteral("pie.html"),        QStringLiteral("line.html"),        QStringLiteral("map.html"),
+            QStringLiteral("echarts.min.js"),  QStringLiteral("json2.js"),         QStringLiteral("china.js"),
+            QStringLiteral("force.html"),      QStringLiteral("echarts.js"),       QStringLiteral("productPop.html"),
+            QStringLiteral("echarts-2.x.js"),  QStringLiteral("tree.html"),        QStringLiteral("holdingLinePop.html")};
+}
+
+QStringList reportTemplateFiles()
+{
+    // The Word report templates; the ".docx" forms are what this build's report writer loads.
+    return {QStringLiteral("exportWordTemplate.dfw"), QStringLiteral("exportWordTemplateAB.dfw"),
+            QStringLiteral("exportWordTemplate.docx"), QStringLiteral("exportWordTemplateAB.docx")};
+}
+
+void checkFlie(const QString &workingDir, const QString &dataDir, const QString &tempDir)
+{
+    QDir().mkpath(dataDir);
+    QDir().mkpath(tempDir);
+    auto copyFresh = [&workingDir](const QString &name, const QString &toDir) {
+        const QString source = workingDir + QLatin1Char('/') + name;
+        const QString target = QDir(toDir).filePath(name);
+        QFile::remove(target);
+        if (!QFileInfo::exists(source))
+            return;
+        if (!QFile::copy(source, target))
+            LOG_PROCESS("Error:copy %s", name.toUtf8().constData());
+    };
+    for (const QString &name : chartPageFiles())
+        copyFresh(name, dataDir);
+    for (const QString &name : reportTemplateFiles())
+        copyFresh(name, tempDir);
+}
+
+} // namespace loginfiles

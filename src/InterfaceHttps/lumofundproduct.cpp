@@ -1,0 +1,136 @@
+#include "lumofundproduct.h"
+
+#include "DBSrc/dbfundproductinfotable.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+#include "serviceprotocol.h"
+#include "common/Paths.h"
+#include "common/TextHelpers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+// A text as a JSON string literal, escaped by the JSON writer.
+QByteArray jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
+LumoFundProduct::LumoFundProduct(QObject *parent)
+    : QObject(parent)
+    , url(g_appConfig->cloudApiUrl + API_GET_FUND_PRODUCT_LIST)
+    , manager(new QNetworkAccessManager(this))
+{
+}
+
+LumoFundProduct::~LumoFundProduct()
+{
+    disconnect(manager, nullptr, this, nullptr);
+}
+
+void LumoFundProduct::setFundProductInfoTable(dbFundProductInfoTable *t)
+{
+    table = t;
+}
+
+void LumoFundProduct::preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &holders)
+{
+    if (table)
+        table->preSaveFundProductInfo(holders);
+}
+
+void LumoFundProduct::saveFundProductInfo(const QList<QCOM_FundProductInfo *> &records)
+{
+    if (table)
+        table->saveFundProductInfo(records);
+}
+
+void LumoFundProduct::sendGetFundProductInfo(const QList<QCOM_FundProductInfo *> &holders, bool saveFlag)
+{
+    LOG_START("Param:%d,%s", int(holders.size()), saveFlag ? "true" : "false");
+    if (!holders.isEmpty())
+        preSaveFundProductInfo(holders);
+    disconnect(manager, &QNetworkAccessManager::finished, this, &LumoFundProduct::replyGetFundProductInfo);
+    connect(manager, &QNetworkAccessManager::finished, this, &LumoFundProduct::replyGetFundProductInfo);
+    sendRequestCount = 0;
+    QByteArray batch;
+    int inBatch = 0;
+    for (const QCOM_FundProductInfo *h : holders) {
+        // Members in the order holderID, holderName, holderNameAlias (QJsonObject would sort them).
+        const QByteArray object = "{\"holderID\":" + jsonString(h->holderId) + ",\"holderName\":"
+                                  + jsonString(toHalfWidth(h->accountName)) + ",\"holderNameAlias\":"
+                                  + jsonString(h->accountName) + '}';
+        batch += (inBatch == 0 ? QByteArray() : QByteArray(",")) + object;
+        if (++inBatch == BatchSize) {
+            postBatch('[' + batch + ']', saveFlag);
+            batch.clear();
+            inBatch = 0;
+        }
+    }
+    if (inBatch > 0)
+        postBatch('[' + batch + ']', saveFlag);
+    LOG_END("Return:%d", sendRequestCount);
+}
+
+void LumoFundProduct::postBatch(const QByteArray &jsonArray, bool saveFlag)
+{
+    service::FormFields fields{{QStringLiteral("data"), QString::fromUtf8(jsonArray)}};
+    if (saveFlag)
+        fields.append({QStringLiteral("saveFlag"), QStringLiteral("true")});
+    manager->post(service::makeRequest(service::serviceUrl(url, QString())), service::formBody(fields));
+    ++sendRequestCount;
+}
+
+bool LumoFundProduct::replyGetFundProductInfo(QNetworkReply *networkReply)
+{
+    bool result = false;
+    if (networkReply->error() != QNetworkReply::NoError) {
+        LOG_PROCESS("Param:%s", service::networkErrorName(networkReply->error()).toUtf8().constData());
+    } else {
+        const service::Envelope env =
+            service::readEnvelope(networkReply->readAll(), service::httpStatusOf(networkReply), service::SuccessWay::A);
+        LOG_PROCESS("JsonErr:%s", env.jsonError.toUtf8().constData());
+        if (env.outcome == service::ReplyOutcome::ServiceFailure) {
+            LOG_PROCESS("ErrorCode:%s", env.errorCode.toUtf8().constData());
+        } else if (env.ok()) {
+            QList<QCOM_FundProductInfo *> records;
+            for (const QJsonValue &v : env.result.toArray()) {
+                const QJsonObject o = v.toObject();
+                auto *r = new QCOM_FundProductInfo;
+                r->holderId = service::jsonText(o, QStringLiteral("holderID"));
+                r->accountName = service::jsonText(o, QStringLiteral("holderNameAlias"));
+                r->companyName = service::jsonText(o, QStringLiteral("companyName"));
+                r->companyCode = service::jsonText(o, QStringLiteral("companycode"));
+                r->securitycode = service::jsonText(o, QStringLiteral("securitycode"));
+                r->securityname = service::jsonText(o, QStringLiteral("securityname"));
+                r->securitytype = service::jsonText(o, QStringLiteral("sec_type"));
+                r->fmanager = service::jsonText(o, QStringLiteral("fmanager"));
+                r->paramchName = service::jsonText(o, QStringLiteral("paramchName"));
+                r->othername = service::jsonText(o, QStringLiteral("othername"));
+                records.append(r);
+            }
+            if (!records.isEmpty())
+                saveFundProductInfo(records);
+            qDeleteAll(records);
+            result = true;
+        }
+    }
+    networkReply->deleteLater();
+    --sendRequestCount;
+    if (sendRequestCount == 0)
+        saveFundProductFinishedSlot();
+    return result;
+}
+
+void LumoFundProduct::saveFundProductFinishedSlot()
+{
+    emit saveFundProductFinishedSignal();
+}

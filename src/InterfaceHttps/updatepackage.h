@@ -1,0 +1,72 @@
+#pragma once
+// The update package: download (redirects followed up to a limit), checked unpacking into a
+// folder of its own, and the installer's SHA-256 check before anything is started.
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace updatepackage {
+
+struct Limits
+{
+    int maxEntries = 10000;
+    qint64 maxEntrySize = 1024LL * 1024 * 1024;   // uncompressed bytes of one entry
+    qint64 maxTotalSize = 2048LL * 1024 * 1024;   // uncompressed bytes of all entries
+};
+
+// Documents + "/LumoAnalyze Files/LumoAnaylze_Windows_UpdateInstaller.zip".
+QString packagePath();
+// Documents + "/LumoAnalyze Files/Update/": the package is unpacked here and nowhere else.
+QString unpackFolder();
+
+// Checks every entry first (no absolute path, no "..", no link, sizes within the limits)
+// and only then unpacks into targetDir, which is emptied beforehand. False and *error when
+// the archive is refused or cannot be read; nothing is unpacked then.
+bool extractPackage(const QString &zipPath, const QString &targetDir, QString *error = nullptr,
+                    const Limits &limits = Limits());
+// Lower-case hex SHA-256 of a file; empty when it cannot be read.
+QString sha256Of(const QString &path);
+// True only when expected is a 64-digit hex digest equal to the file's digest.
+bool digestMatches(const QString &path, const QString &expected);
+
+} // namespace updatepackage
+
+// Downloads one URL into a file. Redirects are followed (relative targets resolved) up to
+// maxRedirects; every restart truncates the file. finished(true) after a complete download;
+// finished(false) after an error, an HTTP error status or too many redirects, with the
+// partial file removed.
+class UpdateDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    static const int MaxRedirects = 10;
+    explicit UpdateDownloader(QObject *parent = nullptr);
+    ~UpdateDownloader() override;
+
+    bool start(const QUrl &url, const QString &path);
+    void cancel(); // keeps the partial file
+    bool isRunning() const { return m_file.isOpen(); }
+    int redirectsFollowed() const { return m_redirects; }
+
+signals:
+    void progress(qint64 received, qint64 total);
+    void finished(bool ok);
+
+private slots:
+    void readyRead();
+    void replyFinished();
+
+private:
+    void request(const QUrl &url);
+
+    QNetworkAccessManager *m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QFile m_file;
+    QUrl m_url;
+    int m_redirects = 0;
+};

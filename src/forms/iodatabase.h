@@ -1,0 +1,54 @@
+#pragma once
+// The backup page: copies the company database to a file of the user's choice and restores
+// such a copy in its place, then upgrades it and asks the online services again for the data
+// that depend on the holder list. The file work is dbIODatabase's.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class LumoFundProduct;
+class dbIODatabase;
+
+namespace Ui {
+class IODataBase;
+}
+
+// The online refreshes after a restore. The service clients are wired in by the program
+// (main window start-up): until then the steps only advance the progress.
+struct IODataBaseServices
+{
+    // Fund products of the holders (dbFundProductInfoTable::getAllHolderInfo, then
+    // LumoFundProduct::setFundProductInfoTable and sendGetFundProductInfo(holders, false)).
+    static std::function<void(LumoFundProduct *fundProduct, QObject *page)> refreshFundProducts;
+    // A new LumoStockPriceHttp child of page, sendGetStockPriceInfoRequest().
+    static std::function<void(QObject *page)> requestStockPrices;
+    // TODO(lead): wire the share-change client (LumoSharesChangeEvent, a child of page,
+    // sendGetSharesChangeEvent()).
+    static std::function<void(QObject *page)> requestSharesChange;
+};
+
+class IODataBase : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit IODataBase(LumoFundProduct *fundProduct, QWidget *parent = nullptr);
+    ~IODataBase() override;
+
+    bool isLumoAnalyzeDB(const QString &path);
+
+public slots:
+    void on_btnExportDB_clicked();
+    void on_btnImportDB_clicked();
+    void updateProgress();
+
+private:
+    void getFundProductInfo();
+    void finishProgress();
+    QString startFolder();
+
+    Ui::IODataBase *ui;
+    dbIODatabase *m_db;
+    QString m_importFileName;
+    LumoFundProduct *m_fundProduct;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// Network settings of the login: no proxy, an HTTP or SOCKS5 proxy, or the system's proxy.
+// OK saves the per-user proxy file; the login applies it afterwards.
+#include "app/borderdialog.h"
+
+#include <QPoint>
+
+class QComboBox;
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QToolButton;
+class QPushButton;
+class ProxySettings;
+
+class loginForm_setNetworkProxyPopForV2 : public BorderDialog
+{
+    Q_OBJECT
+public:
+    explicit loginForm_setNetworkProxyPopForV2(QWidget *parent = nullptr);
+    ~loginForm_setNetworkProxyPopForV2() override;
+
+    // Address fetched by the proxy test (a plain HTTP page); tests point it at the emulator.
+    void setTestUrl(const QString &url) { m_testUrl = url; }
+
+    QComboBox *cbxProxyType = nullptr;
+    QLineEdit *txtAddress = nullptr;
+    QLineEdit *txtPort = nullptr;
+    QLineEdit *txtUserName = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QToolButton *btnProxyTest = nullptr;
+    QToolButton *btnOk = nullptr;
+    QToolButton *btnCancel = nullptr;
+    QPushButton *btnClose = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private slots:
+    void changeProxyContents();
+    void changeTestButtonStatus();
+    void on_btnOk_clicked();
+    void on_btnProxyTest_clicked();
+    void replyTestProxyFinished(QNetworkReply *reply);
+    void on_btnClose_clicked();
+    void on_btnCancel_clicked();
+
+private:
+    void doInit();
+    void readProxySetting();
+    bool saveProxySetting();
+    void setControlsInfoAndStatus();
+    void setTestButtonStatus();
+    void setInputsEnabled(bool enabled);
+
+    ProxySettings *m_settings;
+    QNetworkAccessManager *m_testManager = nullptr;
+    QString m_testUrl = QStringLiteral("http://www.example.com/");
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};

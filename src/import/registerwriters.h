@@ -1,0 +1,24 @@
+#pragma once
+// Connects the converters of a RegisterImporter to the register writers of the storage
+// object: each storage seam builds one dbHolderDataManage with the import context, reports its
+// progress and calls the writer of the family, so a register goes reader -> converter ->
+// writer -> totals in one call of the importer.
+#include "DBSrc/dbholderdatamanage_records.h"
+#include "import/registerimporter.h"
+
+#include <functional>
+
+struct RegisterWriterSetup
+{
+    // The import context of the file being converted (file name, stock code and name,
+    // submitter, managers); the file type is set from the converter's stored kind.
+    std::function<QCOM_ImportFileInfo()> context;
+    // Progress of the write (the storage object's valueChanged); may stay empty.
+    std::function<void(int)> progress;
+    // The failure of the last write that returned nothing (SQL and driver error, or why the
+    // register was refused); may stay empty.
+    std::function<void(const QString &)> failed;
+};
+
+// Fills every writer seam of `seams`.
+void connectRegisterWriters(RegisterImportSeams &seams, const RegisterWriterSetup &setup);

@@ -1,0 +1,157 @@
+#include "platform/office/excelutil.h"
+
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <freexl.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+thread_local QString t_lastError;
+
+// One private folder per process (mode 0700), removed when the process ends.
+QString conversionFolder()
+{
+    static QMutex mutex;
+    static std::unique_ptr<QTemporaryDir> dir;
+    QMutexLocker lock(&mutex);
+    if (!dir || !dir->isValid())
+        dir.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lumo-xls-XXXXXX")));
+    return dir->isValid() ? dir->path() : QString();
+}
+
+QString freexlErrorText(int code)
+{
+    switch (code) {
+    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("the file does not exist or cannot be opened");
+    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("not enough memory");
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE: return QStringLiteral("the file is not an .xls workbook");
+    case FREEXL_CRAFTED_FILE: return QStringLiteral("the workbook is badly damaged");
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("the file holds no workbook");
+    default: return QStringLiteral("the workbook cannot be read (FreeXL error %1)").arg(code);
+    }
+}
+
+struct XlsHandle
+{
+    const void *handle = nullptr;
+    ~XlsHandle()
+    {
+        if (handle)
+            freexl_close(handle);
+    }
+};
+
+bool fail(const QString &text)
+{
+    t_lastError = text;
+    return false;
+}
+
+} // namespace
+
+int ExcelUtil::checkMSExcelVersion()
+{
+    return 1;
+}
+
+QString ExcelUtil::lastError()
+{
+    return t_lastError;
+}
+
+bool ExcelUtil::xlsSaveAsXlsx(const QString &source, QString &out)
+{
+    t_lastError.clear();
+    const QString folder = conversionFolder();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    out = QStringLiteral("%1/%2.%3").arg(folder, stamp, QStringLiteral("xlsx"));
+    for (int k = 2; QFileInfo::exists(out); ++k)
+        out = QStringLiteral("%1/%2-%3.%4").arg(folder, stamp).arg(k).arg(QStringLiteral("xlsx"));
+    if (folder.isEmpty())
+        return fail(QStringLiteral("no temporary folder for the conversion"));
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(source)));
+
+    XlsHandle xls;
+    const QByteArray path = QFile::encodeName(source);
+    int rc = freexl_open(path.constData(), &xls.handle);
+    if (rc != FREEXL_OK)
+        return fail(freexlErrorText(rc));
+
+    unsigned int info = 0;
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+        return fail(QStringLiteral("the workbook is password-protected"));
+    unsigned int sheetCount = 0;
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0)
+        return fail(QStringLiteral("the workbook has no worksheet"));
+    unsigned int dateMode = 0;
+    freexl_get_info(xls.handle, FREEXL_BIFF_DATEMODE, &dateMode);
+    Q_UNUSED(dateMode) // FreeXL hands out dates as texts already
+
+    Xlsx::Document doc;
+    for (unsigned int s = 0; s < sheetCount && s < 65535; ++s) {
+        const char *name = nullptr;
+        rc = freexl_get_worksheet_name(xls.handle, (unsigned short)s, &name);
+        if (rc != FREEXL_OK)
+            return fail(freexlErrorText(rc));
+        doc.addSheet(name ? QString::fromUtf8(name) : QString());
+        Xlsx::Worksheet *ws = doc.currentWorksheet();
+        rc = freexl_select_active_worksheet(xls.handle, (unsigned short)s);
+        if (rc != FREEXL_OK)
+            return fail(freexlErrorText(rc));
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        rc = freexl_worksheet_dimensions(xls.handle, &rows, &columns);
+        if (rc != FREEXL_OK)
+            return fail(freexlErrorText(rc));
+        rows = std::min<unsigned int>(rows, Xlsx::kMaxRows);
+        columns = (unsigned short)std::min<unsigned int>(columns, Xlsx::kMaxColumns);
+        for (unsigned int r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue v;
+                rc = freexl_get_cell_value(xls.handle, r, c, &v);
+                if (rc != FREEXL_OK)
+                    return fail(freexlErrorText(rc));
+                const int row = int(r) + 1, col = int(c) + 1;
+                switch (v.type) {
+                case FREEXL_CELL_INT: ws->write(row, col, qlonglong(v.value.int_value)); break;
+                case FREEXL_CELL_DOUBLE: ws->write(row, col, v.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                    ws->write(row, col, QString::fromUtf8(v.value.text_value ? v.value.text_value : ""));
+                    break;
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME: {
+                    // FreeXL gives dates and times as texts; they go back in as dates.
+                    const QString t = QString::fromLatin1(v.value.text_value ? v.value.text_value : "");
+                    QVariant value;
+                    if (v.type == FREEXL_CELL_DATE)
+                        value = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+                    else if (v.type == FREEXL_CELL_DATETIME)
+                        value = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    else
+                        value = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+                    ws->write(row, col, value.isValid() && !value.isNull() ? value : QVariant(t));
+                    break;
+                }
+                default: break; // empty
+                }
+            }
+        }
+    }
+    doc.selectSheet(0);
+    if (!doc.saveAs(out))
+        return fail(doc.errorString());
+    return true;
+}

@@ -1,0 +1,820 @@
+// Reading a workbook package: the ZIP directory, the relationships that lead to the
+// workbook and its sheets, shared strings, styles (for date detection and round trips)
+// and each worksheet, streamed cell by cell.
+#include "platform/xlsx/xlsxpackage_p.h"
+#include "platform/xlsx/xlsxworkbookdata_p.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace Xlsx {
+namespace detail {
+
+namespace {
+
+// A part of the package opened for reading, refusing to hand out more than the limit
+// (the sizes in the ZIP directory may lie).
+class CappedPart : public QIODevice
+{
+public:
+    CappedPart(QuaZipFile *file, qint64 cap) : m_file(file), m_cap(cap) {}
+    bool isSequential() const override { return true; }
+    bool exceeded() const { return m_exceeded; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_exceeded || m_failed)
+            return -1;
+        const qint64 n = m_file->read(data, maxSize);
+        if (n < 0) {
+            m_failed = true;
+            return -1;
+        }
+        m_total += n;
+        if (m_total > m_cap) {
+            m_exceeded = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QuaZipFile *m_file;
+    qint64 m_cap;
+    qint64 m_total = 0;
+    bool m_exceeded = false;
+    bool m_failed = false;
+};
+
+struct Relationship
+{
+    QString type;
+    QString target;
+};
+
+int toIntBounded(const QStringRef &s, int fallback, int min, int max)
+{
+    bool ok = false;
+    const qlonglong v = s.toLongLong(&ok);
+    if (!ok || v < min || v > max)
+        return fallback;
+    return int(v);
+}
+
+bool isOn(const QStringRef &s)
+{
+    return s.isEmpty() ? false : (s == QLatin1String("1") || s == QLatin1String("true"));
+}
+
+// A boolean property element such as <b/> or <b val="0"/>.
+bool flagElement(const QXmlStreamReader &xml)
+{
+    const QStringRef v = xml.attributes().value(QLatin1String("val"));
+    return v.isNull() || isOn(v);
+}
+
+QColor parseColor(const QXmlStreamReader &xml)
+{
+    const QStringRef rgb = xml.attributes().value(QLatin1String("rgb"));
+    if (rgb.size() == 8 || rgb.size() == 6) {
+        bool ok = false;
+        const uint v = rgb.toUInt(&ok, 16);
+        if (ok)
+            return QColor::fromRgb(QRgb(v | (rgb.size() == 6 ? 0xFF000000u : 0u)));
+    }
+    return QColor();
+}
+
+const char *const kBorderSides[] = {"left", "right", "top", "bottom"};
+
+Format::BorderStyle borderStyleOf(const QStringRef &s)
+{
+    static const char *const names[] = {"none", "thin", "medium", "dashed", "dotted", "thick", "double",
+                                        "hair", "mediumDashed", "dashDot", "mediumDashDot", "dashDotDot",
+                                        "mediumDashDotDot", "slantDashDot"};
+    for (int i = 0; i < 14; ++i)
+        if (s == QLatin1String(names[i]))
+            return Format::BorderStyle(i);
+    return Format::BorderNone;
+}
+
+Format::FillPattern patternOf(const QStringRef &s)
+{
+    static const char *const names[] = {"none", "solid", "mediumGray", "darkGray", "lightGray",
+                                        "darkHorizontal", "darkVertical", "darkDown", "darkUp", "darkGrid",
+                                        "darkTrellis", "lightHorizontal", "lightVertical", "lightDown",
+                                        "lightUp", "lightGrid", "lightTrellis", "gray125", "gray0625"};
+    for (int i = 0; i < 19; ++i)
+        if (s == QLatin1String(names[i]))
+            return Format::FillPattern(i);
+    return Format::PatternNone;
+}
+
+Format::HorizontalAlignment hAlignOf(const QStringRef &s)
+{
+    static const char *const names[] = {"general", "left", "center", "right", "fill", "justify",
+                                        "centerContinuous", "distributed"};
+    for (int i = 0; i < 8; ++i)
+        if (s == QLatin1String(names[i]))
+            return Format::HorizontalAlignment(i);
+    return Format::AlignHGeneral;
+}
+
+Format::VerticalAlignment vAlignOf(const QStringRef &s)
+{
+    static const char *const names[] = {"top", "center", "bottom", "justify", "distributed"};
+    for (int i = 0; i < 5; ++i)
+        if (s == QLatin1String(names[i]))
+            return Format::VerticalAlignment(i);
+    return Format::AlignBottom;
+}
+
+} // namespace
+
+class PackageReaderImpl
+{
+public:
+    PackageReaderImpl(Document &doc, WorkbookData &book) : m_doc(doc), m_book(book) {}
+
+    bool run(QIODevice *device);
+
+    Document::Error error = Document::Error::None;
+    QString errorText;
+
+private:
+    bool fail(Document::Error e, const QString &text)
+    {
+        if (error == Document::Error::None) {
+            error = e;
+            errorText = text;
+        }
+        return false;
+    }
+    QString findEntry(const QString &name) const;
+    // Opens a part and runs parse over it with a stream reader; false on any failure.
+    template<typename F>
+    bool parsePart(const QString &name, F parse);
+    bool checkXml(QXmlStreamReader &xml, const QString &part);
+    QHash<QString, Relationship> readRelationships(const QString &partName, bool *ok);
+    static QString resolve(const QString &baseDir, const QString &target);
+
+    bool readWorkbook(QXmlStreamReader &xml);
+    bool readSharedStrings(QXmlStreamReader &xml);
+    bool readStyles(QXmlStreamReader &xml);
+    bool readSheet(QXmlStreamReader &xml, Worksheet *ws);
+    QString readRichText(QXmlStreamReader &xml);
+
+    Document &m_doc;
+    WorkbookData &m_book;
+    QuaZip *m_zip = nullptr;
+    QHash<QString, QString> m_entries;      // lower-case name -> name in the archive
+    QHash<QString, qint64> m_entrySizes;    // name -> uncompressed size claimed
+    qint64 m_totalRead = 0;
+
+    struct SheetEntry
+    {
+        QString name;
+        QString rid;
+    };
+    QVector<SheetEntry> m_sheetEntries;
+    int m_activeTab = 0;
+    QVector<int> m_xfMap; // cellXfs index of the file -> our format index
+};
+
+QString PackageReaderImpl::findEntry(const QString &name) const
+{
+    QString n = name;
+    while (n.startsWith(QLatin1Char('/')))
+        n.remove(0, 1);
+    return m_entries.value(n.toLower());
+}
+
+bool PackageReaderImpl::checkXml(QXmlStreamReader &xml, const QString &part)
+{
+    if (xml.hasError())
+        return fail(Document::Error::BadContent,
+                    QStringLiteral("%1: %2 (line %3)").arg(part, xml.errorString()).arg(xml.lineNumber()));
+    return true;
+}
+
+template<typename F>
+bool PackageReaderImpl::parsePart(const QString &name, F parse)
+{
+    const QString entry = findEntry(name);
+    if (entry.isEmpty())
+        return fail(Document::Error::MissingPart, QStringLiteral("the package has no part %1").arg(name));
+    const qint64 cap = Document::maxPartSize();
+    if (m_entrySizes.value(entry) > cap)
+        return fail(Document::Error::TooLarge, QStringLiteral("the part %1 is too large").arg(name));
+    if (!m_zip->setCurrentFile(entry))
+        return fail(Document::Error::NotAPackage, QStringLiteral("cannot find %1 in the archive").arg(name));
+    QuaZipFile file(m_zip);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(Document::Error::NotAPackage, QStringLiteral("cannot open %1 in the archive").arg(name));
+    CappedPart capped(&file, std::min(cap, std::max<qint64>(0, 4 * cap - m_totalRead)));
+    capped.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&capped);
+    const bool ok = parse(xml);
+    const qint64 pos = capped.pos();
+    m_totalRead += pos;
+    if (capped.exceeded())
+        return fail(Document::Error::TooLarge, QStringLiteral("the part %1 unpacks beyond the size limit").arg(name));
+    if (capped.failed() || file.getZipError() != UNZ_OK)
+        return fail(Document::Error::NotAPackage, QStringLiteral("the part %1 is damaged").arg(name));
+    if (!checkXml(xml, name) || !ok)
+        return fail(Document::Error::BadContent, QStringLiteral("the part %1 cannot be read").arg(name));
+    file.close();
+    if (file.getZipError() != UNZ_OK)
+        return fail(Document::Error::NotAPackage, QStringLiteral("the part %1 is damaged (checksum)").arg(name));
+    return true;
+}
+
+QString PackageReaderImpl::resolve(const QString &baseDir, const QString &target)
+{
+    QString t = target;
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList parts;
+    if (!t.startsWith(QLatin1Char('/')))
+        parts = baseDir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &seg : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (seg == QLatin1String("."))
+            continue;
+        if (seg == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts << seg;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QHash<QString, Relationship> PackageReaderImpl::readRelationships(const QString &partName, bool *ok)
+{
+    QHash<QString, Relationship> rels;
+    *ok = true;
+    if (findEntry(partName).isEmpty())
+        return rels;
+    *ok = parsePart(partName, [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::DTD) {
+                xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+                return false;
+            }
+            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
+                const QXmlStreamAttributes a = xml.attributes();
+                if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+                    continue;
+                rels.insert(a.value(QLatin1String("Id")).toString(),
+                            {a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString()});
+            }
+        }
+        return true;
+    });
+    return rels;
+}
+
+bool PackageReaderImpl::readWorkbook(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::DTD) {
+            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+            return false;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const QStringRef name = xml.name();
+        if (name == QLatin1String("workbookPr")) {
+            m_book.date1904 = isOn(xml.attributes().value(QLatin1String("date1904")));
+        } else if (name == QLatin1String("workbookView")) {
+            m_activeTab = toIntBounded(xml.attributes().value(QLatin1String("activeTab")), 0, 0, 65535);
+        } else if (name == QLatin1String("sheet")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            QString rid;
+            for (const QXmlStreamAttribute &attr : a)
+                if (attr.name() == QLatin1String("id"))
+                    rid = attr.value().toString();
+            m_sheetEntries.append({a.value(QLatin1String("name")).toString(), rid});
+            if (m_sheetEntries.size() > 10000) {
+                xml.raiseError(QStringLiteral("too many sheets"));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The text of an <si> or <is> element: plain <t>, or rich-text runs <r><t>; phonetic
+// runs (<rPh>) are not part of the text.
+QString PackageReaderImpl::readRichText(QXmlStreamReader &xml)
+{
+    const QString outer = xml.name().toString();
+    QString text;
+    int depth = 1;
+    bool inPhonetic = false;
+    int phoneticDepth = 0;
+    while (!xml.atEnd() && depth > 0) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (xml.name() == QLatin1String("rPh")) {
+                inPhonetic = true;
+                phoneticDepth = depth;
+            } else if (xml.name() == QLatin1String("t") && !inPhonetic) {
+                text += xml.readElementText();
+                --depth;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (inPhonetic && depth == phoneticDepth)
+                inPhonetic = false;
+            --depth;
+        }
+    }
+    Q_UNUSED(outer)
+    if (text.contains(QLatin1String("_x")))
+        return decodeEscapes(text);
+    return text;
+}
+
+bool PackageReaderImpl::readSharedStrings(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::DTD) {
+            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+            return false;
+        }
+        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
+            m_book.strings.appendRaw(readRichText(xml));
+    }
+    return true;
+}
+
+bool PackageReaderImpl::readStyles(QXmlStreamReader &xml)
+{
+    QHash<int, QString> numFmts;
+    struct Font
+    {
+        QString name;
+        double size = 0;
+        bool bold = false, italic = false, underline = false, strike = false;
+        QColor color;
+    };
+    struct Fill
+    {
+        Format::FillPattern pattern = Format::PatternNone;
+        QColor fg, bg;
+    };
+    struct Border
+    {
+        Format::BorderStyle style[4] = {Format::BorderNone, Format::BorderNone, Format::BorderNone, Format::BorderNone};
+        QColor color[4];
+    };
+    QVector<Font> fonts;
+    QVector<Fill> fills;
+    QVector<Border> borders;
+    QVector<Format> xfs;
+
+    enum Section { None, Fonts, Fills, Borders, CellXfs, Other };
+    Section section = None;
+    int borderSide = -1;
+    bool inFgColor = false;
+    Q_UNUSED(inFgColor)
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement) {
+            const QStringRef name = xml.name();
+            if (name == QLatin1String("fonts") || name == QLatin1String("fills") || name == QLatin1String("borders")
+                || name == QLatin1String("cellXfs") || name == QLatin1String("cellStyleXfs")
+                || name == QLatin1String("dxfs"))
+                section = None;
+            else if (section == Borders && borderSide >= 0 && name == QLatin1String(kBorderSides[borderSide]))
+                borderSide = -1;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef name = xml.name();
+        const QXmlStreamAttributes a = xml.attributes();
+        if (name == QLatin1String("numFmt")) {
+            const int id = toIntBounded(a.value(QLatin1String("numFmtId")), -1, 0, 100000);
+            if (id >= 0)
+                numFmts.insert(id, a.value(QLatin1String("formatCode")).toString());
+        } else if (name == QLatin1String("fonts")) {
+            section = Fonts;
+        } else if (name == QLatin1String("fills")) {
+            section = Fills;
+        } else if (name == QLatin1String("borders")) {
+            section = Borders;
+        } else if (name == QLatin1String("cellXfs")) {
+            section = CellXfs;
+        } else if (name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")) {
+            section = Other;
+        } else if (section == Fonts) {
+            if (name == QLatin1String("font"))
+                fonts.append(Font());
+            else if (fonts.isEmpty())
+                continue;
+            else if (name == QLatin1String("name"))
+                fonts.last().name = a.value(QLatin1String("val")).toString();
+            else if (name == QLatin1String("sz")) {
+                const double sz = a.value(QLatin1String("val")).toDouble();
+                fonts.last().size = (sz > 0 && sz < 410) ? sz : 0;
+            } else if (name == QLatin1String("b"))
+                fonts.last().bold = flagElement(xml);
+            else if (name == QLatin1String("i"))
+                fonts.last().italic = flagElement(xml);
+            else if (name == QLatin1String("strike"))
+                fonts.last().strike = flagElement(xml);
+            else if (name == QLatin1String("u"))
+                fonts.last().underline = a.value(QLatin1String("val")) != QLatin1String("none");
+            else if (name == QLatin1String("color"))
+                fonts.last().color = parseColor(xml);
+        } else if (section == Fills) {
+            if (name == QLatin1String("fill"))
+                fills.append(Fill());
+            else if (fills.isEmpty())
+                continue;
+            else if (name == QLatin1String("patternFill"))
+                fills.last().pattern = patternOf(a.value(QLatin1String("patternType")));
+            else if (name == QLatin1String("fgColor"))
+                fills.last().fg = parseColor(xml);
+            else if (name == QLatin1String("bgColor"))
+                fills.last().bg = parseColor(xml);
+        } else if (section == Borders) {
+            if (name == QLatin1String("border")) {
+                borders.append(Border());
+                borderSide = -1;
+            } else if (borders.isEmpty()) {
+                continue;
+            } else if (name == QLatin1String("color")) {
+                if (borderSide >= 0)
+                    borders.last().color[borderSide] = parseColor(xml);
+            } else {
+                for (int s = 0; s < 4; ++s) {
+                    if (name == QLatin1String(kBorderSides[s])) {
+                        borderSide = s;
+                        borders.last().style[s] = borderStyleOf(a.value(QLatin1String("style")));
+                    }
+                }
+            }
+        } else if (section == CellXfs) {
+            if (name == QLatin1String("xf")) {
+                if (xfs.size() >= 65536) {
+                    xml.raiseError(QStringLiteral("too many cell formats"));
+                    return false;
+                }
+                Format f;
+                const int numFmtId = toIntBounded(a.value(QLatin1String("numFmtId")), 0, 0, 100000);
+                if (numFmts.contains(numFmtId))
+                    f.setNumberFormat(numFmts.value(numFmtId));
+                else if (numFmtId > 0)
+                    f.setNumberFormatIndex(numFmtId);
+                const int fontId = toIntBounded(a.value(QLatin1String("fontId")), -1, 0, 1 << 20);
+                // Font 0 is the workbook's default look; only others are carried over.
+                if (fontId > 0 && fontId < fonts.size()) {
+                    const Font &fo = fonts.at(fontId);
+                    f.setFontName(fo.name);
+                    f.setFontSize(fo.size);
+                    f.setFontBold(fo.bold);
+                    f.setFontItalic(fo.italic);
+                    f.setFontUnderline(fo.underline);
+                    f.setFontStrikeOut(fo.strike);
+                    f.setFontColor(fo.color);
+                }
+                const int fillId = toIntBounded(a.value(QLatin1String("fillId")), -1, 0, 1 << 20);
+                if (fillId >= 2 && fillId < fills.size()) {
+                    const Fill &fi = fills.at(fillId);
+                    f.setFillPattern(fi.pattern);
+                    if (fi.pattern == Format::PatternSolid) {
+                        f.setPatternBackgroundColor(fi.fg.isValid() ? fi.fg : fi.bg);
+                    } else {
+                        f.setPatternForegroundColor(fi.fg);
+                        f.setPatternBackgroundColor(fi.bg);
+                    }
+                    f.setFillPattern(fi.pattern);
+                }
+                const int borderId = toIntBounded(a.value(QLatin1String("borderId")), -1, 0, 1 << 20);
+                if (borderId > 0 && borderId < borders.size()) {
+                    const Border &b = borders.at(borderId);
+                    f.setLeftBorderStyle(b.style[0]);
+                    f.setRightBorderStyle(b.style[1]);
+                    f.setTopBorderStyle(b.style[2]);
+                    f.setBottomBorderStyle(b.style[3]);
+                    f.setLeftBorderColor(b.color[0]);
+                    f.setRightBorderColor(b.color[1]);
+                    f.setTopBorderColor(b.color[2]);
+                    f.setBottomBorderColor(b.color[3]);
+                }
+                xfs.append(f);
+            } else if (name == QLatin1String("alignment") && !xfs.isEmpty()) {
+                Format &f = xfs.last();
+                if (a.hasAttribute(QLatin1String("horizontal")))
+                    f.setHorizontalAlignment(hAlignOf(a.value(QLatin1String("horizontal"))));
+                if (a.hasAttribute(QLatin1String("vertical")))
+                    f.setVerticalAlignment(vAlignOf(a.value(QLatin1String("vertical"))));
+                f.setTextWrap(isOn(a.value(QLatin1String("wrapText"))));
+                f.setIndent(toIntBounded(a.value(QLatin1String("indent")), 0, 0, 250));
+            }
+        }
+    }
+    m_xfMap.clear();
+    m_xfMap.reserve(xfs.size());
+    for (const Format &f : qAsConst(xfs))
+        m_xfMap.append(m_book.formats.add(f));
+    return true;
+}
+
+bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
+{
+    const QLatin1String kRow("row"), kC("c"), kV("v"), kIs("is"), kR("r"), kS("s"), kT("t"), kF("f");
+    int currentRow = 0;
+    int lastColumn = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+            return false;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef name = xml.name();
+        if (name == kC) {
+            const QXmlStreamAttributes a = xml.attributes();
+            int row = currentRow, column = lastColumn + 1;
+            const QStringRef ref = a.value(kR);
+            bool valid = true;
+            if (!ref.isEmpty()) {
+                valid = CellReference::parse(ref.constData(), ref.size(), &row, &column);
+            } else if (row < 1 || column > kMaxColumns) {
+                valid = false;
+            }
+            if (valid)
+                lastColumn = column;
+            const int s = toIntBounded(a.value(kS), 0, 0, 1 << 20);
+            const QStringRef t = a.value(kT);
+            // Value: <v> text, an inline string <is>, a formula <f> (its cached <v> is used).
+            QString vText;
+            bool hasValue = false;
+            bool inlineString = false;
+            QString inlineText;
+            while (!xml.atEnd()) {
+                const auto tk = xml.readNext();
+                if (tk == QXmlStreamReader::EndElement && xml.name() == kC)
+                    break;
+                if (tk != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == kV) {
+                    vText = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                    hasValue = true;
+                } else if (xml.name() == kIs) {
+                    inlineText = readRichText(xml);
+                    inlineString = true;
+                } else if (xml.name() == kF) {
+                    xml.skipCurrentElement();
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+            if (xml.hasError())
+                return false;
+            if (!valid)
+                continue; // a reference outside the sheet is ignored
+            CellData d;
+            d.column = column;
+            d.xf = (s >= 0 && s < m_xfMap.size()) ? m_xfMap.at(s) : 0;
+            if (inlineString || t == QLatin1String("inlineStr")) {
+                d.type = CellType::String;
+                d.text = m_book.strings.add(inlineText);
+            } else if (!hasValue) {
+                if (d.xf == 0)
+                    continue;
+                d.type = CellType::Blank;
+            } else if (t == QLatin1String("s")) {
+                bool ok = false;
+                const int idx = vText.trimmed().toInt(&ok);
+                if (!ok || idx < 0 || idx >= m_book.strings.size())
+                    continue; // a shared string that does not exist
+                d.type = CellType::String;
+                d.text = idx;
+            } else if (t == QLatin1String("str")) {
+                d.type = CellType::String;
+                d.text = m_book.strings.add(decodeEscapes(vText));
+            } else if (t == QLatin1String("b")) {
+                d.type = CellType::Boolean;
+                d.number = vText.trimmed() == QLatin1String("1") || vText.trimmed() == QLatin1String("true") ? 1 : 0;
+            } else if (t == QLatin1String("e")) {
+                d.type = CellType::Error;
+                d.text = ws->addSideText(vText.left(64));
+            } else if (t == QLatin1String("d")) {
+                // An ISO 8601 date stored as text: kept as a date serial with a date format.
+                QDateTime dt = QDateTime::fromString(vText.trimmed(), Qt::ISODate);
+                if (!dt.isValid())
+                    dt = QDateTime(QDate::fromString(vText.trimmed(), Qt::ISODate), QTime(0, 0));
+                if (!dt.isValid()) {
+                    d.type = CellType::String;
+                    d.text = m_book.strings.add(vText);
+                } else {
+                    d.type = CellType::Number;
+                    d.number = toSerial(dt.date(), dt.time(), m_book.date1904);
+                    if (!m_book.formats.at(d.xf).isDateTimeFormat()) {
+                        Format f = m_book.formats.at(d.xf);
+                        f.setNumberFormat(QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+                        d.xf = m_book.formats.add(f);
+                    }
+                }
+            } else {
+                const QString v = (!vText.isEmpty() && (vText.at(0).isSpace() || vText.at(vText.size() - 1).isSpace()))
+                    ? vText.trimmed()
+                    : vText;
+                bool ok = false;
+                const double num = v.toDouble(&ok);
+                if (!ok || !std::isfinite(num)) {
+                    // Not a number after all: keep what the file says as text.
+                    d.type = CellType::String;
+                    d.text = m_book.strings.add(vText);
+                } else {
+                    d.type = CellType::Number;
+                    d.number = num;
+                    // Long whole numbers (account and ID numbers) keep their digits.
+                    int digits = 0;
+                    bool integral = !v.isEmpty();
+                    for (const QChar ch : v) {
+                        if (ch.isDigit())
+                            ++digits;
+                        else if (ch != QLatin1Char('-') && ch != QLatin1Char('+'))
+                            integral = false;
+                    }
+                    if (integral && digits > 15)
+                        d.text = ws->addSideText(v);
+                }
+            }
+            *ws->findOrInsert(row, column) = d;
+        } else if (name == kRow) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QStringRef r = a.value(kR);
+            currentRow = r.isEmpty() ? currentRow + 1 : toIntBounded(r, 0, 1, kMaxRows);
+            if (currentRow > kMaxRows)
+                currentRow = 0;
+            lastColumn = 0;
+            if (currentRow >= 1 && isOn(a.value(QLatin1String("customHeight")))) {
+                const double ht = a.value(QLatin1String("ht")).toDouble();
+                if (ht > 0 && ht <= 409)
+                    ws->m_rowHeights.insert(currentRow, ht);
+            }
+        } else if (name == QLatin1String("col")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const int min = toIntBounded(a.value(QLatin1String("min")), 0, 1, kMaxColumns);
+            const int max = toIntBounded(a.value(QLatin1String("max")), 0, 1, kMaxColumns);
+            const double width = a.value(QLatin1String("width")).toDouble();
+            // Whole-sheet defaults (min 1, max 16384) are not column settings worth holding.
+            if (min >= 1 && max >= min && max - min < 1024 && width > 0 && width <= 255
+                && isOn(a.value(QLatin1String("customWidth"))) && ws->m_columnSettingsRead < 4 * kMaxColumns) {
+                ws->m_columnSettingsRead += max - min + 1;
+                for (int c = min; c <= max; ++c)
+                    ws->m_columnWidths.insert(c, width);
+            }
+        } else if (name == QLatin1String("mergeCell")) {
+            // Overlapping merges (which no spreadsheet program accepts) are dropped.
+            ws->addMerge(CellRange(xml.attributes().value(QLatin1String("ref")).toString()));
+        }
+    }
+    return true;
+}
+
+bool PackageReaderImpl::run(QIODevice *device)
+{
+    if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
+        return fail(Document::Error::FileNotFound, QStringLiteral("cannot open the workbook for reading"));
+    if (device->isSequential())
+        return fail(Document::Error::NotAPackage, QStringLiteral("a workbook must be read from a file or buffer"));
+    QuaZip zip(device);
+    zip.setAutoClose(false);
+    if (!zip.open(QuaZip::mdUnzip))
+        return fail(Document::Error::NotAPackage, QStringLiteral("the file is not a workbook (no ZIP archive)"));
+    m_zip = &zip;
+    const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+    if (zip.getZipError() != UNZ_OK)
+        return fail(Document::Error::NotAPackage, QStringLiteral("the ZIP directory is damaged"));
+    for (const QuaZipFileInfo64 &info : infos) {
+        m_entries.insert(info.name.toLower(), info.name);
+        m_entrySizes.insert(info.name, qint64(info.uncompressedSize));
+    }
+
+    // The workbook part, found through the package relationships.
+    bool ok = true;
+    QString workbookPart;
+    const QHash<QString, Relationship> rootRels = readRelationships(QStringLiteral("_rels/.rels"), &ok);
+    if (!ok)
+        return false;
+    for (const Relationship &r : rootRels)
+        if (r.type.endsWith(QLatin1String("/officeDocument")))
+            workbookPart = resolve(QString(), r.target);
+    if (workbookPart.isEmpty() || findEntry(workbookPart).isEmpty())
+        workbookPart = QStringLiteral("xl/workbook.xml");
+    if (findEntry(workbookPart).isEmpty())
+        return fail(Document::Error::MissingPart, QStringLiteral("the package holds no workbook"));
+    const QString baseDir = workbookPart.contains(QLatin1Char('/'))
+        ? workbookPart.left(workbookPart.lastIndexOf(QLatin1Char('/')))
+        : QString();
+    const QString relsPart = (baseDir.isEmpty() ? QString() : baseDir + QLatin1Char('/')) + QStringLiteral("_rels/")
+        + workbookPart.mid(workbookPart.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(".rels");
+
+    if (!parsePart(workbookPart, [this](QXmlStreamReader &xml) { return readWorkbook(xml); }))
+        return false;
+    const QHash<QString, Relationship> rels = readRelationships(relsPart, &ok);
+    if (!ok)
+        return false;
+
+    QString sharedStringsPart, stylesPart;
+    for (const Relationship &r : rels) {
+        if (r.type.endsWith(QLatin1String("/sharedStrings")))
+            sharedStringsPart = resolve(baseDir, r.target);
+        else if (r.type.endsWith(QLatin1String("/styles")))
+            stylesPart = resolve(baseDir, r.target);
+    }
+    if (stylesPart.isEmpty() && !findEntry(baseDir + QStringLiteral("/styles.xml")).isEmpty())
+        stylesPart = baseDir + QStringLiteral("/styles.xml");
+    if (sharedStringsPart.isEmpty() && !findEntry(baseDir + QStringLiteral("/sharedStrings.xml")).isEmpty())
+        sharedStringsPart = baseDir + QStringLiteral("/sharedStrings.xml");
+
+    if (!stylesPart.isEmpty() && !findEntry(stylesPart).isEmpty()
+        && !parsePart(stylesPart, [this](QXmlStreamReader &xml) { return readStyles(xml); }))
+        return false;
+    if (!sharedStringsPart.isEmpty()) {
+        // A workbook that names a shared-string part must have it: its text cells point there.
+        if (!parsePart(sharedStringsPart, [this](QXmlStreamReader &xml) { return readSharedStrings(xml); }))
+            return false;
+    }
+
+    int activeSheet = -1;
+    for (int i = 0; i < m_sheetEntries.size(); ++i) {
+        const SheetEntry &e = m_sheetEntries.at(i);
+        const Relationship rel = rels.value(e.rid);
+        if (!rel.type.isEmpty() && !rel.type.endsWith(QLatin1String("/worksheet")))
+            continue; // chart sheets and dialog sheets hold no cells
+        QString part = rel.target.isEmpty() ? QString() : resolve(baseDir, rel.target);
+        if (part.isEmpty())
+            return fail(Document::Error::MissingPart, QStringLiteral("the sheet %1 has no part").arg(e.name));
+        QString name = e.name.isEmpty() ? m_doc.validSheetName(QString()) : e.name;
+        if (m_doc.sheet(name))
+            name = m_doc.validSheetName(name);
+        Worksheet *ws = m_doc.appendSheet(name);
+        if (!parsePart(part, [this, ws](QXmlStreamReader &xml) { return readSheet(xml, ws); }))
+            return false;
+        if (i == m_activeTab)
+            activeSheet = m_doc.sheetCount() - 1;
+    }
+    if (m_doc.sheetCount() == 0)
+        return fail(Document::Error::NoWorksheet, QStringLiteral("the workbook has no worksheet"));
+    m_doc.m_current = activeSheet >= 0 ? activeSheet : 0;
+    return true;
+}
+
+bool PackageReader::read(Document &doc, QIODevice *device)
+{
+    PackageReaderImpl impl(doc, *doc.m_book);
+    if (!impl.run(device)) {
+        doc.fail(impl.error == Document::Error::None ? Document::Error::BadContent : impl.error, impl.errorText);
+        return false;
+    }
+    return true;
+}
+
+QString decodeEscapes(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        if (text.at(i) == QLatin1Char('_') && i + 6 < n && text.at(i + 1) == QLatin1Char('x')
+            && text.at(i + 6) == QLatin1Char('_')) {
+            bool ok = false;
+            const uint code = text.midRef(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(ushort(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+} // namespace detail
+} // namespace Xlsx

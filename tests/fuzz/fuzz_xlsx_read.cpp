@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the workbook reader; whatever comes in, reading must end with
+// a result (a workbook or an error), never a crash, a hang or a runaway allocation.
+#include "fuzz_common.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    limitPartSize();
+    Xlsx::Document doc;
+    if (doc.loadFromData(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size))))
+        exerciseWorkbook(doc);
+    else
+        (void)doc.errorString();
+    return 0;
+}

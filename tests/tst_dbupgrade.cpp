@@ -1,0 +1,337 @@
+// Upgrade of company databases written by earlier versions: schema, repairs, A+B conversion.
+#include "DBSrc/cupdatedatabase.h"
+#include "DBSrc/dbupdatedatabase.h"
+#include "DBSrc/schema/dbschema.h"
+#include "common/AppConfig.h"
+#include "common/constants.h"
+#include "fixtures/companydb.h"
+#include "testutil/testutil.h"
+
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using fixtures::scalar;
+
+class TestDbUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString workPath() const { return m_dir->filePath(QStringLiteral("work.db")); }
+
+    // The login's sequence on an existing database: upgrade, then after the company data the
+    // ID-number repair, the A+B second phase and the saved searches.
+    bool login()
+    {
+        CUpdateDatabase update;
+        bool ok = update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"),
+                                        update.getTableNameList(QStringLiteral("template")));
+        ok = update.updateHolderIdAndIDNumberOnce() && ok;
+        ok = update.changeDatabaseToABStockAfterOnce(QStringLiteral("work")) && ok;
+        ok = update.changeDatabaseToAdvanceSearchOnce(QStringLiteral("work")) && ok;
+        return ok;
+    }
+
+    void openOld()
+    {
+        QString error;
+        QVERIFY2(fixtures::buildOldCompanyDatabase(workPath(), &error), qPrintable(error));
+        QVERIFY(fixtures::openConnections(m_dir->path(), workPath()));
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        fixtures::setLoginState();
+    }
+
+    void cleanup()
+    {
+        fixtures::closeConnections();
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void upgradesOldDatabase_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("version recorded") << "SELECT fieldValue FROM applicationInfoTable WHERE fieldName = 'appVersion'"
+                                          << "2.10.0";
+        QTest::newRow("all marks set")
+            << "SELECT COUNT(*) FROM applicationInfoTable WHERE fieldValue = 'true' AND fieldName IN ('groupBugfix',"
+               "'holderTypeBugfix','holderIdBugfix','HolderRegionBugfix','bStockDbTablefix','FilesUrlBugfix',"
+               "'fixedHolderLabelBugfix','fixedMaxGroupIdBugfix','IDNumberBugfix','advanceSearchDbTablefix')"
+            << "10";
+        QTest::newRow("holder ids numbered") << "SELECT group_concat(holderId) FROM (SELECT holderId FROM holderInfoTable ORDER BY holderId)"
+                                             << "1,2,3";
+        QTest::newRow("detail rows bound and classed")
+            << "SELECT COUNT(*) FROM holdingDetailTable d JOIN holderInfoTable h ON h.holderId = d.holderId "
+               "AND h.certificateId = d.certificateId WHERE d.stockCode = '000001'"
+            << "6";
+        QTest::newRow("credit rows bound by credit name")
+            << "SELECT COUNT(*) FROM creditDetailTable c JOIN holderInfoTable h ON h.holderId = c.holderId AND h.certificateId = 'H2'"
+            << "1";
+        QTest::newRow("one type per holder")
+            << "SELECT group_concat(certificateId || holderTypeCode || holderTypeName, ';') FROM "
+               "(SELECT * FROM holderTypeTable ORDER BY certificateId)"
+            << "H102个人;H228RQFII;H302个人";
+        QTest::newRow("regions derived")
+            << "SELECT group_concat(regionName, ';') FROM (SELECT regionName FROM holderInfoTable ORDER BY certificateId)"
+            << "北京;广东;境外";
+        QTest::newRow("missing ID number filled") << "SELECT IDNumber FROM holderInfoTable WHERE certificateId = 'H1'"
+                                                  << "H1";
+        QTest::newRow("group ids eight digits")
+            << "SELECT group_concat(groupId || ':' || userId || ':' || stockCode || ':' || typeof(groupId), ';') FROM "
+               "(SELECT * FROM holderGroupMst ORDER BY groupId)"
+            << "00000001:0:000001:text;00000012:0:000001:text";
+        QTest::newRow("members kept, unknown member unbound")
+            << "SELECT group_concat(groupId || certificateId || ':' || holderId, ';') FROM "
+               "(SELECT * FROM holderGroupDetailTable ORDER BY groupId, certificateId)"
+            << "00000001H1:1;00000001X9:0;00000012H2:2";
+        QTest::newRow("folders carried over")
+            << "SELECT group_concat(fieldName || '=' || IFNULL(fieldValue, 'NULL'), ';') FROM "
+               "(SELECT * FROM fileUrlTable ORDER BY fieldName)"
+            << "IODBUrl=/backup dir/;exportExcelUrl=/home/u/导出 Excel/;exportWordUrl=NULL;importDbfOrZipUrl=/imports/";
+        QTest::newRow("file names prefixed") << "SELECT group_concat(analyzeFileName || '@' || stockCode, ';') FROM analyzeFileTable"
+                                             << "[A股]DQMC01_000001_20190331.dbf@000001;[A股]DQMC01_000001_20190630.dbf@000001";
+        QTest::newRow("share changes carried") << "SELECT stockCode || ':' || transferRatio FROM sharesChangeTable" << "000001:2.5";
+        QTest::newRow("no copies left") << "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%\\_tmp%' ESCAPE '\\' "
+                                           "OR name LIKE '%\\_temp%' ESCAPE '\\'"
+                                        << "0";
+        QTest::newRow("views") << "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name)"
+                               << "holdingDetailTableView,holdingTotalInfoTableView";
+        QTest::newRow("retired index gone") << "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                               "('index_date_holdingDetailTable','regionCode_index_regionTable')"
+                                            << "0";
+        QTest::newRow("labels") << "SELECT group_concat(labelCode || labelName) FROM holderLabelMT"
+                                << "1001现期持有,1002长期股东,1003中期股东,1004短期股东";
+        QTest::newRow("label rules") << "SELECT COUNT(*) FROM holderLabelConditionsTable" << "5";
+        QTest::newRow("saved searches") << "SELECT COUNT(*) || '/' || SUM(stockCode = '200001') FROM searchBaseInfoTable"
+                                        << "16/8";
+        QTest::newRow("search conditions") << "SELECT COUNT(*) FROM searchConditionTable" << "64";
+        QTest::newRow("holder-search ids") << "SELECT group_concat(id) FROM searchBaseInfoTable WHERE searchBelonged = '3' "
+                                              "AND stockCode = '000001'"
+                                           << "30001000001,30002000001";
+        QTest::newRow("fund products emptied") << "SELECT COUNT(*) FROM fundProductInfoTable" << "0";
+        QTest::newRow("regions from template") << "SELECT regionNameAlias FROM regionTable WHERE regionCode = '110000'" << "北京";
+    }
+
+    void upgradesOldDatabase()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        openOld();
+        QVERIFY(login());
+        QCOMPARE(scalar(g_workDb, sql), expected);
+    }
+
+    void upgradeHasEveryTableColumnAndIndex()
+    {
+        openOld();
+        QVERIFY(login());
+        for (const QString &table : dbSchema::tableNames()) {
+            dbUpdateDatabase db;
+            const auto work = db.getTableStructure(table, QStringLiteral("work"));
+            for (const TableColumnInfo &c : db.getTableStructure(table, QStringLiteral("template")))
+                QVERIFY2(dbUpdateDatabase::hasColumn(c, work) != 0, qPrintable(table + QLatin1Char('.') + c.name));
+        }
+        for (const dbIndexDef &index : dbSchema::indexes())
+            QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                                          .arg(index.name)),
+                     QStringLiteral("1"));
+    }
+
+    void secondUpgradeChangesNothing()
+    {
+        openOld();
+        QVERIFY(login());
+        const QString before = fixtures::dumpSchemaAndRows(g_workDb);
+        CUpdateDatabase update;
+        QSignalSpy progress(&update, &CUpdateDatabase::tableDone);
+        const QStringList tables = update.getTableNameList(QStringLiteral("template"));
+        QVERIFY(login());
+        QVERIFY(update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables));
+        QCOMPARE(progress.count(), tables.size());
+        QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb), before);
+    }
+
+    void failingRepairIsUndoneAndUnmarked_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("untouched"); // a count that shows the repair's work undone
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("regions") << "HolderRegionBugfix"
+                                 << "CREATE TRIGGER injected BEFORE UPDATE OF regionName ON holderInfoTable "
+                                    "BEGIN SELECT RAISE(ABORT, 'injected'); END"
+                                 << "SELECT COUNT(*) FROM holderInfoTable WHERE regionName IS NULL" << "3";
+        QTest::newRow("holder types") << "holderTypeBugfix"
+                                      << "CREATE TRIGGER injected BEFORE DELETE ON holderTypeTable "
+                                         "BEGIN SELECT RAISE(ABORT, 'injected'); END"
+                                      << "SELECT COUNT(*) FROM holderTypeTable WHERE holderTypeName = 'QFII和RQFII'" << "1";
+        QTest::newRow("holder ids") << "holderIdBugfix"
+                                    << "CREATE TRIGGER injected BEFORE UPDATE ON focusHolderTable "
+                                       "BEGIN SELECT RAISE(ABORT, 'injected'); END"
+                                    << "SELECT COUNT(*) FROM holderInfoTable WHERE holderId IS NULL" << "3";
+    }
+
+    void failingRepairIsUndoneAndUnmarked()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, trigger);
+        QFETCH(QString, untouched);
+        QFETCH(QString, expected);
+        openOld();
+        QSqlQuery q(g_workDb);
+        QVERIFY(q.exec(trigger));
+        CUpdateDatabase update;
+        QVERIFY(!update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"),
+                                       update.getTableNameList(QStringLiteral("template"))));
+        QCOMPARE(update.getFieldValue(mark), QString());
+        QCOMPARE(scalar(g_workDb, untouched), expected);
+        // The repairs that did not fail are recorded.
+        QCOMPARE(update.getFieldValue(QStringLiteral("FilesUrlBugfix")), QStringLiteral("true"));
+        // Once the cause is gone the next login completes the repair.
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER IF EXISTS injected")));
+        QVERIFY(login());
+        QCOMPARE(update.getFieldValue(mark), QStringLiteral("true"));
+        QVERIFY(scalar(g_workDb, untouched) != expected);
+    }
+
+    void halfConvertedDatabaseIsNotCopiedTwice()
+    {
+        openOld();
+        CUpdateDatabase update;
+        const QStringList tables = update.getTableNameList(QStringLiteral("template"));
+        QVERIFY(update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable_tmp")), QStringLiteral("6"));
+        // The company reply never came; the next version's login meets the half-converted file.
+        g_appConfig->version = QStringLiteral("2.11.0");
+        QVERIFY(login());
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable")), QStringLiteral("6"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holderGroupMst")), QStringLiteral("2"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM analyzeFileTable")), QStringLiteral("2"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'")), QStringLiteral("2"));
+        QCOMPARE(update.getFieldValue(QStringLiteral("bStockDbTablefix")), QStringLiteral("true"));
+    }
+
+    void secondPhaseWithoutFirstIsNotRecorded()
+    {
+        openOld();
+        CUpdateDatabase update;
+        QVERIFY(!update.changeDatabaseToABStockAfterOnce(QStringLiteral("work")));
+        QCOMPARE(update.getFieldValue(QStringLiteral("bStockDbTablefix")), QString());
+    }
+
+    void freshCopyRunsOnlyPendingRepairs()
+    {
+        QVERIFY(CUpdateDatabase::createDatabaseFromTemplate(fixtures::stagedTemplatePath(), workPath()));
+        QVERIFY(!CUpdateDatabase::createDatabaseFromTemplate(fixtures::stagedTemplatePath(), workPath()));
+        QVERIFY(fixtures::openConnections(m_dir->path(), workPath()));
+        // What the login writes into a new copy of the template.
+        CUpdateDatabase update;
+        QVERIFY(update.markFreshCopy());
+        QCOMPARE(update.getFieldValue(QStringLiteral("fixedMaxGroupIdBugfix")), QString());
+        QVERIFY(login());
+        QCOMPARE(update.getFieldValue(QStringLiteral("fixedMaxGroupIdBugfix")), QStringLiteral("true"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holderLabelConditionsTable")), QStringLiteral("5"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM searchBaseInfoTable")), QStringLiteral("16"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                                 "'index_holderGroupDetailTable_holderId'")),
+                 QStringLiteral("1"));
+    }
+
+    // A file in the A+B layout whose mark is missing keeps the share class of every row.
+    void classedRowsAreNotConvertedAgain()
+    {
+        QString error;
+        QVERIFY2(fixtures::buildFreshCompanyDatabase(workPath(), &error), qPrintable(error));
+        QVERIFY(fixtures::openConnections(m_dir->path(), workPath()));
+        QSqlQuery q(g_workDb);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode) VALUES "
+                                      "('2024-03-31', '[B股] b.dbf', '200001')")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO holdingDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES "
+                                      "('2024-03-31', '200001', 1)")));
+        QVERIFY(login());
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT stockCode || analyzeFileName FROM analyzeFileTable")),
+                 QStringLiteral("200001[B股] b.dbf"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT stockCode FROM holdingDetailTable")), QStringLiteral("200001"));
+        CUpdateDatabase update;
+        QCOMPARE(update.getFieldValue(QStringLiteral("bStockDbTablefix")), QStringLiteral("true"));
+    }
+
+    void existingSearchAndLabelAreKept()
+    {
+        QString error;
+        QVERIFY2(fixtures::buildFreshCompanyDatabase(workPath(), &error), qPrintable(error));
+        QVERIFY(fixtures::openConnections(m_dir->path(), workPath()));
+        QSqlQuery q(g_workDb);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO holderLabelMT VALUES ('1001', '我的标签', 0)")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO searchBaseInfoTable VALUES ('30001000001', '自定义', '3', '000001')")));
+        dbUpdateDatabase db;
+        QVERIFY(db.insertFixedHolderLabels());
+        QVERIFY(db.changeDatabaseToAdvanceSearch(QStringLiteral("000001")));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT labelName FROM holderLabelMT WHERE labelCode = '1001'")),
+                 QStringLiteral("我的标签"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holderLabelMT")), QStringLiteral("4"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT name FROM searchBaseInfoTable WHERE id = '30001000001'")),
+                 QStringLiteral("自定义"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM searchBaseInfoTable")), QStringLiteral("8"));
+        // The kept search gets no conditions of the predefined one: 32 minus its 3.
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM searchConditionTable")), QStringLiteral("29"));
+    }
+
+    void keptHolderType_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("person over general") << "01,02" << "02";
+        QTest::newRow("RQFII over QFII") << "26,28" << "28";
+        QTest::newRow("fund over fund company") << "08,06" << "06";
+        QTest::newRow("unlisted first is kept") << "29,01" << "29";
+        QTest::newRow("unlisted later is not") << "01,29" << "01";
+    }
+
+    void keptHolderType()
+    {
+        QFETCH(QString, codes);
+        QFETCH(QString, kept);
+        QCOMPARE(dbUpdateDatabase::keptHolderTypeCode(codes), kept);
+    }
+
+    void unionViewsAddAAndBRegisters()
+    {
+        QString error;
+        QVERIFY2(fixtures::buildFreshCompanyDatabase(workPath(), &error), qPrintable(error));
+        QVERIFY(fixtures::openConnections(m_dir->path(), workPath()));
+        QSqlQuery q(g_workDb);
+        const char *rows[] = {
+            "INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode, syncAnalyzeDate) VALUES "
+            "('2024-03-31', 'a1', '000001', '2024-03-31'), ('2024-03-31', 'a2', '000001', '2024-03-31'), "
+            "('2024-03-29', 'b1', '200001', '2024-03-31'), ('2024-06-30', 'a3', '000001', NULL)",
+            "INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, totalCount, "
+            "generalHoldingCount, holderId) VALUES "
+            "('H1', '张三', '2024-03-31', '000001', 100, 100, 1), ('H1B', '张三', '2024-03-29', '200001', 50, NULL, 1), "
+            "('H2', '李四', '2024-03-31', '000001', 30, 30, 2), ('H1', '张三', '2024-06-30', '000001', 999, 999, 1)",
+            "INSERT INTO holdingTotalInfoTable (currentAnalyzeDate, stockCode, totalCount, totalAccountCount) VALUES "
+            "('2024-03-31', '000001', 1000, 2), ('2024-03-29', '200001', 500, ''), ('2024-06-30', '000001', 1000, 1)"};
+        for (const char *sql : rows)
+            QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT group_concat(currentAnalyzeDate || ':' || holderId || ':' || totalCount "
+                                                 "|| ':' || generalHoldingCount || ':' || stockDistinguish, ';') FROM "
+                                                 "(SELECT * FROM holdingDetailTableView ORDER BY holderId)")),
+                 QStringLiteral("2024-03-31:1:150:100:000001,200001;2024-03-31:2:30:30:000001"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT group_concat(currentAnalyzeDate || ':' || totalCount || ':' || "
+                                                 "totalAccountCount, ';') FROM holdingTotalInfoTableView")),
+                 QStringLiteral("2024-03-31:1500:2"));
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestDbUpgrade)
+#include "tst_dbupgrade.moc"

@@ -1,0 +1,317 @@
+// The login window, the proxy dialog and the update dialog on the offscreen platform, with
+// the local emulator behind them and every message box answered through the prompt hook.
+#include "testutil/testutil.h"
+
+#include "InterfaceHttps/companydatabase.h"
+#include "InterfaceHttps/loginhousekeeping.h"
+#include "InterfaceHttps/proxysettings.h"
+#include "InterfaceHttps/updatepackage.h"
+#include "common/AppConfig.h"
+#include "fixtures/servicedbfixture.h"
+#include "forms/checkupdatepopform.h"
+#include "forms/loginform_setnetworkproxypopforv2.h"
+#include "forms/loginformforv2.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "serviceemulator.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace {
+
+QByteArray zipOf(const QList<QPair<QString, QByteArray>> &entries, const QString &path)
+{
+    {
+        QuaZip zip(path);
+        zip.open(QuaZip::mdCreate);
+        for (const auto &e : entries) {
+            QuaZipFile f(&zip);
+            f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first));
+            f.write(e.second);
+            f.close();
+        }
+        zip.close();
+    }
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestLoginDialog : public QObject
+{
+    Q_OBJECT
+private:
+    emulator::ServiceEmulator *emu = nullptr;
+    QTemporaryDir install;
+    AppConfig config;
+    ScriptedPromptHandler *handler = nullptr;
+    const QList<PromptRequest> &prompts() const { return handler->messages; }
+
+    QStringList codes() const
+    {
+        QStringList out;
+        for (const PromptRequest &r : prompts())
+            out.append(r.code.isEmpty() ? r.text : r.code + (r.arg1.isEmpty() ? QString() : QLatin1Char('/') + r.arg1));
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_appConfig = &config;
+        emu = new emulator::ServiceEmulator(this);
+        QVERIFY(emu->loadFixtures());
+        QVERIFY(emu->listen(0));
+        QDir().mkpath(install.filePath(QStringLiteral("dat/bak")));
+        QVERIFY(servicefixture::writeTemplateDatabase(install.filePath(QStringLiteral("dat/bak/LumoHolderAnalyzeTools.db"))));
+        QDir::setCurrent(install.path());
+        handler = new ScriptedPromptHandler;
+    }
+    void init()
+    {
+        servicefixture::closeWork();
+        config.resetAppConfig();
+        config.version = QStringLiteral("2.10.0");
+        config.cloudApiUrl = emu->cloudUrl();
+        config.identityApiUrl = emu->identityUrl();
+        handler->clear();
+        handler->setDefaultQuestionAnswer(PROMPT_OK);
+        QFile::remove(loginfiles::userFilePath());
+        QFile::remove(ProxySettings::filePath());
+    }
+
+    void typedValuesChecked_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("everything empty") << false << "" << "" << "" << "I0021/公司代码";
+        QTest::newRow("no password") << false << "600999" << "demo" << "" << "I0021/用户名和密码";
+        QTest::newRow("short code") << false << "12345" << "demo" << "x" << "E0021/公司代码";
+        QTest::newRow("phone: no code") << true << "600999" << "13800138000" << "" << "I0021/手机号和验证码";
+        QTest::newRow("phone: short number") << true << "600999" << "1380013800" << "1" << "E0021/手机号";
+    }
+    void typedValuesChecked()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QString, code);
+        QFETCH(QString, user);
+        QFETCH(QString, secret);
+        QFETCH(QString, expected);
+        loginFormForV2 dialog;
+        if (phone) {
+            dialog.btnPhoneLogin->click();
+            dialog.txtCompanyCodeAt2->setText(code);
+            dialog.txtPhoneNoAt2->setText(user);
+            dialog.txtVerifyCodeAt2->setText(secret);
+            dialog.btnLoginAt2->click();
+        } else {
+            dialog.txtCompanyCodeAt1->setText(code);
+            dialog.txtUserNameAt1->setText(user);
+            dialog.txtPasswordAt1->setText(secret);
+            dialog.btnLoginAt1->click();
+        }
+        QCOMPARE(codes(), QStringList{expected});
+        QVERIFY(!dialog.waitingShown());
+        QVERIFY(dialog.btnLoginAt1->isEnabled());
+        QCOMPARE(prompts().size(), 1);
+    }
+
+    void dependentFieldsCleared()
+    {
+        loginFormForV2 dialog;
+        dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
+        dialog.txtPasswordAt1->setText(QStringLiteral("x"));
+        dialog.txtUserNameAt1->setText(QStringLiteral("demo2"));
+        QVERIFY(dialog.txtPasswordAt1->text().isEmpty());
+        dialog.txtPasswordAt1->setText(QStringLiteral("x"));
+        dialog.txtCompanyCodeAt1->setText(QStringLiteral("600999"));
+        QVERIFY(dialog.txtUserNameAt1->text().isEmpty());
+        QVERIFY(dialog.txtPasswordAt1->text().isEmpty());
+        // Letters are refused by the company code field.
+        dialog.txtCompanyCodeAt1->clear();
+        QTest::keyClicks(dialog.txtCompanyCodeAt1, QStringLiteral("6a0099912"));
+        QCOMPARE(dialog.txtCompanyCodeAt1->text(), QStringLiteral("600999"));
+    }
+
+    void loginAcceptsAndRemembers()
+    {
+        QFile::remove(companydb::databaseFilePath(QStringLiteral("600999")));
+        {
+            loginFormForV2 dialog;
+            QSignalSpy accepted(&dialog, &QDialog::accepted);
+            dialog.txtCompanyCodeAt1->setText(QStringLiteral("600999"));
+            dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
+            dialog.txtPasswordAt1->setText(QStringLiteral("Demo@2026"));
+            dialog.btnLoginAt1->click();
+            QVERIFY(dialog.waitingShown());
+            QVERIFY(!dialog.btnLoginAt1->isEnabled());
+            QVERIFY(accepted.wait(10000));
+            QVERIFY(prompts().isEmpty());
+        }
+        QCOMPARE(loginfiles::readUserInfo(loginfiles::userFilePath()), QStringList({"600999", "demo", ""}));
+        loginFormForV2 again;
+        QCOMPARE(again.txtCompanyCodeAt1->text(), QStringLiteral("600999"));
+        QCOMPARE(again.txtUserNameAt1->text(), QStringLiteral("demo"));
+    }
+
+    void failedLoginReturnsToIdle()
+    {
+        loginFormForV2 dialog;
+        dialog.txtCompanyCodeAt1->setText(QStringLiteral("600999"));
+        dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
+        dialog.txtPasswordAt1->setText(QStringLiteral("wrong"));
+        dialog.btnLoginAt1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 1, 10000);
+        QCOMPARE(prompts().at(0).code, QStringLiteral("E0022"));
+        QCOMPARE(prompts().at(0).text, QStringLiteral("用户名或密码错误"));
+        QVERIFY(prompts().at(0).icon == PromptIcon::Critical);
+        QVERIFY(!dialog.waitingShown());
+        QVERIFY(dialog.btnLoginAt1->isEnabled());
+        QCOMPARE(dialog.txtUserNameAt1->text(), QStringLiteral("demo")); // typed values kept
+    }
+
+    void verificationCountdown()
+    {
+        emu->clearRequests();
+        loginFormForV2 dialog;
+        dialog.btnPhoneLogin->click();
+        dialog.txtPhoneNoAt2->setText(QStringLiteral("1380013800"));
+        dialog.verifyCodeButton->click();
+        QCOMPARE(codes(), QStringList{"E0021/手机号"});
+        QVERIFY(dialog.verifyCodeButton->isEnabled());
+        dialog.txtPhoneNoAt2->setText(QStringLiteral("13800138000"));
+        dialog.verifyCodeButton->click();
+        QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("60(S)重新获取"));
+        QVERIFY(!dialog.verifyCodeButton->isEnabled());
+        QMetaObject::invokeMethod(&dialog, "changeBtnStates");
+        QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("59(S)重新获取"));
+        QTRY_COMPARE_WITH_TIMEOUT(emu->requests().size(), 1, 5000);
+        QTest::qWait(100); // the accepted request's answer is handled: nothing shown
+        QCOMPARE(prompts().size(), 1);
+        // A refused request ends the countdown at once.
+        emulator::Fault f;
+        f.kind = emulator::Fault::Refuse;
+        f.errorCode = QStringLiteral("error.9");
+        f.errorMsg = QStringLiteral("发送过于频繁");
+        emu->setFault(emulator::ServiceEmulator::IdentityBase + QStringLiteral("/api/user/getVerifyCode"), f);
+        dialog.verifyCodeButton->setEnabled(true);
+        dialog.verifyCodeButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 2, 5000);
+        QCOMPARE(prompts().last().text, QStringLiteral("error.9:发送过于频繁"));
+        QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("获取验证码"));
+        QVERIFY(dialog.verifyCodeButton->isEnabled());
+        emu->clearFaults();
+    }
+
+    void closingAsks()
+    {
+        loginFormForV2 dialog;
+        QSignalSpy rejected(&dialog, &QDialog::rejected);
+        handler->setDefaultQuestionAnswer(PROMPT_CANCEL);
+        dialog.btnClose->click();
+        QCOMPARE(rejected.count(), 0);
+        handler->setDefaultQuestionAnswer(PROMPT_OK);
+        dialog.btnClose->click();
+        QCOMPARE(rejected.count(), 1);
+        QCOMPARE(codes(), QStringList({"Q0009/股东分析", "Q0009/股东分析"}));
+    }
+
+    void proxyDialogDefaultsAndSave()
+    {
+        loginForm_setNetworkProxyPopForV2 dialog;
+        QCOMPARE(dialog.cbxProxyType->count(), 4);
+        QCOMPARE(dialog.cbxProxyType->currentText(), ProxySettings::NoProxy);
+        QVERIFY(!dialog.txtAddress->isEnabled());
+        QVERIFY(!dialog.btnProxyTest->isEnabled());
+        dialog.cbxProxyType->setCurrentText(ProxySettings::Socks5Proxy);
+        QCOMPARE(dialog.txtPort->text(), QStringLiteral("1080"));
+        QVERIFY(!dialog.btnProxyTest->isEnabled());
+        dialog.txtAddress->setText(QStringLiteral("127.0.0.1"));
+        QVERIFY(dialog.btnProxyTest->isEnabled());
+        dialog.txtPassword->setText(QStringLiteral("geheim"));
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.btnOk->click();
+        QCOMPARE(accepted.count(), 1);
+        QFile f(ProxySettings::filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("geheim"));
+        ProxySettings back;
+        QVERIFY(back.read());
+        QCOMPARE(back.socks5.password, QStringLiteral("geheim"));
+    }
+
+    void updateDialogModes()
+    {
+        auto *upToDate = new CheckUpdatePopForm(QString(), QString());
+        QCOMPARE(upToDate->size(), QSize(570, 320));
+        QCOMPARE(upToDate->lblInfo->text(), QStringLiteral("已经是最新版本"));
+        QCOMPARE(upToDate->BtnCheckVersion->text(), QStringLiteral("我知道了"));
+        delete upToDate;
+        auto *offer = new CheckUpdatePopForm(QStringLiteral("V2.12.0"), QStringLiteral("V2.12.0\n新增\n"));
+        QCOMPARE(offer->size(), QSize(570, 420));
+        QCOMPARE(offer->lblInfo->text(), QStringLiteral("检查到新版本：股东分析V2.12.0"));
+        QCOMPARE(offer->BtnCheckVersion->text(), QStringLiteral("立即更新"));
+        delete offer;
+    }
+
+    void updateInstallerStartedOnlyWhenVerified_data()
+    {
+        QTest::addColumn<QString>("entryName");
+        QTest::addColumn<bool>("rightDigest");
+        QTest::addColumn<int>("result");
+        QTest::newRow("verified") << "LumoAnaylze_Windows_UpdateInstaller.exe" << true << 1;
+        QTest::newRow("digest differs") << "LumoAnaylze_Windows_UpdateInstaller.exe" << false << 0;
+        QTest::newRow("escaping entry") << "../LumoAnaylze_Windows_UpdateInstaller.exe" << true << -1;
+    }
+    void updateInstallerStartedOnlyWhenVerified()
+    {
+        QFETCH(QString, entryName);
+        QFETCH(bool, rightDigest);
+        QFETCH(int, result);
+        const QByteArray installer("#!/bin/sh\necho installed\n");
+        const QByteArray package = zipOf({{entryName, installer}}, install.filePath(QStringLiteral("pkg.zip")));
+        QFile::remove(install.filePath(QStringLiteral("pkg.zip")));
+        emu->setStaticFile(QStringLiteral("/anaylzeupdate/pkg.zip"), package);
+        config.updateDownloadUrl = emu->baseUrl() + QStringLiteral("/anaylzeupdate/pkg.zip");
+        config.updateExeName = QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe");
+        config.updateSha256 = rightDigest ? QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex())
+                                          : QString(64, QLatin1Char('a'));
+        auto *dialog = new CheckUpdatePopForm(QStringLiteral("V9.0"), QString());
+        QStringList started;
+        dialog->setInstallerStarter([&started](const QString &program) {
+            started.append(program);
+            return true;
+        });
+        QSignalSpy installed(dialog, &CheckUpdatePopForm::installResult);
+        dialog->BtnCheckVersion->click();
+        QVERIFY(installed.wait(10000));
+        QCOMPARE(installed.at(0).at(0).toInt(), result);
+        QCOMPARE(started.size(), result == 1 ? 1 : 0);
+        if (result == 1)
+            QCOMPARE(started.first(), updatepackage::unpackFolder() + QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe"));
+        else
+            QCOMPARE(prompts().size(), 1);
+        QVERIFY(!QFile::exists(getDataFolderPath() + QStringLiteral("../LumoAnaylze_Windows_UpdateInstaller.exe")));
+        delete dialog;
+    }
+};
+
+LUMO_TEST_MAIN(TestLoginDialog)
+#include "tst_login_dialog.moc"

@@ -1,0 +1,235 @@
+// The small files of the login: the proxy file with its sealed passwords, user.dat,
+// special.dat, old logs and the scratch folder, which is emptied without following links.
+#include "testutil/testutil.h"
+
+#include "InterfaceHttps/loginhousekeeping.h"
+#include "InterfaceHttps/proxysettings.h"
+#include "platform/secrets/secretstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
+}
+
+} // namespace
+
+class TestLoginFiles : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void proxyFileRoundTrip_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("http with password") << ProxySettings::HttpProxy << QStringLiteral("p@ss 密码&=+");
+        QTest::newRow("socks5 with password") << ProxySettings::Socks5Proxy << QStringLiteral("s3cret");
+        QTest::newRow("http without password") << ProxySettings::HttpProxy << QString();
+    }
+    void proxyFileRoundTrip()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, password);
+        const QString path = dir.filePath(QStringLiteral("Setting/netProxy-") + QString::number(qHash(QString::fromLatin1(QTest::currentDataTag()))));
+        ProxySettings s;
+        s.read(path); // defaults
+        QCOMPARE(s.selectedType, ProxySettings::NoProxy);
+        QCOMPARE(s.socks5.port, QStringLiteral("1080"));
+        s.selectedType = type;
+        QCOM_ProxyInfoItem &item = type == ProxySettings::HttpProxy ? s.http : s.socks5;
+        item = {QStringLiteral("proxy.example"), QStringLiteral("3128"), QStringLiteral("用户"), password};
+        QVERIFY(s.save(path));
+        QCOMPARE(modeOf(path), 0600);
+
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray content = raw.readAll();
+        if (!password.isEmpty())
+            QVERIFY2(!content.contains(password.toUtf8()) && !content.contains(password.toUtf8().toHex()), content.constData());
+        const QString group = type == ProxySettings::HttpProxy ? QStringLiteral("HTTP") : QStringLiteral("SOCKS5");
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        const QString pw = ini.value(group + QStringLiteral("/PW")).toString();
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]*$")).match(pw).hasMatch());
+        QCOMPARE(pw.isEmpty(), password.isEmpty());
+        QCOMPARE(ini.value(QStringLiteral("TYPE/COUNT")).toString(), QStringLiteral("4"));
+        QCOMPARE(ini.value(QStringLiteral("PROXY/TYPE")).toString(), type);
+
+        ProxySettings back;
+        QVERIFY(back.read(path));
+        QCOMPARE(back.selectedType, type);
+        const QCOM_ProxyInfoItem &got = type == ProxySettings::HttpProxy ? back.http : back.socks5;
+        QCOMPARE(got.host, QStringLiteral("proxy.example"));
+        QCOMPARE(got.userName, QStringLiteral("用户"));
+        QCOMPARE(got.password, password);
+        QCOMPARE(back.typeNames, ProxySettings::defaultTypeNames());
+    }
+
+    void plainHexPasswordStillRead()
+    {
+        // Files that hold only the hex form of the password keep working.
+        const QString path = dir.filePath(QStringLiteral("Setting/netProxy-plain"));
+        writeFile(path, "[TYPE]\nCOUNT=2\nTYPE_1=HTTP\\x4ee3\\x7406\nTYPE_2=\n[PROXY]\nTYPE=HTTP\\x4ee3\\x7406\n"
+                        "[HTTP]\nHOST=h\nPORT=8080\nUSER=u\nPW=" + QByteArray("oldpass").toHex() + "\n");
+        ProxySettings s;
+        QVERIFY(s.read(path));
+        QCOMPARE(s.typeNames, QStringList{ProxySettings::HttpProxy});
+        QCOMPARE(s.http.password, QStringLiteral("oldpass"));
+    }
+
+    void savingKeepsTheOtherGroup()
+    {
+        const QString path = dir.filePath(QStringLiteral("Setting/netProxy-groups"));
+        ProxySettings s;
+        s.read(path);
+        s.selectedType = ProxySettings::Socks5Proxy;
+        s.socks5 = {QStringLiteral("socks.example"), QStringLiteral("1080"), QString(), QStringLiteral("a")};
+        QVERIFY(s.save(path));
+        s.selectedType = ProxySettings::NoProxy;
+        s.socks5.host = QStringLiteral("changed");
+        QVERIFY(s.save(path));
+        ProxySettings back;
+        back.read(path);
+        QCOMPARE(back.selectedType, ProxySettings::NoProxy);
+        QCOMPARE(back.socks5.host, QStringLiteral("socks.example"));
+        QCOMPARE(back.socks5.password, QStringLiteral("a"));
+    }
+
+    void applyProxy()
+    {
+        ProxySettings s;
+        s.selectedType = ProxySettings::Socks5Proxy;
+        s.socks5 = {QStringLiteral("127.0.0.1"), QStringLiteral("1081"), QStringLiteral("u"), QStringLiteral("p")};
+        bool changed = false;
+        QVERIFY(s.apply(&changed));
+        QVERIFY(changed);
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::Socks5Proxy);
+        QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(1081));
+        s.selectedType = QStringLiteral("别的");
+        QVERIFY(!s.apply(&changed));
+        QVERIFY(!changed);
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::Socks5Proxy);
+        s.selectedType = ProxySettings::NoProxy;
+        QVERIFY(!s.apply(&changed));
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+    }
+
+    void keyFileIsPrivate()
+    {
+        QVERIFY(!secrets::protectToHex(QStringLiteral("x")).isEmpty());
+        QCOMPARE(modeOf(secrets::keyFilePath()), 0600);
+        // Another user's key (another key file) cannot open the sealed bytes.
+        const QByteArray sealed = secrets::protect("token");
+        const QString mine = secrets::keyFilePath();
+        secrets::setKeyFilePath(dir.filePath(QStringLiteral("other.key")));
+        QByteArray plain;
+        QVERIFY(!secrets::unprotect(sealed, &plain));
+        secrets::setKeyFilePath(mine);
+        QVERIFY(secrets::unprotect(sealed, &plain));
+        QCOMPARE(plain, QByteArray("token"));
+    }
+
+    void userFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("missing") << QByteArray() << QStringList();
+        QTest::newRow("three values") << QByteArray("600999,证券部 李明,13800138000\r\n")
+                                      << QStringList{"600999", "证券部 李明", "13800138000"};
+        QTest::newRow("two values") << QByteArray("600999,demo\n") << QStringList{"600999", "demo"};
+    }
+    void userFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        const QString path = dir.filePath(QStringLiteral("user-%1.dat").arg(QString::fromLatin1(QTest::currentDataTag()).size()));
+        QFile::remove(path);
+        if (!content.isEmpty())
+            writeFile(path, content);
+        QCOMPARE(loginfiles::readUserInfo(path), expected);
+        if (expected.size() == 3) {
+            QVERIFY(loginfiles::saveUserInfo(path, expected));
+            QCOMPARE(loginfiles::readUserInfo(path), expected);
+        }
+    }
+
+    void specialFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("special.dat"));
+        writeFile(path, "600999,900999,x\n\n000001\n600999,900888\n000002,200002\n");
+        const QMap<QString, QStringList> map = loginfiles::readSpecialCompanyRelation(path);
+        QCOMPARE(map.size(), 2);
+        QCOMPARE(map.value(QStringLiteral("600999")), QStringList({"600999", "900888"})); // later line wins
+        QCOMPARE(map.value(QStringLiteral("000002")).value(1), QStringLiteral("200002"));
+    }
+
+    void oldLogsRemoved()
+    {
+        const QString logs = dir.filePath(QStringLiteral("logs/"));
+        const QDate today(2026, 12, 16);
+        for (int age : {0, 6, 7, 30})
+            writeFile(logs + today.addDays(-age).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log"), "x");
+        writeFile(logs + QStringLiteral("LumoAnalyze_20200101.dmp"), "x");
+        loginfiles::removeLogFileBefore7(logs, today);
+        QStringList left = QDir(logs).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(left, QStringList({"2026-12-10.log", "2026-12-16.log", "LumoAnalyze_20200101.dmp"}));
+    }
+
+    void tempFolderClearedWithoutFollowingLinks()
+    {
+        const QString temp = dir.filePath(QStringLiteral("scratch"));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        writeFile(outside + QStringLiteral("/keep.txt"), "keep");
+        writeFile(temp + QStringLiteral("/a.docx"), "x");
+        writeFile(temp + QStringLiteral("/sub/deeper/b.png"), "x");
+        QVERIFY(QFile::link(outside, temp + QStringLiteral("/linkdir")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/keep.txt"), temp + QStringLiteral("/linkfile")));
+        loginfiles::clearTempFolder(temp);
+        QVERIFY(QDir(temp).exists());
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(QFile::exists(outside + QStringLiteral("/keep.txt")));
+    }
+
+    void chartFilesCopied()
+    {
+        const QString install = dir.filePath(QStringLiteral("install"));
+        writeFile(install + QStringLiteral("/line.html"), "<html>new</html>");
+        writeFile(install + QStringLiteral("/exportWordTemplate.docx"), "docx");
+        const QString data = dir.filePath(QStringLiteral("data/"));
+        writeFile(data + QStringLiteral("line.html"), "<html>old</html>");
+        const QString temp = dir.filePath(QStringLiteral("tmp/"));
+        loginfiles::checkFlie(install, data, temp);
+        QFile f(data + QStringLiteral("line.html"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("<html>new</html>"));
+        QVERIFY(QFile::exists(temp + QStringLiteral("exportWordTemplate.docx")));
+        QVERIFY(!QFile::exists(data + QStringLiteral("pie.html")));
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestLoginFiles)
+#include "tst_login_files.moc"

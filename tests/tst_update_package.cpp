@@ -1,0 +1,166 @@
+// The update package: archives are checked entry by entry before anything is unpacked,
+// downloads follow a limited number of redirects, and the installer's digest is checked.
+#include "testutil/testutil.h"
+
+#include "InterfaceHttps/updatepackage.h"
+#include "common/AppConfig.h"
+#include "serviceemulator.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace {
+
+struct Entry
+{
+    QString name;
+    QByteArray data;
+    bool link = false;
+};
+
+bool writeZip(const QString &path, const QList<Entry> &entries)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const Entry &e : entries) {
+        QuaZipNewInfo info(e.name);
+        info.externalAttr = (e.link ? 0120777u : 0100644u) << 16;
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, info))
+            return false;
+        f.write(e.data);
+        f.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Entry>)
+
+class TestUpdatePackage : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void refusedArchives_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        const Entry good{QStringLiteral("setup/installer.exe"), QByteArray("MZ")};
+        QTest::newRow("parent entry") << QList<Entry>{good, {QStringLiteral("../evil.txt"), QByteArray("x")}};
+        QTest::newRow("parent inside") << QList<Entry>{{QStringLiteral("a/../../evil.txt"), QByteArray("x")}, good};
+        QTest::newRow("absolute") << QList<Entry>{{QStringLiteral("/tmp/evil.txt"), QByteArray("x")}};
+        QTest::newRow("backslash parent") << QList<Entry>{{QStringLiteral("..\\evil.txt"), QByteArray("x")}};
+        QTest::newRow("link") << QList<Entry>{good, {QStringLiteral("link"), QByteArray("/etc/passwd"), true}};
+        QTest::newRow("too large") << QList<Entry>{{QStringLiteral("big.bin"), QByteArray(5000, 'a')}};
+    }
+    void refusedArchives()
+    {
+        QFETCH(QList<Entry>, entries);
+        const QString zip = dir.filePath(QStringLiteral("refused.zip"));
+        QFile::remove(zip);
+        QVERIFY(writeZip(zip, entries));
+        const QString target = dir.filePath(QStringLiteral("out-refused"));
+        updatepackage::Limits limits;
+        limits.maxEntrySize = 4096;
+        QString error;
+        QVERIFY(!updatepackage::extractPackage(zip, target, &error, limits));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("evil.txt"))));
+        QVERIFY(QDir(target).isEmpty() || !QDir(target).exists());
+    }
+
+    void unpacksIntoItsOwnFolder()
+    {
+        const QString zip = dir.filePath(QStringLiteral("good.zip"));
+        QVERIFY(writeZip(zip, {{QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe"), QByteArray("installer")},
+                               {QStringLiteral("doc/说明.txt"), QStringLiteral("更新").toUtf8()}}));
+        const QString target = dir.filePath(QStringLiteral("Update"));
+        QDir().mkpath(target);
+        QFile stale(target + QStringLiteral("/stale.txt"));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        QVERIFY(updatepackage::extractPackage(zip, target));
+        QVERIFY(QFile::exists(target + QStringLiteral("/LumoAnaylze_Windows_UpdateInstaller.exe")));
+        QVERIFY(QFile::exists(target + QStringLiteral("/doc/说明.txt")));
+        QVERIFY(!QFile::exists(target + QStringLiteral("/stale.txt")));
+    }
+
+    void digest_data()
+    {
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("matches");
+        const QString right = QString::fromLatin1(QCryptographicHash::hash("installer", QCryptographicHash::Sha256).toHex());
+        QTest::newRow("right") << right << true;
+        QTest::newRow("upper case") << right.toUpper() << true;
+        QTest::newRow("wrong") << QString(64, QLatin1Char('0')) << false;
+        QTest::newRow("empty setting") << QString() << false;
+        QTest::newRow("truncated") << right.left(63) << false;
+    }
+    void digest()
+    {
+        QFETCH(QString, expected);
+        QFETCH(bool, matches);
+        const QString path = dir.filePath(QStringLiteral("installer.exe"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("installer");
+        f.close();
+        QCOMPARE(updatepackage::digestMatches(path, expected), matches);
+    }
+
+    void download_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("direct") << 0 << true;
+        QTest::newRow("ten redirects") << 10 << true;
+        QTest::newRow("eleven redirects") << 11 << false;
+    }
+    void download()
+    {
+        QFETCH(int, hops);
+        QFETCH(bool, ok);
+        emulator::ServiceEmulator emu;
+        QVERIFY(emu.listen(0));
+        emu.setStaticFile(QStringLiteral("/anaylzeupdate/pkg.zip"), QByteArray(100000, 'z'));
+        for (int i = 0; i < hops; ++i)
+            emu.setRedirect(QStringLiteral("/hop%1").arg(i),
+                            i + 1 < hops ? QStringLiteral("/hop%1").arg(i + 1) : QStringLiteral("/anaylzeupdate/pkg.zip"));
+        const QString start = hops ? QStringLiteral("/hop0") : QStringLiteral("/anaylzeupdate/pkg.zip");
+        const QString path = dir.filePath(QStringLiteral("download.zip"));
+        UpdateDownloader downloader;
+        QSignalSpy done(&downloader, &UpdateDownloader::finished);
+        QVERIFY(downloader.start(QUrl(emu.baseUrl() + start), path));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.at(0).at(0).toBool(), ok);
+        QCOMPARE(QFileInfo(path).size(), ok ? 100000 : 0);
+        QCOMPARE(QFile::exists(path), ok);
+    }
+
+    void downloadErrorRemovesPartialFile()
+    {
+        emulator::ServiceEmulator emu;
+        QVERIFY(emu.listen(0));
+        const QString path = dir.filePath(QStringLiteral("missing.zip"));
+        UpdateDownloader downloader;
+        QSignalSpy done(&downloader, &UpdateDownloader::finished);
+        QVERIFY(downloader.start(QUrl(emu.baseUrl() + QStringLiteral("/anaylzeupdate/none.zip")), path));
+        QVERIFY(done.wait(5000));
+        QVERIFY(!done.at(0).at(0).toBool());
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestUpdatePackage)
+#include "tst_update_package.moc"

@@ -1,0 +1,741 @@
+// The workbook layer: reading what LibreOffice and other producers write, writing what
+// LibreOffice reads back unchanged, and refusing broken packages cleanly.
+#include "testutil/testutil.h"
+#include "fixtures/officeconvert.h"
+#include "fixtures/xlsxfixtures.h"
+
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+using namespace Xlsx;
+Q_DECLARE_METATYPE(Xlsx::Document::Error)
+Q_DECLARE_METATYPE(Xlsx::Format::DateKind)
+
+namespace {
+
+const QColor kHeaderFill(204, 213, 220);
+
+Format borderedFormat()
+{
+    Format f;
+    f.setFontName(QStringLiteral("微软雅黑"));
+    f.setFontSize(10);
+    f.setBorderStyle(Format::BorderThin);
+    f.setBorderColor(QColor(0, 0, 0));
+    f.setVerticalAlignment(Format::AlignVCenter);
+    return f;
+}
+
+Format headerFormat()
+{
+    Format f = borderedFormat();
+    f.setFontBold(true);
+    f.setHorizontalAlignment(Format::AlignHCenter);
+    f.setPatternBackgroundColor(kHeaderFill);
+    f.setTextWarp(true);
+    return f;
+}
+
+// The expected text grid of each sheet of the export workbook (LibreOffice's CSV view).
+struct SheetExpectation
+{
+    QString name;
+    QVector<QStringList> rows;
+};
+
+// An export in the shape the pages write: several sheets, merged headers, fonts, fills,
+// borders, number formats, widths and heights.
+QVector<SheetExpectation> buildExportWorkbook(Document &doc)
+{
+    const Format header = headerFormat();
+    Format left = borderedFormat();
+    left.setHorizontalAlignment(Format::AlignLeft);
+    Format thousands = borderedFormat();
+    thousands.setHorizontalAlignment(Format::AlignRight);
+    thousands.setNumberFormat(QStringLiteral("#,##0"));
+    Format right = borderedFormat();
+    right.setHorizontalAlignment(Format::AlignRight);
+    Format summary = left;
+    summary.setBottomBorderStyle(Format::BorderThick);
+    summary.setFontColor(QColor(255, 0, 0));
+
+    doc.addSheet(QStringLiteral("对比变化"));
+    doc.setRowHeight(1, 30);
+    doc.mergeCells(CellRange(1, 1, 1, 2), header);
+    doc.write(1, 1, QStringLiteral("股东\n名称"), header);
+    doc.write(1, 3, QStringLiteral("持股数量(股)"), header);
+    doc.write(1, 4, QStringLiteral("比例(%)"), header);
+    doc.write(1, 5, QStringLiteral("日期"), header);
+    doc.setColumnWidth(1, 7.71);
+    doc.setColumnWidth(2, 65.71);
+    doc.setColumnWidth(3, 5, 18.71);
+    doc.write(2, 1, 1, borderedFormat());
+    doc.write(2, 2, QStringLiteral("张三"), left);
+    doc.write(2, 3, qint64(1234567890123LL), thousands);
+    doc.write(2, 4, 12.5, right);
+    doc.write(2, 5, QDate(2020, 6, 30));
+    doc.write(3, 1, 2, borderedFormat());
+    doc.write(3, 2, QStringLiteral("=SUM(A1:A2)"), left); // text that looks like a formula
+    doc.write(3, 3, QStringLiteral("--"), thousands);
+    doc.write(3, 4, QStringLiteral("0001234567"), right);
+    doc.write(3, 5, QStringLiteral("110101199003078888"), left);
+    doc.write(5, 2, QStringLiteral("合计项"), header);
+    doc.write(5, 3, qint64(1234567890123LL), thousands);
+
+    doc.addSheet(QStringLiteral("行为合并"));
+    doc.write(1, 1, QStringLiteral("稳定"), summary);
+    doc.write(2, 1, true);
+    doc.write(2, 2, -0.25);
+    doc.mergeCells(CellRange(QStringLiteral("A3:C4")), summary);
+    doc.write(3, 1, QStringLiteral("  leading blanks and 引号\" , 逗号"));
+
+    doc.addSheet(QStringLiteral("a/b:c"));
+    doc.write(1, 1, QStringLiteral("x"));
+
+    doc.selectSheet(QStringLiteral("对比变化"));
+    return {
+        {QStringLiteral("对比变化"),
+         {{QStringLiteral("股东\n名称"), QString(), QStringLiteral("持股数量(股)"), QStringLiteral("比例(%)"),
+           QStringLiteral("日期")},
+          {QStringLiteral("1"), QStringLiteral("张三"), QStringLiteral("1,234,567,890,123"), QStringLiteral("12.5"),
+           QStringLiteral("2020-06-30")},
+          {QStringLiteral("2"), QStringLiteral("=SUM(A1:A2)"), QStringLiteral("--"), QStringLiteral("0001234567"),
+           QStringLiteral("110101199003078888")},
+          {QString(), QString(), QString(), QString(), QString()},
+          {QString(), QStringLiteral("合计项"), QStringLiteral("1,234,567,890,123"), QString(), QString()}}},
+        {QStringLiteral("行为合并"),
+         {{QStringLiteral("稳定"), QString()},
+          {QStringLiteral("TRUE"), QStringLiteral("-0.25")},
+          {QStringLiteral("  leading blanks and 引号\" , 逗号"), QString()}}},
+        {QStringLiteral("a_b_c"), {{QStringLiteral("x")}}},
+    };
+}
+
+// A flat ODF spreadsheet with explicit cell types, for LibreOffice to turn into .xlsx.
+QByteArray registerFods()
+{
+    return QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+        "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"
+        "<office:automatic-styles><number:date-style style:name=\"N1\"><number:year number:style=\"long\"/>"
+        "<number:text>-</number:text><number:month number:style=\"long\"/><number:text>-</number:text>"
+        "<number:day number:style=\"long\"/></number:date-style>"
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N1\"/>"
+        "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"名册\">"
+        "<table:table-row>"
+        "<table:table-cell office:value-type=\"string\"><text:p>序号</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>证券账户</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>证件号码</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>持有人名称</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>持股数量</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>日期</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>长号码</text:p></table:table-cell>"
+        "</table:table-row><table:table-row>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"1\"><text:p>1</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>0123456789</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>110101199003078888</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>中国平安保险（集团）股份有限公司</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"2500.5\"><text:p>2500.5</text:p></table:table-cell>"
+        "<table:table-cell table:style-name=\"ce1\" office:value-type=\"date\" office:date-value=\"2020-06-30\"><text:p>2020-06-30</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"123456789012345678\"><text:p>1</text:p></table:table-cell>"
+        "</table:table-row></table:table></office:spreadsheet></office:body></office:document>\n");
+}
+
+QByteArray readEntry(const QString &zipPath, const QString &entry)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(entry))
+        return QByteArray();
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+} // namespace
+
+class TestXlsx : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void cellReference_data();
+    void cellReference();
+    void dateKind_data();
+    void dateKind();
+
+    void readHandmade();
+    void readLibreOfficeFixture();
+    void roundTripValues_data();
+    void roundTripValues();
+    void formatsAreShared();
+    void sheetNames_data();
+    void sheetNames();
+    void saveFailures_data();
+    void saveFailures();
+    void replaceAndBounds();
+
+    void badInput_data();
+    void badInput();
+    void hostileButWellFormed();
+    void crashReproducers_data();
+    void crashReproducers();
+
+    void libreOfficeReadsOurWorkbook();
+    void libreOfficeKeepsFormats();
+    void readLibreOfficeConversion();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_office = false;
+    QString m_officeLog;
+    QVector<SheetExpectation> m_expected;
+    QString fixture(const QString &name) const { return testutil::sourceDir() + "/tests/fixtures/xlsx/" + name; }
+};
+
+void TestXlsx::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("LUMO_KEEP_TMP"));
+    // The export workbook and a typed register are converted by LibreOffice once, in two
+    // parallel runs, for the three LibreOffice tests below.
+    Document doc;
+    m_expected = buildExportWorkbook(doc);
+    QVERIFY2(doc.saveAs(m_dir.filePath("export.xlsx")), qPrintable(doc.errorString()));
+    QFile fods(m_dir.filePath("register.fods"));
+    QVERIFY(fods.open(QIODevice::WriteOnly));
+    fods.write(registerFods());
+    fods.close();
+    if (testutil::sofficePath().isEmpty())
+        return;
+    const QVector<testutil::OfficeJob> jobs{
+        {{m_dir.filePath("export.xlsx")},
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
+         m_dir.filePath("csv"), QString()},
+        {{m_dir.filePath("export.xlsx"), m_dir.filePath("register.fods")}, QStringLiteral("xlsx"),
+         m_dir.filePath("lo"), QString()},
+    };
+    m_office = testutil::runOffice(jobs, m_dir.path(), &m_officeLog);
+    QVERIFY2(m_office, qPrintable(m_officeLog));
+}
+
+void TestXlsx::cellReference_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("A1") << "A1" << 1 << 1;
+    QTest::newRow("absolute") << "$AB$12" << 12 << 28;
+    QTest::newRow("lower case") << "c3" << 3 << 3;
+    QTest::newRow("last cell") << "XFD1048576" << 1048576 << 16384;
+    QTest::newRow("column beyond the sheet") << "XFE1" << 0 << 0;
+    QTest::newRow("row beyond the sheet") << "A1048577" << 0 << 0;
+    QTest::newRow("row 0") << "A0" << 0 << 0;
+    QTest::newRow("no row") << "AB" << 0 << 0;
+    QTest::newRow("garbage") << "1A" << 0 << 0;
+    QTest::newRow("huge") << "A99999999999999999999" << 0 << 0;
+}
+
+void TestXlsx::cellReference()
+{
+    QFETCH(QString, text);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    const CellReference ref(text);
+    QCOMPARE(ref.isValid(), row > 0);
+    if (row > 0) {
+        QCOMPARE(ref.row(), row);
+        QCOMPARE(ref.column(), column);
+        QCOMPARE(CellReference(ref.toString()), ref);
+        QCOMPARE(CellReference::columnNumber(CellReference::columnName(column)), column);
+    }
+}
+
+void TestXlsx::dateKind_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<Format::DateKind>("kind");
+    QTest::newRow("iso date") << "yyyy-mm-dd" << Format::DateOnly;
+    QTest::newRow("chinese date") << "yyyy\"年\"m\"月\"d\"日\"" << Format::DateOnly;
+    QTest::newRow("locale tag") << "[$-804]yyyy/m/d" << Format::DateOnly;
+    QTest::newRow("month and year") << "mmm-yy" << Format::DateOnly;
+    QTest::newRow("date and time") << "yyyy-mm-dd hh:mm" << Format::DateAndTime;
+    QTest::newRow("time") << "h:mm:ss AM/PM" << Format::TimeOnly;
+    QTest::newRow("elapsed hours") << "[h]:mm:ss" << Format::TimeOnly;
+    QTest::newRow("thousands") << "#,##0" << Format::NotDate;
+    QTest::newRow("scientific") << "0.00E+00" << Format::NotDate;
+    QTest::newRow("general") << "General" << Format::NotDate;
+    QTest::newRow("text") << "@" << Format::NotDate;
+    QTest::newRow("quoted letters") << "0\" days\"" << Format::NotDate;
+    QTest::newRow("escaped letter") << "0\\d" << Format::NotDate;
+    QTest::newRow("colour section") << "[Red]0.00;[Blue]-0.00" << Format::NotDate;
+}
+
+void TestXlsx::dateKind()
+{
+    QFETCH(QString, code);
+    QFETCH(Format::DateKind, kind);
+    QCOMPARE(Format::dateKindOfCode(code), kind);
+}
+
+void TestXlsx::readHandmade()
+{
+    Document doc(fixture("handmade.xlsx"));
+    QVERIFY2(doc.isLoadPackage(), qPrintable(doc.errorString()));
+    QCOMPARE(doc.sheetNames(), QStringList({"封面", "股东名册"}));
+    QCOMPARE(doc.currentWorksheet()->sheetName(), QStringLiteral("股东名册")); // the active tab
+    // The claimed dimension (the whole sheet) is ignored; cells out of range are dropped.
+    QCOMPARE(doc.dimension(), CellRange(QStringLiteral("A2:J4")));
+    QCOMPARE(doc.read("B2"), QVariant(QStringLiteral("XH")));
+    QCOMPARE(doc.read("C2"), QVariant(QStringLiteral("张三 "))); // rich text runs, phonetic run left out
+    QCOMPARE(doc.read("D2"), QVariant(QStringLiteral("line\rbreak")));
+    QCOMPARE(doc.read("E2"), QVariant(QStringLiteral("0001234567")));
+    QCOMPARE(doc.cellAt(2, 5).cellType(), CellType::String);
+    // An 18-digit number keeps every digit.
+    QCOMPARE(doc.cellAt(3, 2).text(), QStringLiteral("123456789012345678"));
+    QCOMPARE(doc.read(3, 2), QVariant(qlonglong(123456789012345678LL)));
+    // The 1904 date system: serial 0 is 1904-01-01.
+    QCOMPARE(doc.read("C3"), QVariant(QDate(1904, 1, 1)));
+    QCOMPARE(doc.read("D3"), QVariant(QDate(1904, 1, 1).addDays(42000))); // custom 年月日 format
+    QVERIFY(doc.cellAt(3, 4).isDateTime());
+    QCOMPARE(doc.cellAt(3, 5).text(), QStringLiteral("150000000000000000000"));
+    QVERIFY(!doc.cellAt(3, 5).isDateTime());
+    QCOMPARE(doc.read("F3"), QVariant(true));
+    QCOMPARE(doc.read("G3"), QVariant(QStringLiteral("#N/A")));
+    QCOMPARE(doc.cellAt(3, 7).cellType(), CellType::Error);
+    QCOMPARE(doc.read("H3"), QVariant(QStringLiteral("coverx"))); // a formula's cached value
+    QCOMPARE(doc.read("I3"), QVariant(qlonglong(1000000)));
+    QCOMPARE(doc.cellAt(3, 10).text(), QStringLiteral("1904-01-01 12:00:00"));
+    QCOMPARE(doc.read("A4"), QVariant(qlonglong(7))); // rows and cells without a reference
+    QCOMPARE(doc.read("B4"), QVariant(QStringLiteral("富文本")));
+    QVERIFY(doc.cellAt(4, 3).isNull()); // a shared string that does not exist
+
+    const Format f = doc.cellAt(3, 9).format();
+    QVERIFY(f.fontBold());
+    QCOMPARE(f.fontName(), QStringLiteral("微软雅黑"));
+    QCOMPARE(f.fontSize(), 10.0);
+    QCOMPARE(f.fontColor(), QColor(255, 0, 0));
+    QCOMPARE(f.patternBackgroundColor(), kHeaderFill);
+    QCOMPARE(f.borderStyle(Format::Left), Format::BorderThin);
+    QCOMPARE(f.borderStyle(Format::Bottom), Format::BorderThick);
+    QCOMPARE(f.horizontalAlignment(), Format::AlignHCenter);
+    QVERIFY(f.textWrap());
+    QCOMPARE(f.numberFormat(), QStringLiteral("#,##0"));
+
+    const Worksheet *ws = doc.currentWorksheet();
+    QCOMPARE(ws->mergedCells(), QList<CellRange>({CellRange(QStringLiteral("B5:C6"))})); // overlap dropped
+    QCOMPARE(ws->columnWidth(1), 12.5);
+    QCOMPARE(ws->columnWidth(2), 0.0); // a whole-sheet default is not a column setting
+    QCOMPARE(ws->rowHeight(2), 30.0);
+    QVERIFY(doc.selectSheet(0));
+    QCOMPARE(doc.read(1, 1), QVariant(QStringLiteral("cover"))); // inline string
+}
+
+void TestXlsx::readLibreOfficeFixture()
+{
+    // register.xlsx was made by LibreOffice from a CSV (make_fixtures.sh): XH and CGSL
+    // numeric, the account and ID columns text, BDRQ a date.
+    Document doc(fixture("register.xlsx"));
+    QVERIFY2(doc.isLoadPackage(), qPrintable(doc.errorString()));
+    QCOMPARE(doc.dimension(), CellRange(1, 1, 4, 7));
+    const QStringList expected[] = {
+        {"XH", "ZQZH", "ZQMC", "CYRMC", "ZJHM", "CGSL", "BDRQ"},
+        {"1", "0123456789", "示例股份", "张三", "110101199003078888", "1000", "2020-06-30"},
+        {"2", "0000000001", "示例股份", "李四, 有限公司", "91310000MA1FL0000X", "2500.5", "2020-07-01"},
+        {"3", "A123456789", "示例股份", "王五", "123456789012345678", "-30", ""},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(doc.cellAt(r + 1, c + 1).text(), expected[r].at(c));
+    QCOMPARE(doc.read(2, 1), QVariant(qlonglong(1)));
+    QCOMPARE(doc.read(3, 6), QVariant(2500.5));
+    QCOMPARE(doc.read(2, 7), QVariant(QDate(2020, 6, 30)));
+    QCOMPARE(doc.read(2, 2).toString(), QStringLiteral("0123456789")); // text stays text
+    QVERIFY(!doc.read(4, 7).isValid());
+}
+
+void TestXlsx::roundTripValues_data()
+{
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QVariant>("readBack");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    const int S = int(CellType::String), N = int(CellType::Number), B = int(CellType::Boolean);
+    QTest::newRow("chinese text") << QVariant("股东名称") << QVariant("股东名称") << "股东名称" << S;
+    QTest::newRow("formula-looking text") << QVariant("=1+1") << QVariant("=1+1") << "=1+1" << S;
+    QTest::newRow("leading zeros") << QVariant("000123") << QVariant("000123") << "000123" << S;
+    QTest::newRow("blanks and breaks") << QVariant("  a\nb  ") << QVariant("  a\nb  ") << "  a\nb  " << S;
+    QTest::newRow("control character") << QVariant(QString("a") + QChar(0x0B) + "b")
+                                        << QVariant(QString("a") + QChar(0x0B) + "b") << QString("a") + QChar(0x0B) + "b" << S;
+    QTest::newRow("escape-like text") << QVariant("_x0041_") << QVariant("_x0041_") << "_x0041_" << S;
+    QTest::newRow("empty text") << QVariant(QString("")) << QVariant(QString("")) << "" << S;
+    QTest::newRow("int") << QVariant(42) << QVariant(qlonglong(42)) << "42" << N;
+    QTest::newRow("64-bit shares") << QVariant(qint64(9876543210123LL)) << QVariant(qlonglong(9876543210123LL))
+                                   << "9876543210123" << N;
+    QTest::newRow("18 digits") << QVariant(qint64(123456789012345678LL)) << QVariant(qlonglong(123456789012345678LL))
+                               << "123456789012345678" << N;
+    QTest::newRow("million") << QVariant(1000000.0) << QVariant(qlonglong(1000000)) << "1000000" << N;
+    QTest::newRow("ratio") << QVariant(12.34) << QVariant(12.34) << "12.34" << N;
+    QTest::newRow("tenth") << QVariant(0.1) << QVariant(0.1) << "0.1" << N;
+    QTest::newRow("negative") << QVariant(-2.5) << QVariant(-2.5) << "-2.5" << N;
+    QTest::newRow("bool") << QVariant(true) << QVariant(true) << "TRUE" << B;
+    QTest::newRow("date") << QVariant(QDate(2020, 6, 30)) << QVariant(QDate(2020, 6, 30)) << "2020-06-30" << N;
+    QTest::newRow("early date") << QVariant(QDate(1900, 1, 15)) << QVariant(QDate(1900, 1, 15)) << "1900-01-15" << N;
+    QTest::newRow("date time") << QVariant(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)))
+                               << QVariant(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7))) << "2021-03-04 05:06:07" << N;
+    QTest::newRow("time") << QVariant(QTime(13, 30)) << QVariant(QTime(13, 30)) << "13:30:00" << N;
+}
+
+void TestXlsx::roundTripValues()
+{
+    QFETCH(QVariant, written);
+    QFETCH(QVariant, readBack);
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    Document out;
+    QVERIFY(out.write(2, 3, written));
+    QVERIFY(out.saveAs(m_dir.filePath("values.xlsx")));
+    Document in(m_dir.filePath("values.xlsx"));
+    QVERIFY2(in.isLoadPackage(), qPrintable(in.errorString()));
+    QCOMPARE(in.read(2, 3), readBack);
+    QCOMPARE(in.cellAt(2, 3).text(), text);
+    QCOMPARE(int(in.cellAt(2, 3).cellType()), type);
+    QCOMPARE(in.dimension(), CellRange(2, 3, 2, 3));
+}
+
+void TestXlsx::formatsAreShared()
+{
+    Document doc;
+    for (int r = 1; r <= 500; ++r) {
+        doc.write(r, 1, r, headerFormat()); // a new but equal Format object every time
+        doc.write(r, 2, QStringLiteral("x"), borderedFormat());
+    }
+    const QString path = m_dir.filePath("shared.xlsx");
+    QVERIFY(doc.saveAs(path));
+    const QByteArray styles = readEntry(path, "xl/styles.xml");
+    QVERIFY(styles.contains("<cellXfs count=\"3\">")); // default + two formats
+    QVERIFY(styles.contains("<b/><sz val=\"10\"/><color rgb=\"FF000000\"/><name val=\"微软雅黑\"/>")
+            || styles.contains("<name val=\"微软雅黑\"/>"));
+    QVERIFY(styles.contains("<fgColor rgb=\"FFCCD5DC\"/>"));
+    QVERIFY(styles.contains("<left style=\"thin\"><color rgb=\"FF000000\"/></left>"));
+    const QByteArray strings = readEntry(path, "xl/sharedStrings.xml");
+    QVERIFY(strings.contains("uniqueCount=\"1\""));
+    Document in(path);
+    QCOMPARE(in.cellAt(500, 1).format(), in.cellAt(1, 1).format());
+    QVERIFY(in.cellAt(1, 1).format().fontBold());
+}
+
+void TestXlsx::sheetNames_data()
+{
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("forbidden characters") << QStringList{"a/b\\c[d]e:f*g?h"} << QStringList{"a_b_c_d_e_f_g_h"};
+    QTest::newRow("too long") << QStringList{QString(40, QChar(0x80A1))} << QStringList{QString(31, QChar(0x80A1))};
+    QTest::newRow("duplicates regardless of case") << QStringList{"Data", "data", "DATA"}
+                                                   << QStringList{"Data", "data (2)", "DATA (3)"};
+    QTest::newRow("long duplicate keeps 31") << QStringList{QString(31, 'x'), QString(31, 'x')}
+                                             << QStringList{QString(31, 'x'), QString(27, 'x') + " (2)"};
+    QTest::newRow("empty and quotes") << QStringList{"", "'q'"} << QStringList{"Sheet1", "q"};
+    QTest::newRow("date period") << QStringList{"2020/06/30期 股东列表"} << QStringList{"2020_06_30期 股东列表"};
+}
+
+void TestXlsx::sheetNames()
+{
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, stored);
+    Document doc;
+    for (const QString &name : asked)
+        QVERIFY(doc.addSheet(name));
+    QCOMPARE(doc.sheetNames(), stored);
+    // Selecting by the name asked for reaches the sheet; the file keeps every name.
+    QVERIFY(doc.selectSheet(asked.first()));
+    QCOMPARE(doc.currentWorksheet()->sheetName(), stored.first());
+    QVERIFY(doc.saveAs(m_dir.filePath("names.xlsx")));
+    Document in(m_dir.filePath("names.xlsx"));
+    QCOMPARE(in.sheetNames(), stored);
+    QCOMPARE(in.currentWorksheet()->sheetName(), stored.first());
+}
+
+void TestXlsx::saveFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing folder") << "no/such/folder/out.xlsx";
+    QTest::newRow("a folder") << ".";
+    QTest::newRow("empty path") << "";
+    QTest::newRow("a place nobody may write") << "/proc/lumo-export.xlsx"; // refused even to root
+}
+
+void TestXlsx::saveFailures()
+{
+    QFETCH(QString, path);
+    Document doc;
+    doc.write(1, 1, QStringLiteral("x"));
+    const QString target = (path.isEmpty() || path.startsWith('/')) ? path : m_dir.filePath(path);
+    QVERIFY(!doc.saveAs(target));
+    QCOMPARE(doc.error(), Document::Error::WriteFailed);
+    QVERIFY(!doc.errorString().isEmpty());
+}
+
+void TestXlsx::replaceAndBounds()
+{
+    // A new document has no sheet until something is written; an empty one saves as one
+    // empty sheet.
+    Document empty;
+    QCOMPARE(empty.sheetCount(), 0);
+    QVERIFY(!empty.selectSheet(QStringLiteral("Sheet1")));
+    QVERIFY(empty.saveAs(m_dir.filePath("empty.xlsx")));
+    Document emptyIn(m_dir.filePath("empty.xlsx"));
+    QVERIFY(emptyIn.isLoadPackage());
+    QCOMPARE(emptyIn.sheetNames(), QStringList{"Sheet1"});
+    QVERIFY(!emptyIn.dimension().isValid());
+
+    // An existing file is replaced only by a complete package.
+    const QString path = m_dir.filePath("replace.xlsx");
+    Document first;
+    first.write(1, 1, QStringLiteral("old"));
+    QVERIFY(first.saveAs(path));
+    Document second;
+    second.write(1, 1, QStringLiteral("new"));
+    QVERIFY(second.saveAs(path));
+    QCOMPARE(Document(path).read(1, 1), QVariant(QStringLiteral("new")));
+    QVERIFY(second.save());
+    // Out-of-sheet writes are refused, not clamped.
+    QVERIFY(!second.write(0, 1, 1));
+    QVERIFY(!second.write(1, kMaxColumns + 1, 1));
+    QVERIFY(!second.write(kMaxRows + 1, 1, 1));
+    QVERIFY(second.write(kMaxRows, kMaxColumns, 1));
+    QCOMPARE(second.dimension(), CellRange(1, 1, kMaxRows, kMaxColumns));
+}
+
+void TestXlsx::badInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Document::Error>("error");
+    QTest::addColumn<qint64>("limit");
+    using testutil::makeZip;
+    using testutil::minimalWorkbookParts;
+    const qint64 big = qint64(1) << 30;
+    auto without = [](testutil::ZipEntries parts, const QString &name) {
+        for (int i = 0; i < parts.size(); ++i)
+            if (parts[i].first == name)
+                parts.removeAt(i--);
+        return parts;
+    };
+    auto replaced = [](testutil::ZipEntries parts, const QString &name, const QByteArray &content) {
+        for (auto &p : parts)
+            if (p.first == name)
+                p.second = content;
+        return parts;
+    };
+    QFile f(fixture("register.xlsx"));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray valid = f.readAll();
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    QTest::newRow("empty file") << QByteArray() << Document::Error::NotAPackage << big;
+    QTest::newRow("text") << QByteArray("XH,ZQZH\n1,2\n") << Document::Error::NotAPackage << big;
+    QTest::newRow("truncated") << valid.left(valid.size() / 2) << Document::Error::NotAPackage << big;
+    QTest::newRow("tail cut off") << valid.left(valid.size() - 30) << Document::Error::NotAPackage << big;
+    QTest::newRow("no workbook") << makeZip(without(minimalWorkbookParts(), "xl/workbook.xml"))
+                                 << Document::Error::MissingPart << big;
+    QTest::newRow("missing sheet part") << makeZip(without(minimalWorkbookParts(), "xl/worksheets/sheet1.xml"))
+                                        << Document::Error::MissingPart << big;
+    QTest::newRow("missing shared strings")
+        << makeZip(without(minimalWorkbookParts(), "xl/sharedStrings.xml")) << Document::Error::MissingPart << big;
+    QTest::newRow("no sheets")
+        << makeZip(replaced(minimalWorkbookParts(), "xl/workbook.xml", "<workbook " + ns + "><sheets/></workbook>"))
+        << Document::Error::NoWorksheet << big;
+    QTest::newRow("broken sheet xml") << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"))
+                                      << Document::Error::BadContent << big;
+    QTest::newRow("entity expansion")
+        << makeZip(replaced(minimalWorkbookParts(), "xl/sharedStrings.xml",
+                            "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                            "<sst " + ns + "><si><t>&b;&b;&b;</t></si></sst>"))
+        << Document::Error::BadContent << big;
+    QByteArray bomb = "<row r=\"1\">";
+    for (int i = 1; i <= 20000; ++i)
+        bomb += "<c r=\"A" + QByteArray::number(i) + "\"><v>1</v></c>";
+    bomb += "</row>";
+    QTest::newRow("part beyond the limit") << makeZip(minimalWorkbookParts(bomb)) << Document::Error::TooLarge
+                                           << qint64(64 * 1024);
+}
+
+void TestXlsx::badInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Document::Error, error);
+    QFETCH(qint64, limit);
+    Document::setMaxPartSize(limit);
+    Document doc;
+    const bool loaded = doc.loadFromData(bytes);
+    Document::setMaxPartSize(qint64(1) << 30);
+    QVERIFY(!loaded);
+    QVERIFY(!doc.isLoadPackage());
+    QCOMPARE(doc.error(), error);
+    QVERIFY(!doc.errorString().isEmpty());
+    QCOMPARE(doc.sheetCount(), 0);
+    QVERIFY(!doc.dimension().isValid());
+
+    // The same through a file, and a file that is not there.
+    const QString path = m_dir.filePath("bad.xlsx");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    Document::setMaxPartSize(limit);
+    QVERIFY(!Document(path).isLoadPackage());
+    Document::setMaxPartSize(qint64(1) << 30);
+    Document missing(m_dir.filePath("not-there.xlsx"));
+    QCOMPARE(missing.error(), Document::Error::FileNotFound);
+}
+
+void TestXlsx::hostileButWellFormed()
+{
+    // Well-formed sheets that ask for a lot of work: many merges (overlapping ones are
+    // dropped), tall merges, column settings repeated thousands of times, a row of cells
+    // in reverse order. Each must load in reasonable time with sane results.
+    QByteArray sheet = "<row r=\"1\">";
+    for (int c = 2000; c >= 1; --c)
+        sheet += "<c r=\"" + CellReference::columnName(c).toLatin1() + "1\"><v>" + QByteArray::number(c) + "</v></c>";
+    sheet += "</row></sheetData><mergeCells>";
+    for (int i = 0; i < 30000; ++i)
+        sheet += "<mergeCell ref=\"A" + QByteArray::number(2 * i + 2) + ":B" + QByteArray::number(2 * i + 3) + "\"/>";
+    for (int i = 0; i < 3000; ++i)
+        sheet += "<mergeCell ref=\"C" + QByteArray::number(i + 1) + ":C1048576\"/>";
+    sheet += "</mergeCells><cols>";
+    for (int i = 0; i < 20000; ++i)
+        sheet += "<col min=\"1\" max=\"1000\" width=\"9\" customWidth=\"1\"/>";
+    sheet += "</cols><sheetData>";
+    Document doc;
+    QVERIFY2(doc.loadFromData(testutil::makeZip(testutil::minimalWorkbookParts(sheet))), qPrintable(doc.errorString()));
+    QCOMPARE(doc.dimension(), CellRange(1, 1, 1, 2000));
+    QCOMPARE(doc.read(1, 1), QVariant(qlonglong(1)));
+    QCOMPARE(doc.read(1, 2000), QVariant(qlonglong(2000)));
+    QCOMPARE(doc.currentWorksheet()->mergedCells().size(), 30001); // one tall merge, the rest overlap it
+    QCOMPARE(doc.columnWidth(1000), 9.0);
+    QVERIFY(!doc.mergeCells(CellRange(QStringLiteral("A2:A3"))));
+    QVERIFY(doc.mergeCells(CellRange(QStringLiteral("D1:E1"))));
+    QVERIFY(doc.unmergeCells(CellRange(QStringLiteral("A2:B3"))));
+    QVERIFY(doc.mergeCells(CellRange(QStringLiteral("A2:A3"))));
+}
+
+void TestXlsx::crashReproducers_data()
+{
+    QTest::addColumn<QString>("path");
+    QDirIterator it(testutil::sourceDir() + "/tests/fixtures/xlsx-crashes", QDir::Files);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!p.endsWith(".py"))
+            QTest::newRow(qPrintable(QFileInfo(p).fileName())) << p;
+    }
+    if (QTest::currentDataTag() == nullptr && !QDir(testutil::sourceDir() + "/tests/fixtures/xlsx-crashes").exists())
+        QTest::newRow("none") << QString();
+}
+
+void TestXlsx::crashReproducers()
+{
+    // Hostile files and inputs that the fuzz targets flagged: each is refused with a reason.
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("no reproducers recorded");
+    Document doc(path);
+    QVERIFY(!doc.isLoadPackage());
+    QVERIFY(doc.error() != Document::Error::None);
+    QVERIFY(!doc.errorString().isEmpty());
+    QCOMPARE(doc.sheetCount(), 0);
+}
+
+void TestXlsx::libreOfficeReadsOurWorkbook()
+{
+    if (testutil::sofficePath().isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    QVERIFY(m_office);
+    for (const SheetExpectation &sheet : qAsConst(m_expected)) {
+        QFile csv(m_dir.filePath("csv/export-" + sheet.name + ".csv"));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName() + "\n" + m_officeLog));
+        const QVector<QStringList> rows = testutil::parseCsv(csv.readAll());
+        QCOMPARE(rows.size(), sheet.rows.size());
+        for (int r = 0; r < rows.size(); ++r)
+            QCOMPARE(rows.at(r), sheet.rows.at(r));
+    }
+}
+
+void TestXlsx::libreOfficeKeepsFormats()
+{
+    if (testutil::sofficePath().isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    QVERIFY(m_office);
+    // LibreOffice opened our export and saved it again; what it understood comes back.
+    Document doc(m_dir.filePath("lo/export.xlsx"));
+    QVERIFY2(doc.isLoadPackage(), qPrintable(doc.errorString()));
+    QCOMPARE(doc.sheetNames(), QStringList({"对比变化", "行为合并", "a_b_c"}));
+    QCOMPARE(doc.currentWorksheet()->sheetName(), QStringLiteral("对比变化"));
+    const Format header = doc.cellAt(1, 3).format();
+    QVERIFY(header.fontBold());
+    // LibreOffice may name its substitute for a font that is not installed; the name we
+    // wrote is checked in formatsAreShared.
+    QCOMPARE(header.fontSize(), 10.0);
+    QCOMPARE(header.patternBackgroundColor(), kHeaderFill);
+    QCOMPARE(header.horizontalAlignment(), Format::AlignHCenter);
+    QCOMPARE(header.verticalAlignment(), Format::AlignVCenter);
+    QVERIFY(header.textWrap());
+    for (auto side : {Format::Left, Format::Right, Format::Top, Format::Bottom}) {
+        QCOMPARE(header.borderStyle(side), Format::BorderThin);
+        // LibreOffice writes black as the automatic colour (no colour at all).
+        QVERIFY(!header.borderColor(side).isValid() || header.borderColor(side) == QColor(0, 0, 0));
+    }
+    // The merged header keeps its border on the cell right of the top-left one.
+    QCOMPARE(doc.cellAt(1, 2).format().borderStyle(Format::Right), Format::BorderThin);
+    QCOMPARE(doc.currentWorksheet()->mergedCells(), QList<CellRange>({CellRange(1, 1, 1, 2)}));
+    QCOMPARE(doc.cellAt(2, 3).format().numberFormat(), QStringLiteral("#,##0"));
+    QCOMPARE(doc.read(2, 3), QVariant(qlonglong(1234567890123LL)));
+    QCOMPARE(doc.read(3, 2), QVariant(QStringLiteral("=SUM(A1:A2)")));
+    QCOMPARE(doc.read(2, 5), QVariant(QDate(2020, 6, 30)));
+    QCOMPARE(doc.cellAt(2, 2).format().horizontalAlignment(), Format::AlignLeft);
+    QVERIFY(qAbs(doc.rowHeight(1) - 30) < 0.5);
+    QVERIFY(qAbs(doc.columnWidth(2) - 65.71) < 0.5);
+    QVERIFY(qAbs(doc.columnWidth(4) - 18.71) < 0.5);
+
+    QVERIFY(doc.selectSheet(QStringLiteral("行为合并")));
+    const Format summary = doc.cellAt(1, 1).format();
+    QCOMPARE(summary.borderStyle(Format::Bottom), Format::BorderThick);
+    QCOMPARE(summary.fontColor(), QColor(255, 0, 0));
+    QCOMPARE(doc.currentWorksheet()->mergedCells(), QList<CellRange>({CellRange(QStringLiteral("A3:C4"))}));
+}
+
+void TestXlsx::readLibreOfficeConversion()
+{
+    if (testutil::sofficePath().isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    QVERIFY(m_office);
+    Document doc(m_dir.filePath("lo/register.xlsx"));
+    QVERIFY2(doc.isLoadPackage(), qPrintable(doc.errorString()));
+    QCOMPARE(doc.currentWorksheet()->sheetName(), QStringLiteral("名册"));
+    QCOMPARE(doc.dimension(), CellRange(1, 1, 2, 7));
+    QCOMPARE(doc.read(1, 1), QVariant(QStringLiteral("序号")));
+    QCOMPARE(doc.read(2, 1), QVariant(qlonglong(1)));
+    QCOMPARE(doc.read(2, 2), QVariant(QStringLiteral("0123456789")));
+    QCOMPARE(doc.read(2, 3), QVariant(QStringLiteral("110101199003078888")));
+    QCOMPARE(doc.read(2, 4), QVariant(QStringLiteral("中国平安保险（集团）股份有限公司")));
+    QCOMPARE(doc.read(2, 5), QVariant(2500.5));
+    QCOMPARE(doc.read(2, 6), QVariant(QDate(2020, 6, 30)));
+    // A long number stored as a number: LibreOffice keeps 15 digits; the text has no exponent.
+    const QString longNumber = doc.cellAt(2, 7).text();
+    QCOMPARE(longNumber.size(), 18);
+    QVERIFY2(longNumber.startsWith("12345678901234"), qPrintable(longNumber));
+}
+
+LUMO_TEST_GUILESS_MAIN(TestXlsx)
+#include "tst_xlsx.moc"

@@ -1,0 +1,153 @@
+#pragma once
+// A local HTTP/1.1 server on 127.0.0.1 that answers the service requests of the program
+// with the envelope {"success","errorCode","errorMsg","result"} from fixture files of a demo
+// company. Routes live in a table (path -> handler), so a new client adds its route and its
+// fixture file beside the others. Every request is recorded for tests, and faults can be
+// injected per route.
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace emulator {
+
+struct Request
+{
+    QString method;
+    QString rawPath;                   // as the client sent it (query stripped)
+    QString path;                      // with repeated "/" collapsed: the routing key
+    QMap<QString, QString> headers;    // names lower-cased
+    QByteArray body;
+    QList<QPair<QString, QString>> form; // decoded form fields in order
+    QStringList pathArgs;              // segments matched by "*" in the route
+    QString field(const QString &name) const;
+    bool hasField(const QString &name) const;
+};
+
+struct Response
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json;charset=UTF-8";
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+struct Fault
+{
+    enum Kind {
+        None,
+        Http500,          // status 500 (or status) with a success envelope (which must not be read)
+        NonJson,          // status 200, a body that is not JSON
+        MissingSuccess,   // the normal envelope without "success"
+        Refuse,           // success false with errorCode/errorMsg
+        TokenExpiredOnce, // "error.00006" for the next request only, then normal again
+        Delay,            // the normal answer after delayMs
+        NoAnswer,         // the connection stays open, nothing is ever answered
+        EmptyBody         // status 200 with no body
+    };
+    Kind kind = None;
+    QString errorCode;
+    QString errorMsg;
+    int delayMs = 0;
+    int status = 500; // of Http500
+};
+
+using Handler = std::function<Response(const Request &)>;
+
+// The envelope helpers every route uses.
+Response ok(const QJsonValue &result);
+Response refuse(const QString &errorCode, const QString &errorMsg);
+Response json(const QJsonObject &object, int status = 200);
+
+class ServiceEmulator : public QObject
+{
+    Q_OBJECT
+public:
+    // Paths of the three service bases as the staged login.ini names them.
+    static const QString CloudBase;    // "/capital-cloud-api"
+    static const QString IdentityBase; // "/capital-idm"
+
+    explicit ServiceEmulator(QObject *parent = nullptr);
+    ~ServiceEmulator() override;
+
+    // Loads the fixtures (the committed demo company unless dir is given).
+    bool loadFixtures(const QString &dir = QString());
+    static QString defaultFixturesDir();
+    // port 0 picks a free port.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:PORT"
+    QString cloudUrl() const { return baseUrl() + CloudBase + QLatin1Char('/'); }
+    QString identityUrl() const { return baseUrl() + IdentityBase + QLatin1Char('/'); }
+
+    void addRoute(const QString &path, Handler handler);
+    bool hasRoute(const QString &path) const;
+    QStringList routes() const;
+    // A file answered to GET (update packages and the like), or a redirect.
+    void setStaticFile(const QString &path, const QByteArray &content);
+    void setRedirect(const QString &path, const QString &location);
+
+    void setFault(const QString &path, const Fault &fault);
+    void clearFaults();
+
+    QList<Request> requests() const { return m_requests; }
+    QList<Request> requestsTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Fixture data, editable by tests before requests are made.
+    QJsonObject &fixture(const QString &name) { return m_fixtures[name]; }
+    const QJsonObject fixtureValue(const QString &name) const { return m_fixtures.value(name); }
+
+    // Token bookkeeping of the company service.
+    QPair<QString, QString> issueTokens(const QString &companyCode);
+    bool tokenValid(const QString &accessToken) const { return m_accessTokens.contains(accessToken); }
+    QString tokenCompany(const QString &accessToken) const { return m_accessTokens.value(accessToken); }
+    void expireAllTokens() { m_accessTokens.clear(); }
+
+    // The company object of a code, or an empty object.
+    QJsonObject company(const QString &code) const;
+    // The company service base path of a company ("/company-api/<code>").
+    static QString companyServicePath(const QString &code);
+
+signals:
+    void requestReceived(const QString &path);
+
+private slots:
+    void onNewConnection();
+
+private:
+    struct Connection;
+    void onReadyRead(QTcpSocket *socket);
+    void dispatch(QTcpSocket *socket, Request request);
+    void send(QTcpSocket *socket, const Response &response);
+    const Handler *findRoute(Request &request) const;
+    void registerDefaultRoutes();
+
+    QTcpServer *m_server = nullptr;
+    QMap<QString, Handler> m_routes;
+    QMap<QString, QByteArray> m_static;
+    QMap<QString, QString> m_redirects;
+    QMap<QString, Fault> m_faults;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QMap<QString, QJsonObject> m_fixtures;
+    QHash<QString, QString> m_accessTokens;  // token -> company code
+    QHash<QString, QString> m_refreshTokens; // token -> company code
+};
+
+// Route registration, one function per concern (login, market data, ...).
+void registerLoginRoutes(ServiceEmulator &emu);
+void registerMarketRoutes(ServiceEmulator &emu);
+
+} // namespace emulator
