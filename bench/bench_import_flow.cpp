@@ -35,11 +35,6 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     Logger::instance()->setLevel(LOG_WARN);
     const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-#if !__has_include("import/registerwriters.h")
-    std::printf("the register writers are not built in yet: nothing to measure\n");
-    std::printf("first_rows_per_s=0 second_rows_per_s=0 peak_mb=%ld\n", peakMb());
-    return 0;
-#else
     AppConfig config;
     config.currentStockCode = config.aShareCode = QStringLiteral("000001");
     config.shareStructure = QStringLiteral("0");
@@ -80,5 +75,4 @@ int main(int argc, char **argv)
     fixtures::closeCompanyDatabase();
     std::printf("first_rows_per_s=%.0f second_rows_per_s=%.0f peak_mb=%ld\n", rates[0], rates[1], peakMb());
     return 0;
-#endif
 }

@@ -13,6 +13,7 @@
 #include "import/layoutcatalogue.h"
 #include "import/registerimportflow.h"
 #include "import/safezip.h"
+#include "platform/xlsx/xlsxdocument.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -59,6 +60,26 @@ bool writeEmptyZip(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')) == 22;
+}
+
+// A workbook holding a register of the layout under its dBASE column names.
+bool writeXlsxRegister(const QString &path, const QString &key)
+{
+    const fixtures::RegisterLayout &layout = fixtures::dbfLayout(key);
+    const fixtures::RegisterRecords records = fixtures::registerRecords(layout, fixtures::RegisterOptions());
+    Xlsx::Document doc;
+    const QStringList columns = layout.columns();
+    for (int c = 0; c < columns.size(); ++c)
+        doc.write(1, c + 1, columns.at(c));
+    int row = 2;
+    for (int i = 0; i < records.values.size(); ++i) {
+        if (records.deleted.value(i))
+            continue;
+        for (int c = 0; c < records.values.at(i).size(); ++c)
+            doc.write(row, c + 1, records.values.at(i).at(c));
+        ++row;
+    }
+    return doc.saveAs(path);
 }
 
 // Every file below `dir`, relative.
@@ -382,7 +403,6 @@ private slots:
         QVERIFY(prompts.messages.isEmpty());
     }
 
-#if __has_include("import/registerwriters.h")
     // Registers of each family through the whole flow: listed with their totals.
     void endToEnd_data()
     {
@@ -396,6 +416,8 @@ private slots:
         QTest::newRow("t1") << "T1" << "04" << "t160000020170630all.c30";
         QTest::newRow("t2") << "T2" << "04" << "t260000020170630t200.c30";
         QTest::newRow("s4") << "S4" << "04" << "s460000020170630.c30";
+        QTest::newRow("CA/CB2 workbook") << "CACB2" << "00" << "DQMC01_000001_20170630.xlsx";
+        QTest::newRow("t2 workbook") << "T2" << "04" << "t260000020170630t200.xlsx";
     }
     void endToEnd()
     {
@@ -405,12 +427,16 @@ private slots:
         m_config.belongsPlate = plate;
         if (plate == "04")
             m_config.currentStockCode = m_config.aShareCode = "600000";
-        QVERIFY(fixtures::writeDbfRegister(path(fileName), key));
+        if (fileName.endsWith(".xlsx"))
+            QVERIFY(writeXlsxRegister(path(fileName), key));
+        else
+            QVERIFY(fixtures::writeDbfRegister(path(fileName), key));
         ScriptedPromptHandler prompts;
         prompts.setDefaultQuestionAnswer(PROMPT_CANCEL);
         RegisterImportFlow flow;
         makeFlow(flow);
         QCOMPARE(flow.importSingle(path(fileName)), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes().last(), QString("I0001"));
         dbHolderDataManage store;
         const QList<QCOM_AnalyzeFileItem *> list = store.getAnalyzeList(QString(), QString(), false);
         QCOMPARE(list.size(), 1);
@@ -450,7 +476,6 @@ private slots:
         QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::Written));
         QCOMPARE(analyzedDates(), 1);
     }
-#endif
 };
 
 LUMO_TEST_GUILESS_MAIN(TestImportFlow)

@@ -109,7 +109,7 @@ QCOM_TotalInfoItem *dbEditTotalInfo::getTotalInfo(const QString &date)
         for (int i = 0; i < 9; ++i)
             *fields[i] = q.value(i).toString();
     }
-    LOG_END("");
+    LOG_END("%s", "");
     return item;
 }
 
@@ -229,6 +229,6 @@ bool dbEditTotalInfo::doUpdateDBData(const QCOM_TotalInfoItem &r, bool totalChan
     }
     if (!transaction.commit())
         return fail(QStringLiteral("cannot commit"));
-    LOG_END("");
+    LOG_END("%s", "");
     return true;
 }

@@ -39,7 +39,7 @@ bool RegisterDateActions::deleteInfo(const QString &date)
 
 bool RegisterDateActions::deleteAllData(const QStringList &dates)
 {
-    LOG_START("");
+    LOG_START("%s", "");
     const bool ab = g_appConfig && g_appConfig->shareStructure == QLatin1String("2");
     QString shareClass;
     if (ab && g_appConfig->currentStockCode == g_appConfig->aShareCode)

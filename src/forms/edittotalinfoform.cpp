@@ -29,7 +29,7 @@ editTotalInfoForm::editTotalInfoForm(const QString &d, int market, bool showHint
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     showTotalInfo();
-    LOG_END("");
+    LOG_END("%s", "");
 }
 
 editTotalInfoForm::~editTotalInfoForm()

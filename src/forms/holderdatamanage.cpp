@@ -76,7 +76,7 @@ holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidg
     ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->tableWidget->horizontalHeader()->setStretchLastSection(true);
     doInit();
-    LOG_END("");
+    LOG_END("%s", "");
 }
 
 holderDataManage::~holderDataManage()
@@ -87,7 +87,7 @@ holderDataManage::~holderDataManage()
 
 void holderDataManage::doInit()
 {
-    LOG_START("");
+    LOG_START("%s", "");
     flow.loadContext();
     const bool shanghai = flow.marketCode == 4;
     const QString city = shanghai ? QStringLiteral("上海") : QStringLiteral("深圳");
@@ -100,7 +100,7 @@ void holderDataManage::doInit()
     ui->lblInfo7->setText(QStringLiteral("声明：导入的股东数据文件只在本机使用，不会上传服务器，也无法在其他电脑共享"));
     initComboboxValue();
     setAnalyzeList(true);
-    LOG_END("");
+    LOG_END("%s", "");
 }
 
 void holderDataManage::initComboboxValue()
@@ -117,7 +117,7 @@ void holderDataManage::initComboboxValue()
 
 void holderDataManage::setAnalyzeList(bool reload)
 {
-    LOG_START("");
+    LOG_START("%s", "");
     if (reload) {
         qDeleteAll(analyzeList);
         dbHolderDataManage store;
@@ -128,7 +128,7 @@ void holderDataManage::setAnalyzeList(bool reload)
     allRowsShown = false;
     ui->tableWidget->setRowCount(0);
     fillRows(kFirstPage);
-    LOG_END("");
+    LOG_END("%s", "");
 }
 
 void holderDataManage::doSearch()

@@ -16,7 +16,7 @@ holderDataManageFormLO::holderDataManageFormLO(QTabWidget *tabs, const QString &
     connect(m_page, &holderDataManage::newHolderDataImportSignal, this, &holderDataManageFormLO::newHolderDataImportSlot);
     connect(m_page, &holderDataManage::sendUpdateLabelSignalFromSub, this,
             &holderDataManageFormLO::sendUpdateLabelSignalToMainWindow);
-    LOG_END("");
+    LOG_END("%s", "");
 }
 
 holderDataManageFormLO::~holderDataManageFormLO()

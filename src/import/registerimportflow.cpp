@@ -8,6 +8,8 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "import/safezip.h"
+#include "platform/office/excelutil.h"
+#include "platform/xlsx/xlsxdocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,16 +19,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
-#include <memory>
 
-#if __has_include("import/registerwriters.h")
-#include "import/registerwriters.h"
-#define LUMO_HAVE_REGISTER_WRITERS 1
-#endif
-#if __has_include("import/registerimportstorage.h")
 #include "import/registerimportstorage.h"
-#define LUMO_HAVE_STORAGE_QUERIES 1
-#endif
+#include "import/registerwriters.h"
 
 namespace {
 
@@ -93,20 +88,7 @@ void RegisterImportFlow::connectSeams()
     s.messageText = [](const QString &code, const QString &a, const QString &b) { return getMessageText(code, a, b); };
     s.progressRange = [this](int lo, int hi) { emit progressRange(lo, hi); };
     s.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-#ifdef LUMO_HAVE_STORAGE_QUERIES
     connectStorageQueries(s);
-#else
-    s.importedFileType = [](const QString &date) {
-        dbHolderDataManage query;
-        std::unique_ptr<QPair<QString, QString>> found(query.getImportedFileType(date));
-        return found ? found->second : QString();
-    };
-    s.dateMatched = [](const QString &date) {
-        dbHolderDataManage query;
-        return query.getDateMateResult(date);
-    };
-#endif
-#ifdef LUMO_HAVE_REGISTER_WRITERS
     RegisterWriterSetup setup;
     setup.context = [this] {
         QCOM_ImportFileInfo info;
@@ -121,7 +103,6 @@ void RegisterImportFlow::connectSeams()
     setup.progress = [this](int row) { emit progressValue(row); };
     setup.failed = [this](const QString &why) { lastFailure = why; };
     connectRegisterWriters(s, setup);
-#endif
 }
 
 bool RegisterImportFlow::isDbfSuffix(const QString &suffix)
@@ -154,7 +135,7 @@ QPair<QString, QString> RegisterImportFlow::failureMessage(int code, const QStri
 
 void RegisterImportFlow::on_btnImportFile_clicked()
 {
-    LOG_START("");
+    LOG_START("%s", "");
     dbHolderDataManage store;
     importFolder = store.getFileUrl();
     const QString start = importFolder.isEmpty() ? QDir::currentPath() : importFolder;
@@ -162,7 +143,7 @@ void RegisterImportFlow::on_btnImportFile_clicked()
         dialogParent, QStringLiteral("请选择导入的文件..."), start,
         QStringLiteral("所有文件(*.*);;数据库文件(*.dbf);;压缩文件(*.zip);;Excel 工作薄(*.xlsx);;Excel 97-2003 工作薄(*.xls)"));
     importPaths(paths);
-    LOG_END("");
+    LOG_END("%s", "");
 }
 
 void RegisterImportFlow::importPaths(const QStringList &paths)
@@ -360,12 +341,57 @@ int RegisterImportFlow::importExcelFile()
 {
     if (checkDbPermissions() == Declined)
         return Declined;
-    if (!excelImport) {
-        lastFailure = QStringLiteral("Excel名册读取尚不可用");
-        LOG_PROCESS("ExcelReaderMissing:%s", importer.filePath.toUtf8().constData());
-        return NotWritten;
+    if (excelImport)
+        return excelImport(*this);
+    return readExcelFile(importer.filePath);
+}
+
+int RegisterImportFlow::readExcelFile(const QString &path)
+{
+    QString workbook = path;
+    QString converted;
+    if (suffixOf(path).toUpper() == QLatin1String("XLS")) {
+        if (!ExcelUtil::xlsSaveAsXlsx(path, converted)) {
+            lastFailure = ExcelUtil::lastError();
+            QFile::remove(converted);
+            return XlsNotConverted;
+        }
+        workbook = converted;
     }
-    return excelImport(*this);
+    SheetRows rows;
+    int columns = 0;
+    {
+        Xlsx::Document doc;
+        const bool loaded = doc.load(workbook);
+        if (!converted.isEmpty())
+            QFile::remove(converted);
+        if (!loaded) {
+            lastFailure = QStringLiteral("Excel文件无法读取：") + doc.errorString();
+            return NotWritten;
+        }
+        doc.selectSheet(0);
+        const Xlsx::CellRange used = doc.dimension();
+        if (!used.isValid() || used.rowCount() == 0) {
+            lastFailure = QStringLiteral("工作表为空");
+            return NotWritten;
+        }
+        // Rows and columns from A1, so that the first column is column 0 of every row.
+        columns = used.lastColumn();
+        rows.reserve(used.lastRow());
+        for (int r = 1; r <= used.lastRow(); ++r) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 1; c <= columns; ++c)
+                row << doc.read(r, c);
+            rows << row;
+            if ((r & 1023) == 0 && importer.seams.processEvents)
+                importer.seams.processEvents();
+        }
+    }
+    const int r = importer.convertExcelRows(rows, columns);
+    if (r == NotWritten && lastFailure.isEmpty())
+        lastFailure = importer.fileKind.isEmpty() ? QStringLiteral("无法识别的名册格式") : QStringLiteral("名册未能写入");
+    return r;
 }
 
 int RegisterImportFlow::importZipFile()
