@@ -24,19 +24,7 @@ namespace {
 
 bool seedDate(const QString &date, const QString &total = "10000")
 {
-    dbHolderDataManage store(fixtures::importContext("DQMC01_000001.dbf", "000001", "CA"));
-    fixtures::RegisterRow r;
-    r.certificateId = r.idNumber = "ID-甲";
-    r.name = "甲";
-    r.generalAccount = "0800000001";
-    r.shares = "4000";
-    r.ratio = "40.00";
-    fixtures::RegisterSummary s;
-    s.date = date;
-    s.stockCode = "000001";
-    s.totalCount = total;
-    s.totalAccountCount = "1";
-    return fixtures::storeRegister(store, {r}, s, false);
+    return fixtures::seedRegister("000001", date, {fixtures::holderRow("甲", "4000", "40.00")}, total);
 }
 
 int count(const QString &table)

@@ -14,26 +14,11 @@
 
 namespace {
 
-fixtures::RegisterRow holder(const QString &name, const QString &shares)
-{
-    fixtures::RegisterRow r;
-    r.certificateId = r.idNumber = "ID-" + name;
-    r.name = name;
-    r.generalAccount = "08-" + name;
-    r.shares = shares;
-    r.ratio = "1.00";
-    return r;
-}
+using fixtures::holderRow;
 
 bool seed(const QString &stock, const QString &date, const QVector<fixtures::RegisterRow> &rows)
 {
-    dbHolderDataManage store(fixtures::importContext("r.dbf", stock, "CA"));
-    fixtures::RegisterSummary s;
-    s.date = date;
-    s.stockCode = stock;
-    s.totalCount = "100000";
-    s.totalAccountCount = QString::number(rows.size());
-    return fixtures::storeRegister(store, rows, s, false);
+    return fixtures::seedRegister(stock, date, rows);
 }
 
 QStringList column(const QString &sql)
@@ -66,10 +51,10 @@ private slots:
         m_dir = new QTemporaryDir;
         QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
         // 甲 holds both classes (300 + 500), 乙 and 丙 tie at 800 on one side each, 丁 only B.
-        QVERIFY(seed("000001", "2020-06-28", {holder("甲", "300"), holder("乙", "800"), holder("戊", "10")}));
+        QVERIFY(seed("000001", "2020-06-28", {holderRow("甲", "300"), holderRow("乙", "800"), holderRow("戊", "10")}));
         m_config.currentStockCode = "200001";
-        QVERIFY(seed("200001", "2020-06-30", {holder("甲", "500"), holder("丙", "800"), holder("丁", "20")}));
-        QVERIFY(seed("200001", "2020-03-31", {holder("丁", "20")}));
+        QVERIFY(seed("200001", "2020-06-30", {holderRow("甲", "500"), holderRow("丙", "800"), holderRow("丁", "20")}));
+        QVERIFY(seed("200001", "2020-03-31", {holderRow("丁", "20")}));
         m_config.currentStockCode = "000001";
     }
     void cleanup()

@@ -83,21 +83,8 @@ private slots:
     // Saving a new total rewrites the totals and every holder's ratio of that date only.
     void saveRecomputesRatios()
     {
-        for (const QString date : {"2017-03-31", "2017-06-30"}) {
-            dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
-            fixtures::RegisterRow r;
-            r.certificateId = r.idNumber = "ID-甲";
-            r.name = "甲";
-            r.generalAccount = "0800000001";
-            r.shares = "1234";
-            r.ratio = "12.34";
-            fixtures::RegisterSummary s;
-            s.date = date;
-            s.stockCode = "000001";
-            s.totalCount = "10000";
-            s.totalAccountCount = "1";
-            QVERIFY(fixtures::storeRegister(store, {r}, s, false));
-        }
+        for (const QString date : {"2017-03-31", "2017-06-30"})
+            QVERIFY(fixtures::seedRegister("000001", date, {fixtures::holderRow("甲", "1234", "12.34")}, "10000"));
         dbEditTotalInfo db;
         QScopedPointer<QCOM_TotalInfoItem> loaded(db.getTotalInfo("2017-06-30"));
         QCOMPARE(loaded->totalCount, QString("10000"));
@@ -125,18 +112,7 @@ private slots:
     // A failing statement rolls the whole save back.
     void failureRollsBack()
     {
-        dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
-        fixtures::RegisterRow r;
-        r.certificateId = r.idNumber = "ID-甲";
-        r.name = "甲";
-        r.generalAccount = "0800000001";
-        r.shares = "1234";
-        fixtures::RegisterSummary s;
-        s.date = "2017-06-30";
-        s.stockCode = "000001";
-        s.totalCount = "10000";
-        s.totalAccountCount = "1";
-        QVERIFY(fixtures::storeRegister(store, {r}, s, false));
+        QVERIFY(fixtures::seedRegister("000001", "2017-06-30", {fixtures::holderRow("甲", "1234")}, "10000"));
         QSqlQuery q(g_workDb);
         QVERIFY(q.exec("CREATE TRIGGER injected BEFORE UPDATE ON holdingDetailTable BEGIN SELECT RAISE(ABORT, 'x'); END"));
         const QString before = fixtures::dumpDatabase(g_workDb);
