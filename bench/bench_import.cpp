@@ -1,8 +1,10 @@
 // Import throughput of the register storage core: a synthetic register of N holder rows (10% of
 // the holders already known from an earlier date) stored through the storage object, against
 // inserting the same holding rows into an empty copy of the holdings table with one prepared
-// statement in one transaction. Prints one line per N and a last line
-// "ratio=<storage / raw at 200000> growth=<time per row at 200000 / time per row at 50000>".
+// statement in one transaction. Prints one line per N (wall-clock and CPU times, the fastest of
+// three runs each), the wall-clock figures, and a last line
+// "ratio=<storage / raw at 200000> growth=<time per row at 200000 / time per row at 50000>" of
+// CPU times. LUMO_BENCH_ROWS=<n> runs one size only, LUMO_BENCH_REPEAT=<k> sets the runs.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
@@ -21,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -103,6 +106,21 @@ fixtures::RegisterSummary summary(const QString &date, int rows)
     return s;
 }
 
+// CPU time of this process: the machine may be shared with other jobs, which stretch wall-clock
+// times at random but not the work this process does.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Times
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 bool exec(QSqlQuery &q, const QString &sql)
 {
     if (q.exec(sql))
@@ -112,26 +130,27 @@ bool exec(QSqlQuery &q, const QString &sql)
 }
 
 // Inserts the holding rows into an empty copy of holdingDetailTable (same columns, same
-// indexes) with one prepared statement in one transaction; returns seconds, or -1.
-double rawInsert(const QVector<fixtures::RegisterRow> &rows)
+// indexes) with one prepared statement in one transaction; wall -1 on failure.
+Times rawInsert(const QVector<fixtures::RegisterRow> &rows)
 {
     QSqlQuery q(g_workDb);
     QStringList columns;
     if (!q.exec(QStringLiteral("PRAGMA table_info(holdingDetailTable)")))
-        return -1;
+        return {-1, -1};
     while (q.next())
         columns << q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
     if (!exec(q, QStringLiteral("CREATE TABLE holdingDetailCopy (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')')))
-        return -1;
+        return {-1, -1};
     for (const dbIndexDef &index : dbSchema::indexesOfTable(QStringLiteral("holdingDetailTable"))) {
         if (!exec(q, QStringLiteral("CREATE INDEX copy_") + index.name + QStringLiteral(" ON holdingDetailCopy (")
                          + index.columns + QLatin1Char(')')))
-            return -1;
+            return {-1, -1};
     }
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     if (!g_workDb.transaction())
-        return -1;
+        return {-1, -1};
     QSqlQuery insert(g_workDb);
     insert.prepare(QStringLiteral("INSERT INTO holdingDetailCopy (certificateId, IDNumber, accountName, currentAnalyzeDate, "
                                   "stockCode, generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
@@ -157,12 +176,12 @@ double rawInsert(const QVector<fixtures::RegisterRow> &rows)
         if (!insert.exec()) {
             std::fprintf(stderr, "raw insert failed: %s\n", qPrintable(insert.lastError().text()));
             g_workDb.rollback();
-            return -1;
+            return {-1, -1};
         }
     }
     if (!g_workDb.commit())
-        return -1;
-    return timer.nsecsElapsed() / 1e9;
+        return {-1, -1};
+    return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpuStart};
 }
 
 } // namespace
@@ -178,15 +197,16 @@ int main(int argc, char **argv)
     config.belongsPlate = QStringLiteral("00");
     g_appConfig = &config;
 
-    double ratio200k = 0, perRow50k = 0, perRow200k = 0;
+    Times perRow50k, perRow200k, ratio200k;
     QList<int> sizes{50000, 200000};
     if (qEnvironmentVariableIsSet("LUMO_BENCH_ROWS")) // a quicker run for profiling
         sizes = {qEnvironmentVariableIntValue("LUMO_BENCH_ROWS")};
-    // The machine is shared: every size runs three times on a fresh database and the fastest
-    // storage and raw times count.
-    const int repetitions = qEnvironmentVariableIsSet("LUMO_BENCH_REPEAT") ? qEnvironmentVariableIntValue("LUMO_BENCH_REPEAT") : 3;
+    // Every size runs three times on a fresh database; the fastest storage and raw times count.
+    const int repetitions =
+        qEnvironmentVariableIsSet("LUMO_BENCH_REPEAT") ? qEnvironmentVariableIntValue("LUMO_BENCH_REPEAT") : 3;
     for (int n : sizes) {
-        double storage = 0, raw = 0, databaseMiB = 0;
+        Times storage, raw;
+        double databaseMiB = 0;
         const QVector<fixtures::RegisterRow> rows = makeRegister(n, 20260630u + quint32(n));
         const QVector<fixtures::RegisterRow> earlier = rows.mid(0, n / 10); // known from an earlier date
         for (int run = 0; run < repetitions; ++run) {
@@ -207,32 +227,39 @@ int main(int argc, char **argv)
             }
             QElapsedTimer timer;
             timer.start();
+            const double cpuStart = cpuSeconds();
             dbHolderDataManage store(fixtures::importContext(QStringLiteral("register.dbf"), config.currentStockCode,
                                                              QStringLiteral("CA")));
             if (!fixtures::storeRegister(store, rows, summary(QStringLiteral("2026-06-30"), n), false)) {
                 std::fprintf(stderr, "register failed: %s\n", qPrintable(store.lastError()));
                 return 1;
             }
-            const double storageRun = timer.nsecsElapsed() / 1e9;
+            const Times storageRun{timer.nsecsElapsed() / 1e9, cpuSeconds() - cpuStart};
             databaseMiB = QFileInfo(g_workDb.databaseName()).size() / 1048576.0;
-            const double rawRun = rawInsert(rows);
-            if (rawRun <= 0)
+            const Times rawRun = rawInsert(rows);
+            if (rawRun.wall <= 0)
                 return 1;
-            storage = run == 0 ? storageRun : qMin(storage, storageRun);
-            raw = run == 0 ? rawRun : qMin(raw, rawRun);
+            storage.wall = run == 0 ? storageRun.wall : qMin(storage.wall, storageRun.wall);
+            storage.cpu = run == 0 ? storageRun.cpu : qMin(storage.cpu, storageRun.cpu);
+            raw.wall = run == 0 ? rawRun.wall : qMin(raw.wall, rawRun.wall);
+            raw.cpu = run == 0 ? rawRun.cpu : qMin(raw.cpu, rawRun.cpu);
             fixtures::closeCompanyDatabase();
         }
-        const double perRow = storage / n * 1e6;
-        std::printf("N=%d storage=%.3fs raw=%.3fs ratio=%.2f storage_per_row=%.2fus raw_per_row=%.2fus database=%.0fMiB\n",
-                    n, storage, raw, storage / raw, perRow, raw / n * 1e6, databaseMiB);
+        std::printf("N=%d wall: storage=%.3fs raw=%.3fs ratio=%.2f storage_per_row=%.2fus | cpu: storage=%.3fs "
+                    "raw=%.3fs ratio=%.2f storage_per_row=%.2fus | database=%.0fMiB\n",
+                    n, storage.wall, raw.wall, storage.wall / raw.wall, storage.wall / n * 1e6, storage.cpu, raw.cpu,
+                    storage.cpu / raw.cpu, storage.cpu / n * 1e6, databaseMiB);
         std::fflush(stdout);
+        const Times perRow{storage.wall / n, storage.cpu / n};
         if (n == 50000)
             perRow50k = perRow;
         else {
             perRow200k = perRow;
-            ratio200k = storage / raw;
+            ratio200k = {storage.wall / raw.wall, storage.cpu / raw.cpu};
         }
     }
-    std::printf("ratio=%.2f growth=%.2f\n", ratio200k, perRow200k / perRow50k);
+    std::printf("wall-clock: ratio=%.2f growth=%.2f\n", ratio200k.wall, perRow200k.wall / perRow50k.wall);
+    // The figures that count: CPU time, which other jobs on the machine do not stretch.
+    std::printf("ratio=%.2f growth=%.2f\n", ratio200k.cpu, perRow200k.cpu / perRow50k.cpu);
     return 0;
 }

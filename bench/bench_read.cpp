@@ -3,6 +3,7 @@
 #include "fixtures/registerfixtures.h"
 #include "common/Logger.h"
 #include "import/registerimporter.h"
+#include "platform/xlsx/xlsxdocument.h"
 #include "testutil/testutil.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ int main(int argc, char **argv)
     imp.filePath = path;
     int handed = 0;
     imp.seams.writeCACB2 = [&handed](const QList<QCOM_CACBFileItem *> &rows, bool, const QString &date,
-                                     const QString &) {
+                                     const QString &, const QString &) {
         handed = rows.size();
         RegisterImportSeams::WriteResult w;
         w.written = true;
@@ -79,6 +80,58 @@ int main(int argc, char **argv)
                 reader.recordCount() * 1000.0 / readerMs, chars);
     reader.close();
 
-    std::printf("dbf_records_per_s=%lld xlsx_rows_per_s=0 peak_mb=%ld\n", perSecond, peakMb());
-    return result == 1 ? 0 : 1;
+    // 3. An Excel register of 200,000 rows (MC2 layout, the header in the first row) read
+    // through the workbook layer and the converter.
+    const int xlsxRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200000;
+    const QString xlsxPath = dir.filePath(QStringLiteral("register.xlsx"));
+    t.restart();
+    {
+        Xlsx::Document doc;
+        const QStringList header = {"XH", "YMTH", "ZQZH", "ZQZHMC", "ZJDM", "CYRLBMS", "CGSL", "CGBL", "DJGS", "TXDZ", "DHHM", "YZBM"};
+        for (int c = 0; c < header.size(); ++c)
+            doc.write(1, c + 1, header[c]);
+        doc.write(2, 1, 0);
+        doc.write(2, 11, QStringLiteral("2017-06-30"));
+        for (int i = 0; i < xlsxRows; ++i) {
+            const int r = i + 3;
+            doc.write(r, 1, i + 1);
+            doc.write(r, 2, QStringLiteral("18%1").arg(1000000000 + i));
+            doc.write(r, 3, QStringLiteral("0%1").arg(100000000 + i));
+            doc.write(r, 4, fixtures::fixtureHolderName(i));
+            doc.write(r, 5, QStringLiteral("44030119800101%1").arg(i % 10000, 4, 10, QLatin1Char('0')));
+            doc.write(r, 6, QStringLiteral("境内自然人"));
+            doc.write(r, 7, double(fixtures::fixtureHolding(i)));
+            doc.write(r, 8, 0.0123);
+            doc.write(r, 10, QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i + 1));
+            doc.write(r, 11, QStringLiteral("0755-88880000"));
+            doc.write(r, 12, QStringLiteral("518000"));
+        }
+        if (!doc.saveAs(xlsxPath))
+            return 1;
+    }
+    std::printf("generated a workbook of %d rows in %lld ms\n", xlsxRows + 2, t.elapsed());
+    RegisterImporter xl;
+    xl.marketCode = 0;
+    xl.maxHolderCount = xlsxRows;
+    xl.setBaseDir(testutil::stageDir());
+    xl.readFileFormat(LAYOUT_CATALOGUE_PATH);
+    xl.filePath = xlsxPath;
+    int xlHanded = 0;
+    xl.seams.writeMC2 = [&xlHanded](const QList<QCOM_MCFileItem *> &rows, bool, const QString &date, const QString &,
+                                    const QString &) {
+        xlHanded = rows.size();
+        RegisterImportSeams::WriteResult w;
+        w.written = true;
+        w.storedDate = date;
+        return w;
+    };
+    t.restart();
+    const int xlResult = xl.openExcelFile();
+    const double xlMs = qMax<qint64>(1, t.elapsed());
+    const qint64 xlPerSecond = qint64((xlsxRows + 2) * 1000.0 / xlMs);
+    std::printf("workbook + converter (%s): result %d, %d rows handed over, %.0f ms, %lld rows/s\n",
+                qPrintable(xl.fileKind), xlResult, xlHanded, xlMs, xlPerSecond);
+
+    std::printf("dbf_records_per_s=%lld xlsx_rows_per_s=%lld peak_mb=%ld\n", perSecond, xlPerSecond, peakMb());
+    return result == 1 && xlResult == 1 ? 0 : 1;
 }

@@ -46,6 +46,7 @@ struct Harness
     int run(const QString &key, const RegisterOptions &o = RegisterOptions())
     {
         imp.filePath = dir.filePath(key + QStringLiteral(".dbf"));
+        imp.fileName = QStringLiteral("register.dbf");
         if (!writeDbfRegister(imp.filePath, key, o) || imp.openDbfFile() != DbfReader::Ok)
             return -100;
         if (imp.marketCode == 4)
@@ -113,6 +114,7 @@ private slots:
         QCOMPARE(h.got.rows, rows);
         QCOMPARE(h.got.fileType, fileType);
         QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
+        QCOMPARE(h.got.fileName, QStringLiteral("register.dbf"));
         QCOMPARE(h.imp.importedDate, QStringLiteral("2017-06-30"));
         QCOMPARE(h.got.values[summaryAt][markerField], marker);
         QVERIFY2(!h.anyValue(QStringLiteral("已删除股东")), "a deleted record was read");
@@ -362,6 +364,58 @@ private slots:
         QVERIFY(!h.got.called);
         h.imp.currentStockCode = h.imp.aShareCode;
         QCOMPARE(h.run(QStringLiteral("NA")), 1);
+    }
+
+    void mergedImportStoresItsRows_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("result");
+        QTest::newRow("MC layout") << 1 << 1;
+        QTest::newRow("MC2 layout") << 2 << 1;
+        QTest::newRow("unknown layout") << 3 << 0;
+    }
+    void mergedImportStoresItsRows()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, result);
+        Harness h(0);
+        h.imp.hbGenFileName = QStringLiteral("DQMC01.DBF");
+        h.imp.hbGenFileKind = layout;
+        for (const char *xh : {"1", "2", "0", "-1"}) {
+            auto *r = new QCOM_MCFileItem;
+            r->XH = QString::fromLatin1(xh);
+            r->DHHM = QStringLiteral("2017-06-30");
+            h.imp.mcRows << r;
+        }
+        h.importedType = QStringLiteral("MC"); // no question: the merged run asked already
+        QCOMPARE(h.imp.doDbf_MCFile_HB(), result);
+        QCOMPARE(h.got.called, result == 1);
+        QVERIFY(h.questions.isEmpty());
+        if (result == 1) {
+            QCOMPARE(h.got.fileType, QStringLiteral("HB"));
+            QCOMPARE(h.got.fileName, QStringLiteral("DQMC01.DBF"));
+            QCOMPARE(h.got.rows, 4);
+            QVERIFY(h.got.hadData);
+        }
+    }
+
+    void mergedT1UsesTheMergeDate()
+    {
+        Harness h(4);
+        h.imp.hbGenFileName = QStringLiteral("t1.dbf");
+        h.imp.importedDate = QStringLiteral("2017-06-30");
+        auto *r = new QCOM_T1FileItem;
+        r->SJLX = QStringLiteral("802");
+        h.imp.hbT1Rows << r;
+        QCOMPARE(h.imp.doDbf_t1FileHB(), 1);
+        QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
+        QCOMPARE(h.got.fileType, QStringLiteral("HB"));
+        // The credit side of the merge: an empty t5 list still replaces the date's credit rows.
+        h.imp.hbCreFileName = QStringLiteral("t5.dbf");
+        QCOMPARE(h.imp.doDbf_t5FileHB(), 1);
+        QCOMPARE(h.got.fileType, QStringLiteral("t5"));
+        QCOMPARE(h.got.fileName, QStringLiteral("t5.dbf"));
+        QCOMPARE(h.got.rows, 0);
     }
 
     void withoutWriterNothingIsReported()

@@ -2,7 +2,11 @@
 // dispatch, the cell conversions and the Excel converters.
 #include "fixtures/convertercapture.h"
 #include "import/registerimporter.h"
+#include "platform/xlsx/xlsxdocument.h"
 #include "testutil/testutil.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -363,6 +367,48 @@ private slots:
         QCOMPARE(h.got.fileType, QStringLiteral("CA"));
         QCOMPARE(h.got.values.size(), 2);
         QCOMPARE(h.got.values[0][8], QStringLiteral("1000000"));
+    }
+
+    // Through a real workbook: title rows, the header, numbers as number cells.
+    void workbookFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mc.xlsx"));
+        {
+            Xlsx::Document doc;
+            const SheetRows rows = mcRows(4, 1);
+            for (int r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < rows[r].size(); ++c)
+                    if (rows[r][c].isValid())
+                        doc.write(r + 1, c + 1, rows[r][c]);
+            QVERIFY(doc.saveAs(path));
+        }
+        Harness h(0);
+        h.imp.filePath = path;
+        QCOMPARE(h.imp.openExcelFile(), 1);
+        QCOMPARE(h.got.values.size(), 6);
+        QCOMPARE(h.got.values[0][2], QStringLiteral("股东1"));
+        QCOMPARE(h.got.values[0][5], QStringLiteral("999"));
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+    void unreadableWorkbooks()
+    {
+        QTemporaryDir dir;
+        const QString xls = dir.filePath(QStringLiteral("broken.xls"));
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+        f.close();
+        Harness h(0);
+        h.imp.filePath = xls;
+        QCOMPARE(h.imp.openExcelFile(), -5);
+        QVERIFY(QFileInfo::exists(xls));
+        const QString xlsx = dir.filePath(QStringLiteral("broken.xlsx"));
+        QVERIFY(QFile::copy(xls, xlsx));
+        h.imp.filePath = xlsx;
+        QCOMPARE(h.imp.openExcelFile(), 0);
+        QVERIFY(!h.got.called);
     }
 
     void chineseSheetWithoutTitleIsRefused()

@@ -110,7 +110,7 @@ public:
 
     private:
         void restoreCacheSize();
-        static constexpr qint64 kImportCacheKiB = 512 * 1024;
+        static constexpr qint64 kImportCacheKiB = 256 * 1024;
         dbHolderDataManage *m_store;
         std::unique_ptr<DbTransaction> m_transaction;
         qint64 m_previousCacheSize = 0;

@@ -63,7 +63,7 @@ bool dbHolderDataManage::setMaxHolderId()
     const qint64 stored = storedHolderIdHighWater(&ok);
     if (!ok)
         return false;
-    maxHolderId = qMax(inTables, stored);
+    maxHolderId = qMax(maxHolderId, qMax(inTables, stored)); // ids only grow within an import
     if (!ensureIdentityIndex())
         return false;
     LOG_END("Return:%lld", static_cast<long long>(maxHolderId));
@@ -112,7 +112,8 @@ qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QStri
                                        const QString &accountName, const QString &universalAccount,
                                        const QString &address)
 {
-    if (!ensureIdentityIndex())
+    // A writer that did not load the id base first still never hands out a taken id.
+    if ((!m_cache || !m_cache->identityLoaded) && !setMaxHolderId())
         return 0;
     const ImportCache &cache = *m_cache;
     auto firstHolder = [&cache](const QHash<QString, QVector<int>> &map, const QString &key,

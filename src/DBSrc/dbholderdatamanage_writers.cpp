@@ -45,24 +45,41 @@ const QStringList &shOrdinaryPatterns()
 namespace {
 
 // The region list of the address look-up: province rows first (without the special rows),
-// then city and county rows with their province's alias, each part in table order.
+// then city and county rows with their province's alias, each part in table order. Read in
+// one pass: the province of a row is found in memory, not by a sub-query per row.
 bool loadRegions(QList<QCOM_RegionItem *> *out, QString *error)
 {
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);
-    const QString sql = QStringLiteral(
-        "SELECT SUBSTR(regionName, 1, 2), regionNameAlias FROM regionTable "
-        " WHERE SUBSTR(regionCode, 3, 4) = '0000' AND regionCode NOT IN ('980000', '990000') "
-        "UNION ALL "
-        "SELECT SUBSTR(r.regionName, 1, 2), (SELECT MAX(p.regionNameAlias) FROM regionTable p "
-        "  WHERE p.regionCode = SUBSTR(r.regionCode, 1, 2) || '0000') "
-        "  FROM regionTable r WHERE SUBSTR(r.regionCode, 3, 4) <> '0000'");
+    const QString sql = QStringLiteral("SELECT regionCode, regionName, regionNameAlias FROM regionTable");
     if (!query.exec(sql)) {
-        *error = QStringLiteral("SQL failed: ") + sql.simplified() + QStringLiteral(" | ") + query.lastError().text();
+        *error = QStringLiteral("SQL failed: ") + sql + QStringLiteral(" | ") + query.lastError().text();
         return false;
     }
-    while (query.next())
-        out->append(new QCOM_RegionItem(query.value(1).toString(), query.value(0).toString()));
+    struct Region
+    {
+        QString code, name, alias;
+    };
+    QVector<Region> rows;
+    QHash<QString, QString> provinceAlias; // the largest alias of the rows of a province code
+    while (query.next()) {
+        Region r{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+        if (r.code.mid(2, 4) == QLatin1String("0000")) {
+            QString &alias = provinceAlias[r.code];
+            if (alias.isNull() || r.alias > alias)
+                alias = r.alias;
+        }
+        rows.append(r);
+    }
+    for (const Region &r : qAsConst(rows)) {
+        if (r.code.mid(2, 4) == QLatin1String("0000") && r.code != QLatin1String("980000")
+            && r.code != QLatin1String("990000"))
+            out->append(new QCOM_RegionItem(r.alias, r.name.left(2)));
+    }
+    for (const Region &r : qAsConst(rows)) {
+        if (r.code.mid(2, 4) != QLatin1String("0000"))
+            out->append(new QCOM_RegionItem(provinceAlias.value(r.code.left(2) + QStringLiteral("0000")), r.name.left(2)));
+    }
     return true;
 }
 

@@ -421,7 +421,7 @@ int RegisterImporter::doDbf_NAFile()
         return 2;
     if (seams.progressRange)
         seams.progressRange(0, naRows.size());
-    return write(seams.writeNA, naRows, true, date, QStringLiteral("NA"));
+    return write(seams.writeNA, naRows, true, date, QStringLiteral("NA"), fileName);
 }
 
 int RegisterImporter::doDbf_NA2File()
@@ -438,7 +438,7 @@ int RegisterImporter::doDbf_NA2File()
         return 2;
     if (seams.progressRange)
         seams.progressRange(0, naRows.size());
-    return write(seams.writeNA2, naRows, true, date, QStringLiteral("NA"));
+    return write(seams.writeNA2, naRows, true, date, QStringLiteral("NA"), fileName);
 }
 
 int RegisterImporter::doDbf_s5File(const QString &analyzeDate)
@@ -592,7 +592,7 @@ int RegisterImporter::doDbf_t1File()
     const QList<QCOM_T1FileItem *> top = getTopT1List(rows);
     if (seams.progressRange)
         seams.progressRange(0, top.size() - 1);
-    return write(seams.writeT1, top, hadData == 1, date, fileKind);
+    return write(seams.writeT1, top, hadData == 1, date, fileKind, fileName);
 }
 
 namespace {
@@ -663,4 +663,77 @@ int RegisterImporter::convertDbf(const QString &analyzeDate)
     if (fileKind == T3) return doDbf_t3File();
     if (fileKind == T5) return doDbf_t5File();
     return 0;
+}
+
+// --- the merged ordinary-and-credit import ---------------------------------------------------
+// The merged-import run has checked both files, asked its questions and put the merged rows
+// into mcRows / hbT1Rows and naRows / hbT5Rows; these store them, always replacing the date.
+
+int RegisterImporter::doDbf_MCFile_HB()
+{
+    LOG_START("%s", "");
+    if (mcRows.isEmpty() || (hbGenFileKind != 1 && hbGenFileKind != 2))
+        return 0;
+    const QString date = usableDate(mcRows.last()->DHHM); // the last summary row
+    if (date.isEmpty())
+        return 0;
+    if (seams.progressRange)
+        seams.progressRange(0, qMin(qMax(0, maxHolderCount), int(mcRows.size())));
+    const QString keptDate = importedDate;
+    const bool keptConfirm = totalsNeedConfirm;
+    const int r = write(hbGenFileKind == 1 ? seams.writeMCHB : seams.writeMC2HB, mcRows, true, date,
+                        QStringLiteral("HB"), hbGenFileName);
+    importedDate = keptDate; // the merged import reports its own date
+    totalsNeedConfirm = keptConfirm;
+    return r;
+}
+
+int RegisterImporter::doDbf_NAFile_HB()
+{
+    LOG_START("%s", "");
+    if (naRows.isEmpty() || (hbCreFileKind != 1 && hbCreFileKind != 2))
+        return 0;
+    const QString date = usableDate(hbCreFileKind == 1 ? naRows[0]->TZZDHHM : naRows[0]->TZZTXDZ);
+    if (date.isEmpty())
+        return 0;
+    if (seams.progressRange)
+        seams.progressRange(0, naRows.size());
+    const QString keptDate = importedDate;
+    const bool keptConfirm = totalsNeedConfirm;
+    const int r = write(hbCreFileKind == 1 ? seams.writeNA : seams.writeNA2, naRows, true, date, QStringLiteral("NA"),
+                        hbCreFileName);
+    importedDate = keptDate;
+    totalsNeedConfirm = keptConfirm;
+    return r;
+}
+
+int RegisterImporter::doDbf_t1FileHB()
+{
+    LOG_START("%s", "");
+    const QString date = usableDate(importedDate);
+    if (hbT1Rows.isEmpty() || date.isEmpty())
+        return 0;
+    if (seams.progressRange)
+        seams.progressRange(0, hbT1Rows.size() - 1);
+    const bool keptConfirm = totalsNeedConfirm;
+    const int r = write(seams.writeT1HB, hbT1Rows, true, date, QStringLiteral("HB"), hbGenFileName);
+    importedDate = date;
+    totalsNeedConfirm = keptConfirm;
+    return r;
+}
+
+int RegisterImporter::doDbf_t5FileHB()
+{
+    LOG_START("%s", "");
+    // A credit file without holders replaces the date's credit rows with none.
+    const QString date = usableDate(importedDate);
+    if (date.isEmpty())
+        return 0;
+    if (seams.progressRange)
+        seams.progressRange(0, hbT5Rows.size());
+    const bool keptConfirm = totalsNeedConfirm;
+    const int r = write(seams.writeT5, hbT5Rows, true, date, QStringLiteral("t5"), hbCreFileName);
+    importedDate = date;
+    totalsNeedConfirm = keptConfirm;
+    return r;
 }

@@ -47,7 +47,8 @@ struct RegisterImportSeams
     std::function<void()> processEvents;
 
     // The storage call of one register: the rows in the family's record type, the replace
-    // flag, the register date, the stock code and the stored file kind. Returns whether
+    // flag, the register date, the stored file kind and the file name of the import context
+    // (the stock code and the rest of the context come from the application state). Returns whether
     // the register was written; totalsNeedConfirm and storedDate report the writer's state.
     struct WriteResult
     {
@@ -57,7 +58,7 @@ struct RegisterImportSeams
     };
     template <typename Row>
     using Writer = std::function<WriteResult(const QList<Row *> &rows, bool hadData, const QString &date,
-                                             const QString &fileType)>;
+                                             const QString &fileType, const QString &fileName)>;
     Writer<QCOM_CACBFileItem> writeCACB, writeCACB2, writeCAALL2;
     Writer<QCOM_GAGBFileItem> writeGAGB, writeGAGB2;
     Writer<QCOM_MCFileItem> writeMC, writeMC2;
@@ -70,6 +71,9 @@ struct RegisterImportSeams
     Writer<QCOM_T2FileItem> writeT2;
     Writer<QCOM_T3FileItem> writeT3;
     Writer<QCOM_T5FileItem> writeT5;
+    // The merged ordinary-and-credit import (file type "HB").
+    Writer<QCOM_MCFileItem> writeMCHB, writeMC2HB;
+    Writer<QCOM_T1FileItem> writeT1HB;
 };
 
 class RegisterImporter : public QObject
@@ -133,6 +137,16 @@ public:
     int doDbf_t5File();
     // Runs the dBASE converter of the recognised kind (0 for no or an inadmissible kind).
     int convertDbf(const QString &analyzeDate = QString());
+    // The merged import stores its rows (set by the merged-import run) without a question.
+    int doDbf_MCFile_HB();
+    int doDbf_NAFile_HB();
+    int doDbf_t1FileHB();
+    int doDbf_t5FileHB();
+    QString hbGenFileName, hbCreFileName;   // the ordinary and the credit file of the merge
+    int hbGenFileKind = 0;                  // 1 MC, 2 MC2
+    int hbCreFileKind = 0;                  // 1 NA, 2 NA2
+    RowList<QCOM_T1FileItem> hbT1Rows;      // merged t1 rows, the "802" row last
+    RowList<QCOM_T5FileItem> hbT5Rows;      // t5 rows, larger holdings first
     // Whether a credit register may be imported for the current stock.
     bool creditAdmitted() const;
 
@@ -140,6 +154,9 @@ public:
     // Finds the header row of the sheet rows, recognises the layout and runs the Excel
     // converter of the kind (the reading of the workbook itself happens before).
     int convertExcelRows(const SheetRows &rows, int columnCount);
+    // Reads the workbook `filePath` (.xlsx, or .xls converted first) and converts it:
+    // 1 written, 0 nothing written, 2 declined, -5 an .xls that cannot be converted.
+    int openExcelFile();
     static QString formatExcelValue(const QString &text, const QString &kind);
     int columnCount = 0;
     QHash<QString, QString> excelColumnMap;   // Chinese header text -> column index
@@ -197,7 +214,7 @@ private:
     QString otherShareClass() const;
     template <typename Row>
     int write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,
-              const QString &date, const QString &fileType);
+              const QString &date, const QString &fileType, const QString &contextFileName);
 
     QString m_baseDir;
 };

@@ -469,7 +469,7 @@ int RegisterImporter::doExcel_t1File(const SheetRows &rows, int h)
     const QList<QCOM_T1FileItem *> top = getTopT1List(list);
     if (seams.progressRange)
         seams.progressRange(0, top.size() - 1);
-    return write(seams.writeT1, top, hadData == 1, date, QStringLiteral("t1"));
+    return write(seams.writeT1, top, hadData == 1, date, QStringLiteral("t1"), fileName);
 }
 
 int RegisterImporter::doExcel_t5File(const SheetRows &rows, int h)
@@ -633,7 +633,7 @@ int RegisterImporter::doExcel_t2ExcelFile(const SheetRows &rows, int h)
     if (seams.progressRange)
         seams.progressRange(0, list.size() - 1);
     fileKind = RegisterKind::T2;
-    return write(seams.writeT2, list, hadData == 1, date, fileKind);
+    return write(seams.writeT2, list, hadData == 1, date, fileKind, fileName);
 }
 
 int RegisterImporter::doExcel_t3ExcelFile(const SheetRows &rows, int h)
@@ -659,7 +659,7 @@ int RegisterImporter::doExcel_t3ExcelFile(const SheetRows &rows, int h)
     if (seams.progressRange)
         seams.progressRange(0, list.size() - 1);
     fileKind = RegisterKind::T3;
-    return write(seams.writeT3, list, hadData == 1, date, fileKind);
+    return write(seams.writeT3, list, hadData == 1, date, fileKind, fileName);
 }
 
 // --- Shenzhen CA/CB and GA/GB sheets: Chinese headers (versions 1 to 4) and dBASE names ----
@@ -808,7 +808,7 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
         return 2;
     if (seams.progressRange)
         seams.progressRange(0, caRows.size());
-    const int result = write(seams.writeCACB, caRows, hadData == 1, date, fileKind);
+    const int result = write(seams.writeCACB, caRows, hadData == 1, date, fileKind, fileName);
     if (result == 1 && forceTotalsConfirm)
         totalsNeedConfirm = true;
     return result;

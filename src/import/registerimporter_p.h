@@ -50,13 +50,13 @@ inline QString pmlxKind(const QString &pmlx, const QString &q, const QString &l,
 
 template <typename Row>
 int RegisterImporter::write(const RegisterImportSeams::Writer<Row> &writer, const QList<Row *> &rows, bool hadData,
-                            const QString &date, const QString &fileType)
+                            const QString &date, const QString &fileType, const QString &contextFileName)
 {
     if (!writer) {
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Return:0 (no writer for %s)", fileType.toLocal8Bit().constData());
         return 0;
     }
-    const RegisterImportSeams::WriteResult r = writer(rows, hadData, date, fileType);
+    const RegisterImportSeams::WriteResult r = writer(rows, hadData, date, fileType, contextFileName);
     if (!r.written)
         return 0;
     totalsNeedConfirm = r.totalsNeedConfirm;
@@ -78,7 +78,7 @@ int RegisterImporter::storeOrdinary(const RegisterImportSeams::Writer<Row> &writ
         return 2;
     if (seams.progressRange)
         seams.progressRange(0, progressMax);
-    return write(writer, rows, hadData == 1, date, fileType);
+    return write(writer, rows, hadData == 1, date, fileType, fileName);
 }
 
 template <typename Row>
@@ -91,5 +91,5 @@ int RegisterImporter::storeCredit(const RegisterImportSeams::Writer<Row> &writer
         return 2;
     if (seams.progressRange)
         seams.progressRange(0, progressMax);
-    return write(writer, rows, true, date, fileType);
+    return write(writer, rows, true, date, fileType, fileName);
 }

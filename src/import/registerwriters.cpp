@@ -11,9 +11,12 @@ using Call = std::function<int(dbHolderDataManage &, const QList<Row *> &, bool,
 template <typename Row>
 RegisterImportSeams::Writer<Row> seam(const RegisterWriterSetup &setup, Call<Row> call)
 {
-    return [setup, call](const QList<Row *> &rows, bool hadData, const QString &date, const QString &fileType) {
+    return [setup, call](const QList<Row *> &rows, bool hadData, const QString &date, const QString &fileType,
+                         const QString &fileName) {
         QCOM_ImportFileInfo info = setup.context ? setup.context() : QCOM_ImportFileInfo();
         info.fileType = fileType;
+        if (!fileName.isEmpty())
+            info.fileName = fileName; // the merged import names its own files
         dbHolderDataManage writer(info);
         if (setup.progress)
             QObject::connect(&writer, &dbHolderDataManage::valueChanged, setup.progress);

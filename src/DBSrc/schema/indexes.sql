@@ -22,9 +22,7 @@ CREATE INDEX idx_creditDetailTable_stockCode_date_count ON creditDetailTable (st
 CREATE INDEX idx_creditDetailTable_identity ON creditDetailTable (certificateId, creditAccountName);
 CREATE INDEX idx_holdingTotalInfoTable_stockCode_date ON holdingTotalInfoTable (stockCode, currentAnalyzeDate);
 CREATE INDEX idx_holderInfoTable_identity ON holderInfoTable (certificateId, accountName);
-CREATE INDEX idx_holderInfoTable_name_universalAccount ON holderInfoTable (accountName, universalAccount);
 CREATE INDEX idx_holderInfoTable_name_address ON holderInfoTable (accountName, currentAddress);
-CREATE INDEX idx_holderInfoTable_name_IDNumber ON holderInfoTable (accountName, IDNumber);
 CREATE INDEX idx_holderRelationshipTable_identity ON holderRelationshipTable (certificateId, accountName);
 CREATE INDEX idx_holderRelationshipTable_holderId ON holderRelationshipTable (holderId);
 CREATE INDEX idx_holderTypeTable_identity ON holderTypeTable (certificateId, accountName);

@@ -94,6 +94,20 @@ QColor parseColor(const QXmlStreamReader &xml)
     return QColor();
 }
 
+// The next token; a document type declaration (the door to entity expansion) ends the
+// part with an error instead.
+bool nextToken(QXmlStreamReader &xml, QXmlStreamReader::TokenType *token = nullptr)
+{
+    const auto t = xml.readNext();
+    if (token)
+        *token = t;
+    if (t == QXmlStreamReader::DTD) {
+        xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+        return false;
+    }
+    return true;
+}
+
 const char *const kBorderSides[] = {"left", "right", "top", "bottom"};
 
 Format::BorderStyle borderStyleOf(const QStringRef &s)
@@ -266,10 +280,8 @@ QHash<QString, Relationship> PackageReaderImpl::readRelationships(const QString 
         return rels;
     *ok = parsePart(partName, [&](QXmlStreamReader &xml) {
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::DTD) {
-                xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+            if (!nextToken(xml))
                 return false;
-            }
             if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
                 const QXmlStreamAttributes a = xml.attributes();
                 if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
@@ -286,10 +298,8 @@ QHash<QString, Relationship> PackageReaderImpl::readRelationships(const QString 
 bool PackageReaderImpl::readWorkbook(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::DTD) {
-            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+        if (!nextToken(xml))
             return false;
-        }
         if (!xml.isStartElement())
             continue;
         const QStringRef name = xml.name();
@@ -348,10 +358,8 @@ QString PackageReaderImpl::readRichText(QXmlStreamReader &xml)
 bool PackageReaderImpl::readSharedStrings(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::DTD) {
-            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+        if (!nextToken(xml))
             return false;
-        }
         if (xml.isStartElement() && xml.name() == QLatin1String("si"))
             m_book.strings.appendRaw(readRichText(xml));
     }
@@ -389,11 +397,9 @@ bool PackageReaderImpl::readStyles(QXmlStreamReader &xml)
     bool inFgColor = false;
     Q_UNUSED(inFgColor)
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::DTD) {
-            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+        QXmlStreamReader::TokenType token;
+        if (!nextToken(xml, &token))
             return false;
-        }
         if (token == QXmlStreamReader::EndElement) {
             const QStringRef name = xml.name();
             if (name == QLatin1String("fonts") || name == QLatin1String("fills") || name == QLatin1String("borders")
@@ -543,11 +549,9 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
     int currentRow = 0;
     int lastColumn = 0;
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::DTD) {
-            xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+        QXmlStreamReader::TokenType token;
+        if (!nextToken(xml, &token))
             return false;
-        }
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringRef name = xml.name();

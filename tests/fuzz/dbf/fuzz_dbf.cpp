@@ -16,7 +16,7 @@ const char *const kKinds[] = {"CA/CB", "CA/CB2", "CAALL", "GA/GB", "GA/GB2", "MC
 template <typename Row>
 RegisterImportSeams::Writer<Row> accept()
 {
-    return [](const QList<Row *> &rows, bool, const QString &date, const QString &) {
+    return [](const QList<Row *> &rows, bool, const QString &date, const QString &, const QString &) {
         // Touch every field the writer would read.
         qint64 n = 0;
         for (const Row *r : rows)
