@@ -8,8 +8,6 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "import/safezip.h"
-#include "platform/office/excelutil.h"
-#include "platform/xlsx/xlsxdocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -343,52 +341,7 @@ int RegisterImportFlow::importExcelFile()
         return Declined;
     if (excelImport)
         return excelImport(*this);
-    return readExcelFile(importer.filePath);
-}
-
-int RegisterImportFlow::readExcelFile(const QString &path)
-{
-    QString workbook = path;
-    QString converted;
-    if (suffixOf(path).toUpper() == QLatin1String("XLS")) {
-        if (!ExcelUtil::xlsSaveAsXlsx(path, converted)) {
-            lastFailure = ExcelUtil::lastError();
-            QFile::remove(converted);
-            return XlsNotConverted;
-        }
-        workbook = converted;
-    }
-    SheetRows rows;
-    int columns = 0;
-    {
-        Xlsx::Document doc;
-        const bool loaded = doc.load(workbook);
-        if (!converted.isEmpty())
-            QFile::remove(converted);
-        if (!loaded) {
-            lastFailure = QStringLiteral("Excel文件无法读取：") + doc.errorString();
-            return NotWritten;
-        }
-        doc.selectSheet(0);
-        const Xlsx::CellRange used = doc.dimension();
-        if (!used.isValid() || used.rowCount() == 0) {
-            lastFailure = QStringLiteral("工作表为空");
-            return NotWritten;
-        }
-        // Rows and columns from A1, so that the first column is column 0 of every row.
-        columns = used.lastColumn();
-        rows.reserve(used.lastRow());
-        for (int r = 1; r <= used.lastRow(); ++r) {
-            QVariantList row;
-            row.reserve(columns);
-            for (int c = 1; c <= columns; ++c)
-                row << doc.read(r, c);
-            rows << row;
-            if ((r & 1023) == 0 && importer.seams.processEvents)
-                importer.seams.processEvents();
-        }
-    }
-    const int r = importer.convertExcelRows(rows, columns);
+    const int r = importer.openExcelFile();
     if (r == NotWritten && lastFailure.isEmpty())
         lastFailure = importer.fileKind.isEmpty() ? QStringLiteral("无法识别的名册格式") : QStringLiteral("名册未能写入");
     return r;

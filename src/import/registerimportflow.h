@@ -43,8 +43,6 @@ public:
     int doAnalyzeFile();
     int importDbfFile();
     int importExcelFile();
-    // Reads the first sheet of a workbook (an .xls converted first) and runs its converter.
-    int readExcelFile(const QString &path);
     int importZipFile();
     int checkDbPermissions();
     static QString getAnalyzeDate(const QString &fileName);
@@ -69,7 +67,7 @@ public:
     // Seams the page (or a test) fills.
     // The s1/s1c register date dialog: the proposed date in, the chosen date out; false: cancelled.
     std::function<bool(QString &date, const QString &fileName)> askAnalyzeDate;
-    // Replaces the Excel reader (tests); empty: readExcelFile.
+    // Replaces the Excel reader (tests); empty: the importer's openExcelFile.
     std::function<int(RegisterImportFlow &flow)> excelImport;
     // The totals editor for the imported date; true when the user saved it.
     std::function<bool(const QString &date, int marketCode, bool confirmFlag)> editTotals;
