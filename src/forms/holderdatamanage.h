@@ -1,0 +1,67 @@
+#pragma once
+// The data-management page: what to import and how the files are named, the import buttons
+// and tools, and the list of imported register dates with their actions. The import itself
+// runs in RegisterImportFlow and the date actions in RegisterDateActions; the page shows them.
+#include "DBSrc/registerdateactions.h"
+#include "import/registerimportflow.h"
+
+#include <QWidget>
+#include <functional>
+
+namespace Ui {
+class holderDataManage;
+}
+class QTabWidget;
+struct QCOM_AnalyzeFileItem;
+
+class holderDataManage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit holderDataManage(const QString &belongsPlate, QTabWidget *mainTabWidget = nullptr,
+                              QWidget *parent = nullptr);
+    ~holderDataManage() override;
+
+    void doInit();
+    void initComboboxValue();
+    void setAnalyzeList(bool reload);
+    void doSearch();
+    int rowCountShown() const { return shownRowCount; }
+    int totalRows() const { return totalRowCount; }
+    RegisterImportFlow &importFlow() { return flow; }
+
+    // Tools that other pages provide; an empty hook reports that the tool is not available.
+    static std::function<void(QWidget *page)> openGroupManage, openDataIO, openFileLibrary, openMergedImport;
+
+signals:
+    void sendPersonCenterSignalFromSub();
+    void newHolderDataImportSignal();
+    void sendUpdateLabelSignalFromSub();
+
+public slots:
+    void on_btnImportFile_clicked();
+    void on_btnImportHB_clicked();
+    void on_btnGroupManage_clicked();
+    void on_btnDataIO_clicked();
+    void on_btnFileLibrary_clicked();
+    void on_btnSearch_clicked();
+    void on_delAll_clicked();
+    void editCount(const QString &strDate);
+    void deleteInfo(const QString &strDate);
+    void updateProcessBar(int iRow);
+    void onReachedBottom();
+
+private:
+    void fillRows(int upTo);
+    void runTool(const std::function<void(QWidget *)> &tool, const QString &name);
+
+    Ui::holderDataManage *ui;
+    QString belongsPlate;
+    QTabWidget *mainTabWidget;
+    RegisterImportFlow flow;
+    RegisterDateActions actions;
+    QList<QCOM_AnalyzeFileItem *> analyzeList;
+    int totalRowCount = 0;
+    int shownRowCount = 0;
+    bool allRowsShown = false;
+};

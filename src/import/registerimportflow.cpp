@@ -1,0 +1,433 @@
+#include "import/registerimportflow.h"
+
+#include "DBSrc/dbholderdatamanage.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "import/safezip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include "import/registerimportstorage.h"
+#include "import/registerwriters.h"
+
+namespace {
+
+QString suffixOf(const QString &path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? path : path.mid(dot + 1);
+}
+
+QString afterLastSlash(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+RegisterImportFlow::RegisterImportFlow(QObject *parent) : QObject(parent)
+{
+    connectSeams();
+}
+
+RegisterImportFlow::~RegisterImportFlow() = default;
+
+int RegisterImportFlow::marketFromPlate(const QString &plate)
+{
+    if (plate == QLatin1String("00"))
+        return 0;
+    if (plate == QLatin1String("01"))
+        return 3;
+    if (plate == QLatin1String("02"))
+        return 2;
+    if (plate == QLatin1String("04"))
+        return 4;
+    return -1;
+}
+
+void RegisterImportFlow::loadContext()
+{
+    if (!g_appConfig)
+        return;
+    stockCode = g_appConfig->currentStockCode;
+    companyName = g_appConfig->currentStockName;
+    submitterName = g_appConfig->personName;
+    marketCode = marketFromPlate(g_appConfig->belongsPlate);
+    importer.marketCode = marketCode;
+    importer.shareStructure = g_appConfig->shareStructure;
+    importer.currentStockCode = g_appConfig->currentStockCode;
+    importer.aShareCode = g_appConfig->aShareCode;
+    importer.readFileFormat(LAYOUT_CATALOGUE_PATH);
+}
+
+void RegisterImportFlow::connectSeams()
+{
+    RegisterImportSeams &s = importer.seams;
+    s.askQuestion = [this](const QString &text) {
+        PromptRequest r;
+        r.icon = PromptIcon::Question;
+        r.text = text;
+        r.withCancel = true;
+        r.cancelIsDefault = true;
+        r.parent = dialogParent;
+        return showMessage(r) == PROMPT_OK;
+    };
+    s.messageText = [](const QString &code, const QString &a, const QString &b) { return getMessageText(code, a, b); };
+    s.progressRange = [this](int lo, int hi) { emit progressRange(lo, hi); };
+    s.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    connectStorageQueries(s);
+    RegisterWriterSetup setup;
+    setup.context = [this] {
+        QCOM_ImportFileInfo info;
+        info.fileName = importer.fileName;
+        info.stockCode = stockCode;
+        info.stockName = companyName;
+        info.submitterName = submitterName;
+        dbHolderDataManage query;
+        info.managerList = query.getManagerInfoList();
+        return info;
+    };
+    setup.progress = [this](int row) { emit progressValue(row); };
+    setup.failed = [this](const QString &why) { lastFailure = why; };
+    connectRegisterWriters(s, setup);
+}
+
+bool RegisterImportFlow::isDbfSuffix(const QString &suffix)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9|a-c][0-3][0-9]$"));
+    return suffix.toUpper() == QLatin1String("DBF") || pattern.match(suffix).hasMatch();
+}
+
+QString RegisterImportFlow::progressText(const QString &fileName)
+{
+    const QString shortName = fileName.size() <= 20 ? fileName : fileName.left(20) + QStringLiteral("...");
+    return QStringLiteral("正在处理“") + shortName + QStringLiteral("”文件");
+}
+
+QPair<QString, QString> RegisterImportFlow::failureMessage(int code, const QString &fileName)
+{
+    switch (code) {
+    case ZipEmpty:
+        return {getMessageText(QStringLiteral("I0002")) + QLatin1Char('\n') + getMessageText(QStringLiteral("E0026")),
+                QStringLiteral("I0002")};
+    case ZipSeveral:
+        return {getMessageText(QStringLiteral("I0002")) + QLatin1Char('\n') + getMessageText(QStringLiteral("E0027")),
+                QStringLiteral("I0002")};
+    case XlsNotConverted:
+        return {getMessageText(QStringLiteral("E0064"), fileName), QStringLiteral("E0064")};
+    default:
+        return {getMessageText(QStringLiteral("I0002")), QStringLiteral("I0002")};
+    }
+}
+
+void RegisterImportFlow::on_btnImportFile_clicked()
+{
+    LOG_START("%s", "");
+    dbHolderDataManage store;
+    importFolder = store.getFileUrl();
+    const QString start = importFolder.isEmpty() ? QDir::currentPath() : importFolder;
+    const QStringList paths = promptOpenFileNames(
+        dialogParent, QStringLiteral("请选择导入的文件..."), start,
+        QStringLiteral("所有文件(*.*);;数据库文件(*.dbf);;压缩文件(*.zip);;Excel 工作薄(*.xlsx);;Excel 97-2003 工作薄(*.xls)"));
+    importPaths(paths);
+    LOG_END("%s", "");
+}
+
+void RegisterImportFlow::importPaths(const QStringList &paths)
+{
+    importer.askBeforeReplace = true;
+    if (paths.isEmpty() || running)
+        return;
+    if (paths.size() == 1) {
+        importSingle(paths.first());
+        return;
+    }
+    const bool abShares = g_appConfig && g_appConfig->shareStructure == QLatin1String("2");
+    if (!askQuestion(abShares ? QStringLiteral("Q0038") : QStringLiteral("Q0023"), QString(), QString(), true,
+                     dialogParent))
+        return;
+    importer.askBeforeReplace = false;
+    importSeveral(paths);
+}
+
+void RegisterImportFlow::rememberFolder(const QString &path)
+{
+    dbHolderDataManage store;
+    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!store.updateFileUrl(folder))
+        LOG_PROCESS("FolderNotRemembered:%s", folder.toUtf8().constData());
+    importFolder = folder;
+}
+
+void RegisterImportFlow::announce(const QString &path)
+{
+    importer.filePath = path;
+    importer.fileName = afterLastSlash(path);
+    emit fileAnnounced(progressText(importer.fileName));
+    emit progressValue(0);
+}
+
+int RegisterImportFlow::importSingle(const QString &path)
+{
+    running = true;
+    failedFiles.clear();
+    rememberFolder(path);
+    emit progressVisible(true);
+    announce(path);
+    const int r = doAnalyzeFile();
+    importer.closeDbfFile();
+    if (r == Written) {
+        emit registerListChanged();
+        if (importer.totalsNeedConfirm) {
+            PromptRequest q;
+            q.icon = PromptIcon::Question;
+            q.code = QStringLiteral("I0039");
+            q.withCancel = true;
+            q.cancelIsDefault = true;
+            q.okText = QStringLiteral("确认合计数");
+            q.parent = dialogParent;
+            const bool edit = showMessage(q) == PROMPT_OK;
+            emit progressVisible(false);
+            if (edit) {
+                if (editTotals && editTotals(importer.importedDate, marketCode, importer.totalsNeedConfirm))
+                    emit searchRequested();
+                afterImport(true);
+            } else {
+                // The register stays imported: every consumer must still learn of it.
+                afterImport(true);
+            }
+        } else {
+            emit progressVisible(false);
+            showInformation(QStringLiteral("I0001"), QString(), QString(), dialogParent);
+            afterImport(true);
+        }
+    } else if (r == Declined) {
+        emit progressVisible(false);
+    } else {
+        const auto message = failureMessage(r, importer.fileName);
+        PromptRequest box;
+        box.icon = PromptIcon::Critical;
+        box.code = message.second;
+        box.text = message.first;
+        if (r == ZipRefused || (r == NotWritten && !lastFailure.isEmpty()))
+            box.text += QLatin1Char('\n') + lastFailure;
+        box.parent = dialogParent;
+        showMessage(box);
+        emit progressVisible(false);
+        afterImport(true);
+    }
+    running = false;
+    return r;
+}
+
+void RegisterImportFlow::importSeveral(const QStringList &paths)
+{
+    running = true;
+    failedFiles.clear();
+    rememberFolder(paths.first());
+    emit progressVisible(true);
+    QStringList failedLines;
+    for (const QString &path : paths) {
+        announce(path);
+        const int r = doAnalyzeFile();
+        if (r == XlsNotConverted)
+            showError(QStringLiteral("E0064"), importer.fileName, QString(), dialogParent);
+        if (r != Written) {
+            failedFiles.append(importer.fileName);
+            failedLines.append(lastFailure.isEmpty() ? importer.fileName
+                                                     : importer.fileName + QStringLiteral("（") + lastFailure
+                                                           + QStringLiteral("）"));
+        }
+        importer.closeDbfFile();
+    }
+    emit registerListChanged();
+    if (!failedLines.isEmpty()) {
+        PromptRequest box;
+        box.icon = PromptIcon::Critical;
+        box.code = QStringLiteral("E0040");
+        box.text = getMessageText(box.code) + QLatin1Char('\n') + failedLines.join(QLatin1Char('\n'));
+        box.parent = dialogParent;
+        showMessage(box);
+        emit progressVisible(false);
+    } else {
+        emit progressVisible(false);
+        showInformation(QStringLiteral("I0001"), QString(), QString(), dialogParent);
+    }
+    afterImport(true);
+    running = false;
+}
+
+void RegisterImportFlow::afterImport(bool withFundProducts)
+{
+    if (withFundProducts)
+        emit newHolderDataImportSignal();
+    if (requestOnlineData)
+        requestOnlineData(importer.importedDate);
+    updateLabelSettings(true);
+}
+
+int RegisterImportFlow::doAnalyzeFile()
+{
+    LOG_START("Param:%s", importer.filePath.toUtf8().constData());
+    lastFailure.clear();
+    importer.totalsNeedConfirm = false;
+    const QString suffix = suffixOf(importer.filePath);
+    LOG_PROCESS("FileType:%s", suffix.toUtf8().constData());
+    const QString upper = suffix.toUpper();
+    int r = NotWritten;
+    if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
+        r = importExcelFile();
+    else if (isDbfSuffix(suffix))
+        r = importDbfFile();
+    else if (upper == QLatin1String("ZIP"))
+        r = importZipFile();
+    else
+        lastFailure = QStringLiteral("不支持的文件类型");
+    LOG_END("Return:%d", r);
+    return r;
+}
+
+int RegisterImportFlow::checkDbPermissions()
+{
+    const QString path = g_workDb.isOpen() ? g_workDb.databaseName() : getDatabaseFilePath();
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists() && info.isWritable())
+        return 1;
+    showError(QStringLiteral("I0008"), QString(), QString(), dialogParent);
+    return Declined;
+}
+
+int RegisterImportFlow::importDbfFile()
+{
+    if (checkDbPermissions() == Declined)
+        return Declined;
+    const DbfReader::Result opened = importer.openDbfFile();
+    if (opened != DbfReader::Result::Ok) {
+        lastFailure = QStringLiteral("文件不是有效的DBF名册");
+        return NotWritten;
+    }
+    int r = NotWritten;
+    if (marketCode == 0 || marketCode == 2 || marketCode == 3) {
+        importer.getSzDbfType();
+        r = importer.convertDbf();
+    } else if (marketCode == 4) {
+        QString date = getAnalyzeDate(importer.fileName);
+        importer.getShDbfType();
+        if (importer.fileKind == QLatin1String("s1/s1c")) {
+            if (!askAnalyzeDate || !askAnalyzeDate(date, importer.fileName))
+                return Declined;
+        }
+        r = importer.convertDbf(date);
+    }
+    if (r == NotWritten && lastFailure.isEmpty())
+        lastFailure = importer.fileKind.isEmpty() ? QStringLiteral("无法识别的名册格式") : QStringLiteral("名册未能写入");
+    return r;
+}
+
+int RegisterImportFlow::importExcelFile()
+{
+    if (checkDbPermissions() == Declined)
+        return Declined;
+    if (excelImport)
+        return excelImport(*this);
+    const int r = importer.openExcelFile();
+    if (r == NotWritten && lastFailure.isEmpty())
+        lastFailure = importer.fileKind.isEmpty() ? QStringLiteral("无法识别的名册格式") : QStringLiteral("名册未能写入");
+    return r;
+}
+
+int RegisterImportFlow::importZipFile()
+{
+    const QString archive = importer.filePath;
+    int r = NotWritten;
+    {
+        // The extraction folder is private and goes away with everything in it, whatever happens.
+        QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/lumo-zip-XXXXXX"));
+        QStringList files;
+        QString why;
+        const SafeZip::Result extracted =
+            temp.isValid() ? SafeZip::extract(archive, temp.path(), &files, &why) : SafeZip::Result::WriteFailed;
+        if (extracted == SafeZip::Result::Refused) {
+            lastFailure = QStringLiteral("压缩文件不安全：") + why;
+            r = ZipRefused;
+        } else if (extracted != SafeZip::Result::Ok) {
+            lastFailure = QStringLiteral("压缩文件无法解压：") + why;
+            r = NotWritten;
+        } else if (files.isEmpty()) {
+            r = ZipEmpty;
+        } else if (files.size() > 1) {
+            r = ZipSeveral;
+        } else {
+            importer.filePath = files.first();
+            const QString suffix = suffixOf(importer.filePath);
+            const QString upper = suffix.toUpper();
+            if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX")) {
+                r = importExcelFile();
+            } else if (isDbfSuffix(suffix)) {
+                r = importDbfFile();
+                importer.closeDbfFile();
+            } else {
+                lastFailure = QStringLiteral("压缩文件中的文件类型不支持");
+            }
+            importer.filePath = archive;
+        }
+    }
+    LOG_PROCESS("Return:%d", r);
+    return r;
+}
+
+QString RegisterImportFlow::getAnalyzeDate(const QString &fileName)
+{
+    LOG_START("Param:%s", fileName.toUtf8().constData());
+    QString name = fileName;
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name = name.left(dot);
+    static const QRegularExpression prefix(QStringLiteral("^[s](1c|10|2d|4|5)[0-9]{6}"));
+    const QRegularExpressionMatch m = prefix.match(name);
+    if (m.hasMatch())
+        name = name.mid(m.capturedLength());
+    QString result;
+    if (name.size() > 7) {
+        const QDate d = QDate::fromString(name.left(8), QStringLiteral("yyyyMMdd"));
+        if (d.isValid())
+            result = d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    LOG_END("Return:%s", result.toUtf8().constData());
+    return result;
+}
+
+QString RegisterImportFlow::settingsFilePath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + SETTINGS_FILE_PATH;
+}
+
+void RegisterImportFlow::updateLabelSettings(bool)
+{
+    if (g_appConfig) {
+        QString key;
+        if (g_appConfig->currentStockCode == g_appConfig->aShareCode)
+            key = QStringLiteral("HolderLabel/MateFlgForA");
+        else if (g_appConfig->currentStockCode == g_appConfig->bShareCode)
+            key = QStringLiteral("HolderLabel/MateFlgForB");
+        if (!key.isEmpty()) {
+            dbHolderDataManage store;
+            QSettings settings(settingsFilePath(), QSettings::IniFormat);
+            settings.setIniCodec(QTextCodec::codecForName("UTF-8"));
+            settings.setValue(key, store.getFilesCount() != 0 ? 1 : 0);
+            settings.sync();
+        }
+    }
+    emit sendUpdateLabelSignalFromSub();
+}

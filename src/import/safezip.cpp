@@ -1,0 +1,184 @@
+#include "import/safezip.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+
+#include <sys/stat.h>
+
+namespace SafeZip {
+
+namespace {
+
+bool isLink(const QuaZipFileInfo64 &info)
+{
+    // Unix attributes live in the high half of the external attributes; archives made
+    // elsewhere leave them zero.
+    const quint32 mode = info.externalAttr >> 16;
+    return (mode & S_IFMT) == S_IFLNK;
+}
+
+Result refuse(QString *why, const QString &text)
+{
+    if (why)
+        *why = text;
+    LOG_PROCESS("ZipRefused:%s", text.toUtf8().constData());
+    return Result::Refused;
+}
+
+} // namespace
+
+bool isSafeEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return false; // drive letter
+    if (name.contains(QChar(0)))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString &p : parts)
+        if (p == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+namespace {
+
+// An archive of nothing but its end record (the unzip library will not open it).
+bool isEmptyArchive(const QString &zipPath)
+{
+    QFile f(zipPath);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != 22)
+        return false;
+    const QByteArray b = f.readAll();
+    return b.startsWith(QByteArray("PK\x05\x06", 4)) && b.mid(8, 4) == QByteArray(4, '\0');
+}
+
+} // namespace
+
+Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why)
+{
+    if (isEmptyArchive(zipPath)) {
+        if (entries)
+            entries->clear();
+        return Result::Ok;
+    }
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        if (why)
+            *why = QStringLiteral("cannot open archive (%1)").arg(zip.getZipError());
+        return Result::CannotOpen;
+    }
+    QList<Entry> found;
+    qint64 total = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return refuse(why, QStringLiteral("unreadable entry"));
+        if (!isSafeEntryName(info.name))
+            return refuse(why, QStringLiteral("unsafe entry name: ") + info.name);
+        if (isLink(info))
+            return refuse(why, QStringLiteral("link entry: ") + info.name);
+        if (info.name.endsWith(QLatin1Char('/')))
+            continue; // a folder
+        if (found.size() >= kMaxEntries)
+            return refuse(why, QStringLiteral("more than %1 entries").arg(kMaxEntries));
+        const qint64 size = qint64(info.uncompressedSize);
+        const qint64 packed = qint64(info.compressedSize);
+        if (size < 0 || packed < 0)
+            return refuse(why, QStringLiteral("bad sizes: ") + info.name);
+        total += size;
+        if (total > kMaxTotalBytes)
+            return refuse(why, QStringLiteral("more than 2 GiB uncompressed"));
+        if (size > 0 && size > kMaxRatio * qMax<qint64>(packed, 1))
+            return refuse(why, QStringLiteral("compression ratio above %1: ").arg(kMaxRatio) + info.name);
+        found.append(Entry{info.name, packed, size});
+    }
+    if (zip.getZipError() != UNZ_OK && zip.getZipError() != UNZ_END_OF_LIST_OF_FILE)
+        return refuse(why, QStringLiteral("damaged archive"));
+    if (entries)
+        *entries = found;
+    return Result::Ok;
+}
+
+Result extract(const QString &zipPath, const QString &destDir, QStringList *files, QString *why)
+{
+    QList<Entry> entries;
+    const Result listed = listEntries(zipPath, &entries, why);
+    if (listed != Result::Ok)
+        return listed;
+    const QString root = QDir(destDir).canonicalPath();
+    if (root.isEmpty())
+        return Result::WriteFailed;
+
+    QStringList written;
+    auto fail = [&](const QString &text) {
+        for (const QString &f : qAsConst(written))
+            QFile::remove(f);
+        if (why)
+            *why = text;
+        LOG_PROCESS("ZipFailed:%s", text.toUtf8().constData());
+        return Result::WriteFailed;
+    };
+
+    if (entries.isEmpty()) {
+        if (files)
+            files->clear();
+        return Result::Ok;
+    }
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return Result::CannotOpen;
+    for (const Entry &e : qAsConst(entries)) {
+        if (!zip.setCurrentFile(e.name))
+            return fail(QStringLiteral("entry vanished: ") + e.name);
+        const QString target = QDir::cleanPath(root + QLatin1Char('/') + e.name);
+        if (!target.startsWith(root + QLatin1Char('/')))
+            return fail(QStringLiteral("entry outside the folder: ") + e.name);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return fail(QStringLiteral("cannot create folder for ") + e.name);
+        // The parent folder must still be inside the root once links are resolved.
+        const QString parent = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
+        if (parent != root && !parent.startsWith(root + QLatin1Char('/')))
+            return fail(QStringLiteral("entry outside the folder: ") + e.name);
+        QuaZipFile in(&zip);
+        if (!in.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read entry ") + e.name);
+        QFile out(target);
+        if (out.exists() || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(QStringLiteral("cannot write ") + target);
+        written.append(target);
+        qint64 count = 0;
+        char buffer[64 * 1024];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0)
+                return fail(QStringLiteral("cannot read entry ") + e.name);
+            if (n == 0)
+                break;
+            count += n;
+            if (count > e.uncompressedSize)
+                return fail(QStringLiteral("entry larger than declared: ") + e.name);
+            if (out.write(buffer, n) != n)
+                return fail(QStringLiteral("cannot write ") + target);
+        }
+        in.close();
+        if (in.getZipError() != UNZ_OK || count != e.uncompressedSize)
+            return fail(QStringLiteral("damaged entry ") + e.name);
+        if (!out.flush())
+            return fail(QStringLiteral("cannot write ") + target);
+        out.close();
+    }
+    if (files)
+        *files = written;
+    return Result::Ok;
+}
+
+} // namespace SafeZip

@@ -1,0 +1,179 @@
+// The data-management page on the offscreen platform: the list of imported dates with their
+// totals and paging, deleting one date and all data through the questions, the import
+// progress widgets, and tools that are not there yet.
+#include "fixtures/companydb.h"
+#include "fixtures/registerimport.h"
+#include "testutil/testutil.h"
+
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "holderdatamanage.h"
+#include "holderdatamanageformlo.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+bool seedDate(const QString &date, const QString &total = "10000")
+{
+    return fixtures::seedRegister("000001", date, {fixtures::holderRow("甲", "4000", "40.00")}, total);
+}
+
+int count(const QString &table)
+{
+    QSqlQuery q(g_workDb);
+    return q.exec("SELECT COUNT(*) FROM " + table) && q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestDataManagePage : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir *m_dir = nullptr;
+    AppConfig m_config;
+
+private slots:
+    void initTestCase()
+    {
+        g_appConfig = &m_config;
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+    }
+
+    void init()
+    {
+        m_config = AppConfig();
+        m_config.currentStockCode = m_config.aShareCode = "000001";
+        m_config.shareStructure = "0";
+        m_config.belongsPlate = "00";
+        m_dir = new QTemporaryDir;
+        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+    }
+
+    void cleanup()
+    {
+        fixtures::closeCompanyDatabase();
+        delete m_dir;
+    }
+
+    void instructionsFollowTheMarket_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Shenzhen") << "00" << "请导入从中登结算深圳分公司下载的股东数据文件";
+        QTest::newRow("Shanghai") << "04" << "请导入从中登结算上海分公司下载的股东数据文件";
+    }
+    void instructionsFollowTheMarket()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, first);
+        m_config.belongsPlate = plate;
+        holderDataManageFormLO frame(nullptr, plate);
+        QCOMPARE(frame.findChild<QLabel *>("lblInfo1")->text(), first);
+        QVERIFY(frame.findChild<QPushButton *>("btnImportFile")->isVisibleTo(&frame));
+        QVERIFY(!frame.findChild<QProgressBar *>("wImportProgressBar")->isVisibleTo(&frame));
+    }
+
+    // The list shows the imported dates with their totals, 40 rows first and 15 more per reach
+    // of the bottom.
+    void listAndPaging()
+    {
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(seedDate(QDate(2016, 1, 1).addDays(i).toString("yyyy-MM-dd"), QString::number(10000 + i)));
+        holderDataManage page("00");
+        auto *table = page.findChild<QTableWidget *>("tableWidget");
+        auto *label = page.findChild<QLabel *>("lblRowCount");
+        QCOMPARE(page.totalRows(), 60);
+        QCOMPARE(table->rowCount(), 40);
+        QCOMPARE(label->text(), QString("显示至40条 / 共60条"));
+        QVERIFY(!table->item(0, 3)->text().isEmpty());
+        page.onReachedBottom();
+        QCOMPARE(table->rowCount(), 55);
+        page.onReachedBottom();
+        page.onReachedBottom();
+        QCOMPARE(table->rowCount(), 60);
+        QCOMPARE(label->text(), QString("显示至60条 / 共60条"));
+    }
+
+    // Deleting one date asks first (Cancel keeps it), then deletes only that date.
+    void deleteOneDate()
+    {
+        QVERIFY(seedDate("2017-03-31"));
+        QVERIFY(seedDate("2017-06-30"));
+        holderDataManage page("00");
+        ScriptedPromptHandler prompts;
+        prompts.answerNext(PROMPT_CANCEL);
+        page.deleteInfo("2017-06-30");
+        QCOMPARE(prompts.codes(), QStringList{"Q0003"});
+        QVERIFY(prompts.messages.first().text.startsWith("期数：2017-06-30\n"));
+        QCOMPARE(page.totalRows(), 2);
+        prompts.clear();
+        prompts.answerNext(PROMPT_OK);
+        QSignalSpy label(&page, &holderDataManage::sendUpdateLabelSignalFromSub);
+        page.deleteInfo("2017-06-30");
+        QCOMPARE(prompts.codes(), (QStringList{"Q0003", "I0003"}));
+        QCOMPARE(page.totalRows(), 1);
+        QCOMPARE(count("analyzeFileTable"), 1);
+        QCOMPARE(label.size(), 1);
+    }
+
+    void deleteAllData()
+    {
+        QVERIFY(seedDate("2017-03-31"));
+        QVERIFY(seedDate("2017-06-30"));
+        holderDataManage page("00");
+        ScriptedPromptHandler prompts;
+        prompts.answerNext(PROMPT_OK);
+        page.on_delAll_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{"Q0031", "I0052"}));
+        QCOMPARE(page.totalRows(), 0);
+        QCOMPARE(count("analyzeFileTable"), 0);
+        QCOMPARE(count("holderInfoTable"), 0);
+    }
+
+    // A tool that is not built in reports so instead of doing nothing.
+    void missingToolIsReported()
+    {
+        holderDataManage page("00");
+        ScriptedPromptHandler prompts;
+        page.on_btnImportHB_clicked();
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(prompts.messages.first().text.contains("合并导入"));
+    }
+
+    // While a file is read the import button is hidden and the progress shown; afterwards back.
+    void progressWidgetsDuringAnImport()
+    {
+        holderDataManage page("00");
+        page.show();
+        auto *button = page.findChild<QPushButton *>("btnImportFile");
+        auto *bar = page.findChild<QProgressBar *>("wImportProgressBar");
+        auto *name = page.findChild<QLabel *>("lblFileName");
+        bool hiddenDuring = false;
+        connect(&page.importFlow(), &RegisterImportFlow::fileAnnounced, this, [&] {
+            hiddenDuring = !button->isVisible() && bar->isVisible() && name->isVisible();
+        });
+        ScriptedPromptHandler prompts;
+        QFile f(m_dir->filePath("x.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        prompts.chooseNext(f.fileName());
+        page.on_btnImportFile_clicked();
+        QVERIFY(hiddenDuring);
+        QCOMPARE(name->text(), QString("正在处理“x.txt”文件"));
+        QVERIFY(button->isVisible());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+    }
+};
+
+LUMO_TEST_MAIN(TestDataManagePage)
+#include "tst_datamanage_page.moc"
