@@ -1,5 +1,6 @@
 // Program entry: application state, crash reports, the one-copy guard, the log, the update
 // check, the two database connections, the style sheet, the login and the main window.
+#include "forms/builtinpages.h"
 #include "app/mainwindow.h"
 #include "app/stylesheet.h"
 #include "app/widgetprompthandler.h"
@@ -59,6 +60,7 @@ void announceCrashReports(const QString &logFolder)
 // The main window of the program; its event loop's return value ends the run.
 int runMainWindow(QApplication &app)
 {
+    registerBuiltInPages();
     MainWindow *window = MainWindow::getInstance();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
