@@ -34,9 +34,21 @@ class TestDbBackup : public QObject
         QVERIFY(q.exec());
     }
 
+    // The online refreshes a restore asks for (pages they were asked for), instead of the
+    // service clients.
+    QList<QObject *> m_priceRequests, m_changeRequests;
+
 private slots:
+    void initTestCase()
+    {
+        IODataBaseServices::requestStockPrices = [this](QObject *page) { m_priceRequests.append(page); };
+        IODataBaseServices::requestSharesChange = [this](QObject *page) { m_changeRequests.append(page); };
+    }
+
     void init()
     {
+        m_priceRequests.clear();
+        m_changeRequests.clear();
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
         fixtures::setLoginState();
@@ -80,6 +92,9 @@ private slots:
                  QStringLiteral("2.10.0"));
         QVERIFY(QFile::exists(dbIODatabase::previousFilePath(m_work)));
         QVERIFY(!QFile::exists(m_work + QStringLiteral(".restoring")));
+        // Prices and share changes are asked for again, once each, for this page.
+        QCOMPARE(m_priceRequests, QList<QObject *>{&page});
+        QCOMPARE(m_changeRequests, QList<QObject *>{&page});
     }
 
     void refusedRestoreLeavesWorkDatabase_data()

@@ -8,6 +8,7 @@
 #include "InterfaceHttps/companydatabase.h"
 #include "InterfaceHttps/loginchain.h"
 #include "common/AppConfig.h"
+#include "fixtures/companydb.h"
 #include "fixtures/servicedbfixture.h"
 #include "serviceemulator.h"
 
@@ -122,6 +123,38 @@ private slots:
         const emulator::Request login = emu->requestsTo(company + QStringLiteral("/api/analyzeLogin")).value(0);
         QCOMPARE(login.field(QStringLiteral("password")), LoginChain::passwordDigest(QStringLiteral("Demo@2026")));
         QVERIFY(!login.body.contains("Demo@2026"));
+    }
+
+    // A database an earlier version left at the company path is upgraded by the login: the
+    // schema, the one-shot repairs (the identity repair only on the Shenzhen boards) and,
+    // after the share information, the A/B conversion and the saved searches.
+    void loginUpgradesOldDatabase()
+    {
+        const QString path = companydb::databaseFilePath(QStringLiteral("600999"));
+        QFile::remove(path);
+        QString error;
+        QVERIFY2(fixtures::buildOldCompanyDatabase(path, &error), qPrintable(error));
+        LoginChain chain;
+        QCOMPARE(runLogin(chain, false, QStringLiteral("600999"), QStringLiteral("demo"), QStringLiteral("Demo@2026")), QString());
+        QCOMPARE(companydb::fieldValue(QStringLiteral("appVersion")), QStringLiteral("2.10.0"));
+        for (const char *mark : {"groupBugfix", "holderTypeBugfix", "holderIdBugfix", "HolderRegionBugfix", "bStockDbTablefix",
+                                 "FilesUrlBugfix", "fixedHolderLabelBugfix", "fixedMaxGroupIdBugfix", "advanceSearchDbTablefix"})
+            QVERIFY2(companydb::fieldValue(QLatin1String(mark)) == QLatin1String("true"), mark);
+        // The holders of the old file got their ids; the login wrote its row into the new table.
+        QCOMPARE(count("SELECT COUNT(*) FROM holderInfoTable WHERE holderId IS NULL OR holderId = ''"), 0);
+        QVERIFY(count("SELECT COUNT(*) FROM holderInfoTable") > 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM systemBaseInfoTable"), 1);
+        // A second login finds nothing left to do and keeps the data as it is.
+        const QString before = fixtures::dumpSchemaAndRows(QSqlDatabase::database(QStringLiteral("work")),
+                                                           {QStringLiteral("systemBaseInfoTable"), QStringLiteral("manageInfoTable"),
+                                                            QStringLiteral("buriedPointTable")});
+        LoginChain again;
+        QCOMPARE(runLogin(again, false, QStringLiteral("600999"), QStringLiteral("demo"), QStringLiteral("Demo@2026")), QString());
+        QCOMPARE(fixtures::dumpSchemaAndRows(QSqlDatabase::database(QStringLiteral("work")),
+                                             {QStringLiteral("systemBaseInfoTable"), QStringLiteral("manageInfoTable"),
+                                              QStringLiteral("buriedPointTable")}),
+                 before);
+        QFile::remove(path);
     }
 
     void secondLoginUploadsUsageAndKeepsOneRow()

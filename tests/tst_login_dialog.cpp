@@ -307,7 +307,7 @@ private slots:
         if (result == 1)
             QCOMPARE(started.first(), updatepackage::unpackFolder() + QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe"));
         else
-            QCOMPARE(prompts().size(), 1);
+            QCOMPARE(codes(), QStringList{QLatin1String(result == -1 ? "E0094" : "E0095")});
         QVERIFY(!QFile::exists(getDataFolderPath() + QStringLiteral("../LumoAnaylze_Windows_UpdateInstaller.exe")));
         delete dialog;
     }

@@ -20,7 +20,7 @@ const char kAllCodes[] =
     "E0005 E0006 E0009 E0012 E0013 E0017 E0020 E0021 E0022 E0023 E0024 E0026 E0027 E0028 E0033 E0034 E0035 E0036 "
     "E0037 E0038 E0039 E0040 E0041 E0042 E0044 E0047 E0048 E0049 E0051 E0052 E0053 E0054 E0055 E0056 E0057 E0058 "
     "E0060 E0061 E0062 E0063 E0064 E0065 E0066 E0067 E0068 E0069 E0070 E0071 E0072 E0074 E0075 E0076 E0077 E0078 "
-    "E0079 E0080 E0081 E0082 E0083 E0084 E0085 E0086 E0087 E0088 E0089 E0090 E0091 E0092 E0093 I0001 I0002 I0003 "
+    "E0079 E0080 E0081 E0082 E0083 E0084 E0085 E0086 E0087 E0088 E0089 E0090 E0091 E0092 E0093 E0094 E0095 I0001 I0002 I0003 "
     "I0004 I0005 I0006 I0007 I0008 I0013 I0014 I0015 I0016 I0018 I0019 I0021 I0022 I0023 I0024 I0025 I0026 I0027 "
     "I0028 I0029 I0030 I0032 I0033 I0034 I0035 I0036 I0037 I0038 I0039 I0040 I0041 I0042 I0043 I0045 I0046 I0047 "
     "I0050 I0051 I0052 I0053 I0054 I0057 I0058 I0059 I0060 I0062 I0063 I0064 I0065 I0066 I0067 I0068 I0069 I0070 "
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         setMessageCatalogPath(path);
         const QStringList all = codes(kAllCodes);
-        QCOMPARE(all.size(), 164);
+        QCOMPARE(all.size(), 166);
         for (const QString &code : all) {
             const QString text = getMessageText(code);
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(code));
@@ -106,7 +106,7 @@ private slots:
         // Nothing in the catalogue that the program does not use.
         QSettings ini(path, QSettings::IniFormat);
         ini.beginGroup("MESSAGES");
-        QCOMPARE(ini.childKeys().size(), 164);
+        QCOMPARE(ini.childKeys().size(), all.size());
         // Quoted values keep commas, backslashes and quotes.
         QVERIFY(getMessageText("E0092").contains("\\ / : * ? \" < > |"));
         QCOMPARE(getMessageText("Q0029", "2024-01-01", "2023-12-31").count("2024-01-01"), 1);

@@ -1,6 +1,7 @@
 // What the data-management page and the converters ask of the imported registers: the kind of
 // file a date holds, its A/B pairing, the list of imported dates, managers, share totals.
 #include "dbholderdatamanage.h"
+#include "DBSrc/Common/dbfileurltable.h"
 #include "dbholderdatamanage_p.h"
 #include "dbtransaction.h"
 
@@ -28,9 +29,6 @@ bool isBlankCount(const QString &value)
     const QString v = value.trimmed();
     return v.isEmpty() || parseDecimalText(v) == 0.0;
 }
-
-// TODO(merge): shared constant
-const QString kImportFolderKey = QStringLiteral("importDbfOrZipUrl");
 
 } // namespace
 
@@ -269,9 +267,7 @@ bool dbHolderDataManage::cancelDateMate(const QString &pairingDate)
 QString dbHolderDataManage::getFileUrl()
 {
     LOG_START("%s", "");
-    QSqlQuery query = prepare(QStringLiteral("SELECT fieldValue FROM fileUrlTable WHERE fieldName = ?"));
-    query.bindValue(0, kImportFolderKey);
-    const QString folder = exec(query) && query.next() ? query.value(0).toString() : QString();
+    const QString folder = dbFileUrlTable::getValue(FILE_URL_IMPORT_KEY);
     LOG_END("Return:%s", folder.toUtf8().constData());
     return folder;
 }
@@ -279,8 +275,7 @@ QString dbHolderDataManage::getFileUrl()
 bool dbHolderDataManage::updateFileUrl(const QString &folder)
 {
     LOG_START("Param:%s", folder.toUtf8().constData());
-    const bool ok = execSql(QStringLiteral("INSERT OR REPLACE INTO fileUrlTable (fieldName, fieldValue) VALUES (?, ?)"),
-                            {kImportFolderKey, folder});
+    const bool ok = dbFileUrlTable::setValue(FILE_URL_IMPORT_KEY, folder);
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok;
 }

@@ -1,7 +1,6 @@
 #include "companydatabase.h"
 
-#include "DBSrc/dbtransaction.h"
-#include "DBSrc/servicedbtransaction.h"
+#include "DBSrc/cupdatedatabase.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
@@ -74,7 +73,7 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
     }
     if (!QFileInfo::exists(path)) {
         const QString tmpl = templateFilePath();
-        if (!QFile::copy(tmpl, path) || QFileInfo(path).size() == 0) {
+        if (!CUpdateDatabase::createDatabaseFromTemplate(tmpl, path)) {
             QFile::remove(path);
             if (error)
                 *error = QStringLiteral("the template database cannot be copied: ") + tmpl;
@@ -99,62 +98,67 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
     return created ? OpenResult::Created : OpenResult::Opened;
 }
 
+namespace {
+
+// The program opens the "template" connection at start; a caller that has not (a tool, a
+// test) gets it opened here on the installed template.
+bool ensureTemplateConnection()
+{
+    if (g_templateDb.isOpen())
+        return true;
+    const QString tmpl = templateFilePath();
+    if (!QFileInfo::exists(tmpl))
+        return false; // opening a missing file would create an empty template
+    if (!g_templateDb.isValid())
+        g_templateDb = QSqlDatabase::contains(QStringLiteral("template"))
+                           ? QSqlDatabase::database(QStringLiteral("template"), false)
+                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("template"));
+    g_templateDb.setDatabaseName(tmpl);
+    return g_templateDb.open();
+}
+
+} // namespace
+
 bool upgradeCompanyDatabase()
 {
-    LOG_PROCESS("Param:%s", "schema upgrade");
-    return true;
+    LOG_START("Param:%s", "schema upgrade");
+    if (!ensureTemplateConnection()) {
+        LOG_END("Return:%s", "no template database");
+        return false;
+    }
+    CUpdateDatabase update;
+    const bool ok = update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"),
+                                          update.getTableNameList(QStringLiteral("template")));
+    LOG_END("Return:%s", ok ? "true" : "false");
+    return ok;
 }
 
 QString fieldValue(const QString &key)
 {
-    QSqlQuery q(serviceWorkDb());
-    if (!prepareLogged(q, QStringLiteral("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = :fieldName")))
-        return QString();
-    q.bindValue(QStringLiteral(":fieldName"), key);
-    if (!execLogged(q) || !q.next())
-        return QString();
-    return q.value(0).toString();
+    return CUpdateDatabase().getFieldValue(key);
 }
 
 bool setFieldValue(const QString &key, const QString &value)
 {
-    QSqlQuery q(serviceWorkDb());
-    if (!prepareLogged(q, QStringLiteral("INSERT OR REPLACE INTO applicationInfoTable (fieldName, fieldValue) VALUES (:fieldName, :fieldValue)")))
-        return false;
-    q.bindValue(QStringLiteral(":fieldName"), key);
-    q.bindValue(QStringLiteral(":fieldValue"), value);
-    return execLogged(q);
+    return CUpdateDatabase().setFieldValue(key, value);
 }
 
-bool initialiseFreshCompanyDatabase(const QString &version)
+bool initialiseFreshCompanyDatabase()
 {
-    DbTransaction tx(serviceWorkDb());
-    if (!tx.isActive() || !setFieldValue(QStringLiteral("appVersion"), version))
-        return false;
-    for (const char *flag : {"groupBugfix", "holderTypeBugfix", "holderIdBugfix", "HolderRegionBugfix", "IDNumberBugfix",
-                             "bStockDbTablefix", "FilesUrlBugfix"}) {
-        if (!setFieldValue(QLatin1String(flag), QStringLiteral("true")))
-            return false;
-    }
-    // The built-in holder labels come with the storage layer's CUpdateDatabase.
-    if (!setFieldValue(QStringLiteral("fixedHolderLabelBugfix"), QStringLiteral("true")))
-        return false;
-    return tx.commit();
+    return CUpdateDatabase().markFreshCopy();
 }
 
-void repairIdentityOnce(const QString &belongsPlate)
+bool repairIdentityOnce()
 {
-    if (belongsPlate != QLatin1String("00") && belongsPlate != QLatin1String("01") && belongsPlate != QLatin1String("02"))
-        return;
-    if (fieldValue(QStringLiteral("IDNumberBugfix")) == QLatin1String("true"))
-        return;
-    // The repair pass is the storage layer's; its flag is set only once the pass has run,
-    // so the repair is not marked done before it exists.
-    LOG_PROCESS("Param:%s", "identity repair pending");
+    return CUpdateDatabase().updateHolderIdAndIDNumberOnce();
 }
 
-void afterShareInformation()
+bool afterShareInformation()
 {
+    CUpdateDatabase update;
+    bool ok = update.changeDatabaseToABStockAfterOnce(QStringLiteral("work"));
+    ok = update.changeDatabaseToAdvanceSearchOnce(QStringLiteral("work")) && ok;
+    return ok;
 }
 
 } // namespace companydb

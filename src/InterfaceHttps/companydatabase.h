@@ -18,20 +18,17 @@ enum class OpenResult { Opened, Created, Failed };
 // fails, and nothing is written into the failed copy.
 OpenResult openCompanyDatabase(const QString &companyCode, QString *error = nullptr);
 
-// --- hooks into the storage layer ---------------------------------------------------------
-// TODO(merge): call CUpdateDatabase (getTableNameList + updateDatabase) once the storage
-// layer is in main. Until then an existing database is used as it is.
+// --- the storage layer's steps, in the order it expects ----------------------------------
+// A freshly created copy: appVersion, the repair marks and the built-in holder labels.
+bool initialiseFreshCompanyDatabase();
+// Schema brought up to the template (connection "template", opened on templateFilePath()
+// when the program has not opened it) and the pending one-shot repairs.
 bool upgradeCompanyDatabase();
-// Marks a database freshly copied from the template: "appVersion" and every repair flag,
-// and the built-in holder labels.
-// TODO(merge): CUpdateDatabase::setFieldValue / insertFixedHolderLabels.
-bool initialiseFreshCompanyDatabase(const QString &version);
-// One-time identity repair of Shenzhen companies (board "00", "01", "02").
-// TODO(merge): CUpdateDatabase::updateHolderIdAndIDNumber.
-void repairIdentityOnce(const QString &belongsPlate);
+// One-time identity repair of Shenzhen companies (board "00", "01", "02"); needs the
+// company's board in the application state.
+bool repairIdentityOnce();
 // After the A/B share information: the A/B conversion and the built-in saved searches.
-// TODO(merge): changeDatabaseToABStockAfterOnce / changeDatabaseToAdvanceSearchOnce.
-void afterShareInformation();
+bool afterShareInformation();
 
 // applicationInfoTable access on "work".
 QString fieldValue(const QString &key);

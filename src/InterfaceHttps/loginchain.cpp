@@ -219,9 +219,10 @@ bool LoginChain::checkAndOpenDatabase(LoginMessage *failure)
     QString error;
     const companydb::OpenResult opened = companydb::openCompanyDatabase(g_appConfig->companyCode, &error);
     bool ok = opened != companydb::OpenResult::Failed;
+    // A new copy is marked first, so that the upgrade finds its repairs done.
     if (ok && opened == companydb::OpenResult::Created)
-        ok = companydb::initialiseFreshCompanyDatabase(g_appConfig->version);
-    else if (ok)
+        ok = companydb::initialiseFreshCompanyDatabase();
+    if (ok)
         ok = companydb::upgradeCompanyDatabase();
     if (!ok && failure) {
         failure->icon = LoginMessage::Critical;
@@ -383,7 +384,9 @@ void LoginChain::getCompanyInfoReply()
     takeString(r, "belongsPlate", &c.belongsPlate);
     takeString(r, "ipoFlag", &c.ipoFlag);
     rewriteLoginRow();
-    companydb::repairIdentityOnce(r.value(QStringLiteral("belongsPlate")).toString());
+    // A repair that fails stays unmarked and is tried again at the next login.
+    if (!companydb::repairIdentityOnce())
+        LOG_PROCESS("Error:%s", "identity repair failed");
     if (c.ipoFlag != QLatin1String("2"))
         c.maxHolderCount = 1000;
     sendGetCompanyABShareInfoRequest(c.companyCode);
@@ -473,7 +476,8 @@ void LoginChain::getCompanyABShareInfoReply()
     }
     c.shareStructure = hasA && hasB ? QStringLiteral("2") : (hasB ? QStringLiteral("1") : QStringLiteral("0"));
     rewriteLoginRow();
-    companydb::afterShareInformation();
+    if (!companydb::afterShareInformation())
+        LOG_PROCESS("Error:%s", "A/B conversion or saved searches failed");
     LOG_END("Return:%s", "login accepted");
     emit succeeded();
 }

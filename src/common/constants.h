@@ -90,6 +90,8 @@ static const QString DB_FILE_NAME = QStringLiteral("LumoHolderAnalyzeTools.db");
 static const QString DB_BASE_NAME = QStringLiteral("LumoHolderAnalyzeTools");
 static const QString DB_SUFFIX = QStringLiteral("db");
 static const QString TEMPLATE_DB_FOLDER = QStringLiteral("/dat/bak/");
+// Key of fileUrlTable under which the folder of the last register import is remembered.
+static const QString FILE_URL_IMPORT_KEY = QStringLiteral("importDbfOrZipUrl");
 static const QString SETTINGS_FILE_PATH = QStringLiteral("/LumoAnalyze Files/Setting/LumoAnalyze.cfg");
 // Working folder of the Word reports: a private folder of this run, created on first use and
 // removed when the process ends (ends with "/"). See getTempFolderPath in Paths.h.

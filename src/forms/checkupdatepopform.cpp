@@ -160,7 +160,7 @@ void CheckUpdatePopForm::installDownloadedPackage()
         PromptRequest r;
         r.parent = this;
         r.icon = PromptIcon::Warning;
-        r.text = QStringLiteral("更新包无法解压，未启动安装程序。");
+        r.code = QStringLiteral("E0094");
         showMessage(r);
         emit installResult(-1);
         return;
@@ -176,7 +176,7 @@ void CheckUpdatePopForm::installDownloadedPackage()
         PromptRequest r;
         r.parent = this;
         r.icon = PromptIcon::Warning;
-        r.text = QStringLiteral("安装程序校验失败，未启动安装程序。");
+        r.code = QStringLiteral("E0095");
         showMessage(r);
         emit installResult(0);
         return;

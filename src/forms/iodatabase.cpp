@@ -3,7 +3,11 @@
 #include "ui_iodatabase.h"
 
 #include "DBSrc/cupdatedatabase.h"
+#include "DBSrc/dbfundproductinfotable.h"
 #include "DBSrc/dbiodatabase.h"
+#include "InterfaceHttps/lumofundproduct.h"
+#include "InterfaceHttps/lumoshareschangeevent.h"
+#include "InterfaceHttps/lumostockpricehttp.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -11,9 +15,26 @@
 #include <QDir>
 #include <QFileInfo>
 
-std::function<void(LumoFundProduct *, QObject *)> IODataBaseServices::refreshFundProducts;
-std::function<void(QObject *)> IODataBaseServices::requestStockPrices;
-std::function<void(QObject *)> IODataBaseServices::requestSharesChange;
+std::function<void(LumoFundProduct *, QObject *)> IODataBaseServices::refreshFundProducts =
+    [](LumoFundProduct *fundProduct, QObject *) {
+        if (!fundProduct)
+            return;
+        // The answers arrive later and are stored through the table, so it lives as long as
+        // the client; one table serves every restore.
+        auto *table = fundProduct->findChild<dbFundProductInfoTable *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!table)
+            table = new dbFundProductInfoTable(fundProduct);
+        const QList<QCOM_FundProductInfo *> holders = table->getAllHolderInfo();
+        fundProduct->setFundProductInfoTable(table);
+        fundProduct->sendGetFundProductInfo(holders, false);
+        qDeleteAll(holders); // the requests are built from them; nothing keeps the pointers
+    };
+std::function<void(QObject *)> IODataBaseServices::requestStockPrices = [](QObject *page) {
+    (new LumoStockPriceHttp(page))->sendGetStockPriceInfoRequest();
+};
+std::function<void(QObject *)> IODataBaseServices::requestSharesChange = [](QObject *page) {
+    (new LumoSharesChangeEvent(page))->sendGetSharesChangeEvent();
+};
 
 namespace {
 QString folderOf(const QString &path)

@@ -14,17 +14,16 @@ namespace Ui {
 class IODataBase;
 }
 
-// The online refreshes after a restore. The service clients are wired in by the program
-// (main window start-up): until then the steps only advance the progress.
+// The online refreshes after a restore; by default they run the service clients, each a
+// child of the page. Tests replace them.
 struct IODataBaseServices
 {
-    // Fund products of the holders (dbFundProductInfoTable::getAllHolderInfo, then
+    // Fund products of the holders (a dbFundProductInfoTable child of the client: getAllHolderInfo, then
     // LumoFundProduct::setFundProductInfoTable and sendGetFundProductInfo(holders, false)).
     static std::function<void(LumoFundProduct *fundProduct, QObject *page)> refreshFundProducts;
     // A new LumoStockPriceHttp child of page, sendGetStockPriceInfoRequest().
     static std::function<void(QObject *page)> requestStockPrices;
-    // TODO(lead): wire the share-change client (LumoSharesChangeEvent, a child of page,
-    // sendGetSharesChangeEvent()).
+    // A new LumoSharesChangeEvent child of page, sendGetSharesChangeEvent().
     static std::function<void(QObject *page)> requestSharesChange;
 };
 
