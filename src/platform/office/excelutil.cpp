@@ -13,6 +13,13 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 thread_local QString t_lastError;
@@ -51,6 +58,9 @@ struct XlsHandle
     }
 };
 
+bool convertIsolated(const QString &source, const QString &out);
+bool convertInProcess(const QString &source, const QString &out);
+
 bool fail(const QString &text)
 {
     t_lastError = text;
@@ -81,10 +91,94 @@ bool ExcelUtil::xlsSaveAsXlsx(const QString &source, QString &out)
         return fail(QStringLiteral("no temporary folder for the conversion"));
     if (!QFileInfo(source).isFile())
         return fail(QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(source)));
+    return convertIsolated(source, out);
+}
 
+namespace {
+
+// FreeXL reads past its buffers on some damaged workbooks, so the conversion runs in a child
+// process: a crash there is a failed conversion, never a crashed program. The child reports
+// its error text through a pipe; the parent waits at most two minutes.
+bool convertIsolated(const QString &source, const QString &out)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return fail(QStringLiteral("cannot start the conversion"));
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return fail(QStringLiteral("cannot start the conversion"));
+    }
+    if (child == 0) {
+        close(fds[0]);
+        const bool ok = convertInProcess(source, out);
+        if (!ok) {
+            const QByteArray text = t_lastError.toUtf8();
+            ssize_t written = 0;
+            while (written < text.size()) {
+                const ssize_t n = write(fds[1], text.constData() + written, size_t(text.size() - written));
+                if (n <= 0)
+                    break;
+                written += n;
+            }
+        }
+        close(fds[1]);
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    QByteArray message;
+    QElapsedTimer timer;
+    timer.start();
+    bool timedOut = false;
+    for (;;) {
+        struct pollfd p = {fds[0], POLLIN, 0};
+        const int left = int(120000 - timer.elapsed());
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        const int r = poll(&p, 1, left);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            timedOut = r == 0;
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // end of file: the child is done
+        if (message.size() < 65536)
+            message.append(buffer, int(n));
+    }
+    close(fds[0]);
+    if (timedOut)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut) {
+        QFile::remove(out);
+        return fail(QStringLiteral("the workbook could not be read in time"));
+    }
+    if (WIFSIGNALED(status)) {
+        QFile::remove(out);
+        return fail(QStringLiteral("the workbook is damaged and cannot be read"));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFileInfo(out).isFile())
+        return true;
+    return fail(message.isEmpty() ? QStringLiteral("the workbook cannot be converted") : QString::fromUtf8(message));
+}
+
+bool convertInProcess(const QString &source, const QString &out)
+{
+    int rc = FREEXL_OK;
     XlsHandle xls;
     const QByteArray path = QFile::encodeName(source);
-    int rc = freexl_open(path.constData(), &xls.handle);
+    rc = freexl_open(path.constData(), &xls.handle);
     if (rc != FREEXL_OK)
         return fail(freexlErrorText(rc));
 
@@ -155,3 +249,5 @@ bool ExcelUtil::xlsSaveAsXlsx(const QString &source, QString &out)
         return fail(doc.errorString());
     return true;
 }
+
+} // namespace
