@@ -12,24 +12,6 @@
 
 namespace {
 
-QString text(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(g_workDb);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-}
-
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(g_workDb);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec();
-}
-
 fixtures::RegisterRow holder(const QString &name)
 {
     fixtures::RegisterRow r;
@@ -43,7 +25,7 @@ fixtures::RegisterRow holder(const QString &name)
 
 qint64 idOf(const QString &name)
 {
-    return text("SELECT holderId FROM holderInfoTable WHERE accountName = ?", {name}).toLongLong();
+    return fixtures::workText("SELECT holderId FROM holderInfoTable WHERE accountName = ?", {name}).toLongLong();
 }
 
 } // namespace
@@ -101,35 +83,35 @@ private slots:
         QVERIFY(importRegister("2026-06-30", {"戊"}, "200001")); // 戊 also in the B register of the date
         const qint64 a = idOf("甲"), c = idOf("丙");
         for (qint64 id : {a, c}) {
-            QVERIFY(run("INSERT INTO focusHolderTable (stockCode, holderId) VALUES ('000001', ?), ('200001', ?)", {id, id}));
-            QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', ?, 'n', ?)", {id, id}));
-            QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, accountName, securitycode) VALUES (?, 'n', 'F1')", {id}));
-            QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
+            QVERIFY(fixtures::workRun("INSERT INTO focusHolderTable (stockCode, holderId) VALUES ('000001', ?), ('200001', ?)", {id, id}));
+            QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', ?, 'n', ?)", {id, id}));
+            QVERIFY(fixtures::workRun("INSERT INTO fundProductInfoTable (holderId, accountName, securitycode) VALUES (?, 'n', 'F1')", {id}));
+            QVERIFY(fixtures::workRun("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
                         "VALUES ('M', 'm', 999, ?)",
                         {id}));
-            QVERIFY(run("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', ?), ('200001', ?)",
+            QVERIFY(fixtures::workRun("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', ?), ('200001', ?)",
                         {id, id}));
         }
         dbHolderDataManage page;
         QVERIFY(page.deleteInfoByDate("2026-06-30", false));
 
-        QCOMPARE(text("SELECT GROUP_CONCAT(accountName) FROM (SELECT accountName FROM holderInfoTable ORDER BY accountName)"),
+        QCOMPARE(fixtures::workText("SELECT GROUP_CONCAT(accountName) FROM (SELECT accountName FROM holderInfoTable ORDER BY accountName)"),
                  QString("乙,戊,甲"));
-        QCOMPARE(text("SELECT COUNT(*) FROM holderTypeTable WHERE holderId = ?", {c}), QString("0"));
-        QCOMPARE(text("SELECT COUNT(*) FROM holderTypeTable WHERE holderId = ?", {a}), QString("1"));
-        QCOMPARE(text("SELECT GROUP_CONCAT(stockCode) FROM focusHolderTable WHERE holderId = ?", {c}), QString("200001"));
-        QCOMPARE(text("SELECT COUNT(*) FROM focusHolderTable WHERE holderId = ?", {a}), QString("2"));
-        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable WHERE certificateId = ?", {c}), QString("0"));
-        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable WHERE certificateId = ?", {a}), QString::number(a));
-        QCOMPARE(text("SELECT GROUP_CONCAT(masterHolderId) FROM holderRelationshipTable"), QString::number(a));
-        QCOMPARE(text("SELECT GROUP_CONCAT(holderId) FROM fundProductInfoTable"), QString::number(a));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderTypeTable WHERE holderId = ?", {c}), QString("0"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderTypeTable WHERE holderId = ?", {a}), QString("1"));
+        QCOMPARE(fixtures::workText("SELECT GROUP_CONCAT(stockCode) FROM focusHolderTable WHERE holderId = ?", {c}), QString("200001"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE holderId = ?", {a}), QString("2"));
+        QCOMPARE(fixtures::workText("SELECT holderId FROM holderGroupDetailTable WHERE certificateId = ?", {c}), QString("0"));
+        QCOMPARE(fixtures::workText("SELECT holderId FROM holderGroupDetailTable WHERE certificateId = ?", {a}), QString::number(a));
+        QCOMPARE(fixtures::workText("SELECT GROUP_CONCAT(masterHolderId) FROM holderRelationshipTable"), QString::number(a));
+        QCOMPARE(fixtures::workText("SELECT GROUP_CONCAT(holderId) FROM fundProductInfoTable"), QString::number(a));
         // Indicators of the date's holders go for this stock only.
-        QCOMPARE(text("SELECT GROUP_CONCAT(stockCode) FROM holderIndicatorDetailTable WHERE holderId = ?", {a}),
+        QCOMPARE(fixtures::workText("SELECT GROUP_CONCAT(stockCode) FROM holderIndicatorDetailTable WHERE holderId = ?", {a}),
                  QString("200001"));
-        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30' AND stockCode = '000001'"),
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30' AND stockCode = '000001'"),
                  QString("0"));
-        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE stockCode = '200001'"), QString("1"));
-        QCOMPARE(text("SELECT COUNT(*) FROM holdingTotalInfoTable"), QString("2"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE stockCode = '200001'"), QString("1"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingTotalInfoTable"), QString("2"));
         QCOMPARE(page.getDateList(), QStringList{"2026-03-31"});
 
         // Ids of removed holders are not handed out again.
@@ -152,26 +134,26 @@ private slots:
         QFETCH(bool, removed);
         m_config.currentStockCode = stock;
         QVERIFY(importRegister("2026-06-30", {"甲"}, stock));
-        QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('C9', '信用户', 50)"));
-        QVERIFY(run("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES ('2026-06-30', ?, 50)",
+        QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('C9', '信用户', 50)"));
+        QVERIFY(fixtures::workRun("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES ('2026-06-30', ?, 50)",
                     {stock}));
         dbHolderDataManage page;
         QVERIFY(page.deleteInfoByDate("2026-06-30", false));
-        QCOMPARE(text("SELECT COUNT(*) FROM holderInfoTable WHERE holderId = 50"), QString(removed ? "0" : "1"));
-        QCOMPARE(text("SELECT COUNT(*) FROM creditDetailTable"), QString("0"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderInfoTable WHERE holderId = 50"), QString(removed ? "0" : "1"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM creditDetailTable"), QString("0"));
     }
 
     // The last date takes every holder, and with them relations and fund products.
     void deletingTheLastDateEmptiesTheHolders()
     {
         QVERIFY(importRegister("2026-06-30", {"甲"}));
-        QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
+        QVERIFY(fixtures::workRun("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
                     "VALUES ('X', 'x', 77, 78)"));
-        QVERIFY(run("INSERT INTO fundProductInfoTable (holderId, accountName, securitycode) VALUES (78, 'n', 'F')"));
+        QVERIFY(fixtures::workRun("INSERT INTO fundProductInfoTable (holderId, accountName, securitycode) VALUES (78, 'n', 'F')"));
         dbHolderDataManage page;
         QVERIFY(page.deleteInfoByDate("2026-06-30", false));
         for (const char *table : {"holderInfoTable", "holderRelationshipTable", "fundProductInfoTable", "analyzeFileTable"})
-            QCOMPARE(text(QString("SELECT COUNT(*) FROM ") + table), QString("0"));
+            QCOMPARE(fixtures::workText(QString("SELECT COUNT(*) FROM ") + table), QString("0"));
     }
 
     void pairing_data()
@@ -186,11 +168,11 @@ private slots:
         QFETCH(bool, hasDateMate);
         QVERIFY(importRegister("2026-06-30", {"甲"}));
         QVERIFY(importRegister("2026-06-29", {"乙"}, "200001"));
-        QVERIFY(run("UPDATE analyzeFileTable SET syncAnalyzeDate = '2026-06-30'"));
+        QVERIFY(fixtures::workRun("UPDATE analyzeFileTable SET syncAnalyzeDate = '2026-06-30'"));
         dbHolderDataManage page;
         QCOMPARE(page.getDateMateResult("2026-06-29"), true);
         QVERIFY(page.deleteInfoByDate("2026-06-30", hasDateMate));
-        QCOMPARE(text("SELECT IFNULL(syncAnalyzeDate, 'NULL') FROM analyzeFileTable WHERE stockCode = '200001'"),
+        QCOMPARE(fixtures::workText("SELECT IFNULL(syncAnalyzeDate, 'NULL') FROM analyzeFileTable WHERE stockCode = '200001'"),
                  QString(hasDateMate ? "NULL" : "2026-06-30"));
     }
 
@@ -199,32 +181,32 @@ private slots:
     {
         QVERIFY(importRegister("2026-03-31", {"甲"}));
         QVERIFY(importRegister("2026-06-30", {"甲", "乙", "丙"}));
-        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-乙', '乙', ?)", {idOf("乙")}));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-乙', '乙', ?)", {idOf("乙")}));
         const qint64 before = idOf("丙");
         QVERIFY(importRegister("2026-06-30", {"甲", "乙"}, "000001", true));
-        QCOMPARE(text("SELECT COUNT(*) FROM holderInfoTable WHERE accountName = '丙'"), QString("0"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderInfoTable WHERE accountName = '丙'"), QString("0"));
         QVERIFY(idOf("乙") > before); // a new identity, above every id handed out before
-        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable"), QString::number(idOf("乙"))); // bound again
-        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("2"));
-        QCOMPARE(text("SELECT COUNT(*) FROM analyzeFileTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("1"));
+        QCOMPARE(fixtures::workText("SELECT holderId FROM holderGroupDetailTable"), QString::number(idOf("乙"))); // bound again
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("2"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM analyzeFileTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("1"));
     }
 
     void deleteAllKeepsGroupsAndSettings()
     {
         QVERIFY(importRegister("2026-06-30", {"甲", "乙"}));
         const qint64 highest = qMax(idOf("甲"), idOf("乙"));
-        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-甲', '甲', ?)", {idOf("甲")}));
-        QVERIFY(run("INSERT INTO fileUrlTable VALUES ('importDbfOrZipUrl', '/data/')"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-甲', '甲', ?)", {idOf("甲")}));
+        QVERIFY(fixtures::workRun("INSERT INTO fileUrlTable VALUES ('importDbfOrZipUrl', '/data/')"));
         dbHolderDataManage page;
         QVERIFY(page.deleteAll());
         for (const char *table : {"holderInfoTable", "holderTypeTable", "holdingDetailTable", "holdingTotalInfoTable",
                                   "analyzeFileTable"})
-            QCOMPARE(text(QString("SELECT COUNT(*) FROM ") + table), QString("0"));
-        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable"), QString("0"));
+            QCOMPARE(fixtures::workText(QString("SELECT COUNT(*) FROM ") + table), QString("0"));
+        QCOMPARE(fixtures::workText("SELECT holderId FROM holderGroupDetailTable"), QString("0"));
         QCOMPARE(page.getFileUrl(), QString("/data/"));
         QVERIFY(importRegister("2026-06-30", {"甲"}));
         QCOMPARE(idOf("甲"), highest + 1);
-        QCOMPARE(text("SELECT holderId FROM holderGroupDetailTable"), QString::number(highest + 1));
+        QCOMPARE(fixtures::workText("SELECT holderId FROM holderGroupDetailTable"), QString::number(highest + 1));
     }
 };
 

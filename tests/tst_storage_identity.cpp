@@ -12,19 +12,10 @@
 
 namespace {
 
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(g_workDb);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec();
-}
-
 void addHolder(qint64 id, const QString &cert, const QString &idNumber, const QString &name, const QString &universal,
                const QVariant &address)
 {
-    QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, IDNumber, universalAccount, "
+    QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, IDNumber, universalAccount, "
                 "holderId) VALUES (?, ?, ?, ?, ?, ?)",
                 {cert, name, address, idNumber, universal, id}));
 }
@@ -114,9 +105,9 @@ private slots:
         addHolder(15, "C15", "", "张三", "", "深圳市福田区3号");
         addHolder(0, "C16", "999", "零号", "", "");
         addHolder(17, "C17", "44010119700101222x", "钱九", "", "杭州市1号");
-        QVERIFY(run("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
+        QVERIFY(fixtures::workRun("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
                     "VALUES ('R1', '周八', 18, 12)"));
-        QVERIFY(run("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES (?, '20')",
+        QVERIFY(fixtures::workRun("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES (?, '20')",
                     {dbHolderDataManage::kHolderIdHighWaterKey}));
 
         dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
@@ -159,12 +150,12 @@ private slots:
     // and a holder that also holds at a later date keeps that date's details.
     void holderDetailsRespectEditsAndLaterDates()
     {
-        QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, telephone, postalcode, "
+        QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, telephone, postalcode, "
                     "regionName, IDNumber, holderId, currentAddressChangeFlg, telephoneChangeFlg) "
                     "VALUES ('C1', '甲', '旧址', '111', '100000', '北京', '', 1, '1', NULL)"));
-        QVERIFY(run("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, IDNumber, holderId) "
+        QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, IDNumber, holderId) "
                     "VALUES ('C2', '乙', '乙旧址', 'OLD', 2)"));
-        QVERIFY(run("INSERT INTO holdingDetailTable (currentAnalyzeDate, stockCode, holderId, totalCount) "
+        QVERIFY(fixtures::workRun("INSERT INTO holdingDetailTable (currentAnalyzeDate, stockCode, holderId, totalCount) "
                     "VALUES ('2026-12-31', '000001', 2, 5)"));
         dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
         dbHolderDataManage::ImportScope scope(&store);
@@ -194,9 +185,9 @@ private slots:
     // Waiting group memberships are bound; bound ones are left alone.
     void groupMembershipsAreBoundWhenWaiting()
     {
-        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'C1', '甲', 0)"));
-        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000002', 'C1', '甲', 7)"));
-        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'C2', '乙', 9)"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'C1', '甲', 0)"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000002', 'C1', '甲', 7)"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'C2', '乙', 9)"));
         dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
         dbHolderDataManage::ImportScope scope(&store);
         QVERIFY(store.updateGroupDetailHolderId(3, "C1", "甲"));
@@ -209,9 +200,9 @@ private slots:
     // Indicators and labels of the written holders go for the current stock only.
     void indicatorsOfTheCurrentStockAreDropped()
     {
-        QVERIFY(run("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', 1), ('200001', 1), "
+        QVERIFY(fixtures::workRun("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', 1), ('200001', 1), "
                     "('000001', 2)"));
-        QVERIFY(run("INSERT INTO holderLabelDetailTable (stockCode, holderId, labelCode) VALUES ('000001', 1, '1001'), "
+        QVERIFY(fixtures::workRun("INSERT INTO holderLabelDetailTable (stockCode, holderId, labelCode) VALUES ('000001', 1, '1001'), "
                     "('200001', 1, '1001')"));
         dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
         dbHolderDataManage::ImportScope scope(&store);

@@ -14,24 +14,6 @@
 
 namespace {
 
-QString text(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(g_workDb);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-}
-
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(g_workDb);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec();
-}
-
 fixtures::RegisterRow holder(const QString &name, const QString &shares = "100", const QString &ratio = "1.00")
 {
     fixtures::RegisterRow r;
@@ -108,10 +90,10 @@ private slots:
         QFETCH(QString, trigger);
         QVERIFY(importRegister("2026-03-31", {holder("甲", "4000", "40.00")}));
         QVERIFY(importRegister("2026-06-30", {holder("甲", "4000", "40.00"), holder("乙"), holder("丙")}));
-        QVERIFY(run("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', 1)"));
-        QVERIFY(run("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-乙', '乙', 2)"));
-        QVERIFY(run("DELETE FROM applicationInfoTable"));
-        QVERIFY(run("CREATE TRIGGER injected " + trigger + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderIndicatorDetailTable (stockCode, holderId) VALUES ('000001', 1)"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', 'ID-乙', '乙', 2)"));
+        QVERIFY(fixtures::workRun("DELETE FROM applicationInfoTable"));
+        QVERIFY(fixtures::workRun("CREATE TRIGGER injected " + trigger + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
         const QString before = fixtures::dumpDatabase(g_workDb);
 
         // Replaces the date: 乙 and 丙 are purged first, 甲 (id 1, also held earlier) holds two
@@ -126,9 +108,9 @@ private slots:
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
 
         // The database is usable afterwards: the same register without the failure goes in.
-        QVERIFY(run("DROP TRIGGER injected"));
+        QVERIFY(fixtures::workRun("DROP TRIGGER injected"));
         QVERIFY(importRegister("2026-06-30", {holder("甲", "3000", "30.00"), holder("丁")}, true));
-        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("2"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30'"), QString("2"));
     }
 
     // Two accounts of one holder make one holding row.
@@ -139,11 +121,11 @@ private slots:
         second.creditAccount = "06-信";
         second.creditShares = "50";
         QVERIFY(importRegister("2026-06-30", {holder("甲", "150", "1.50"), holder("乙"), second}));
-        QCOMPARE(text("SELECT generalAccount || '|' || generalHoldingCount || '|' || creditAccount || '|' || "
+        QCOMPARE(fixtures::workText("SELECT generalAccount || '|' || generalHoldingCount || '|' || creditAccount || '|' || "
                       "creditHoldingCount || '|' || totalCount || '|' || printf('%.2f', totalRatio) || '|' || currentRank "
                       "FROM holdingDetailTable WHERE accountName = '甲'"),
                  QString("08-甲/08-二|400|06-信|50|450|1.75|1"));
-        QCOMPARE(text("SELECT COUNT(*) FROM holderInfoTable"), QString("2"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderInfoTable"), QString("2"));
     }
 
     void progressIsThrottled()
@@ -198,10 +180,10 @@ private slots:
         QVERIFY(importRegister("2026-06-30", {holder("甲")}));
         QVERIFY(importRegister("2026-03-31", {holder("甲")}));
         QVERIFY(importRegister("2026-06-30", {holder("甲")})); // the same file again: one row, refreshed
-        QVERIFY(run("INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode, fileType) "
+        QVERIFY(fixtures::workRun("INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode, fileType) "
                     "VALUES ('2026-06-30', 'na.dbf', '000001', 'NA'), ('2026-09-30', 'na.dbf', '000001', 'NA')"));
-        QVERIFY(run("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES ('2026-09-30', '000001', 1)"));
-        QVERIFY(run("INSERT INTO systemBaseInfoTable (totalCount, totalBCount) VALUES (12.5, 3)"));
+        QVERIFY(fixtures::workRun("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId) VALUES ('2026-09-30', '000001', 1)"));
+        QVERIFY(fixtures::workRun("INSERT INTO systemBaseInfoTable (totalCount, totalBCount) VALUES (12.5, 3)"));
         dbHolderDataManage page;
 
         std::unique_ptr<QPair<QString, QString>> kind(page.getImportedFileType("2026-06-30"));
@@ -260,8 +242,8 @@ private slots:
             fixtures::RegisterSummary s{"2026-06-29", "200001", "GB", "500", "1", "", ""};
             QVERIFY(fixtures::storeRegister(store, {holder("乙")}, s, false));
         }
-        QVERIFY(run("UPDATE analyzeFileTable SET syncAnalyzeDate = '2026-06-30'"));
-        QVERIFY(run("UPDATE holdingDetailTable SET currentRankABUnion = 1"));
+        QVERIFY(fixtures::workRun("UPDATE analyzeFileTable SET syncAnalyzeDate = '2026-06-30'"));
+        QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET currentRankABUnion = 1"));
         m_config.currentStockCode.clear();
         dbHolderDataManage page;
         QList<QCOM_AnalyzeFileItem *> items = page.getAnalyzeList(QString(), QString(), false);
@@ -277,7 +259,7 @@ private slots:
         items = page.getAnalyzeList(QString(), QString(), false);
         QCOMPARE(items.size(), 2);
         qDeleteAll(items);
-        QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentRankABUnion IS NOT NULL"), QString("0"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentRankABUnion IS NOT NULL"), QString("0"));
     }
 };
 

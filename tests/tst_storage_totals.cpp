@@ -15,24 +15,6 @@ using Group = dbHolderDataManage::TotalsGroup;
 
 namespace {
 
-QString text(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(g_workDb);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-}
-
-bool run(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(g_workDb);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec();
-}
-
 fixtures::RegisterRow holder(const QString &name, qint64 shares, const QString &ratio)
 {
     fixtures::RegisterRow r;
@@ -242,7 +224,7 @@ private slots:
         if (listed) {
             QCOMPARE(items.first()->currentAnalyzeDate, QString("2026-06-30"));
             QCOMPARE(items.first()->totalCount, QString("10000"));
-            QCOMPARE(text("SELECT bigHoldersHoldingCount FROM holdingTotalInfoTable"), QString("4000"));
+            QCOMPARE(fixtures::workText("SELECT bigHoldersHoldingCount FROM holdingTotalInfoTable"), QString("4000"));
         }
         qDeleteAll(items);
     }
@@ -250,7 +232,7 @@ private slots:
     // A credit register and the ordinary register of one date end in one row with both.
     void creditThenOrdinaryRegister()
     {
-        QVERIFY(run("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId, creditHoldingCount) "
+        QVERIFY(fixtures::workRun("INSERT INTO creditDetailTable (currentAnalyzeDate, stockCode, holderId, creditHoldingCount) "
                     "VALUES ('2026-06-30', '000001', 1, 300), ('2026-06-30', '000001', 2, 200)"));
         {
             dbHolderDataManage store(fixtures::importContext("na.dbf", "000001", "NA"));
@@ -261,15 +243,15 @@ private slots:
             QVERIFY(store.makeAnalyzeFileTableData("000001", QString()));
             QVERIFY(scope.commit());
         }
-        QCOMPARE(text("SELECT creditAccountCount || '/' || creditHoldingCount || '/' || creditDataExistFlg || '/' || "
+        QCOMPARE(fixtures::workText("SELECT creditAccountCount || '/' || creditHoldingCount || '/' || creditDataExistFlg || '/' || "
                       "totalCount || '/' || creditHoldingRatio FROM holdingTotalInfoTable"),
                  QString("2/500/1/8000/0"));
         QVERIFY(importRegister("2026-06-30", "CA", {holder("甲", 3000, "30.00")}));
-        QCOMPARE(text("SELECT creditAccountCount || '/' || creditHoldingCount || '/' || creditDataExistFlg || '/' || "
+        QCOMPARE(fixtures::workText("SELECT creditAccountCount || '/' || creditHoldingCount || '/' || creditDataExistFlg || '/' || "
                       "totalCount || '/' || printf('%.2f', creditHoldingRatio) || '/' || naturalPersonHoldingCount "
                       "FROM holdingTotalInfoTable"),
                  QString("2/500/1/10000/5.00/6000"));
-        QCOMPARE(text("SELECT creditPeopleCount FROM analyzeFileTable WHERE fileType = 'CA'"), QString("2"));
+        QCOMPARE(fixtures::workText("SELECT creditPeopleCount FROM analyzeFileTable WHERE fileType = 'CA'"), QString("2"));
     }
 
     void controllingHolders_data()
@@ -309,21 +291,21 @@ private slots:
         };
         if (!earlier.isEmpty()) {
             QVERIFY(importRegister("2026-03-31", "CA", rows(earlier)));
-            QVERIFY(run("UPDATE holdingDetailTable SET periodBigHoldingFlg = '0' WHERE currentAnalyzeDate = '2026-03-31'"));
+            QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET periodBigHoldingFlg = '0' WHERE currentAnalyzeDate = '2026-03-31'"));
             for (const QString &name : earlierMarked.split(',', Qt::SkipEmptyParts))
-                QVERIFY(run("UPDATE holdingDetailTable SET periodBigHoldingFlg = 1 WHERE accountName = ?", {name}));
+                QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET periodBigHoldingFlg = 1 WHERE accountName = ?", {name}));
         }
         QVERIFY(importRegister("2026-06-30", "CA", rows(current)));
-        QCOMPARE(text("SELECT IFNULL(GROUP_CONCAT(accountName, ','), '') FROM (SELECT accountName FROM holdingDetailTable "
+        QCOMPARE(fixtures::workText("SELECT IFNULL(GROUP_CONCAT(accountName, ','), '') FROM (SELECT accountName FROM holdingDetailTable "
                       "WHERE currentAnalyzeDate = '2026-06-30' AND periodBigHoldingFlg IN (1, '1') ORDER BY accountName)"),
                  marked);
-        QCOMPARE(text("SELECT controllingHolderHoldingCount FROM holdingTotalInfoTable WHERE currentAnalyzeDate = '2026-06-30'"),
+        QCOMPARE(fixtures::workText("SELECT controllingHolderHoldingCount FROM holdingTotalInfoTable WHERE currentAnalyzeDate = '2026-06-30'"),
                  count);
-        QCOMPARE(text("SELECT printf('%.2f', controllingHolderHoldingRatio) FROM holdingTotalInfoTable "
+        QCOMPARE(fixtures::workText("SELECT printf('%.2f', controllingHolderHoldingRatio) FROM holdingTotalInfoTable "
                       "WHERE currentAnalyzeDate = '2026-06-30'"),
                  ratio);
         if (!earlier.isEmpty()) // the earlier date keeps its own marks
-            QCOMPARE(text("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-03-31' "
+            QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-03-31' "
                           "AND periodBigHoldingFlg IN (1, '1')"),
                      QString::number(earlierMarked.split(',', Qt::SkipEmptyParts).size()));
     }

@@ -330,8 +330,7 @@ int RegisterImporter::doDbf_CA2File()
     LOG_START("%s", "");
     caRows.clearRows();
     readDbfRows<QCOM_CACBFileItem>(ca2Columns(), 0, UINT32_MAX, caRows);
-    if (caRows.size() < 2 || caRows[0]->XH.trimmed() != QLatin1String("-1") ||
-        caRows[1]->XH.trimmed() != QLatin1String("0"))
+    if (!opensWithSummaryRows(caRows))
         return 0;
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
     return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
@@ -354,8 +353,7 @@ int RegisterImporter::doDbf_GAFile()
     LOG_START("%s", "");
     gaRows.clearRows();
     readDbfRows<QCOM_GAGBFileItem>(gaColumns(), 0, UINT32_MAX, gaRows);
-    if (gaRows.size() < 2 || gaRows[0]->XH.trimmed() != QLatin1String("-1") ||
-        gaRows[1]->XH.trimmed() != QLatin1String("0"))
+    if (!opensWithSummaryRows(gaRows))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
     return storeOrdinary(seams.writeGAGB, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
@@ -366,8 +364,7 @@ int RegisterImporter::doDbf_GA2File()
     LOG_START("%s", "");
     gaRows.clearRows();
     readDbfRows<QCOM_GAGBFileItem>(ga2Columns(), 0, UINT32_MAX, gaRows);
-    if (gaRows.size() < 2 || gaRows[0]->XH.trimmed() != QLatin1String("-1") ||
-        gaRows[1]->XH.trimmed() != QLatin1String("0"))
+    if (!opensWithSummaryRows(gaRows))
         return 0;
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
     return storeOrdinary(seams.writeGAGB2, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());

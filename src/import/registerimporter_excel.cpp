@@ -407,8 +407,7 @@ int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
     if (map.isEmpty())
         return 0;
     readAll(rows, h, INT_MAX, map, caRows, seams.processEvents);
-    if (caRows.size() < 2 || caRows[0]->XH.trimmed() != QLatin1String("-1") ||
-        caRows[1]->XH.trimmed() != QLatin1String("0"))
+    if (!opensWithSummaryRows(caRows))
         return 0;
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
     return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());

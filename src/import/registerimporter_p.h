@@ -45,7 +45,13 @@ inline QString pmlxKind(const QString &pmlx, const QString &q, const QString &l,
     return otherwise;
 }
 
-
+// True when the rows open with the layout's "-1" summary row followed by the "0" totals row.
+template <typename Rows>
+bool opensWithSummaryRows(const Rows &rows)
+{
+    return rows.size() >= 2 && rows[0]->XH.trimmed() == QLatin1String("-1") &&
+           rows[1]->XH.trimmed() == QLatin1String("0");
+}
 } // namespace registerimport
 
 template <typename Row>
