@@ -461,34 +461,24 @@ bool dbHolderDataManage::saveHoldingDetail(const HoldingDetail &row, const QStri
     }
 
     // A further account of the same holder (or an identity merged into the same master).
-    QSqlQuery *read = cachedQuery(
-        "holding.read",
-        QStringLiteral("SELECT generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, totalCount, "
-                       "totalRatio FROM holdingDetailTable WHERE holderId = ? AND currentAnalyzeDate = ? "
-                       "AND stockCode = ?"));
-    if (!read)
+    QVariantList stored;
+    if (!readRowOfDate("holding.read",
+                       QStringLiteral("SELECT generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
+                                      "totalCount, totalRatio FROM holdingDetailTable WHERE holderId = ? "
+                                      "AND currentAnalyzeDate = ? AND stockCode = ?"),
+                       stockCode, 6, &stored))
         return false;
-    read->bindValue(0, holderId);
-    read->bindValue(1, registerDate);
-    read->bindValue(2, stockCode);
-    if (!exec(*read))
-        return false;
-    if (!read->next()) {
-        read->finish();
-        return fail(QStringLiteral("holding row of holder %1 vanished during the import").arg(currentHolderId));
-    }
-    const QString generalAccount = joinAccounts(read->value(0).toString(), row.generalAccount);
-    const QString generalCount = addCounts(read->value(1), row.generalHoldingCount, arithmetic);
-    QString creditAccount = read->value(2).toString();
-    QString creditCount = read->value(3).toString();
+    const QString generalAccount = joinAccounts(stored.at(0).toString(), row.generalAccount);
+    const QString generalCount = addCounts(stored.at(1), row.generalHoldingCount, arithmetic);
+    QString creditAccount = stored.at(2).toString();
+    QString creditCount = stored.at(3).toString();
     if (mergeCredit) {
         creditAccount = joinAccounts(creditAccount, row.creditAccount);
-        creditCount = addCounts(read->value(3), row.creditHoldingCount, arithmetic);
+        creditCount = addCounts(stored.at(3), row.creditHoldingCount, arithmetic);
     }
-    const QString total = addCounts(read->value(4), row.totalCount, arithmetic);
-    const double ratioSum = storedNumber(read->value(5), CountArithmetic::FloatingPoint) + parseDecimalText(row.totalRatio);
+    const QString total = addCounts(stored.at(4), row.totalCount, arithmetic);
+    const double ratioSum = storedNumber(stored.at(5), CountArithmetic::FloatingPoint) + parseDecimalText(row.totalRatio);
     const QString ratio = QString::number(std::isfinite(ratioSum) ? ratioSum : 0.0, 'f', 2);
-    read->finish();
 
     QSqlQuery *q = cachedQuery(
         "holding.merge",
