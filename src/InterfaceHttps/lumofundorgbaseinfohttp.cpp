@@ -44,7 +44,7 @@ void LumoFundOrgBaseInfoHttp::requestFinished(QNetworkReply *reply, QByteArray b
         {"compProfile", &QCOM_FundOrgBaseInfoItem::compProfile},
     };
     // A count is a whole JSON number; a text or a fraction gives "0".
-    auto countText = [](const QJsonValue &v) { return QString::number(v.isDouble() ? v.toInt(0) : 0); };
+    auto countText = [](const QJsonValue &v) { return QString::number(v.isDouble() ? service::jsonIntegral(v) : 0); };
 
     auto *info = new QCOM_FundOrgBaseInfoItem;
     const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, ", ");

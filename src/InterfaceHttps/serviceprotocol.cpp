@@ -8,6 +8,7 @@
 #include <QMetaEnum>
 #include <QUrl>
 #include <QtNumeric>
+#include <cmath>
 
 namespace service {
 
@@ -147,8 +148,13 @@ int jsonRoundedInt(const QJsonValue &value)
 
 int jsonIntegral(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return value.toInt(0);
+    if (value.isDouble()) {
+        // Range first: converting a double outside int is undefined.
+        const double d = value.toDouble();
+        if (d < -2147483648.0 || d > 2147483647.0 || d != std::floor(d))
+            return 0;
+        return int(d);
+    }
     if (value.isString()) {
         bool ok = false;
         const int n = value.toString().trimmed().toInt(&ok, 10);
