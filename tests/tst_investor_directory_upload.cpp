@@ -8,12 +8,14 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
+#include "app/stylesheet.h"
 #include "framer/comwidgets.h"
 #include "popForm/investordirectoryfinishpopform.h"
 #include "popForm/investordirectorypromptpopform.h"
 #include "popForm/investordirectoryupload.h"
 #include "serviceemulator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
@@ -198,6 +200,25 @@ private slots:
                                    : new investorDirectoryFinishPopForm(successCount, nullptr);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("hintDialogHugeFont"))->text(), text);
         delete dialog;
+        qDeleteAll(list);
+    }
+
+    // Pictures of both dialogs with the application's style sheet, for people to look at.
+    void pictures()
+    {
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        const QList<QCOM_InvestorDirectoryItem *> list = entries(45);
+        const QDir out(testutil::outputDir(QStringLiteral("investordirectory")));
+        QDialog *dialogs[] = {new investorDirectoryPromptPopForm(12, 45, list, nullptr),
+                              new investorDirectoryFinishPopForm(-1, nullptr), new investorDirectoryFinishPopForm(7, nullptr)};
+        const char *names[] = {"prompt.png", "finish-failed.png", "finish-added.png"};
+        for (int i = 0; i < 3; ++i) {
+            dialogs[i]->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialogs[i]));
+            QVERIFY(dialogs[i]->grab().save(out.filePath(QLatin1String(names[i]))));
+            delete dialogs[i];
+        }
+        qApp->setStyleSheet(QString());
         qDeleteAll(list);
     }
 

@@ -26,17 +26,7 @@ QString investorDirectoryFinishPopForm::resultText(int successCount)
 
 void investorDirectoryFinishPopForm::initUI()
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("提示"));
-    setFixedSize(550, 240);
-
-    auto *body = new QWidget(this);
-    body->setObjectName(QStringLiteral("widget"));
-    body->setGeometry(10, 10, 530, 220);
-
-    placeInArea(body, QRect(0, 0, 530, 40), QMargins(0, 0, 0, 0), makePopFormTitle(QStringLiteral("提示"), nullptr));
+    QWidget *body = setUpPopForm(this, QStringLiteral("提示"), QSize(550, 240));
 
     // The line break of the text is kept as a break of the rich text.
     lblAddHint = new QLabel(resultText(m_successCount).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));

@@ -28,17 +28,7 @@ investorDirectoryPromptPopForm::~investorDirectoryPromptPopForm() = default;
 
 void investorDirectoryPromptPopForm::initUI()
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("提示"));
-    setFixedSize(550, 440);
-
-    auto *body = new QWidget(this);
-    body->setObjectName(QStringLiteral("widget"));
-    body->setGeometry(10, 10, 530, 420);
-
-    placeInArea(body, QRect(0, 0, 530, 40), QMargins(0, 0, 0, 0), makePopFormTitle(QStringLiteral("提示"), nullptr));
+    QWidget *body = setUpPopForm(this, QStringLiteral("提示"), QSize(550, 440));
 
     lblAddHint = new QLabel;
     lblAddHint->setObjectName(QStringLiteral("hintDialogHugeFont"));
@@ -70,7 +60,7 @@ void investorDirectoryPromptPopForm::initUI()
     header->setDefaultSectionSize(10);
     header->setStretchLastSection(true);
     header->setStyleSheet(QSS_HEADER_32);
-    twDetail->setStyleSheet(QSS_TABLE_WIDGET);
+    twDetail->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
     twDetail->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
     twDetail->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
     placeInArea(body, QRect(0, 140, 530, 155), QMargins(80, 0, 80, 0), twDetail);

@@ -3,6 +3,7 @@
 #include "common/constants.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPoint>
@@ -51,4 +52,20 @@ inline QWidget *placeInArea(QWidget *body, const QRect &area, const QMargins &ma
     content->setParent(holder);
     layout->addWidget(content);
     return holder;
+}
+
+// The window of a pop-up: frameless, window-modal, deleted on close, of a fixed size, with
+// the white body "widget" inside the 10-pixel shadow border. Returns the body.
+inline QWidget *setUpPopForm(QDialog *dialog, const QString &title, const QSize &size)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setFixedSize(size);
+    auto *body = new QWidget(dialog);
+    body->setObjectName(QStringLiteral("widget"));
+    body->setGeometry(10, 10, size.width() - 20, size.height() - 20);
+    placeInArea(body, QRect(0, 0, size.width() - 20, 40), QMargins(0, 0, 0, 0), makePopFormTitle(title, nullptr));
+    return body;
 }

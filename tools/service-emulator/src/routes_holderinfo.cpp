@@ -11,28 +11,17 @@ namespace emulator {
 
 namespace {
 
-// The first n elements (all when n is not a positive number).
-QJsonArray firstOf(const QJsonArray &array, const QString &n)
+// n elements of the array, the first ones or (fromEnd) the last ones, the newest points of
+// a series; all when n is not a positive number.
+QJsonArray slice(const QJsonArray &array, const QString &n, bool fromEnd = false)
 {
     bool ok = false;
     const int count = n.toInt(&ok);
     if (!ok || count <= 0 || count >= array.size())
         return array;
     QJsonArray out;
-    for (int i = 0; i < count; ++i)
-        out.append(array.at(i));
-    return out;
-}
-
-// The last n elements (all when n is not a positive number): the newest points of a series.
-QJsonArray lastOf(const QJsonArray &array, const QString &n)
-{
-    bool ok = false;
-    const int count = n.toInt(&ok);
-    if (!ok || count <= 0 || count >= array.size())
-        return array;
-    QJsonArray out;
-    for (int i = array.size() - count; i < array.size(); ++i)
+    const int from = fromEnd ? array.size() - count : 0;
+    for (int i = from; i < from + count; ++i)
         out.append(array.at(i));
     return out;
 }
@@ -44,7 +33,7 @@ QJsonObject allocation(const QJsonObject &entry, const Request &r)
     if (o.isEmpty())
         return o;
     o.insert(QStringLiteral("industryInfoList"),
-             firstOf(o.value(QStringLiteral("industryInfoList")).toArray(), r.field(QStringLiteral("topNumber"))));
+             slice(o.value(QStringLiteral("industryInfoList")).toArray(), r.field(QStringLiteral("topNumber"))));
     return o;
 }
 
@@ -61,7 +50,7 @@ QJsonObject industryCompanies(const QJsonObject &entry, const Request &r)
              entry.value(QStringLiteral("allocation")).toObject().value(QStringLiteral("belongIndustryName")));
     o.insert(QStringLiteral("importanceDegree"), fixture.value(QStringLiteral("importanceDegree")));
     for (const char *list : {"valueRankCompanyInfoList", "revenueRankCompanyInfoList"})
-        o.insert(QLatin1String(list), firstOf(fixture.value(QLatin1String(list)).toArray(), top));
+        o.insert(QLatin1String(list), slice(fixture.value(QLatin1String(list)).toArray(), top));
     return o;
 }
 
@@ -109,10 +98,10 @@ void registerHolderInfoRoutes(ServiceEmulator &emu)
         const QString code = r.field(QStringLiteral("securityCode"));
         QJsonObject product = products.value(products.contains(code) ? code : QStringLiteral("default")).toObject();
         product.insert(QStringLiteral("NetProductValueInfo"),
-                       lastOf(product.value(QStringLiteral("NetProductValueInfo")).toArray(),
-                              r.field(QStringLiteral("netValueCount"))));
+                       slice(product.value(QStringLiteral("NetProductValueInfo")).toArray(),
+                             r.field(QStringLiteral("netValueCount")), true));
         product.insert(QStringLiteral("StockOwnerInfo"),
-                       firstOf(product.value(QStringLiteral("StockOwnerInfo")).toArray(), r.field(QStringLiteral("stockCount"))));
+                       slice(product.value(QStringLiteral("StockOwnerInfo")).toArray(), r.field(QStringLiteral("stockCount"))));
         return ok(product);
     });
 
