@@ -3,6 +3,14 @@
 
 #include "edittotalinfoform.h"
 
+#include "DBSrc/dbfundproductinfotable.h"
+#include "InterfaceHttps/lumofundproduct.h"
+#include "InterfaceHttps/lumostockpricehttp.h"
+#include "InterfaceHttps/lumotradmtmargindata.h"
+#include "app/dialogrunner.h"
+#include "popForm/matedatepopform.h"
+#include "popForm/setanalyzedatepopform.h"
+
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -57,6 +65,8 @@ holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidg
         editTotalInfoForm editor(date, market, confirm);
         return editor.exec() == QDialog::Accepted;
     };
+    flow.askAnalyzeDate = &setAnalyzeDatePopForm::ask;
+    flow.requestOnlineData = [this](const QString &) { requestOnlineData(); };
     actions.changed = [this] {
         initComboboxValue();
         setAnalyzeList(true);
@@ -111,8 +121,11 @@ void holderDataManage::initComboboxValue()
         box->clear();
         box->addItems(dates);
     }
-    if (!dates.isEmpty())
-        ui->cmbDateTo->setCurrentIndex(dates.size() - 1);
+    // The dates come newest first: the range starts at the oldest and ends at the newest.
+    if (!dates.isEmpty()) {
+        ui->cmbDateFrom->setCurrentIndex(dates.size() - 1);
+        ui->cmbDateTo->setCurrentIndex(0);
+    }
 }
 
 void holderDataManage::setAnalyzeList(bool reload)
@@ -153,6 +166,24 @@ void holderDataManage::fillRows(int upTo)
         auto *layout = new QHBoxLayout(cell);
         layout->setContentsMargins(2, 0, 2, 0);
         const QString date = item->currentAnalyzeDate;
+        if (isABMode()) {
+            // An unmatched date offers its pairing, a matched (combined) date the undoing.
+            const bool matched = item->syncKbn != QLatin1String("0");
+            auto *link = new QPushButton(matched ? QStringLiteral("取消匹配") : QStringLiteral("匹配"), cell);
+            link->setObjectName((matched ? QStringLiteral("cancelMate_") : QStringLiteral("mate_")) + date + QLatin1Char('_')
+                                + item->stockCode);
+            const QString target = matched ? date : date + QLatin1Char(',') + item->stockCode;
+            connect(link, &QPushButton::clicked, this, [this, matched, target] {
+                if (matched)
+                    cancelDateMate(target);
+                else
+                    doDateMate(target);
+            });
+            link->setCursor(Qt::PointingHandCursor);
+            layout->addWidget(link);
+            ui->tableWidget->setCellWidget(i, int(std::size(kColumns)) - 1, cell);
+            continue;
+        }
         auto *edit = new QPushButton(QStringLiteral("编辑合计数"), cell);
         edit->setObjectName(QStringLiteral("editCount_") + date);
         connect(edit, &QPushButton::clicked, this, [this, date] { editCount(date); });
@@ -245,4 +276,52 @@ void holderDataManage::editCount(const QString &strDate)
 void holderDataManage::deleteInfo(const QString &strDate)
 {
     actions.deleteInfo(strDate);
+}
+
+bool holderDataManage::isABMode()
+{
+    return g_appConfig && g_appConfig->shareStructure == QLatin1String("2")
+        && g_appConfig->currentStockCode != g_appConfig->aShareCode
+        && g_appConfig->currentStockCode != g_appConfig->bShareCode;
+}
+
+void holderDataManage::doDateMate(const QString &strDate)
+{
+    LOG_START("Param:%s", strDate.toUtf8().constData());
+    const QStringList parts = strDate.split(QLatin1Char(','));
+    mateDatePopForm dialog(parts.value(0), parts.value(1));
+    if (runDialog(dialog) == QDialog::Accepted) {
+        initComboboxValue();
+        doSearch();
+    }
+    LOG_END("%s", "");
+}
+
+void holderDataManage::cancelDateMate(const QString &strDate)
+{
+    // The storage action asks, undoes the pair and refreshes the list through `changed`.
+    actions.cancelDateMate(strDate);
+}
+
+void holderDataManage::requestOnlineData()
+{
+    LOG_START("%s", "");
+    if (fundProduct) {
+        // The answers are stored through the table after this page may be gone, so the table
+        // lives with the client; one table serves every import.
+        auto *table = fundProduct->findChild<dbFundProductInfoTable *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!table)
+            table = new dbFundProductInfoTable(fundProduct);
+        fundProduct->setFundProductInfoTable(table);
+        const QList<QCOM_FundProductInfo *> holders = table->getHolderInfo();
+        fundProduct->sendGetFundProductInfo(holders, false);
+        qDeleteAll(holders);
+    }
+    if (!stockPriceHttp)
+        stockPriceHttp = new LumoStockPriceHttp(this);
+    stockPriceHttp->sendGetStockPriceInfoRequest();
+    if (!tradMtMarginData)
+        tradMtMarginData = new LumoTradMtMarginData(this);
+    tradMtMarginData->sendGetTradMtMarginData();
+    LOG_END("%s", "");
 }
