@@ -181,6 +181,8 @@ private slots:
         auto *table = page.findChild<QTableWidget *>("tableWidget");
         QCOMPARE(page.totalRows(), 3);
         QVERIFY(!page.findChild<QPushButton *>("delete_2020-06-28"));
+        QVERIFY(page.findChild<QLabel *>("lblABInfo"));
+        QVERIFY(page.findChild<QPushButton *>("btnImportFile")->isHidden());
         QString openedFor;
         ScopedDialogRunner runner([&](QDialog &d) {
             auto *dialog = qobject_cast<mateDatePopForm *>(&d);

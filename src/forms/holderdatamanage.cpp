@@ -18,6 +18,7 @@
 #include "common/constants.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -108,6 +109,19 @@ void holderDataManage::doInit()
     ui->lblInfo4->setText(shanghai ? QStringLiteral("分析流通股东情况，推荐导入t2（100）后覆盖导入t3（100）数据文件")
                                    : QStringLiteral("分析流通股东情况，推荐导入02数据文件"));
     ui->lblInfo7->setText(QStringLiteral("声明：导入的股东数据文件只在本机使用，不会上传服务器，也无法在其他电脑共享"));
+    if (isABMode()) {
+        // The combined view has no stock code to store a register under: imports belong to
+        // the A and B views.
+        ui->btnImportFile->hide();
+        ui->btnImportHB->hide();
+        auto *notice = new QLabel(QStringLiteral("温馨提示：AB股匹配页面不能进行股东名册数据导入功能，请切换至A股、B股页面进行股东"
+                                                 "名册的数据导入、数据备份管理等操作；"),
+                                  this);
+        notice->setObjectName(QStringLiteral("lblABInfo"));
+        notice->setStyleSheet(QStringLiteral("color:rgb(233,178,29);font-size:12px;font-family:'") + FONT_FAMILY
+                              + QStringLiteral("';"));
+        ui->verticalLayout->insertWidget(0, notice);
+    }
     initComboboxValue();
     setAnalyzeList(true);
     LOG_END("%s", "");
@@ -217,6 +231,8 @@ void holderDataManage::updateProcessBar(int iRow)
 
 void holderDataManage::on_btnImportFile_clicked()
 {
+    if (isABMode())
+        return;
     flow.on_btnImportFile_clicked();
 }
 
