@@ -115,32 +115,44 @@ private slots:
             QCOMPARE(table->item(0, 2)->text().split('\n').size(), 2);
     }
 
-    // Nothing to offer, or nothing chosen: the window says so and stays open, writing nothing.
+    // Nothing to offer, nothing chosen, or a write that fails: the window says so and stays
+    // open, and nothing is written.
     void refusals_data()
     {
-        QTest::addColumn<bool>("noCandidate");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("choose");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no unmatched date of the other class") << true << "E0049";
-        QTest::newRow("nothing chosen") << false << "E0072";
+        QTest::newRow("no unmatched date of the other class")
+            << "UPDATE analyzeFileTable SET syncAnalyzeDate = currentAnalyzeDate WHERE stockCode = '000001'" << false
+            << "E0049";
+        QTest::newRow("nothing chosen") << "" << false << "E0072";
+        QTest::newRow("rank write fails")
+            << "CREATE TRIGGER injected BEFORE UPDATE OF currentRankABUnion ON holdingDetailTable "
+               "BEGIN SELECT RAISE(ABORT, 'x'); END"
+            << true << "E0024";
     }
     void refusals()
     {
-        QFETCH(bool, noCandidate);
+        QFETCH(QString, setup);
+        QFETCH(bool, choose);
         QFETCH(QString, expected);
-        if (noCandidate) {
+        if (!setup.isEmpty()) {
             QSqlQuery q(g_workDb);
-            QVERIFY(q.exec("UPDATE analyzeFileTable SET syncAnalyzeDate = currentAnalyzeDate WHERE stockCode = '000001'"));
+            QVERIFY(q.exec(setup));
         }
-        const QStringList before = pairs();
+        const QString before = fixtures::dumpDatabase(g_workDb);
         ScriptedPromptHandler prompts;
         mateDatePopForm dialog("2020-06-30", B);
         dialog.show();
-        if (noCandidate)
+        if (expected == "E0049")
             QCOMPARE(dialog.findChild<QLabel *>("lblInfo")->text(), QString("未找到可匹配的数据！"));
+        if (choose)
+            dialog.choiceAt(0)->setChecked(true);
         dialog.findChild<QToolButton *>("tBtnOk")->click();
         QCOMPARE(prompts.codes(), QStringList{expected});
         QVERIFY(dialog.isVisible());
-        QCOMPARE(pairs(), before);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
     }
 
     // Opened for the B date, the chosen A date names the pair on both sides; only one choice
