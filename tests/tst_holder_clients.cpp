@@ -355,6 +355,54 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The reply is outside input: each field is taken only in the JSON type it is read as.
+    void valueTypes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");   // in fixture "fundinfo", "/"-separated
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fund-company capital as a number")
+            << "fund-company base" << "fundOrgs/80043374/base/regCapital" << QByteArray("12000")
+            << "示范基金管理有限公司||46|118|股票型:32,混合型:51,债券型:28,货币型:7";
+        QTest::newRow("fund-company count as text")
+            << "fund-company base" << "fundOrgs/80043374/base/managerCount" << QByteArray("\"46\"")
+            << "示范基金管理有限公司|12000万元|0|118|股票型:32,混合型:51,债券型:28,货币型:7";
+        QTest::newRow("fund-company rank change as a number")
+            << "fund-company allocation" << "fundOrgs/80043374/allocation/industryRankDiff" << QByteArray("-2")
+            << "|计算机|0|电子:16.20:1520036.50,医药生物:13.46:1263380.00";
+        QTest::newRow("fund rank change as text")
+            << "fund allocation" << "funds/110011/allocation/industryRankDiff" << QByteArray("\"-2\"")
+            << "110011|2|2026-03-31|2|计算机|12|-2|电子:18.42:89520.3,医药生物:15.1:73386.12,计算机:12.75:61965.5";
+        QTest::newRow("fund list not an array")
+            << "fund allocation" << "funds/110011/allocation/industryInfoList" << QByteArray("{\"name\":\"电子\"}")
+            << "110011|2|2026-03-31|2|计算机|12|-2|";
+        QTest::newRow("fund-company type list of non-objects")
+            << "fund-company base" << "fundOrgs/80043374/base/fundTypeInfoList" << QByteArray("[7,null]")
+            << "示范基金管理有限公司|12000万元|46|118|:0,:0";
+    }
+    void valueTypes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        const QJsonObject saved = emu->fixtureValue(QStringLiteral("fundinfo"));
+        // Sets the value at the path, rebuilding each enclosing object.
+        std::function<QJsonObject(QJsonObject, QStringList)> set = [&](QJsonObject o, QStringList path) {
+            const QString head = path.takeFirst();
+            if (path.isEmpty())
+                o.insert(head, QJsonDocument::fromJson("[" + value + "]").array().at(0));
+            else
+                o.insert(head, set(o.value(head).toObject(), path));
+            return o;
+        };
+        emu->fixture(QStringLiteral("fundinfo")) = set(saved, key.split('/'));
+        const QString got = runClient(kind);
+        emu->fixture(QStringLiteral("fundinfo")) = saved;
+        QCOMPARE(got, expected);
+    }
+
     // What the request carries: optional register figures, the derived report date, counts.
     void requestFields_data()
     {
