@@ -43,7 +43,7 @@ bool confirmInvestorDirectoryStatement(QWidget *parent)
     request.okText = QStringLiteral("确   定");
     request.cancelText = QStringLiteral("取   消");
     request.richText = true;
-    request.text = getMessageText(QStringLiteral("Q0046")) + QStringLiteral("<br><font style='font-size:12px;color:red;'>")
+    request.text = getMessageText(QStringLiteral("Q0046")).toHtmlEscaped() + QStringLiteral("<br><font style='font-size:12px;color:red;'>")
                    + INVESTOR_UPLOAD_NOTICE + QStringLiteral("</font>");
     request.parent = parent;
     if (showMessage(request) != PROMPT_OK)
