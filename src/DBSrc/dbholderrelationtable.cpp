@@ -1,0 +1,77 @@
+#include "dbholderrelationtable.h"
+
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+#include "servicedbtransaction.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// The graph's holdings: the largest of the date (by rank, then storage order), at most 100.
+// Each read reuses this text, so the three reads always see the same holdings.
+const QString kBaseSet = QStringLiteral(
+    "SELECT h.accountName, h.totalRatio, h.holderId, h.currentRank FROM holdingDetailTable h "
+    "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = :date "
+    "ORDER BY h.currentRank IS NULL, h.currentRank, h.rowid LIMIT 0,100");
+
+QList<QStringList> readRows(const QString &sql, const QString &date, int columns)
+{
+    QList<QStringList> rows;
+    QSqlQuery q(serviceWorkDb());
+    if (!prepareLogged(q, sql))
+        return rows;
+    q.bindValue(QStringLiteral(":stockCode"), g_appConfig->currentStockCode);
+    q.bindValue(QStringLiteral(":date"), date);
+    if (!execLogged(q))
+        return rows;
+    while (q.next()) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row.append(q.value(c).toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+dbHolderRelationTable::dbHolderRelationTable(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QList<QStringList> dbHolderRelationTable::getHolderList(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    const QList<QStringList> rows = readRows(
+        QStringLiteral("SELECT b.accountName, b.totalRatio, b.holderId FROM (") + kBaseSet + QStringLiteral(") b"), date, 3);
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+QList<QStringList> dbHolderRelationTable::getCompanyList(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    const QList<QStringList> rows = readRows(
+        QStringLiteral("SELECT f.companyCode, MIN(f.companyName) FROM fundProductInfoTable f "
+                       "WHERE f.companyCode IS NOT NULL AND f.holderId IN (SELECT b.holderId FROM (")
+            + kBaseSet + QStringLiteral(") b) GROUP BY f.companyCode ORDER BY f.companyCode"),
+        date, 2);
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+QList<QStringList> dbHolderRelationTable::getAllCompanyList(const QString &date)
+{
+    LOG_START("Param:%s", date.toUtf8().constData());
+    const QList<QStringList> rows = readRows(
+        QStringLiteral("SELECT f.holderId, f.companyCode FROM fundProductInfoTable f "
+                       "WHERE f.companyCode IS NOT NULL AND f.holderId IN (SELECT b.holderId FROM (")
+            + kBaseSet + QStringLiteral(") b) ORDER BY f.companyCode, f.holderId, f.rowid"),
+        date, 2);
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
