@@ -14,7 +14,7 @@
 #include "common/constants.h"
 #include "forms/holdertablink.h"
 #include "framer/checkboxcombo.h"
-#include "framer/combostyle.h"
+#include "framer/sectionform.h"
 #include "framer/comwidgets.h"
 
 #include <QCheckBox>
@@ -126,15 +126,9 @@ void newHolderInfoFormLO_HolderList::buildForm()
 {
     setObjectName(QStringLiteral("newHolderInfoFormLO_HolderList"));
     resize(858, 402);
-    auto *outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *background = new QWidget(this);
-    background->setObjectName(QStringLiteral("backgroundWidget"));
-    outer->addWidget(background);
-    auto *rows = new QVBoxLayout(background);
-    rows->setSpacing(0);
+    QVBoxLayout *rows = addSectionBackground(this);
     rows->setContentsMargins(9, 0, 9, 0);
+    QWidget *background = rows->parentWidget();
 
     auto *filters = new QHBoxLayout;
     filters->setSpacing(8);
@@ -649,8 +643,7 @@ bool newHolderInfoFormLO_HolderList::eventFilter(QObject *watched, QEvent *event
     int widths[10];
     for (int c = 0; c < 10; ++c) {
         widths[c] = width * kWidthPercent[c] / 100;
-        if (c < 10)
-            twHolderList->setColumnWidth(c, widths[c]);
+        twHolderList->setColumnWidth(c, widths[c]);
     }
     const QString boxStyle = checkBoxStyle();
     for (int r = 0; r < twHolderList->rowCount(); ++r)
@@ -669,6 +662,11 @@ bool newHolderInfoFormLO_HolderList::eventFilter(QObject *watched, QEvent *event
                                     .arg(margin)
                                     .arg(FONT_FAMILY)
                                 + indicatorImages());
+    // Header and whole rows only: no part row at the bottom.
+    const QRect g = twHolderList->geometry();
+    const int trimmed = kHeaderHeight + 2 + kRowHeight * ((g.height() - kHeaderHeight) / kRowHeight);
+    if (g.height() > kHeaderHeight && trimmed != g.height())
+        twHolderList->setGeometry(g.x(), g.y(), g.width(), trimmed);
     return QWidget::eventFilter(watched, event);
 }
 
