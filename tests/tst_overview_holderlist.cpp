@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSettings>
@@ -386,6 +387,7 @@ private slots:
         QTest::addColumn<bool>("folderStored");
         QTest::newRow("cancelled") << "" << QStringList() << false;
         QTest::newRow("folder missing: cannot be written") << "missing/sub/list.xlsx" << QStringList{"I0038"} << true;
+        QTest::newRow("target cannot be removed") << "taken.xlsx" << QStringList{"I0025"} << true;
     }
     void exportFailures()
     {
@@ -396,11 +398,13 @@ private slots:
         openPage();
         if (!target.isEmpty())
             m_prompts->chooseNext(m_dir->filePath(target));
+        if (target == "taken.xlsx") // a folder of that name: it exists and cannot be removed as a file
+            QVERIFY(QDir().mkpath(m_dir->filePath(target)));
         clickButton("btnExportExcel");
         QCOMPARE(m_prompts->codes(), codes);
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM fileUrlTable WHERE fieldName = 'exportExcelUrl'"),
                  QString(folderStored ? "1" : "0"));
-        QVERIFY(!QFile::exists(m_dir->filePath(target)) || target.isEmpty());
+        QVERIFY(target.isEmpty() || !QFileInfo(m_dir->filePath(target)).isFile());
         QVERIFY(!m_page->findChild<QWidget *>("progressBar")->isVisible());
     }
 };

@@ -259,6 +259,8 @@ void newHolderInfoFormLO_HolderList::doInit()
     twHolderList->setHyperlinkColumn(ColName);
     for (int c : {int(ColTotal), int(ColGeneral), int(ColCredit)})
         twHolderList->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, twHolderList));
+    // Ratios keep their two decimals on screen (1.00, not 1) while sorting stays numeric.
+    twHolderList->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, twHolderList));
 
     // The totals row.
     twSelectedCount->setColumnCount(6);
