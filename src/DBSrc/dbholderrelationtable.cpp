@@ -16,6 +16,10 @@ const QString kBaseSet = QStringLiteral(
     "SELECT h.accountName, h.totalRatio, h.holderId, h.currentRank FROM holdingDetailTable h "
     "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = :date "
     "ORDER BY h.currentRank IS NULL, h.currentRank, h.rowid LIMIT 0,100");
+// Fund-product rows with a company among those holdings.
+const QString kProductsOfBaseSet = QStringLiteral(
+    "FROM fundProductInfoTable f WHERE f.companyCode IS NOT NULL AND f.holderId IN (SELECT b.holderId FROM (")
+    + kBaseSet + QStringLiteral(") b) ");
 
 // Rows of columns texts of sql for the date and the current stock; logs the call and the count.
 QList<QStringList> readRows(const char *function, const QString &sql, const QString &date, int columns)
@@ -56,17 +60,15 @@ QList<QStringList> dbHolderRelationTable::getHolderList(const QString &date)
 QList<QStringList> dbHolderRelationTable::getCompanyList(const QString &date)
 {
     return readRows("getCompanyList",
-                    QStringLiteral("SELECT f.companyCode, MIN(f.companyName) FROM fundProductInfoTable f "
-                                   "WHERE f.companyCode IS NOT NULL AND f.holderId IN (SELECT b.holderId FROM (")
-                        + kBaseSet + QStringLiteral(") b) GROUP BY f.companyCode ORDER BY f.companyCode"),
+                    QStringLiteral("SELECT f.companyCode, MIN(f.companyName) ") + kProductsOfBaseSet
+                        + QStringLiteral("GROUP BY f.companyCode ORDER BY f.companyCode"),
                     date, 2);
 }
 
 QList<QStringList> dbHolderRelationTable::getAllCompanyList(const QString &date)
 {
     return readRows("getAllCompanyList",
-                    QStringLiteral("SELECT f.holderId, f.companyCode FROM fundProductInfoTable f "
-                                   "WHERE f.companyCode IS NOT NULL AND f.holderId IN (SELECT b.holderId FROM (")
-                        + kBaseSet + QStringLiteral(") b) ORDER BY f.companyCode, f.holderId, f.rowid"),
+                    QStringLiteral("SELECT f.holderId, f.companyCode ") + kProductsOfBaseSet
+                        + QStringLiteral("ORDER BY f.companyCode, f.holderId, f.rowid"),
                     date, 2);
 }
