@@ -71,23 +71,14 @@ QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool toolti
     return item;
 }
 
-// A count cell: numeric data so that sorting is numeric; "--" (or any other text) stays text.
-QTableWidgetItem *countItem(const QString &text)
+// A count (64-bit integer) or ratio (floating-point) cell: numeric data so that sorting is
+// numeric; "--" (or any other text that is not a number) stays text.
+QTableWidgetItem *numberItem(const QString &text, bool whole)
 {
     auto *item = new QTableWidgetItem;
     bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    item->setData(Qt::DisplayRole, ok ? QVariant(value) : QVariant(text));
-    item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
-    return item;
-}
-
-QTableWidgetItem *ratioItem(const QString &text)
-{
-    auto *item = new QTableWidgetItem;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    item->setData(Qt::DisplayRole, ok ? QVariant(value) : QVariant(text));
+    const QVariant value = whole ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
+    item->setData(Qt::DisplayRole, ok ? value : QVariant(text));
     item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
     return item;
 }
@@ -422,10 +413,10 @@ void newHolderInfoFormLO_HolderList::fillRow(int row, const QCOM_HolderListItem 
     twHolderList->setItem(row, ColTypes, textItem(item.holderTypeName, Qt::AlignHCenter, true));
     twHolderList->setItem(row, ColRegion, textItem(item.regionName, Qt::AlignHCenter, true));
     twHolderList->setItem(row, ColGroups, textItem(item.groupName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColTotal, countItem(item.totalCount));
-    twHolderList->setItem(row, ColRatio, ratioItem(item.totalRatio));
-    twHolderList->setItem(row, ColGeneral, countItem(item.generalHoldingCount));
-    twHolderList->setItem(row, ColCredit, countItem(item.creditHoldingCount));
+    twHolderList->setItem(row, ColTotal, numberItem(item.totalCount, true));
+    twHolderList->setItem(row, ColRatio, numberItem(item.totalRatio, false));
+    twHolderList->setItem(row, ColGeneral, numberItem(item.generalHoldingCount, true));
+    twHolderList->setItem(row, ColCredit, numberItem(item.creditHoldingCount, true));
     twHolderList->setItem(row, ColCertificate, new QTableWidgetItem(item.certificateId));
     twHolderList->setItem(row, ColPlainName, new QTableWidgetItem(item.accountName));
     twHolderList->setItem(row, ColHolderId, new QTableWidgetItem(item.holderId));
