@@ -2,6 +2,7 @@
 #include "ui_holderdatamanage.h"
 
 #include "edittotalinfoform.h"
+#include "holderaccountimporthbpopform.h"
 
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
@@ -204,7 +205,12 @@ void holderDataManage::runTool(const std::function<void(QWidget *)> &tool, const
 
 void holderDataManage::on_btnImportHB_clicked()
 {
-    runTool(openMergedImport, QStringLiteral("合并导入"));
+    LOG_START("%s", "");
+    // The dialog reads and merges; its rows are stored while it still exists.
+    HolderAccountImportHBPopForm dialog(flow.marketCode);
+    if (dialog.exec() == QDialog::Accepted)
+        flow.importMerged(dialog.merge());
+    LOG_END("%s", "");
 }
 
 void holderDataManage::on_btnGroupManage_clicked()
