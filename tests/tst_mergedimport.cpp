@@ -23,6 +23,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -544,6 +545,30 @@ private slots:
         QCOMPARE(merge.run(ordinary, credit), answer == PROMPT_OK);
         QCOMPARE(prompts.codes(), codes);
         QCOMPARE(merge.mcRows.isEmpty(), answer != PROMPT_OK);
+    }
+
+    // Only the A share has credit accounts to merge: the button is there for it alone.
+    void buttonOnlyForTheAShare_data()
+    {
+        QTest::addColumn<QString>("structure");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("A shares only") << "0" << "000001" << true;
+        QTest::newRow("B shares only") << "1" << "200001" << false;
+        QTest::newRow("A and B, A current") << "2" << "000001" << true;
+        QTest::newRow("A and B, B current") << "2" << "200001" << false;
+    }
+    void buttonOnlyForTheAShare()
+    {
+        QFETCH(QString, structure);
+        QFETCH(QString, current);
+        QFETCH(bool, shown);
+        m_config.shareStructure = structure;
+        m_config.aShareCode = "000001";
+        m_config.bShareCode = "200001";
+        m_config.currentStockCode = current;
+        holderDataManage page("00");
+        QCOMPARE(page.findChild<QPushButton *>("btnImportHB")->isVisibleTo(&page), shown);
     }
 
     // The page's button runs the dialog modally: a picked ordinary file (the folder is

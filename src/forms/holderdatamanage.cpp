@@ -90,6 +90,8 @@ void holderDataManage::doInit()
 {
     LOG_START("%s", "");
     flow.loadContext();
+    // The merged import joins ordinary and credit accounts, which only the A share has.
+    ui->btnImportHB->setVisible(flow.importer.creditAdmitted());
     const bool shanghai = flow.marketCode == 4;
     const QString city = shanghai ? QStringLiteral("上海") : QStringLiteral("深圳");
     ui->lblInfo1->setText(QStringLiteral("请导入从中登结算") + city + QStringLiteral("分公司下载的股东数据文件"));
