@@ -569,6 +569,77 @@ int HolderAccountMerge::checkFileDataSH()
 
 // --- folding and merging ---------------------------------------------------------------------------
 
+namespace {
+
+// The fold of both markets: the holder rows sorted so that the rows of one holder (same key)
+// stand together; the first row of a holder is kept, every further one is folded into it.
+// The kept rows come back by holding, larger first.
+template <typename Row, typename Key, typename Fold, typename Count>
+QList<Row *> foldHolders(QList<Row *> rows, Key key, Fold fold, QString Row::*holding, Count count)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&key](const Row *a, const Row *b) { return key(a) < key(b); });
+    QList<Row *> kept;
+    QString keptKey;
+    for (Row *row : qAsConst(rows)) {
+        const QString k = key(row);
+        if (kept.isEmpty() || k != keptKey) {
+            kept.append(row);
+            keptKey = k;
+        } else {
+            fold(kept.last(), row);
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&count, holding](const Row *a, const Row *b) { return count(a->*holding) > count(b->*holding); });
+    return kept;
+}
+
+// The merge walk of both markets over the folded rows, largest holding first. A marked
+// holder takes its credit row's holding (takeCredit, found by creditOf); a marked holder
+// without one, and every unmarked holder that is not a collateral account, stays as it is
+// (takeCredit with no credit row) while it stands among the first kPlainRowLimit rows.
+template <typename Row, typename Credit, typename Marked, typename CreditOf, typename Take>
+QList<Row *> mergeHolders(const QList<Row *> &folded, Marked marked, CreditOf creditOf,
+                          QString Row::*account, const QSet<QString> &collateral, Take takeCredit)
+{
+    QList<Row *> merged;
+    for (int pos = 0; pos < folded.size(); ++pos) {
+        Row *row = folded[pos];
+        const bool plainRange = pos < HolderAccountMerge::kPlainRowLimit;
+        if (marked(row)) {
+            if (const Credit *credit = creditOf(row)) {
+                takeCredit(row, credit);
+                merged.append(row);
+                continue;
+            }
+        } else if (collateral.contains(row->*account)) {
+            continue;
+        }
+        if (plainRange) {
+            takeCredit(row, nullptr);
+            merged.append(row);
+        }
+    }
+    return merged;
+}
+
+// Merged rows by merged holding, larger first; equal holdings by securities account, then by
+// credit account descending (so credit-only holders, without an account, come first).
+template <typename Row, typename Count>
+void sortMerged(QList<Row *> &rows, Count count, QString Row::*account)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&count, account](const Row *a, const Row *b) {
+        const auto x = count(a->totalCount), y = count(b->totalCount);
+        if (x != y)
+            return x > y;
+        if (a->*account != b->*account)
+            return a->*account < b->*account;
+        return a->creditAccount > b->creditAccount;
+    });
+}
+
+} // namespace
+
 QString HolderAccountMerge::ratioOf(double holding) const
 {
     return ratioText(holding, parseDecimalText(totalShares), QStringLiteral("0.00"));
@@ -577,9 +648,9 @@ QString HolderAccountMerge::ratioOf(double holding) const
 void HolderAccountMerge::repeatMCFileDataSZ()
 {
     LOG_START("%s", "");
-    foldedMcRows.clear();
     // The summary records first, so that every ratio below has its total.
     QString zeroRowDhhm;
+    QList<QCOM_MCFileItem *> holders;
     for (QCOM_MCFileItem *row : qAsConst(mcRows)) {
         const QString xh = row->XH.trimmed();
         if (genFileKindCode == 1 && xh == QLatin1String("-1")) {
@@ -598,77 +669,55 @@ void HolderAccountMerge::repeatMCFileDataSZ()
             institutionAccounts = row->ZQZH;
             summaryDhhm = row->DHHM;
             summaryYzbm = row->YZBM;
+        } else {
+            holders.append(row);
         }
     }
     // The register date stands in the "0" record; the "-1" record's copy is used when it has one.
     if (summaryDhhm.isEmpty())
         summaryDhhm = zeroRowDhhm;
-
-    auto isSummary = [this](const QCOM_MCFileItem *row) {
-        const QString xh = row->XH.trimmed();
-        return xh == QLatin1String("0") || (genFileKindCode == 1 && xh == QLatin1String("-1"));
-    };
-    // The rows of one holder (ID number and name) next to each other, ascending.
-    QList<QCOM_MCFileItem *> work;
-    for (QCOM_MCFileItem *row : qAsConst(mcRows))
-        if (!isSummary(row))
-            work.append(row);
-    std::stable_sort(work.begin(), work.end(), [](const QCOM_MCFileItem *a, const QCOM_MCFileItem *b) {
-        if (a->ZJHM != b->ZJHM)
-            return a->ZJHM < b->ZJHM;
-        return bareName(a->GDMC) < bareName(b->GDMC);
-    });
-    QCOM_MCFileItem *last = nullptr;
-    for (QCOM_MCFileItem *row : qAsConst(work)) {
-        if (!last || last->ZJHM != row->ZJHM || bareName(last->GDMC) != bareName(row->GDMC)) {
-            row->GDMC.remove(kStarred);
-            foldedMcRows.append(row);
-            last = row;
-            continue;
-        }
-        if (!last->GDMC.startsWith(kMarked) && row->GDMC.startsWith(kMarked))
-            last->GDMC = QString(row->GDMC).remove(kStarred);
-        last->CGSL = genFileKindCode == 2 ? floatingSum(last->CGSL, row->CGSL) : integerSum(last->CGSL, row->CGSL);
-        last->CGBL = ratioOf(parseDecimalText(last->CGSL));
-        last->ZQZH = last->ZQZH + QLatin1Char('/') + row->ZQZH;
-    }
-    std::stable_sort(foldedMcRows.begin(), foldedMcRows.end(), [](const QCOM_MCFileItem *a, const QCOM_MCFileItem *b) {
-        return parseDecimalText(a->CGSL) > parseDecimalText(b->CGSL);
-    });
+    // One holder: the same ID number and name (marks aside).
+    foldedMcRows = foldHolders(
+        holders, [](const QCOM_MCFileItem *r) { return r->ZJHM + QChar(0x1F) + bareName(r->GDMC); },
+        [this](QCOM_MCFileItem *kept, const QCOM_MCFileItem *row) {
+            if (!kept->GDMC.startsWith(kMarked) && row->GDMC.startsWith(kMarked))
+                kept->GDMC = row->GDMC;
+            kept->CGSL = genFileKindCode == 2 ? floatingSum(kept->CGSL, row->CGSL) : integerSum(kept->CGSL, row->CGSL);
+            kept->CGBL = ratioOf(parseDecimalText(kept->CGSL));
+            kept->ZQZH = kept->ZQZH + QLatin1Char('/') + row->ZQZH;
+        },
+        &QCOM_MCFileItem::CGSL, parseDecimalText);
+    for (QCOM_MCFileItem *row : qAsConst(foldedMcRows))
+        row->GDMC.remove(kStarred);
     LOG_END("Return:%d", int(foldedMcRows.size()));
 }
 
 void HolderAccountMerge::mergeMCFileDataSZ()
 {
     LOG_START("%s", "");
-    mergedMcRows.clear();
     createdMcRows.clearRows();
-    for (int pos = 0; pos < foldedMcRows.size(); ++pos) {
-        QCOM_MCFileItem *row = foldedMcRows[pos];
-        const bool plainRange = pos < kPlainRowLimit;
-        if (row->GDMC.startsWith(kMarked)) {
-            row->GDMC.remove(kMarked);
-            if (const QCOM_NAFileItem *credit = markedNaRows.value(row->ZJHM + row->GDMC)) {
-                const QString sum = floatingSum(row->CGSL, credit->TZZCGSL);
-                row->totalCount = sum;
-                row->totalRatio = ratioOf(parseDecimalText(sum));
-                row->creditHoldingCount = credit->TZZCGSL;
-                row->creditAccount = credit->TZZXYZH;
-                mergedMcRows.append(row);
-                continue;
+    mergedMcRows = mergeHolders<QCOM_MCFileItem, QCOM_NAFileItem>(
+        foldedMcRows,
+        [](QCOM_MCFileItem *row) {
+            if (!row->GDMC.startsWith(kMarked))
+                return false;
+            row->GDMC.remove(kMarked); // the name as the credit register keys it
+            return true;
+        },
+        [this](const QCOM_MCFileItem *row) { return markedNaRows.value(row->ZJHM + row->GDMC); },
+        &QCOM_MCFileItem::ZQZH, collateralAccounts, [this](QCOM_MCFileItem *row, const QCOM_NAFileItem *credit) {
+            if (!credit) {
+                row->totalCount = row->CGSL;
+                row->totalRatio = row->CGBL;
+                row->creditAccount = QString();
+                row->creditHoldingCount = QStringLiteral("0");
+                return;
             }
-            // A marked holder whose credit row cannot be found keeps the ordinary holding.
-        } else if (!plainRange || collateralAccounts.contains(row->ZQZH)) {
-            continue;
-        }
-        if (!plainRange)
-            continue;
-        row->totalCount = row->CGSL;
-        row->totalRatio = row->CGBL;
-        row->creditAccount = QString();
-        row->creditHoldingCount = QStringLiteral("0");
-        mergedMcRows.append(row);
-    }
+            row->totalCount = floatingSum(row->CGSL, credit->TZZCGSL);
+            row->totalRatio = ratioOf(parseDecimalText(row->totalCount));
+            row->creditHoldingCount = credit->TZZCGSL;
+            row->creditAccount = credit->TZZXYZH;
+        });
     // Holders who hold through a credit account only.
     for (const QCOM_NAFileItem *credit : qAsConst(naUnmarkedRows)) {
         auto *row = new QCOM_MCFileItem;
@@ -687,14 +736,7 @@ void HolderAccountMerge::mergeMCFileDataSZ()
         row->totalRatio = credit->TZZCGBL.isEmpty() ? ratioOf(parseDecimalText(credit->TZZCGSL)) : credit->TZZCGBL;
         mergedMcRows.append(row);
     }
-    std::stable_sort(mergedMcRows.begin(), mergedMcRows.end(), [](const QCOM_MCFileItem *a, const QCOM_MCFileItem *b) {
-        const double x = parseDecimalText(a->totalCount), y = parseDecimalText(b->totalCount);
-        if (x != y)
-            return x > y;
-        if (a->ZQZH != b->ZQZH)
-            return a->ZQZH < b->ZQZH;
-        return a->creditAccount > b->creditAccount;
-    });
+    sortMerged(mergedMcRows, parseDecimalText, &QCOM_MCFileItem::ZQZH);
     LOG_END("Return:%d", int(mergedMcRows.size()));
 }
 
@@ -730,8 +772,7 @@ void HolderAccountMerge::setTotalInfo()
 void HolderAccountMerge::repeatT1FileDataSH()
 {
     LOG_START("%s", "");
-    foldedT1Rows.clear();
-    QList<QCOM_T1FileItem *> work;
+    QList<QCOM_T1FileItem *> holders;
     for (QCOM_T1FileItem *row : qAsConst(t1Rows)) {
         if (row->SJLX.contains(kSummary)) {
             totalShares = row->ZQZSL;
@@ -741,63 +782,43 @@ void HolderAccountMerge::repeatT1FileDataSH()
             individualAccounts = row->QZGRHSHJ;
             institutionAccounts = row->JGHSHJ;
         } else {
-            work.append(row);
+            holders.append(row);
         }
     }
-    std::stable_sort(work.begin(), work.end(), [](const QCOM_T1FileItem *a, const QCOM_T1FileItem *b) {
-        if (a->ZJHM != b->ZJHM)
-            return a->ZJHM < b->ZJHM;
-        return a->CYRMC < b->CYRMC;
-    });
-    QCOM_T1FileItem *last = nullptr;
-    for (QCOM_T1FileItem *row : qAsConst(work)) {
-        if (!last || last->ZJHM != row->ZJHM || last->CYRMC != row->CYRMC) {
-            foldedT1Rows.append(row);
-            last = row;
-            continue;
-        }
-        if (!last->BZ.startsWith(QLatin1Char('#')) && row->BZ.startsWith(QLatin1Char('#')))
-            last->BZ = row->BZ;
-        last->CYSL = integerSum(last->CYSL, row->CYSL);
-        last->CYBL = ratioOf(double(wholeCount(last->CYSL)));
-        last->ZQZHHM = last->ZQZHHM + QLatin1Char('/') + row->ZQZHHM;
-    }
-    std::stable_sort(foldedT1Rows.begin(), foldedT1Rows.end(), [](const QCOM_T1FileItem *a, const QCOM_T1FileItem *b) {
-        return wholeCount(a->CYSL) > wholeCount(b->CYSL);
-    });
+    foldedT1Rows = foldHolders(
+        holders, [](const QCOM_T1FileItem *r) { return r->ZJHM + QChar(0x1F) + r->CYRMC; },
+        [this](QCOM_T1FileItem *kept, const QCOM_T1FileItem *row) {
+            if (!kept->BZ.startsWith(QLatin1Char('#')) && row->BZ.startsWith(QLatin1Char('#')))
+                kept->BZ = row->BZ;
+            kept->CYSL = integerSum(kept->CYSL, row->CYSL);
+            kept->CYBL = ratioOf(double(wholeCount(kept->CYSL)));
+            kept->ZQZHHM = kept->ZQZHHM + QLatin1Char('/') + row->ZQZHHM;
+        },
+        &QCOM_T1FileItem::CYSL, wholeCount);
     LOG_END("Return:%d", int(foldedT1Rows.size()));
 }
 
 void HolderAccountMerge::mergeT1FileDataSH()
 {
     LOG_START("%s", "");
-    mergedT1Rows.clear();
     createdT1Rows.clearRows();
-    for (int pos = 0; pos < foldedT1Rows.size(); ++pos) {
-        QCOM_T1FileItem *row = foldedT1Rows[pos];
-        const bool plainRange = pos < kPlainRowLimit;
-        if (row->BZ.startsWith(QLatin1Char('#'))) {
-            if (const QCOM_T5FileItem *credit = markedT5Rows.value(row->ZJHM + row->CYRMC)) {
-                const qint64 sum = wholeCount(row->CYSL) + wholeCount(credit->ZQMX);
-                row->totalCount = QString::number(sum);
-                row->totalRatio = ratioOf(double(sum));
-                row->creditHoldingCount = credit->ZQMX;
-                row->creditAccount = credit->TZZQDBZH;
-                mergedT1Rows.append(row);
-                continue;
+    mergedT1Rows = mergeHolders<QCOM_T1FileItem, QCOM_T5FileItem>(
+        foldedT1Rows, [](const QCOM_T1FileItem *row) { return row->BZ.startsWith(QLatin1Char('#')); },
+        [this](const QCOM_T1FileItem *row) { return markedT5Rows.value(row->ZJHM + row->CYRMC); },
+        &QCOM_T1FileItem::ZQZHHM, collateralAccounts, [this](QCOM_T1FileItem *row, const QCOM_T5FileItem *credit) {
+            if (!credit) {
+                row->totalCount = row->CYSL;
+                row->totalRatio = row->CYBL;
+                row->creditAccount = QString();
+                row->creditHoldingCount = QStringLiteral("0");
+                return;
             }
-            // A marked holder whose credit row cannot be found keeps the ordinary holding.
-        } else if (!plainRange || collateralAccounts.contains(row->ZQZHHM)) {
-            continue;
-        }
-        if (!plainRange)
-            continue;
-        row->totalCount = row->CYSL;
-        row->totalRatio = row->CYBL;
-        row->creditAccount = QString();
-        row->creditHoldingCount = QStringLiteral("0");
-        mergedT1Rows.append(row);
-    }
+            const qint64 sum = wholeCount(row->CYSL) + wholeCount(credit->ZQMX);
+            row->totalCount = QString::number(sum);
+            row->totalRatio = ratioOf(double(sum));
+            row->creditHoldingCount = credit->ZQMX;
+            row->creditAccount = credit->TZZQDBZH;
+        });
     for (const QCOM_T5FileItem *credit : qAsConst(t5UnmarkedRows)) {
         auto *row = new QCOM_T1FileItem;
         createdT1Rows.append(row);
@@ -823,14 +844,7 @@ void HolderAccountMerge::mergeT1FileDataSH()
         row->totalRatio = ratioOf(double(wholeCount(credit->ZQMX)));
         mergedT1Rows.append(row);
     }
-    std::stable_sort(mergedT1Rows.begin(), mergedT1Rows.end(), [](const QCOM_T1FileItem *a, const QCOM_T1FileItem *b) {
-        const qint64 x = wholeCount(a->totalCount), y = wholeCount(b->totalCount);
-        if (x != y)
-            return x > y;
-        if (a->ZQZHHM != b->ZQZHHM)
-            return a->ZQZHHM < b->ZQZHHM;
-        return a->creditAccount > b->creditAccount;
-    });
+    sortMerged(mergedT1Rows, wholeCount, &QCOM_T1FileItem::ZQZHHM);
     LOG_END("Return:%d", int(mergedT1Rows.size()));
 }
 
