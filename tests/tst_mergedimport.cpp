@@ -164,6 +164,12 @@ RegisterFile t5File(const QList<Credit> &credits, const QString &date8 = "201706
     return f;
 }
 
+RegisterFile withoutFirstRecord(RegisterFile f)
+{
+    f.records.removeFirst();
+    return f;
+}
+
 // The Shenzhen pair of every end-to-end case: a plain holder, a marked holder with a credit
 // row, one holder with two accounts, a securities company's collateral account (dropped),
 // and a holder who holds through the credit account only.
@@ -406,6 +412,9 @@ private slots:
         QTest::newRow("MC with an NA2 register") << "00" << "mc" << "na2" << "E0055" << "NA/NB/XY" << "";
         QTest::newRow("MC without its closing record") << "00" << "mcOpen" << "na" << "E0057" << "MC" << "";
         QTest::newRow("dates differ") << "00" << "mc" << "naLater" << "E0058" << "MC" << "";
+        QTest::newRow("credit register without records") << "00" << "mc" << "naEmpty" << "E0056" << "NA/NB/XY" << "";
+        QTest::newRow("NA without its opening record") << "00" << "mc" << "naOpen" << "E0057" << "NA/NB/XY" << "";
+        QTest::newRow("MC2 and NA2 of other dates") << "00" << "mc2" << "na2Later" << "E0058" << "MC" << "";
         QTest::newRow("archive of two registers") << "00" << "mc" << "two" << "E0055" << "NA/NB/XY"
                                                   << getMessageText("E0027");
         QTest::newRow("not a register") << "00" << "text" << "na" << "E0055" << "MC" << "";
@@ -429,6 +438,10 @@ private slots:
             {"naLater", writeRegister(dir(), "naLater", naFile(1, szCredits(), "2017-09-30"), Form::Dbf)},
             {"t1", writeRegister(dir(), "t1", t1File(shHolders()), Form::Dbf)},
             {"t5Later", writeRegister(dir(), "t5Later", t5File(shCredits(), "20170930"), Form::Dbf)},
+            {"mc2", writeRegister(dir(), "mc2", mcFile(2, szHolders(2)), Form::Dbf)},
+            {"na2Later", writeRegister(dir(), "na2Later", naFile(2, szCredits(), "2017-09-30"), Form::Dbf)},
+            {"naEmpty", writeRegister(dir(), "naEmpty", RegisterFile{"NA", {}}, Form::Dbf)},
+            {"naOpen", writeRegister(dir(), "naOpen", withoutFirstRecord(naFile(1, szCredits())), Form::Dbf)},
             {"missing", dir() + "/missing.dbf"},
             {"", ""}};
         QFile text(dir() + "/text.dbf");

@@ -491,79 +491,46 @@ bool HolderAccountMerge::fileT5Row(QCOM_T5FileItem *row)
 
 // --- data checks -----------------------------------------------------------------------------------
 
+bool HolderAccountMerge::refuses(bool failed, const char *code, const QString &arg1, const QString &arg2)
+{
+    if (failed)
+        showCheckError(QString::fromLatin1(code), arg1, arg2);
+    return failed;
+}
+
 int HolderAccountMerge::checkFileDataSZ()
 {
     LOG_START("Param:%d", genFileKindCode);
+    if (genFileKindCode != 1 && genFileKindCode != 2)
+        return 1;
     const QString mc = QStringLiteral("MC");
     const QString na = QStringLiteral("NA/NB/XY");
     auto xh = [](const auto *row) { return row->XH.trimmed(); };
-    if (genFileKindCode == 1) {
-        // MC ends with its "0" and "-1" summary records; NA opens with its "0" record.
-        if (mcRows.isEmpty()) {
-            showCheckError(QStringLiteral("E0056"), mc);
-            return 0;
-        }
-        if (xh(mcRows.last()) != QLatin1String("-1") || mcRows.size() < 2 ||
-            xh(mcRows[mcRows.size() - 2]) != QLatin1String("0")) {
-            showCheckError(QStringLiteral("E0057"), mc);
-            return 0;
-        }
-        if (naRows.isEmpty()) {
-            showCheckError(QStringLiteral("E0056"), na);
-            return 0;
-        }
-        if (xh(naRows.first()) != QLatin1String("0")) {
-            showCheckError(QStringLiteral("E0057"), na);
-            return 0;
-        }
-        if (!sameRegisterDate(mcRows[mcRows.size() - 2]->DHHM, naRows.first()->TZZDHHM)) {
-            showCheckError(QStringLiteral("E0058"), mc, na);
-            return 0;
-        }
-        return 1;
-    }
-    if (genFileKindCode == 2) {
-        // Both open with their "0" summary record; NA2 keeps the date in its address column.
-        if (mcRows.isEmpty()) {
-            showCheckError(QStringLiteral("E0056"), mc);
-            return 0;
-        }
-        if (xh(mcRows.first()) != QLatin1String("0")) {
-            showCheckError(QStringLiteral("E0057"), mc);
-            return 0;
-        }
-        if (naRows.isEmpty()) {
-            showCheckError(QStringLiteral("E0056"), na);
-            return 0;
-        }
-        if (xh(naRows.first()) != QLatin1String("0")) {
-            showCheckError(QStringLiteral("E0057"), na);
-            return 0;
-        }
-        if (!sameRegisterDate(mcRows.first()->DHHM, naRows.first()->TZZTXDZ)) {
-            showCheckError(QStringLiteral("E0058"), mc, na);
-            return 0;
-        }
-        return 1;
-    }
+    // The "0" record with the register date: MC ends with it and the "-1" record, MC2 opens
+    // with it. NA and NA2 open with theirs; NA2 keeps the date in its address column.
+    const int n = mcRows.size();
+    const QCOM_MCFileItem *summary = nullptr;
+    if (genFileKindCode == 1 && n >= 2 && xh(mcRows.last()) == QLatin1String("-1"))
+        summary = mcRows[n - 2];
+    else if (genFileKindCode == 2 && n >= 1)
+        summary = mcRows.first();
+    if (refuses(mcRows.isEmpty(), "E0056", mc) ||
+        refuses(!summary || xh(summary) != QLatin1String("0"), "E0057", mc) ||
+        refuses(naRows.isEmpty(), "E0056", na) || refuses(xh(naRows.first()) != QLatin1String("0"), "E0057", na) ||
+        refuses(!sameRegisterDate(summary->DHHM,
+                                  genFileKindCode == 1 ? naRows.first()->TZZDHHM : naRows.first()->TZZTXDZ),
+                "E0058", mc, na))
+        return 0;
     return 1;
 }
 
 int HolderAccountMerge::checkFileDataSH()
 {
     LOG_START("%s", "");
-    if (t1Rows.isEmpty()) {
-        showCheckError(QStringLiteral("E0056"), QStringLiteral("t1"));
+    if (refuses(t1Rows.isEmpty(), "E0056", QStringLiteral("t1")) ||
+        refuses(t5Rows.isEmpty(), "E0056", QStringLiteral("t5")) ||
+        refuses(t1RegisterDate != t5RegisterDate, "E0058", QStringLiteral("t1"), QStringLiteral("t5")))
         return 0;
-    }
-    if (t5Rows.isEmpty()) {
-        showCheckError(QStringLiteral("E0056"), QStringLiteral("t5"));
-        return 0;
-    }
-    if (t1RegisterDate != t5RegisterDate) {
-        showCheckError(QStringLiteral("E0058"), QStringLiteral("t1"), QStringLiteral("t5"));
-        return 0;
-    }
     return 1;
 }
 

@@ -126,6 +126,8 @@ private:
                  const QString &creditGroup, const QString &ordinaryLabel, const QString &creditLabel,
                  int ordinaryCode, int creditCode);
     void showCheckError(const QString &code, const QString &arg1, const QString &arg2 = QString());
+    // Shows the check's message when failed; returns failed.
+    bool refuses(bool failed, const char *code, const QString &arg1, const QString &arg2 = QString());
     QString ratioOf(double holding) const;
     void emitProgress(int code);
 
