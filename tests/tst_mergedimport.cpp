@@ -181,7 +181,8 @@ QList<Holder> szHolders(int generation)
             {"0003", "李娜", "ID3", "1000", ""},
             {"0009", "某证券客户信用交易担保证券账户", "ORG9", "9000", ""},
             {"0004", "李娜", "ID3", "500", ""},
-            {"0005", generation == 1 ? "* 刘洋" : "刘洋", "ID5", "800", ""}};
+            {"0005", generation == 1 ? "* 刘洋" : "刘洋", "ID5", "800", ""},
+            {"0006", mark + "孙七", "ID6", "600", ""}}; // marked, but without a credit row
 }
 QList<Credit> szCredits()
 {
@@ -194,7 +195,8 @@ QList<Holder> shHolders()
             {"A002", "王芳", "ID2", "3000", "#"},
             {"A003", "李娜", "ID3", "1000", ""},
             {"A009", "某证券客户信用交易担保证券账户", "ORG9", "9000", ""},
-            {"A004", "李娜", "ID3", "500", ""}};
+            {"A004", "李娜", "ID3", "500", ""},
+            {"A006", "孙七", "ID6", "600", "#"}}; // marked, but without a credit row
 }
 QList<Credit> shCredits()
 {
@@ -286,18 +288,21 @@ private slots:
         QTest::addColumn<int>("generation");
         QTest::addColumn<Form>("ordinaryForm");
         QTest::addColumn<Form>("creditForm");
-        QTest::newRow("MC and NA tables") << 1 << Form::Dbf << Form::Dbf;
-        QTest::newRow("MC2 and NA2 tables") << 2 << Form::Dbf << Form::Dbf;
-        QTest::newRow("MC workbook, NA archive") << 1 << Form::Xlsx << Form::Zip;
-        QTest::newRow("MC2 archive, NA2 workbook") << 2 << Form::Zip << Form::Xlsx;
+        QTest::addColumn<QString>("creditDate");
+        QTest::newRow("MC and NA tables") << 1 << Form::Dbf << Form::Dbf << kDate;
+        QTest::newRow("MC2 and NA2 tables") << 2 << Form::Dbf << Form::Dbf << kDate;
+        QTest::newRow("MC workbook, NA archive") << 1 << Form::Xlsx << Form::Zip << kDate;
+        QTest::newRow("MC2 archive, NA2 workbook") << 2 << Form::Zip << Form::Xlsx << kDate;
+        QTest::newRow("the same day written as eight digits") << 1 << Form::Dbf << Form::Dbf << "20170630";
     }
     void shenzhenEndToEnd()
     {
         QFETCH(int, generation);
         QFETCH(Form, ordinaryForm);
         QFETCH(Form, creditForm);
+        QFETCH(QString, creditDate);
         const QString ordinary = writeRegister(dir(), "mc", mcFile(generation, szHolders(generation)), ordinaryForm);
-        const QString credit = writeRegister(dir(), "na", naFile(generation, szCredits()), creditForm);
+        const QString credit = writeRegister(dir(), "na", naFile(generation, szCredits(), creditDate), creditForm);
         ScriptedPromptHandler prompts;
         HolderAccountMerge merge(0);
         QCOMPARE(mergeAndStore(merge, ordinary, credit), 1);
@@ -313,6 +318,7 @@ private slots:
             {"王芳", "3000|700|3700|0002"},
             {"李娜", "1500|0|1500|0003/0004"},
             {"刘洋", "800|0|800|0005"},
+            {"孙七", "600|0|600|0006"},
             {"赵六", "0|400|400|"},
         };
         QCOMPARE(storedHoldings(), expected);
@@ -347,6 +353,7 @@ private slots:
             {"张伟", "5000|0|5000|A001"},
             {"王芳", "3000|700|3700|A002"},
             {"李娜", "1500|0|1500|A003/A004"},
+            {"孙七", "600|0|600|A006"},
             {"赵六", "0|400|400|"},
         };
         QCOMPARE(storedHoldings(), expected);
@@ -619,7 +626,7 @@ private slots:
         QCOMPARE(dbHolderDataManage().getFileUrl(), dir() + "/");
         QCOMPARE(prompts.codes(), accept ? QStringList{"I0001"} : QStringList());
         QCOMPARE(page.totalRows(), accept ? 1 : 0);
-        QCOMPARE(storedHoldings().size(), accept ? 5 : 0);
+        QCOMPARE(storedHoldings().size(), accept ? 6 : 0);
     }
 };
 
