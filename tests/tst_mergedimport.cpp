@@ -10,6 +10,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderdatamanage.h"
+#include "app/dialogrunner.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
@@ -27,7 +28,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -608,16 +608,15 @@ private slots:
         ScriptedPromptHandler prompts;
         prompts.chooseNext(ordinary);
         bool sawDialog = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialog = qobject_cast<HolderAccountImportHBPopForm *>(QApplication::activeModalWidget());
+        ScopedDialogRunner runner([&](QDialog &shown) {
+            auto *dialog = qobject_cast<HolderAccountImportHBPopForm *>(&shown);
             if (!dialog)
-                return;
+                return int(QDialog::Rejected);
             sawDialog = dialog->windowTitle() == "普通账户和信用账户数据合并导入";
             dialog->findChild<QToolButton *>("btnGenSelect")->click();
             dialog->findChild<QLineEdit *>("txtCreFile")->setText(QString(credit).replace('/', '\\'));
             dialog->findChild<QToolButton *>(accept ? "btnOk" : "btnCancel")->click();
-            if (dialog->isVisible())
-                dialog->reject(); // never leave the test waiting
+            return dialog->result();
         });
         page.on_btnImportHB_clicked();
         QVERIFY(sawDialog);

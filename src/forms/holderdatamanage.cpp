@@ -257,7 +257,7 @@ void holderDataManage::on_btnImportHB_clicked()
     LOG_START("%s", "");
     // The dialog reads and merges; its rows are stored while it still exists.
     HolderAccountImportHBPopForm dialog(flow.marketCode);
-    if (dialog.exec() == QDialog::Accepted)
+    if (runDialog(dialog) == QDialog::Accepted)
         flow.importMerged(dialog.merge());
     LOG_END("%s", "");
 }
