@@ -7,7 +7,6 @@
 #include "common/Prompt.h"
 
 #include <QDir>
-#include <QMouseEvent>
 
 namespace {
 
@@ -34,7 +33,7 @@ const QString kFilter = QStringLiteral("所有文件(*.*);;数据库文件(*.dbf
 } // namespace
 
 HolderAccountImportHBPopForm::HolderAccountImportHBPopForm(int market, QWidget *parent)
-    : BorderDialog(parent), marketCode(market), ui(new Ui::HolderAccountImportHBPopForm), m_merge(market)
+    : DraggablePopup(parent), marketCode(market), ui(new Ui::HolderAccountImportHBPopForm), m_merge(market)
 {
     LOG_START("Param:%d", market);
     ui->setupUi(this);
@@ -170,24 +169,4 @@ void HolderAccountImportHBPopForm::on_btnClose_clicked()
 {
     LOG_START("%s", "");
     reject();
-}
-
-void HolderAccountImportHBPopForm::mousePressEvent(QMouseEvent *event)
-{
-    dragging = true;
-    pressPosition = event->pos();
-    BorderDialog::mousePressEvent(event);
-}
-
-void HolderAccountImportHBPopForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    dragging = false;
-    BorderDialog::mouseReleaseEvent(event);
-}
-
-void HolderAccountImportHBPopForm::mouseMoveEvent(QMouseEvent *event)
-{
-    if (dragging)
-        move(event->globalPos() - pressPosition);
-    BorderDialog::mouseMoveEvent(event);
 }

@@ -3,10 +3,9 @@
 // register of the same date; OK reads, checks and merges them (HolderAccountMerge) and accepts.
 // The page that opened it stores the result (RegisterImportFlow::importMerged) while the
 // dialog still exists; the dialog writes no register data.
-#include "app/borderdialog.h"
+#include "popForm/draggablepopup.h"
 #include "import/holderaccountmerge.h"
 
-#include <QPoint>
 #include <memory>
 
 namespace Ui {
@@ -15,7 +14,7 @@ class HolderAccountImportHBPopForm;
 class dbHolderAccountImportHB;
 class QLineEdit;
 
-class HolderAccountImportHBPopForm : public BorderDialog
+class HolderAccountImportHBPopForm : public DraggablePopup
 {
     Q_OBJECT
 public:
@@ -45,11 +44,6 @@ private slots:
     void on_btnOk_clicked();
     void setProcessInfo(int iFlg);
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     void doInit();
     void chooseFile(QLineEdit *field);
@@ -57,8 +51,6 @@ private:
     static QString pathOf(const QLineEdit *field);
 
     int marketCode;
-    bool dragging = false;
-    QPoint pressPosition;
     Ui::HolderAccountImportHBPopForm *ui;
     std::unique_ptr<dbHolderAccountImportHB> storage;
     HolderAccountMerge m_merge;
