@@ -420,6 +420,10 @@ private slots:
         QCOMPARE(filtered.at(3)->holderTypeCode, QString("01,03"));
         QCOMPARE(filtered.at(4)->holderTypeCode, QString("01"));
         qDeleteAll(filtered);
+        const auto fourth = db.getHolderListPageByDate(kDate, "'03','05'", "0", "", 0, 40);
+        QCOMPARE(fourth.size(), 1);
+        QCOMPARE(fourth.at(0)->holderTypeCode, QString("05,03")); // stored order, not code order
+        qDeleteAll(fourth);
     }
 
     // Several register files of one date: every holding meets every file, so 35 holdings and
