@@ -1,6 +1,8 @@
 // Page queries of the latest overview on a generated company database: 40 register dates of
 // 200,000 holdings each (set-based SQL, no import), median time of each query for the latest
-// date. Usage: bench_overview [holders] [dates] [runs]
+// date. The holder list is timed as the page reads it (its count, then pages of 40 and 15 rows)
+// and, separately, as the export reads it (every row at once; printed as export_ms and left out
+// of the slowest figure). Usage: bench_overview [holders] [dates] [runs]
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
