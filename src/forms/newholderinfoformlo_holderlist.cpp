@@ -361,9 +361,13 @@ void newHolderInfoFormLO_HolderList::showHolderList()
     const QString types = quotedFilterList(m_typeFilter);
     const QString regions = quotedFilterList(m_regionFilter);
     const QString showCount = cbxShowCount->currentData(Qt::UserRole).toString();
-    m_result = m_db->getHolderListByDate(m_period, types, showCount, regions);
-    m_total = m_result.size();
+    m_queryTypes = types;
+    m_queryRegions = regions;
+    m_queryShowCount = showCount;
+    m_total = m_db->getHolderListCountByDate(m_period, types, showCount, regions);
     m_shown = pagedRowCount(0, m_total, kFirstPage, kPageStep);
+    if (!loadRowsUpTo(m_shown))
+        m_shown = m_result.size();
     m_allLoaded = m_total < kFirstPage;
     showCountText();
 
@@ -433,6 +437,11 @@ void newHolderInfoFormLO_HolderList::onReachedBottom()
         m_allLoaded = true;
     }
     LOG_PROCESS("rows:%d->%d", rows, newShown);
+    if (!loadRowsUpTo(newShown)) {
+        // The read failed part-way: show what was read and stop growing.
+        newShown = qMax(rows, int(m_result.size()));
+        m_allLoaded = true;
+    }
     m_shown = newShown;
     lblShowCountInfo->setText(QStringLiteral("显示至%1条 / 共%2条").arg(m_shown).arg(m_total));
     m_tableRows = newShown;
@@ -443,6 +452,16 @@ void newHolderInfoFormLO_HolderList::onReachedBottom()
         fillRow(r, *m_result.at(r), tick);
     twHolderList->setSortingEnabled(true);
     doRecalculateTotal();
+}
+
+bool newHolderInfoFormLO_HolderList::loadRowsUpTo(int end)
+{
+    const int have = m_result.size();
+    if (end <= have)
+        return true;
+    m_result += m_db->getHolderListPageByDate(m_period, m_queryTypes, m_queryShowCount, m_queryRegions, have,
+                                              end - have);
+    return m_result.size() >= end;
 }
 
 QString newHolderInfoFormLO_HolderList::cellText(int row, int column) const
@@ -515,7 +534,7 @@ void newHolderInfoFormLO_HolderList::refreshAfterFilter()
 {
     showHolderList();
     doInitTotalInfo();
-    if (!m_result.isEmpty()) {
+    if (m_total > 0) {
         chkSelectAll->setChecked(true);
         emit chkSelectAll->clicked(true);
     }
@@ -695,8 +714,11 @@ void newHolderInfoFormLO_HolderList::on_btnExportExcel_clicked()
     QList<QStringList> rows;
     QStringList totals;
     if (allHolders) {
-        for (const QCOM_HolderListItem *item : qAsConst(m_result))
+        const QList<QCOM_HolderListItem *> all =
+            m_db->getHolderListByDate(m_period, m_queryTypes, m_queryShowCount, m_queryRegions);
+        for (const QCOM_HolderListItem *item : all)
             rows.append(excelexport::holderListRow(*item));
+        qDeleteAll(all);
         totals = excelexport::holderListTotals(rows, m_db->getHolderCountByDate(m_period).first);
     } else {
         // In the table's current order; the name from the hidden plain-name column.
