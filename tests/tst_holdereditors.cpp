@@ -10,7 +10,9 @@
 #include "common/AppConfig.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/editdetailformlo.h"
 #include "forms/editdetailformlo_editdetail.h"
+#include "forms/holderdatamanage.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "popForm/actualholdersetform.h"
@@ -18,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -345,6 +349,32 @@ private slots:
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0019")});
         QCOMPARE(prompts.messages.at(0).icon, PromptIcon::Critical);
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+    }
+
+    // "编辑明细" of a list row opens the editor tab once; dates without holdings only explain why not.
+    void detailOpensFromList()
+    {
+        m_config.aShareCode = kStock;
+        m_config.shareStructure = QStringLiteral("0");
+        QVERIFY(fixtures::workRun(QStringLiteral("INSERT INTO creditDetailTable (certificateId, creditAccountName, "
+                                                 "currentAnalyzeDate, stockCode) VALUES ('C1', 'C1', '2030-03-31', ?)"),
+                                  {kStock}));
+        ScriptedPromptHandler prompts;
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("首页"));
+        holderDataManage page(QStringLiteral("00"), &tabs);
+        auto *button = page.findChild<QPushButton *>(QStringLiteral("editDetail_") + kD2);
+        QVERIFY(button);
+        button->click();
+        button->click();
+        QCOMPARE(tabs.count(), 2);
+        QCOMPARE(tabs.tabText(1), QStringLiteral("【2024-06-30期】 编辑明细 "));
+        QCOMPARE(tabs.tabToolTip(1), tabs.tabText(1));
+        QVERIFY(qobject_cast<EditDetailFormLo *>(tabs.widget(1)));
+        page.editDetail(QStringLiteral("2030-01-01"));
+        page.editDetail(QStringLiteral("2030-03-31"));
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("E0036"), QStringLiteral("E0037")}));
+        QCOMPARE(tabs.count(), 2);
     }
 
 private:
