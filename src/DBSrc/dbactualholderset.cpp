@@ -29,6 +29,15 @@ bool dbactualholderset::fail(const QString &what)
     return false;
 }
 
+QString dbactualholderset::firstText(QSqlQuery &q)
+{
+    if (!q.exec()) {
+        fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
+        return QString();
+    }
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 QString dbactualholderset::selectTotalCountFromHtit(const QString &date)
 {
     QSqlQuery q(g_workDb);
@@ -36,11 +45,7 @@ QString dbactualholderset::selectTotalCountFromHtit(const QString &date)
                              "WHERE currentAnalyzeDate = :currentAnalyzeDate AND stockCode = :stockCode"));
     q.bindValue(QStringLiteral(":currentAnalyzeDate"), date);
     q.bindValue(QStringLiteral(":stockCode"), currentStock());
-    if (!q.exec()) {
-        fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
-        return QString();
-    }
-    return q.next() ? q.value(0).toString() : QString();
+    return firstText(q);
 }
 
 QString dbactualholderset::selectTotalCountFromHdt(const QString &holderId, const QString &date)
@@ -51,11 +56,7 @@ QString dbactualholderset::selectTotalCountFromHdt(const QString &holderId, cons
     q.bindValue(QStringLiteral(":holderId"), holderId);
     q.bindValue(QStringLiteral(":currentAnalyzeDate"), date);
     q.bindValue(QStringLiteral(":stockCode"), currentStock());
-    if (!q.exec()) {
-        fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
-        return QString();
-    }
-    return q.next() ? q.value(0).toString() : QString();
+    return firstText(q);
 }
 
 QList<QCOM_ActualHolderItem *> dbactualholderset::selectActualHolderList(const QString &date)

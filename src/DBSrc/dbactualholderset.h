@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlQuery;
+
 struct QCOM_ActualHolderItem
 {
     QString currentRank;
@@ -46,5 +48,7 @@ public:
 
 private:
     bool fail(const QString &what);
+    // The first column of the first row, empty when there is none or the query fails.
+    QString firstText(QSqlQuery &q);
     QString m_lastError;
 };

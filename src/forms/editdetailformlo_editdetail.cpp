@@ -201,8 +201,7 @@ void EditDetail::initEditDetailTable()
 
 QString EditDetail::countText() const
 {
-    return QStringLiteral("显示至") + QString::number(shown) + QStringLiteral("条") + QStringLiteral(" / ") +
-           QStringLiteral("共") + QString::number(total) + QStringLiteral("条");
+    return shownCountText(shown, total);
 }
 
 void EditDetail::updateCountLabel() { lblShowCount->setText(countText()); }

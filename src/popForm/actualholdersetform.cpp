@@ -143,8 +143,7 @@ void ActualHolderSetDlg::createTableWidget()
 
 QString ActualHolderSetDlg::countText() const
 {
-    return QStringLiteral("显示至") + QString::number(loaded) + QStringLiteral("条") + QStringLiteral(" / ") +
-           QStringLiteral("共") + QString::number(total) + QStringLiteral("条");
+    return shownCountText(loaded, total);
 }
 
 void ActualHolderSetDlg::updateCountLabel() { lblShowCountInfo->setText(countText()); }
