@@ -198,6 +198,25 @@ private slots:
         QCOMPARE(holderMarks, marks.at(1));
     }
 
+    // A holder without a holder type is not listed; saving the others leaves its mark alone.
+    void controllingKeepsUnlistedMark()
+    {
+        QVERIFY(fixtures::workRun(QStringLiteral("DELETE FROM holderTypeTable WHERE accountName = 'H05'")));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' "
+                                                 "WHERE accountName = 'H05' AND currentAnalyzeDate = ?"),
+                                  {kD2}));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holderInfoTable SET currentBigHolderFLG = '1' WHERE accountName = 'H05'")));
+        ActualHolderSetDlg::chooseRange = [](const QString &) { return 1; };
+        ScriptedPromptHandler prompts;
+        ActualHolderSetDlg dialog(kD2);
+        QCOMPARE(dialog.totalCount(), 44);
+        dialog.checkBoxAt(rowOf(dialog.table(), 1, QStringLiteral("H03")))->click();
+        dialog.on_pBtnOK_clicked();
+        QCOMPARE(marksAt(kD2), QStringLiteral("H02,H03,H05,H44"));
+        QCOMPARE(fixtures::workText(QStringLiteral("SELECT currentBigHolderFLG FROM holderInfoTable WHERE accountName = 'H05'")),
+                 QStringLiteral("1"));
+    }
+
     void controllingRatioTwoDecimals()
     {
         dbactualholderset sql;
@@ -313,6 +332,26 @@ private slots:
         QCOMPARE(writesTo("holderInfoTable").toInt() + writesTo("holderTypeTable").toInt()
                      + writesTo("holderGroupDetailTable").toInt(),
                  0);
+    }
+
+    // Blanks in the search text match any run of characters; a quote is an ordinary character.
+    void detailSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all") << "" << 40;
+        QTest::newRow("two words") << "H 5" << 5;
+        QTest::newRow("one name") << "H07" << 1;
+        QTest::newRow("quote") << "H0'" << 0;
+    }
+    void detailSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        EditDetail editor(kD2, nullptr);
+        editor.searchField()->setText(text);
+        editor.doSearch();
+        QCOMPARE(editor.table()->rowCount(), rows);
     }
 
     // Values the boxes do not list are shown as stored, not replaced by the first entry.

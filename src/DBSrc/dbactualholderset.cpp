@@ -59,6 +59,24 @@ QString dbactualholderset::selectTotalCountFromHdt(const QString &holderId, cons
     return firstText(q);
 }
 
+QStringList dbactualholderset::selectMarkedHolderIds(const QString &date)
+{
+    m_lastError.clear();
+    QSqlQuery q(g_workDb);
+    q.prepare(QStringLiteral("SELECT holderId FROM holdingDetailTable WHERE currentAnalyzeDate = :currentAnalyzeDate "
+                             "AND stockCode = :stockCode AND periodBigHoldingFlg = '1'"));
+    q.bindValue(QStringLiteral(":currentAnalyzeDate"), date);
+    q.bindValue(QStringLiteral(":stockCode"), currentStock());
+    QStringList ids;
+    if (!q.exec()) {
+        fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
+        return ids;
+    }
+    while (q.next())
+        ids << q.value(0).toString();
+    return ids;
+}
+
 QList<QCOM_ActualHolderItem *> dbactualholderset::selectActualHolderList(const QString &date)
 {
     LOG_START("Param:%s", date.toUtf8().constData());
@@ -99,6 +117,7 @@ QList<QCOM_ActualHolderItem *> dbactualholderset::selectActualHolderList(const Q
 
 QStringList dbactualholderset::selectAnalyzeDateList(const QString &date, int range)
 {
+    m_lastError.clear();
     QString condition;
     switch (range) {
     case OnlyThisDate: condition = QStringLiteral(" AND currentAnalyzeDate = :currentAnalyzeDate"); break;

@@ -37,6 +37,8 @@ public:
     QStringList selectAnalyzeDateList(const QString &date, int range);
     QString selectTotalCountFromHdt(const QString &holderId, const QString &date);
     QString selectTotalCountFromHtit(const QString &date);
+    // Holder ids of the holders marked controlling at the date (also those the list leaves out).
+    QStringList selectMarkedHolderIds(const QString &date);
 
     // Makes the records whose periodBigHoldingFlg is "1" the controlling holders at every date
     // of the list (matched by holderId) and every other holder of those dates not controlling;

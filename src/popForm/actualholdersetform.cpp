@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -271,16 +272,28 @@ bool ActualHolderSetDlg::save(int range)
         }
         rows << r;
     }
-    bool ok = true;
+    // A controlling holder the list leaves out (no holder type recorded) keeps its mark as well.
+    QSet<QString> listed;
+    for (const QCOM_ActualHolderItem *h : qAsConst(holderList))
+        listed.insert(h->holderId);
+    for (const QString &holderId : sql->selectMarkedHolderIds(date)) {
+        if (listed.contains(holderId))
+            continue;
+        QCOM_ActualHolderItem r;
+        r.holderId = holderId;
+        r.periodBigHoldingFlg = QStringLiteral("1");
+        rows << r;
+    }
+    bool ok = sql->lastError().isEmpty();
     if (!rows.isEmpty()) {
         QList<QCOM_ActualHolderItem *> pointers;
         for (QCOM_ActualHolderItem &r : rows)
             pointers << &r;
         const QStringList dates = sql->selectAnalyzeDateList(date, range);
-        ok = sql->lastError().isEmpty() && sql->updatePeriodBigHoldingInfo(pointers, dates);
-        if (!ok)
-            showError(QStringLiteral("E0024"), QString(), QString(), this);
+        ok = ok && sql->lastError().isEmpty() && sql->updatePeriodBigHoldingInfo(pointers, dates);
     }
+    if (!ok)
+        showError(QStringLiteral("E0024"), QString(), QString(), this);
     LOG_END("%s", "");
     return ok;
 }
