@@ -26,6 +26,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+void lumoInitResources();
+
 namespace {
 const QString kStock = QStringLiteral("000001");
 const QString kD1 = QStringLiteral("2024-03-31"), kD2 = QStringLiteral("2024-06-30"), kD3 = QStringLiteral("2024-09-30");
@@ -94,7 +96,11 @@ class TestHolderEditors : public QObject
     AppConfig m_config;
 
 private slots:
-    void initTestCase() { g_appConfig = &m_config; }
+    void initTestCase()
+    {
+        lumoInitResources();
+        g_appConfig = &m_config;
+    }
 
     // Three dates: D1 holders 1-10 (H02 controlling), D2 holders 1-45 (H02 and H44 controlling;
     // H44 sits below the first page of 40 rows), D3 holders 1-5 and 44 (none controlling).

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -71,7 +72,7 @@ void ActualHolderSetDlg::initComponentStyle()
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setFixedHeight(40);
     lblTitle->setStyleSheet(QSS_POPUP_TITLE);
-    btnClose = new QPushButton(background);
+    btnClose = new QToolButton(background);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setFixedSize(30, 30);
     btnClose->setStyleSheet(QSS_POPUP_CLOSE_BUTTON);
@@ -103,11 +104,12 @@ void ActualHolderSetDlg::initComponentStyle()
     }
     end->addStretch();
     layout->addLayout(end);
-    for (QPushButton *b : {pBtnOK, pBtnCancel, btnClose})
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(pBtnOK), static_cast<QAbstractButton *>(pBtnCancel),
+                               static_cast<QAbstractButton *>(btnClose)})
         b->setCursor(Qt::PointingHandCursor);
     connect(pBtnOK, &QPushButton::clicked, this, &ActualHolderSetDlg::on_pBtnOK_clicked);
     connect(pBtnCancel, &QPushButton::clicked, this, &ActualHolderSetDlg::on_pBtnCancel_clicked);
-    connect(btnClose, &QPushButton::clicked, this, &ActualHolderSetDlg::on_btnClose_clicked);
+    connect(btnClose, &QToolButton::clicked, this, &ActualHolderSetDlg::on_btnClose_clicked);
 }
 
 void ActualHolderSetDlg::createTableWidget()

@@ -11,6 +11,7 @@ class COMTableWidget;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 class ActualHolderSetDlg : public BorderDialog
 {
@@ -68,7 +69,7 @@ private:
     QString initialRanksSnapshot;
 
     QLabel *lblTitle = nullptr;
-    QPushButton *btnClose = nullptr;
+    QToolButton *btnClose = nullptr;
     COMTableWidget *twActualHolderList = nullptr;
     QLabel *lblShowCountInfo = nullptr;
     QPushButton *pBtnOK = nullptr;
