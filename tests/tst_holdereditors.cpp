@@ -377,6 +377,20 @@ private slots:
         QCOMPARE(editor.countText(), QStringLiteral("显示至45条 / 共45条"));
     }
 
+    // A row whose holder-type box stands on nothing stops the whole save before anything is written.
+    void detailRefusesRowWithoutType()
+    {
+        countWrites({"holderInfoTable", "holderTypeTable", "holderGroupDetailTable"});
+        ScriptedPromptHandler prompts;
+        EditDetail editor(kD2, nullptr);
+        QComboBox *region = editor.regionBox(0);
+        region->setCurrentIndex(region->findText(QStringLiteral("上海")));
+        editor.typeBox(7)->setCurrentIndex(-1);
+        QCOMPARE(editor.save(), 2);
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0020")});
+        QCOMPARE(fixtures::workText(QStringLiteral("SELECT COUNT(*) FROM writes")), QStringLiteral("0"));
+    }
+
     void detailStoreFailureRollsBack()
     {
         seedDetails();
