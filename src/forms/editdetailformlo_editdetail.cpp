@@ -179,24 +179,11 @@ void EditDetail::initEditDetailTable()
     t->setHorizontalHeaderLabels({QStringLiteral("排名"), QStringLiteral("股东名称"), QStringLiteral("持股数量(股)"),
                                   QStringLiteral("持股比例(%)"), QStringLiteral("股东地址"), QStringLiteral("股东地域"),
                                   QStringLiteral("股东性质"), QStringLiteral("股东分组")});
-    t->verticalHeader()->setVisible(false);
-    t->verticalHeader()->setDefaultSectionSize(30);
+    setupListTable(t);
     t->horizontalHeader()->setFixedHeight(32);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    t->horizontalHeader()->setSectionsClickable(false);
     t->horizontalHeader()->setDefaultSectionSize(10);
-    t->horizontalHeader()->setStretchLastSection(true);
     for (int c = CertificateId; c < Columns; ++c)
         t->setColumnHidden(c, true);
-    t->setStyleSheet(QSS_TABLE_WIDGET);
-    t->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
 }
 
 QString EditDetail::countText() const

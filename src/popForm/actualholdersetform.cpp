@@ -126,21 +126,7 @@ void ActualHolderSetDlg::createTableWidget()
         t->setColumnWidth(c, widths[c]);
     for (int c : {CertificateId, Date, HolderId})
         t->setColumnHidden(c, true);
-    t->verticalHeader()->setVisible(false);
-    t->verticalHeader()->setDefaultSectionSize(30);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    t->horizontalHeader()->setSectionsClickable(false);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setStyleSheet(QSS_TABLE_WIDGET);
-    t->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
+    setupListTable(t);
     connect(twActualHolderList, &COMTableWidget::reachedBottom, this, &ActualHolderSetDlg::onReachedBottom);
 }
 
