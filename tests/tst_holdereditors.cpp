@@ -375,6 +375,13 @@ private slots:
         QCOMPARE(editor.countText(), QStringLiteral("显示至40条 / 共45条"));
         editor.onReachedBottom();
         QCOMPARE(editor.countText(), QStringLiteral("显示至45条 / 共45条"));
+        // Whatever height the tab gives it, the table shows whole rows only.
+        for (int height : {500, 517, 641}) {
+            editor.resize(900, height);
+            editor.show();
+            QCoreApplication::processEvents();
+            QCOMPARE((editor.table()->height() - 34) % 30, 0);
+        }
     }
 
     // A row whose holder-type box stands on nothing stops the whole save before anything is written.

@@ -380,4 +380,12 @@ void EditDetail::resizeEditDetailTable()
     const double shares[] = {0.06, 0.22, 0.12, 0.10, 0.16, 0.10, 0.12};
     for (int c = 0; c < int(std::size(shares)); ++c)
         twEditDetail->setColumnWidth(c, int(w * shares[c]));
+    // Header (32) plus 2 plus whole rows only, so that no row is ever cut at the bottom; the cut
+    // height maps onto itself, so the resize this causes changes nothing more.
+    const int h = twEditDetail->height();
+    if (h > 34) {
+        const int whole = 34 + 30 * ((h - 32) / 30);
+        if (whole != h)
+            twEditDetail->resize(w, whole);
+    }
 }
