@@ -1,8 +1,10 @@
 #include "framer/comwidgets.h"
 
 #include "common/TextHelpers.h"
+#include "common/constants.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -88,4 +90,24 @@ void CCustomItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         color = fg.value<QColor>();
     opt.palette.setBrush(QPalette::All, QPalette::HighlightedText, QBrush(color));
     QItemDelegate::paint(painter, opt, index);
+}
+
+void setupListTable(QTableWidget *t)
+{
+    t->verticalHeader()->setVisible(false);
+    t->verticalHeader()->setDefaultSectionSize(30);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setFocusPolicy(Qt::NoFocus);
+    QHeaderView *header = t->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(false);
+    header->setStretchLastSection(true);
+    t->setStyleSheet(QSS_TABLE_WIDGET);
+    header->setStyleSheet(QSS_HEADER_32);
+    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
 }

@@ -75,3 +75,8 @@ public:
     CCustomItemDelegate();
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
+
+// The look and behaviour of a read-only list: no row numbers, whole-row single selection,
+// no frame or focus, fixed header sections that cannot be clicked with the last one
+// stretched, rows of 30 px under a 32-px header, no horizontal scroll bar.
+void setupListTable(QTableWidget *table);
