@@ -1,0 +1,272 @@
+// A holder's tab in the real web view: opened from a holder link and reused by title, the card
+// filled from the database, the holding history table and chart of every register date, the
+// follow action, the export and the buttons of functions a later installation brings.
+#include "fixtures/companydb.h"
+#include "fixtures/holderfixtures.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholderinfo.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/TextHelpers.h"
+#include "forms/holderinfoformlo.h"
+#include "forms/holderinfoformlo_baseinfo.h"
+#include "forms/holderinfoformlo_iosituation.h"
+#include "forms/holdertablink.h"
+#include "platform/webview/webaxwidget.h"
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWebEnginePage>
+
+void lumoInitResources();
+
+namespace {
+
+template <typename Predicate>
+bool waitFor(Predicate pred, int timeout = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > timeout)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// Series lengths and x-axis length of the chart the page holds; empty while nothing is drawn.
+const char *kReadBack = R"(
+(function () {
+    var el = document.getElementById('main');
+    var chart = el && window.echarts ? echarts.getInstanceByDom(el) : null;
+    if (!chart) return null;
+    var o = chart.getOption();
+    return JSON.stringify({
+        lengths: o.series.map(function (s) { return (s.data || []).length; }),
+        dates: (o.xAxis && o.xAxis.length ? o.xAxis[0].data : []) || []
+    });
+})()
+)";
+
+const QString kLink7 = makeHolderLink("C7", QStringLiteral("张三"), "7");
+
+} // namespace
+
+class TestWebHolderTab : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QTabWidget *m_tabs = nullptr;
+    ScriptedPromptHandler *m_prompts = nullptr;
+
+    QVariant evaluate(WebAxWidget *view, const QString &script)
+    {
+        bool done = false;
+        QVariant result;
+        view->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        waitFor([&] { return done; });
+        return result;
+    }
+    holderInfoFormLO *tab7() { return qobject_cast<holderInfoFormLO *>(openHolderTab(m_tabs, kLink7, "2024-12-31")); }
+    QTableWidget *historyTable(holderInfoFormLO *tab)
+    {
+        return tab->holdingHistory()->findChild<QTableWidget *>("twHoldingDetailList");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        lumoInitResources();
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        // The chart pages are shown from the data folder, as the login leaves them.
+        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
+        QVERIFY(QDir().mkpath(getDataFolderPath()));
+        for (const QString &f : staged.entryList(QDir::Files))
+            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        QString error;
+        QVERIFY2(!fixtures::createCompanyDatabase(m_dir.path(), &error).isEmpty(), qPrintable(error));
+        fixtures::setLoginState();
+        g_appConfig->currentStockCode = fixtures::kHolderStock;
+        g_appConfig->personId = "u1";
+        QVERIFY(fixtures::seedHolderHistory());
+        holderInfoFormLO::setStockPriceRequestEnabled(false);
+        m_prompts = new ScriptedPromptHandler;
+        m_tabs = new QTabWidget;
+        m_tabs->resize(1200, 950);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+    }
+    void cleanupTestCase()
+    {
+        delete m_tabs;
+        delete m_prompts;
+        fixtures::closeCompanyDatabase();
+    }
+    void init() { m_prompts->clear(); }
+
+    void opensOnceByTitle()
+    {
+        holderInfoFormLO *tab = tab7();
+        QVERIFY(tab);
+        QCOMPARE(m_tabs->count(), 1);
+        QCOMPARE(m_tabs->tabText(0), QStringLiteral("【张三】 股东信息 "));
+        QCOMPARE(m_tabs->tabToolTip(0), m_tabs->tabText(0));
+        QCOMPARE(tab->newestDate(), QString("2026-06-30"));
+        QCOMPARE(tab7(), tab); // reused, not opened again
+        QCOMPARE(m_tabs->count(), 1);
+        QVERIFY(!openHolderTab(m_tabs, "no link", "2024-12-31"));
+    }
+
+    void card_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        // The card shows the newest register date the holder appears in (2026-06-30).
+        QTest::newRow("name") << 0 << 1 << "  张三";
+        QTest::newRow("identity number") << 0 << 3 << "  IDC7";
+        QTest::newRow("holder type") << 0 << 5 << "  个人";
+        QTest::newRow("total holding") << 1 << 1 << "  800";
+        QTest::newRow("ratio") << 1 << 3 << "  0.80%";
+        QTest::newRow("group") << 1 << 5 << "  重点关注";
+        QTest::newRow("ordinary account") << 2 << 3 << "  GC7";
+        QTest::newRow("executive") << 2 << 5 << "  否";
+        QTest::newRow("credit account missing") << 3 << 3 << "  --";
+        QTest::newRow("telephone") << 3 << 5 << "  13800000000";
+        QTest::newRow("address") << 4 << 1 << "  北京市朝阳区1号";
+        QTest::newRow("labels") << 5 << 1 << "  [A],[B]";
+        QTest::newRow("fluctuation")
+            << 7 << 1
+            << "  全周期波动次数：3次；最长持股周期波动次数：2次；最长持股周期累计波动股份数：700；"
+               "最长持股周期平均每期波动股份数：350.00；最长持股周期波动系数：0.30；最长持股周期波动幅度：42.86%；";
+    }
+    void card()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        auto *grid = tab7()->holderCard()->findChild<QTableWidget *>("twNewHolderInfo");
+        QVERIFY(grid && grid->item(row, column));
+        QCOMPARE(grid->item(row, column)->text(), text);
+    }
+
+    void historyTableAndChart()
+    {
+        holderInfoFormLO *tab = tab7();
+        QTableWidget *table = historyTable(tab);
+        const QStringList dates = fixtures::holderHistoryDates();
+        // One row per register date of the range, newest first; dates without a holding show "--".
+        QCOMPARE(table->rowCount(), dates.size());
+        for (int i = 0; i < dates.size(); ++i)
+            QCOMPARE(table->item(i, 0)->text(), dates.at(i));
+        QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toLongLong(), 800LL);
+        QCOMPARE(table->item(5, 1)->text(), QString("--")); // held nothing
+        QCOMPARE(table->item(5, 7)->text(), QString("--"));
+        QCOMPARE(table->item(5, 8)->data(Qt::DisplayRole).toDouble(), 9.0);
+        QCOMPARE(table->item(1, 2)->data(Qt::DisplayRole).toDouble(), 0.0); // no total of all shares
+        QCOMPARE(table->item(1, 2)->toolTip(), QString("--"));
+        QCOMPARE(table->item(1, 8)->text(), QString("--")); // no price row
+        QCOMPARE(table->item(3, 7)->data(Qt::DisplayRole).toDouble(), 10.67); // (10000 + 6000) / 1500
+        QCOMPARE(table->item(3, 8)->data(Qt::DisplayRole).toDouble(), 12.0);
+
+        auto *view = tab->holdingHistory()->findChild<WebAxWidget *>("axWidget");
+        QVERIFY(view);
+        QJsonObject chart;
+        QVERIFY(waitFor([&] {
+            chart = QJsonDocument::fromJson(evaluate(view, QString::fromLatin1(kReadBack)).toString().toUtf8()).object();
+            return chart.value("lengths").toArray().size() == 3;
+        }));
+        QCOMPARE(chart.value("lengths").toArray(), QJsonArray({dates.size(), dates.size(), dates.size()}));
+        QCOMPARE(chart.value("dates").toArray().first().toString(), dates.last()); // oldest first
+
+        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QTest::qWait(100);
+        QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab.png"));
+    }
+
+    void follow()
+    {
+        holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
+        auto *button = card->findChild<QToolButton *>("tBtnCheck");
+        QCOMPARE(button->text(), QStringLiteral("关注股东"));
+        button->click();
+        QCOMPARE(m_prompts->codes(), QStringList({"I0035"}));
+        QCOMPARE(button->text(), QStringLiteral("取消关注"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE holderId = 7 AND userId = 'u1'"),
+                 QString("1"));
+        button->click();
+        QCOMPARE(m_prompts->codes(), QStringList({"I0035", "I0033"}));
+        QCOMPARE(button->text(), QStringLiteral("关注股东"));
+    }
+
+    void laterFunctionsSaySo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("edit") << "btnEditBaseInfo";
+        QTest::newRow("same holder") << "tBtnSetHolder";
+    }
+    void laterFunctionsSaySo()
+    {
+        QFETCH(QString, button);
+        tab7()->holderCard()->findChild<QToolButton *>(button)->click();
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+    }
+
+    void productButton()
+    {
+        QVERIFY(tab7()->findChild<QToolButton *>("tBtnProduct_new")->isHidden()); // no matched product
+        auto *fund = qobject_cast<holderInfoFormLO *>(
+            openHolderTab(m_tabs, makeHolderLink("C8", QStringLiteral("李四基金"), "8"), "2024-12-31"));
+        QVERIFY(fund && fund != tab7());
+        auto *button = fund->findChild<QToolButton *>("tBtnProduct_new");
+        QVERIFY(!button->isHidden());
+        m_prompts->clear();
+        button->click();
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+        m_tabs->setCurrentWidget(tab7());
+    }
+
+    void exportTable()
+    {
+        holderinfoformLO_IOSituation *page = tab7()->holdingHistory();
+        QTemporaryDir out;
+        const QString path = out.filePath("history.xlsx");
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(PROMPT_CANCEL); // "确    定", do not open the file
+        QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList({"I0016"}));
+        QCOMPARE(m_prompts->fileDialogs.first().dir, QDir(QDir::currentPath()).filePath(
+                                                         holderinfoformLO_IOSituation::defaultExportFileName("张三")));
+        Xlsx::Document in(path);
+        QCOMPARE(in.read(2, 1).toString(), QString("2026-06-30"));
+        QCOMPARE(in.read(7, 1).toString(), QString("2023-12-31"));
+        QVERIFY(in.read(8, 1).isNull());
+        QCOMPARE(dbHolderInfo().getFileUrl("1"), out.path() + "/");
+
+        m_prompts->clear();
+        m_prompts->chooseNext(out.filePath("missing-folder/history.xlsx"));
+        QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList({"I0038"})); // a failed save is reported, not "I0016"
+    }
+};
+
+LUMO_TEST_MAIN(TestWebHolderTab)
+#include "tst_web_holdertab.moc"
