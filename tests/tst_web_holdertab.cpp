@@ -18,7 +18,9 @@
 #include "platform/webview/webaxwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -198,6 +200,44 @@ private slots:
         QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
         QTest::qWait(100);
         QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab.png"));
+    }
+
+    void ranges()
+    {
+        holderInfoFormLO *tab = tab7();
+        holderinfoformLO_IOSituation *page = tab->holdingHistory();
+        QTableWidget *table = historyTable(tab);
+        auto *view = page->findChild<WebAxWidget *>("axWidget");
+        auto points = [&] {
+            const QJsonObject chart =
+                QJsonDocument::fromJson(evaluate(view, QString::fromLatin1(kReadBack)).toString().toUtf8()).object();
+            return chart.value("dates").toArray().size();
+        };
+        // Year buttons oldest first; a year selects its first and last register date.
+        auto *year1 = page->findChild<QToolButton *>("btnYear1");
+        QCOMPARE(year1->text(), QString("2024"));
+        QCOMPARE(page->findChild<QToolButton *>("btnYear3")->text(), QString("2026"));
+        year1->click();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QString("2024-12-31"));
+        QVERIFY(waitFor([&] { return points() == 2; }));
+
+        // A start after the end is refused and changes neither table nor chart.
+        auto *from = page->findChild<QComboBox *>("cbxDateFrom");
+        from->setCurrentIndex(0);
+        QCOMPARE(m_prompts->codes(), QStringList({"I0005"}));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(points(), 2);
+
+        // The price adjustment refills the close prices; the cost stays on forward-adjusted prices.
+        page->findChild<QToolButton *>("btnAllDate")->click();
+        QCOMPARE(table->rowCount(), 6);
+        page->findChild<QRadioButton *>("rdoAftRepairQuities")->click();
+        QCOMPARE(table->item(0, 8)->data(Qt::DisplayRole).toDouble(), 26.0);
+        QCOMPARE(table->item(3, 7)->data(Qt::DisplayRole).toDouble(), 10.67);
+        page->findChild<QRadioButton *>("rdoNoRepairQuities")->click();
+        QCOMPARE(table->item(0, 8)->data(Qt::DisplayRole).toDouble(), 13.0);
+        QVERIFY(waitFor([&] { return points() == 6; }));
     }
 
     void follow()
