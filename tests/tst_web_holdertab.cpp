@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,18 +34,7 @@ void lumoInitResources();
 
 namespace {
 
-template <typename Predicate>
-bool waitFor(Predicate pred, int timeout = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeout)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+using testutil::waitFor;
 
 // Series lengths and x-axis length of the chart the page holds; empty while nothing is drawn.
 const char *kReadBack = R"(

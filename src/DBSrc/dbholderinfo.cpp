@@ -12,7 +12,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
 
 namespace {
 
@@ -22,18 +21,6 @@ const QString kNoRatio = QStringLiteral("--");
 QString currentStock()
 {
     return g_appConfig ? g_appConfig->currentStockCode : QString();
-}
-
-// A stored figure as text: whole numbers without decimals, null as the empty text.
-QString figureText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
-        return QString::number(static_cast<qint64>(d));
-    return value.toString();
 }
 
 QString twoDecimals(const QVariant &value)
@@ -145,12 +132,12 @@ HolderInfoItem *dbHolderInfo::getHolderInfo(const QString &holderId, const QStri
         item->certificateId = text(1);
         item->holderTypeName = text(2);
         item->executiveFlag = text(3).isEmpty() ? QStringLiteral("否") : QStringLiteral("是");
-        item->totalCount = figureText(q.value(4));
+        item->totalCount = storedFigureText(q.value(4));
         item->totalRatio = twoDecimals(q.value(5));
         item->generalAccount = text(6);
-        item->generalHoldingCount = figureText(q.value(7));
+        item->generalHoldingCount = storedFigureText(q.value(7));
         item->creditAccount = text(8);
-        item->creditHoldingCount = figureText(q.value(9));
+        item->creditHoldingCount = storedFigureText(q.value(9));
         item->telephone = text(10);
         item->postalcode = text(11);
         item->currentAddress = text(12);
@@ -221,7 +208,7 @@ QString dbHolderInfo::getHoldingByHoldIdAndDate(const QString &holderId, const Q
                         .arg(holderDateCtes(QStringLiteral(" AND currentAnalyzeDate = :date")), pick("total")),
                     {{":holderId", holderId}, {":stockCode", currentStock()}, {":date", date}})
         && q.next())
-        holding = figureText(q.value(0));
+        holding = storedFigureText(q.value(0));
     LOG_END("Return:%s", holding.toUtf8().constData());
     return holding;
 }
@@ -346,7 +333,7 @@ QList<QStringList> dbHolderInfo::getRangeListByDate(const QString &holderId, con
                     {{":holderId", holderId}, {":stockCode", currentStock()}, {":dateFrom", dateFrom},
                      {":dateTo", dateTo}})) {
         while (q.next())
-            rows.append({q.value(0).toString(), figureText(q.value(1)), figureText(q.value(2)), priceText(q.value(3))});
+            rows.append({q.value(0).toString(), storedFigureText(q.value(1)), storedFigureText(q.value(2)), priceText(q.value(3))});
     }
     LOG_END("Return:%d", int(rows.size()));
     return rows;
@@ -365,9 +352,9 @@ QList<QStringList> dbHolderInfo::getHoldingDetail(const QString &holderId, const
                     {{":holderId", holderId}, {":stockCode", currentStock()}, {":dateFrom", dateFrom},
                      {":dateTo", dateTo}})) {
         while (q.next()) {
-            const QString total = figureText(q.value(1));
-            const QString general = figureText(q.value(2));
-            const QString credit = figureText(q.value(3));
+            const QString total = storedFigureText(q.value(1));
+            const QString general = storedFigureText(q.value(2));
+            const QString credit = storedFigureText(q.value(3));
             const double all = parseDecimalText(q.value(4).toString());
             rows.append({q.value(0).toString(), total, ratioText(parseDecimalText(total), all, kNoRatio), general,
                          ratioText(parseDecimalText(general), all, kNoRatio), credit,
@@ -392,7 +379,7 @@ QList<QStringList> dbHolderInfo::getHolderStockCost(const QString &holderId, con
                         .arg(holderDateCtes()),
                     {{":holderId", holderId}, {":stockCode", currentStock()}, {":date", date}})) {
         while (q.next())
-            rows.append({q.value(0).toString(), figureText(q.value(1)), priceText(q.value(2))});
+            rows.append({q.value(0).toString(), storedFigureText(q.value(1)), priceText(q.value(2))});
     }
     LOG_END("Return:%d", int(rows.size()));
     return rows;

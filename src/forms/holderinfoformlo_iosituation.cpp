@@ -327,17 +327,14 @@ void holderinfoformLO_IOSituation::selectRangeButton(QToolButton *button)
 
 void holderinfoformLO_IOSituation::on_btnAllDate_clicked()
 {
-    selectRangeButton(btnAllDate);
-    setDateFromTo(QString());
-    redrawLineChart();
-    showHoldingDetailList();
+    showRange(btnAllDate, QString());
 }
 
-void holderinfoformLO_IOSituation::onYearClicked(QToolButton *button)
+void holderinfoformLO_IOSituation::showRange(QToolButton *button, const QString &year)
 {
-    LOG_START("Param:%s", button->text().toUtf8().constData());
+    LOG_START("Param:%s", year.toUtf8().constData());
     selectRangeButton(button);
-    setDateFromTo(button->text());
+    setDateFromTo(year);
     redrawLineChart();
     showHoldingDetailList();
     LOG_END("%s", "");
@@ -345,17 +342,17 @@ void holderinfoformLO_IOSituation::onYearClicked(QToolButton *button)
 
 void holderinfoformLO_IOSituation::on_btnYear1_clicked()
 {
-    onYearClicked(btnYear1);
+    showRange(btnYear1, btnYear1->text());
 }
 
 void holderinfoformLO_IOSituation::on_btnYear2_clicked()
 {
-    onYearClicked(btnYear2);
+    showRange(btnYear2, btnYear2->text());
 }
 
 void holderinfoformLO_IOSituation::on_btnYear3_clicked()
 {
-    onYearClicked(btnYear3);
+    showRange(btnYear3, btnYear3->text());
 }
 
 void holderinfoformLO_IOSituation::setPriceKind(int kind)

@@ -60,7 +60,8 @@ private:
     void doInitYearBtnAndCombobox();
     void setDateFromTo(const QString &year);
     void selectRangeButton(QToolButton *button);
-    void onYearClicked(QToolButton *button);
+    // Highlights the range button and shows the year (all dates for an empty year).
+    void showRange(QToolButton *button, const QString &year);
     void setPriceKind(int kind);
     void showLineChart();
 
