@@ -1,0 +1,54 @@
+#pragma once
+// Small parts the pop-ups of this folder share.
+#include "common/constants.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QWidget>
+
+// Dragging of a frameless pop-up: a press anywhere on it remembers the press position
+// inside the window; while the button is held each move puts the window's top-left corner
+// at the cursor minus that position; the release ends the drag.
+struct PopFormDrag
+{
+    bool pressed = false;
+    QPoint pressPosition;
+
+    void press(const QWidget *window, const QMouseEvent *event)
+    {
+        pressed = true;
+        pressPosition = event->globalPos() - window->pos();
+    }
+    void move(QWidget *window, const QMouseEvent *event) const
+    {
+        if (pressed && (event->buttons() & Qt::LeftButton))
+            window->move(event->globalPos() - pressPosition);
+    }
+    void release() { pressed = false; }
+};
+
+// The title bar label of a pop-up: the text centred on rgb(246,248,249), grey 14px text.
+inline QLabel *makePopFormTitle(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("lblTitle"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background-color:rgb(246,248,249);color:rgb(85,85,85);border:none;font-size:")
+                         + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';"));
+    return label;
+}
+
+// A container at a fixed place on the body with one widget in a vertical layout.
+inline QWidget *placeInArea(QWidget *body, const QRect &area, const QMargins &margins, QWidget *content)
+{
+    auto *holder = new QWidget(body);
+    holder->setGeometry(area);
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(0);
+    content->setParent(holder);
+    layout->addWidget(content);
+    return holder;
+}
