@@ -16,11 +16,15 @@
 #include "forms/holderinfoformlo_iosituation.h"
 #include "forms/holdertablink.h"
 #include "platform/webview/webaxwidget.h"
+#include "popForm/investordirectorypromptpopform.h"
+#include "popForm/investordirectoryupload.h"
+#include "serviceemulator.h"
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -241,6 +245,46 @@ private slots:
         button->click();
         QCOMPARE(m_prompts->codes(), QStringList({"I0035", "I0033"}));
         QCOMPARE(button->text(), QStringLiteral("关注股东"));
+    }
+
+    // The card's record goes to the company's investor directory through the upload flow.
+    void uploadToInvestorDirectory()
+    {
+        emulator::ServiceEmulator emu;
+        QVERIFY(emu.loadFixtures());
+        QVERIFY(emu.listen(0));
+        const QString company = QStringLiteral("600999");
+        g_appConfig->companyServiceUrl = emu.baseUrl() + emulator::ServiceEmulator::companyServicePath(company);
+        const auto tokens = emu.issueTokens(company);
+        g_appConfig->accessToken = tokens.first;
+        g_appConfig->refreshToken = tokens.second;
+        QStringList shown;
+        InvestorDirectoryUpload::setDialogRunner([&](QDialog *d) {
+            shown << d->metaObject()->className();
+            d->findChild<QToolButton *>(qobject_cast<investorDirectoryPromptPopForm *>(d) ? "tBtnCancel" : "tBtnOk")->click();
+        });
+        QFile::remove(getSettingsFilePath());
+        m_prompts->answerNext(PROMPT_OK); // the statement "Q0046"
+        holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
+        QVERIFY(card->findChild<QToolButton *>("tBtnUploadIrInfo")->isHidden());
+        QMetaObject::invokeMethod(card, "on_tBtnUploadIrInfo_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList({"Q0046"}));
+        QVERIFY(card->investorDirectoryUpload());
+        QSignalSpy done(card->investorDirectoryUpload(), &InvestorDirectoryUpload::uploadFinishedSignal);
+        QVERIFY(done.wait(10000));
+        InvestorDirectoryUpload::setDialogRunner(nullptr);
+        QCOMPARE(shown, QStringList({"investorDirectoryFinishPopForm"}));
+        const QList<emulator::Request> sent =
+            emu.requestsTo(emulator::ServiceEmulator::companyServicePath(company) + "/api/investor_relations/addInvestorDirectory");
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject entry = QJsonDocument::fromJson(sent.first().field("holders").toUtf8()).array().first().toObject();
+        QCOMPARE(entry.value("sName").toString(), QStringLiteral("张三"));
+        QCOMPARE(entry.value("sCode").toString(), QString("IDC7"));
+        QCOMPARE(entry.value("latestDate").toString(), QString("2026-06-30"));
+        QCOMPARE(entry.value("holderType").toString(), QString("02"));
+        QCOMPARE(entry.value("phone").toString(), QString("13800000000"));
+        QCOMPARE(entry.value("address").toString(), QStringLiteral("北京市朝阳区1号"));
+        QCOMPARE(entry.value("belongsPlate").toString(), QString("00"));
     }
 
     void laterFunctionsSaySo_data()

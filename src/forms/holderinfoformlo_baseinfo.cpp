@@ -9,6 +9,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "forms/unavailablepage.h"
+#include "popForm/investordirectoryupload.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,12 +25,6 @@ namespace {
 
 const QString kMissing = QStringLiteral("--");
 const QString kIndent = QStringLiteral("  ");
-
-holderInfoFormLO_BaseInfo::UploadHook &uploadHook()
-{
-    static holderInfoFormLO_BaseInfo::UploadHook hook;
-    return hook;
-}
 
 const QString kLightButton =
     QStringLiteral("QToolButton{border:1px solid rgb(16,142,233);background-color:rgb(247,249,251);border-radius:5px;"
@@ -53,9 +48,18 @@ QString fixed2(const QString &text)
 
 } // namespace
 
-void holderInfoFormLO_BaseInfo::setUploadHook(UploadHook hook)
+QCOM_InvestorDirectoryItem holderInfoFormLO_BaseInfo::investorDirectoryEntry(const HolderInfoItem &record,
+                                                                          const QString &date)
 {
-    uploadHook() = std::move(hook);
+    QCOM_InvestorDirectoryItem entry;
+    entry.sName = record.accountName;
+    entry.sCode = record.IDNumber;
+    entry.latestDate = date;
+    entry.holderType = record.holderTypeCode;
+    entry.phone = record.telephone;
+    entry.address = record.currentAddress;
+    entry.belongsPlate = g_appConfig ? g_appConfig->belongsPlate : QString();
+    return entry;
 }
 
 QString holderInfoFormLO_BaseInfo::labelText(const HolderInfoItem &item)
@@ -327,11 +331,11 @@ void holderInfoFormLO_BaseInfo::on_tBtnSetHolder_clicked()
 void holderInfoFormLO_BaseInfo::on_tBtnUploadIrInfo_clicked()
 {
     ClickRecorder click(QStringLiteral("股东基本信息--添加到投资者名录"));
-    if (!uploadHook() || !m_record) {
-        showUnavailableFeature(QStringLiteral("investorDirectory"), this);
+    if (!m_record || !confirmInvestorDirectoryStatement(this))
         return;
-    }
-    uploadHook()(this, *m_record, m_date);
+    if (!m_upload)
+        m_upload = new InvestorDirectoryUpload(this);
+    m_upload->upload({investorDirectoryEntry(*m_record, m_date)});
 }
 
 bool holderInfoFormLO_BaseInfo::eventFilter(QObject *watched, QEvent *event)

@@ -3,11 +3,12 @@
 // accounts, contact data, groups, labels and holding statistics in a fixed grid of eight rows,
 // and the actions on the holder (follow or unfollow, edit, set the same holder, add to the
 // company's investor directory).
+#include "common/CommonItems.h"
+
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
+class InvestorDirectoryUpload;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -37,10 +38,10 @@ public:
     static QString cycleText(const HolderInfoItem &item);
     static QString fluctuationText(const HolderInfoItem &item);
 
-    // The investor-directory upload of a holder record at a register date. Until it is set the
-    // upload button tells the user that the function is not offered yet.
-    using UploadHook = std::function<void(QWidget *card, const HolderInfoItem &record, const QString &date)>;
-    static void setUploadHook(UploadHook hook);
+    // The investor-directory entry of a holder record shown at a register date.
+    static QCOM_InvestorDirectoryItem investorDirectoryEntry(const HolderInfoItem &record, const QString &date);
+    // The upload flow of the card (created at the first upload; null before).
+    InvestorDirectoryUpload *investorDirectoryUpload() const { return m_upload; }
 
 signals:
     void refreshHoldingInfo();
@@ -67,6 +68,7 @@ private:
     int m_focusCount = 0;
     dbHolderInfo *m_db = nullptr;
     HolderInfoItem *m_record = nullptr;
+    InvestorDirectoryUpload *m_upload = nullptr;
 
     QTableWidget *twNewHolderInfo = nullptr;
     QToolButton *tBtnSetHolder = nullptr;
