@@ -19,10 +19,13 @@
 #include "popForm/investordirectorypromptpopform.h"
 #include "popForm/investordirectoryupload.h"
 #include "serviceemulator.h"
+#include "InterfaceHttps/lumoinvestordirectoryhttp.h"
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QJsonArray>
@@ -35,6 +38,7 @@
 #include <QWebEnginePage>
 
 void lumoInitResources();
+Q_DECLARE_METATYPE(QList<QCOM_InvestorDirectoryItem *>)
 
 namespace {
 
@@ -54,6 +58,7 @@ const char *kReadBack = R"(
 })()
 )";
 
+const QString kCompany = QStringLiteral("600999");
 const QString kLink7 = makeHolderLink("C7", QStringLiteral("张三"), "7");
 
 } // namespace
@@ -64,6 +69,7 @@ class TestWebHolderTab : public QObject
     QTemporaryDir m_dir;
     QTabWidget *m_tabs = nullptr;
     ScriptedPromptHandler *m_prompts = nullptr;
+    emulator::ServiceEmulator *m_emulator = nullptr;
 
     QVariant evaluate(WebAxWidget *view, const QString &script)
     {
@@ -100,6 +106,15 @@ private slots:
         g_appConfig->personId = "u1";
         QVERIFY(fixtures::seedHolderHistory());
         holderInfoFormLO::setStockPriceRequestEnabled(false);
+        // The company service answers from the local emulator.
+        qRegisterMetaType<QList<QCOM_InvestorDirectoryItem *>>();
+        m_emulator = new emulator::ServiceEmulator(this);
+        QVERIFY(m_emulator->loadFixtures());
+        QVERIFY(m_emulator->listen(0));
+        g_appConfig->companyServiceUrl = m_emulator->baseUrl() + emulator::ServiceEmulator::companyServicePath(kCompany);
+        const auto tokens = m_emulator->issueTokens(kCompany);
+        g_appConfig->accessToken = tokens.first;
+        g_appConfig->refreshToken = tokens.second;
         m_prompts = new ScriptedPromptHandler;
         m_tabs = new QTabWidget;
         m_tabs->resize(1200, 950);
@@ -247,35 +262,55 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("关注股东"));
     }
 
-    // The card's record goes to the company's investor directory through the upload flow.
+    // The card's record goes to the company's investor directory through the upload flow; an
+    // answer after the reply guard has fired changes nothing.
+    void uploadToInvestorDirectory_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("guardMs");
+        QTest::addColumn<QString>("finishText");
+        QTest::newRow("answered in time") << 0 << 60000 << "已成功添加";
+        QTest::newRow("answer after the guard") << 400 << 50 << "添加失败";
+    }
     void uploadToInvestorDirectory()
     {
-        emulator::ServiceEmulator emu;
-        QVERIFY(emu.loadFixtures());
-        QVERIFY(emu.listen(0));
-        const QString company = QStringLiteral("600999");
-        g_appConfig->companyServiceUrl = emu.baseUrl() + emulator::ServiceEmulator::companyServicePath(company);
-        const auto tokens = emu.issueTokens(company);
-        g_appConfig->accessToken = tokens.first;
-        g_appConfig->refreshToken = tokens.second;
+        QFETCH(int, delayMs);
+        QFETCH(int, guardMs);
+        QFETCH(QString, finishText);
+        emulator::ServiceEmulator &emu = *m_emulator;
+        emu.clearFaults();
+        emu.clearRequests();
+        const QString path = emulator::ServiceEmulator::companyServicePath(kCompany) + "/api/investor_relations/addInvestorDirectory";
+        if (delayMs > 0) {
+            emulator::Fault slow;
+            slow.kind = emulator::Fault::Delay;
+            slow.delayMs = delayMs;
+            emu.setFault(path, slow);
+        }
         QStringList shown;
         InvestorDirectoryUpload::setDialogRunner([&](QDialog *d) {
-            shown << d->metaObject()->className();
+            shown << d->findChild<QLabel *>("hintDialogHugeFont")->text();
             d->findChild<QToolButton *>(qobject_cast<investorDirectoryPromptPopForm *>(d) ? "tBtnCancel" : "tBtnOk")->click();
         });
         QFile::remove(getSettingsFilePath());
         m_prompts->answerNext(PROMPT_OK); // the statement "Q0046"
         holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
         QVERIFY(card->findChild<QToolButton *>("tBtnUploadIrInfo")->isHidden());
+        card->investorDirectoryUpload()->setReplyTimeout(guardMs);
+        QSignalSpy done(card->investorDirectoryUpload(), &InvestorDirectoryUpload::uploadFinishedSignal);
+        QSignalSpy answered(card->investorDirectoryUpload()->findChild<LumoInvestorDirectoryHttp *>(),
+                            &LumoInvestorDirectoryHttp::sendAddInvestorDirectoryFinishSignal);
         QMetaObject::invokeMethod(card, "on_tBtnUploadIrInfo_clicked");
         QCOMPARE(m_prompts->codes(), QStringList({"Q0046"}));
-        QVERIFY(card->investorDirectoryUpload());
-        QSignalSpy done(card->investorDirectoryUpload(), &InvestorDirectoryUpload::uploadFinishedSignal);
         QVERIFY(done.wait(10000));
+        QVERIFY(answered.count() == 1 || answered.wait(10000));
+        QTest::qWait(20);
         InvestorDirectoryUpload::setDialogRunner(nullptr);
-        QCOMPARE(shown, QStringList({"investorDirectoryFinishPopForm"}));
-        const QList<emulator::Request> sent =
-            emu.requestsTo(emulator::ServiceEmulator::companyServicePath(company) + "/api/investor_relations/addInvestorDirectory");
+        card->investorDirectoryUpload()->setReplyTimeout(InvestorDirectoryUpload::ReplyTimeoutMs);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(finishText), qPrintable(shown.first()));
+        QCOMPARE(done.count(), 1);
+        const QList<emulator::Request> sent = emu.requestsTo(path);
         QCOMPARE(sent.size(), 1);
         const QJsonObject entry = QJsonDocument::fromJson(sent.first().field("holders").toUtf8()).array().first().toObject();
         QCOMPARE(entry.value("sName").toString(), QStringLiteral("张三"));
@@ -285,6 +320,26 @@ private slots:
         QCOMPARE(entry.value("phone").toString(), QString("13800000000"));
         QCOMPARE(entry.value("address").toString(), QStringLiteral("北京市朝阳区1号"));
         QCOMPARE(entry.value("belongsPlate").toString(), QString("00"));
+    }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<QList<int>>("widths");
+        // The last column is stretched to the rest of the width.
+        QTest::newRow("card grid") << true << QList<int>{130, 210, 130, 200, 130};
+        QTest::newRow("history table") << false << QList<int>{110, 130, 100, 130, 100, 130, 100, 100};
+    }
+    void columnWidths()
+    {
+        QFETCH(bool, card);
+        QFETCH(QList<int>, widths);
+        QTableWidget *table = card ? tab7()->holderCard()->findChild<QTableWidget *>("twNewHolderInfo")
+                                   : historyTable(tab7());
+        QResizeEvent resize(QSize(1000, 400), table->size());
+        QCoreApplication::sendEvent(table, &resize);
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(table->columnWidth(c), widths.at(c));
     }
 
     void laterFunctionsSaySo_data()

@@ -11,7 +11,7 @@
 #include "forms/unavailablepage.h"
 #include "popForm/investordirectoryupload.h"
 
-#include <QEvent>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -115,6 +115,7 @@ holderInfoFormLO_BaseInfo::holderInfoFormLO_BaseInfo(const QString &certificateI
     checkFocus();
     showHolderInfo();
     twNewHolderInfo->installEventFilter(this);
+    m_upload = new InvestorDirectoryUpload(this);
     LOG_END("%s", "");
 }
 
@@ -333,15 +334,13 @@ void holderInfoFormLO_BaseInfo::on_tBtnUploadIrInfo_clicked()
     ClickRecorder click(QStringLiteral("股东基本信息--添加到投资者名录"));
     if (!m_record || !confirmInvestorDirectoryStatement(this))
         return;
-    if (!m_upload)
-        m_upload = new InvestorDirectoryUpload(this);
     m_upload->upload({investorDirectoryEntry(*m_record, m_date)});
 }
 
 bool holderInfoFormLO_BaseInfo::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == twNewHolderInfo && event->type() == QEvent::Resize) {
-        const int w = twNewHolderInfo->width();
+        const int w = static_cast<QResizeEvent *>(event)->size().width();
         static const double shares[6] = {0.13, 0.21, 0.13, 0.2, 0.13, 0.2};
         for (int c = 0; c < 6; ++c)
             twNewHolderInfo->setColumnWidth(c, int(w * shares[c]));

@@ -40,7 +40,7 @@ public:
 
     // The investor-directory entry of a holder record shown at a register date.
     static QCOM_InvestorDirectoryItem investorDirectoryEntry(const HolderInfoItem &record, const QString &date);
-    // The upload flow of the card (created at the first upload; null before).
+    // The card's investor-directory upload flow.
     InvestorDirectoryUpload *investorDirectoryUpload() const { return m_upload; }
 
 signals:

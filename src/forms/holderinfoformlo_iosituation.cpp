@@ -15,7 +15,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEvent>
+#include <QResizeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -531,7 +531,7 @@ void holderinfoformLO_IOSituation::on_btnExportExcel_clicked()
 bool holderinfoformLO_IOSituation::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == twHoldingDetailList && event->type() == QEvent::Resize) {
-        const int w = twHoldingDetailList->width();
+        const int w = static_cast<QResizeEvent *>(event)->size().width();
         static const double shares[8] = {0.11, 0.13, 0.10, 0.13, 0.10, 0.13, 0.10, 0.10};
         for (int c = 0; c < 8; ++c)
             twHoldingDetailList->setColumnWidth(c, int(w * shares[c]));
