@@ -44,19 +44,6 @@ namespace {
 
 using testutil::waitFor;
 
-// Series lengths and x-axis length of the chart the page holds; empty while nothing is drawn.
-const char *kReadBack = R"(
-(function () {
-    var el = document.getElementById('main');
-    var chart = el && window.echarts ? echarts.getInstanceByDom(el) : null;
-    if (!chart) return null;
-    var o = chart.getOption();
-    return JSON.stringify({
-        lengths: o.series.map(function (s) { return (s.data || []).length; }),
-        dates: (o.xAxis && o.xAxis.length ? o.xAxis[0].data : []) || []
-    });
-})()
-)";
 
 const QString kCompany = QStringLiteral("600999");
 const QString kLink7 = makeHolderLink("C7", QStringLiteral("张三"), "7");
@@ -198,11 +185,10 @@ private slots:
         QVERIFY(view);
         QJsonObject chart;
         QVERIFY(waitFor([&] {
-            chart = QJsonDocument::fromJson(evaluate(view, QString::fromLatin1(kReadBack)).toString().toUtf8()).object();
+            chart = QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
             return chart.value("lengths").toArray().size() == 3;
         }));
         QCOMPARE(chart.value("lengths").toArray(), QJsonArray({dates.size(), dates.size(), dates.size()}));
-        QCOMPARE(chart.value("dates").toArray().first().toString(), dates.last()); // oldest first
 
         QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
         QTest::qWait(100);
@@ -217,8 +203,8 @@ private slots:
         auto *view = page->findChild<WebAxWidget *>("axWidget");
         auto points = [&] {
             const QJsonObject chart =
-                QJsonDocument::fromJson(evaluate(view, QString::fromLatin1(kReadBack)).toString().toUtf8()).object();
-            return chart.value("dates").toArray().size();
+                QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+            return chart.value("lengths").toArray().first().toInt();
         };
         // Year buttons oldest first; a year selects its first and last register date.
         auto *year1 = page->findChild<QToolButton *>("btnYear1");

@@ -37,6 +37,11 @@ bool waitFor(Predicate pred, int timeout = 20000)
     return true;
 }
 
+// A script for a chart page's view that returns, as JSON text, what the drawn chart holds:
+// series types, data and link counts, the first series' names, the second series' axis
+// index, and the heights of the chart element and the window; null while nothing is drawn.
+QString chartReadBackScript();
+
 } // namespace testutil
 
 #define LUMO_TEST_MAIN_IMPL(AppType, TestObject)                                    \
