@@ -6,6 +6,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderinfo.h"
+#include "DBSrc/dbtransaction.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Paths.h"
@@ -26,7 +27,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -231,6 +234,67 @@ private slots:
         page->findChild<QRadioButton *>("rdoNoRepairQuities")->click();
         QCOMPARE(table->item(0, 8)->data(Qt::DisplayRole).toDouble(), 13.0);
         QVERIFY(waitFor([&] { return points() == 6; }));
+    }
+
+    void yearButtons_data()
+    {
+        QTest::addColumn<QString>("firstKept");
+        QTest::addColumn<QStringList>("years"); // texts of the visible year buttons, left to right
+        QTest::newRow("three of four years") << "2023-01-01" << QStringList{"2024", "2025", "2026"};
+        QTest::newRow("two years") << "2025-01-01" << QStringList{"2025", "2026"};
+        QTest::newRow("one year") << "2026-01-01" << QStringList{"2026"};
+        QTest::newRow("no register dates") << "9999-01-01" << QStringList{};
+    }
+    void yearButtons()
+    {
+        QFETCH(QString, firstKept);
+        QFETCH(QStringList, years);
+        DbTransaction scope(g_workDb); // rolled back at the end
+        QVERIFY(fixtures::workRun("DELETE FROM holdingTotalInfoTable WHERE currentAnalyzeDate < ?", {firstKept}));
+        holderinfoformLO_IOSituation page(QStringLiteral("张三"), "7");
+        QStringList shown;
+        for (const char *name : {"btnYear1", "btnYear2", "btnYear3"}) {
+            auto *b = page.findChild<QToolButton *>(name);
+            if (!b->isHidden())
+                shown << b->text();
+        }
+        QCOMPARE(shown, years);
+        QCOMPARE(page.findChild<QToolButton *>("btnAllDate")->isHidden(), years.isEmpty());
+        auto *from = page.findChild<QComboBox *>("cbxDateFrom");
+        auto *to = page.findChild<QComboBox *>("cbxDateTo");
+        auto *table = page.findChild<QTableWidget *>("twHoldingDetailList");
+        if (years.isEmpty()) {
+            QCOMPARE(from->count(), 0);
+            QCOMPARE(table->rowCount(), 0);
+        } else {
+            QCOMPARE(from->currentText().left(4), years.first() == "2024" ? QString("2023") : years.first());
+            QCOMPARE(to->currentText(), QString("2026-06-30"));
+            QCOMPARE(table->rowCount(), from->currentIndex() + 1);
+        }
+    }
+
+    void labelWarning_data()
+    {
+        QTest::addColumn<QVariant>("flag"); // "HolderLabel/MateFlgForA"; invalid: not stored
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("not stored") << QVariant() << true;
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("false") << QVariant(false) << false;
+    }
+    void labelWarning()
+    {
+        QFETCH(QVariant, flag);
+        QFETCH(bool, shown);
+        QFile::remove(getSettingsFilePath());
+        if (flag.isValid()) {
+            QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
+            settings.setValue("HolderLabel/MateFlgForA", flag);
+        }
+        holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
+        card->showLabelMateWarning();
+        QCOMPARE(!card->findChild<QPushButton *>("btnInfo")->isHidden(), shown);
     }
 
     void follow()

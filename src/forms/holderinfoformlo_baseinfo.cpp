@@ -271,7 +271,9 @@ void holderInfoFormLO_BaseInfo::showLabelMateWarning()
         return;
     QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
     settings.setIniCodec(QTextCodec::codecForName("UTF-8"));
-    btnInfo->setVisible(settings.value(key, 1).toInt() != 0);
+    // The flag is stored as a number by some versions and as a boolean by others.
+    const QString flag = settings.value(key, 1).toString().trimmed().toLower();
+    btnInfo->setVisible(flag != QLatin1String("0") && flag != QLatin1String("false"));
 }
 
 void holderInfoFormLO_BaseInfo::checkFocus()

@@ -128,7 +128,7 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     t->horizontalHeader()->setDefaultSectionSize(10);
     t->horizontalHeader()->setStretchLastSection(true);
     t->horizontalHeader()->setFixedHeight(37);
-    t->sortItems(0, Qt::DescendingOrder);
+    t->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     t->setSortingEnabled(false);
 
     m_db = new dbHolderInfo;
