@@ -386,10 +386,11 @@ private slots:
         QFETCH(QList<int>, widths);
         QTableWidget *table = card ? tab7()->holderCard()->findChild<QTableWidget *>("twNewHolderInfo")
                                    : historyTable(tab7());
-        QResizeEvent resize(QSize(1000, 400), table->size());
-        QCoreApplication::sendEvent(table, &resize);
+        table->resize(1000, card ? 280 : 400);
         for (int c = 0; c < widths.size(); ++c)
             QCOMPARE(table->columnWidth(c), widths.at(c));
+        if (!card)
+            QCOMPARE(table->height(), 37 + 2 + 12 * 30); // twelve whole rows below the header
     }
 
     void laterFunctionsSaySo_data()

@@ -535,6 +535,11 @@ bool holderinfoformLO_IOSituation::eventFilter(QObject *watched, QEvent *event)
         static const double shares[8] = {0.11, 0.13, 0.10, 0.13, 0.10, 0.13, 0.10, 0.10};
         for (int c = 0; c < 8; ++c)
             twHoldingDetailList->setColumnWidth(c, int(w * shares[c]));
+        // Only whole rows below the header: the height is cut to the header and full rows.
+        const int h = static_cast<QResizeEvent *>(event)->size().height();
+        const int whole = 37 + 2 + ((h - 37) / 30) * 30;
+        if (h > 37 && whole != h)
+            twHoldingDetailList->resize(twHoldingDetailList->width(), whole);
         return false;
     }
     return QWidget::eventFilter(watched, event);
