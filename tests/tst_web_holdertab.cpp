@@ -29,6 +29,8 @@
 #include <QResizeEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QJsonArray>
@@ -196,6 +198,11 @@ private slots:
         QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
         QTest::qWait(100);
         QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab.png"));
+        auto *area = tab->findChild<QScrollArea *>("scrollArea");
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab_table.png"));
+        area->verticalScrollBar()->setValue(0);
     }
 
     void ranges()

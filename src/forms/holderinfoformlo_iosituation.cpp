@@ -121,7 +121,7 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     t->horizontalHeader()->setStyleSheet(QSS_HEADER_37_BOLD);
     t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
     t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
-    t->setStyleSheet(QSS_TABLE_WIDGET);
+    t->setStyleSheet(QSS_TABLE_VIEW); // selected rows keep their grey text
     t->setFrameShape(QFrame::NoFrame);
     t->setFocusPolicy(Qt::NoFocus);
     t->horizontalHeader()->setSectionsClickable(true);
@@ -147,6 +147,9 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     t->installEventFilter(this);
     for (int column : {1, 3, 5})
         t->setItemDelegateForColumn(column, new CTableWidgetSortItemDelegate(0, t));
+    // Ratios, cost and price are numbers (they sort as such) painted with two decimals.
+    for (int column : {2, 4, 6, 7, 8})
+        t->setItemDelegateForColumn(column, new CTableWidgetSortItemDelegate(2, t));
     LOG_END("%s", "");
 }
 
@@ -175,6 +178,8 @@ void holderinfoformLO_IOSituation::buildForm()
     rows->setContentsMargins(0, 0, 0, 0);
 
     // Row 1: range buttons and the register-date range.
+    // The date boxes and the hint are a little wider than the classic layout so that a full
+    // date and the whole hint fit in this font.
     auto *row1 = new QHBoxLayout;
     row1->setObjectName(QStringLiteral("horizontalLayout"));
     row1->setSpacing(0);
@@ -189,9 +194,9 @@ void holderinfoformLO_IOSituation::buildForm()
     widget2->setObjectName(QStringLiteral("widget_2"));
     widget2->setFixedSize(350, 65);
     lblDateRange = placed<QLabel>(widget2, "lblDateRange", 15, 20, 60, 32);
-    cbxDateFrom = placed<QComboBox>(widget2, "cbxDateFrom", 83, 20, 103, 32);
-    lblDateRangeTo = placed<QLabel>(widget2, "lblDateRangeTo", 196, 20, 20, 32);
-    cbxDateTo = placed<QComboBox>(widget2, "cbxDateTo", 220, 20, 103, 32);
+    cbxDateFrom = placed<QComboBox>(widget2, "cbxDateFrom", 83, 20, 115, 32);
+    lblDateRangeTo = placed<QLabel>(widget2, "lblDateRangeTo", 205, 20, 20, 32);
+    cbxDateTo = placed<QComboBox>(widget2, "cbxDateTo", 229, 20, 115, 32);
     row1->addWidget(widget3, 4);
     row1->addStretch(1);
     row1->addWidget(widget2, 5);
@@ -207,7 +212,7 @@ void holderinfoformLO_IOSituation::buildForm()
     gbShowDatas->setStyleSheet(QStringLiteral("QGroupBox{border:0px;}"));
     rdoNoShowDatas = placed<QRadioButton>(gbShowDatas, "rdoNoShowDatas", 0, 0, 75, 25);
     rdoShowDatas = placed<QRadioButton>(gbShowDatas, "rdoShowDatas", 90, 0, 75, 25);
-    lblShowDataInfo = placed<QLabel>(gbShowDatas, "lblShowDataInfo", 170, 4, 340, 20);
+    lblShowDataInfo = placed<QLabel>(gbShowDatas, "lblShowDataInfo", 170, 4, 360, 20);
     gbRepairQuites = new QGroupBox(background);
     gbRepairQuites->setObjectName(QStringLiteral("gbRepairQuites"));
     gbRepairQuites->setMinimumSize(230, 29);
