@@ -20,20 +20,10 @@ namespace {
 
 constexpr int kTimeout = 20000;
 
-// Waits until pred() holds, in short steps. (QTest::qWaitFor hands its whole remaining time
-// to processEvents, which keeps spinning while the browser engine posts events, so each wait
-// would last seconds longer than needed.)
 template <typename Predicate>
 bool waitFor(Predicate pred, int timeout = kTimeout)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeout)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return testutil::waitFor(pred, timeout);
 }
 const QString kYaHei = QString::fromUtf8("微软雅黑");
 
@@ -218,27 +208,6 @@ QJsonObject holdingData()
                                  node("2020-09-30", "900000", "950000", "70000000")}}};
 }
 
-// What the page holds after a call: series types, data and link counts, the first series'
-// names, the second series' axis index, and the height of the chart element.
-const char *kReadBack = R"(
-(function () {
-    var el = document.getElementById('main');
-    var chart = el && window.echarts ? echarts.getInstanceByDom(el) : null;
-    if (!chart) return null;
-    var o = chart.getOption();
-    return JSON.stringify({
-        types: o.series.map(function (s) { return s.type; }),
-        lengths: o.series.map(function (s) { return (s.data || []).length; }),
-        links: o.series.map(function (s) { return (s.links || s.edges || []).length; }),
-        names: o.series.length ? (o.series[0].data || []).map(function (d) {
-            return d && typeof d === 'object' ? d.name : null;
-        }) : [],
-        axisIndex: o.series.length > 1 ? o.series[1].yAxisIndex : null,
-        height: el.clientHeight,
-        view: window.innerHeight
-    });
-})()
-)";
 
 } // namespace
 
@@ -345,7 +314,7 @@ QVariant TestWebCharts::evaluate(const QString &script, WebAxWidget *view)
 
 QJsonObject TestWebCharts::readBack(WebAxWidget *view)
 {
-    return QJsonDocument::fromJson(evaluate(QString::fromLatin1(kReadBack), view).toString().toUtf8()).object();
+    return QJsonDocument::fromJson(evaluate(testutil::chartReadBackScript(), view).toString().toUtf8()).object();
 }
 
 // Waits until the drawing (animations included) is complete, keeps a picture of it in the

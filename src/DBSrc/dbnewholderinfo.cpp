@@ -25,18 +25,6 @@ QString currentStock()
     return g_appConfig ? g_appConfig->currentStockCode : QString();
 }
 
-// A stored figure as text: whole numbers without decimals, null as the empty text.
-QString figureText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
-        return QString::number(static_cast<qint64>(d));
-    return value.toString();
-}
-
 QString twoDecimals(const QVariant &value)
 {
     const double d = parseDecimalText(value.toString());
@@ -118,11 +106,11 @@ QList<QCOM_HolderStatisticsItem *> readStatistics(const QString &sql, const QVar
         while (query.next()) {
             auto *item = new QCOM_HolderStatisticsItem;
             item->name = query.value(0).toString();
-            item->totalCount = figureText(query.value(1));
+            item->totalCount = storedFigureText(query.value(1));
             item->totalRatio = statisticsRatio(query.value(1), total);
-            item->generalHoldingCount = figureText(query.value(2));
-            item->creditHoldingCount = figureText(query.value(3));
-            item->holderCount = figureText(query.value(4));
+            item->generalHoldingCount = storedFigureText(query.value(2));
+            item->creditHoldingCount = storedFigureText(query.value(3));
+            item->holderCount = storedFigureText(query.value(4));
             rows << item;
         }
     }
@@ -226,16 +214,16 @@ QList<QCOM_HolderListItem *> readHolderList(const QString &sql, const QVariantMa
         item->holderTypeCode = types.left(qMax(0, separator));
         item->holderTypeName = separator < 0 ? QString() : types.mid(separator + 1);
         item->executivesPositionName = query.value(3).toString();
-        item->totalCount = figureText(query.value(4));
+        item->totalCount = storedFigureText(query.value(4));
         item->totalRatio = twoDecimals(query.value(5));
-        const QString general = figureText(query.value(6));
-        const QString credit = figureText(query.value(7));
+        const QString general = storedFigureText(query.value(6));
+        const QString credit = storedFigureText(query.value(7));
         item->generalHoldingCount = general.isEmpty() ? zero : general;
         item->creditHoldingCount = credit.isEmpty() ? zero : credit;
         bool ok = false;
-        const int rank = figureText(query.value(8)).toInt(&ok, 10);
+        const int rank = storedFigureText(query.value(8)).toInt(&ok, 10);
         item->rank = ok ? rank : 0;
-        item->holderId = figureText(query.value(9));
+        item->holderId = storedFigureText(query.value(9));
         item->regionName = query.value(10).toString();
         const QString groups = query.value(11).toString();
         item->groupName = groups.isEmpty() ? none : groups;
@@ -370,11 +358,11 @@ QStringList dbNewHolderInfo::getHolderCountAndRatioByDate(const QString &date)
                         "ON t.stockCode = :stockCode AND t.currentAnalyzeDate = :date"),
                     {{":stockCode", currentStock()}, {":date", date}})
         && query.next()) {
-        const QString top100 = figureText(query.value(6));
-        figures << figureText(query.value(0)) << twoDecimals(query.value(1)) << top100
+        const QString top100 = storedFigureText(query.value(6));
+        figures << storedFigureText(query.value(0)) << twoDecimals(query.value(1)) << top100
                 << ratioText(parseDecimalText(top100), parseDecimalText(query.value(4).toString()), kNoRatio)
-                << figureText(query.value(2)) << twoDecimals(query.value(3)) << figureText(query.value(4))
-                << figureText(query.value(5));
+                << storedFigureText(query.value(2)) << twoDecimals(query.value(3)) << storedFigureText(query.value(4))
+                << storedFigureText(query.value(5));
     } else {
         for (int i = 0; i < 8; ++i)
             figures << QString();
@@ -412,7 +400,7 @@ QStringList dbNewHolderInfo::getHolderCountAndTotalCount(const QString &date)
                                    "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = :date"),
                     {{":stockCode", currentStock()}, {":date", date}})
         && query.next())
-        result << figureText(query.value(0)) << figureText(query.value(1));
+        result << storedFigureText(query.value(0)) << storedFigureText(query.value(1));
     LOG_END("Return:%s", result.join(QLatin1Char(',')).toUtf8().constData());
     return result;
 }
@@ -488,7 +476,7 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionCountList(con
         while (query.next()) {
             auto *item = new QCOM_HolderStatisticsItem;
             item->name = query.value(0).toString();
-            item->holderCount = figureText(query.value(1));
+            item->holderCount = storedFigureText(query.value(1));
             rows << item;
         }
     }
@@ -528,11 +516,11 @@ QList<QCOM_GroupInfoItem *> dbNewHolderInfo::getGroupInfoList(const QString &dat
             item->groupId = query.value(0).toString();
             item->groupName = query.value(1).toString();
             item->deleteFlg = query.value(2).toString();
-            item->holderCount = figureText(query.value(3));
-            item->totalCount = figureText(query.value(4));
-            item->generalHoldingCount = figureText(query.value(5));
-            item->creditHoldingCount = figureText(query.value(6));
-            const QString periodTotalText = figureText(query.value(7));
+            item->holderCount = storedFigureText(query.value(3));
+            item->totalCount = storedFigureText(query.value(4));
+            item->generalHoldingCount = storedFigureText(query.value(5));
+            item->creditHoldingCount = storedFigureText(query.value(6));
+            const QString periodTotalText = storedFigureText(query.value(7));
             item->totalRatio = (item->totalCount == QLatin1String("0") || periodTotalText == QLatin1String("0"))
                 ? QStringLiteral("0.00")
                 : ratioText(item->totalCount, periodTotalText, QStringLiteral("0.00"));

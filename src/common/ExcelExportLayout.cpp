@@ -157,4 +157,45 @@ bool writeHolderListWorkbook(const QString &path, const QString &period, const Q
     return saved;
 }
 
+bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers, const QList<QStringList> &rows,
+                                 const std::function<void(int)> &progress)
+{
+    const Formats f = formats();
+    Xlsx::Document doc;
+    doc.addSheet(QStringLiteral("股东持股过程明细"));
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
+    writeHeader(doc, headers, f);
+    doc.setRowHeight(1, 30);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
+    static const double widths[9] = {18.71, 18.71, 16.71, 18.71, 16.71, 18.71, 16.71, 12.71, 12.71};
+    for (int c = 0; c < 9; ++c)
+        doc.setColumnWidth(c + 1, widths[c]);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
+    for (int k = 0; k < rows.size(); ++k) {
+        if (progress)
+            progress(k + 1);
+        const QStringList &r = rows.at(k);
+        const int row = k + 2;
+        doc.write(row, 1, r.value(0), f.centre);
+        for (int c = 1; c < 9; ++c) {
+            const QString text = r.value(c).trimmed();
+            qint64 whole = 0;
+            bool isNumber = false;
+            const double number = text.toDouble(&isNumber);
+            const bool holding = c == 1 || c == 3 || c == 5;
+            if (holding && text != kMissing && wholeNumber(QString(text).remove(QLatin1Char(',')), &whole))
+                doc.write(row, c + 1, QVariant::fromValue<qlonglong>(whole), f.thousands);
+            else if (!holding && isNumber)
+                doc.write(row, c + 1, number, f.right);
+            else
+                doc.write(row, c + 1, text, f.right);
+        }
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
+    const bool saved = doc.saveAs(path);
+    if (!saved)
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_EXCEL_PROCESS, "cannot write %s", path.toUtf8().constData());
+    return saved;
+}
+
 } // namespace excelexport

@@ -48,4 +48,13 @@ bool writeHolderListWorkbook(const QString &path, const QString &period, const Q
                              const QList<QStringList> &rows, const QStringList &totals,
                              const std::function<void(int)> &progress = nullptr);
 
+// Writes a holder's holding history workbook: sheet "股东持股过程明细", the header row (height
+// 30, line breaks of the captions kept), then one row per entry in the order given. Each entry
+// holds nine texts: date, total holding, total ratio, ordinary holding, ordinary ratio, credit
+// holding, credit ratio, holding cost, close price. Holdings are whole numbers "#,##0", the
+// other figures plain numbers; every "--" stays text, right-aligned. No totals row.
+// progress(k) is called with k = 1.. per row. False when the file could not be written.
+bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers, const QList<QStringList> &rows,
+                                 const std::function<void(int)> &progress = nullptr);
+
 } // namespace excelexport

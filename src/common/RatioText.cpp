@@ -40,3 +40,14 @@ QString wholeNumberText(double value)
     const double rounded = std::round(value);
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 0);
 }
+
+QString storedFigureText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
+        return QString::number(static_cast<qint64>(d));
+    return value.toString();
+}

@@ -2,6 +2,7 @@
 // Figures of the register tables travel as text. These helpers read such texts as numbers and
 // write counts and percentages back, so that no stored or shown ratio is ever inf or nan.
 #include <QString>
+#include <QVariant>
 
 // A decimal text as a number; empty, non-numeric, infinite or nan text reads as 0.
 double parseDecimalText(const QString &text);
@@ -13,6 +14,10 @@ qint64 parseIntegerText(const QString &text);
 // the totals; a page may pass "--"). A result that would not be finite gives noBaseText too.
 QString ratioText(double numerator, double total, const QString &noBaseText = QStringLiteral("0"));
 QString ratioText(const QString &numerator, const QString &total, const QString &noBaseText = QStringLiteral("0"));
+
+// A figure read from the database as text: whole numbers without decimals ("1500" for 1500.0),
+// other numbers and texts as stored, null as the empty text.
+QString storedFigureText(const QVariant &value);
 
 // A count written without decimals ("600"); non-finite values give "0".
 QString wholeNumberText(double value);

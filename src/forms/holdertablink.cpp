@@ -2,7 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "framer/tabhost.h"
-#include "unavailablepage.h"
+#include "forms/holderinfoformlo.h"
 
 #include <QStringList>
 #include <QTabWidget>
@@ -32,11 +32,15 @@ QString holderTabTitle(const QString &accountName)
 
 QWidget *openHolderTab(QTabWidget *tabs, const QString &linkText, const QString &date)
 {
-    Q_UNUSED(date);
     const HolderLink link = parseHolderLink(linkText);
     if (!tabs || !link.valid)
         return nullptr;
-    // The holder tab itself is not part of this installation yet.
-    return openOrReuseTab(tabs, holderTabTitle(link.accountName),
-                          [] { return new UnavailablePage(QStringLiteral("holderInfoFormLO")); });
+    const QString title = holderTabTitle(link.accountName);
+    QWidget *page = openOrReuseTab(tabs, title, [&] {
+        return new holderInfoFormLO(link.certificateId, link.accountName, date, link.holderId);
+    });
+    const int index = tabs->indexOf(page);
+    if (index >= 0)
+        tabs->setTabToolTip(index, title);
+    return page;
 }

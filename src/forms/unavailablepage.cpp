@@ -1,10 +1,26 @@
 #include "forms/unavailablepage.h"
 
+#include "common/Logger.h"
+#include "common/Prompt.h"
 #include "common/constants.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QVariant>
+
+namespace {
+const QString kUnavailableHint = QStringLiteral("该功能将在后续版本中提供，请先使用其他功能。");
+}
+
+void showUnavailableFeature(const QString &feature, QWidget *parent)
+{
+    LOG_PROCESS("Unavailable:%s", feature.toUtf8().constData());
+    PromptRequest request;
+    request.icon = PromptIcon::Information;
+    request.text = QStringLiteral("此功能尚未提供。") + kUnavailableHint;
+    request.parent = parent;
+    showMessage(request);
+}
 
 UnavailablePage::UnavailablePage(const QString &pageClass, QWidget *parent) : QWidget(parent)
 {
@@ -18,7 +34,7 @@ UnavailablePage::UnavailablePage(const QString &pageClass, QWidget *parent) : QW
     auto *title = new QLabel(QStringLiteral("此功能尚未提供"), this);
     title->setObjectName(QStringLiteral("hintDialogHugeFont"));
     title->setAlignment(Qt::AlignCenter);
-    auto *hint = new QLabel(QStringLiteral("该功能将在后续版本中提供，请先使用其他功能。"), this);
+    auto *hint = new QLabel(kUnavailableHint, this);
     hint->setObjectName(QStringLiteral("hintDialogNormalFont"));
     hint->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);

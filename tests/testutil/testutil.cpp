@@ -40,4 +40,27 @@ QString outputDir(const QString &sub)
     return dir;
 }
 
+QString chartReadBackScript()
+{
+    return QStringLiteral(R"(
+(function () {
+    var el = document.getElementById('main');
+    var chart = el && window.echarts ? echarts.getInstanceByDom(el) : null;
+    if (!chart) return null;
+    var o = chart.getOption();
+    return JSON.stringify({
+        types: o.series.map(function (s) { return s.type; }),
+        lengths: o.series.map(function (s) { return (s.data || []).length; }),
+        links: o.series.map(function (s) { return (s.links || s.edges || []).length; }),
+        names: o.series.length ? (o.series[0].data || []).map(function (d) {
+            return d && typeof d === 'object' ? d.name : null;
+        }) : [],
+        axisIndex: o.series.length > 1 ? o.series[1].yAxisIndex : null,
+        height: el.clientHeight,
+        view: window.innerHeight
+    });
+})()
+)");
+}
+
 } // namespace testutil

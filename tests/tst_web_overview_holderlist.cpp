@@ -1,4 +1,4 @@
-// The holder list section of the overview on the offscreen platform, over a company database
+// The holder list section of the overview under a real display (a holder link opens the holder tab, which draws a chart), over a company database
 // seeded through the storage object: paging (40 rows, then 15 more at the bottom), the ticks
 // and totals, the type and region filters and the show count, the holder link, the follow and
 // group actions, and the Excel export read back from the written workbook.
@@ -410,4 +410,4 @@ private slots:
 };
 
 LUMO_TEST_MAIN(TestOverviewHolderList)
-#include "tst_overview_holderlist.moc"
+#include "tst_web_overview_holderlist.moc"

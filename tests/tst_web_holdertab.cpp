@@ -1,0 +1,457 @@
+// A holder's tab in the real web view: opened from a holder link and reused by title, the card
+// filled from the database, the holding history table and chart of every register date, the
+// follow action, the export and the buttons of functions a later installation brings.
+#include "fixtures/companydb.h"
+#include "fixtures/holderfixtures.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholderinfo.h"
+#include "DBSrc/dbtransaction.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/TextHelpers.h"
+#include "forms/holderinfoformlo.h"
+#include "forms/holderinfoformlo_baseinfo.h"
+#include "forms/holderinfoformlo_iosituation.h"
+#include "forms/holdertablink.h"
+#include "platform/webview/webaxwidget.h"
+#include "popForm/investordirectorypromptpopform.h"
+#include "popForm/investordirectoryupload.h"
+#include "serviceemulator.h"
+#include "InterfaceHttps/lumoinvestordirectoryhttp.h"
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWebEnginePage>
+
+void lumoInitResources();
+Q_DECLARE_METATYPE(QList<QCOM_InvestorDirectoryItem *>)
+
+namespace {
+
+using testutil::waitFor;
+
+
+const QString kCompany = QStringLiteral("600999");
+const QString kLink7 = makeHolderLink("C7", QStringLiteral("张三"), "7");
+
+} // namespace
+
+class TestWebHolderTab : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QTabWidget *m_tabs = nullptr;
+    ScriptedPromptHandler *m_prompts = nullptr;
+    emulator::ServiceEmulator *m_emulator = nullptr;
+
+    QVariant evaluate(WebAxWidget *view, const QString &script)
+    {
+        bool done = false;
+        QVariant result;
+        view->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        waitFor([&] { return done; });
+        return result;
+    }
+    holderInfoFormLO *tab7() { return qobject_cast<holderInfoFormLO *>(openHolderTab(m_tabs, kLink7, "2024-12-31")); }
+    QTableWidget *historyTable(holderInfoFormLO *tab)
+    {
+        return tab->holdingHistory()->findChild<QTableWidget *>("twHoldingDetailList");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        lumoInitResources();
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        // The chart pages are shown from the data folder, as the login leaves them.
+        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
+        QVERIFY(QDir().mkpath(getDataFolderPath()));
+        for (const QString &f : staged.entryList(QDir::Files))
+            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        QString error;
+        QVERIFY2(!fixtures::createCompanyDatabase(m_dir.path(), &error).isEmpty(), qPrintable(error));
+        fixtures::setLoginState();
+        g_appConfig->currentStockCode = fixtures::kHolderStock;
+        g_appConfig->personId = "u1";
+        QVERIFY(fixtures::seedHolderHistory());
+        holderInfoFormLO::setStockPriceRequestEnabled(false);
+        // The company service answers from the local emulator.
+        qRegisterMetaType<QList<QCOM_InvestorDirectoryItem *>>();
+        m_emulator = new emulator::ServiceEmulator(this);
+        QVERIFY(m_emulator->loadFixtures());
+        QVERIFY(m_emulator->listen(0));
+        g_appConfig->companyServiceUrl = m_emulator->baseUrl() + emulator::ServiceEmulator::companyServicePath(kCompany);
+        const auto tokens = m_emulator->issueTokens(kCompany);
+        g_appConfig->accessToken = tokens.first;
+        g_appConfig->refreshToken = tokens.second;
+        m_prompts = new ScriptedPromptHandler;
+        m_tabs = new QTabWidget;
+        m_tabs->resize(1200, 950);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+    }
+    void cleanupTestCase()
+    {
+        delete m_tabs;
+        delete m_prompts;
+        fixtures::closeCompanyDatabase();
+    }
+    void init() { m_prompts->clear(); }
+
+    void opensOnceByTitle()
+    {
+        holderInfoFormLO *tab = tab7();
+        QVERIFY(tab);
+        QCOMPARE(m_tabs->count(), 1);
+        QCOMPARE(m_tabs->tabText(0), QStringLiteral("【张三】 股东信息 "));
+        QCOMPARE(m_tabs->tabToolTip(0), m_tabs->tabText(0));
+        QCOMPARE(tab->newestDate(), QString("2026-06-30"));
+        QCOMPARE(tab7(), tab); // reused, not opened again
+        QCOMPARE(m_tabs->count(), 1);
+        QVERIFY(!openHolderTab(m_tabs, "no link", "2024-12-31"));
+    }
+
+    void card_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        // The card shows the newest register date the holder appears in (2026-06-30).
+        QTest::newRow("name") << 0 << 1 << "  张三";
+        QTest::newRow("identity number") << 0 << 3 << "  IDC7";
+        QTest::newRow("holder type") << 0 << 5 << "  个人";
+        QTest::newRow("total holding") << 1 << 1 << "  800";
+        QTest::newRow("ratio") << 1 << 3 << "  0.80%";
+        QTest::newRow("group") << 1 << 5 << "  重点关注";
+        QTest::newRow("ordinary account") << 2 << 3 << "  GC7";
+        QTest::newRow("executive") << 2 << 5 << "  否";
+        QTest::newRow("credit account missing") << 3 << 3 << "  --";
+        QTest::newRow("telephone") << 3 << 5 << "  13800000000";
+        QTest::newRow("address") << 4 << 1 << "  北京市朝阳区1号";
+        QTest::newRow("labels") << 5 << 1 << "  [A],[B]";
+        QTest::newRow("fluctuation")
+            << 7 << 1
+            << "  全周期波动次数：3次；最长持股周期波动次数：2次；最长持股周期累计波动股份数：700；"
+               "最长持股周期平均每期波动股份数：350.00；最长持股周期波动系数：0.30；最长持股周期波动幅度：42.86%；";
+    }
+    void card()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        auto *grid = tab7()->holderCard()->findChild<QTableWidget *>("twNewHolderInfo");
+        QVERIFY(grid && grid->item(row, column));
+        QCOMPARE(grid->item(row, column)->text(), text);
+    }
+
+    void historyTableAndChart()
+    {
+        holderInfoFormLO *tab = tab7();
+        QTableWidget *table = historyTable(tab);
+        const QStringList dates = fixtures::holderHistoryDates();
+        // One row per register date of the range, newest first; dates without a holding show "--".
+        QCOMPARE(table->rowCount(), dates.size());
+        for (int i = 0; i < dates.size(); ++i)
+            QCOMPARE(table->item(i, 0)->text(), dates.at(i));
+        QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toLongLong(), 800LL);
+        QCOMPARE(table->item(5, 1)->text(), QString("--")); // held nothing
+        QCOMPARE(table->item(5, 7)->text(), QString("--"));
+        QCOMPARE(table->item(5, 8)->data(Qt::DisplayRole).toDouble(), 9.0);
+        QCOMPARE(table->item(1, 2)->data(Qt::DisplayRole).toDouble(), 0.0); // no total of all shares
+        QCOMPARE(table->item(1, 2)->toolTip(), QString("--"));
+        QCOMPARE(table->item(1, 8)->text(), QString("--")); // no price row
+        QCOMPARE(table->item(3, 7)->data(Qt::DisplayRole).toDouble(), 10.67); // (10000 + 6000) / 1500
+        QCOMPARE(table->item(3, 8)->data(Qt::DisplayRole).toDouble(), 12.0);
+
+        auto *view = tab->holdingHistory()->findChild<WebAxWidget *>("axWidget");
+        QVERIFY(view);
+        QJsonObject chart;
+        QVERIFY(waitFor([&] {
+            chart = QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+            return chart.value("lengths").toArray().size() == 3;
+        }));
+        QCOMPARE(chart.value("lengths").toArray(), QJsonArray({dates.size(), dates.size(), dates.size()}));
+
+        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QTest::qWait(100);
+        QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab.png"));
+        auto *area = tab->findChild<QScrollArea *>("scrollArea");
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab_table.png"));
+        area->verticalScrollBar()->setValue(0);
+    }
+
+    void ranges()
+    {
+        holderInfoFormLO *tab = tab7();
+        holderinfoformLO_IOSituation *page = tab->holdingHistory();
+        QTableWidget *table = historyTable(tab);
+        auto *view = page->findChild<WebAxWidget *>("axWidget");
+        auto points = [&] {
+            const QJsonObject chart =
+                QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+            return chart.value("lengths").toArray().first().toInt();
+        };
+        // Year buttons oldest first; a year selects its first and last register date.
+        auto *year1 = page->findChild<QToolButton *>("btnYear1");
+        QCOMPARE(year1->text(), QString("2024"));
+        QCOMPARE(page->findChild<QToolButton *>("btnYear3")->text(), QString("2026"));
+        year1->click();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QString("2024-12-31"));
+        QVERIFY(waitFor([&] { return points() == 2; }));
+
+        // A start after the end is refused and changes neither table nor chart.
+        auto *from = page->findChild<QComboBox *>("cbxDateFrom");
+        from->setCurrentIndex(0);
+        QCOMPARE(m_prompts->codes(), QStringList({"I0005"}));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(points(), 2);
+
+        // The price adjustment refills the close prices; the cost stays on forward-adjusted prices.
+        page->findChild<QToolButton *>("btnAllDate")->click();
+        QCOMPARE(table->rowCount(), 6);
+        page->findChild<QRadioButton *>("rdoAftRepairQuities")->click();
+        QCOMPARE(table->item(0, 8)->data(Qt::DisplayRole).toDouble(), 26.0);
+        QCOMPARE(table->item(3, 7)->data(Qt::DisplayRole).toDouble(), 10.67);
+        page->findChild<QRadioButton *>("rdoNoRepairQuities")->click();
+        QCOMPARE(table->item(0, 8)->data(Qt::DisplayRole).toDouble(), 13.0);
+        QVERIFY(waitFor([&] { return points() == 6; }));
+    }
+
+    void yearButtons_data()
+    {
+        QTest::addColumn<QString>("firstKept");
+        QTest::addColumn<QStringList>("years"); // texts of the visible year buttons, left to right
+        QTest::newRow("three of four years") << "2023-01-01" << QStringList{"2024", "2025", "2026"};
+        QTest::newRow("two years") << "2025-01-01" << QStringList{"2025", "2026"};
+        QTest::newRow("one year") << "2026-01-01" << QStringList{"2026"};
+        QTest::newRow("no register dates") << "9999-01-01" << QStringList{};
+    }
+    void yearButtons()
+    {
+        QFETCH(QString, firstKept);
+        QFETCH(QStringList, years);
+        DbTransaction scope(g_workDb); // rolled back at the end
+        QVERIFY(fixtures::workRun("DELETE FROM holdingTotalInfoTable WHERE currentAnalyzeDate < ?", {firstKept}));
+        holderinfoformLO_IOSituation page(QStringLiteral("张三"), "7");
+        QStringList shown;
+        for (const char *name : {"btnYear1", "btnYear2", "btnYear3"}) {
+            auto *b = page.findChild<QToolButton *>(name);
+            if (!b->isHidden())
+                shown << b->text();
+        }
+        QCOMPARE(shown, years);
+        QCOMPARE(page.findChild<QToolButton *>("btnAllDate")->isHidden(), years.isEmpty());
+        auto *from = page.findChild<QComboBox *>("cbxDateFrom");
+        auto *to = page.findChild<QComboBox *>("cbxDateTo");
+        auto *table = page.findChild<QTableWidget *>("twHoldingDetailList");
+        if (years.isEmpty()) {
+            QCOMPARE(from->count(), 0);
+            QCOMPARE(table->rowCount(), 0);
+        } else {
+            QCOMPARE(from->currentText().left(4), years.first() == "2024" ? QString("2023") : years.first());
+            QCOMPARE(to->currentText(), QString("2026-06-30"));
+            QCOMPARE(table->rowCount(), from->currentIndex() + 1);
+        }
+    }
+
+    void labelWarning_data()
+    {
+        QTest::addColumn<QVariant>("flag"); // "HolderLabel/MateFlgForA"; invalid: not stored
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("not stored") << QVariant() << true;
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("false") << QVariant(false) << false;
+    }
+    void labelWarning()
+    {
+        QFETCH(QVariant, flag);
+        QFETCH(bool, shown);
+        QFile::remove(getSettingsFilePath());
+        if (flag.isValid()) {
+            QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
+            settings.setValue("HolderLabel/MateFlgForA", flag);
+        }
+        holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
+        card->showLabelMateWarning();
+        QCOMPARE(!card->findChild<QPushButton *>("btnInfo")->isHidden(), shown);
+    }
+
+    void follow()
+    {
+        holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
+        auto *button = card->findChild<QToolButton *>("tBtnCheck");
+        QCOMPARE(button->text(), QStringLiteral("关注股东"));
+        button->click();
+        QCOMPARE(m_prompts->codes(), QStringList({"I0035"}));
+        QCOMPARE(button->text(), QStringLiteral("取消关注"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE holderId = 7 AND userId = 'u1'"),
+                 QString("1"));
+        button->click();
+        QCOMPARE(m_prompts->codes(), QStringList({"I0035", "I0033"}));
+        QCOMPARE(button->text(), QStringLiteral("关注股东"));
+    }
+
+    // The card's record goes to the company's investor directory through the upload flow; an
+    // answer after the reply guard has fired changes nothing.
+    void uploadToInvestorDirectory_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("guardMs");
+        QTest::addColumn<QString>("finishText");
+        QTest::newRow("answered in time") << 0 << 60000 << "已成功添加";
+        QTest::newRow("answer after the guard") << 400 << 50 << "添加失败";
+    }
+    void uploadToInvestorDirectory()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(int, guardMs);
+        QFETCH(QString, finishText);
+        emulator::ServiceEmulator &emu = *m_emulator;
+        emu.clearFaults();
+        emu.clearRequests();
+        const QString path = emulator::ServiceEmulator::companyServicePath(kCompany) + "/api/investor_relations/addInvestorDirectory";
+        if (delayMs > 0) {
+            emulator::Fault slow;
+            slow.kind = emulator::Fault::Delay;
+            slow.delayMs = delayMs;
+            emu.setFault(path, slow);
+        }
+        QStringList shown;
+        InvestorDirectoryUpload::setDialogRunner([&](QDialog *d) {
+            shown << d->findChild<QLabel *>("hintDialogHugeFont")->text();
+            d->findChild<QToolButton *>(qobject_cast<investorDirectoryPromptPopForm *>(d) ? "tBtnCancel" : "tBtnOk")->click();
+        });
+        QFile::remove(getSettingsFilePath());
+        m_prompts->answerNext(PROMPT_OK); // the statement "Q0046"
+        holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
+        QVERIFY(card->findChild<QToolButton *>("tBtnUploadIrInfo")->isHidden());
+        card->investorDirectoryUpload()->setReplyTimeout(guardMs);
+        QSignalSpy done(card->investorDirectoryUpload(), &InvestorDirectoryUpload::uploadFinishedSignal);
+        QSignalSpy answered(card->investorDirectoryUpload()->findChild<LumoInvestorDirectoryHttp *>(),
+                            &LumoInvestorDirectoryHttp::sendAddInvestorDirectoryFinishSignal);
+        QMetaObject::invokeMethod(card, "on_tBtnUploadIrInfo_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList({"Q0046"}));
+        QVERIFY(done.wait(10000));
+        QVERIFY(answered.count() == 1 || answered.wait(10000));
+        QTest::qWait(20);
+        InvestorDirectoryUpload::setDialogRunner(nullptr);
+        card->investorDirectoryUpload()->setReplyTimeout(InvestorDirectoryUpload::ReplyTimeoutMs);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(finishText), qPrintable(shown.first()));
+        QCOMPARE(done.count(), 1);
+        const QList<emulator::Request> sent = emu.requestsTo(path);
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject entry = QJsonDocument::fromJson(sent.first().field("holders").toUtf8()).array().first().toObject();
+        QCOMPARE(entry.value("sName").toString(), QStringLiteral("张三"));
+        QCOMPARE(entry.value("sCode").toString(), QString("IDC7"));
+        QCOMPARE(entry.value("latestDate").toString(), QString("2026-06-30"));
+        QCOMPARE(entry.value("holderType").toString(), QString("02"));
+        QCOMPARE(entry.value("phone").toString(), QString("13800000000"));
+        QCOMPARE(entry.value("address").toString(), QStringLiteral("北京市朝阳区1号"));
+        QCOMPARE(entry.value("belongsPlate").toString(), QString("00"));
+    }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<QList<int>>("widths");
+        // The last column is stretched to the rest of the width.
+        QTest::newRow("card grid") << true << QList<int>{130, 210, 130, 200, 130};
+        QTest::newRow("history table") << false << QList<int>{110, 130, 100, 130, 100, 130, 100, 100};
+    }
+    void columnWidths()
+    {
+        QFETCH(bool, card);
+        QFETCH(QList<int>, widths);
+        QTableWidget *table = card ? tab7()->holderCard()->findChild<QTableWidget *>("twNewHolderInfo")
+                                   : historyTable(tab7());
+        table->resize(1000, card ? 280 : 400);
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(table->columnWidth(c), widths.at(c));
+        if (!card)
+            QCOMPARE(table->height(), 37 + 2 + 12 * 30); // twelve whole rows below the header
+    }
+
+    void laterFunctionsSaySo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("edit") << "btnEditBaseInfo";
+        QTest::newRow("same holder") << "tBtnSetHolder";
+    }
+    void laterFunctionsSaySo()
+    {
+        QFETCH(QString, button);
+        tab7()->holderCard()->findChild<QToolButton *>(button)->click();
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+    }
+
+    void productButton()
+    {
+        QVERIFY(tab7()->findChild<QToolButton *>("tBtnProduct_new")->isHidden()); // no matched product
+        auto *fund = qobject_cast<holderInfoFormLO *>(
+            openHolderTab(m_tabs, makeHolderLink("C8", QStringLiteral("李四基金"), "8"), "2024-12-31"));
+        QVERIFY(fund && fund != tab7());
+        auto *button = fund->findChild<QToolButton *>("tBtnProduct_new");
+        QVERIFY(!button->isHidden());
+        m_prompts->clear();
+        button->click();
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+        m_tabs->setCurrentWidget(tab7());
+    }
+
+    void exportTable()
+    {
+        holderinfoformLO_IOSituation *page = tab7()->holdingHistory();
+        QTemporaryDir out;
+        const QString path = out.filePath("history.xlsx");
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(PROMPT_CANCEL); // "确    定", do not open the file
+        QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList({"I0016"}));
+        QCOMPARE(m_prompts->fileDialogs.first().dir, QDir(QDir::currentPath()).filePath(
+                                                         holderinfoformLO_IOSituation::defaultExportFileName("张三")));
+        Xlsx::Document in(path);
+        QCOMPARE(in.read(2, 1).toString(), QString("2026-06-30"));
+        QCOMPARE(in.read(7, 1).toString(), QString("2023-12-31"));
+        QVERIFY(in.read(8, 1).isNull());
+        QCOMPARE(dbHolderInfo().getFileUrl("1"), out.path() + "/");
+
+        m_prompts->clear();
+        m_prompts->chooseNext(out.filePath("missing-folder/history.xlsx"));
+        QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList({"I0038"})); // a failed save is reported, not "I0016"
+    }
+};
+
+LUMO_TEST_MAIN(TestWebHolderTab)
+#include "tst_web_holdertab.moc"
