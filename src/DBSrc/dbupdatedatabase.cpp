@@ -138,22 +138,24 @@ static QStringList namesOfKind(const QSqlDatabase &db, const QString &kind)
     return names;
 }
 
-QStringList dbUpdateDatabase::getTableNameInDatabase(const QString &connection)
+// Names of the tables or views of an open connection, logged as the upgrade's readers are.
+static QStringList namesOfConnection(const QString &connection, const QString &kind)
 {
-    LOG_START("Param:%s", connection.toUtf8().constData());
-    const QSqlDatabase db = connectionByName(connection);
-    const QStringList names = db.isOpen() ? namesOfKind(db, QStringLiteral("table")) : QStringList();
+    LOG_START("Param:%s,%s", connection.toUtf8().constData(), kind.toUtf8().constData());
+    const QSqlDatabase db = dbUpdateDatabase::connectionByName(connection);
+    const QStringList names = db.isOpen() ? namesOfKind(db, kind) : QStringList();
     LOG_END("Return:%s", num(names.size()).constData());
     return names;
 }
 
+QStringList dbUpdateDatabase::getTableNameInDatabase(const QString &connection)
+{
+    return namesOfConnection(connection, QStringLiteral("table"));
+}
+
 QStringList dbUpdateDatabase::getViewNameInDatabase(const QString &connection)
 {
-    LOG_START("Param:%s", connection.toUtf8().constData());
-    const QSqlDatabase db = connectionByName(connection);
-    const QStringList names = db.isOpen() ? namesOfKind(db, QStringLiteral("view")) : QStringList();
-    LOG_END("Return:%s", num(names.size()).constData());
-    return names;
+    return namesOfConnection(connection, QStringLiteral("view"));
 }
 
 bool dbUpdateDatabase::dropView(const QString &view)
