@@ -20,21 +20,7 @@ namespace {
 
 constexpr int kTimeout = 20000;
 
-// Waits until pred() holds, in short steps. (QTest::qWaitFor hands its whole remaining time
-// to processEvents, which keeps spinning while the browser engine posts events, so each wait
-// would last seconds longer than needed.)
-template <typename Predicate>
-bool waitFor(Predicate pred, int timeout = kTimeout)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeout)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+using testutil::waitFor;
 const QString kYaHei = QString::fromUtf8("微软雅黑");
 
 QJsonObject textStyle()

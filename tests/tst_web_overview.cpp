@@ -46,18 +46,7 @@ const QString kNew = QStringLiteral("2026-06-30");
 const QString kOld = QStringLiteral("2026-03-31");
 const QString kOldest = QStringLiteral("2025-12-31");
 
-template <typename Predicate>
-bool waitFor(Predicate pred, int timeout = kTimeout)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeout)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+using testutil::waitFor;
 
 struct Holding
 {

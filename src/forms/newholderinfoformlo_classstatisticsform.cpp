@@ -21,10 +21,11 @@
 
 namespace {
 
-enum Column { ColSelect, ColName, ColHolders, ColShares, ColRatio, ColGeneral, ColCredit, ColPlainName, ColumnCount };
+enum Column { ColSelect, ColName, ColHolders, ColPlainName = 7 };
 const int kRowHeight = 30;
 const int kHeaderHeight = 32;
 const QString kShanghaiBoard = QStringLiteral("04");
+const statisticstable::Columns kColumns{ColName, ColHolders, ColPlainName};
 
 QStringList headerTexts()
 {
@@ -57,33 +58,8 @@ void ClassStatisticsForm::doInit()
     LOG_START("%s", "");
     setStyleSheet(QSS_NAMED_WIDGET_WHITE);
     statisticstable::styleCombo(ui->cbxSearchRank);
-    ui->cbAllDisplay->setStyleSheet(QSS_CHECK_BOX);
-    ui->cbAllDisplay->setCursor(Qt::PointingHandCursor);
-    ui->cbAllDisplay->setText(QStringLiteral("显示全体数据"));
-    ui->cbAllDisplay->setChecked(false);
-
-    QTableWidget *t = ui->twClassStatistics;
-    t->setColumnCount(ColumnCount);
-    t->verticalHeader()->setVisible(false);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setSortingEnabled(true);
-    t->sortByColumn(ColShares, Qt::DescendingOrder);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->horizontalHeader()->setSectionsClickable(true);
-    t->horizontalHeader()->setDefaultSectionSize(10);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    t->setStyleSheet(statisticstable::tableStyle());
-    t->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
-    t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
-    t->setHorizontalHeaderLabels(headerTexts());
-    t->setColumnHidden(ColPlainName, true);
+    statisticstable::setupControls(ui->cbAllDisplay, ui->btnExportExcel, QStringLiteral("导出所选项"), ui->progressBar);
+    statisticstable::setupTable(ui->twClassStatistics, headerTexts(), kColumns, QSS_HEADER_32, QSS_VSCROLL_HEADER_32);
 
     ui->cbAllSelected->setStyleSheet(QSS_CHECK_BOX);
     ui->cbAllSelected->setCursor(Qt::PointingHandCursor);
@@ -91,18 +67,6 @@ void ClassStatisticsForm::doInit()
     connect(ui->cbAllSelected, &QCheckBox::clicked, this, &ClassStatisticsForm::selectAllData);
     ui->cbAllSelected->setChecked(true);
     selectAllData(true);
-
-    ui->btnExportExcel->setText(QStringLiteral("导出所选项"));
-    ui->btnExportExcel->setStyleSheet(QSS_BUTTON_BLUE);
-    ui->btnExportExcel->setCursor(Qt::PointingHandCursor);
-    ui->progressBar->setStyleSheet(QSS_PROGRESS_BAR);
-    ui->progressBar->setValue(0);
-    ui->progressBar->hide();
-
-    for (int c : {int(ColShares), int(ColGeneral), int(ColCredit)})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
-    // Ratios keep their two decimals on screen (the cell holds the number, so it sorts as one).
-    t->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, t));
 
     statisticstable::addShowCountItems(ui->cbxSearchRank);
     ui->cbxSearchRank->setCurrentIndex(4);
@@ -145,18 +109,7 @@ void ClassStatisticsForm::showHolderTypeClassStatisticsList()
         box->setCursor(Qt::PointingHandCursor);
         connect(box, &QCheckBox::clicked, this, &ClassStatisticsForm::setSelectedAllCheckBoxStatus);
         t->setCellWidget(i, ColSelect, box);
-        t->setItem(i, ColName, new QTableWidgetItem(r.name));
-        if (statisticstable::isEmptyRow(r)) {
-            for (int c = ColHolders; c <= ColCredit; ++c)
-                t->setItem(i, c, statisticstable::dashItem());
-        } else {
-            t->setItem(i, ColHolders, statisticstable::countItem(r.holderCount));
-            t->setItem(i, ColShares, statisticstable::countItem(r.totalCount));
-            t->setItem(i, ColRatio, statisticstable::ratioItem(r.totalRatio));
-            t->setItem(i, ColGeneral, statisticstable::countItem(r.generalHoldingCount));
-            t->setItem(i, ColCredit, statisticstable::countItem(r.creditHoldingCount));
-        }
-        t->setItem(i, ColPlainName, new QTableWidgetItem(r.name));
+        statisticstable::setRow(t, i, r, kColumns, false);
     }
     t->setRowCount(shown);
     ui->cbAllSelected->setChecked(true);
@@ -183,16 +136,9 @@ void ClassStatisticsForm::styleRowBoxes()
 bool ClassStatisticsForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->twClassStatistics && event->type() == QEvent::Resize) {
-        QTableWidget *t = ui->twClassStatistics;
-        const int w = t->width();
-        const double factors[] = {0.06, 0.26, 0.11, 0.15, 0.11, 0.15};
-        for (int c = 0; c < 6; ++c)
-            t->setColumnWidth(c, int(w * factors[c]));
+        statisticstable::fitTable(ui->twClassStatistics, {0.06, 0.26, 0.11, 0.15, 0.11, 0.15}, kHeaderHeight,
+                                  kRowHeight);
         styleRowBoxes();
-        const int h = t->height();
-        const int fitted = kHeaderHeight + 2 + ((h - kHeaderHeight) / kRowHeight) * kRowHeight;
-        if (fitted != h && fitted > 0)
-            t->setFixedHeight(fitted);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -257,22 +203,12 @@ void ClassStatisticsForm::on_btnExportExcel_clicked()
     ui->progressBar->setValue(1);
     ui->progressBar->show();
 
-    QStringList headers{QStringLiteral("序号")};
-    for (int c = ColName; c <= ColCredit; ++c)
-        headers << t->horizontalHeaderItem(c)->text();
-    QList<QStringList> out;
-    int number = 0;
-    for (int r : ticked) {
-        QStringList line{QString::number(++number), t->item(r, ColPlainName)->text()};
-        for (int c = ColHolders; c <= ColCredit; ++c)
-            line << (t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("--"));
-        out << line;
-    }
     using excelexport::CellKind;
     const CellKind wide = belongsPlate == kShanghaiBoard ? CellKind::CountCentre : CellKind::Count;
     const bool saved = excelexport::writeTableWorkbook(
-        exportPath, analyzeDate + title, headers, {7.71, 21.71, 12.71, 18.71, 16.71, 18.71, 18.71},
-        {CellKind::Sequence, CellKind::Left, CellKind::Count, CellKind::Count, CellKind::RatioPlain, wide, wide}, out,
+        exportPath, analyzeDate + title, statisticstable::exportHeaders(t, kColumns), {7.71, 21.71, 12.71, 18.71, 16.71, 18.71, 18.71},
+        {CellKind::Sequence, CellKind::Left, CellKind::Count, CellKind::Count, CellKind::RatioPlain, wide, wide},
+        statisticstable::exportRows(t, ticked, kColumns),
         [this, &ticked](int k) { ui->progressBar->setValue(ticked.value(k - 1) + 1); });
     ui->progressBar->setValue(t->rowCount() + 1);
     excelexportflow::finish(this, exportPath, saved);

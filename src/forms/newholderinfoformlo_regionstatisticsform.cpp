@@ -26,10 +26,11 @@
 
 namespace {
 
-enum Column { ColName, ColHolders, ColShares, ColRatio, ColGeneral, ColCredit, ColPlainName, ColumnCount };
+enum Column { ColName, ColHolders, ColPlainName = 6 };
 const int kRowHeight = 30;
 const int kHeaderHeight = 37;
 const QString kAllTypes = QStringLiteral("00");
+const statisticstable::Columns kColumns{ColName, ColHolders, ColPlainName};
 
 QStringList headerTexts()
 {
@@ -71,45 +72,9 @@ void RegionStatisticsForm::doInit()
     ui->lblHolderType->setText(QStringLiteral("股东性质"));
     ui->lblHolderType->setStyleSheet(QStringLiteral("color:rgb(85,85,85);border:none;font-size:") + FONT_SIZE_NORMAL
                                      + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';"));
-    ui->cbAllDisplay->setStyleSheet(QSS_CHECK_BOX);
-    ui->cbAllDisplay->setCursor(Qt::PointingHandCursor);
-    ui->cbAllDisplay->setText(QStringLiteral("显示全体数据"));
-    ui->cbAllDisplay->setChecked(false);
-
-    QTableWidget *t = ui->twRegionStatistics;
-    t->setColumnCount(ColumnCount);
-    t->verticalHeader()->setVisible(false);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setSortingEnabled(true);
-    t->sortByColumn(ColShares, Qt::DescendingOrder);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->horizontalHeader()->setSectionsClickable(true);
-    t->horizontalHeader()->setDefaultSectionSize(10);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setStyleSheet(statisticstable::tableStyle());
-    t->horizontalHeader()->setStyleSheet(QSS_HEADER_37_BOLD);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
-    t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
-    t->setHorizontalHeaderLabels(headerTexts());
-    t->setColumnHidden(ColPlainName, true);
-
-    ui->btnExportExcel->setText(QStringLiteral("导出Excel"));
-    ui->btnExportExcel->setStyleSheet(QSS_BUTTON_BLUE);
-    ui->btnExportExcel->setCursor(Qt::PointingHandCursor);
-    ui->progressBar->setStyleSheet(QSS_PROGRESS_BAR);
-    ui->progressBar->setValue(0);
-    ui->progressBar->hide();
-
-    for (int c : {int(ColShares), int(ColGeneral), int(ColCredit)})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
-    // Ratios keep their two decimals on screen (the cell holds the number, so it sorts as one).
-    t->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, t));
+    statisticstable::setupControls(ui->cbAllDisplay, ui->btnExportExcel, QStringLiteral("导出Excel"), ui->progressBar);
+    statisticstable::setupTable(ui->twRegionStatistics, headerTexts(), kColumns, QSS_HEADER_37_BOLD,
+                                QSS_VSCROLL_HEADER_37);
 
     if (!query)
         query = new dbNewHolderInfo;
@@ -192,18 +157,7 @@ void RegionStatisticsForm::showHolderRegionStatisticsList()
             shown = i;
             break;
         }
-        t->setItem(i, ColName, new QTableWidgetItem(r.name));
-        if (statisticstable::isEmptyRow(r)) {
-            for (int c = ColHolders; c <= ColCredit; ++c)
-                t->setItem(i, c, statisticstable::dashItem());
-        } else {
-            t->setItem(i, ColHolders, statisticstable::countItem(r.holderCount, true));
-            t->setItem(i, ColShares, statisticstable::countItem(r.totalCount, true));
-            t->setItem(i, ColRatio, statisticstable::ratioItem(r.totalRatio, true));
-            t->setItem(i, ColGeneral, statisticstable::countItem(r.generalHoldingCount, true));
-            t->setItem(i, ColCredit, statisticstable::countItem(r.creditHoldingCount, true));
-        }
-        t->setItem(i, ColPlainName, new QTableWidgetItem(r.name));
+        statisticstable::setRow(t, i, r, kColumns, true);
     }
     t->setRowCount(shown);
     t->setSortingEnabled(true);
@@ -261,15 +215,7 @@ void RegionStatisticsForm::on_axWidget_ProgressChange(int a, int b)
 bool RegionStatisticsForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->twRegionStatistics && event->type() == QEvent::Resize) {
-        QTableWidget *t = ui->twRegionStatistics;
-        const int w = t->width();
-        const double factors[] = {0.16, 0.13, 0.18, 0.15, 0.18};
-        for (int c = 0; c < 5; ++c)
-            t->setColumnWidth(c, int(w * factors[c]));
-        const int h = t->height();
-        const int fitted = kHeaderHeight + 2 + ((h - kHeaderHeight) / kRowHeight) * kRowHeight;
-        if (fitted != h && fitted > 0)
-            t->setFixedHeight(fitted);
+        statisticstable::fitTable(ui->twRegionStatistics, {0.16, 0.13, 0.18, 0.15, 0.18}, kHeaderHeight, kRowHeight);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -287,22 +233,15 @@ void RegionStatisticsForm::on_btnExportExcel_clicked()
     ui->progressBar->setRange(0, t->rowCount() + 1);
     ui->progressBar->setValue(1);
     ui->progressBar->show();
-    QStringList headers{QStringLiteral("序号")};
-    for (int c = ColName; c <= ColCredit; ++c)
-        headers << t->horizontalHeaderItem(c)->text();
-    QList<QStringList> out;
-    for (int r = 0; r < t->rowCount(); ++r) {
-        QStringList line{QString::number(r + 1), t->item(r, ColPlainName)->text()};
-        for (int c = ColHolders; c <= ColCredit; ++c)
-            line << (t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("--"));
-        out << line;
-    }
+    QList<int> all;
+    for (int r = 0; r < t->rowCount(); ++r)
+        all << r;
     using excelexport::CellKind;
     const bool saved = excelexport::writeTableWorkbook(
-        exportPath, analyzeDate + title, headers, {7.71, 9.71, 12.71, 18.71, 16.71, 18.71, 18.71},
+        exportPath, analyzeDate + title, statisticstable::exportHeaders(t, kColumns), {7.71, 9.71, 12.71, 18.71, 16.71, 18.71, 18.71},
         {CellKind::SequenceText, CellKind::Left, CellKind::Count, CellKind::Count, CellKind::Ratio, CellKind::Count,
          CellKind::Count},
-        out, [this](int k) { ui->progressBar->setValue(k); });
+        statisticstable::exportRows(t, all, kColumns), [this](int k) { ui->progressBar->setValue(k); });
     ui->progressBar->setValue(t->rowCount() + 1);
     excelexportflow::finish(this, exportPath, saved);
     ui->progressBar->hide();

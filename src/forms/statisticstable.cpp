@@ -5,8 +5,14 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "framer/combostyle.h"
+#include "framer/comwidgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTableWidgetItem>
 
 namespace statisticstable {
@@ -79,6 +85,100 @@ QString checkBoxStyle(int leftMargin)
                           "margin:1px 1px 1px %1px;}QCheckBox::indicator:checked{image:url(:/images/checkBoxChecked.png);}"
                           "QCheckBox::indicator:unchecked{image:url(:/images/checkBoxUnchecked.png);}")
         .arg(leftMargin);
+}
+
+void setupTable(QTableWidget *t, const QStringList &headers, const Columns &columns, const QString &headerStyle,
+                const QString &scrollStyle)
+{
+    t->setColumnCount(headers.size());
+    t->verticalHeader()->setVisible(false);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setSortingEnabled(true);
+    t->sortByColumn(columns.shares(), Qt::DescendingOrder);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->horizontalHeader()->setSectionsClickable(true);
+    t->horizontalHeader()->setDefaultSectionSize(10);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    t->setStyleSheet(tableStyle());
+    t->horizontalHeader()->setStyleSheet(headerStyle);
+    t->verticalScrollBar()->setStyleSheet(scrollStyle);
+    t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
+    t->setHorizontalHeaderLabels(headers);
+    t->setColumnHidden(columns.plainNameColumn, true);
+    for (int c : {columns.shares(), columns.firstFigure + 3, columns.firstFigure + 4})
+        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
+    // Ratios keep their two decimals on screen (the cell holds the number, so it sorts as one).
+    t->setItemDelegateForColumn(columns.ratio(), new CTableWidgetSortItemDelegate(2, t));
+}
+
+void setupControls(QCheckBox *allDisplay, QToolButton *exportButton, const QString &exportText, QProgressBar *progress)
+{
+    allDisplay->setStyleSheet(QSS_CHECK_BOX);
+    allDisplay->setCursor(Qt::PointingHandCursor);
+    allDisplay->setText(QStringLiteral("显示全体数据"));
+    allDisplay->setChecked(false);
+    exportButton->setText(exportText);
+    exportButton->setStyleSheet(QSS_BUTTON_BLUE);
+    exportButton->setCursor(Qt::PointingHandCursor);
+    progress->setStyleSheet(QSS_PROGRESS_BAR);
+    progress->setValue(0);
+    progress->hide();
+}
+
+void setRow(QTableWidget *t, int row, const QCOM_HolderStatisticsItem &r, const Columns &columns, bool toolTips)
+{
+    t->setItem(row, columns.nameColumn, new QTableWidgetItem(r.name));
+    const int f = columns.firstFigure;
+    if (isEmptyRow(r)) {
+        for (int c = f; c < f + 5; ++c)
+            t->setItem(row, c, dashItem());
+    } else {
+        t->setItem(row, f, countItem(r.holderCount, toolTips));
+        t->setItem(row, f + 1, countItem(r.totalCount, toolTips));
+        t->setItem(row, f + 2, ratioItem(r.totalRatio, toolTips));
+        t->setItem(row, f + 3, countItem(r.generalHoldingCount, toolTips));
+        t->setItem(row, f + 4, countItem(r.creditHoldingCount, toolTips));
+    }
+    t->setItem(row, columns.plainNameColumn, new QTableWidgetItem(r.name));
+}
+
+void fitTable(QTableWidget *t, const QList<double> &factors, int headerHeight, int rowHeight)
+{
+    const int w = t->width();
+    for (int c = 0; c < factors.size(); ++c)
+        t->setColumnWidth(c, int(w * factors.at(c)));
+    const int h = t->height();
+    const int fitted = headerHeight + 2 + ((h - headerHeight) / rowHeight) * rowHeight;
+    if (fitted != h && fitted > 0)
+        t->setFixedHeight(fitted);
+}
+
+QList<QStringList> exportRows(const QTableWidget *t, const QList<int> &rows, const Columns &columns)
+{
+    QList<QStringList> out;
+    int number = 0;
+    for (int r : rows) {
+        const QTableWidgetItem *name = t->item(r, columns.plainNameColumn);
+        QStringList line{QString::number(++number), name ? name->text() : QString()};
+        for (int c = columns.firstFigure; c < columns.firstFigure + 5; ++c)
+            line << (t->item(r, c) ? t->item(r, c)->text() : kDash);
+        out << line;
+    }
+    return out;
+}
+
+QStringList exportHeaders(const QTableWidget *t, const Columns &columns)
+{
+    QStringList headers{QStringLiteral("序号"), t->horizontalHeaderItem(columns.nameColumn)->text()};
+    for (int c = columns.firstFigure; c < columns.firstFigure + 5; ++c)
+        headers << t->horizontalHeaderItem(c)->text();
+    return headers;
 }
 
 } // namespace statisticstable

@@ -4,6 +4,7 @@
 // the staged installation data.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QtTest>
 
@@ -19,6 +20,22 @@ QString stageDir();
 QString sourceDir();
 // Folder for artefacts a test leaves for people to look at (screenshots, exports).
 QString outputDir(const QString &sub = QString());
+
+// Waits until pred() holds, in short steps. (QTest::qWaitFor hands its whole remaining time
+// to processEvents, which keeps spinning while the browser engine posts events, so each wait
+// would last seconds longer than needed.)
+template <typename Predicate>
+bool waitFor(Predicate pred, int timeout = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > timeout)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 
 } // namespace testutil
 
