@@ -140,6 +140,7 @@ private slots:
     void lazyLoadingAndRefresh();
     void statisticsAndMap();
     void statisticsExports();
+    void periodWithoutShareTotal();
     void mainWindowOpensOverview();
 
 private:
@@ -470,6 +471,34 @@ void TestWebOverview::statisticsExports()
     QVERIFY(regionBook.read(regionTable->rowCount() + 2, 1).isNull());
     // The chosen folder is remembered for the next export.
     QCOMPARE(dbNewHolderInfo().getFileUrl("1"), m_dir.path() + "/");
+}
+
+// A period whose totals row holds no share total: no ratio is made up, the pie says why it is
+// empty.
+void TestWebOverview::periodWithoutShareTotal()
+{
+    const QString date = QStringLiteral("2025-09-30");
+    QVERIFY(fixtures::workRun("INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, "
+                              "totalCount, currentRank, holderId) VALUES ('C1', '股东1', ?, ?, 1000, 1, 1)",
+                              {date, kStock}));
+    QVERIFY(fixtures::workRun("INSERT INTO holdingTotalInfoTable (currentAnalyzeDate, stockCode, totalCount, "
+                              "totalAccountCount) VALUES (?, ?, 0, 1)", {date, kStock}));
+    m_prompts->clear();
+    newholderinfoformlo_AnalyzeArea area(date, nullptr);
+    QSignalSpy drawn(&area, &newholderinfoformlo_AnalyzeArea::pieChartDrawn);
+    area.resize(884, 360);
+    area.show();
+    QCOMPARE(text(&area, "lblBigHolderCount"), QStringLiteral("1,000"));
+    QCOMPARE(text(&area, "lblBigHolderRatio"), QStringLiteral("--"));
+    QVERIFY(!text(&area, "lblControlHolderRatio").contains("inf") && !text(&area, "lblControlHolderRatio").contains("nan"));
+    QVERIFY(drawn.wait(kTimeout));
+    QCOMPARE(m_prompts->codes(), QStringList{"I0015"});
+    QVERIFY(waitFor([&] {
+        const QJsonObject chart = readBack(area.chartView());
+        return !chart.isEmpty() && strings(chart.value("names")).isEmpty();
+    }));
+    QVERIFY(fixtures::workRun("DELETE FROM holdingDetailTable WHERE currentAnalyzeDate = ?", {date}));
+    QVERIFY(fixtures::workRun("DELETE FROM holdingTotalInfoTable WHERE currentAnalyzeDate = ?", {date}));
 }
 
 // The main window opens the overview as tab 0 and refreshes its groups when tab 0 comes back.
