@@ -225,3 +225,9 @@ QString calcHoldingCost(const QList<QStringList> &rows, const QString &date)
     }
     return none;
 }
+
+QString shownCountText(int shown, int total)
+{
+    return QStringLiteral("显示至") + QString::number(shown) + QStringLiteral("条") + QStringLiteral(" / ") +
+           QStringLiteral("共") + QString::number(total) + QStringLiteral("条");
+}

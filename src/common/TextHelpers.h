@@ -57,3 +57,6 @@ QString getRegionName(const QList<QCOM_RegionItem *> &regions, const QString &ad
 // that day's price. Each row holds (date, holding, price), oldest first. "0.00" when no
 // row has the date or the holding on it is "0".
 QString calcHoldingCost(const QList<QStringList> &rows, const QString &date);
+
+// The count line under a paged table: "显示至" + shown + "条 / 共" + total + "条".
+QString shownCountText(int shown, int total);

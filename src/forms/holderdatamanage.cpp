@@ -2,6 +2,9 @@
 #include "ui_holderdatamanage.h"
 
 #include "edittotalinfoform.h"
+#include "forms/editdetailformlo.h"
+#include "framer/tabhost.h"
+#include "popForm/actualholdersetform.h"
 
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
@@ -156,10 +159,16 @@ void holderDataManage::fillRows(int upTo)
         auto *edit = new QPushButton(QStringLiteral("编辑合计数"), cell);
         edit->setObjectName(QStringLiteral("editCount_") + date);
         connect(edit, &QPushButton::clicked, this, [this, date] { editCount(date); });
+        auto *detail = new QPushButton(QStringLiteral("编辑明细"), cell);
+        detail->setObjectName(QStringLiteral("editDetail_") + date);
+        connect(detail, &QPushButton::clicked, this, [this, date] { editDetail(date); });
+        auto *controlling = new QPushButton(QStringLiteral("控股股东"), cell);
+        controlling->setObjectName(QStringLiteral("setActualHolder_") + date);
+        connect(controlling, &QPushButton::clicked, this, [this, date] { setActualHolder(date); });
         auto *del = new QPushButton(QStringLiteral("删除"), cell);
         del->setObjectName(QStringLiteral("delete_") + date);
         connect(del, &QPushButton::clicked, this, [this, date] { deleteInfo(date); });
-        for (QPushButton *b : {edit, del}) {
+        for (QPushButton *b : {detail, edit, controlling, del}) {
             b->setCursor(Qt::PointingHandCursor);
             layout->addWidget(b);
         }
@@ -240,6 +249,33 @@ void holderDataManage::editCount(const QString &strDate)
     editTotalInfoForm editor(strDate, flow.marketCode, false);
     if (editor.exec() == QDialog::Accepted)
         doSearch();
+}
+
+void holderDataManage::editDetail(const QString &strDate)
+{
+    LOG_START("Param:%s", strDate.toUtf8().constData());
+    dbHolderDataManage store;
+    const int kind = store.checkEditListFlg(strDate);
+    if (kind == 0) {
+        showError(QStringLiteral("E0036"), QString(), QString(), this);
+    } else if (kind == 1) {
+        showError(QStringLiteral("E0037"), QString(), QString(), this);
+    } else if (mainTabWidget) {
+        // The shell refreshes an editor tab by this title's ending "编辑明细".
+        const QString title = QStringLiteral("【") + strDate + QStringLiteral("期】 编辑明细 ");
+        QWidget *page = openOrReuseTab(mainTabWidget, title, [&] { return new EditDetailFormLo(strDate, mainTabWidget); });
+        mainTabWidget->setTabToolTip(mainTabWidget->indexOf(page), title);
+    }
+    LOG_END("%s", "");
+}
+
+void holderDataManage::setActualHolder(const QString &strDate)
+{
+    LOG_START("Param:%s", strDate.toUtf8().constData());
+    ActualHolderSetDlg dialog(strDate);
+    if (dialog.exec() == QDialog::Accepted)
+        doSearch();
+    LOG_END("%s", "");
 }
 
 void holderDataManage::deleteInfo(const QString &strDate)

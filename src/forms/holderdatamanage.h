@@ -47,6 +47,8 @@ public slots:
     void on_btnSearch_clicked();
     void on_delAll_clicked();
     void editCount(const QString &strDate);
+    void editDetail(const QString &strDate);
+    void setActualHolder(const QString &strDate);
     void deleteInfo(const QString &strDate);
     void updateProcessBar(int iRow);
     void onReachedBottom();

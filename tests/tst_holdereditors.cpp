@@ -1,0 +1,441 @@
+// The controlling-holder setting and the holder detail editor over a seeded company database:
+// what a save writes (only what changed), marks of holders the table never showed, the range of
+// register dates, the rollback of a failed save, stored values the boxes cannot offer, and group
+// memberships of the other share class.
+#include "fixtures/companydb.h"
+#include "fixtures/registerimport.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbactualholderset.h"
+#include "common/AppConfig.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/editdetailformlo.h"
+#include "forms/editdetailformlo_editdetail.h"
+#include "forms/holderdatamanage.h"
+#include "framer/checkboxcombo.h"
+#include "framer/comwidgets.h"
+#include "popForm/actualholdersetform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+const QString kStock = QStringLiteral("000001");
+const QString kD1 = QStringLiteral("2024-03-31"), kD2 = QStringLiteral("2024-06-30"), kD3 = QStringLiteral("2024-09-30");
+
+QString holderName(int i) { return QStringLiteral("H%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+QVector<fixtures::RegisterRow> holders(const QList<int> &numbers)
+{
+    QVector<fixtures::RegisterRow> rows;
+    for (int i : numbers)
+        rows << fixtures::holderRow(holderName(i), QString::number(1000 + i));
+    return rows;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> r;
+    for (int i = from; i <= to; ++i)
+        r << i;
+    return r;
+}
+
+QString holderIdOf(const QString &name)
+{
+    return fixtures::workText(QStringLiteral("SELECT holderId FROM holderInfoTable WHERE accountName = ?"), {name});
+}
+
+// Names of the controlling holders at a date, in name order, joined with ",".
+QString marksAt(const QString &date)
+{
+    return fixtures::workText(
+        QStringLiteral("SELECT IFNULL(group_concat(accountName), '') FROM (SELECT accountName FROM holdingDetailTable "
+                       "WHERE currentAnalyzeDate = ? AND periodBigHoldingFlg = '1' ORDER BY accountName)"),
+        {date});
+}
+
+// Every UPDATE, INSERT and DELETE on the watched tables from here on is counted per table.
+void countWrites(const QStringList &tables)
+{
+    QVERIFY(fixtures::workRun(QStringLiteral("CREATE TEMP TABLE writes (tbl TEXT)")));
+    for (const QString &t : tables)
+        for (const char *op : {"UPDATE", "INSERT", "DELETE"})
+            QVERIFY(fixtures::workRun(QStringLiteral("CREATE TEMP TRIGGER w_%1_%2 AFTER %2 ON main.%1 BEGIN "
+                                                     "INSERT INTO writes VALUES ('%1'); END")
+                                          .arg(t, QLatin1String(op))));
+}
+
+QString writesTo(const QString &table)
+{
+    return fixtures::workText(QStringLiteral("SELECT COUNT(*) FROM writes WHERE tbl = ?"), {table});
+}
+
+int rowOf(QTableWidget *t, int column, const QString &text)
+{
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, column) && t->item(r, column)->text() == text)
+            return r;
+    return -1;
+}
+} // namespace
+
+class TestHolderEditors : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir *m_dir = nullptr;
+    AppConfig m_config;
+
+private slots:
+    void initTestCase() { g_appConfig = &m_config; }
+
+    // Three dates: D1 holders 1-10 (H02 controlling), D2 holders 1-45 (H02 and H44 controlling;
+    // H44 sits below the first page of 40 rows), D3 holders 1-5 and 44 (none controlling).
+    void init()
+    {
+        m_config = AppConfig();
+        m_config.currentStockCode = kStock;
+        m_dir = new QTemporaryDir;
+        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        QVERIFY(fixtures::seedRegister(kStock, kD1, holders(range(1, 10))));
+        QVERIFY(fixtures::seedRegister(kStock, kD2, holders(range(1, 45))));
+        QVERIFY(fixtures::seedRegister(kStock, kD3, holders(range(1, 5) << 44)));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holdingDetailTable SET periodBigHoldingFlg = '0'")));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holderInfoTable SET currentBigHolderFLG = '0'")));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' WHERE "
+                                                 "(accountName = 'H02' AND currentAnalyzeDate IN (?, ?)) OR "
+                                                 "(accountName = 'H44' AND currentAnalyzeDate = ?)"),
+                                  {kD1, kD2, kD2}));
+        QVERIFY(fixtures::workRun(
+            QStringLiteral("UPDATE holderInfoTable SET currentBigHolderFLG = '1' WHERE accountName IN ('H02', 'H44')")));
+    }
+    void cleanup()
+    {
+        ActualHolderSetDlg::chooseRange = nullptr;
+        fixtures::closeCompanyDatabase();
+        delete m_dir;
+    }
+
+    void controllingSave_data()
+    {
+        QTest::addColumn<bool>("scrollAll");
+        QTest::addColumn<QStringList>("toggle");  // holders whose box is clicked
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QStringList>("marks");   // D1, D2, D3 after the save
+        QTest::addColumn<QString>("detailWrites");
+        QTest::addColumn<QString>("holderWrites");
+        QTest::addColumn<QString>("sumD2");
+        QTest::newRow("check one, this date; unseen H44 keeps its mark")
+            << false << QStringList{"H03"} << 1 << QStringList{"H02", "H02,H03,H44", ""} << "1" << "1" << "3049";
+        QTest::newRow("uncheck one, every date")
+            << false << QStringList{"H02"} << 4 << QStringList{"", "H44", "H44"} << "3" << "1" << "1044";
+        QTest::newRow("check one, this and earlier")
+            << false << QStringList{"H03"} << 2 << QStringList{"H02,H03", "H02,H03,H44", ""} << "2" << "1" << "3049";
+        QTest::newRow("check one, this and later")
+            << false << QStringList{"H03"} << 3 << QStringList{"H02", "H02,H03,H44", "H02,H03,H44"} << "4" << "1"
+            << "3049";
+        QTest::newRow("scrolled into view and unchecked")
+            << true << QStringList{"H44"} << 1 << QStringList{"H02", "H02", ""} << "1" << "1" << "1002";
+        QTest::newRow("toggled twice counts as unchanged")
+            << false << QStringList{"H03", "H03"} << 0 << QStringList{"H02", "H02,H44", ""} << "0" << "0" << "";
+    }
+    void controllingSave()
+    {
+        QFETCH(bool, scrollAll);
+        QFETCH(QStringList, toggle);
+        QFETCH(int, range);
+        QFETCH(QStringList, marks);
+        QFETCH(QString, detailWrites);
+        QFETCH(QString, holderWrites);
+        QFETCH(QString, sumD2);
+        countWrites({"holdingDetailTable", "holderInfoTable"});
+        int asked = 0;
+        ActualHolderSetDlg::chooseRange = [&](const QString &date) {
+            ++asked;
+            return date == kD2 ? range : 0;
+        };
+        ScriptedPromptHandler prompts;
+        ActualHolderSetDlg dialog(kD2);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        QCOMPARE(dialog.totalCount(), 45);
+        QCOMPARE(dialog.loadedCount(), 40);
+        QCOMPARE(dialog.countText(), QStringLiteral("显示至40条 / 共45条"));
+        if (scrollAll) {
+            dialog.onReachedBottom();
+            QVERIFY(dialog.isAllLoaded());
+            QCOMPARE(dialog.countText(), QStringLiteral("显示至45条 / 共45条"));
+        }
+        for (const QString &name : toggle) {
+            const int row = rowOf(dialog.table(), 1, name);
+            QVERIFY(row >= 0);
+            dialog.checkBoxAt(row)->click();
+        }
+        dialog.on_pBtnOK_clicked();
+        QCOMPARE(asked, range > 0 ? 1 : 0);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), range > 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(prompts.codes(), QStringList{});
+        QCOMPARE(QStringList({marksAt(kD1), marksAt(kD2), marksAt(kD3)}), marks);
+        QCOMPARE(writesTo("holdingDetailTable"), detailWrites);
+        QCOMPARE(writesTo("holderInfoTable"), holderWrites);
+        if (!sumD2.isEmpty()) {
+            QCOMPARE(fixtures::workText(QStringLiteral("SELECT controllingHolderHoldingCount FROM holdingTotalInfoTable "
+                                                       "WHERE currentAnalyzeDate = ?"),
+                                        {kD2}),
+                     sumD2);
+        }
+        // The holder-level mark follows the controlling set of the save.
+        const QString holderMarks = fixtures::workText(QStringLiteral(
+            "SELECT IFNULL(group_concat(accountName), '') FROM (SELECT accountName FROM holderInfoTable "
+            "WHERE currentBigHolderFLG = '1' ORDER BY accountName)"));
+        QCOMPARE(holderMarks, marks.at(1));
+    }
+
+    // A holder without a holder type is not listed; saving the others leaves its mark alone.
+    void controllingKeepsUnlistedMark()
+    {
+        QVERIFY(fixtures::workRun(QStringLiteral("DELETE FROM holderTypeTable WHERE accountName = 'H05'")));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' "
+                                                 "WHERE accountName = 'H05' AND currentAnalyzeDate = ?"),
+                                  {kD2}));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holderInfoTable SET currentBigHolderFLG = '1' WHERE accountName = 'H05'")));
+        ActualHolderSetDlg::chooseRange = [](const QString &) { return 1; };
+        ScriptedPromptHandler prompts;
+        ActualHolderSetDlg dialog(kD2);
+        QCOMPARE(dialog.totalCount(), 44);
+        dialog.checkBoxAt(rowOf(dialog.table(), 1, QStringLiteral("H03")))->click();
+        dialog.on_pBtnOK_clicked();
+        QCOMPARE(marksAt(kD2), QStringLiteral("H02,H03,H05,H44"));
+        QCOMPARE(fixtures::workText(QStringLiteral("SELECT currentBigHolderFLG FROM holderInfoTable WHERE accountName = 'H05'")),
+                 QStringLiteral("1"));
+    }
+
+    void controllingRatioTwoDecimals()
+    {
+        dbactualholderset sql;
+        QCOM_ActualHolderItem h;
+        h.holderId = holderIdOf(QStringLiteral("H03"));
+        h.periodBigHoldingFlg = QStringLiteral("1");
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holdingDetailTable SET totalCount = 1234 WHERE accountName = 'H03'")));
+        QVERIFY(sql.updatePeriodBigHoldingInfo({&h}, {kD2}));
+        QCOMPARE(fixtures::workText(QStringLiteral("SELECT controllingHolderHoldingRatio FROM holdingTotalInfoTable "
+                                                   "WHERE currentAnalyzeDate = ?"),
+                                    {kD2}),
+                 QStringLiteral("1.23"));
+        QCOMPARE(marksAt(kD2), QStringLiteral("H03"));
+    }
+
+    void controllingFailureRollsBack()
+    {
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        // The last date's totals cannot be written: everything before it must be undone.
+        QVERIFY(fixtures::workRun(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.holdingTotalInfoTable "
+                                                 "WHEN NEW.currentAnalyzeDate = '%1' BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
+                                      .arg(kD3)));
+        ActualHolderSetDlg::chooseRange = [](const QString &) { return 4; };
+        ScriptedPromptHandler prompts;
+        ActualHolderSetDlg dialog(kD2);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.checkBoxAt(rowOf(dialog.table(), 1, QStringLiteral("H02")))->click();
+        dialog.on_pBtnOK_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0024")});
+        QCOMPARE(finished.count(), 0); // the dialog stays open with the user's choice
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+    }
+
+    void controllingCloseAsksWhenChanged()
+    {
+        ScriptedPromptHandler prompts;
+        prompts.answerNext(PROMPT_CANCEL);
+        prompts.answerNext(PROMPT_OK);
+        ActualHolderSetDlg dialog(kD2);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.checkBoxAt(0)->click();
+        dialog.on_btnClose_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("Q0013")});
+        QVERIFY(prompts.messages.at(0).cancelIsDefault);
+        QCOMPARE(finished.count(), 0);
+        dialog.on_pBtnCancel_clicked();
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void detailSave_data()
+    {
+        QTest::addColumn<QString>("holder");  // the row edited; empty: nothing edited
+        QTest::addColumn<QString>("box");     // region, type or groups
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("writes"); // holderInfoTable, holderTypeTable, holderGroupDetailTable
+        QTest::addColumn<QString>("checkSql");
+        QTest::addColumn<QString>("expected");
+        const QString groupsOfH01 = "SELECT group_concat(groupId) FROM (SELECT groupId FROM holderGroupDetailTable "
+                                    "WHERE accountName = 'H01' ORDER BY groupId)";
+        QTest::newRow("untouched rows write nothing")
+            << "" << "" << "" << QStringList{"0", "0", "0"}
+            << "SELECT regionName FROM holderInfoTable WHERE accountName = 'H03'" << "火星";
+        QTest::newRow("region of one row")
+            << "H05" << "region" << "上海" << QStringList{"1", "0", "0"}
+            << "SELECT regionName FROM holderInfoTable WHERE accountName = 'H05'" << "上海";
+        QTest::newRow("type change keeps the unknown region")
+            << "H03" << "type" << "汇金公司" << QStringList{"0", "2", "0"}
+            << "SELECT regionName || '/' || (SELECT group_concat(holderTypeName) FROM holderTypeTable "
+               "WHERE accountName = 'H03') FROM holderInfoTable WHERE accountName = 'H03'"
+            << "火星/汇金公司";
+        QTest::newRow("region change keeps two stored types")
+            << "H04" << "region" << "上海" << QStringList{"1", "0", "0"}
+            << "SELECT COUNT(*) FROM holderTypeTable WHERE accountName = 'H04'" << "2";
+        QTest::newRow("groups replaced within this stock only")
+            << "H01" << "groups" << "关注" << QStringList{"0", "0", "2"} << groupsOfH01 << "b1,g2";
+        QTest::newRow("no group picked leaves the other stock's group")
+            << "H01" << "groups" << "" << QStringList{"0", "0", "1"} << groupsOfH01 << "b1";
+    }
+    void detailSave()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, box);
+        QFETCH(QString, value);
+        QFETCH(QStringList, writes);
+        QFETCH(QString, checkSql);
+        QFETCH(QString, expected);
+        seedDetails();
+        countWrites({"holderInfoTable", "holderTypeTable", "holderGroupDetailTable"});
+        ScriptedPromptHandler prompts;
+        EditDetail editor(kD2, nullptr);
+        QCOMPARE(editor.table()->rowCount(), 40);
+        if (!holder.isEmpty()) {
+            const int row = rowOf(editor.table(), 10, holder);
+            QVERIFY(row >= 0);
+            if (box == QLatin1String("groups")) {
+                editor.groupBox(row)->setCheckedTexts(value.isEmpty() ? QStringList() : value.split(','));
+            } else {
+                QComboBox *combo = box == QLatin1String("region") ? editor.regionBox(row) : editor.typeBox(row);
+                const int index = combo->findText(value);
+                QVERIFY(index >= 0);
+                combo->setCurrentIndex(index);
+            }
+        }
+        editor.on_pBtnOK_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0018")});
+        QCOMPARE(QStringList({writesTo("holderInfoTable"), writesTo("holderTypeTable"),
+                              writesTo("holderGroupDetailTable")}),
+                 writes);
+        QCOMPARE(fixtures::workText(checkSql), expected);
+        // A second save finds nothing new to write.
+        QVERIFY(fixtures::workRun(QStringLiteral("DELETE FROM writes")));
+        QCOMPARE(editor.save(), 1);
+        QCOMPARE(writesTo("holderInfoTable").toInt() + writesTo("holderTypeTable").toInt()
+                     + writesTo("holderGroupDetailTable").toInt(),
+                 0);
+    }
+
+    // Blanks in the search text match any run of characters; a quote is an ordinary character.
+    void detailSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all") << "" << 40;
+        QTest::newRow("two words") << "H 5" << 5;
+        QTest::newRow("one name") << "H07" << 1;
+        QTest::newRow("quote") << "H0'" << 0;
+    }
+    void detailSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        EditDetail editor(kD2, nullptr);
+        editor.searchField()->setText(text);
+        editor.doSearch();
+        QCOMPARE(editor.table()->rowCount(), rows);
+    }
+
+    // Values the boxes do not list are shown as stored, not replaced by the first entry.
+    void detailShowsStoredValues()
+    {
+        seedDetails();
+        EditDetail editor(kD2, nullptr);
+        const int h03 = rowOf(editor.table(), 10, QStringLiteral("H03"));
+        const int h04 = rowOf(editor.table(), 10, QStringLiteral("H04"));
+        const int h01 = rowOf(editor.table(), 10, QStringLiteral("H01"));
+        QCOMPARE(editor.regionBox(h03)->currentText(), QStringLiteral("火星"));
+        QVERIFY(editor.typeBox(h04)->currentText().split(',').contains(QStringLiteral("自定义")));
+        QCOMPARE(editor.groupBox(h01)->lineEdit()->text(), QStringLiteral("重点"));
+        QCOMPARE(editor.groupBox(h01)->count(), 2); // the other share class's group is not offered
+        QCOMPARE(editor.countText(), QStringLiteral("显示至40条 / 共45条"));
+        editor.onReachedBottom();
+        QCOMPARE(editor.countText(), QStringLiteral("显示至45条 / 共45条"));
+    }
+
+    void detailStoreFailureRollsBack()
+    {
+        seedDetails();
+        ScriptedPromptHandler prompts;
+        EditDetail editor(kD2, nullptr);
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        QVERIFY(fixtures::workRun(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.holderInfoTable "
+                                                 "WHEN NEW.accountName = 'H06' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+        for (const QString &name : {QStringLiteral("H05"), QStringLiteral("H06")}) {
+            QComboBox *combo = editor.regionBox(rowOf(editor.table(), 10, name));
+            combo->setCurrentIndex(combo->findText(QStringLiteral("上海")));
+        }
+        editor.groupBox(rowOf(editor.table(), 10, QStringLiteral("H01")))->setCheckedTexts({});
+        editor.on_pBtnOK_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0019")});
+        QCOMPARE(prompts.messages.at(0).icon, PromptIcon::Critical);
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+    }
+
+    // "编辑明细" of a list row opens the editor tab once; dates without holdings only explain why not.
+    void detailOpensFromList()
+    {
+        m_config.aShareCode = kStock;
+        m_config.shareStructure = QStringLiteral("0");
+        QVERIFY(fixtures::workRun(QStringLiteral("INSERT INTO creditDetailTable (certificateId, creditAccountName, "
+                                                 "currentAnalyzeDate, stockCode) VALUES ('C1', 'C1', '2030-03-31', ?)"),
+                                  {kStock}));
+        ScriptedPromptHandler prompts;
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("首页"));
+        holderDataManage page(QStringLiteral("00"), &tabs);
+        auto *button = page.findChild<QPushButton *>(QStringLiteral("editDetail_") + kD2);
+        QVERIFY(button);
+        button->click();
+        button->click();
+        QCOMPARE(tabs.count(), 2);
+        QCOMPARE(tabs.tabText(1), QStringLiteral("【2024-06-30期】 编辑明细 "));
+        QCOMPARE(tabs.tabToolTip(1), tabs.tabText(1));
+        QVERIFY(qobject_cast<EditDetailFormLo *>(tabs.widget(1)));
+        page.editDetail(QStringLiteral("2030-01-01"));
+        page.editDetail(QStringLiteral("2030-03-31"));
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("E0036"), QStringLiteral("E0037")}));
+        QCOMPARE(tabs.count(), 2);
+    }
+
+private:
+    // Groups: "重点" (g1) and "关注" (g2) of this stock, "B组" (b1) of the B shares; H01 belongs to
+    // g1 and b1. H03 has a region outside the region list, H04 a second, unlisted holder type.
+    void seedDetails()
+    {
+        QVERIFY(fixtures::workRun(QStringLiteral(
+            "INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) VALUES "
+            "('0', 'g1', ?, '重点', '0'), ('0', 'g2', ?, '关注', '0'), ('0', 'b1', '200001', 'B组', '0')"),
+                                  {kStock, kStock}));
+        const QString h01 = holderIdOf(QStringLiteral("H01"));
+        QVERIFY(fixtures::workRun(QStringLiteral("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, "
+                                                 "accountName, holderId) VALUES ('0', 'g1', 'ID-H01', 'H01', ?), "
+                                                 "('0', 'b1', 'ID-H01', 'H01', ?)"),
+                                  {h01, h01}));
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holderInfoTable SET regionName = '火星' WHERE accountName = 'H03'")));
+        QVERIFY(fixtures::workRun(QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, "
+                                                 "holderTypeName, holderId) VALUES ('ID-H04', 'H04', '98', '自定义', ?)"),
+                                  {holderIdOf(QStringLiteral("H04"))}));
+    }
+};
+
+LUMO_TEST_MAIN(TestHolderEditors)
+#include "tst_holdereditors.moc"
