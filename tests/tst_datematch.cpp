@@ -21,15 +21,7 @@ bool seed(const QString &stock, const QString &date, const QVector<fixtures::Reg
     return fixtures::seedRegister(stock, date, rows);
 }
 
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q(g_workDb);
-    if (q.exec(sql))
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
+using fixtures::workColumn;
 
 } // namespace
 
@@ -77,24 +69,24 @@ private slots:
     {
         dbMateDatePopForm db;
         QVERIFY(db.mateDates("2020-06-28", "2020-06-30"));
-        QCOMPARE(column("SELECT DISTINCT syncAnalyzeDate FROM analyzeFileTable WHERE syncAnalyzeDate IS NOT NULL"),
+        QCOMPARE(workColumn("SELECT DISTINCT syncAnalyzeDate FROM analyzeFileTable WHERE syncAnalyzeDate IS NOT NULL"),
                  QStringList{"2020-06-28"});
-        QCOMPARE(column("SELECT stockCode || ':' || currentAnalyzeDate FROM analyzeFileTable WHERE syncAnalyzeDate "
+        QCOMPARE(workColumn("SELECT stockCode || ':' || currentAnalyzeDate FROM analyzeFileTable WHERE syncAnalyzeDate "
                         "IS NOT NULL ORDER BY stockCode"),
                  (QStringList{"000001:2020-06-28", "200001:2020-06-30"}));
         // 甲 800 in all, 乙 800 and 丙 800 tie: name order (byte-wise) decides; 丁 20, 戊 10.
-        const QStringList ranked = column(
+        const QStringList ranked = workColumn(
             "SELECT accountName || '=' || currentRankABUnion FROM holdingDetailTable WHERE currentRankABUnion IS "
             "NOT NULL ORDER BY CAST(currentRankABUnion AS INTEGER), stockCode");
         QCOMPARE(ranked, (QStringList{"丙=1", "乙=2", "甲=3", "甲=3", "丁=4", "戊=5"}));
-        QCOMPARE(column("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2020-03-31' AND "
+        QCOMPARE(workColumn("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2020-03-31' AND "
                         "currentRankABUnion IS NOT NULL"),
                  QStringList{"0"});
         QVERIFY(dbHolderDataManage().getDateMateResult("2020-06-28"));
 
         QVERIFY(dbHolderDataManage().cancelDateMate("2020-06-28"));
-        QCOMPARE(column("SELECT COUNT(*) FROM analyzeFileTable WHERE syncAnalyzeDate IS NOT NULL"), QStringList{"0"});
-        QCOMPARE(column("SELECT COUNT(*) FROM holdingDetailTable WHERE currentRankABUnion IS NOT NULL"),
+        QCOMPARE(workColumn("SELECT COUNT(*) FROM analyzeFileTable WHERE syncAnalyzeDate IS NOT NULL"), QStringList{"0"});
+        QCOMPARE(workColumn("SELECT COUNT(*) FROM holdingDetailTable WHERE currentRankABUnion IS NOT NULL"),
                  QStringList{"0"});
     }
 

@@ -85,6 +85,19 @@ class TestHolderRelation : public QObject
     ServiceEmulator *m_emu = nullptr;
     const QString m_path = ServiceEmulator::CloudBase + "/analyze/getHolderRelationInfo";
 
+    // One client's request for kDate; the graph it emitted (received 0 when none).
+    Graph ask(const QString &reportDate)
+    {
+        LumoHolderRelationHttp client;
+        Graph graph;
+        collect(&client, &graph);
+        QSignalSpy done(&client, &LumoHolderRelationHttp::requestDone);
+        client.sendGetHolderRelation(kDate, reportDate);
+        if (!done.wait(5000))
+            graph.received = -1;
+        return graph;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -245,12 +258,7 @@ private slots:
         QFETCH(int, serviceEdges);
         if (!update.isEmpty())
             QVERIFY(fixtures::workRun(update));
-        LumoHolderRelationHttp client(this);
-        Graph graph;
-        collect(&client, &graph);
-        QSignalSpy done(&client, &LumoHolderRelationHttp::requestDone);
-        client.sendGetHolderRelation(kDate, "Q3");
-        QVERIFY(done.wait(5000));
+        const Graph graph = ask("Q3");
         QCOMPARE(graph.received, 1);
         const emulator::Request sent = m_emu->requestsTo(m_path).value(0);
         QCOMPARE(sent.field("companyCode"), sentCodes);
@@ -287,13 +295,7 @@ private slots:
         Fault f;
         f.kind = Fault::Kind(kind);
         m_emu->setFault(m_path, f);
-        LumoHolderRelationHttp client(this);
-        Graph graph;
-        collect(&client, &graph);
-        QSignalSpy done(&client, &LumoHolderRelationHttp::requestDone);
-        client.sendGetHolderRelation(kDate, "Q4");
-        QVERIFY(done.wait(5000));
-        QCOMPARE(graph.received, 0);
+        QCOMPARE(ask("Q4").received, 0);
     }
 
     // A slow first answer arrives after the page moved on: it is dropped, the latest is drawn.

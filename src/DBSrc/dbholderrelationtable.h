@@ -13,9 +13,6 @@ class dbHolderRelationTable : public QObject
 public:
     explicit dbHolderRelationTable(QObject *parent = nullptr);
 
-    // How many holdings of a date the graph takes.
-    static constexpr int kHolderLimit = 100;
-
     // accountName, totalRatio, holderId of each of the holdings, by rank.
     QList<QStringList> getHolderList(const QString &date);
     // companyCode, companyName of every fund company managing products among those holders,

@@ -6,6 +6,14 @@
 #include "framer/tabhost.h"
 #include "popForm/actualholdersetform.h"
 
+#include "DBSrc/dbfundproductinfotable.h"
+#include "InterfaceHttps/lumofundproduct.h"
+#include "InterfaceHttps/lumostockpricehttp.h"
+#include "InterfaceHttps/lumotradmtmargindata.h"
+#include "app/dialogrunner.h"
+#include "popForm/matedatepopform.h"
+#include "popForm/setanalyzedatepopform.h"
+
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -14,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <iterator>
@@ -60,6 +69,8 @@ holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidg
         editTotalInfoForm editor(date, market, confirm);
         return editor.exec() == QDialog::Accepted;
     };
+    flow.askAnalyzeDate = &setAnalyzeDatePopForm::ask;
+    flow.requestOnlineData = [this](const QString &) { requestOnlineData(); };
     actions.changed = [this] {
         initComboboxValue();
         setAnalyzeList(true);
@@ -101,6 +112,19 @@ void holderDataManage::doInit()
     ui->lblInfo4->setText(shanghai ? QStringLiteral("分析流通股东情况，推荐导入t2（100）后覆盖导入t3（100）数据文件")
                                    : QStringLiteral("分析流通股东情况，推荐导入02数据文件"));
     ui->lblInfo7->setText(QStringLiteral("声明：导入的股东数据文件只在本机使用，不会上传服务器，也无法在其他电脑共享"));
+    if (isABMode()) {
+        // The combined view has no stock code to store a register under: imports belong to
+        // the A and B views.
+        ui->btnImportFile->hide();
+        ui->btnImportHB->hide();
+        auto *notice = new QLabel(QStringLiteral("温馨提示：AB股匹配页面不能进行股东名册数据导入功能，请切换至A股、B股页面进行股东"
+                                                 "名册的数据导入、数据备份管理等操作；"),
+                                  this);
+        notice->setObjectName(QStringLiteral("lblABInfo"));
+        notice->setStyleSheet(QStringLiteral("color:rgb(233,178,29);font-size:12px;font-family:'") + FONT_FAMILY
+                              + QStringLiteral("';"));
+        ui->verticalLayout->insertWidget(0, notice);
+    }
     initComboboxValue();
     setAnalyzeList(true);
     LOG_END("%s", "");
@@ -114,8 +138,11 @@ void holderDataManage::initComboboxValue()
         box->clear();
         box->addItems(dates);
     }
-    if (!dates.isEmpty())
-        ui->cmbDateTo->setCurrentIndex(dates.size() - 1);
+    // The dates come newest first: the range starts at the oldest and ends at the newest.
+    if (!dates.isEmpty()) {
+        ui->cmbDateFrom->setCurrentIndex(dates.size() - 1);
+        ui->cmbDateTo->setCurrentIndex(0);
+    }
 }
 
 void holderDataManage::setAnalyzeList(bool reload)
@@ -156,6 +183,24 @@ void holderDataManage::fillRows(int upTo)
         auto *layout = new QHBoxLayout(cell);
         layout->setContentsMargins(2, 0, 2, 0);
         const QString date = item->currentAnalyzeDate;
+        if (isABMode()) {
+            // An unmatched date offers its pairing, a matched (combined) date the undoing.
+            const bool matched = item->syncKbn != QLatin1String("0");
+            auto *link = new QPushButton(matched ? QStringLiteral("取消匹配") : QStringLiteral("匹配"), cell);
+            link->setObjectName((matched ? QStringLiteral("cancelMate_") : QStringLiteral("mate_")) + date + QLatin1Char('_')
+                                + item->stockCode);
+            const QString target = matched ? date : date + QLatin1Char(',') + item->stockCode;
+            connect(link, &QPushButton::clicked, this, [this, matched, target] {
+                if (matched)
+                    cancelDateMate(target);
+                else
+                    doDateMate(target);
+            });
+            link->setCursor(Qt::PointingHandCursor);
+            layout->addWidget(link);
+            ui->tableWidget->setCellWidget(i, int(std::size(kColumns)) - 1, cell);
+            continue;
+        }
         auto *edit = new QPushButton(QStringLiteral("编辑合计数"), cell);
         edit->setObjectName(QStringLiteral("editCount_") + date);
         connect(edit, &QPushButton::clicked, this, [this, date] { editCount(date); });
@@ -195,6 +240,8 @@ void holderDataManage::updateProcessBar(int iRow)
 
 void holderDataManage::on_btnImportFile_clicked()
 {
+    if (isABMode())
+        return;
     flow.on_btnImportFile_clicked();
 }
 
@@ -281,4 +328,52 @@ void holderDataManage::setActualHolder(const QString &strDate)
 void holderDataManage::deleteInfo(const QString &strDate)
 {
     actions.deleteInfo(strDate);
+}
+
+bool holderDataManage::isABMode()
+{
+    return g_appConfig && g_appConfig->shareStructure == QLatin1String("2")
+        && g_appConfig->currentStockCode != g_appConfig->aShareCode
+        && g_appConfig->currentStockCode != g_appConfig->bShareCode;
+}
+
+void holderDataManage::doDateMate(const QString &strDate)
+{
+    LOG_START("Param:%s", strDate.toUtf8().constData());
+    const QStringList parts = strDate.split(QLatin1Char(','));
+    mateDatePopForm dialog(parts.value(0), parts.value(1));
+    if (runDialog(dialog) == QDialog::Accepted) {
+        initComboboxValue();
+        doSearch();
+    }
+    LOG_END("%s", "");
+}
+
+void holderDataManage::cancelDateMate(const QString &strDate)
+{
+    // The storage action asks, undoes the pair and refreshes the list through `changed`.
+    actions.cancelDateMate(strDate);
+}
+
+void holderDataManage::requestOnlineData()
+{
+    LOG_START("%s", "");
+    if (fundProduct) {
+        // The answers are stored through the table after this page may be gone, so the table
+        // lives with the client; one table serves every import.
+        auto *table = fundProduct->findChild<dbFundProductInfoTable *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!table)
+            table = new dbFundProductInfoTable(fundProduct);
+        fundProduct->setFundProductInfoTable(table);
+        const QList<QCOM_FundProductInfo *> holders = table->getHolderInfo();
+        fundProduct->sendGetFundProductInfo(holders, false);
+        qDeleteAll(holders);
+    }
+    if (!stockPriceHttp)
+        stockPriceHttp = new LumoStockPriceHttp(this);
+    stockPriceHttp->sendGetStockPriceInfoRequest();
+    if (!tradMtMarginData)
+        tradMtMarginData = new LumoTradMtMarginData(this);
+    tradMtMarginData->sendGetTradMtMarginData();
+    LOG_END("%s", "");
 }

@@ -13,6 +13,10 @@ class holderDataManage;
 }
 class QTabWidget;
 struct QCOM_AnalyzeFileItem;
+class LumoFundProduct;
+class LumoStockPriceHttp;
+class LumoTradMtMarginData;
+class dbFundProductInfoTable;
 
 class holderDataManage : public QWidget
 {
@@ -29,6 +33,14 @@ public:
     int rowCountShown() const { return shownRowCount; }
     int totalRows() const { return totalRowCount; }
     RegisterImportFlow &importFlow() { return flow; }
+    // The main window's fund-product client (may be null: no fund-product lookup after imports).
+    void setFundProduct(LumoFundProduct *client) { fundProduct = client; }
+    // After an import: the fund products of the holders, and the prices and margin data that
+    // the register dates still lack. The clients answer later; a failing service changes
+    // nothing that was imported.
+    void requestOnlineData();
+    // A company with A and B shares viewed as A+B: dates are matched, not edited.
+    static bool isABMode();
 
     // Tools that other pages provide; an empty hook reports that the tool is not available.
     static std::function<void(QWidget *page)> openGroupManage, openDataIO, openFileLibrary, openMergedImport;
@@ -50,6 +62,8 @@ public slots:
     void editDetail(const QString &strDate);
     void setActualHolder(const QString &strDate);
     void deleteInfo(const QString &strDate);
+    void doDateMate(const QString &strDate);
+    void cancelDateMate(const QString &strDate);
     void updateProcessBar(int iRow);
     void onReachedBottom();
 
@@ -66,4 +80,7 @@ private:
     int totalRowCount = 0;
     int shownRowCount = 0;
     bool allRowsShown = false;
+    LumoFundProduct *fundProduct = nullptr;
+    LumoStockPriceHttp *stockPriceHttp = nullptr;
+    LumoTradMtMarginData *tradMtMarginData = nullptr;
 };

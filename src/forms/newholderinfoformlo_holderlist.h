@@ -3,10 +3,25 @@
 // with filters by holder type and region, a show-count limit, paged loading (40 rows, then 15
 // more at the bottom), a totals row over the ticked rows, the holder link and the follow, group
 // and Excel actions.
+#include "common/CommonItems.h"
+
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class CheckboxCombo;
+class COMTableWidget;
+class dbNewHolderInfo;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QTabWidget;
+class QTableWidget;
+class QToolButton;
 
 class newHolderInfoFormLO_HolderList : public QWidget
 {
@@ -25,11 +40,72 @@ public:
     // Ticks every loaded row and checks "全选".
     void doInitTotalInfo();
 
+    // Appends the show-count choices (前10 .. 全部股东, item data 10 .. 0) to cbxShowCount.
+    void initCbxShowCount();
+    // "'a','b'" from "a,b": the filter text the list query takes; "" for an empty filter.
+    static QString quotedFilterList(const QString &filter);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // Holders were added to a group: the overview refreshes its group section.
     void sendRefreshGroupInfoSignal();
 
+private slots:
+    void doRecalculateTotal();
+    void selectAllChk(bool checkState);
+    void openHolderInfoTab(QString sInfo);
+    void on_btnExportExcel_clicked();
+    void textChanged();
+    void changeShowCount();
+    void onReachedBottom();
+    void on_btnAddGroup_clicked();
+    void regionChanged();
+    void displayHolderInfo(int row, int column);
+    void on_btnFocusHolders_clicked();
+
 private:
+    void buildForm();
+    void doInit();
+    void initCbxHolderType();
+    void initCbxHolderRegion();
+    void fillRow(int row, const QCOM_HolderListItem &item, bool ticked);
+    QString checkBoxStyle() const;
+    void refreshAfterFilter();
+    void writeTotals(bool tickedOnly);
+    QList<int> tickedRows() const;
+    QList<QCOM_HolderListItem *> tickedHolders() const;
+    void showLabelMateWarning();
+    QString cellText(int row, int column) const;
+
     QString m_period;
     QTabWidget *m_tabWidget = nullptr;
+    dbNewHolderInfo *m_db = nullptr;
+    QString m_totalShareCount;
+    QList<QCOM_HolderListItem *> m_result;
+    int m_tableRows = 0;
+    QString m_typeFilter = QStringLiteral("00");
+    QString m_regionFilter = QStringLiteral("全部");
+    int m_total = 0;
+    int m_shown = 0;
+    bool m_allLoaded = false;
+    QString m_separator = QStringLiteral(",");
+    QMap<QString, QString> m_typeMap;
+    QMap<QString, QString> m_regionMap;
+
+    // The form.
+    QComboBox *cbxShowCount = nullptr;
+    QLabel *lblHolderType = nullptr;
+    CheckboxCombo *cbxHolderType = nullptr;
+    QLabel *lblHolderRegion = nullptr;
+    CheckboxCombo *cbxHolderRegion = nullptr;
+    COMTableWidget *twHolderList = nullptr;
+    QTableWidget *twSelectedCount = nullptr;
+    QCheckBox *chkSelectAll = nullptr;
+    QLabel *lblShowCountInfo = nullptr;
+    QPushButton *btnInfo = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QToolButton *btnFocusHolders = nullptr;
+    QToolButton *btnAddGroup = nullptr;
+    QToolButton *btnExportExcel = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "common/ChartScripts.h"
 #include "common/Logger.h"
 #include "common/constants.h"
-#include "framer/combostyle.h"
+#include "framer/sectionform.h"
 #include "platform/webview/webaxwidget.h"
 
 #include <QComboBox>
@@ -35,15 +35,8 @@ newHolderInfoFormLO_HolderRelation::newHolderInfoFormLO_HolderRelation(const QSt
     LOG_START("Param:%s", date.toUtf8().constData());
     setObjectName(QStringLiteral("newHolderInfoFormLO_HolderRelation"));
     resize(900, 470);
-    auto *outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *background = new QWidget(this);
-    background->setObjectName(QStringLiteral("backgroundWidget"));
-    outer->addWidget(background);
-    auto *column = new QVBoxLayout(background);
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = addSectionBackground(this);
+    QWidget *background = column->parentWidget();
 
     auto *top = new QHBoxLayout;
     top->setSpacing(0);
