@@ -5,6 +5,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbnewholderinfo.h"
+#include "app/dialogrunner.h"
 #include "app/mainwindow.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QToolButton>
 #include <QDir>
 #include <QElapsedTimer>
@@ -141,6 +143,7 @@ private slots:
     void statisticsAndMap();
     void statisticsExports();
     void periodWithoutShareTotal();
+    void controllingHolderSaved();
     void mainWindowOpensOverview();
 
 private:
@@ -339,6 +342,16 @@ void TestWebOverview::lazyLoadingAndRefresh()
     screenshot("page3-holder-relations");
     QTest::mouseClick(button("btnClassificationStatistics"), Qt::LeftButton);
     QCOMPARE(types->loadCount(), 2);
+
+    // The holder list notices a period change made on another page when it is shown again.
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    periodCombo()->setCurrentIndex(1);
+    QCOMPARE(frame()->holderList()->getAnalyzeDate(), kNew);
+    QCOMPARE(types->getAnalyzeDate(), kNew);
+    QTest::mouseClick(button("btnHolderDetail"), Qt::LeftButton);
+    QCOMPARE(frame()->holderList()->getAnalyzeDate(), kOld);
+    periodCombo()->setCurrentIndex(0);
+    QCOMPARE(frame()->holderList()->getAnalyzeDate(), kNew);
 }
 
 void TestWebOverview::statisticsAndMap()
@@ -499,6 +512,41 @@ void TestWebOverview::periodWithoutShareTotal()
     }));
     QVERIFY(fixtures::workRun("DELETE FROM holdingDetailTable WHERE currentAnalyzeDate = ?", {date}));
     QVERIFY(fixtures::workRun("DELETE FROM holdingTotalInfoTable WHERE currentAnalyzeDate = ?", {date}));
+}
+
+// Saving in the controlling-holder dialog updates the figures and the pie at once; closing it
+// without saving reloads nothing.
+void TestWebOverview::controllingHolderSaved()
+{
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    auto *area = frame()->analyzeArea();
+    const QString date = area->getAnalyzeDate();
+    const int loads = area->loadCount();
+    auto *setHolder = area->findChild<QToolButton *>(QStringLiteral("btnSetHolder"));
+    {
+        ScopedDialogRunner closed([](QDialog &) { return int(QDialog::Rejected); });
+        QTest::mouseClick(setHolder, Qt::LeftButton);
+    }
+    QCOMPARE(area->loadCount(), loads);
+    const QString before = fixtures::workText(
+        "SELECT controllingHolderHoldingCount FROM holdingTotalInfoTable WHERE currentAnalyzeDate = ?", {date});
+    {
+        ScopedDialogRunner saved([&](QDialog &) {
+            fixtures::workRun("UPDATE holdingTotalInfoTable SET controllingHolderHoldingCount = 300000 "
+                              "WHERE currentAnalyzeDate = ?", {date});
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(setHolder, Qt::LeftButton);
+    }
+    QCOMPARE(area->loadCount(), loads + 1);
+    QCOMPARE(text(area, "lblControlHolderCount"), QStringLiteral("300,000"));
+    const qint64 total = dbNewHolderInfo().getHolderCountByDate(date).first;
+    QVERIFY(waitFor([&] {
+        return strings(readBack(area->chartView()).value("values"))
+               == QStringList({QString::number(total - 300000), "300000"});
+    }));
+    QVERIFY(fixtures::workRun("UPDATE holdingTotalInfoTable SET controllingHolderHoldingCount = ? "
+                              "WHERE currentAnalyzeDate = ?", {before, date}));
 }
 
 // The main window opens the overview as tab 0 and refreshes its groups when tab 0 comes back.

@@ -12,7 +12,7 @@
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/Logger.h"
 #include "common/constants.h"
-#include "framer/combostyle.h"
+#include "framer/sectionform.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>

@@ -1,6 +1,8 @@
 #include "newholderinfoformlo_analyzearea.h"
 #include "ui_newholderinfoformlo_analyzearea.h"
 
+#include "app/dialogrunner.h"
+#include "popForm/actualholdersetform.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/ChartScripts.h"
@@ -42,8 +44,6 @@ QString ratioLabel(const QString &text)
 }
 
 } // namespace
-
-std::function<bool(const QString &, QWidget *)> newholderinfoformlo_AnalyzeArea::openControllingHolderDialog;
 
 newholderinfoformlo_AnalyzeArea::newholderinfoformlo_AnalyzeArea(const QString &date, QWidget *hint, QWidget *parent)
     : QWidget(parent), ui(new Ui::newholderinfoformlo_AnalyzeArea), loadingHint(hint)
@@ -160,16 +160,8 @@ void newholderinfoformlo_AnalyzeArea::on_axWidget_ProgressChange(int a, int b)
 void newholderinfoformlo_AnalyzeArea::on_btnSetHolder_clicked()
 {
     LOG_START("Param:%s", period.toUtf8().constData());
-    if (!openControllingHolderDialog) {
-        PromptRequest request;
-        request.icon = PromptIcon::Information;
-        request.text = QStringLiteral("控股股东设置功能尚未提供，请在后续版本中使用。");
-        request.parent = this;
-        showMessage(request);
-        LOG_END("%s", "unavailable");
-        return;
-    }
-    if (openControllingHolderDialog(period, nullptr)) {
+    ActualHolderSetDlg dialog(period);
+    if (runDialog(dialog) == QDialog::Accepted) {
         setAnalyzeInfo();
         emit document->renderPieChart();
     }

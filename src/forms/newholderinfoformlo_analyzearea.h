@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace Ui {
 class newholderinfoformlo_AnalyzeArea;
 }
@@ -36,11 +34,6 @@ public:
     WebAxWidget *chartView() const;
     // Figure fills so far (the overview refreshes a section only when its date changed).
     int loadCount() const { return m_loads; }
-
-    // Opens the controlling-holder dialog for a register date; true when the user saved.
-    // Installed by the data-management pages; without it the button says the function is
-    // not available yet.
-    static std::function<bool(const QString &date, QWidget *parent)> openControllingHolderDialog;
 
 signals:
     // The pie has been handed to the chart page.

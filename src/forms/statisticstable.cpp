@@ -4,7 +4,7 @@
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
-#include "framer/combostyle.h"
+#include "framer/sectionform.h"
 #include "framer/comwidgets.h"
 
 #include <QCheckBox>
