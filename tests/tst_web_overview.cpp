@@ -144,6 +144,7 @@ private slots:
     void statisticsExports();
     void periodWithoutShareTotal();
     void controllingHolderSaved();
+    void missingChartPage();
     void mainWindowOpensOverview();
 
 private:
@@ -547,6 +548,21 @@ void TestWebOverview::controllingHolderSaved()
     }));
     QVERIFY(fixtures::workRun("UPDATE holdingTotalInfoTable SET controllingHolderHoldingCount = ? "
                               "WHERE currentAnalyzeDate = ?", {before, date}));
+}
+
+// Without its chart page the area still shows the figures, and the loading hint goes.
+void TestWebOverview::missingChartPage()
+{
+    const QString page = getDataFolderPath() + "pie.html";
+    QVERIFY(QFile::rename(page, page + ".away"));
+    QLabel hint(QStringLiteral("loading"));
+    hint.show();
+    {
+        newholderinfoformlo_AnalyzeArea area(kNew, &hint);
+        QCOMPARE(text(&area, "lblControlHolderCount"), QStringLiteral("250,000"));
+        QTRY_VERIFY_WITH_TIMEOUT(hint.isHidden(), kTimeout);
+    }
+    QVERIFY(QFile::rename(page + ".away", page));
 }
 
 // The main window opens the overview as tab 0 and refreshes its groups when tab 0 comes back.

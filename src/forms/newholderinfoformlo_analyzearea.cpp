@@ -101,6 +101,12 @@ void newholderinfoformlo_AnalyzeArea::doInit()
     connect(document, &Document::renderPieChart, this, &newholderinfoformlo_AnalyzeArea::buildPieChart,
             Qt::DirectConnection);
     pageLoaded = false;
+    // A chart page that cannot be loaded leaves the chart area empty; the figures are shown
+    // all the same, so the loading hint must not stay up waiting for a drawing.
+    connect(ui->axWidget, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (!ok && loadingHint)
+            loadingHint->hide();
+    });
     ui->axWidget->navigate(chartPagePath(WEB_PIE_PAGE));
     setAnalyzeInfo();
     LOG_END("%s", "");
