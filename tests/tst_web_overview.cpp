@@ -468,6 +468,12 @@ void TestWebOverview::statisticsExports()
     auto *typeBox = regions->findChild<QComboBox *>(QStringLiteral("cbxHolderType"));
     typeBox->lineEdit()->setText(QStringLiteral("全部"));
     auto *regionTable = regions->findChild<QTableWidget *>(QStringLiteral("twRegionStatistics"));
+    // A file that cannot be written is reported, not announced as exported.
+    m_prompts->clear();
+    m_prompts->chooseNext(m_dir.path() + "/no such folder/regions.xlsx");
+    QTest::mouseClick(regions->findChild<QToolButton *>(QStringLiteral("btnExportExcel")), Qt::LeftButton);
+    QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
+
     const QString regionsPath = m_dir.path() + "/regions.xlsx";
     m_prompts->clear();
     m_prompts->chooseNext(regionsPath);

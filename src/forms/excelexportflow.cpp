@@ -37,7 +37,8 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
 void finish(QWidget *parent, const QString &path, bool saved)
 {
     if (!saved) {
-        showError(QStringLiteral("E0024"), QString(), QString(), parent);
+        // A workbook that could not be written is reported, never announced as exported.
+        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("导出"), QString(), parent);
         return;
     }
     PromptRequest request;

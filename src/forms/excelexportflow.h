@@ -13,7 +13,7 @@ namespace excelexportflow {
 // remembered before anything is written.
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName);
 
-// After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "E0024".
+// After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "I0038" ("导出失败").
 void finish(QWidget *parent, const QString &path, bool saved);
 
 } // namespace excelexportflow
