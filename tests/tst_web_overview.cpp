@@ -145,6 +145,8 @@ private slots:
     void periodWithoutShareTotal();
     void controllingHolderSaved();
     void missingChartPage();
+    void wordReportChecks_data();
+    void wordReportChecks();
     void mainWindowOpensOverview();
 
 private:
@@ -569,6 +571,30 @@ void TestWebOverview::missingChartPage()
         QTRY_VERIFY_WITH_TIMEOUT(hint.isHidden(), kTimeout);
     }
     QVERIFY(QFile::rename(page + ".away", page));
+}
+
+// The report compares a date with the one before it: the earliest date has none; otherwise the
+// user hears that the report is not available in this version.
+void TestWebOverview::wordReportChecks_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("earliest date") << kOldest << "E0033";
+    QTest::newRow("newest date") << kNew << "";
+}
+
+void TestWebOverview::wordReportChecks()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, code);
+    newholderinfoformlo_AnalyzeArea area(date, nullptr);
+    m_prompts->clear();
+    QTest::mouseClick(area.findChild<QToolButton *>(QStringLiteral("btnExportWord")), Qt::LeftButton);
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(m_prompts->messages.first().code, code);
+    if (code.isEmpty())
+        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+    QVERIFY(m_prompts->fileDialogs.isEmpty());
 }
 
 // The main window opens the overview as tab 0 and refreshes its groups when tab 0 comes back.
