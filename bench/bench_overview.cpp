@@ -1,6 +1,8 @@
 // Page queries of the latest overview on a generated company database: 40 register dates of
 // 200,000 holdings each (set-based SQL, no import), median time of each query for the latest
-// date. Usage: bench_overview [holders] [dates] [runs]
+// date. The holder list is timed as the page reads it (its count, then pages of 40 and 15 rows)
+// and, separately, as the export reads it (every row at once; printed as export_ms and left out
+// of the slowest figure). Usage: bench_overview [holders] [dates] [runs]
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
@@ -84,8 +86,12 @@ int main(int argc, char **argv)
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
 
     QTemporaryDir dir;
+    // LUMO_BENCH_KEEP_DB=1 leaves the generated database behind for looking at query plans.
+    const bool keep = qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") == 1;
+    dir.setAutoRemove(!keep);
     QString error;
-    if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
+    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
+    if (dbPath.isEmpty()) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
@@ -110,9 +116,19 @@ int main(int argc, char **argv)
         {"getGroupInfoList", [&] { qDeleteAll(db.getGroupInfoList(date)); }},
         {"getHolderListByDate_top200", [&] { qDeleteAll(db.getHolderListByDate(date, "'00'", "200", "'全部'")); }},
         {"getHolderListByDate_top500_filtered", [&] { qDeleteAll(db.getHolderListByDate(date, "'01'", "500", "'北京','广东'")); }},
+        {"getHolderListCountByDate_all", [&] { db.getHolderListCountByDate(date, "'00'", "0", "'全部'"); }},
+        {"getHolderListCountByDate_filtered", [&] { db.getHolderListCountByDate(date, "'01'", "0", "'北京','广东'"); }},
+        {"getHolderListPageByDate_all_first40", [&] { qDeleteAll(db.getHolderListPageByDate(date, "'00'", "0", "'全部'", 0, 40)); }},
+        {"getHolderListPageByDate_all_next15", [&] { qDeleteAll(db.getHolderListPageByDate(date, "'00'", "0", "'全部'", 40, 15)); }},
+        {"getHolderListPageByDate_all_at10000", [&] { qDeleteAll(db.getHolderListPageByDate(date, "'00'", "0", "'全部'", 10000, 15)); }},
+        {"getHolderListPageByDate_filtered_first40", [&] { qDeleteAll(db.getHolderListPageByDate(date, "'01'", "0", "'北京','广东'", 0, 40)); }},
         {"getHolderListByDate_all", [&] { qDeleteAll(db.getHolderListByDate(date, "'00'", "0", "'全部'")); }},
         {"checkCompareFilesType", [&] { db.checkCompareFilesType(date, db.getDateList().value(1)); }},
     };
+    // Every row of the list at once serves the Excel export only; the page reads the list in
+    // steps, so the slowest figure is taken over the page and statistics queries.
+    const QString exportQuery = QStringLiteral("getHolderListByDate_all");
+    qint64 exportMs = -1;
     QString slowest;
     qint64 slowestMs = -1;
     for (const auto &q : queries) {
@@ -126,12 +142,17 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         const qint64 median = times.at(times.size() / 2);
         std::printf("%-42s median_ms=%lld\n", q.first, median);
-        if (median > slowestMs) {
+        if (exportQuery == QLatin1String(q.first)) {
+            exportMs = median;
+        } else if (median > slowestMs) {
             slowestMs = median;
             slowest = QString::fromLatin1(q.first);
         }
     }
     fixtures::closeCompanyDatabase();
+    if (keep)
+        std::printf("database kept at %s\n", qPrintable(dbPath));
+    std::printf("export_query=%s export_ms=%lld\n", qPrintable(exportQuery), exportMs);
     std::printf("slowest_query=%s slowest_ms=%lld\n", qPrintable(slowest), slowestMs);
     return 0;
 }

@@ -144,9 +144,9 @@ private slots:
     {
         holderDataManage page("00");
         ScriptedPromptHandler prompts;
-        page.on_btnImportHB_clicked();
+        page.on_btnGroupManage_clicked();
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY(prompts.messages.first().text.contains("合并导入"));
+        QVERIFY(prompts.messages.first().text.contains("分组管理"));
     }
 
     // While a file is read the import button is hidden and the progress shown; afterwards back.

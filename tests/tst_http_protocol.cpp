@@ -243,6 +243,40 @@ private slots:
         QCOMPARE(text.isNull(), isNull);
     }
 
+    // Numbers of service data: what each reading makes of a value (integral, rounded, two
+    // decimals, strings only).
+    void jsonNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("integral");
+        QTest::addColumn<int>("rounded");
+        QTest::addColumn<QString>("fixed2");
+        QTest::addColumn<QString>("string");
+        QTest::newRow("whole number") << QByteArray(R"({"v":-2})") << -2 << -2 << "-2.00" << QString();
+        QTest::newRow("fraction") << QByteArray(R"({"v":3.5})") << 0 << 4 << "3.50" << QString();
+        QTest::newRow("rounding of two decimals") << QByteArray(R"({"v":12.3456})") << 0 << 12 << "12.35" << QString();
+        QTest::newRow("integer text") << QByteArray(R"({"v":" 17 "})") << 17 << 17 << "17.00" << " 17 ";
+        QTest::newRow("decimal text") << QByteArray(R"({"v":"1234.5"})") << 0 << 1235 << "1234.50" << "1234.5";
+        QTest::newRow("other text") << QByteArray(R"({"v":"abc"})") << 0 << 0 << "0.00" << "abc";
+        QTest::newRow("beyond int") << QByteArray(R"({"v":1e20})") << 0 << 0 << "100000000000000000000.00" << QString();
+        QTest::newRow("overflowing text") << QByteArray(R"({"v":"1e400"})") << 0 << 0 << "0.00" << "1e400";
+        QTest::newRow("boolean") << QByteArray(R"({"v":true})") << 0 << 0 << "0.00" << QString();
+        QTest::newRow("missing") << QByteArray(R"({"w":1})") << 0 << 0 << "0.00" << QString();
+    }
+    void jsonNumbers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, integral);
+        QFETCH(int, rounded);
+        QFETCH(QString, fixed2);
+        QFETCH(QString, string);
+        const QJsonValue v = QJsonDocument::fromJson(json).object().value(QStringLiteral("v"));
+        QCOMPARE(service::jsonIntegral(v), integral);
+        QCOMPARE(service::jsonRoundedInt(v), rounded);
+        QCOMPARE(service::jsonFixed2(v), fixed2);
+        QCOMPARE(service::jsonString(v), string);
+    }
+
     void defaultPathsAreServed()
     {
         // The clients join the base of login.ini ("/capital-cloud-api/") and their path

@@ -353,6 +353,109 @@ private slots:
         qDeleteAll(cut);
     }
 
+    // The paged reads return exactly the slices of the whole list, and the count its length.
+    void holderListPages_data() { holderList_data(); }
+    void holderListPages()
+    {
+        QFETCH(QString, types);
+        QFETCH(QString, count);
+        QFETCH(QString, regions);
+        QFETCH(QString, expected);
+        dbNewHolderInfo db;
+        const auto all = db.getHolderListByDate(kDate, types, count, regions);
+        QCOMPARE(db.getHolderListCountByDate(kDate, types, count, regions), all.size());
+        auto line = [](const QCOM_HolderListItem *r) {
+            return QStringList({QString::number(r->rank), r->certificateId, r->holderTypeCode, r->holderTypeName,
+                                r->regionName, r->groupName, r->allLabelName, r->totalCount, r->totalRatio})
+                .join('|');
+        };
+        for (int pageSize : {1, 2, 4, 40}) {
+            QStringList paged;
+            for (int offset = 0; offset <= all.size(); offset += pageSize) {
+                const auto page = db.getHolderListPageByDate(kDate, types, count, regions, offset, pageSize);
+                QVERIFY(page.size() <= pageSize);
+                for (auto *r : page)
+                    paged << line(r);
+                qDeleteAll(page);
+            }
+            QStringList whole;
+            for (auto *r : all)
+                whole << line(r);
+            QCOMPARE(paged, whole);
+        }
+        QVERIFY(db.getHolderListPageByDate(kDate, types, count, regions, 0, 0).isEmpty());
+        qDeleteAll(all);
+    }
+
+    // Several types and labels of one holder are listed in the order they were stored, groups by
+    // group id; a group that holds the holder under two identities is named once, a group of
+    // each user of the database is named.
+    void holderListJoinedTexts()
+    {
+        QVERIFY(run("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) "
+                    "SELECT 'C5', '股东5', typeCode, typeName, 5 FROM holderTypeMst WHERE typeCode = '01'"));
+        QVERIFY(run("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) "
+                    "SELECT 'C4', '股东4', typeCode, typeName, 4 FROM holderTypeMst WHERE typeCode = '03'"));
+        QVERIFY(run("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) VALUES "
+                    "('u2', '7', ?, '乙组', '0'), ('u1', '3', ?, '甲组', '0'), ('u1', '4', '200001', '他股', '0')",
+                    {kStock, kStock}));
+        QVERIFY(run("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId) VALUES "
+                    "('u1', '3', 'C5', '股东5', 5), ('u1', '3', 'C5X', '股东5X', 5), ('u2', '7', 'C5', '股东5', 5), "
+                    "('u1', '4', 'C5', '股东5', 5)"));
+        QVERIFY(run("INSERT INTO holderLabelMT (labelCode, labelName) VALUES ('L1', 'A'), ('L2', 'B')"));
+        QVERIFY(run("INSERT INTO holderLabelDetailTable (stockCode, holderId, labelCode) VALUES (?, 5, 'L2'), (?, 5, 'L1'), "
+                    "('200001', 5, 'L1')", {kStock, kStock}));
+        dbNewHolderInfo db;
+        const auto rows = db.getHolderListByDate(kDate, "'00'", "0", "");
+        const QCOM_HolderListItem *fifth = rows.at(4);
+        QCOMPARE(fifth->rank, 5);
+        QCOMPARE(fifth->holderTypeCode, QString("02,01"));
+        QCOMPARE(fifth->holderTypeName, QString("个人,一般机构法人"));
+        QCOMPARE(fifth->groupName, QString("甲组,乙组")); // by group id
+        QCOMPARE(fifth->allLabelName, QString("[B],[A]"));
+        QCOMPARE(rows.at(3)->holderTypeCode, QString("01,05,03"));
+        qDeleteAll(rows);
+        const auto filtered = db.getHolderListPageByDate(kDate, "'03','01'", "0", "", 0, 40);
+        QCOMPARE(filtered.size(), 5); // holders 1 to 5; the 05 of holder 4 is left out of its texts
+        QCOMPARE(filtered.at(3)->holderTypeCode, QString("01,03"));
+        QCOMPARE(filtered.at(4)->holderTypeCode, QString("01"));
+        qDeleteAll(filtered);
+        const auto fourth = db.getHolderListPageByDate(kDate, "'03','05'", "0", "", 0, 40);
+        QCOMPARE(fourth.size(), 1);
+        QCOMPARE(fourth.at(0)->holderTypeCode, QString("05,03")); // stored order, not code order
+        qDeleteAll(fourth);
+    }
+
+    // Several register files of one date: every holding meets every file, so 35 holdings and
+    // two "CA/CB" files make 70 and the A variant.
+    void compareFileTypesSeveralFiles_data()
+    {
+        QTest::addColumn<int>("holdings");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("35 x 2 files") << 35 << QStringList({"CA/CB", "CA/CB"}) << "CA";
+        QTest::newRow("34 x 2 files") << 34 << QStringList({"CA/CB", "CA/CB"}) << "CB";
+        QTest::newRow("first file counts") << 3 << QStringList({"t1", "t3"}) << "t1";
+        QTest::newRow("no holdings") << 0 << QStringList({"t1"}) << "";
+        QTest::newRow("no file") << 3 << QStringList() << "";
+    }
+    void compareFileTypesSeveralFiles()
+    {
+        QFETCH(int, holdings);
+        QFETCH(QStringList, files);
+        QFETCH(QString, type);
+        const QString date = "2027-06-30";
+        QList<Holding> list;
+        for (int i = 0; i < holdings; ++i)
+            list << Holding{100 + i, 10, {}, QString()};
+        seed(date, list);
+        for (const QString &file : files)
+            QVERIFY(run("INSERT INTO analyzeFileTable (currentAnalyzeDate, stockCode, fileType) VALUES (?,?,?)", {date, kStock, file}));
+        QVERIFY(run("INSERT INTO analyzeFileTable (currentAnalyzeDate, stockCode, fileType) VALUES (?,?,'t5')", {date, kStock}));
+        dbNewHolderInfo db;
+        QCOMPARE(db.compareFileTypeOfDate(date), type);
+    }
+
     void groupTotals()
     {
         QVERIFY(run("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) VALUES "

@@ -55,23 +55,41 @@ QString inList(const QString &name, const QStringList &list, QVariantMap &values
     return marks.join(QLatin1Char(','));
 }
 
-// The holdings of a date that the statistics consider: by size, cut to the first limit.
+// " AND t.holderTypeCode IN (...)" for chosen type codes, bound into values; empty for all types.
+QString holderTypeCondition(const QStringList &typeList, QVariantMap &values)
+{
+    return typeList.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("type"), typeList, values));
+}
+
+// The holdings of a date that the statistics consider, as a FROM source aliased h: by size, cut
+// to the first limit. Without a limit the table itself is the source, so that the statement
+// aggregates straight from the date's index instead of first copying and sorting the date.
 QString consideredHoldings(const QString &dateMark, qint64 limit, QVariantMap &values)
 {
-    QString sql = QStringLiteral(
-                      "SELECT certificateId, accountName, holderId, "
-                      "IFNULL(NULLIF(totalCount, ''), 0) AS totalCount, "
-                      "IFNULL(NULLIF(generalHoldingCount, ''), 0) AS generalHoldingCount, "
-                      "IFNULL(NULLIF(creditHoldingCount, ''), 0) AS creditHoldingCount "
-                      "FROM holdingDetailTable WHERE stockCode = :stockCode AND currentAnalyzeDate = %1 "
-                      "ORDER BY holdingDetailTable.totalCount DESC")
-                      .arg(dateMark);
-    if (limit > 0) {
-        sql += QStringLiteral(" LIMIT :showMaxRange");
-        values.insert(QStringLiteral(":showMaxRange"), limit);
-    }
-    return sql;
+    if (limit <= 0)
+        return QStringLiteral("holdingDetailTable h");
+    values.insert(QStringLiteral(":showMaxRange"), limit);
+    return QStringLiteral("(SELECT certificateId, accountName, holderId, totalCount, generalHoldingCount, "
+                          "creditHoldingCount FROM holdingDetailTable "
+                          "WHERE stockCode = :stockCode AND currentAnalyzeDate = %1 "
+                          "ORDER BY totalCount DESC LIMIT :showMaxRange) h")
+        .arg(dateMark);
 }
+
+// The condition that goes with consideredHoldings (the cut source is limited already).
+QString consideredCondition(const QString &dateMark, qint64 limit)
+{
+    return limit <= 0 ? QStringLiteral("h.stockCode = :stockCode AND h.currentAnalyzeDate = %1").arg(dateMark)
+                      : QStringLiteral("1");
+}
+
+// Sums of the considered holdings; a missing figure counts as 0.
+const char *const kHoldingSums =
+    "SUM(IFNULL(NULLIF(h.totalCount, ''), 0)) AS totalCount, "
+    "SUM(IFNULL(NULLIF(h.generalHoldingCount, ''), 0)) AS generalHoldingCount, "
+    "SUM(IFNULL(NULLIF(h.creditHoldingCount, ''), 0)) AS creditHoldingCount, COUNT(h.holderId) AS holderCount";
 
 double periodTotal(const QString &date)
 {
@@ -111,25 +129,123 @@ QList<QCOM_HolderStatisticsItem *> readStatistics(const QString &sql, const QVar
     return rows;
 }
 
-// Province-level regions and the considered holdings of the chosen types joined to them. A
-// holding counts once however many of its holder types match.
+// Province-level regions and the sums per region of the considered holdings of the chosen types.
+// A holding counts once however many of its holder types match.
 QString regionSums(const QString &dateMark, const QString &showMaxRange, const QString &typeCodes, QVariantMap &values)
 {
-    const QStringList codes = dbNewHolderInfo::splitQuotedList(typeCodes, kNoTypeFilter);
-    QString typeCondition;
-    if (!codes.isEmpty())
-        typeCondition = QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("type"), codes, values));
+    const QString typeCondition =
+        holderTypeCondition(dbNewHolderInfo::splitQuotedList(typeCodes, kNoTypeFilter), values);
+    const qint64 limit = dbNewHolderInfo::limitOf(showMaxRange);
     return QStringLiteral(
-               "WITH considered AS (%1), "
-               "typed AS (SELECT c.* FROM considered c WHERE EXISTS (SELECT 1 FROM holderTypeTable t "
-               "  WHERE t.certificateId = c.certificateId AND t.accountName = c.accountName%2)), "
-               "sums AS (SELECT i.regionName AS regionName, SUM(h.totalCount) AS totalCount, "
-               "  SUM(h.generalHoldingCount) AS generalHoldingCount, SUM(h.creditHoldingCount) AS creditHoldingCount, "
-               "  COUNT(h.holderId) AS holderCount "
-               "  FROM typed h INNER JOIN holderInfoTable i ON i.holderId = h.holderId GROUP BY i.regionName), "
+               "WITH sums AS (SELECT i.regionName AS regionName, %1 "
+               "  FROM %2 INNER JOIN holderInfoTable i ON i.holderId = h.holderId "
+               "  WHERE %3 AND EXISTS (SELECT 1 FROM holderTypeTable t "
+               "    WHERE t.certificateId = h.certificateId AND t.accountName = h.accountName%4) "
+               "  GROUP BY i.regionName), "
                "regions AS (SELECT DISTINCT regionNameAlias AS name FROM regionTable "
                "  WHERE SUBSTR(regionCode, 3, 4) = '0000') ")
-        .arg(consideredHoldings(dateMark, dbNewHolderInfo::limitOf(showMaxRange), values), typeCondition);
+        .arg(QLatin1String(kHoldingSums), consideredHoldings(dateMark, limit, values),
+             consideredCondition(dateMark, limit), typeCondition);
+}
+
+
+// The holdings of the holder list with their joins and conditions, from "FROM" on: the holdings
+// of the date in rank order (cut to the first countLength before any condition), each with a
+// holderInfoTable row (of the chosen regions) and at least one holder-type row (of the chosen
+// types). Without a cut the date's rank index delivers the rows in order, so that a page of the
+// list reads only the rows up to its end.
+QString holderListFrom(const QString &date, const QString &holderTypes, const QString &countLength,
+                       const QString &regions, QVariantMap &values)
+{
+    values.insert(QStringLiteral(":stockCode"), currentStock());
+    values.insert(QStringLiteral(":currentAnalyzeDate"), date);
+    const qint64 limit = dbNewHolderInfo::limitOf(countLength);
+    QString source = QStringLiteral("holdingDetailTable h");
+    QString condition = QStringLiteral("h.stockCode = :stockCode AND h.currentAnalyzeDate = :currentAnalyzeDate");
+    if (limit > 0) {
+        source = QStringLiteral(
+            "(SELECT rowid AS rowid, certificateId, accountName, executivesPositionName, totalCount, totalRatio, "
+            "generalHoldingCount, creditHoldingCount, currentRank, holderId FROM holdingDetailTable "
+            "WHERE stockCode = :stockCode AND currentAnalyzeDate = :currentAnalyzeDate "
+            "ORDER BY currentRank ASC, rowid ASC LIMIT :countLength) h");
+        condition = QStringLiteral("1");
+        values.insert(QStringLiteral(":countLength"), limit);
+    }
+    const QStringList typeList = dbNewHolderInfo::splitQuotedList(holderTypes, kNoTypeFilter);
+    const QStringList regionList = dbNewHolderInfo::splitQuotedList(regions, kNoRegionFilter);
+    const QString regionCondition = regionList.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND i.regionName IN (%1)").arg(inList(QStringLiteral("region"), regionList, values));
+    return QStringLiteral("FROM %1 INNER JOIN holderInfoTable i ON i.holderId = h.holderId%2 "
+                          "WHERE %3 AND EXISTS (SELECT 1 FROM holderTypeTable t "
+                          "WHERE t.certificateId = h.certificateId AND t.accountName = h.accountName%4)")
+        .arg(source, regionCondition, condition, holderTypeCondition(typeList, values));
+}
+
+// The holder list statement in rank order. Per holding: the (matching) type codes and names in
+// stored order, joined by "," and separated by a unit separator; the names of its groups of
+// every user, each group once, by group id; its label names in stored order.
+QString holderListSql(const QString &date, const QString &holderTypes, const QString &countLength,
+                      const QString &regions, QVariantMap &values)
+{
+    const QString from = holderListFrom(date, holderTypes, countLength, regions, values);
+    const QStringList typeList = dbNewHolderInfo::splitQuotedList(holderTypes, kNoTypeFilter);
+    return QStringLiteral(
+               "SELECT h.certificateId, h.accountName, "
+               "(SELECT IFNULL(GROUP_CONCAT(c), '') || char(31) || IFNULL(GROUP_CONCAT(n), '') FROM "
+               "  (SELECT t.holderTypeCode AS c, t.holderTypeName AS n FROM holderTypeTable t "
+               "   WHERE t.certificateId = h.certificateId AND t.accountName = h.accountName%1 ORDER BY t.rowid)), "
+               "h.executivesPositionName, h.totalCount, h.totalRatio, h.generalHoldingCount, h.creditHoldingCount, "
+               "h.currentRank, h.holderId, i.regionName, "
+               "(SELECT GROUP_CONCAT(name) FROM (SELECT DISTINCT gm.groupId, gm.userId, gm.groupName AS name "
+               "  FROM holderGroupDetailTable d CROSS JOIN holderGroupMst gm ON gm.groupId = d.groupId "
+               "  AND gm.userId = d.userId WHERE d.holderId = h.holderId AND gm.stockCode = :stockCode "
+               "  ORDER BY gm.groupId, gm.userId)), "
+               "(SELECT GROUP_CONCAT(lm.labelName) FROM holderLabelDetailTable l CROSS JOIN holderLabelMT lm "
+               "  ON lm.labelCode = l.labelCode WHERE l.stockCode = :stockCode AND l.holderId = h.holderId) "
+               "%2 ORDER BY h.currentRank ASC, h.rowid ASC")
+        .arg(holderTypeCondition(typeList, values), from);
+}
+
+QList<QCOM_HolderListItem *> readHolderList(const QString &sql, const QVariantMap &values)
+{
+    QList<QCOM_HolderListItem *> rows;
+    QSqlQuery query(g_workDb);
+    query.setForwardOnly(true);
+    if (!dbsql::exec(query, sql, values))
+        return rows;
+    const QString none = QStringLiteral("--");
+    const QString zero = QStringLiteral("0");
+    while (query.next()) {
+        auto *item = new QCOM_HolderListItem;
+        item->flag = zero;
+        item->certificateId = query.value(0).toString();
+        item->accountName = query.value(1).toString();
+        const QString types = query.value(2).toString();
+        const int separator = types.indexOf(QChar(31));
+        item->holderTypeCode = types.left(qMax(0, separator));
+        item->holderTypeName = separator < 0 ? QString() : types.mid(separator + 1);
+        item->executivesPositionName = query.value(3).toString();
+        item->totalCount = figureText(query.value(4));
+        item->totalRatio = twoDecimals(query.value(5));
+        const QString general = figureText(query.value(6));
+        const QString credit = figureText(query.value(7));
+        item->generalHoldingCount = general.isEmpty() ? zero : general;
+        item->creditHoldingCount = credit.isEmpty() ? zero : credit;
+        bool ok = false;
+        const int rank = figureText(query.value(8)).toInt(&ok, 10);
+        item->rank = ok ? rank : 0;
+        item->holderId = figureText(query.value(9));
+        item->regionName = query.value(10).toString();
+        const QString groups = query.value(11).toString();
+        item->groupName = groups.isEmpty() ? none : groups;
+        const QString labels = query.value(12).toString();
+        item->allLabelName = labels.isEmpty()
+            ? none
+            : QLatin1Char('[') + QString(labels).replace(QLatin1Char(','), QStringLiteral("],[")) + QLatin1Char(']');
+        rows << item;
+    }
+    return rows;
 }
 
 } // namespace
@@ -198,18 +314,27 @@ bool dbNewHolderInfo::checkDataByDate(const QString &date)
 
 QString dbNewHolderInfo::compareFileTypeOfDate(const QString &date)
 {
+    // The file type is read from the date's register files (the credit ones and those without a
+    // type left out; of several, the first one stored) and counts only when the date has holdings.
+    // The A/B variant depends on whether at least 70 holder ids meet the files; every holding
+    // meets every file, so the holder ids are counted only up to 70.
     QSqlQuery query(g_workDb);
     if (!dbsql::exec(query,
-                     QStringLiteral("SELECT a.fileType, COUNT(h.holderId) FROM holdingDetailTable h "
-                                    "INNER JOIN analyzeFileTable a ON a.currentAnalyzeDate = h.currentAnalyzeDate "
-                                    "AND a.stockCode = h.stockCode "
-                                    "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = :date "
-                                    "AND a.fileType NOT IN ('t5', 'NA')"),
+                     QStringLiteral("SELECT (SELECT a.fileType FROM analyzeFileTable a "
+                                    "  WHERE a.stockCode = :stockCode AND a.currentAnalyzeDate = :date "
+                                    "  AND a.fileType NOT IN ('t5', 'NA') ORDER BY a.rowid ASC LIMIT 1), "
+                                    "(SELECT COUNT(*) FROM analyzeFileTable a WHERE a.stockCode = :stockCode "
+                                    "  AND a.currentAnalyzeDate = :date AND a.fileType NOT IN ('t5', 'NA')), "
+                                    "EXISTS (SELECT 1 FROM holdingDetailTable "
+                                    "  WHERE stockCode = :stockCode AND currentAnalyzeDate = :date), "
+                                    "(SELECT COUNT(*) FROM (SELECT 1 FROM holdingDetailTable "
+                                    "  WHERE stockCode = :stockCode AND currentAnalyzeDate = :date "
+                                    "  AND holderId IS NOT NULL LIMIT 70))"),
                      {{":stockCode", currentStock()}, {":date", date}})
-        || !query.next())
+        || !query.next() || query.value(2).toInt() == 0 || query.value(1).toLongLong() == 0)
         return QString();
     const QString fileType = query.value(0).toString();
-    const bool many = query.value(1).toLongLong() >= 70;
+    const bool many = query.value(3).toLongLong() * query.value(1).toLongLong() >= 70;
     if (fileType == QLatin1String("CA/CB"))
         return many ? QStringLiteral("CA") : QStringLiteral("CB");
     if (fileType == QLatin1String("GA/GB"))
@@ -311,17 +436,19 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderTypeClassStatistics
     LOG_START("Param:%s,%s", date.toUtf8().constData(), showMaxRange.toUtf8().constData());
     const double total = periodTotal(date);
     QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
+    const qint64 limit = limitOf(showMaxRange);
+    const QString dateMark = QStringLiteral(":currentAnalyzeDate");
     const QString sql = QStringLiteral(
-                            "WITH considered AS (%1), "
-                            "sums AS (SELECT t.holderTypeCode AS code, SUM(h.totalCount) AS totalCount, "
-                            "  SUM(h.generalHoldingCount) AS generalHoldingCount, SUM(h.creditHoldingCount) AS creditHoldingCount, "
-                            "  COUNT(h.holderId) AS holderCount FROM considered h INNER JOIN holderTypeTable t "
-                            "  ON t.certificateId = h.certificateId AND t.accountName = h.accountName GROUP BY t.holderTypeCode) "
+                            "WITH sums AS (SELECT t.holderTypeCode AS code, %1 "
+                            "  FROM %2 INNER JOIN holderTypeTable t "
+                            "  ON t.certificateId = h.certificateId AND t.accountName = h.accountName "
+                            "  WHERE %3 GROUP BY t.holderTypeCode) "
                             "SELECT m.typeName, IFNULL(s.totalCount, 0) AS total, IFNULL(s.generalHoldingCount, 0), "
                             "IFNULL(s.creditHoldingCount, 0), IFNULL(s.holderCount, 0) "
                             "FROM holderTypeMst m LEFT JOIN sums s ON s.code = m.typeCode "
                             "ORDER BY total DESC, m.typeCode ASC")
-                            .arg(consideredHoldings(QStringLiteral(":currentAnalyzeDate"), limitOf(showMaxRange), values));
+                            .arg(QLatin1String(kHoldingSums), consideredHoldings(dateMark, limit, values),
+                                 consideredCondition(dateMark, limit));
     const QList<QCOM_HolderStatisticsItem *> rows = readStatistics(sql, values, total);
     LOG_END("Return:%d", int(rows.size()));
     return rows;
@@ -421,81 +548,44 @@ QList<QCOM_HolderListItem *> dbNewHolderInfo::getHolderListByDate(const QString 
 {
     LOG_START("Param:%s,%s,%s,%s", date.toUtf8().constData(), holderTypes.toUtf8().constData(),
               countLength.toUtf8().constData(), regions.toUtf8().constData());
-    QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
-    QString holdings = QStringLiteral(
-        "SELECT certificateId, accountName, executivesPositionName, totalCount, totalRatio, generalHoldingCount, "
-        "creditHoldingCount, currentRank, holderId, stockCode FROM holdingDetailTable "
-        "WHERE stockCode = :stockCode AND currentAnalyzeDate = :currentAnalyzeDate ORDER BY currentRank ASC");
-    const qint64 limit = limitOf(countLength);
-    if (limit > 0) {
-        holdings += QStringLiteral(" LIMIT :countLength");
-        values.insert(QStringLiteral(":countLength"), limit);
-    }
-    const QStringList typeList = splitQuotedList(holderTypes, kNoTypeFilter);
-    const QStringList regionList = splitQuotedList(regions, kNoRegionFilter);
-    const QString typeCondition = typeList.isEmpty()
-        ? QString()
-        : QStringLiteral(" WHERE t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("type"), typeList, values));
-    const QString regionCondition = regionList.isEmpty()
-        ? QString()
-        : QStringLiteral(" AND i.regionName IN (%1)").arg(inList(QStringLiteral("region"), regionList, values));
-    const QString sql = QStringLiteral(
-                            "WITH hd AS (%1), "
-                            "types AS (SELECT t.certificateId, t.accountName, GROUP_CONCAT(t.holderTypeCode) AS codes, "
-                            "  GROUP_CONCAT(t.holderTypeName) AS names FROM holderTypeTable t "
-                            "  INNER JOIN (SELECT DISTINCT certificateId, accountName FROM hd) k "
-                            "  ON k.certificateId = t.certificateId AND k.accountName = t.accountName%2 "
-                            "  GROUP BY t.certificateId, t.accountName), "
-                            "groups AS (SELECT d.holderId AS holderId, GROUP_CONCAT(gm.groupName) AS names "
-                            "  FROM (SELECT DISTINCT holderId, groupId, userId FROM holderGroupDetailTable) d "
-                            "  INNER JOIN holderGroupMst gm ON gm.groupId = d.groupId AND gm.userId = d.userId "
-                            "  AND gm.stockCode = :stockCode GROUP BY d.holderId), "
-                            "labels AS (SELECT l.holderId AS holderId, GROUP_CONCAT(lm.labelName) AS names "
-                            "  FROM holderLabelDetailTable l INNER JOIN holderLabelMT lm ON lm.labelCode = l.labelCode "
-                            "  WHERE l.stockCode = :stockCode GROUP BY l.holderId) "
-                            "SELECT hd.certificateId, hd.accountName, ty.codes, ty.names, hd.executivesPositionName, "
-                            "hd.totalCount, hd.totalRatio, hd.generalHoldingCount, hd.creditHoldingCount, hd.currentRank, "
-                            "hd.holderId, i.regionName, "
-                            "g.names, lb.names "
-                            "FROM hd INNER JOIN types ty ON ty.certificateId = hd.certificateId AND ty.accountName = hd.accountName "
-                            "INNER JOIN holderInfoTable i ON i.holderId = hd.holderId%3 "
-                            "LEFT JOIN groups g ON g.holderId = hd.holderId LEFT JOIN labels lb ON lb.holderId = hd.holderId "
-                            "ORDER BY hd.currentRank ASC")
-                            .arg(holdings, typeCondition, regionCondition);
+    QVariantMap values;
+    const QString sql = holderListSql(date, holderTypes, countLength, regions, values);
+    const QList<QCOM_HolderListItem *> rows = readHolderList(sql, values);
+    LOG_END("Return:%d", int(rows.size()));
+    return rows;
+}
+
+QList<QCOM_HolderListItem *> dbNewHolderInfo::getHolderListPageByDate(const QString &date, const QString &holderTypes,
+                                                                      const QString &countLength, const QString &regions,
+                                                                      int offset, int pageSize)
+{
+    LOG_START("Param:%s,%s,%s,%s,%d,%d", date.toUtf8().constData(), holderTypes.toUtf8().constData(),
+              countLength.toUtf8().constData(), regions.toUtf8().constData(), offset, pageSize);
     QList<QCOM_HolderListItem *> rows;
-    QSqlQuery query(g_workDb);
-    query.setForwardOnly(true);
-    if (dbsql::exec(query, sql, values)) {
-        while (query.next()) {
-            auto *item = new QCOM_HolderListItem;
-            item->flag = QStringLiteral("0");
-            item->certificateId = query.value(0).toString();
-            item->accountName = query.value(1).toString();
-            item->holderTypeCode = query.value(2).toString();
-            item->holderTypeName = query.value(3).toString();
-            item->executivesPositionName = query.value(4).toString();
-            item->totalCount = figureText(query.value(5));
-            item->totalRatio = twoDecimals(query.value(6));
-            const QString general = figureText(query.value(7));
-            const QString credit = figureText(query.value(8));
-            item->generalHoldingCount = general.isEmpty() ? QStringLiteral("0") : general;
-            item->creditHoldingCount = credit.isEmpty() ? QStringLiteral("0") : credit;
-            bool ok = false;
-            const int rank = figureText(query.value(9)).toInt(&ok, 10);
-            item->rank = ok ? rank : 0;
-            item->holderId = figureText(query.value(10));
-            item->regionName = query.value(11).toString();
-            const QString groups = query.value(12).toString();
-            item->groupName = groups.isEmpty() ? QStringLiteral("--") : groups;
-            const QString labels = query.value(13).toString();
-            item->allLabelName = labels.isEmpty()
-                ? QStringLiteral("--")
-                : QLatin1Char('[') + QString(labels).replace(QLatin1Char(','), QStringLiteral("],[")) + QLatin1Char(']');
-            rows << item;
-        }
+    if (pageSize > 0) {
+        QVariantMap values{{":pageSize", pageSize}, {":pageOffset", qMax(0, offset)}};
+        const QString sql = holderListSql(date, holderTypes, countLength, regions, values)
+            + QStringLiteral(" LIMIT :pageSize OFFSET :pageOffset");
+        rows = readHolderList(sql, values);
     }
     LOG_END("Return:%d", int(rows.size()));
     return rows;
+}
+
+int dbNewHolderInfo::getHolderListCountByDate(const QString &date, const QString &holderTypes,
+                                              const QString &countLength, const QString &regions)
+{
+    LOG_START("Param:%s,%s,%s,%s", date.toUtf8().constData(), holderTypes.toUtf8().constData(),
+              countLength.toUtf8().constData(), regions.toUtf8().constData());
+    QVariantMap values;
+    const QString sql = QStringLiteral("SELECT COUNT(*) ")
+        + holderListFrom(date, holderTypes, countLength, regions, values);
+    int count = 0;
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query, sql, values) && query.next())
+        count = query.value(0).toInt();
+    LOG_END("Return:%d", count);
+    return count;
 }
 
 int dbNewHolderInfo::saveFocusHolders(const QList<QCOM_HolderListItem *> &holders, const QString &userId)

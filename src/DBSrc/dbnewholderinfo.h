@@ -74,8 +74,21 @@ public:
     QList<QCOM_GroupInfoItem *> getGroupInfoList(const QString &date);
 
     // The holdings of a date in rank order with types, region, groups and labels.
+    // The holdings of a date in rank order with types, region, groups and labels. Every row at
+    // once: meant for exports; a page that shows the list in steps reads it with the two below.
     QList<QCOM_HolderListItem *> getHolderListByDate(const QString &date, const QString &holderTypes,
                                                      const QString &countLength, const QString &regions);
+    // Rows offset .. offset + pageSize - 1 of the same list (same arguments, same order), for a
+    // page that loads the list in steps (40 rows, then 15 more per scroll). The rows of a page
+    // cost about as much as the rows before it, so reading a page near the top stays fast on
+    // registers of any size.
+    QList<QCOM_HolderListItem *> getHolderListPageByDate(const QString &date, const QString &holderTypes,
+                                                         const QString &countLength, const QString &regions,
+                                                         int offset, int pageSize);
+    // The number of rows getHolderListByDate returns for the same arguments (0 when the
+    // statement failed).
+    int getHolderListCountByDate(const QString &date, const QString &holderTypes, const QString &countLength,
+                                 const QString &regions);
 
     // 1 when every statement ran, 0 when one failed (holders already followed are skipped).
     int saveFocusHolders(const QList<QCOM_HolderListItem *> &holders, const QString &userId);

@@ -22,10 +22,10 @@ HttpApi::~HttpApi()
     }
 }
 
-void HttpApi::post(const QString &url, const QByteArray &body)
+QNetworkReply *HttpApi::post(const QString &url, const QByteArray &body)
 {
     request.setUrl(QUrl(url, QUrl::TolerantMode));
-    manager.post(request, body);
+    return manager.post(request, body);
 }
 
 void HttpApi::serviceRequestFinished(QNetworkReply *reply)

@@ -15,8 +15,9 @@ public:
     ~HttpApi() override;
 
     // Posts the body to url; the answer arrives later through requestFinished. Several
-    // posts may be outstanding at once; each reply is delivered on its own.
-    void post(const QString &url, const QByteArray &body);
+    // posts may be outstanding at once; each reply is delivered on its own. The reply is
+    // returned so that a client can tag it (properties) to tell its answers apart.
+    QNetworkReply *post(const QString &url, const QByteArray &body);
 
 protected:
     // body is empty when the reply reports a network error; httpStatus is 0 when the reply

@@ -1,9 +1,14 @@
 #include "serviceprotocol.h"
 
+#include "common/Logger.h"
+#include "common/constants.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 #include <QMetaEnum>
 #include <QUrl>
+#include <QtNumeric>
+#include <cmath>
 
 namespace service {
 
@@ -114,6 +119,68 @@ QString jsonText(const QJsonValue &value)
 QString jsonText(const QJsonObject &object, const QString &key)
 {
     return jsonText(object.value(key));
+}
+
+double jsonNumber(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        return ok && qIsFinite(d) ? d : 0.0;
+    }
+    return 0.0;
+}
+
+QString jsonFixed2(const QJsonValue &value)
+{
+    return QString::number(jsonNumber(value), 'f', 2);
+}
+
+int jsonRoundedInt(const QJsonValue &value)
+{
+    const double d = jsonNumber(value);
+    if (d >= 2147483647.0 || d <= -2147483648.0)
+        return 0;
+    return qRound(d);
+}
+
+int jsonIntegral(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        // Range first: converting a double outside int is undefined.
+        const double d = value.toDouble();
+        if (d < -2147483648.0 || d > 2147483647.0 || d != std::floor(d))
+            return 0;
+        return int(d);
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok, 10);
+        return ok ? n : 0;
+    }
+    return 0;
+}
+
+QString jsonString(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : QString();
+}
+
+Envelope readReply(const QNetworkReply *reply, const QByteArray &body, int httpStatus, SuccessWay way,
+                   const char *refusalSeparator)
+{
+    LOG_WRITE(LOG_TAG_START, "Error:%d", int(reply->error()));
+    const Envelope env = readEnvelope(body, httpStatus, way);
+    if (env.outcome == ReplyOutcome::HttpFailure)
+        LOG_PROCESS("Error:%s", networkErrorName(reply->error()).toUtf8().constData());
+    else
+        LOG_PROCESS("JsonErr:%s", env.jsonError.toUtf8().constData());
+    if (env.outcome == ReplyOutcome::ServiceFailure)
+        LOG_PROCESS("ErrorCode:%s%s%s", env.errorCode.toUtf8().constData(), refusalSeparator,
+                    env.errorMsg.toUtf8().constData());
+    return env;
 }
 
 QString networkErrorName(QNetworkReply::NetworkError error)

@@ -57,6 +57,23 @@ Envelope readEnvelope(const QByteArray &body, int httpStatus, SuccessWay way);
 QString jsonText(const QJsonValue &value);
 QString jsonText(const QJsonObject &object, const QString &key);
 
+// Numbers of service data. jsonNumber: a JSON number, or a text that parses as a number;
+// anything else 0. jsonFixed2: that number with exactly two decimals ("0.00" when missing).
+// jsonRoundedInt: that number rounded to the nearest integer. jsonIntegral: an integral
+// JSON number or a base-10 integer text; anything else 0. jsonString: the value only when it
+// is a JSON string, else a null QString.
+double jsonNumber(const QJsonValue &value);
+QString jsonFixed2(const QJsonValue &value);
+int jsonRoundedInt(const QJsonValue &value);
+int jsonIntegral(const QJsonValue &value);
+QString jsonString(const QJsonValue &value);
+
+// The common reading steps of a client's reply hook, with their log lines: the error
+// number on entry ("START"), the network-error name for a status other than 200, the JSON
+// parser's text, and "ErrorCode:" + code + separator + message for a refusal.
+Envelope readReply(const QNetworkReply *reply, const QByteArray &body, int httpStatus, SuccessWay way,
+                   const char *refusalSeparator = " ");
+
 // Name of a network error enumerator ("ConnectionRefusedError", "NoError", ...).
 QString networkErrorName(QNetworkReply::NetworkError error);
 // HTTP status attribute of a reply, 0 when it carries none.

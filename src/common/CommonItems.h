@@ -1,9 +1,11 @@
 #pragma once
 // Plain records shared by many pages: the row of every holder list, one region of the
-// address lookup and one criterion of an advanced search. All members are texts (the rank
-// of a holder-list row excepted); lists of these records own them (lists of pointers that
-// the holder deletes, e.g. with qDeleteAll).
+// address lookup, one criterion of an advanced search, and the records the online service
+// clients deliver. Members are texts (ranks and rank differences excepted); lists of these
+// records own them (lists of pointers that the holder deletes, e.g. with qDeleteAll).
+#include <QList>
 #include <QString>
+#include <QtAlgorithms>
 
 // One holder of a holder list; the list queries set flag "0".
 struct QCOM_HolderListItem
@@ -45,4 +47,162 @@ struct QCOM_SearchConditionItem
     QString id;              // the saved search; empty in conditions a page builds
     QString distinguish;     // condition code (CONDITION_CODE_*)
     QString searchCondition; // the value
+};
+
+// ---------------------------------------------------------------------------------------
+// Records of the online service clients. A client creates them on the heap from an answer
+// and hands them by pointer through its signal; the receiver owns them from then on.
+
+// One holder of the company's online investor directory. Pages build the records they
+// upload; the directory client builds the records of holders the directory already held.
+// Each field is sent and read under the JSON key of the same name.
+struct QCOM_InvestorDirectoryItem
+{
+    QString sName;        // holder name
+    QString sCode;        // identity number
+    QString latestDate;   // register date the page shows, "yyyy-MM-dd"
+    QString holderType;   // holder type code
+    QString phone;        // sent only when not empty
+    QString address;      // sent only when not empty
+    QString belongsPlate; // board code of the company (AppConfig::belongsPlate)
+};
+
+// Base information of one fund product.
+struct QCOM_FundBaseInfoItem
+{
+    QString fundFullName;
+    QString fundShortName;
+    QString releaseDate;
+    QString fundCode;
+    QString fundType;
+    QString fundCreateDate;
+    QString fundCreateSize;
+    QString fundAssetSize;
+    QString fundShareSize;
+    QString changeDate_S;            // date the share size refers to
+    QString cumulativeShareOutBonus; // dividends paid since inception
+    QString fundAdministrator;       // fund management company
+    QString fundConsignor;           // custodian
+    QString fundManager;
+    QString performanceComparisonBenchmark;
+    QString trackTarget;
+};
+
+// One fund type of a fund company and how many of its funds are of that type.
+struct QCOM_FundTypeInfoItem
+{
+    QString fundTypeName;
+    QString count; // decimal text of an integer
+};
+
+// Base information of one fund company. The record owns the items of fundTypeInfoList:
+// deleting the record deletes them (never delete them separately).
+struct QCOM_FundOrgBaseInfoItem
+{
+    QCOM_FundOrgBaseInfoItem() = default;
+    QCOM_FundOrgBaseInfoItem(const QCOM_FundOrgBaseInfoItem &) = delete;
+    QCOM_FundOrgBaseInfoItem &operator=(const QCOM_FundOrgBaseInfoItem &) = delete;
+    ~QCOM_FundOrgBaseInfoItem() { qDeleteAll(fundTypeInfoList); }
+
+    QString companyName;
+    QString fEnName;
+    QString orgType;
+    QString foundDate;
+    QString regCapital;
+    QString regAddress;
+    QString legRepresent;
+    QString officeAddress;
+    QString gManager;
+    QString compWeb;
+    QString compPhone;
+    QString customerMail;
+    QString businScope;
+    QString operScale;
+    QString managerCount; // decimal text of an integer ("0" when missing)
+    QString compProfile;
+    QString fundCount;    // decimal text of an integer ("0" when missing)
+    QList<QCOM_FundTypeInfoItem *> fundTypeInfoList;
+};
+
+// Summary of how a fund (or a fund company) spreads its holdings over the industries of a
+// classification standard, and where the listed company's industry ranks.
+struct QCOM_FundHoldIndustryInfoItem
+{
+    QString industryStandard;      // code "1".."4" of the request (fund client only)
+    QString belongIndustryName;
+    QString holdIndustryCount;
+    QString belongIndustryRank;
+    QString belongIndustryPreRank;
+    int industryRankDiff = 0;
+};
+
+// One held industry of an allocation.
+struct QCOM_EachHoldIndustryInfoItem
+{
+    QString name;
+    QString ratio;              // per cent of the holdings
+    QString exposedMarketValue; // in 10 000 yuan
+};
+
+// One company a fund holds within the listed company's industry.
+struct QCOM_FundHoldCompanyInfoItem
+{
+    QString stockCode;
+    QString companyName;
+    QString positionRank;
+    QString positionPreRank;
+    QString positionValue;             // 10 000 yuan
+    QString positionRatio;             // per cent of the fund's size
+    QString totalMarketCapitalisation; // 10 000 yuan
+    QString mainRevenueRank;
+    QString mainRevenuePreRank;
+    QString mainRevenue;               // 10 000 yuan
+    int rankDiff = 0;                  // change of the rank of the list's ranking
+};
+
+// One company a fund company holds within the listed company's industry.
+struct QCOM_FundOrgIndustryCompanyInfoItem
+{
+    QString stockCode;
+    QString companyName;
+    QString positionRank;
+    QString positionPreRank;
+    QString positionValue;             // 10 000 yuan, two decimals
+    QString positionRatio;
+    QString totalMarketCapitalisation;
+    QString mainRevenueRank;
+    QString mainRevenuePreRank;
+    QString mainRevenue;               // 10 000 yuan, two decimals
+    int rankDiff = 0;                  // change of the market-value rank
+    int rankDiff2 = 0;                 // change of the main-revenue rank
+};
+
+// Base information of an investment product other than a fund.
+struct QCOM_OrgProductInfoItem
+{
+    QString holderName;  // the register holder's name, as the request gave it
+    QString productType; // as the request gave it
+    QString fmanager;    // manager of the product
+    QString duration;    // term
+    QString founddate;
+    QString istype;      // investment style
+    QString companyName; // institution the product belongs to
+    QString actualscale; // current size, yuan
+    QString ftotal;      // size raised, yuan
+};
+
+// One point of a product's net-value series against the CSI 300 index.
+struct QCOM_OrgProductAxItem
+{
+    QString CHANGEDATE;
+    QString NVPER; // net value per unit
+    QString NEW;   // CSI 300 index value
+};
+
+// One stock holding of a product.
+struct QCOM_OrgProductPositionItem
+{
+    QString STOCKNAME;
+    QString VPOSITION; // 10 000 yuan, two decimals
+    QString ENDDATE;
 };

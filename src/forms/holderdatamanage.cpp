@@ -4,6 +4,7 @@
 #include "edittotalinfoform.h"
 #include "forms/editdetailformlo.h"
 #include "framer/tabhost.h"
+#include "holderaccountimporthbpopform.h"
 #include "popForm/actualholdersetform.h"
 
 #include "DBSrc/dbfundproductinfotable.h"
@@ -103,6 +104,8 @@ void holderDataManage::doInit()
 {
     LOG_START("%s", "");
     flow.loadContext();
+    // The merged import joins ordinary and credit accounts, which only the A share has.
+    ui->btnImportHB->setVisible(flow.importer.creditAdmitted());
     const bool shanghai = flow.marketCode == 4;
     const QString city = shanghai ? QStringLiteral("上海") : QStringLiteral("深圳");
     ui->lblInfo1->setText(QStringLiteral("请导入从中登结算") + city + QStringLiteral("分公司下载的股东数据文件"));
@@ -260,7 +263,12 @@ void holderDataManage::runTool(const std::function<void(QWidget *)> &tool, const
 
 void holderDataManage::on_btnImportHB_clicked()
 {
-    runTool(openMergedImport, QStringLiteral("合并导入"));
+    LOG_START("%s", "");
+    // The dialog reads and merges; its rows are stored while it still exists.
+    HolderAccountImportHBPopForm dialog(flow.marketCode);
+    if (runDialog(dialog) == QDialog::Accepted)
+        flow.importMerged(dialog.merge());
+    LOG_END("%s", "");
 }
 
 void holderDataManage::on_btnGroupManage_clicked()

@@ -71,23 +71,14 @@ QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool toolti
     return item;
 }
 
-// A count cell: numeric data so that sorting is numeric; "--" (or any other text) stays text.
-QTableWidgetItem *countItem(const QString &text)
+// A count (64-bit integer) or ratio (floating-point) cell: numeric data so that sorting is
+// numeric; "--" (or any other text that is not a number) stays text.
+QTableWidgetItem *numberItem(const QString &text, bool whole)
 {
     auto *item = new QTableWidgetItem;
     bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    item->setData(Qt::DisplayRole, ok ? QVariant(value) : QVariant(text));
-    item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
-    return item;
-}
-
-QTableWidgetItem *ratioItem(const QString &text)
-{
-    auto *item = new QTableWidgetItem;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    item->setData(Qt::DisplayRole, ok ? QVariant(value) : QVariant(text));
+    const QVariant value = whole ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
+    item->setData(Qt::DisplayRole, ok ? value : QVariant(text));
     item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
     return item;
 }
@@ -370,9 +361,13 @@ void newHolderInfoFormLO_HolderList::showHolderList()
     const QString types = quotedFilterList(m_typeFilter);
     const QString regions = quotedFilterList(m_regionFilter);
     const QString showCount = cbxShowCount->currentData(Qt::UserRole).toString();
-    m_result = m_db->getHolderListByDate(m_period, types, showCount, regions);
-    m_total = m_result.size();
+    m_queryTypes = types;
+    m_queryRegions = regions;
+    m_queryShowCount = showCount;
+    m_total = m_db->getHolderListCountByDate(m_period, types, showCount, regions);
     m_shown = pagedRowCount(0, m_total, kFirstPage, kPageStep);
+    if (!loadRowsUpTo(m_shown))
+        m_shown = m_result.size();
     m_allLoaded = m_total < kFirstPage;
     showCountText();
 
@@ -422,10 +417,10 @@ void newHolderInfoFormLO_HolderList::fillRow(int row, const QCOM_HolderListItem 
     twHolderList->setItem(row, ColTypes, textItem(item.holderTypeName, Qt::AlignHCenter, true));
     twHolderList->setItem(row, ColRegion, textItem(item.regionName, Qt::AlignHCenter, true));
     twHolderList->setItem(row, ColGroups, textItem(item.groupName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColTotal, countItem(item.totalCount));
-    twHolderList->setItem(row, ColRatio, ratioItem(item.totalRatio));
-    twHolderList->setItem(row, ColGeneral, countItem(item.generalHoldingCount));
-    twHolderList->setItem(row, ColCredit, countItem(item.creditHoldingCount));
+    twHolderList->setItem(row, ColTotal, numberItem(item.totalCount, true));
+    twHolderList->setItem(row, ColRatio, numberItem(item.totalRatio, false));
+    twHolderList->setItem(row, ColGeneral, numberItem(item.generalHoldingCount, true));
+    twHolderList->setItem(row, ColCredit, numberItem(item.creditHoldingCount, true));
     twHolderList->setItem(row, ColCertificate, new QTableWidgetItem(item.certificateId));
     twHolderList->setItem(row, ColPlainName, new QTableWidgetItem(item.accountName));
     twHolderList->setItem(row, ColHolderId, new QTableWidgetItem(item.holderId));
@@ -442,6 +437,11 @@ void newHolderInfoFormLO_HolderList::onReachedBottom()
         m_allLoaded = true;
     }
     LOG_PROCESS("rows:%d->%d", rows, newShown);
+    if (!loadRowsUpTo(newShown)) {
+        // The read failed part-way: show what was read and stop growing.
+        newShown = qMax(rows, int(m_result.size()));
+        m_allLoaded = true;
+    }
     m_shown = newShown;
     lblShowCountInfo->setText(QStringLiteral("显示至%1条 / 共%2条").arg(m_shown).arg(m_total));
     m_tableRows = newShown;
@@ -452,6 +452,16 @@ void newHolderInfoFormLO_HolderList::onReachedBottom()
         fillRow(r, *m_result.at(r), tick);
     twHolderList->setSortingEnabled(true);
     doRecalculateTotal();
+}
+
+bool newHolderInfoFormLO_HolderList::loadRowsUpTo(int end)
+{
+    const int have = m_result.size();
+    if (end <= have)
+        return true;
+    m_result += m_db->getHolderListPageByDate(m_period, m_queryTypes, m_queryShowCount, m_queryRegions, have,
+                                              end - have);
+    return m_result.size() >= end;
 }
 
 QString newHolderInfoFormLO_HolderList::cellText(int row, int column) const
@@ -524,7 +534,7 @@ void newHolderInfoFormLO_HolderList::refreshAfterFilter()
 {
     showHolderList();
     doInitTotalInfo();
-    if (!m_result.isEmpty()) {
+    if (m_total > 0) {
         chkSelectAll->setChecked(true);
         emit chkSelectAll->clicked(true);
     }
@@ -704,8 +714,11 @@ void newHolderInfoFormLO_HolderList::on_btnExportExcel_clicked()
     QList<QStringList> rows;
     QStringList totals;
     if (allHolders) {
-        for (const QCOM_HolderListItem *item : qAsConst(m_result))
+        const QList<QCOM_HolderListItem *> all =
+            m_db->getHolderListByDate(m_period, m_queryTypes, m_queryShowCount, m_queryRegions);
+        for (const QCOM_HolderListItem *item : all)
             rows.append(excelexport::holderListRow(*item));
+        qDeleteAll(all);
         totals = excelexport::holderListTotals(rows, m_db->getHolderCountByDate(m_period).first);
     } else {
         // In the table's current order; the name from the hidden plain-name column.

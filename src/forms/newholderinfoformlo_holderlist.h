@@ -77,12 +77,19 @@ private:
     QList<QCOM_HolderListItem *> tickedHolders() const;
     void showLabelMateWarning();
     QString cellText(int row, int column) const;
+    // Reads rows up to (not including) row end into m_result; false when the read gave fewer.
+    bool loadRowsUpTo(int end);
 
     QString m_period;
     QTabWidget *m_tabWidget = nullptr;
     dbNewHolderInfo *m_db = nullptr;
     QString m_totalShareCount;
+    // The rows read so far: the list is read a page at a time (40, then 15 per scroll), so a
+    // register of any size shows at once; the export reads the whole list itself.
     QList<QCOM_HolderListItem *> m_result;
+    QString m_queryTypes;
+    QString m_queryRegions;
+    QString m_queryShowCount;
     int m_tableRows = 0;
     QString m_typeFilter = QStringLiteral("00");
     QString m_regionFilter = QStringLiteral("全部");

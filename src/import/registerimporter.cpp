@@ -174,6 +174,35 @@ ColumnTable allFields(int count)
         t << qMakePair(QString::fromLatin1(Row::fieldNames()[size_t(i)]), i);
     return t;
 }
+const ColumnTable &t1Columns()
+{
+    static const ColumnTable t = allFields<QCOM_T1FileItem>(31);
+    return t;
+}
+const ColumnTable &t5Columns()
+{
+    // The universal account (position 19) has no column.
+    static const ColumnTable t = allFields<QCOM_T5FileItem>(19) << qMakePair(QStringLiteral("BZ"), 20);
+    return t;
+}
+
+// The column table of a whole-register read, by kind and row type.
+const ColumnTable *wholeTable(const QString &kind, const QCOM_MCFileItem *)
+{
+    return kind == RegisterKind::MC ? &mcColumns() : kind == RegisterKind::MC2 ? &mc2Columns() : nullptr;
+}
+const ColumnTable *wholeTable(const QString &kind, const QCOM_NAFileItem *)
+{
+    return kind == RegisterKind::NA ? &naColumns() : kind == RegisterKind::NA2 ? &na2Columns() : nullptr;
+}
+const ColumnTable *wholeTable(const QString &kind, const QCOM_T1FileItem *)
+{
+    return kind == RegisterKind::T1 ? &t1Columns() : nullptr;
+}
+const ColumnTable *wholeTable(const QString &kind, const QCOM_T5FileItem *)
+{
+    return kind == RegisterKind::T5 ? &t5Columns() : nullptr;
+}
 
 } // namespace
 
@@ -251,6 +280,28 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
             break; // guards last == UINT32_MAX
     }
 }
+
+template <typename Row>
+bool RegisterImporter::readWholeDbf(const QString &kind, RowList<Row> &out, const std::function<bool(Row *)> &afterRow)
+{
+    const ColumnTable *columns = wholeTable(kind, static_cast<const Row *>(nullptr));
+    if (!columns)
+        return false;
+    std::function<bool(Row *, quint32)> after;
+    if (afterRow)
+        after = [&afterRow](Row *row, quint32) { return afterRow(row); };
+    readDbfRows<Row>(*columns, 0, UINT32_MAX, out, after);
+    return true;
+}
+
+template bool RegisterImporter::readWholeDbf<QCOM_MCFileItem>(const QString &, RowList<QCOM_MCFileItem> &,
+                                                              const std::function<bool(QCOM_MCFileItem *)> &);
+template bool RegisterImporter::readWholeDbf<QCOM_NAFileItem>(const QString &, RowList<QCOM_NAFileItem> &,
+                                                              const std::function<bool(QCOM_NAFileItem *)> &);
+template bool RegisterImporter::readWholeDbf<QCOM_T1FileItem>(const QString &, RowList<QCOM_T1FileItem> &,
+                                                              const std::function<bool(QCOM_T1FileItem *)> &);
+template bool RegisterImporter::readWholeDbf<QCOM_T5FileItem>(const QString &, RowList<QCOM_T5FileItem> &,
+                                                              const std::function<bool(QCOM_T5FileItem *)> &);
 
 QString RegisterImporter::otherShareClass() const
 {
@@ -460,7 +511,7 @@ int RegisterImporter::doDbf_t5File()
     LOG_START("%s", "");
     RowList<QCOM_T5FileItem> rows;
     QString date;
-    readDbfRows<QCOM_T5FileItem>(allFields<QCOM_T5FileItem>(19) << qMakePair(QStringLiteral("BZ"), 20), 0, UINT32_MAX,
+    readDbfRows<QCOM_T5FileItem>(t5Columns(), 0, UINT32_MAX,
                                  rows, [&date, &rows](QCOM_T5FileItem *row, quint32) {
                                      row->QYDJR = usableDate(row->QYDJR);
                                      if (date.isEmpty())
@@ -574,7 +625,7 @@ int RegisterImporter::doDbf_t1File()
     LOG_START("%s", "");
     RowList<QCOM_T1FileItem> rows;
     QString date;
-    readDbfRows<QCOM_T1FileItem>(allFields<QCOM_T1FileItem>(31), 0, UINT32_MAX, rows,
+    readDbfRows<QCOM_T1FileItem>(t1Columns(), 0, UINT32_MAX, rows,
                                  [&date](QCOM_T1FileItem *row, quint32) {
                                      row->QYDJR = usableDate(row->QYDJR);
                                      if (date.isEmpty())

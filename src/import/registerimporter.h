@@ -186,6 +186,23 @@ public:
     // before the sort, so a holder can never take its place).
     QList<QCOM_T1FileItem *> getTopT1List(QList<QCOM_T1FileItem *> rows) const;
 
+    // --- whole registers, read without storing (the merged import of ordinary and credit
+    // accounts): every record of the open dBASE table, or every sheet row after headerRow, in
+    // the layout of `kind` ("MC", "MC2", "NA", "NA2", "t1", "t5"), appended to `out` in file
+    // order with no top-N cut and no summary check. afterRow sees each appended row; it may
+    // drop it (removeRow) and returns false to stop the reading. False when the kind has no
+    // layout of that row type.
+    template <typename Row>
+    bool readWholeDbf(const QString &kind, RowList<Row> &out, const std::function<bool(Row *row)> &afterRow = nullptr);
+    template <typename Row>
+    bool readWholeExcel(const QString &kind, const SheetRows &rows, int headerRow, int columns, RowList<Row> &out,
+                        const std::function<bool(Row *row)> &afterRow = nullptr);
+    // The used range of the current worksheet of a workbook (an .xls is converted first, the
+    // converted copy removed once read): 1 read, 0 unreadable or empty, -5 .xls not converted.
+    int readWorkbookRows(const QString &path, SheetRows &rows, int &columns);
+    // A sheet cell as the converters read it (numbers without exponent, dates as yyyyMMdd).
+    static QString excelCellText(const QVariant &cell);
+
     // Parsing helpers shared by the converters.
     static QString yyyymmddToDash(const QString &text);
     // A share count as the writers expect it: digits, grouping separators removed.

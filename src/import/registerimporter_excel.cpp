@@ -259,6 +259,63 @@ QString RegisterImporter::formatExcelValue(const QString &text, const QString &k
     return t.trimmed();
 }
 
+QString RegisterImporter::excelCellText(const QVariant &cell)
+{
+    return cellText(cell);
+}
+
+namespace {
+
+const QVector<ExcelColumn> *wholeTable(const QString &kind, const QCOM_MCFileItem *)
+{
+    return kind == RegisterKind::MC ? &mcTable() : kind == RegisterKind::MC2 ? &mc2Table() : nullptr;
+}
+const QVector<ExcelColumn> *wholeTable(const QString &kind, const QCOM_NAFileItem *)
+{
+    return kind == RegisterKind::NA ? &naTable() : kind == RegisterKind::NA2 ? &na2Table() : nullptr;
+}
+const QVector<ExcelColumn> *wholeTable(const QString &kind, const QCOM_T1FileItem *)
+{
+    return kind == RegisterKind::T1 ? &t1Table() : nullptr;
+}
+const QVector<ExcelColumn> *wholeTable(const QString &kind, const QCOM_T5FileItem *)
+{
+    return kind == RegisterKind::T5 ? &t5Table() : nullptr;
+}
+
+} // namespace
+
+template <typename Row>
+bool RegisterImporter::readWholeExcel(const QString &kind, const SheetRows &rows, int h, int columns,
+                                      RowList<Row> &out, const std::function<bool(Row *)> &afterRow)
+{
+    const QVector<ExcelColumn> *table = wholeTable(kind, static_cast<const Row *>(nullptr));
+    if (!table)
+        return false;
+    const auto map = mapColumns(rows, h, columns, *table);
+    for (int i = h + 1; i < rows.size(); ++i) {
+        breathe(quint32(i));
+        Row *row = readRow<Row>(rows, i, map);
+        out << row;
+        if (afterRow && !afterRow(row))
+            break;
+    }
+    return true;
+}
+
+template bool RegisterImporter::readWholeExcel<QCOM_MCFileItem>(const QString &, const SheetRows &, int, int,
+                                                                RowList<QCOM_MCFileItem> &,
+                                                                const std::function<bool(QCOM_MCFileItem *)> &);
+template bool RegisterImporter::readWholeExcel<QCOM_NAFileItem>(const QString &, const SheetRows &, int, int,
+                                                                RowList<QCOM_NAFileItem> &,
+                                                                const std::function<bool(QCOM_NAFileItem *)> &);
+template bool RegisterImporter::readWholeExcel<QCOM_T1FileItem>(const QString &, const SheetRows &, int, int,
+                                                                RowList<QCOM_T1FileItem> &,
+                                                                const std::function<bool(QCOM_T1FileItem *)> &);
+template bool RegisterImporter::readWholeExcel<QCOM_T5FileItem>(const QString &, const SheetRows &, int, int,
+                                                                RowList<QCOM_T5FileItem> &,
+                                                                const std::function<bool(QCOM_T5FileItem *)> &);
+
 // --- header search and dispatch ---------------------------------------------------------------
 
 int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)

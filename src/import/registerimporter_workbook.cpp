@@ -13,9 +13,21 @@
 int RegisterImporter::openExcelFile()
 {
     LOG_START("Param:%s", filePath.toLocal8Bit().constData());
-    QString path = filePath;
+    SheetRows rows;
+    int columns = 0;
+    const int r = readWorkbookRows(filePath, rows, columns);
+    if (r != 1)
+        return r;
+    return convertExcelRows(rows, columns);
+}
+
+int RegisterImporter::readWorkbookRows(const QString &source, SheetRows &rows, int &columns)
+{
+    rows.clear();
+    columns = 0;
+    QString path = source;
     QString converted;
-    if (QFileInfo(filePath).suffix().toUpper() == QLatin1String("XLS")) {
+    if (QFileInfo(source).suffix().toUpper() == QLatin1String("XLS")) {
         const int r = ExcelUtil::checkMSExcelVersion();
         if (r == -1 || r == -2 || r == -3) {
             LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "Return:%s", "-5");
@@ -23,7 +35,7 @@ int RegisterImporter::openExcelFile()
         }
         if (r != 1)
             return 0;
-        if (!ExcelUtil::xlsSaveAsXlsx(filePath, converted)) {
+        if (!ExcelUtil::xlsSaveAsXlsx(source, converted)) {
             if (!converted.isEmpty())
                 QFile::remove(converted);
             LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "Return:-5 (%s)", ExcelUtil::lastError().toLocal8Bit().constData());
@@ -31,8 +43,6 @@ int RegisterImporter::openExcelFile()
         }
         path = converted;
     }
-    SheetRows rows;
-    int columns = 0;
     {
         Xlsx::Document doc;
         const bool loaded = doc.load(path);
@@ -52,7 +62,5 @@ int RegisterImporter::openExcelFile()
     }
     if (!converted.isEmpty())
         QFile::remove(converted); // the cells are in memory; the user's .xls stays untouched
-    if (rows.isEmpty())
-        return 0;
-    return convertExcelRows(rows, columns);
+    return rows.isEmpty() ? 0 : 1;
 }

@@ -109,10 +109,10 @@ bool RegisterImportFlow::isDbfSuffix(const QString &suffix)
     return suffix.toUpper() == QLatin1String("DBF") || pattern.match(suffix).hasMatch();
 }
 
-QString RegisterImportFlow::progressText(const QString &fileName)
+QString RegisterImportFlow::progressText(const QString &fileName, const QString &mark)
 {
     const QString shortName = fileName.size() <= 20 ? fileName : fileName.left(20) + QStringLiteral("...");
-    return QStringLiteral("正在处理“") + shortName + QStringLiteral("”文件");
+    return QStringLiteral("正在处理“") + shortName + mark + QStringLiteral("”文件");
 }
 
 QPair<QString, QString> RegisterImportFlow::failureMessage(int code, const QString &fileName)

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QWidget;
+class HolderAccountMerge;
 
 class RegisterImportFlow : public QObject
 {
@@ -38,6 +39,10 @@ public:
     void importPaths(const QStringList &paths);
     int importSingle(const QString &path);
     void importSeveral(const QStringList &paths);
+    // The merged import of an ordinary and a credit register (read, checked and merged by
+    // `merge`): both sides stored in one transaction, so either both are or nothing is, then
+    // the post-import steps. 1 stored, 0 not (the failure box names the files), 2 declined.
+    int importMerged(const HolderAccountMerge &merge);
 
     // One file (`importer.filePath`): the result code.
     int doAnalyzeFile();
@@ -47,8 +52,8 @@ public:
     int checkDbPermissions();
     static QString getAnalyzeDate(const QString &fileName);
     static bool isDbfSuffix(const QString &suffix);
-    // The label shown while a file is read.
-    static QString progressText(const QString &fileName);
+    // The label shown while a file is read; mark follows the (shortened) name.
+    static QString progressText(const QString &fileName, const QString &mark = QString());
     // The message a single file's failure code is reported with (code and argument).
     static QPair<QString, QString> failureMessage(int code, const QString &fileName);
     void updateLabelSettings(bool flag);

@@ -74,4 +74,7 @@ void connectRegisterWriters(RegisterImportSeams &seams, const RegisterWriterSetu
     seams.writeT2 = ordinary(setup, &D::makeDBDataFromT2File);
     seams.writeT3 = ordinary(setup, &D::makeDBDataFromT3File);
     seams.writeT5 = credit(setup, &D::makeDBDataFromT5File);
+    seams.writeMCHB = ordinary(setup, &D::makeDBDataFromMCFileHB);
+    seams.writeMC2HB = ordinary(setup, &D::makeDBDataFromMC2FileHB);
+    seams.writeT1HB = ordinary(setup, &D::makeDBDataFromT1FileHB);
 }

@@ -34,3 +34,5 @@ CREATE INDEX idx_focusHolderTable_user_stockCode ON focusHolderTable (userId, st
 CREATE INDEX idx_sharesChangeTable_stockCode_date ON sharesChangeTable (stockCode, changeDate);
 CREATE INDEX idx_tradMtMarginTable_TRADEDATE ON tradMtMarginTable (TRADEDATE);
 CREATE INDEX idx_holdingDetailTable_stockCode_date_rank ON holdingDetailTable (stockCode, currentAnalyzeDate, currentRank);
+CREATE INDEX idx_holderTypeTable_identity_code ON holderTypeTable (certificateId, accountName, holderTypeCode);
+CREATE INDEX idx_holderInfoTable_holderId_region ON holderInfoTable (holderId, regionName);

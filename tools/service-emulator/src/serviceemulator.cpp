@@ -299,8 +299,17 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
     m_requests.append(request);
     emit requestReceived(request.path);
 
+    // A fault that replaces the whole answer stands for a request the service never carried
+    // out: the handler does not run, so the refused request changes no service state.
+    const auto pending = m_faults.constFind(request.path);
+    const bool replaced = pending != m_faults.constEnd()
+                          && (pending->kind == Fault::Http500 || pending->kind == Fault::NonJson
+                              || pending->kind == Fault::EmptyBody || pending->kind == Fault::Refuse
+                              || pending->kind == Fault::TokenExpiredOnce || pending->kind == Fault::NoAnswer);
     Response response;
-    if (m_redirects.contains(request.path)) {
+    if (replaced) {
+        // filled in below
+    } else if (m_redirects.contains(request.path)) {
         response.status = 302;
         response.body.clear();
         response.headers.append({"Location", m_redirects.value(request.path).toUtf8()});
@@ -410,6 +419,7 @@ void ServiceEmulator::registerDefaultRoutes()
     registerLoginRoutes(*this);
     registerMarketRoutes(*this);
     registerRelationRoutes(*this);
+    registerHolderInfoRoutes(*this);
 }
 
 } // namespace emulator

@@ -150,5 +150,6 @@ private:
 void registerLoginRoutes(ServiceEmulator &emu);
 void registerMarketRoutes(ServiceEmulator &emu);
 void registerRelationRoutes(ServiceEmulator &emu);
+void registerHolderInfoRoutes(ServiceEmulator &emu);
 
 } // namespace emulator

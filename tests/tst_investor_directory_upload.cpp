@@ -1,0 +1,291 @@
+// The investor-directory upload as a page runs it, offscreen: the statement question through
+// the prompt seam, the prompt dialog's paging and answer, the finish dialog's texts, and the
+// whole round trip against the emulator (add, overwrite, time-out, late reply).
+#include "testutil/testutil.h"
+
+#include "InterfaceHttps/lumoinvestordirectoryhttp.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "app/stylesheet.h"
+#include "framer/comwidgets.h"
+#include "popForm/investordirectoryfinishpopform.h"
+#include "popForm/investordirectorypromptpopform.h"
+#include "popForm/investordirectoryupload.h"
+#include "serviceemulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QToolButton>
+
+Q_DECLARE_METATYPE(QList<QCOM_InvestorDirectoryItem *>)
+
+using emulator::Fault;
+using emulator::ServiceEmulator;
+
+namespace {
+
+QList<QCOM_InvestorDirectoryItem *> entries(int count)
+{
+    QList<QCOM_InvestorDirectoryItem *> list;
+    for (int i = 0; i < count; ++i) {
+        auto *e = new QCOM_InvestorDirectoryItem;
+        e->sName = QStringLiteral("股东%1").arg(i, 3, 10, QLatin1Char('0'));
+        e->phone = QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0'));
+        list.append(e);
+    }
+    return list;
+}
+
+QCOM_InvestorDirectoryItem holder(const QString &name, const QString &code)
+{
+    QCOM_InvestorDirectoryItem h;
+    h.sName = name;
+    h.sCode = code;
+    h.latestDate = QStringLiteral("2026-03-31");
+    h.holderType = QStringLiteral("01");
+    h.belongsPlate = QStringLiteral("04");
+    return h;
+}
+
+} // namespace
+
+class TestInvestorDirectoryUpload : public QObject
+{
+    Q_OBJECT
+private:
+    ServiceEmulator *emu = nullptr;
+    AppConfig config;
+    QStringList shown;              // what the dialog runner saw, one line per dialog
+    QStringList answers;            // "ok" or "cancel" for the prompts, in order
+
+    QString uploadPath() const
+    {
+        return ServiceEmulator::companyServicePath("600999") + "/api/investor_relations/addInvestorDirectory";
+    }
+
+    // Stands in for exec(): records the dialog and answers it with its own buttons.
+    void runDialog(QDialog *dialog)
+    {
+        const QString hint = dialog->findChild<QLabel *>(QStringLiteral("hintDialogHugeFont"))->text();
+        if (auto *prompt = qobject_cast<investorDirectoryPromptPopForm *>(dialog)) {
+            auto *table = prompt->findChild<COMTableWidget *>(QStringLiteral("twDetail"));
+            QStringList rows;
+            for (int r = 0; r < table->rowCount(); ++r)
+                rows.append(table->item(r, 0)->text() + "/" + table->item(r, 1)->text());
+            shown.append(QStringLiteral("prompt[%1]%2").arg(hint, rows.join(",")));
+            const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
+            prompt->findChild<QToolButton *>(answer == QLatin1String("ok") ? "tBtnOk" : "tBtnCancel")->click();
+        } else {
+            shown.append(QStringLiteral("finish[%1]").arg(hint));
+            dialog->findChild<QToolButton *>(QStringLiteral("tBtnOk"))->click();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QList<QCOM_InvestorDirectoryItem *>>();
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        g_appConfig = &config;
+        emu = new ServiceEmulator(this);
+        QVERIFY(emu->loadFixtures());
+        QVERIFY(emu->listen(0));
+        config.companyServiceUrl = emu->baseUrl() + ServiceEmulator::companyServicePath("600999");
+        InvestorDirectoryUpload::setDialogRunner([this](QDialog *d) { runDialog(d); });
+    }
+    void cleanupTestCase() { InvestorDirectoryUpload::setDialogRunner(nullptr); }
+    void init()
+    {
+        emu->clearFaults();
+        emu->clearRequests();
+        shown.clear();
+        answers.clear();
+        const auto tokens = emu->issueTokens(QStringLiteral("600999"));
+        config.accessToken = tokens.first;
+        config.refreshToken = tokens.second;
+    }
+
+    void statementAskedUntilConfirmed()
+    {
+        QFile::remove(getSettingsFilePath());
+        ScriptedPromptHandler prompts;
+        prompts.answerNext(PROMPT_CANCEL);
+        QVERIFY(!confirmInvestorDirectoryStatement(nullptr));
+        prompts.answerNext(PROMPT_OK);
+        QVERIFY(confirmInvestorDirectoryStatement(nullptr));
+        QVERIFY(confirmInvestorDirectoryStatement(nullptr)); // remembered: not asked again
+        QCOMPARE(prompts.codes(), QStringList({"Q0046", "Q0046"}));
+        const PromptRequest &asked = prompts.messages.first();
+        QVERIFY(asked.withCancel && asked.cancelIsDefault);
+        QVERIFY(asked.text.startsWith(getMessageText("Q0046")));
+        QVERIFY(asked.text.contains(QStringLiteral("不会外泄")));
+        QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
+        QVERIFY(settings.value("InvestorDirectory/Upload").toBool());
+    }
+
+    // Rows shown after the first page and after each scroll to the bottom.
+    void promptPaging_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QList<int>>("loaded");
+        QTest::addColumn<QList<bool>>("allLoaded");
+        QTest::newRow("95 entries") << 95 << QList<int>{40, 55, 70, 85, 95, 95}
+                                    << QList<bool>{false, false, false, false, true, true};
+        QTest::newRow("exactly 40") << 40 << QList<int>{40, 40} << QList<bool>{false, true};
+        QTest::newRow("fewer than a page") << 3 << QList<int>{3, 3} << QList<bool>{true, true};
+        QTest::newRow("none") << 0 << QList<int>{0, 0} << QList<bool>{true, true};
+    }
+    void promptPaging()
+    {
+        QFETCH(int, total);
+        QFETCH(QList<int>, loaded);
+        QFETCH(QList<bool>, allLoaded);
+        const QList<QCOM_InvestorDirectoryItem *> list = entries(total);
+        auto *prompt = new investorDirectoryPromptPopForm(0, qMax(total, 1), list, nullptr);
+        auto *table = prompt->findChild<COMTableWidget *>(QStringLiteral("twDetail"));
+        for (int step = 0; step < loaded.size(); ++step) {
+            if (step > 0)
+                prompt->onReachedBottom();
+            QCOMPARE(prompt->loadedRows(), loaded.at(step));
+            QCOMPARE(table->rowCount(), loaded.at(step));
+            QCOMPARE(prompt->allLoaded(), allLoaded.at(step));
+        }
+        if (total > 0)
+            QCOMPARE(table->item(total - 1 < 40 ? total - 1 : 39, 1)->toolTip(), list.at(total - 1 < 40 ? total - 1 : 39)->phone);
+        delete prompt;
+        qDeleteAll(list);
+    }
+
+    // "确定" hands back every entry in list order, whatever the table shows or how it is sorted.
+    void promptSendsWholeList()
+    {
+        const QList<QCOM_InvestorDirectoryItem *> list = entries(50);
+        auto *prompt = new investorDirectoryPromptPopForm(3, 50, list, nullptr);
+        QSignalSpy cover(prompt, &investorDirectoryPromptPopForm::sendCoverInvestorDirectorySignal);
+        auto *table = prompt->findChild<COMTableWidget *>(QStringLiteral("twDetail"));
+        table->sortItems(0, Qt::DescendingOrder);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("股东039"));
+        prompt->findChild<QToolButton *>(QStringLiteral("tBtnOk"))->click();
+        QCOMPARE(cover.count(), 1);
+        QCOMPARE(cover.at(0).at(0).value<QList<QCOM_InvestorDirectoryItem *>>(), list);
+        delete prompt;
+        qDeleteAll(list);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<bool>("isPrompt");
+        QTest::addColumn<int>("successCount");
+        QTest::addColumn<QString>("text");
+        const QString added = QStringLiteral("已成功添加 <font color='Red'><b>%1</b></font> 条股东信息到企业投资者名录");
+        QTest::newRow("prompt, 12 added") << true << 12 << added.arg(12);
+        QTest::newRow("prompt, none added") << true << 0 << QString();
+        QTest::newRow("finish, 7 added") << false << 7 << added.arg(7);
+        QTest::newRow("finish, none added") << false << 0 << added.arg(0);
+        QTest::newRow("finish, failed") << false << -1
+                                        << QStringLiteral("<font color='Red'>投资者名录添加失败！</font><br>请检查网络后重新尝试添加。");
+    }
+    void texts()
+    {
+        QFETCH(bool, isPrompt);
+        QFETCH(int, successCount);
+        QFETCH(QString, text);
+        const QList<QCOM_InvestorDirectoryItem *> list = entries(3);
+        QDialog *dialog = isPrompt ? static_cast<QDialog *>(new investorDirectoryPromptPopForm(successCount, 3, list, nullptr))
+                                   : new investorDirectoryFinishPopForm(successCount, nullptr);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("hintDialogHugeFont"))->text(), text);
+        delete dialog;
+        qDeleteAll(list);
+    }
+
+    // Pictures of both dialogs with the application's style sheet, for people to look at.
+    void pictures()
+    {
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        const QList<QCOM_InvestorDirectoryItem *> list = entries(45);
+        const QDir out(testutil::outputDir(QStringLiteral("investordirectory")));
+        QDialog *dialogs[] = {new investorDirectoryPromptPopForm(12, 45, list, nullptr),
+                              new investorDirectoryFinishPopForm(-1, nullptr), new investorDirectoryFinishPopForm(7, nullptr)};
+        const char *names[] = {"prompt.png", "finish-failed.png", "finish-added.png"};
+        for (int i = 0; i < 3; ++i) {
+            dialogs[i]->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialogs[i]));
+            QVERIFY(dialogs[i]->grab().save(out.filePath(QLatin1String(names[i]))));
+            delete dialogs[i];
+        }
+        qApp->setStyleSheet(QString());
+        qDeleteAll(list);
+    }
+
+    // Upload, prompt for the holder already held, overwrite, finish.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QStringList>("promptAnswers");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QStringList>("types");
+        const QString added = QStringLiteral("已成功添加 <font color='Red'><b>%1</b></font> 条股东信息到企业投资者名录");
+        QTest::newRow("overwrite confirmed")
+            << QStringList{"ok"}
+            << QStringList{QStringLiteral("prompt[%1]林晓/13900000001").arg(added.arg(1)), QStringLiteral("finish[%1]").arg(added.arg(1))}
+            << QStringList{"00", "01"};
+        QTest::newRow("overwrite declined") << QStringList{"cancel"}
+                                            << QStringList{QStringLiteral("prompt[%1]林晓/13900000001").arg(added.arg(1))}
+                                            << QStringList{"00"};
+    }
+    void roundTrip()
+    {
+        QFETCH(QStringList, promptAnswers);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QStringList, types);
+        answers = promptAnswers;
+        QWidget page;
+        auto *upload = new InvestorDirectoryUpload(&page);
+        QSignalSpy done(upload, &InvestorDirectoryUpload::uploadFinishedSignal);
+        static int n = 0;
+        ++n;
+        QVERIFY(upload->upload({holder(QStringLiteral("新股东%1").arg(n), QStringLiteral("2200000000%1").arg(n)),
+                                holder(QStringLiteral("林晓"), QStringLiteral("310101198001010011"))}));
+        QVERIFY(upload->isWaiting());
+        QVERIFY(!upload->upload({holder(QStringLiteral("另一个"), QStringLiteral("9"))})); // one round at a time
+        QVERIFY(done.wait(5000));
+        QCOMPARE(shown, dialogs);
+        QStringList sent;
+        for (const emulator::Request &r : emu->requestsTo(uploadPath()))
+            sent.append(r.field("type"));
+        QCOMPARE(sent, types);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!upload->isWaiting());
+    }
+
+    // The time-out ends the wait with the failure text; the answer that comes after it
+    // shows nothing.
+    void timeoutThenLateReply()
+    {
+        Fault slow;
+        slow.kind = Fault::Delay;
+        slow.delayMs = 400;
+        emu->setFault(uploadPath(), slow);
+        QWidget page;
+        auto *upload = new InvestorDirectoryUpload(&page);
+        upload->setReplyTimeout(50);
+        QSignalSpy done(upload, &InvestorDirectoryUpload::uploadFinishedSignal);
+        QSignalSpy answered(upload->findChild<LumoInvestorDirectoryHttp *>(),
+                            &LumoInvestorDirectoryHttp::sendAddInvestorDirectoryFinishSignal);
+        QVERIFY(upload->upload({holder(QStringLiteral("慢股东"), QStringLiteral("330000000001"))}));
+        QVERIFY(done.wait(5000));
+        QCOMPARE(shown, QStringList{QStringLiteral(
+                            "finish[<font color='Red'>投资者名录添加失败！</font><br>请检查网络后重新尝试添加。]")});
+        QVERIFY(answered.wait(5000)); // the late answer reaches the flow...
+        QCOMPARE(shown.size(), 1);    // ...and changes nothing
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!upload->isWaiting());
+    }
+};
+
+LUMO_TEST_MAIN(TestInvestorDirectoryUpload)
+#include "tst_investor_directory_upload.moc"
