@@ -199,3 +199,63 @@ bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers
 }
 
 } // namespace excelexport
+
+namespace excelexport {
+
+bool writeTableWorkbook(const QString &path, const QString &sheetName, const QStringList &headers,
+                        const QList<double> &widths, const QList<CellKind> &kinds, const QList<QStringList> &rows,
+                        const std::function<void(int)> &progress)
+{
+    const Formats f = formats();
+    Xlsx::Document doc;
+    doc.addSheet(sheetName);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
+    writeHeader(doc, headers, f);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
+    for (int c = 0; c < widths.size(); ++c)
+        doc.setColumnWidth(c + 1, widths.at(c));
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
+    for (int k = 0; k < rows.size(); ++k) {
+        if (progress)
+            progress(k + 1);
+        const int row = k + 2;
+        const QStringList &r = rows.at(k);
+        for (int c = 0; c < kinds.size(); ++c) {
+            const QString text = r.value(c);
+            const int column = c + 1;
+            qint64 whole = 0;
+            switch (kinds.at(c)) {
+            case CellKind::Sequence:
+                wholeNumber(text, &whole);
+                doc.write(row, column, QVariant::fromValue<qlonglong>(whole), f.centre);
+                break;
+            case CellKind::SequenceText: doc.write(row, column, text, f.centre); break;
+            case CellKind::Left: doc.write(row, column, text, f.left); break;
+            case CellKind::Count: writeCount(doc, row, column, text, f); break;
+            case CellKind::CountCentre:
+                if (wholeNumber(text, &whole))
+                    doc.write(row, column, QVariant::fromValue<qlonglong>(whole), f.centre);
+                else
+                    doc.write(row, column, text, f.centre);
+                break;
+            case CellKind::Ratio: writeRatio(doc, row, column, text, f); break;
+            case CellKind::RatioPlain: {
+                bool ok = false;
+                const double value = text.trimmed().toDouble(&ok);
+                if (ok)
+                    doc.write(row, column, value, f.right);
+                else
+                    doc.write(row, column, text, f.right);
+                break;
+            }
+            }
+        }
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
+    const bool saved = doc.saveAs(path);
+    if (!saved)
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_EXCEL_PROCESS, "cannot write %s", path.toUtf8().constData());
+    return saved;
+}
+
+} // namespace excelexport

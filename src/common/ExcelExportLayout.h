@@ -58,3 +58,25 @@ bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers
                                  const std::function<void(int)> &progress = nullptr);
 
 } // namespace excelexport
+
+namespace excelexport {
+
+// How a column of a statistics table is written.
+enum class CellKind {
+    Sequence,      // running number as a whole number, centred
+    SequenceText,  // running number as text, centred
+    Left,          // text, left-aligned
+    Count,         // whole number "#,##0"; "--" as text in the same format
+    CountCentre,   // whole number centred without number format; "--" as text, centred
+    Ratio,         // number, right-aligned; "--" as text in the "#,##0" format
+    RatioPlain     // number, right-aligned; "--" as text, right-aligned
+};
+
+// A one-sheet table workbook: header row (height 25), the column widths and one row per entry
+// from row 2 on, each cell written as its column's kind says. No title and no totals row.
+// progress(k) is called with k = 1.. per row. False when the file could not be written.
+bool writeTableWorkbook(const QString &path, const QString &sheetName, const QStringList &headers,
+                        const QList<double> &widths, const QList<CellKind> &kinds, const QList<QStringList> &rows,
+                        const std::function<void(int)> &progress = nullptr);
+
+} // namespace excelexport

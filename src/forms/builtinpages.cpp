@@ -3,6 +3,7 @@
 #include "app/pageregistry.h"
 #include "holderdatamanage.h"
 #include "holderdatamanageformlo.h"
+#include "newholderinfoformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 void registerBuiltInPages()
@@ -11,5 +12,8 @@ void registerBuiltInPages()
         auto *frame = new holderDataManageFormLO(context.tabWidget, context.belongsPlate);
         frame->page()->setFundProduct(qobject_cast<LumoFundProduct *>(context.fundProduct));
         return frame;
+    });
+    PageRegistry::registerPage(QStringLiteral("newHolderInfoFormLO"), [](const PageContext &context) -> QWidget * {
+        return new newHolderInfoFormLO(context.tabWidget, context.belongsPlate);
     });
 }

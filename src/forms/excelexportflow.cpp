@@ -1,0 +1,55 @@
+#include "excelexportflow.h"
+
+#include "app/mainwindow.h"
+#include "DBSrc/dbnewholderinfo.h"
+#include "common/Logger.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace excelexportflow {
+
+namespace {
+const QString kExcelFolderKind = QStringLiteral("1");
+}
+
+QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName)
+{
+    dbNewHolderInfo query;
+    const QString folder = query.getFileUrl(kExcelFolderKind);
+    const QString start = QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(defaultFileName);
+    const QString path =
+        promptSaveFileName(parent, caption, start, QStringLiteral("Excel 工作薄(*.xlsx)"));
+    if (path.isEmpty())
+        return QString();
+    query.updateFileUrl(QFileInfo(path).absolutePath() + QLatin1Char('/'), kExcelFolderKind);
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        showInformation(QStringLiteral("I0025"), QString(), QString(), parent);
+        return QString();
+    }
+    return path;
+}
+
+void finish(QWidget *parent, const QString &path, bool saved)
+{
+    if (!saved) {
+        // A workbook that could not be written is reported, never announced as exported.
+        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("导出"), QString(), parent);
+        return;
+    }
+    PromptRequest request;
+    request.icon = PromptIcon::Information;
+    request.code = QStringLiteral("I0016");
+    request.withCancel = true;
+    request.okText = QStringLiteral("打开文件");
+    request.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);
+    request.parent = parent;
+    if (showMessage(request) == PROMPT_OK)
+        MainWindow::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace excelexportflow

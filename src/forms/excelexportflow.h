@@ -1,0 +1,19 @@
+#pragma once
+// The user-facing steps every Excel export of a page shares: the save dialog that starts in
+// the remembered export folder, remembering the chosen folder, refusing a file that cannot be
+// replaced, and the closing message that offers to open the written file.
+#include <QString>
+
+class QWidget;
+
+namespace excelexportflow {
+
+// Asks for the target file. Returns the chosen path, or an empty text when the user cancelled
+// or an existing file there cannot be removed ("I0025" shown). The chosen folder is
+// remembered before anything is written.
+QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName);
+
+// After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "I0038" ("导出失败").
+void finish(QWidget *parent, const QString &path, bool saved);
+
+} // namespace excelexportflow

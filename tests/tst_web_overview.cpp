@@ -1,0 +1,632 @@
+// The latest overview over a seeded company database, with its chart pages in the real web
+// view: the period combo, the figures and statistics against the queries, the pie and the
+// map as the pages hold them, and the frame's lazy loading and refresh rules.
+#include "fixtures/companydb.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbnewholderinfo.h"
+#include "app/dialogrunner.h"
+#include "app/mainwindow.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/TextHelpers.h"
+#include "forms/builtinpages.h"
+#include "forms/newholderinfoformlo.h"
+#include "forms/newholderinfoformlo_analyzearea.h"
+#include "forms/newholderinfoformlo_classstatisticsform.h"
+#include "forms/newholderinfoformlo_groupinfo.h"
+#include "forms/newholderinfoformlo_holderlist.h"
+#include "forms/newholderinfoformlo_holderrelation.h"
+#include "forms/newholderinfoformlo_regionstatisticsform.h"
+#include "platform/webview/webaxwidget.h"
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QToolButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+
+namespace {
+
+constexpr int kTimeout = 20000;
+const QString kStock = QStringLiteral("000001");
+const QString kNew = QStringLiteral("2026-06-30");
+const QString kOld = QStringLiteral("2026-03-31");
+const QString kOldest = QStringLiteral("2025-12-31");
+
+using testutil::waitFor;
+
+struct Holding
+{
+    int id;
+    qint64 total;
+    QString type;
+    QString region;
+};
+
+bool seed(const QString &date, const QList<Holding> &holdings, qint64 total, qint64 controlling)
+{
+    int rank = 0;
+    for (const Holding &h : holdings) {
+        const QString cert = QStringLiteral("C%1").arg(h.id), name = QStringLiteral("股东%1").arg(h.id);
+        if (!fixtures::workRun("INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, "
+                               "generalHoldingCount, creditHoldingCount, totalCount, totalRatio, currentRank, holderId, "
+                               "executivesPositionName) VALUES (?,?,?,?,?,?,?,?,?,?,'')",
+                               {cert, name, date, kStock, h.total - 10, 10, h.total, h.total * 100.0 / total, ++rank, h.id}))
+            return false;
+        if (fixtures::workText("SELECT COUNT(*) FROM holderInfoTable WHERE holderId = ?", {h.id}) == "0") {
+            if (!fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, holderId, regionName) "
+                                   "VALUES (?,?,?,?)", {cert, name, h.id, h.region})
+                || !fixtures::workRun("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, "
+                                      "holderTypeName, holderId) SELECT ?, ?, typeCode, typeName, ? FROM holderTypeMst "
+                                      "WHERE typeCode = ?", {cert, name, h.id, h.type}))
+                return false;
+        }
+    }
+    return fixtures::workRun("INSERT INTO holdingTotalInfoTable (currentAnalyzeDate, stockCode, totalCount, "
+                             "totalAccountCount, creditHoldingCount, creditHoldingRatio, controllingHolderHoldingCount, "
+                             "controllingHolderHoldingRatio) VALUES (?,?,?,?,?,?,?,?)",
+                             {date, kStock, total, 1234, 80, 0.01, controlling, controlling * 100.0 / total});
+}
+
+// The series of the chart a page holds: names and values of the first series' data.
+const char kReadBack[] = R"(
+(function () {
+    var el = document.getElementById('main');
+    var chart = el && window.echarts ? echarts.getInstanceByDom(el) : null;
+    if (!chart) return null;
+    var o = chart.getOption();
+    var data = o.series.length ? (o.series[0].data || []) : [];
+    return JSON.stringify({
+        type: o.series.length ? o.series[0].type : '',
+        names: data.map(function (d) { return d.name; }),
+        values: data.map(function (d) { return String(d.value); })
+    });
+})()
+)";
+
+QJsonObject readBack(WebAxWidget *view)
+{
+    bool done = false;
+    QVariant result;
+    view->page()->runJavaScript(QString::fromLatin1(kReadBack), [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!waitFor([&] { return done; }))
+        return {};
+    return QJsonDocument::fromJson(result.toString().toUtf8()).object();
+}
+
+QStringList strings(const QJsonValue &value)
+{
+    QStringList out;
+    for (const QJsonValue &v : value.toArray())
+        out << v.toString();
+    return out;
+}
+
+QString text(QWidget *root, const char *name)
+{
+    auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+void lumoInitResources();
+
+class TestWebOverview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void periodsAndFigures();
+    void pieChart();
+    void lazyLoadingAndRefresh();
+    void statisticsAndMap();
+    void statisticsExports();
+    void periodWithoutShareTotal();
+    void controllingHolderSaved();
+    void missingChartPage();
+    void wordReportChecks_data();
+    void wordReportChecks();
+    void mainWindowOpensOverview();
+
+private:
+    newHolderInfoFormLO *frame() const { return m_frame; }
+    QPushButton *button(const char *name) const { return m_frame->findChild<QPushButton *>(QString::fromLatin1(name)); }
+    QComboBox *periodCombo() const { return m_frame->findChild<QComboBox *>(QStringLiteral("cbxDate")); }
+    void screenshot(const QString &name);
+
+    QTemporaryDir m_dir;
+    ScriptedPromptHandler *m_prompts = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    newHolderInfoFormLO *m_frame = nullptr;
+};
+
+void TestWebOverview::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    lumoInitResources();
+    Logger::instance()->setLogDir(m_dir.path() + "/");
+    QString error;
+    QVERIFY2(!fixtures::createCompanyDatabase(m_dir.path(), &error).isEmpty(), qPrintable(error));
+    fixtures::setLoginState();
+    g_appConfig->currentStockCode = kStock;
+    g_appConfig->shareStructure = QStringLiteral("0");
+    g_appConfig->cloudApiUrl = QStringLiteral("http://127.0.0.1:9/"); // nothing answers there
+
+    // Newest date: 1,000,000 shares, 250,000 of them with the controlling holders.
+    QVERIFY(seed(kNew, {{1, 400000, "01", "北京"}, {2, 250000, "01", "上海"}, {3, 150000, "02", "广东"},
+                        {4, 100000, "02", "广东"}, {5, 60000, "05", "香港"}, {6, 40000, "02", "其它"}},
+                 1000000, 250000));
+    QVERIFY(seed(kOld, {{1, 500000, "01", "北京"}, {3, 300000, "02", "广东"}, {7, 200000, "02", "浙江"}}, 1000000, 100000));
+    QVERIFY(seed(kOldest, {{1, 800000, "01", "北京"}}, 800000, 0));
+
+    // The chart pages are shown from the data folder, where the login leaves them.
+    const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
+    QVERIFY2(staged.exists(), qPrintable(staged.path()));
+    QVERIFY(QDir().mkpath(getDataFolderPath()));
+    for (const QString &f : staged.entryList(QDir::Files)) {
+        QFile::remove(getDataFolderPath() + f);
+        QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + f));
+    }
+    m_prompts = new ScriptedPromptHandler;
+    MainWindow::setUrlOpener([](const QUrl &) { return true; });
+
+    m_tabs = new QTabWidget;
+    m_tabs->resize(1200, 1000);
+    m_frame = new newHolderInfoFormLO(m_tabs, QStringLiteral("00"));
+    m_tabs->addTab(m_frame, QStringLiteral("    股东基本概况"));
+    m_tabs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+}
+
+void TestWebOverview::cleanupTestCase()
+{
+    delete m_tabs;
+    delete m_prompts;
+    fixtures::closeCompanyDatabase();
+}
+
+void TestWebOverview::screenshot(const QString &name)
+{
+    // Charts animate: wait until every chart on screen has finished drawing.
+    for (WebAxWidget *view : m_tabs->findChildren<WebAxWidget *>()) {
+        if (!view->isVisible() || !view->isPageLoaded())
+            continue;
+        QVERIFY(waitFor([&] {
+            bool done = false, finished = false;
+            view->page()->runJavaScript(QStringLiteral("window.LumoChart ? LumoChart.finished() : true"),
+                                        [&](const QVariant &v) {
+                                            finished = v.toBool();
+                                            done = true;
+                                        });
+            waitFor([&] { return done; });
+            return finished;
+        }));
+    }
+    QTest::qWait(100);
+    QVERIFY(m_tabs->grab().save(testutil::outputDir("overview") + "/" + name + ".png"));
+}
+
+void TestWebOverview::periodsAndFigures()
+{
+    // Imported dates newest first, the newest chosen.
+    QCOMPARE(frame()->periodList(), QStringList({kNew, kOld, kOldest}));
+    QCOMPARE(periodCombo()->count(), 3);
+    QCOMPARE(periodCombo()->currentText(), kNew);
+    QCOMPARE(button("btnAnalyzeArea")->text(), kNew + QStringLiteral("期 股东概况分析"));
+    QCOMPARE(button("btnHolderList")->text(), kNew + QStringLiteral("期 股东列表"));
+    QVERIFY(button("btnHolderRelationShip")->isHidden());
+    QVERIFY(!button("btnAnalyzeArea")->isHidden());
+    QVERIFY(!button("btnGroupInfo")->isHidden());
+    QVERIFY(button("btnHolderTypeStatistics")->isHidden());
+    QVERIFY(button("btnHolderList")->isHidden());
+
+    // The figures are the query's, formatted.
+    auto *area = frame()->analyzeArea();
+    QVERIFY(area);
+    dbNewHolderInfo db;
+    const QStringList f = db.getHolderCountAndRatioByDate(kNew);
+    QCOMPARE(text(area, "lblBigHolderCount"), formatThousands(f.value(2), 0));
+    QCOMPARE(text(area, "lblBigHolderCount"), QStringLiteral("1,000,000"));
+    QCOMPARE(text(area, "lblBigHolderRatio"), f.value(3) + "%");
+    QCOMPARE(text(area, "lblControlHolderCount"), QStringLiteral("250,000"));
+    QCOMPARE(text(area, "lblControlHolderRatio"), QStringLiteral("25.00%"));
+    QCOMPARE(text(area, "lblCreditHolderCount"), formatThousands(f.value(0), 0));
+    QCOMPARE(text(area, "lblCreditHolderRatio"), f.value(1) + "%");
+    QCOMPARE(text(area, "lblTotalAccountCount"), QStringLiteral("1,234"));
+    auto *groups = frame()->groupInfo();
+    QVERIFY(groups);
+    QVERIFY(groups->findChild<QLabel *>()->text().contains(QStringLiteral("暂未提供")));
+}
+
+void TestWebOverview::pieChart()
+{
+    auto *area = frame()->analyzeArea();
+    WebAxWidget *view = area->chartView();
+    QJsonObject chart;
+    QVERIFY(waitFor([&] {
+        chart = readBack(view);
+        return !chart.isEmpty();
+    }));
+    QCOMPARE(chart.value("type").toString(), QStringLiteral("pie"));
+    QCOMPARE(strings(chart.value("names")), QStringList({QStringLiteral("其他股东"), QStringLiteral("控股股东")}));
+    QCOMPARE(strings(chart.value("values")), QStringList({"750000", "250000"}));
+    // The loading hint goes once the chart is drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(frame()->findChild<QLabel *>(QStringLiteral("lblInfo"))->isHidden(), kTimeout);
+    QVERIFY(m_prompts->codes().isEmpty());
+    screenshot("page1-analysis-and-groups");
+}
+
+void TestWebOverview::lazyLoadingAndRefresh()
+{
+    auto *area = frame()->analyzeArea();
+    auto *groups = frame()->groupInfo();
+    const int areaLoads = area->loadCount(), groupLoads = groups->loadCount();
+    QVERIFY(!frame()->classStatistics());
+    QVERIFY(!frame()->regionStatistics());
+
+    // A new period on page 1 refreshes page 1 only, once each.
+    QSignalSpy pie(area, &newholderinfoformlo_AnalyzeArea::pieChartDrawn);
+    periodCombo()->setCurrentIndex(1);
+    QCOMPARE(area->loadCount(), areaLoads + 1);
+    QCOMPARE(groups->loadCount(), groupLoads + 1);
+    QCOMPARE(area->getAnalyzeDate(), kOld);
+    QCOMPARE(pie.count(), 1);
+    QVERIFY(!frame()->classStatistics());
+    QCOMPARE(button("btnHolderRelation")->text(), kOld + QStringLiteral("期 股东关联关系"));
+    QCOMPARE(text(area, "lblControlHolderCount"), QStringLiteral("100,000"));
+    QJsonObject chart;
+    QVERIFY(waitFor([&] {
+        chart = readBack(area->chartView());
+        return strings(chart.value("values")) == QStringList({"900000", "100000"});
+    }));
+
+    // Page 2 is created for the new period and loads once.
+    QTest::mouseClick(button("btnClassificationStatistics"), Qt::LeftButton);
+    QCOMPARE(frame()->currentPage(), 2);
+    auto *types = frame()->classStatistics();
+    auto *regions = frame()->regionStatistics();
+    QVERIFY(types && regions);
+    QCOMPARE(types->getAnalyzeDate(), kOld);
+    QCOMPARE(regions->getAnalyzeDate(), kOld);
+    QCOMPARE(types->loadCount(), 1);
+    QCOMPARE(regions->loadCount(), 1);
+    QVERIFY(button("btnAnalyzeArea")->isHidden());
+    QVERIFY(!button("btnHolderRegionStatistics")->isHidden());
+
+    // Back to page 1, and the same page twice: nothing reloads.
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    QCOMPARE(area->loadCount(), areaLoads + 1);
+    QCOMPARE(groups->loadCount(), groupLoads + 1);
+    QCOMPARE(pie.count(), 1);
+
+    // A period change on page 1 leaves page 2 alone until it is shown again.
+    periodCombo()->setCurrentIndex(0);
+    QCOMPARE(area->loadCount(), areaLoads + 2);
+    QCOMPARE(types->loadCount(), 1);
+    QCOMPARE(types->getAnalyzeDate(), kOld);
+    QTest::mouseClick(button("btnClassificationStatistics"), Qt::LeftButton);
+    QCOMPARE(types->getAnalyzeDate(), kNew);
+    QCOMPARE(types->loadCount(), 2);
+    QCOMPARE(regions->loadCount(), 2);
+    QCOMPARE(area->loadCount(), areaLoads + 2);
+
+    // Pages 3 and 4 are created on their first visit with the current period.
+    QVERIFY(!frame()->holderList());
+    QTest::mouseClick(button("btnHolderDetail"), Qt::LeftButton);
+    QVERIFY(frame()->holderList());
+    QCOMPARE(frame()->holderList()->getAnalyzeDate(), kNew);
+    QVERIFY(button("btnHolderTypeStatistics")->isHidden());
+    screenshot("page4-holder-list");
+    QMetaObject::invokeMethod(frame(), "on_btnHolderRelationShip_clicked");
+    QVERIFY(frame()->holderRelation());
+    QCOMPARE(frame()->holderRelation()->getAnalyzeDate(), kNew);
+    screenshot("page3-holder-relations");
+    QTest::mouseClick(button("btnClassificationStatistics"), Qt::LeftButton);
+    QCOMPARE(types->loadCount(), 2);
+
+    // The holder list notices a period change made on another page when it is shown again.
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    periodCombo()->setCurrentIndex(1);
+    QCOMPARE(frame()->holderList()->getAnalyzeDate(), kNew);
+    QCOMPARE(types->getAnalyzeDate(), kNew);
+    QTest::mouseClick(button("btnHolderDetail"), Qt::LeftButton);
+    QCOMPARE(frame()->holderList()->getAnalyzeDate(), kOld);
+    periodCombo()->setCurrentIndex(0);
+    QCOMPARE(frame()->holderList()->getAnalyzeDate(), kNew);
+}
+
+void TestWebOverview::statisticsAndMap()
+{
+    QTest::mouseClick(button("btnClassificationStatistics"), Qt::LeftButton);
+    QCOMPARE(periodCombo()->currentText(), kNew);
+    auto *types = frame()->classStatistics();
+    auto *regions = frame()->regionStatistics();
+
+    // Holder types: one row per type with holdings, the figures of the query.
+    dbNewHolderInfo db;
+    const QList<QCOM_HolderStatisticsItem *> expected = db.getHolderTypeClassStatisticsList(kNew, "0");
+    auto *table = types->findChild<QTableWidget *>(QStringLiteral("twClassStatistics"));
+    QStringList want, got;
+    for (const QCOM_HolderStatisticsItem *r : expected) {
+        if (r->totalCount != "0")
+            want << QStringList({r->name, r->holderCount, r->totalCount, r->totalRatio}).join('|');
+    }
+    qDeleteAll(expected);
+    for (int row = 0; row < table->rowCount(); ++row)
+        got << QStringList({table->item(row, 1)->text(), table->item(row, 2)->text(), table->item(row, 3)->text(),
+                            QString::number(table->item(row, 4)->data(Qt::DisplayRole).toDouble(), 'f', 2)})
+                   .join('|');
+    QCOMPARE(got, want);
+
+    // Regions: the table holds the regions with holdings, the map their holder counts.
+    auto *regionTable = regions->findChild<QTableWidget *>(QStringLiteral("twRegionStatistics"));
+    QMap<QString, QString> shares;
+    for (int row = 0; row < regionTable->rowCount(); ++row)
+        shares.insert(regionTable->item(row, 0)->text(), regionTable->item(row, 2)->text());
+    QCOMPARE(shares.value(QStringLiteral("广东")), QStringLiteral("250000"));
+    QCOMPARE(shares.value(QStringLiteral("北京")), QStringLiteral("400000"));
+    QVERIFY(!shares.contains(QStringLiteral("浙江"))); // no holding on this date
+
+    QJsonObject map;
+    QVERIFY(waitFor([&] {
+        map = readBack(regions->chartView());
+        return !map.isEmpty() && strings(map.value("names")).contains(QStringLiteral("北京"));
+    }));
+    QCOMPARE(map.value("type").toString(), QStringLiteral("map"));
+    const QStringList names = strings(map.value("names"));
+    const QStringList values = strings(map.value("values"));
+    QCOMPARE(names.first(), QStringLiteral("广东")); // most holders first
+    QCOMPARE(values.first(), QStringLiteral("2"));
+    QCOMPARE(names.last(), QStringLiteral("南海诸岛"));
+    QVERIFY(!names.contains(QStringLiteral("港澳台")));
+    QVERIFY(!names.contains(QStringLiteral("其它")));
+    QCOMPARE(values.at(names.indexOf(QStringLiteral("香港"))), QStringLiteral("1"));
+    screenshot("page2-statistics");
+
+    // Choosing persons only: the table and the map follow.
+    auto *typeBox = regions->findChild<QComboBox *>(QStringLiteral("cbxHolderType"));
+    QSignalSpy drawn(regions, &RegionStatisticsForm::mapChartDrawn);
+    typeBox->lineEdit()->setText(QStringLiteral("个人"));
+    QCOMPARE(regions->typeCodeText(), QStringLiteral("'02'"));
+    QCOMPARE(drawn.count(), 1);
+    QVERIFY(waitFor([&] {
+        map = readBack(regions->chartView());
+        return strings(map.value("names")).value(0) == QStringLiteral("广东");
+    }));
+    QCOMPARE(regionTable->item(0, 0)->text(), QStringLiteral("广东"));
+    for (int row = 0; row < regionTable->rowCount(); ++row)
+        QVERIFY(regionTable->item(row, 0)->text() != QStringLiteral("北京"));
+    // Nothing chosen: an empty table and an empty map.
+    typeBox->lineEdit()->setText(QString());
+    QCOMPARE(regionTable->rowCount(), 0);
+    QVERIFY(waitFor([&] { return strings(readBack(regions->chartView()).value("names")).isEmpty(); }));
+    QVERIFY(m_prompts->codes().isEmpty());
+}
+
+// Both statistics export what the table shows: the ticked holder types numbered without gaps,
+// every region with its running number as text.
+void TestWebOverview::statisticsExports()
+{
+    QTest::mouseClick(button("btnClassificationStatistics"), Qt::LeftButton);
+    auto *types = frame()->classStatistics();
+    auto *table = types->findChild<QTableWidget *>(QStringLiteral("twClassStatistics"));
+    QCOMPARE(table->rowCount(), 3);
+    auto box = [&](int row) { return qobject_cast<QCheckBox *>(table->cellWidget(row, 0)); };
+    auto *all = types->findChild<QCheckBox *>(QStringLiteral("cbAllSelected"));
+    QVERIFY(all->isChecked());
+    box(1)->click();
+    QVERIFY(!box(1)->isChecked());
+    QVERIFY(!all->isChecked());
+
+    const QString typesPath = m_dir.path() + "/types.xlsx";
+    m_prompts->clear();
+    m_prompts->chooseNext(typesPath);
+    m_prompts->answerNext(PROMPT_CANCEL); // "确    定", do not open the file
+    QTest::mouseClick(types->findChild<QToolButton *>(QStringLiteral("btnExportExcel")), Qt::LeftButton);
+    QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+    Xlsx::Document book(typesPath);
+    QVERIFY(book.isLoadPackage());
+    QCOMPARE(book.sheetNames(), QStringList{kNew + QStringLiteral("期 股东性质分类统计")});
+    QCOMPARE(book.read(1, 1).toString(), QStringLiteral("序号"));
+    QCOMPARE(book.read(1, 2).toString(), QStringLiteral("股东性质"));
+    QCOMPARE(book.read(2, 1).toLongLong(), 1LL);
+    QCOMPARE(book.read(3, 1).toLongLong(), 2LL);
+    QCOMPARE(book.read(2, 2).toString(), table->item(0, 7)->text());
+    QCOMPARE(book.read(3, 2).toString(), table->item(2, 7)->text());
+    QCOMPARE(book.read(2, 4).toLongLong(), table->item(0, 3)->text().toLongLong());
+    QVERIFY(book.read(4, 1).isNull());
+
+    // Nothing ticked: nothing is written.
+    box(0)->click();
+    box(2)->click();
+    m_prompts->clear();
+    QTest::mouseClick(types->findChild<QToolButton *>(QStringLiteral("btnExportExcel")), Qt::LeftButton);
+    QCOMPARE(m_prompts->codes(), QStringList{"E0009"});
+    QVERIFY(m_prompts->fileDialogs.isEmpty());
+
+    auto *regions = frame()->regionStatistics();
+    auto *typeBox = regions->findChild<QComboBox *>(QStringLiteral("cbxHolderType"));
+    typeBox->lineEdit()->setText(QStringLiteral("全部"));
+    auto *regionTable = regions->findChild<QTableWidget *>(QStringLiteral("twRegionStatistics"));
+    // A file that cannot be written is reported, not announced as exported.
+    m_prompts->clear();
+    m_prompts->chooseNext(m_dir.path() + "/no such folder/regions.xlsx");
+    QTest::mouseClick(regions->findChild<QToolButton *>(QStringLiteral("btnExportExcel")), Qt::LeftButton);
+    QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
+
+    const QString regionsPath = m_dir.path() + "/regions.xlsx";
+    m_prompts->clear();
+    m_prompts->chooseNext(regionsPath);
+    m_prompts->answerNext(PROMPT_CANCEL);
+    QTest::mouseClick(regions->findChild<QToolButton *>(QStringLiteral("btnExportExcel")), Qt::LeftButton);
+    QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+    Xlsx::Document regionBook(regionsPath);
+    QVERIFY(regionBook.isLoadPackage());
+    QCOMPARE(regionBook.read(1, 3).toString(), QStringLiteral("股东\n数量(个)"));
+    for (int row = 0; row < regionTable->rowCount(); ++row) {
+        QCOMPARE(regionBook.read(row + 2, 1), QVariant(QString::number(row + 1)));
+        QCOMPARE(regionBook.read(row + 2, 2).toString(), regionTable->item(row, 0)->text());
+        QCOMPARE(regionBook.read(row + 2, 4).toLongLong(), regionTable->item(row, 2)->text().toLongLong());
+    }
+    QVERIFY(regionBook.read(regionTable->rowCount() + 2, 1).isNull());
+    // The chosen folder is remembered for the next export.
+    QCOMPARE(dbNewHolderInfo().getFileUrl("1"), m_dir.path() + "/");
+}
+
+// A period whose totals row holds no share total: no ratio is made up, the pie says why it is
+// empty.
+void TestWebOverview::periodWithoutShareTotal()
+{
+    const QString date = QStringLiteral("2025-09-30");
+    QVERIFY(fixtures::workRun("INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, "
+                              "totalCount, currentRank, holderId) VALUES ('C1', '股东1', ?, ?, 1000, 1, 1)",
+                              {date, kStock}));
+    QVERIFY(fixtures::workRun("INSERT INTO holdingTotalInfoTable (currentAnalyzeDate, stockCode, totalCount, "
+                              "totalAccountCount) VALUES (?, ?, 0, 1)", {date, kStock}));
+    m_prompts->clear();
+    newholderinfoformlo_AnalyzeArea area(date, nullptr);
+    QSignalSpy drawn(&area, &newholderinfoformlo_AnalyzeArea::pieChartDrawn);
+    area.resize(884, 360);
+    area.show();
+    QCOMPARE(text(&area, "lblBigHolderCount"), QStringLiteral("1,000"));
+    QCOMPARE(text(&area, "lblBigHolderRatio"), QStringLiteral("--"));
+    QVERIFY(!text(&area, "lblControlHolderRatio").contains("inf") && !text(&area, "lblControlHolderRatio").contains("nan"));
+    QVERIFY(drawn.wait(kTimeout));
+    QCOMPARE(m_prompts->codes(), QStringList{"I0015"});
+    QVERIFY(waitFor([&] {
+        const QJsonObject chart = readBack(area.chartView());
+        return !chart.isEmpty() && strings(chart.value("names")).isEmpty();
+    }));
+    QVERIFY(fixtures::workRun("DELETE FROM holdingDetailTable WHERE currentAnalyzeDate = ?", {date}));
+    QVERIFY(fixtures::workRun("DELETE FROM holdingTotalInfoTable WHERE currentAnalyzeDate = ?", {date}));
+}
+
+// Saving in the controlling-holder dialog updates the figures and the pie at once; closing it
+// without saving reloads nothing.
+void TestWebOverview::controllingHolderSaved()
+{
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    auto *area = frame()->analyzeArea();
+    const QString date = area->getAnalyzeDate();
+    const int loads = area->loadCount();
+    auto *setHolder = area->findChild<QToolButton *>(QStringLiteral("btnSetHolder"));
+    {
+        ScopedDialogRunner closed([](QDialog &) { return int(QDialog::Rejected); });
+        QTest::mouseClick(setHolder, Qt::LeftButton);
+    }
+    QCOMPARE(area->loadCount(), loads);
+    const QString before = fixtures::workText(
+        "SELECT controllingHolderHoldingCount FROM holdingTotalInfoTable WHERE currentAnalyzeDate = ?", {date});
+    {
+        ScopedDialogRunner saved([&](QDialog &) {
+            fixtures::workRun("UPDATE holdingTotalInfoTable SET controllingHolderHoldingCount = 300000 "
+                              "WHERE currentAnalyzeDate = ?", {date});
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(setHolder, Qt::LeftButton);
+    }
+    QCOMPARE(area->loadCount(), loads + 1);
+    QCOMPARE(text(area, "lblControlHolderCount"), QStringLiteral("300,000"));
+    const qint64 total = dbNewHolderInfo().getHolderCountByDate(date).first;
+    QVERIFY(waitFor([&] {
+        return strings(readBack(area->chartView()).value("values"))
+               == QStringList({QString::number(total - 300000), "300000"});
+    }));
+    QVERIFY(fixtures::workRun("UPDATE holdingTotalInfoTable SET controllingHolderHoldingCount = ? "
+                              "WHERE currentAnalyzeDate = ?", {before, date}));
+}
+
+// Without its chart page the area still shows the figures, and the loading hint goes.
+void TestWebOverview::missingChartPage()
+{
+    const QString page = getDataFolderPath() + "pie.html";
+    QVERIFY(QFile::rename(page, page + ".away"));
+    QLabel hint(QStringLiteral("loading"));
+    hint.show();
+    {
+        newholderinfoformlo_AnalyzeArea area(kNew, &hint);
+        QCOMPARE(text(&area, "lblControlHolderCount"), QStringLiteral("250,000"));
+        QTRY_VERIFY_WITH_TIMEOUT(hint.isHidden(), kTimeout);
+    }
+    QVERIFY(QFile::rename(page + ".away", page));
+}
+
+// The report compares a date with the one before it: the earliest date has none; otherwise the
+// user hears that the report is not available in this version.
+void TestWebOverview::wordReportChecks_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("earliest date") << kOldest << "E0033";
+    QTest::newRow("newest date") << kNew << "";
+}
+
+void TestWebOverview::wordReportChecks()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, code);
+    newholderinfoformlo_AnalyzeArea area(date, nullptr);
+    m_prompts->clear();
+    QTest::mouseClick(area.findChild<QToolButton *>(QStringLiteral("btnExportWord")), Qt::LeftButton);
+    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(m_prompts->messages.first().code, code);
+    if (code.isEmpty())
+        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+    QVERIFY(m_prompts->fileDialogs.isEmpty());
+}
+
+// The main window opens the overview as tab 0 and refreshes its groups when tab 0 comes back.
+void TestWebOverview::mainWindowOpensOverview()
+{
+    registerBuiltInPages();
+    MainWindow::setStartDelay(-1);
+    MainWindow::setStartupRequestsEnabled(false);
+    MainWindow *w = MainWindow::getInstance();
+    QMetaObject::invokeMethod(w, "initMain");
+    QCOMPARE(w->tabs()->tabText(0), QStringLiteral("    股东基本概况"));
+    auto *overview = qobject_cast<newHolderInfoFormLO *>(w->tabs()->widget(0));
+    QVERIFY(overview);
+    QCOMPARE(overview->periodList().value(0), kNew);
+    auto *groups = overview->groupInfo();
+    QVERIFY(groups);
+    const int loads = groups->loadCount();
+    auto *other = new QWidget;
+    w->tabs()->addTab(other, QStringLiteral("其他"));
+    w->tabs()->setCurrentIndex(1);
+    w->tabs()->setCurrentIndex(0);
+    QCOMPARE(groups->loadCount(), loads + 1);
+
+    // Without register data the tile says so and opens data management instead.
+    QVERIFY(fixtures::workRun("DELETE FROM holdingDetailTable"));
+    m_prompts->clear();
+    w->doLatestShareholderProfile();
+    QCOMPARE(m_prompts->codes(), QStringList{"I0023"});
+    QVERIFY(!qobject_cast<newHolderInfoFormLO *>(w->tabs()->widget(0)));
+    delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+LUMO_TEST_MAIN(TestWebOverview)
+#include "tst_web_overview.moc"
