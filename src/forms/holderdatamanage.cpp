@@ -5,7 +5,6 @@
 #include "holderaccountimporthbpopform.h"
 #include "forms/editdetailformlo.h"
 #include "framer/tabhost.h"
-#include "popForm/actualholdersetform.h"
 
 #include "DBSrc/dbfundproductinfotable.h"
 #include "InterfaceHttps/lumofundproduct.h"
@@ -210,13 +209,10 @@ void holderDataManage::fillRows(int upTo)
         auto *detail = new QPushButton(QStringLiteral("编辑明细"), cell);
         detail->setObjectName(QStringLiteral("editDetail_") + date);
         connect(detail, &QPushButton::clicked, this, [this, date] { editDetail(date); });
-        auto *controlling = new QPushButton(QStringLiteral("控股股东"), cell);
-        controlling->setObjectName(QStringLiteral("setActualHolder_") + date);
-        connect(controlling, &QPushButton::clicked, this, [this, date] { setActualHolder(date); });
         auto *del = new QPushButton(QStringLiteral("删除"), cell);
         del->setObjectName(QStringLiteral("delete_") + date);
         connect(del, &QPushButton::clicked, this, [this, date] { deleteInfo(date); });
-        for (QPushButton *b : {detail, edit, controlling, del}) {
+        for (QPushButton *b : {detail, edit, del}) {
             b->setCursor(Qt::PointingHandCursor);
             layout->addWidget(b);
         }
@@ -321,15 +317,6 @@ void holderDataManage::editDetail(const QString &strDate)
         QWidget *page = openOrReuseTab(mainTabWidget, title, [&] { return new EditDetailFormLo(strDate, mainTabWidget); });
         mainTabWidget->setTabToolTip(mainTabWidget->indexOf(page), title);
     }
-    LOG_END("%s", "");
-}
-
-void holderDataManage::setActualHolder(const QString &strDate)
-{
-    LOG_START("Param:%s", strDate.toUtf8().constData());
-    ActualHolderSetDlg dialog(strDate);
-    if (dialog.exec() == QDialog::Accepted)
-        doSearch();
     LOG_END("%s", "");
 }
 

@@ -60,7 +60,6 @@ public slots:
     void on_delAll_clicked();
     void editCount(const QString &strDate);
     void editDetail(const QString &strDate);
-    void setActualHolder(const QString &strDate);
     void deleteInfo(const QString &strDate);
     void doDateMate(const QString &strDate);
     void cancelDateMate(const QString &strDate);
