@@ -1,6 +1,6 @@
 // The data-management page on the offscreen platform: the list of imported dates with their
 // totals and paging, deleting one date and all data through the questions, the import
-// progress widgets, and tools that are not there yet.
+// progress widgets, tools that are not there yet, and what the A, B and A+B views offer.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -137,6 +138,93 @@ private slots:
         QCOMPARE(page.totalRows(), 0);
         QCOMPARE(count("analyzeFileTable"), 0);
         QCOMPARE(count("holderInfoTable"), 0);
+    }
+
+    // An A+B company seen as the A share, the B share and the combined view. Every date lacks
+    // its account total; the A dates carry 1234 and 0 credit accounts, the B date 1234.
+    void shareClassViews_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("importPanel");
+        QTest::addColumn<bool>("mergedImport");
+        QTest::addColumn<QString>("deleteAll");
+        QTest::addColumn<bool>("creditLink");
+        QTest::addColumn<QStringList>("rowLinks");
+        QTest::addColumn<bool>("red");
+        const QStringList edit{"editDetail_", "editCount_", "delete_"};
+        QTest::newRow("A share") << "000001" << 2 << true << true << "清空A股数据" << true << edit << true;
+        QTest::newRow("B share") << "200001" << 1 << true << false << "清空B股数据" << false << edit << true;
+        QTest::newRow("A+B") << "" << 3 << false << false << "清空数据" << false << QStringList{"mate_"} << false;
+    }
+    void shareClassViews()
+    {
+        QFETCH(QString, current);
+        QFETCH(int, rows);
+        QFETCH(bool, importPanel);
+        QFETCH(bool, mergedImport);
+        QFETCH(QString, deleteAll);
+        QFETCH(bool, creditLink);
+        QFETCH(QStringList, rowLinks);
+        QFETCH(bool, red);
+        m_config.shareStructure = "2";
+        m_config.aShareCode = "000001";
+        m_config.bShareCode = "200001";
+        m_config.currentStockCode = current;
+        QVERIFY(fixtures::seedRegister("000001", "2020-06-30", {fixtures::holderRow("甲", "4000")}));
+        QVERIFY(fixtures::seedRegister("000001", "2020-03-31", {fixtures::holderRow("甲", "4000")}));
+        QVERIFY(fixtures::seedRegister("200001", "2020-06-30", {fixtures::holderRow("乙", "500")}));
+        QSqlQuery q(g_workDb);
+        QVERIFY(q.exec("UPDATE holdingTotalInfoTable SET totalAccountCount = 0, creditAccountCount = "
+                       "CASE currentAnalyzeDate WHEN '2020-06-30' THEN 1234 ELSE 0 END"));
+        QTabWidget tabs;
+        holderDataManage page("00", &tabs);
+        auto visible = [&](const char *name) { return page.findChild<QWidget *>(name)->isVisibleTo(&page); };
+        QCOMPARE(visible("widget_Head"), importPanel);
+        QCOMPARE(visible("btnImportFile"), importPanel);
+        QCOMPARE(visible("btnDataIO"), importPanel);
+        QCOMPARE(visible("btnGroupManage"), importPanel);
+        QCOMPARE(visible("abInfoWidget"), !importPanel);
+        QCOMPARE(visible("btnImportHB"), mergedImport);
+        QCOMPARE(visible("lblHint"), red);
+        QVERIFY(visible("delAll"));
+        QCOMPARE(page.findChild<QPushButton *>("delAll")->text(), deleteAll);
+
+        auto *table = page.findChild<QTableWidget *>("tableWidget");
+        QCOMPARE(table->rowCount(), rows);
+        QCOMPARE(table->horizontalHeaderItem(5)->text(), QString("信用户数(户)"));
+        QCOMPARE(table->item(0, 1)->foreground().color() == QColor(255, 0, 0), red);
+        // The newest row of the view has 1234 credit accounts: a link only for the A share.
+        auto *link = page.findChild<QPushButton *>("editCredit_2020-06-30");
+        QCOMPARE(bool(link), creditLink);
+        QCOMPARE(creditLink ? link->text() : table->item(0, 5)->text(), QString("1,234"));
+        QVERIFY(!page.findChild<QPushButton *>("editCredit_2020-03-31"));
+        const int dated = table->rowCount() - 1; // the oldest row, 2020-03-31 or the B date
+        if (current != "200001")
+            QCOMPARE(table->item(dated, 5)->text(), QString("0"));
+        QWidget *actions = table->cellWidget(0, 6);
+        QStringList offered;
+        for (QPushButton *b : actions->findChildren<QPushButton *>())
+            offered << b->objectName().section('_', 0, 0) + '_';
+        offered.sort();
+        rowLinks.sort();
+        QCOMPARE(offered, rowLinks);
+        if (creditLink) {
+            ScriptedPromptHandler prompts;
+            link->click();
+            QCOMPARE(prompts.messages.size(), 1); // no credit-holder page built in
+            holderDataManage::createCreditHolderPage = [](const QString &date, QTabWidget *, const QString &plate) {
+                auto *w = new QWidget;
+                w->setObjectName(date + '/' + plate);
+                return w;
+            };
+            link->click();
+            link->click();
+            holderDataManage::createCreditHolderPage = nullptr;
+            QCOMPARE(tabs.count(), 1);
+            QCOMPARE(tabs.tabText(0), QString("【2020-06-30期】 信用股东 "));
+            QCOMPARE(tabs.widget(0)->objectName(), QString("2020-06-30/00"));
+        }
     }
 
     // A tool that is not built in reports so instead of doing nothing.

@@ -18,8 +18,10 @@
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
+#include "common/TextHelpers.h"
 #include "common/constants.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,11 +33,39 @@ std::function<void(QWidget *)> holderDataManage::openGroupManage;
 std::function<void(QWidget *)> holderDataManage::openDataIO;
 std::function<void(QWidget *)> holderDataManage::openFileLibrary;
 std::function<void(QWidget *)> holderDataManage::openMergedImport;
+std::function<QWidget *(const QString &, QTabWidget *, const QString &)> holderDataManage::createCreditHolderPage;
 
 namespace {
 const int kFirstPage = 40;
 const int kMorePerPage = 15;
-const char *const kColumns[] = {"序号", "名册日期", "文件名称", "总股本(股)", "总户数(户)", "操作"};
+const char *const kColumns[] = {"序号", "股东期数", "数据文件", "总股本(股)", "总户数(户)", "信用户数(户)", "操作"};
+const int kCreditColumn = 5;
+
+// Which share class the page works on: credit accounts belong to the A share (or to a company
+// with A shares only), so only there the credit count opens the credit holders.
+enum class CreditCell { Link, Plain, Empty };
+CreditCell creditCellKind(bool creditAdmitted)
+{
+    if (creditAdmitted)
+        return CreditCell::Link;
+    if (!g_appConfig)
+        return CreditCell::Empty;
+    const QString &structure = g_appConfig->shareStructure;
+    if (structure == QLatin1String("1") || structure == QLatin1String("2"))
+        return CreditCell::Plain; // B shares only, the B view, and the combined A+B view
+    return CreditCell::Empty;
+}
+
+QString deleteAllText()
+{
+    if (g_appConfig && g_appConfig->shareStructure == QLatin1String("2")) {
+        if (g_appConfig->currentStockCode == g_appConfig->aShareCode)
+            return QStringLiteral("清空A股数据");
+        if (g_appConfig->currentStockCode == g_appConfig->bShareCode)
+            return QStringLiteral("清空B股数据");
+    }
+    return QStringLiteral("清空数据");
+}
 } // namespace
 
 holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidget *parent)
@@ -103,8 +133,6 @@ void holderDataManage::doInit()
 {
     LOG_START("%s", "");
     flow.loadContext();
-    // The merged import joins ordinary and credit accounts, which only the A share has.
-    ui->btnImportHB->setVisible(flow.importer.creditAdmitted());
     const bool shanghai = flow.marketCode == 4;
     const QString city = shanghai ? QStringLiteral("上海") : QStringLiteral("深圳");
     ui->lblInfo1->setText(QStringLiteral("请导入从中登结算") + city + QStringLiteral("分公司下载的股东数据文件"));
@@ -114,22 +142,31 @@ void holderDataManage::doInit()
     ui->lblInfo4->setText(shanghai ? QStringLiteral("分析流通股东情况，推荐导入t2（100）后覆盖导入t3（100）数据文件")
                                    : QStringLiteral("分析流通股东情况，推荐导入02数据文件"));
     ui->lblInfo7->setText(QStringLiteral("声明：导入的股东数据文件只在本机使用，不会上传服务器，也无法在其他电脑共享"));
-    if (isABMode()) {
-        // The combined view has no stock code to store a register under: imports belong to
-        // the A and B views.
-        ui->btnImportFile->hide();
-        ui->btnImportHB->hide();
-        auto *notice = new QLabel(QStringLiteral("温馨提示：AB股匹配页面不能进行股东名册数据导入功能，请切换至A股、B股页面进行股东"
-                                                 "名册的数据导入、数据备份管理等操作；"),
-                                  this);
-        notice->setObjectName(QStringLiteral("lblABInfo"));
-        notice->setStyleSheet(QStringLiteral("color:rgb(233,178,29);font-size:12px;font-family:'") + FONT_FAMILY
-                              + QStringLiteral("';"));
-        ui->verticalLayout->insertWidget(0, notice);
-    }
+    applyShareClassLayout();
     initComboboxValue();
     setAnalyzeList(true);
     LOG_END("%s", "");
+}
+
+void holderDataManage::applyShareClassLayout()
+{
+    const bool ab = isABMode();
+    // The combined view has no stock code to store a register under: imports, backups and the
+    // other tools belong to the A and B views, so the whole import panel gives way to a notice.
+    ui->widget_Head->setVisible(!ab);
+    ui->btnImportFile->setVisible(!ab);
+    ui->abInfoWidget->setVisible(ab);
+    ui->lblABInfo->setText(QStringLiteral("温馨提示：AB股匹配页面不能进行股东名册数据导入功能，请切换至A股、B股页面进行股东"
+                                          "名册的数据导入、数据备份管理等操作；"));
+    ui->lblABInfo->setStyleSheet(QStringLiteral("color:rgb(233,178,29);font-size:12px;font-family:'") + FONT_FAMILY
+                                 + QStringLiteral("';"));
+    // The merged import joins ordinary and credit accounts, which only the A share has.
+    ui->btnImportHB->setVisible(!ab && flow.importer.creditAdmitted());
+    ui->delAll->setText(deleteAllText());
+    ui->delAll->setCursor(Qt::PointingHandCursor);
+    ui->lblHint->setStyleSheet(QStringLiteral("color:rgb(85,85,85);font-size:12px;font-family:'") + FONT_FAMILY
+                               + QStringLiteral("';"));
+    ui->lblHint->hide();
 }
 
 void holderDataManage::initComboboxValue()
@@ -158,8 +195,11 @@ void holderDataManage::setAnalyzeList(bool reload)
     totalRowCount = analyzeList.size();
     shownRowCount = 0;
     allRowsShown = false;
+    blankTotalsCount = 0;
     ui->tableWidget->setRowCount(0);
     fillRows(kFirstPage);
+    dbHolderDataManage store;
+    ui->delAll->setVisible(store.importFileCount() != 0);
     LOG_END("%s", "");
 }
 
@@ -181,10 +221,45 @@ void holderDataManage::fillRows(int upTo)
                                    item->totalCount, item->totalAccountCount};
         for (int c = 0; c < cells.size(); ++c)
             ui->tableWidget->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+        const QString date = item->currentAnalyzeDate;
+        const QString credit = item->creditAccountCount.trimmed();
+        switch (creditCellKind(flow.importer.creditAdmitted())) {
+        case CreditCell::Link:
+            if (credit != QLatin1String("0")) {
+                auto *box = new QWidget(ui->tableWidget);
+                auto *boxLayout = new QHBoxLayout(box);
+                boxLayout->setContentsMargins(3, 3, 3, 3);
+                boxLayout->addStretch();
+                auto *link = new QPushButton(formatThousands(credit), box);
+                link->setObjectName(QStringLiteral("editCredit_") + date);
+                link->setCursor(Qt::PointingHandCursor);
+                connect(link, &QPushButton::clicked, this, [this, date] { editCredit(date); });
+                boxLayout->addWidget(link);
+                ui->tableWidget->setCellWidget(i, kCreditColumn, box);
+                break;
+            }
+            Q_FALLTHROUGH();
+        case CreditCell::Plain: {
+            auto *plain = new QTableWidgetItem(formatThousands(credit));
+            plain->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            ui->tableWidget->setItem(i, kCreditColumn, plain);
+            break;
+        }
+        case CreditCell::Empty:
+            break;
+        }
+        // A date without its totals is shown red until they are set. The combined view lists
+        // matched dates whose totals come from both classes, so it marks nothing.
+        if (!isABMode() && item->hasBlankTotalCount == QLatin1String("1")) {
+            ++blankTotalsCount;
+            for (int c = 0; c <= kCreditColumn; ++c) {
+                if (QTableWidgetItem *plainItem = ui->tableWidget->item(i, c))
+                    plainItem->setForeground(QColor(255, 0, 0));
+            }
+        }
         auto *cell = new QWidget(ui->tableWidget);
         auto *layout = new QHBoxLayout(cell);
         layout->setContentsMargins(2, 0, 2, 0);
-        const QString date = item->currentAnalyzeDate;
         if (isABMode()) {
             // An unmatched date offers its pairing, a matched (combined) date the undoing.
             const bool matched = item->syncKbn != QLatin1String("0");
@@ -220,6 +295,7 @@ void holderDataManage::fillRows(int upTo)
     }
     shownRowCount = qMax(shownRowCount, end);
     allRowsShown = shownRowCount >= totalRowCount;
+    ui->lblHint->setVisible(blankTotalsCount >= 1);
     ui->lblRowCount->setText(QStringLiteral("显示至") + QString::number(shownRowCount) + QStringLiteral("条") +
                              QStringLiteral(" / ") + QStringLiteral("共") + QString::number(totalRowCount) +
                              QStringLiteral("条"));
@@ -315,6 +391,20 @@ void holderDataManage::editDetail(const QString &strDate)
         // The shell refreshes an editor tab by this title's ending "编辑明细".
         const QString title = QStringLiteral("【") + strDate + QStringLiteral("期】 编辑明细 ");
         QWidget *page = openOrReuseTab(mainTabWidget, title, [&] { return new EditDetailFormLo(strDate, mainTabWidget); });
+        mainTabWidget->setTabToolTip(mainTabWidget->indexOf(page), title);
+    }
+    LOG_END("%s", "");
+}
+
+void holderDataManage::editCredit(const QString &strDate)
+{
+    LOG_START("Param:%s", strDate.toUtf8().constData());
+    if (!createCreditHolderPage || !mainTabWidget) {
+        runTool({}, QStringLiteral("信用股东"));
+    } else {
+        const QString title = QStringLiteral("【") + strDate + QStringLiteral("期】 信用股东 ");
+        QWidget *page = openOrReuseTab(mainTabWidget, title,
+                                       [&] { return createCreditHolderPage(strDate, mainTabWidget, belongsPlate); });
         mainTabWidget->setTabToolTip(mainTabWidget->indexOf(page), title);
     }
     LOG_END("%s", "");

@@ -44,6 +44,8 @@ public:
 
     // Tools that other pages provide; an empty hook reports that the tool is not available.
     static std::function<void(QWidget *page)> openGroupManage, openDataIO, openFileLibrary, openMergedImport;
+    // The credit-holder page of one register date, opened as a tab from the credit-count link.
+    static std::function<QWidget *(const QString &date, QTabWidget *tabs, const QString &plate)> createCreditHolderPage;
 
 signals:
     void sendPersonCenterSignalFromSub();
@@ -60,6 +62,7 @@ public slots:
     void on_delAll_clicked();
     void editCount(const QString &strDate);
     void editDetail(const QString &strDate);
+    void editCredit(const QString &strDate);
     void deleteInfo(const QString &strDate);
     void doDateMate(const QString &strDate);
     void cancelDateMate(const QString &strDate);
@@ -68,6 +71,7 @@ public slots:
 
 private:
     void fillRows(int upTo);
+    void applyShareClassLayout();
     void runTool(const std::function<void(QWidget *)> &tool, const QString &name);
 
     Ui::holderDataManage *ui;
@@ -79,6 +83,7 @@ private:
     int totalRowCount = 0;
     int shownRowCount = 0;
     bool allRowsShown = false;
+    int blankTotalsCount = 0; // rows filled since the last reload whose date lacks totals
     LumoFundProduct *fundProduct = nullptr;
     LumoStockPriceHttp *stockPriceHttp = nullptr;
     LumoTradMtMarginData *tradMtMarginData = nullptr;
