@@ -79,6 +79,9 @@ private slots:
         m_config.belongsPlate = plate;
         holderDataManageFormLO frame(nullptr, plate);
         QCOMPARE(frame.findChild<QLabel *>("lblInfo1")->text(), first);
+        // Nothing imported yet: nothing to delete and no totals to ask for.
+        QVERIFY(!frame.findChild<QPushButton *>("delAll")->isVisibleTo(&frame));
+        QVERIFY(!frame.findChild<QLabel *>("lblHint")->isVisibleTo(&frame));
         QVERIFY(frame.findChild<QPushButton *>("btnImportFile")->isVisibleTo(&frame));
         QVERIFY(!frame.findChild<QProgressBar *>("wImportProgressBar")->isVisibleTo(&frame));
     }
@@ -144,6 +147,7 @@ private slots:
     // its account total; the A dates carry 1234 and 0 credit accounts, the B date 1234.
     void shareClassViews_data()
     {
+        QTest::addColumn<QString>("structure");
         QTest::addColumn<QString>("current");
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("importPanel");
@@ -153,12 +157,14 @@ private slots:
         QTest::addColumn<QStringList>("rowLinks");
         QTest::addColumn<bool>("red");
         const QStringList edit{"editDetail_", "editCount_", "delete_"};
-        QTest::newRow("A share") << "000001" << 2 << true << true << "清空A股数据" << true << edit << true;
-        QTest::newRow("B share") << "200001" << 1 << true << false << "清空B股数据" << false << edit << true;
-        QTest::newRow("A+B") << "" << 3 << false << false << "清空数据" << false << QStringList{"mate_"} << false;
+        QTest::newRow("A share") << "2" << "000001" << 2 << true << true << "清空A股数据" << true << edit << true;
+        QTest::newRow("B share") << "2" << "200001" << 1 << true << false << "清空B股数据" << false << edit << true;
+        QTest::newRow("A+B") << "2" << "" << 3 << false << false << "清空数据" << false << QStringList{"mate_"} << false;
+        QTest::newRow("B shares only") << "1" << "200001" << 1 << true << false << "清空数据" << false << edit << true;
     }
     void shareClassViews()
     {
+        QFETCH(QString, structure);
         QFETCH(QString, current);
         QFETCH(int, rows);
         QFETCH(bool, importPanel);
@@ -167,7 +173,7 @@ private slots:
         QFETCH(bool, creditLink);
         QFETCH(QStringList, rowLinks);
         QFETCH(bool, red);
-        m_config.shareStructure = "2";
+        m_config.shareStructure = structure;
         m_config.aShareCode = "000001";
         m_config.bShareCode = "200001";
         m_config.currentStockCode = current;
