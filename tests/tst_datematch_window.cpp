@@ -18,8 +18,8 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -49,7 +49,7 @@ QStringList pairs()
 class TestDateMatchWindow : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
     void seed(const QString &stock, const QString &date, const QVector<fixtures::RegisterRow> &rows)
@@ -71,8 +71,8 @@ private slots:
         m_config.bShareCode = B;
         m_config.shareStructure = "2";
         m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         seed(A, "2020-06-28", {holderRow("甲", "300"), holderRow("乙", "800")});
         seed(B, "2020-06-30", {holderRow("甲", "500"), holderRow("丙", "20")});
         seed(B, "2020-03-31", {holderRow("丙", "20")});
@@ -84,8 +84,7 @@ private slots:
     }
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void offered_data()

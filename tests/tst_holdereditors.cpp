@@ -24,7 +24,7 @@
 #include <QTabWidget>
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <memory>
 
 void lumoInitResources();
 
@@ -92,7 +92,7 @@ int rowOf(QTableWidget *t, int column, const QString &text)
 class TestHolderEditors : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
 private slots:
@@ -108,8 +108,8 @@ private slots:
     {
         m_config = AppConfig();
         m_config.currentStockCode = kStock;
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         QVERIFY(fixtures::seedRegister(kStock, kD1, holders(range(1, 10))));
         QVERIFY(fixtures::seedRegister(kStock, kD2, holders(range(1, 45))));
         QVERIFY(fixtures::seedRegister(kStock, kD3, holders(range(1, 5) << 44)));
@@ -125,8 +125,7 @@ private slots:
     void cleanup()
     {
         ActualHolderSetDlg::chooseRange = nullptr;
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void controllingSave_data()

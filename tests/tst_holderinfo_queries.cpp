@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 const QString kAll1 = QStringLiteral("1000-01-01");
@@ -23,24 +24,21 @@ const QString kAll2 = QStringLiteral("9999-12-31");
 class TestHolderInfoQueries : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     dbHolderInfo db;
 
 private slots:
     void init()
     {
-        m_dir = new QTemporaryDir;
-        QString error;
-        QVERIFY2(!fixtures::createCompanyDatabase(m_dir->path(), &error).isEmpty(), qPrintable(error));
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         fixtures::setLoginState();
         g_appConfig->currentStockCode = fixtures::kHolderStock;
         QVERIFY(fixtures::seedHolderHistory());
     }
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
-        m_dir = nullptr;
+        m_company.reset();
     }
 
     void holderInfo_data()

@@ -15,7 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTemporaryDir>
+#include <memory>
 
 using emulator::Fault;
 using emulator::ServiceEmulator;
@@ -81,7 +81,7 @@ QString nodeText(const QCOM_NodeListInfo &n)
 class TestHolderRelation : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     ServiceEmulator *m_emu = nullptr;
     const QString m_path = ServiceEmulator::CloudBase + "/analyze/getHolderRelationInfo";
 
@@ -108,9 +108,8 @@ private slots:
 
     void init()
     {
-        m_dir = new QTemporaryDir;
-        QString error;
-        QVERIFY2(!fixtures::createCompanyDatabase(m_dir->path(), &error).isEmpty(), qPrintable(error));
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         fixtures::setLoginState();
         g_appConfig->currentStockCode = kStock;
         g_appConfig->companyName = QStringLiteral("演示科技");
@@ -130,9 +129,7 @@ private slots:
     }
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
-        m_dir = nullptr;
+        m_company.reset();
     }
 
     void queries_data()

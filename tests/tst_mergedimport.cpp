@@ -27,8 +27,8 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -237,10 +237,10 @@ Q_DECLARE_METATYPE(Form)
 class TestMergedImport : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
-    QString dir() const { return m_dir->path(); }
+    QString dir() const { return m_company->path(); }
 
     void useMarket(const QString &plate)
     {
@@ -273,14 +273,13 @@ private slots:
         m_config.currentStockName = "测试公司";
         m_config.shareStructure = "0";
         useMarket("00");
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void shenzhenEndToEnd_data()

@@ -25,7 +25,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -64,7 +64,7 @@ qint64 seed(int n, const QString &firstName = QString())
 class TestOverviewHolderList : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
     ScriptedPromptHandler *m_prompts = nullptr;
     QTabWidget *m_tabs = nullptr;
@@ -115,8 +115,8 @@ private slots:
         m_config.shareStructure = "0";
         m_config.belongsPlate = "00";
         m_config.personId = "P1";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         m_prompts = new ScriptedPromptHandler;
         m_tabs = new QTabWidget;
     }
@@ -126,8 +126,7 @@ private slots:
         m_page = nullptr;
         delete m_tabs;
         delete m_prompts;
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void paging_data()
@@ -343,8 +342,8 @@ private slots:
             for (int r : {0, 1, 2})
                 box(r)->click();
         }
-        const QString path = m_dir->filePath("out/list.xlsx");
-        QDir().mkpath(m_dir->filePath("out"));
+        const QString path = m_company->filePath("out/list.xlsx");
+        QDir().mkpath(m_company->filePath("out"));
         m_prompts->chooseNext(path);
         m_prompts->answerNext(PROMPT_CANCEL); // "确    定" rather than opening the file
         clickButton("btnExportExcel");
@@ -353,7 +352,7 @@ private slots:
         QVERIFY(m_prompts->fileDialogs.at(0).dir.endsWith(kDate + "期 股东列表.xlsx"));
         // The folder is remembered for the next export.
         QCOMPARE(fixtures::workText("SELECT fieldValue FROM fileUrlTable WHERE fieldName = 'exportExcelUrl'"),
-                 m_dir->filePath("out") + "/");
+                 m_company->filePath("out") + "/");
 
         Xlsx::Document in(path);
         QVERIFY(in.isLoadPackage());
@@ -397,14 +396,14 @@ private slots:
         QVERIFY(seed(5) > 0);
         openPage();
         if (!target.isEmpty())
-            m_prompts->chooseNext(m_dir->filePath(target));
+            m_prompts->chooseNext(m_company->filePath(target));
         if (target == "taken.xlsx") // a folder of that name: it exists and cannot be removed as a file
-            QVERIFY(QDir().mkpath(m_dir->filePath(target)));
+            QVERIFY(QDir().mkpath(m_company->filePath(target)));
         clickButton("btnExportExcel");
         QCOMPARE(m_prompts->codes(), codes);
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM fileUrlTable WHERE fieldName = 'exportExcelUrl'"),
                  QString(folderStored ? "1" : "0"));
-        QVERIFY(target.isEmpty() || !QFileInfo(m_dir->filePath(target)).isFile());
+        QVERIFY(target.isEmpty() || !QFileInfo(m_company->filePath(target)).isFile());
         QVERIFY(!m_page->findChild<QWidget *>("progressBar")->isVisible());
     }
 };

@@ -275,15 +275,11 @@ int dbHolderInfo::deleteFocusHolder(const QString &holderId, const QString &user
 QStringList dbHolderInfo::getDateList()
 {
     LOG_START("%s", "");
-    QStringList dates;
-    QSqlQuery q(g_workDb);
-    if (dbsql::exec(q,
-                    QStringLiteral("SELECT DISTINCT currentAnalyzeDate FROM holdingTotalInfoTable "
-                                   "WHERE stockCode = :stockCode ORDER BY currentAnalyzeDate DESC"),
-                    {{":stockCode", currentStock()}})) {
-        while (q.next())
-            dates << q.value(0).toString();
-    }
+    const QStringList dates =
+        dbsql::textColumn(g_workDb,
+                          QStringLiteral("SELECT DISTINCT currentAnalyzeDate FROM holdingTotalInfoTable "
+                                         "WHERE stockCode = :stockCode ORDER BY currentAnalyzeDate DESC"),
+                          {{":stockCode", currentStock()}});
     LOG_END("Return:%d", int(dates.size()));
     return dates;
 }
@@ -291,15 +287,11 @@ QStringList dbHolderInfo::getDateList()
 QStringList dbHolderInfo::getYearItems()
 {
     LOG_START("%s", "");
-    QStringList years;
-    QSqlQuery q(g_workDb);
-    if (dbsql::exec(q,
-                    QStringLiteral("SELECT DISTINCT SUBSTR(currentAnalyzeDate, 1, 4) AS y FROM holdingTotalInfoTable "
-                                   "WHERE stockCode = :stockCode ORDER BY y DESC LIMIT 3"),
-                    {{":stockCode", currentStock()}})) {
-        while (q.next())
-            years << q.value(0).toString();
-    }
+    const QStringList years =
+        dbsql::textColumn(g_workDb,
+                          QStringLiteral("SELECT DISTINCT SUBSTR(currentAnalyzeDate, 1, 4) AS y FROM holdingTotalInfoTable "
+                                         "WHERE stockCode = :stockCode ORDER BY y DESC LIMIT 3"),
+                          {{":stockCode", currentStock()}});
     LOG_END("Return:%d", int(years.size()));
     return years;
 }

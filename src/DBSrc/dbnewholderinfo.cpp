@@ -260,15 +260,11 @@ qint64 dbNewHolderInfo::limitOf(const QString &text)
 QStringList dbNewHolderInfo::getDateList()
 {
     LOG_START("%s", "");
-    QStringList dates;
-    QSqlQuery query(g_workDb);
-    if (dbsql::exec(query,
-                    QStringLiteral("SELECT DISTINCT currentAnalyzeDate FROM holdingDetailTable "
-                                   "WHERE stockCode = :stockCode ORDER BY currentAnalyzeDate DESC"),
-                    {{":stockCode", currentStock()}})) {
-        while (query.next())
-            dates << query.value(0).toString();
-    }
+    const QStringList dates =
+        dbsql::textColumn(g_workDb,
+                          QStringLiteral("SELECT DISTINCT currentAnalyzeDate FROM holdingDetailTable "
+                                         "WHERE stockCode = :stockCode ORDER BY currentAnalyzeDate DESC"),
+                          {{":stockCode", currentStock()}});
     LOG_END("Return:%d", int(dates.size()));
     return dates;
 }

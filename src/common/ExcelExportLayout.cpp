@@ -33,6 +33,15 @@ Xlsx::Format base(double size, bool bold)
     return f;
 }
 
+// Writes the workbook to path; a file that cannot be written is logged and reported false.
+bool saveWorkbook(Xlsx::Document &doc, const QString &path)
+{
+    const bool saved = doc.saveAs(path);
+    if (!saved)
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_EXCEL_PROCESS, "cannot write %s", path.toUtf8().constData());
+    return saved;
+}
+
 } // namespace
 
 Formats formats()
@@ -60,6 +69,22 @@ void writeHeader(Xlsx::Document &doc, const QStringList &headers, const Formats 
     for (int c = 0; c < headers.size(); ++c)
         doc.write(1, c + 1, headers.at(c), f.header);
 }
+
+namespace {
+
+// Opens the sheet and writes its header row and column widths.
+void startSheet(Xlsx::Document &doc, const QString &sheetName, const QStringList &headers, const QList<double> &widths,
+                const Formats &f)
+{
+    doc.addSheet(sheetName);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
+    writeHeader(doc, headers, f);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
+    for (int c = 0; c < widths.size(); ++c)
+        doc.setColumnWidth(c + 1, widths.at(c));
+}
+
+} // namespace
 
 void writeCount(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
 {
@@ -116,13 +141,8 @@ bool writeHolderListWorkbook(const QString &path, const QString &period, const Q
 {
     const Formats f = formats();
     Xlsx::Document doc;
-    doc.addSheet(period + QStringLiteral("期 股东列表"));
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
-    writeHeader(doc, headers, f);
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
-    static const double widths[10] = {7.71, 65.71, 27.71, 21.71, 9.71, 20.71, 18.71, 16.71, 18.71, 18.71};
-    for (int c = 0; c < 10; ++c)
-        doc.setColumnWidth(c + 1, widths[c]);
+    startSheet(doc, period + QStringLiteral("期 股东列表"), headers,
+               {7.71, 65.71, 27.71, 21.71, 9.71, 20.71, 18.71, 16.71, 18.71, 18.71}, f);
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
     int row = 2;
     for (int k = 0; k < rows.size(); ++k, ++row) {
@@ -151,10 +171,7 @@ bool writeHolderListWorkbook(const QString &path, const QString &period, const Q
     writeCount(doc, totalsRow, 9, totals.value(2), f);
     writeCount(doc, totalsRow, 10, totals.value(3), f);
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 结束");
-    const bool saved = doc.saveAs(path);
-    if (!saved)
-        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_EXCEL_PROCESS, "cannot write %s", path.toUtf8().constData());
-    return saved;
+    return saveWorkbook(doc, path);
 }
 
 bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers, const QList<QStringList> &rows,
@@ -162,14 +179,9 @@ bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers
 {
     const Formats f = formats();
     Xlsx::Document doc;
-    doc.addSheet(QStringLiteral("股东持股过程明细"));
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
-    writeHeader(doc, headers, f);
-    doc.setRowHeight(1, 30);
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
-    static const double widths[9] = {18.71, 18.71, 16.71, 18.71, 16.71, 18.71, 16.71, 12.71, 12.71};
-    for (int c = 0; c < 9; ++c)
-        doc.setColumnWidth(c + 1, widths[c]);
+    startSheet(doc, QStringLiteral("股东持股过程明细"), headers,
+               {18.71, 18.71, 16.71, 18.71, 16.71, 18.71, 16.71, 12.71, 12.71}, f);
+    doc.setRowHeight(1, 30); // a taller header row on this sheet
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
     for (int k = 0; k < rows.size(); ++k) {
         if (progress)
@@ -192,10 +204,7 @@ bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers
         }
     }
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
-    const bool saved = doc.saveAs(path);
-    if (!saved)
-        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_EXCEL_PROCESS, "cannot write %s", path.toUtf8().constData());
-    return saved;
+    return saveWorkbook(doc, path);
 }
 
 } // namespace excelexport
@@ -208,12 +217,7 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
 {
     const Formats f = formats();
     Xlsx::Document doc;
-    doc.addSheet(sheetName);
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
-    writeHeader(doc, headers, f);
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
-    for (int c = 0; c < widths.size(); ++c)
-        doc.setColumnWidth(c + 1, widths.at(c));
+    startSheet(doc, sheetName, headers, widths, f);
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
     for (int k = 0; k < rows.size(); ++k) {
         if (progress)
@@ -252,10 +256,7 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
         }
     }
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
-    const bool saved = doc.saveAs(path);
-    if (!saved)
-        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_EXCEL_PROCESS, "cannot write %s", path.toUtf8().constData());
-    return saved;
+    return saveWorkbook(doc, path);
 }
 
 } // namespace excelexport

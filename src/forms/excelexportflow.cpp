@@ -1,7 +1,7 @@
 #include "excelexportflow.h"
 
 #include "app/mainwindow.h"
-#include "DBSrc/dbnewholderinfo.h"
+#include "DBSrc/Common/dbfileurltable.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -19,14 +19,13 @@ const QString kExcelFolderKind = QStringLiteral("1");
 
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName)
 {
-    dbNewHolderInfo query;
-    const QString folder = query.getFileUrl(kExcelFolderKind);
+    const QString folder = dbFileUrlTable::getFileUrl(kExcelFolderKind);
     const QString start = QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(defaultFileName);
     const QString path =
         promptSaveFileName(parent, caption, start, QStringLiteral("Excel 工作薄(*.xlsx)"));
     if (path.isEmpty())
         return QString();
-    query.updateFileUrl(QFileInfo(path).absolutePath() + QLatin1Char('/'), kExcelFolderKind);
+    dbFileUrlTable::updateFileUrl(QFileInfo(path).absolutePath() + QLatin1Char('/'), kExcelFolderKind);
     if (QFile::exists(path) && !QFile::remove(path)) {
         showInformation(QStringLiteral("I0025"), QString(), QString(), parent);
         return QString();
@@ -34,7 +33,7 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
     return path;
 }
 
-void finish(QWidget *parent, const QString &path, bool saved)
+void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer)
 {
     if (!saved) {
         // A workbook that could not be written is reported, never announced as exported.
@@ -42,11 +41,12 @@ void finish(QWidget *parent, const QString &path, bool saved)
         return;
     }
     PromptRequest request;
-    request.icon = PromptIcon::Information;
+    request.icon = offer == OpenOffer::OpenByDefault ? PromptIcon::Information : PromptIcon::Question;
     request.code = QStringLiteral("I0016");
     request.withCancel = true;
     request.okText = QStringLiteral("打开文件");
     request.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);
+    request.cancelIsDefault = offer == OpenOffer::KeepClosedByDefault;
     request.parent = parent;
     if (showMessage(request) == PROMPT_OK)
         MainWindow::openUrl(QUrl::fromLocalFile(path));

@@ -13,7 +13,11 @@ namespace excelexportflow {
 // remembered before anything is written.
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName);
 
+// How the closing message offers to open the file: as information with "打开文件" as the
+// default button, or as a question whose default answer leaves the file closed.
+enum class OpenOffer { OpenByDefault, KeepClosedByDefault };
+
 // After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "I0038" ("导出失败").
-void finish(QWidget *parent, const QString &path, bool saved);
+void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = OpenOffer::OpenByDefault);
 
 } // namespace excelexportflow

@@ -8,16 +8,13 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/excelexportflow.h"
 #include "framer/comwidgets.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QResizeEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,7 +26,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -483,18 +479,10 @@ void holderinfoformLO_IOSituation::showHoldingDetailList()
 void holderinfoformLO_IOSituation::on_btnExportExcel_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
-    m_exportPath = m_db->getFileUrl(QStringLiteral("1"));
-    const QString fileName = defaultExportFileName(m_holderName);
-    const QString start = QDir(m_exportPath.isEmpty() ? QDir::currentPath() : m_exportPath).filePath(fileName);
-    m_exportPath = promptSaveFileName(this, QStringLiteral("导出股东持股过程明细列表文件"), start,
-                                      QStringLiteral("Excel 工作薄(*.xlsx)"));
+    m_exportPath = excelexportflow::askTargetPath(this, QStringLiteral("导出股东持股过程明细列表文件"),
+                                                  defaultExportFileName(m_holderName));
     if (m_exportPath.isEmpty())
         return;
-    m_db->updateFileUrl(m_exportPath.left(m_exportPath.lastIndexOf(QLatin1Char('/')) + 1), QStringLiteral("1"));
-    if (QFileInfo::exists(m_exportPath) && !QFile::remove(m_exportPath)) {
-        showMessage(PromptIcon::Information, QStringLiteral("I0025"), QString(), QString(), this);
-        return;
-    }
     QTableWidget *t = twHoldingDetailList;
     const int count = t->rowCount();
     progressBar->setRange(0, count + 1);
@@ -514,21 +502,7 @@ void holderinfoformLO_IOSituation::on_btnExportExcel_clicked()
     const bool saved = excelexport::writeHoldingHistoryWorkbook(m_exportPath, headers, rows,
                                                                 [this](int k) { progressBar->setValue(k); });
     progressBar->setValue(count + 1);
-    if (!saved) {
-        // Nothing usable was written: say so instead of reporting a finished export.
-        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("导出"), QString(), this);
-    } else {
-        PromptRequest request;
-        request.icon = PromptIcon::Question;
-        request.code = QStringLiteral("I0016");
-        request.withCancel = true;
-        request.okText = QStringLiteral("打开文件");
-        request.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);
-        request.cancelIsDefault = true;
-        request.parent = this;
-        if (showMessage(request) == PROMPT_OK)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_exportPath));
-    }
+    excelexportflow::finish(this, m_exportPath, saved, excelexportflow::OpenOffer::KeepClosedByDefault);
     progressBar->hide();
     LOG_WRITE(LOG_TAG_EXCEL_END, "%s", "");
 }

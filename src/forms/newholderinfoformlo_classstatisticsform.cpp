@@ -93,30 +93,18 @@ void ClassStatisticsForm::showHolderTypeClassStatisticsList()
     rows = query->getHolderTypeClassStatisticsList(analyzeDate, ui->cbxSearchRank->currentData().toString());
     ++m_loads;
 
-    t->setRowCount(rows.size());
     const int margin = t->columnWidth(ColSelect) / 2 - 14 / 2 + 1;
-    t->setSortingEnabled(false);
-    int shown = rows.size();
-    for (int i = 0; i < rows.size(); ++i) {
-        const QCOM_HolderStatisticsItem &r = *rows.at(i);
-        t->setRowHeight(i, kRowHeight);
-        if (!ui->cbAllDisplay->isChecked() && parseIntegerText(r.totalCount) == 0) {
-            shown = i;
-            break;
-        }
-        auto *box = new QCheckBox;
-        box->setStyleSheet(statisticstable::checkBoxStyle(margin));
-        box->setCursor(Qt::PointingHandCursor);
-        connect(box, &QCheckBox::clicked, this, &ClassStatisticsForm::setSelectedAllCheckBoxStatus);
-        t->setCellWidget(i, ColSelect, box);
-        statisticstable::setRow(t, i, r, kColumns, false);
-    }
-    t->setRowCount(shown);
+    const int shown = statisticstable::fillRows(t, rows, kColumns, false, kRowHeight, ui->cbAllDisplay->isChecked(),
+                                                [this, t, margin](int row) {
+                                                    auto *box = new QCheckBox;
+                                                    box->setStyleSheet(statisticstable::checkBoxStyle(margin));
+                                                    box->setCursor(Qt::PointingHandCursor);
+                                                    connect(box, &QCheckBox::clicked, this,
+                                                            &ClassStatisticsForm::setSelectedAllCheckBoxStatus);
+                                                    t->setCellWidget(row, ColSelect, box);
+                                                });
     ui->cbAllSelected->setChecked(true);
     selectAllData(true);
-    t->setSortingEnabled(true);
-    if (shown > 0)
-        t->selectRow(0);
     LOG_END("Return:%d", shown);
 }
 

@@ -12,6 +12,7 @@
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
 #include "framer/checkboxcombo.h"
 #include "framer/sectionform.h"
@@ -19,10 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,7 +32,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -696,18 +693,9 @@ void newHolderInfoFormLO_HolderList::on_btnExportExcel_clicked()
     const bool allHolders = chkSelectAll->isChecked();
 
     const QString fileName = getMarketLabel() + m_period + QStringLiteral("期 股东列表.xlsx");
-    QString folder = m_db->getFileUrl(QStringLiteral("1"));
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
-    const QString path = promptSaveFileName(this, QStringLiteral("导出股东列表文件"),
-                                            QDir::cleanPath(folder + QLatin1Char('/') + fileName),
-                                            QStringLiteral("Excel 工作薄(*.xlsx)"));
-    if (path.isEmpty())
-        return;
-    m_db->updateFileUrl(path.left(path.lastIndexOf(QLatin1Char('/')) + 1), QStringLiteral("1"));
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        showInformation(QStringLiteral("I0025"), QString(), QString(), this);
-        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "target in use");
+    const QString path = excelexportflow::askTargetPath(this, QStringLiteral("导出股东列表文件"), fileName);
+    if (path.isEmpty()) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "no target");
         return;
     }
 
@@ -737,20 +725,9 @@ void newHolderInfoFormLO_HolderList::on_btnExportExcel_clicked()
                                                             [this](int k) { progressBar->setValue(k); });
     progressBar->setValue(steps + 1);
     progressBar->hide();
-    if (!saved) {
-        // A workbook that could not be written is reported, never announced as exported.
-        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("导出"), QString(), this);
+    excelexportflow::finish(this, path, saved);
+    if (saved)
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d", int(rows.size()));
+    else
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not written");
-        return;
-    }
-    PromptRequest done;
-    done.icon = PromptIcon::Information;
-    done.code = QStringLiteral("I0016");
-    done.withCancel = true;
-    done.okText = QStringLiteral("打开文件");
-    done.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);
-    done.parent = this;
-    if (showMessage(done) == PROMPT_OK)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d", int(rows.size()));
 }

@@ -147,22 +147,8 @@ void RegionStatisticsForm::showHolderRegionStatisticsList()
     rows = query->getHolderRegionStatisticsList(analyzeDate, ui->cbxSearchRank->currentData().toString(),
                                                 typeCodeText());
     ++m_loads;
-    t->setRowCount(rows.size());
-    t->setSortingEnabled(false);
-    int shown = rows.size();
-    for (int i = 0; i < rows.size(); ++i) {
-        const QCOM_HolderStatisticsItem &r = *rows.at(i);
-        t->setRowHeight(i, kRowHeight);
-        if (!ui->cbAllDisplay->isChecked() && parseIntegerText(r.totalCount) == 0) {
-            shown = i;
-            break;
-        }
-        statisticstable::setRow(t, i, r, kColumns, true);
-    }
-    t->setRowCount(shown);
-    t->setSortingEnabled(true);
-    if (shown > 0)
-        t->selectRow(0);
+    const int shown =
+        statisticstable::fillRows(t, rows, kColumns, true, kRowHeight, ui->cbAllDisplay->isChecked());
     LOG_END("Return:%d", shown);
 }
 

@@ -131,6 +131,30 @@ void setupControls(QCheckBox *allDisplay, QToolButton *exportButton, const QStri
     progress->hide();
 }
 
+int fillRows(QTableWidget *t, const QList<QCOM_HolderStatisticsItem *> &rows, const Columns &columns, bool toolTips,
+             int rowHeight, bool showAll, const std::function<void(int row)> &rowAdded)
+{
+    t->setRowCount(rows.size());
+    t->setSortingEnabled(false);
+    int shown = rows.size();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QCOM_HolderStatisticsItem &r = *rows.at(i);
+        t->setRowHeight(i, rowHeight);
+        if (!showAll && parseIntegerText(r.totalCount) == 0) {
+            shown = i;
+            break;
+        }
+        if (rowAdded)
+            rowAdded(i);
+        setRow(t, i, r, columns, toolTips);
+    }
+    t->setRowCount(shown);
+    t->setSortingEnabled(true);
+    if (shown > 0)
+        t->selectRow(0);
+    return shown;
+}
+
 void setRow(QTableWidget *t, int row, const QCOM_HolderStatisticsItem &r, const Columns &columns, bool toolTips)
 {
     t->setItem(row, columns.nameColumn, new QTableWidgetItem(r.name));

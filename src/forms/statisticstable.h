@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QProgressBar;
@@ -54,6 +56,11 @@ void setupControls(QCheckBox *allDisplay, QToolButton *exportButton, const QStri
 // Name, figures ("--" for a row without holdings) and plain name of one row.
 void setRow(QTableWidget *table, int row, const QCOM_HolderStatisticsItem &item, const Columns &columns,
             bool toolTips);
+// Fills the table with the rows, each rowHeight high (setRow), and lets rowAdded (if given) add
+// a page's own cells to each. Unless showAll, the list ends before the first row without
+// holders. Sorted again and the first row selected afterwards; returns the rows shown.
+int fillRows(QTableWidget *table, const QList<QCOM_HolderStatisticsItem *> &rows, const Columns &columns, bool toolTips,
+             int rowHeight, bool showAll, const std::function<void(int row)> &rowAdded = {});
 // Column widths as fractions of the table width (the last column stretches) and the height
 // trimmed to the header plus whole rows.
 void fitTable(QTableWidget *table, const QList<double> &factors, int headerHeight, int rowHeight);

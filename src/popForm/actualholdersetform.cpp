@@ -36,7 +36,7 @@ std::function<int(const QString &)> ActualHolderSetDlg::chooseRange = [](const Q
     return confirm.exec() == QDialog::Accepted ? confirm.range() : 0;
 };
 
-ActualHolderSetDlg::ActualHolderSetDlg(const QString &d, QWidget *parent) : BorderDialog(parent), date(d)
+ActualHolderSetDlg::ActualHolderSetDlg(const QString &d, QWidget *parent) : DraggablePopup(parent), date(d)
 {
     LOG_START("Param:%s", d.toUtf8().constData());
     initComponentStyle();
@@ -308,23 +308,3 @@ void ActualHolderSetDlg::closeAsked()
 void ActualHolderSetDlg::on_pBtnCancel_clicked() { closeAsked(); }
 
 void ActualHolderSetDlg::on_btnClose_clicked() { closeAsked(); }
-
-void ActualHolderSetDlg::mousePressEvent(QMouseEvent *event)
-{
-    dragging = true;
-    pressPos = event->globalPos() - pos();
-    BorderDialog::mousePressEvent(event);
-}
-
-void ActualHolderSetDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    dragging = false;
-    BorderDialog::mouseReleaseEvent(event);
-}
-
-void ActualHolderSetDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (dragging)
-        move(event->globalPos() - pressPos);
-    BorderDialog::mouseMoveEvent(event);
-}

@@ -1,10 +1,9 @@
 #pragma once
 // The controlling-holder setting of one register date: the date's holders with a check box
 // each; a changed selection is stored for the register dates the user picks afterwards.
-#include "app/borderdialog.h"
+#include "popForm/draggablepopup.h"
 #include "DBSrc/dbactualholderset.h"
 
-#include <QPoint>
 #include <functional>
 
 class COMTableWidget;
@@ -13,7 +12,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-class ActualHolderSetDlg : public BorderDialog
+class ActualHolderSetDlg : public DraggablePopup
 {
     Q_OBJECT
 public:
@@ -44,11 +43,6 @@ public slots:
     void on_btnClose_clicked();
     void onReachedBottom();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     void initComponentStyle();
     void createTableWidget();
@@ -57,8 +51,6 @@ private:
     void updateCountLabel();
     void closeAsked();
 
-    bool dragging = false;
-    QPoint pressPos;
     int total = 0;
     int loaded = 0;
     bool allLoaded = false;

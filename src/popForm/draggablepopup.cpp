@@ -25,7 +25,7 @@ void DraggablePopup::mousePressEvent(QMouseEvent *event)
 
 void DraggablePopup::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging)
+    if (dragging && (event->buttons() & Qt::LeftButton))
         move(event->globalPos() - pressPosition);
     BorderDialog::mouseMoveEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A frameless pop-up dialog that the user moves by pressing anywhere on its body and dragging:
-// the top-left corner follows the cursor minus the press position until the button is let go.
+// A frameless pop-up dialog that the user moves by pressing anywhere on its body and dragging
+// with the left button: the top-left corner follows the cursor minus the press position until
+// the button is let go.
 #include "app/borderdialog.h"
 
 #include <QPoint>

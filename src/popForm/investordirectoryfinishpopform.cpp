@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 investorDirectoryFinishPopForm::investorDirectoryFinishPopForm(int successCount, QWidget *parent)
-    : BorderDialog(parent)
+    : DraggablePopup(parent)
     , m_successCount(successCount)
 {
     LOG_START("Param:%d", successCount);
@@ -55,19 +55,4 @@ void investorDirectoryFinishPopForm::initUI()
 void investorDirectoryFinishPopForm::on_tBtnOk_clicked()
 {
     close();
-}
-
-void investorDirectoryFinishPopForm::mousePressEvent(QMouseEvent *event)
-{
-    m_drag.press(this, event);
-}
-
-void investorDirectoryFinishPopForm::mouseReleaseEvent(QMouseEvent *)
-{
-    m_drag.release();
-}
-
-void investorDirectoryFinishPopForm::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.move(this, event);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The end of an investor-directory upload: how many holders were added, or (count -1) that
 // the upload failed. Frameless, window-modal, deletes itself when closed.
-#include "app/borderdialog.h"
+#include "popForm/draggablepopup.h"
 #include "popformkit.h"
 
 class QLabel;
 class QToolButton;
 
-class investorDirectoryFinishPopForm : public BorderDialog
+class investorDirectoryFinishPopForm : public DraggablePopup
 {
     Q_OBJECT
 public:
@@ -17,11 +17,6 @@ public:
     // The rich text shown for a count (-1 stands for a failed upload).
     static QString resultText(int successCount);
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private slots:
     void on_tBtnOk_clicked();
 
@@ -29,7 +24,6 @@ private:
     void initUI();
 
     int m_successCount;
-    PopFormDrag m_drag;
     QLabel *lblAddHint = nullptr;
     QToolButton *tBtnOk = nullptr;
 };

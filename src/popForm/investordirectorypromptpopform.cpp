@@ -12,7 +12,7 @@
 investorDirectoryPromptPopForm::investorDirectoryPromptPopForm(int successCount, int failedCount,
                                                                QList<QCOM_InvestorDirectoryItem *> list,
                                                                QWidget *parent)
-    : BorderDialog(parent)
+    : DraggablePopup(parent)
     , m_successCount(successCount)
     , repeatInvestorDirectoryList(list)
 {
@@ -157,7 +157,7 @@ bool investorDirectoryPromptPopForm::eventFilter(QObject *watched, QEvent *event
 {
     if (watched == twDetail && event->type() == QEvent::Resize)
         twDetail->setColumnWidth(0, int(twDetail->width() * 0.6));
-    return BorderDialog::eventFilter(watched, event);
+    return DraggablePopup::eventFilter(watched, event);
 }
 
 void investorDirectoryPromptPopForm::on_tBtnOk_clicked()
@@ -171,20 +171,4 @@ void investorDirectoryPromptPopForm::on_tBtnOk_clicked()
 void investorDirectoryPromptPopForm::on_tBtnCancel_clicked()
 {
     close();
-}
-
-void investorDirectoryPromptPopForm::mousePressEvent(QMouseEvent *event)
-{
-    m_drag.press(this, event);
-}
-
-void investorDirectoryPromptPopForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    Q_UNUSED(event)
-    m_drag.release();
-}
-
-void investorDirectoryPromptPopForm::mouseMoveEvent(QMouseEvent *event)
-{
-    m_drag.move(this, event);
 }

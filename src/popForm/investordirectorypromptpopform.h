@@ -4,7 +4,7 @@
 // whether their entries shall be overwritten. "确定" hands the whole list back through
 // sendCoverInvestorDirectorySignal. Frameless, window-modal, deletes itself when closed.
 // The dialog keeps a copy of the list, never the records, and deletes none.
-#include "app/borderdialog.h"
+#include "popForm/draggablepopup.h"
 #include "common/CommonItems.h"
 #include "popformkit.h"
 
@@ -14,7 +14,7 @@ class COMTableWidget;
 class QLabel;
 class QToolButton;
 
-class investorDirectoryPromptPopForm : public BorderDialog
+class investorDirectoryPromptPopForm : public DraggablePopup
 {
     Q_OBJECT
 public:
@@ -37,9 +37,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private slots:
     void on_tBtnCancel_clicked();
@@ -56,7 +53,6 @@ private:
     int m_total = 0;
     int m_loaded = 0;
     bool m_allLoaded = false;
-    PopFormDrag m_drag;
 
     QLabel *lblAddHint = nullptr;
     QLabel *lblExistHint = nullptr;

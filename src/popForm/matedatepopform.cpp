@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -116,24 +115,11 @@ void mateDatePopForm::setTableStyle()
     QTableWidget *t = twMateDateFileList;
     t->setColumnCount(3);
     t->setHorizontalHeaderLabels({QStringLiteral("选择匹配"), QStringLiteral("期数"), QStringLiteral("数据文件")});
-    t->verticalHeader()->setVisible(false);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    QHeaderView *header = t->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(false);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
+    // Each row sets its own height (50 px and up) when the list is filled.
+    setupListTable(t);
+    t->horizontalHeader()->setDefaultSectionSize(10);
     t->setColumnWidth(0, int(t->width() * kChoiceShare));
     t->setColumnWidth(1, int(t->width() * kDateShare));
-    t->setStyleSheet(QSS_TABLE_WIDGET);
-    header->setStyleSheet(QSS_HEADER_32);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
 }
 
 void mateDatePopForm::showMateDateList()

@@ -5,30 +5,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPoint>
 #include <QWidget>
-
-// Dragging of a frameless pop-up: a press anywhere on it remembers the press position
-// inside the window; while the button is held each move puts the window's top-left corner
-// at the cursor minus that position; the release ends the drag.
-struct PopFormDrag
-{
-    bool pressed = false;
-    QPoint pressPosition;
-
-    void press(const QWidget *window, const QMouseEvent *event)
-    {
-        pressed = true;
-        pressPosition = event->globalPos() - window->pos();
-    }
-    void move(QWidget *window, const QMouseEvent *event) const
-    {
-        if (pressed && (event->buttons() & Qt::LeftButton))
-            window->move(event->globalPos() - pressPosition);
-    }
-    void release() { pressed = false; }
-};
 
 // The title bar label of a pop-up: the text centred on rgb(246,248,249), grey 14px text.
 inline QLabel *makePopFormTitle(const QString &text, QWidget *parent)

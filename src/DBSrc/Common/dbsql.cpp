@@ -38,6 +38,17 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantMap &values)
     return exec(query, sql, values);
 }
 
+QStringList textColumn(QSqlDatabase db, const QString &sql, const QVariantMap &values)
+{
+    QStringList texts;
+    QSqlQuery query(db);
+    if (exec(query, sql, values)) {
+        while (query.next())
+            texts << query.value(0).toString();
+    }
+    return texts;
+}
+
 bool tableExists(QSqlDatabase db, const QString &table)
 {
     QSqlQuery query(db);

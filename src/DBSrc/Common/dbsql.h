@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace dbsql {
@@ -11,6 +12,8 @@ namespace dbsql {
 // error) and returns false.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &values = QVariantMap());
 bool exec(QSqlDatabase db, const QString &sql, const QVariantMap &values = QVariantMap());
+// The first column of every row as text; empty (and the failure logged) when the statement fails.
+QStringList textColumn(QSqlDatabase db, const QString &sql, const QVariantMap &values = QVariantMap());
 // Runs an already prepared query; logs a failure.
 bool execPrepared(QSqlQuery &query);
 // Logs a failed statement.
