@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -39,7 +39,7 @@ int count(const QString &table)
 class TestDataManagePage : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
 private slots:
@@ -51,18 +51,14 @@ private slots:
 
     void init()
     {
-        m_config = AppConfig();
-        m_config.currentStockCode = m_config.aShareCode = "000001";
-        m_config.shareStructure = "0";
-        m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        fixtures::setSingleShareCompany(m_config);
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void instructionsFollowTheMarket_data()
@@ -256,7 +252,7 @@ private slots:
             hiddenDuring = !button->isVisible() && bar->isVisible() && name->isVisible();
         });
         ScriptedPromptHandler prompts;
-        QFile f(m_dir->filePath("x.txt"));
+        QFile f(m_company->filePath("x.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         prompts.chooseNext(f.fileName());

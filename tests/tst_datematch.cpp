@@ -10,7 +10,7 @@
 #include "common/constants.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -28,7 +28,7 @@ using fixtures::workColumn;
 class TestDateMatch : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
 private slots:
@@ -40,8 +40,8 @@ private slots:
         m_config.bShareCode = "200001";
         m_config.shareStructure = "2";
         m_config.currentStockCode = "000001";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         // 甲 holds both classes (300 + 500), 乙 and 丙 tie at 800 on one side each, 丁 only B.
         QVERIFY(seed("000001", "2020-06-28", {holderRow("甲", "300"), holderRow("乙", "800"), holderRow("戊", "10")}));
         m_config.currentStockCode = "200001";
@@ -51,8 +51,7 @@ private slots:
     }
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void candidatesAreUnmatchedDatesNewestFirst()

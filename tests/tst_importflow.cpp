@@ -25,6 +25,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 #include <sys/stat.h>
+#include <memory>
 
 namespace {
 
@@ -117,10 +118,10 @@ Q_DECLARE_METATYPE(QList<ZipEntry>)
 class TestImportFlow : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
-    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString path(const QString &name) const { return m_company->filePath(name); }
 
     void makeFlow(RegisterImportFlow &flow)
     {
@@ -137,21 +138,16 @@ private slots:
 
     void init()
     {
-        m_config = AppConfig();
-        m_config.currentStockCode = "000001";
+        fixtures::setSingleShareCompany(m_config);
         m_config.currentStockName = "测试公司";
-        m_config.aShareCode = "000001";
         m_config.bShareCode = "200001";
-        m_config.shareStructure = "0";
-        m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void analyzeDate_data()
@@ -340,7 +336,7 @@ private slots:
         QVERIFY(text.startsWith(getMessageText("E0040") + "\nbad.dbf"));
         QVERIFY(text.contains("\nempty.zip"));
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(dbHolderDataManage().getFileUrl(), m_dir->path() + "/");
+        QCOMPARE(dbHolderDataManage().getFileUrl(), m_company->path() + "/");
     }
 
     // The label switch of the current share class follows whether registers are imported.

@@ -8,7 +8,7 @@
 #include "common/constants.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -33,7 +33,7 @@ qint64 idOf(const QString &name)
 class TestStorageDelete : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
     bool importRegister(const QString &date, const QStringList &names, const QString &stock = "000001",
@@ -65,14 +65,13 @@ private slots:
         m_config.bShareCode = "200001";
         m_config.shareStructure = "2";
         m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     // Only the holders whose sole data is the deleted date go, with what hangs on them.

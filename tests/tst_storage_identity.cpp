@@ -8,7 +8,7 @@
 #include "common/constants.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -34,7 +34,7 @@ qint64 scalar(const QString &sql, const QVariantList &values = {})
 class TestStorageIdentity : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
 private slots:
@@ -44,15 +44,13 @@ private slots:
     {
         m_config.currentStockCode = "000001";
         m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QString error;
-        QVERIFY2(!fixtures::createCompanyDatabase(m_dir->path(), &error).isEmpty(), qPrintable(error));
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void matching_data()

@@ -10,7 +10,7 @@
 
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -32,7 +32,7 @@ fixtures::RegisterRow holder(const QString &name, const QString &shares = "100",
 class TestStorageImport : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
     bool importRegister(const QString &date, const QVector<fixtures::RegisterRow> &rows, bool hadData = false,
@@ -59,14 +59,13 @@ private slots:
         m_config = AppConfig();
         m_config.currentStockCode = "000001";
         m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     // A statement that fails anywhere in the register leaves every table as it was, even after

@@ -9,7 +9,7 @@
 #include "common/constants.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <memory>
 
 using Group = dbHolderDataManage::TotalsGroup;
 
@@ -33,7 +33,7 @@ fixtures::RegisterRow holder(const QString &name, qint64 shares, const QString &
 class TestStorageTotals : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
     bool importRegister(const QString &date, const QString &kind, const QVector<fixtures::RegisterRow> &rows,
@@ -58,14 +58,13 @@ private slots:
     {
         m_config.currentStockCode = "000001";
         m_config.belongsPlate = "00";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void ratioHelper_data()

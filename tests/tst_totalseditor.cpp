@@ -9,7 +9,7 @@
 #include "common/constants.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <memory>
 
 Q_DECLARE_METATYPE(TotalsCheck::Result)
 
@@ -26,7 +26,7 @@ QString value(const QString &sql)
 class TestTotalsEditor : public QObject
 {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
 private slots:
@@ -35,13 +35,12 @@ private slots:
     {
         m_config = AppConfig();
         m_config.currentStockCode = "000001";
-        m_dir = new QTemporaryDir;
-        QVERIFY(!fixtures::createCompanyDatabase(m_dir->path()).isEmpty());
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
     void cleanup()
     {
-        fixtures::closeCompanyDatabase();
-        delete m_dir;
+        m_company.reset();
     }
 
     void check_data()

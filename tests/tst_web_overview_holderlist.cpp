@@ -110,10 +110,7 @@ private slots:
 
     void init()
     {
-        m_config = AppConfig();
-        m_config.currentStockCode = m_config.aShareCode = kStock;
-        m_config.shareStructure = "0";
-        m_config.belongsPlate = "00";
+        fixtures::setSingleShareCompany(m_config);
         m_config.personId = "P1";
         m_company = std::make_unique<fixtures::ScratchCompany>();
         QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
