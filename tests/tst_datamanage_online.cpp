@@ -10,7 +10,7 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
-#include "holderdatamanage.h"
+#include "forms/datamanage/holderdatamanage.h"
 #include "serviceemulator.h"
 
 #include <QSqlQuery>

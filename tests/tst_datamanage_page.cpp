@@ -9,8 +9,8 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
-#include "holderdatamanage.h"
-#include "holderdatamanageformlo.h"
+#include "forms/datamanage/holderdatamanage.h"
+#include "forms/datamanage/holderdatamanageformlo.h"
 
 #include <QLabel>
 #include <QProgressBar>

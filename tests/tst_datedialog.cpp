@@ -12,7 +12,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "framer/qdateeditex.h"
-#include "holderdatamanage.h"
+#include "forms/datamanage/holderdatamanage.h"
 #include "popForm/setanalyzedatepopform.h"
 
 #include <QLabel>

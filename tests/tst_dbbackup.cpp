@@ -4,8 +4,8 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
-#include "forms/iodatabase.h"
-#include "forms/iodatabaseformlo.h"
+#include "forms/datamanage/iodatabase.h"
+#include "forms/datamanage/iodatabaseformlo.h"
 #include "testutil/testutil.h"
 
 #include <QDir>

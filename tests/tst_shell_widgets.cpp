@@ -8,7 +8,7 @@
 #include "common/AppConfig.h"
 #include "common/Paths.h"
 #include "common/constants.h"
-#include "forms/settingsgeneral.h"
+#include "forms/settings/settingsgeneral.h"
 #include "framer/comwidgets.h"
 #include "framer/fprogressbarround.h"
 #include "framer/waitingspinnerwidget.h"

@@ -8,7 +8,7 @@
 #include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/RelationChart.h"
-#include "forms/newholderinfoformlo_holderrelation.h"
+#include "forms/overview/newholderinfoformlo_holderrelation.h"
 #include "platform/webview/webaxwidget.h"
 #include "serviceemulator.h"
 

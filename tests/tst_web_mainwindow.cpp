@@ -10,7 +10,7 @@
 #include "common/AppConfig.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
-#include "forms/settingsgeneral.h"
+#include "forms/settings/settingsgeneral.h"
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
 #include "framer/tabhost.h"

@@ -11,7 +11,7 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
-#include "forms/newholderinfoformlo_holderlist.h"
+#include "forms/overview/newholderinfoformlo_holderlist.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "platform/xlsx/xlsxdocument.h"

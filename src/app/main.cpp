@@ -11,8 +11,8 @@
 #include "common/Prompt.h"
 #include "common/SingleInstance.h"
 #include "common/constants.h"
-#include "forms/checkupdatepopform.h"
-#include "forms/loginformforv2.h"
+#include "forms/login/checkupdatepopform.h"
+#include "forms/login/loginformforv2.h"
 #include "InterfaceHttps/lumoversionhttp.h"
 #include "platform/crash/crashhandler.h"
 

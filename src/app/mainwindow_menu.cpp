@@ -12,9 +12,9 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "DBSrc/dbmainwindowlo.h"
-#include "forms/checkupdatepopform.h"
-#include "forms/dialogcustomerservice.h"
-#include "forms/settingsgeneral.h"
+#include "forms/login/checkupdatepopform.h"
+#include "forms/settings/dialogcustomerservice.h"
+#include "forms/settings/settingsgeneral.h"
 #include "framer/ftitlebar.h"
 
 #include <QDialog>

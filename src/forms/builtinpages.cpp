@@ -1,9 +1,9 @@
 #include "builtinpages.h"
 
 #include "app/pageregistry.h"
-#include "holderdatamanage.h"
-#include "holderdatamanageformlo.h"
-#include "newholderinfoformlo.h"
+#include "forms/datamanage/holderdatamanage.h"
+#include "forms/datamanage/holderdatamanageformlo.h"
+#include "forms/overview/newholderinfoformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 void registerBuiltInPages()

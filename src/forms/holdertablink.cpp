@@ -2,7 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "framer/tabhost.h"
-#include "forms/holderinfoformlo.h"
+#include "forms/holder/holderinfoformlo.h"
 
 #include <QStringList>
 #include <QTabWidget>

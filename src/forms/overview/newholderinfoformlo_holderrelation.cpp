@@ -1,4 +1,4 @@
-#include "forms/newholderinfoformlo_holderrelation.h"
+#include "forms/overview/newholderinfoformlo_holderrelation.h"
 
 #include "InterfaceHttps/holderrelationfeed.h"
 #include "common/ChartScripts.h"

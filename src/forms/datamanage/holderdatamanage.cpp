@@ -3,7 +3,7 @@
 
 #include "edittotalinfoform.h"
 #include "holderaccountimporthbpopform.h"
-#include "forms/editdetailformlo.h"
+#include "forms/datamanage/editdetailformlo.h"
 #include "framer/tabhost.h"
 
 #include "DBSrc/dbfundproductinfotable.h"

@@ -1,7 +1,7 @@
 #include "newholderinfoformlo_regionstatisticsform.h"
 #include "ui_newholderinfoformlo_regionstatisticsform.h"
 
-#include "excelexportflow.h"
+#include "forms/excelexportflow.h"
 #include "statisticstable.h"
 
 #include "DBSrc/dbburiedpoint.h"

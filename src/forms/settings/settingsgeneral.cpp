@@ -1,4 +1,4 @@
-#include "forms/settingsgeneral.h"
+#include "forms/settings/settingsgeneral.h"
 
 #include "common/Logger.h"
 #include "common/Paths.h"

@@ -1,4 +1,4 @@
-#include "forms/newholderinfoformlo_holderlist.h"
+#include "forms/overview/newholderinfoformlo_holderlist.h"
 
 #include "DBSrc/Common/dbregiontable.h"
 #include "DBSrc/dbburiedpoint.h"

@@ -1,7 +1,7 @@
 #include "newholderinfoformlo_classstatisticsform.h"
 #include "ui_newholderinfoformlo_classstatisticsform.h"
 
-#include "excelexportflow.h"
+#include "forms/excelexportflow.h"
 #include "statisticstable.h"
 
 #include "DBSrc/dbburiedpoint.h"

@@ -1,4 +1,4 @@
-#include "forms/dialogcustomerservice.h"
+#include "forms/settings/dialogcustomerservice.h"
 
 #include "common/AppConfig.h"
 #include "common/Logger.h"

@@ -1,4 +1,4 @@
-#include "forms/editdetailformlo_editdetail.h"
+#include "forms/datamanage/editdetailformlo_editdetail.h"
 
 #include "common/Logger.h"
 #include "common/Paths.h"

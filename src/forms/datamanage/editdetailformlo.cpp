@@ -1,6 +1,6 @@
-#include "forms/editdetailformlo.h"
+#include "forms/datamanage/editdetailformlo.h"
 
-#include "forms/editdetailformlo_editdetail.h"
+#include "forms/datamanage/editdetailformlo_editdetail.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,4 +1,4 @@
-#include "forms/holderinfoformlo.h"
+#include "forms/holder/holderinfoformlo.h"
 
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbholderinfo.h"
@@ -7,8 +7,8 @@
 #include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/constants.h"
-#include "forms/holderinfoformlo_baseinfo.h"
-#include "forms/holderinfoformlo_iosituation.h"
+#include "forms/holder/holderinfoformlo_baseinfo.h"
+#include "forms/holder/holderinfoformlo_iosituation.h"
 #include "forms/unavailablepage.h"
 
 #include <QFrame>

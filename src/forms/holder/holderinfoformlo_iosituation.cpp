@@ -1,4 +1,4 @@
-#include "forms/holderinfoformlo_iosituation.h"
+#include "forms/holder/holderinfoformlo_iosituation.h"
 
 #include "DBSrc/dbholderinfo.h"
 #include "common/ChartScripts.h"

@@ -1,4 +1,4 @@
-#include "forms/holderinfoformlo_baseinfo.h"
+#include "forms/holder/holderinfoformlo_baseinfo.h"
 
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbholderinfo.h"
