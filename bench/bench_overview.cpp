@@ -3,6 +3,7 @@
 // date. The holder list is timed as the page reads it (its count, then pages of 40 and 15 rows)
 // and, separately, as the export reads it (every row at once; printed as export_ms and left out
 // of the slowest figure). Usage: bench_overview [holders] [dates] [runs]
+#include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
@@ -20,61 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-
-namespace {
-
-bool exec(const QString &sql)
-{
-    QSqlQuery q(g_workDb);
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql.left(300)), qPrintable(q.lastError().text()));
-    return false;
-}
-
-bool generate(int holders, int dates)
-{
-    QElapsedTimer t;
-    t.start();
-    const QString stock = g_appConfig->currentStockCode;
-    bool ok = exec("BEGIN");
-    // Holder identities, types (every tenth holder an institution with a second type) and regions.
-    ok = ok && exec("CREATE TEMP TABLE regs AS SELECT ROW_NUMBER() OVER () - 1 AS k, name FROM "
-                    "(SELECT DISTINCT regionNameAlias AS name FROM regionTable WHERE SUBSTR(regionCode, 3, 4) = '0000')");
-    ok = ok && exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                   "INSERT INTO holderInfoTable (certificateId, accountName, holderId, regionName) "
-                                   "SELECT 'C' || i, '股东' || i, i, (SELECT name FROM regs WHERE k = i % 30) FROM n")
-                        .arg(holders));
-    ok = ok && exec("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) "
-                    "SELECT certificateId, accountName, CASE WHEN holderId % 10 = 0 THEN '01' ELSE '02' END, '', holderId "
-                    "FROM holderInfoTable");
-    ok = ok && exec("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) "
-                    "SELECT certificateId, accountName, '05', '', holderId FROM holderInfoTable WHERE holderId % 50 = 0");
-    ok = ok && exec("UPDATE holderTypeTable SET holderTypeName = (SELECT typeName FROM holderTypeMst WHERE typeCode = holderTypeCode)");
-    for (int d = 0; ok && d < dates; ++d) {
-        const QString date = QDate(2017, 1, 1).addMonths(3 * d).addDays(-1).toString("yyyy-MM-dd");
-        ok = exec(QStringLiteral("INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, "
-                                 "generalHoldingCount, creditHoldingCount, totalCount, totalRatio, currentRank, holderId) "
-                                 "SELECT certificateId, accountName, '%1', '%2', %3 - holderId, 0, %3 - holderId + %4, "
-                                 "0.001, holderId, holderId FROM holderInfoTable")
-                     .arg(date, stock).arg(holders + 1000).arg(d))
-            && exec(QStringLiteral("INSERT INTO holdingTotalInfoTable (currentAnalyzeDate, stockCode, totalCount, "
-                                   "totalAccountCount, controllingHolderHoldingCount) SELECT '%1', '%2', SUM(totalCount), "
-                                   "COUNT(*), MAX(totalCount) FROM holdingDetailTable WHERE currentAnalyzeDate = '%1'")
-                           .arg(date, stock))
-            && exec(QStringLiteral("INSERT INTO analyzeFileTable (currentAnalyzeDate, stockCode, fileType) VALUES ('%1', '%2', 't1')")
-                        .arg(date, stock));
-    }
-    ok = ok && exec("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) VALUES "
-                    "('u1', 'G1', '" + stock + "', '重点', '0')")
-        && exec("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId) "
-                "SELECT 'u1', 'G1', certificateId, accountName, holderId FROM holderInfoTable WHERE holderId <= 500");
-    ok = ok && exec("COMMIT") && exec("ANALYZE");
-    std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, t.elapsed());
-    return ok;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -97,8 +43,16 @@ int main(int argc, char **argv)
     }
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    if (!generate(holders, dates))
+    QElapsedTimer generation;
+    generation.start();
+    fixtures::BenchCompanyOptions options;
+    options.holders = holders;
+    options.dates = dates;
+    if (!fixtures::generateBenchCompany(options, &error)) {
+        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
         return 1;
+    }
+    std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
 
     dbNewHolderInfo db;
     const QString date = db.getDateList().value(0);
