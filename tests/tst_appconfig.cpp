@@ -1,6 +1,7 @@
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
+#include "common/Paths.h"
 #include "common/constants.h"
 
 #include <QStandardPaths>
@@ -102,14 +103,18 @@ private slots:
         QCOMPARE(config.highDpi, expected);
     }
 
-    void loadAppConfigReadsWorkingFolderAndClearsLoginState()
+    // login.ini comes from the installation folder; the working directory plays no part (it
+    // holds a login.ini of its own here).
+    void loadAppConfigReadsInstallationFolderAndClearsLoginState()
     {
-        QTemporaryDir install;
+        QTemporaryDir install, elsewhere;
         writeFile(install.filePath("login.ini"), "[VERSION]\nNO=3.1\n");
+        writeFile(elsewhere.filePath("login.ini"), "[VERSION]\nNO=9.9\n");
         const QString settings = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + SETTINGS_FILE_PATH;
         writeFile(settings, "[General]\nHighDpi=false\n");
         const QString before = QDir::currentPath();
-        QDir::setCurrent(install.path());
+        QDir::setCurrent(elsewhere.path());
+        setInstallFolderPath(install.path());
         AppConfig config;
         config.companyCode = "600000";
         config.accessToken = "t";
@@ -119,6 +124,7 @@ private slots:
         config.userName = "kept";
         config.loadAppConfig();
         QDir::setCurrent(before);
+        setInstallFolderPath(testutil::stageDir());
         QCOMPARE(config.version, QString("3.1"));
         QVERIFY(!config.highDpi);
         QVERIFY(config.companyCode.isEmpty());

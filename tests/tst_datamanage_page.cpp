@@ -1,6 +1,8 @@
 // The data-management page on the offscreen platform: the list of imported dates with their
-// totals and paging, deleting one date and all data through the questions, the import
-// progress widgets, tools that are not there yet, and what the A, B and A+B views offer.
+// totals and paging, the date range, deleting one date and all data through the questions,
+// the import progress widgets, the naming example with its explanation workbook, the column
+// proportions, the backup tab, tools that are not there yet, and what the A, B and A+B views
+// offer. Screenshots go to test-output/datamanage.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
@@ -11,8 +13,15 @@
 #include "common/constants.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
+#include "forms/datamanage/iodatabaseformlo.h"
+#include "forms/builtinpages.h"
+#include "DBSrc/dbburiedpoint.h"
+#include "app/mainwindow.h"
+#include "platform/xlsx/xlsxdocument.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QUrl>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,6 +29,8 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <memory>
+
+void lumoInitResources();
 
 namespace {
 
@@ -45,6 +56,7 @@ class TestDataManagePage : public QObject
 private slots:
     void initTestCase()
     {
+        lumoInitResources();
         g_appConfig = &m_config;
         setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
     }
@@ -89,8 +101,8 @@ private slots:
         for (int i = 0; i < 60; ++i)
             QVERIFY(seedDate(QDate(2016, 1, 1).addDays(i).toString("yyyy-MM-dd"), QString::number(10000 + i)));
         holderDataManage page("00");
-        auto *table = page.findChild<QTableWidget *>("tableWidget");
-        auto *label = page.findChild<QLabel *>("lblRowCount");
+        auto *table = page.findChild<QTableWidget *>("twAnalyzeFileList");
+        auto *label = page.findChild<QLabel *>("lblShowCount");
         QCOMPARE(page.totalRows(), 60);
         QCOMPARE(table->rowCount(), 40);
         QCOMPARE(label->text(), QString("显示至40条 / 共60条"));
@@ -192,7 +204,7 @@ private slots:
         QVERIFY(visible("delAll"));
         QCOMPARE(page.findChild<QPushButton *>("delAll")->text(), deleteAll);
 
-        auto *table = page.findChild<QTableWidget *>("tableWidget");
+        auto *table = page.findChild<QTableWidget *>("twAnalyzeFileList");
         QCOMPARE(table->rowCount(), rows);
         QCOMPARE(table->horizontalHeaderItem(5)->text(), QString("信用户数(户)"));
         QCOMPARE(table->item(0, 1)->foreground().color() == QColor(255, 0, 0), red);
@@ -230,13 +242,173 @@ private slots:
     }
 
     // A tool that is not built in reports so instead of doing nothing.
+    void missingToolIsReported_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("group management") << "btnGroupManage" << "股东分组管理" << "分组管理";
+        QTest::newRow("register file library") << "btnFilesManage" << "名册文件管理" << "名册文件管理";
+    }
     void missingToolIsReported()
     {
+        QFETCH(QString, button);
+        QFETCH(QString, text);
+        QFETCH(QString, named);
         holderDataManage page("00");
         ScriptedPromptHandler prompts;
-        page.on_btnGroupManage_clicked();
+        auto *b = page.findChild<QPushButton *>(button);
+        QVERIFY(b);
+        QCOMPARE(b->text(), text);
+        b->click();
         QCOMPARE(prompts.messages.size(), 1);
-        QVERIFY(prompts.messages.first().text.contains("分组管理"));
+        QVERIFY(prompts.messages.first().text.contains(named));
+    }
+
+    // The backup button opens the tab "数据备份管理" (the backup and restore page) and records
+    // the use; a second click makes the open tab current instead of adding another.
+    void backupOpensItsTab()
+    {
+        registerBuiltInPages();
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("    股东数据管理"));
+        holderDataManage page("00", &tabs);
+        ScriptedPromptHandler prompts;
+        dbBuriedPoint().getBuriedPointList(); // start from an empty usage log
+        auto *button = page.findChild<QPushButton *>("btnDataIO");
+        QCOMPARE(button->text(), QString("数据备份管理"));
+        button->click();
+        tabs.setCurrentIndex(0);
+        button->click();
+        holderDataManage::openDataIO = nullptr;
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(tabs.count(), 2);
+        QCOMPARE(tabs.currentIndex(), 1);
+        QCOMPARE(tabs.tabText(1), QString("数据备份管理"));
+        QCOMPARE(tabs.tabToolTip(1), QString("数据备份管理"));
+        QVERIFY(qobject_cast<IODataBaseFormLO *>(tabs.widget(1)));
+        const auto usage = dbBuriedPoint().getBuriedPointList();
+        QCOMPARE(usage.size(), 2);
+        for (const auto &event : usage)
+            QCOMPARE(event.first, QString("数据备份管理"));
+    }
+
+    // The date combos search as soon as either end changes; a range that ends before it
+    // starts says so ("E0013") and keeps the rows; "查看全部" shows every date again.
+    void dateRange_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("later start") << "" << "2017-06-30" << QStringList{"2017-09-30", "2017-06-30"} << QStringList();
+        QTest::newRow("earlier end") << "2017-06-30" << "" << QStringList{"2017-06-30", "2017-03-31"} << QStringList();
+        QTest::newRow("one date") << "2017-06-30" << "2017-06-30" << QStringList{"2017-06-30"} << QStringList();
+        QTest::newRow("end before start") << "2017-03-31" << "2017-09-30" << QStringList{"2017-03-31"} << QStringList{"E0013"};
+    }
+    void dateRange()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, from);
+        QFETCH(QStringList, dates);
+        QFETCH(QStringList, codes);
+        for (const char *d : {"2017-03-31", "2017-06-30", "2017-09-30"})
+            QVERIFY(seedDate(d));
+        holderDataManage page("00");
+        auto *fromBox = page.findChild<QComboBox *>("cbxDateFrom");
+        auto *toBox = page.findChild<QComboBox *>("cbxDateTo");
+        auto *table = page.findChild<QTableWidget *>("twAnalyzeFileList");
+        QVERIFY(fromBox && toBox);
+        QCOMPARE(fromBox->currentText(), QString("2017-03-31"));
+        QCOMPARE(toBox->currentText(), QString("2017-09-30"));
+        ScriptedPromptHandler prompts;
+        if (!to.isEmpty())
+            toBox->setCurrentText(to);
+        if (!from.isEmpty())
+            fromBox->setCurrentText(from);
+        QCOMPARE(prompts.codes(), codes);
+        auto listed = [&] {
+            QStringList out;
+            for (int r = 0; r < table->rowCount(); ++r)
+                out << table->item(r, 1)->text();
+            return out;
+        };
+        QCOMPARE(listed(), dates);
+        QCOMPARE(page.findChild<QLabel *>("lblShowCount")->text(),
+                 QString("显示至%1条 / 共%1条").arg(dates.size()));
+
+        auto *showAll = page.findChild<QPushButton *>("btnShowAll");
+        QCOMPARE(showAll->text(), QString("查看全部"));
+        prompts.clear();
+        showAll->click();
+        QVERIFY(prompts.messages.isEmpty());
+        QCOMPARE(listed(), (QStringList{"2017-09-30", "2017-06-30", "2017-03-31"}));
+        QCOMPARE(fromBox->currentText(), QString("2017-03-31"));
+        QCOMPARE(toBox->currentText(), QString("2017-09-30"));
+    }
+
+    // The naming example of the company's market, whose link opens the market's explanation
+    // workbook from the installation folder.
+    void namingExampleOpensTheExplanation_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("workbook");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Shenzhen") << "00" << "_999000_20170515" << "ImportExplainSZ.xlsx" << "深圳市场股东名册导入说明";
+        QTest::newRow("Shanghai") << "04" << "99960020170630" << "ImportExplainSH.xlsx" << "上海市场股东名册导入说明";
+    }
+    void namingExampleOpensTheExplanation()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, example);
+        QFETCH(QString, workbook);
+        QFETCH(QString, title);
+        m_config.belongsPlate = plate;
+        holderDataManage page(plate);
+        auto *label = page.findChild<QLabel *>("lblInfo5");
+        QVERIFY(label->text().startsWith("名册类型命名示例："));
+        QVERIFY(label->text().contains(example));
+        QVERIFY(label->text().contains("查看导入数据说明</a>"));
+        QList<QUrl> opened;
+        MainWindow::setUrlOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        emit label->linkActivated("anything");
+        MainWindow::setUrlOpener(nullptr);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first(), QUrl::fromLocalFile(testutil::stageDir() + "/" + workbook));
+        Xlsx::Document doc(opened.first().toLocalFile());
+        QVERIFY2(doc.isLoadPackage(), qPrintable(doc.errorString()));
+        QCOMPARE(doc.read(1, 1).toString(), title);
+        QVERIFY(doc.dimension().lastRow() > 5);
+    }
+
+    // The list's columns keep their shares of its width whenever it is resized; the last
+    // column takes the rest.
+    void columnsFollowTheListWidth_data()
+    {
+        QTest::addColumn<int>("pageWidth");
+        QTest::newRow("narrow") << 1100;
+        QTest::newRow("wide") << 1500;
+    }
+    void columnsFollowTheListWidth()
+    {
+        QFETCH(int, pageWidth);
+        QVERIFY(seedDate("2017-03-31"));
+        holderDataManage page("00");
+        page.resize(pageWidth, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *table = page.findChild<QTableWidget *>("twAnalyzeFileList");
+        const int w = table->width();
+        QVERIFY(w > pageWidth / 2);
+        const double shares[] = {0.05, 0.11, 0.20, 0.14, 0.12, 0.12};
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(table->columnWidth(c), int(w * shares[c]));
+        QVERIFY(table->columnWidth(6) > 0);
+        QVERIFY(page.grab().save(testutil::outputDir("datamanage") + QString("/page-%1.png").arg(pageWidth)));
     }
 
     // While a file is read the import button is hidden and the progress shown; afterwards back.

@@ -78,7 +78,7 @@ private slots:
         QVERIFY(emu->listen(0));
         QDir().mkpath(install.filePath(QStringLiteral("dat/bak")));
         QVERIFY(servicefixture::writeTemplateDatabase(install.filePath(QStringLiteral("dat/bak/LumoHolderAnalyzeTools.db"))));
-        QDir::setCurrent(install.path());
+        setInstallFolderPath(install.path());
         handler = new ScriptedPromptHandler;
     }
     void init()

@@ -1,15 +1,18 @@
 // The small files of the login: the proxy file with its sealed passwords, user.dat,
-// special.dat, old logs and the scratch folder, which is emptied without following links.
+// special.dat, old logs, the scratch folder, which is emptied without following links, and
+// the chart pages and report templates copied from the installation into the user's folders.
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "InterfaceHttps/proxysettings.h"
 #include "platform/secrets/secretstore.h"
+#include "common/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -214,20 +217,84 @@ private slots:
         QVERIFY(QFile::exists(outside + QStringLiteral("/keep.txt")));
     }
 
-    void chartFilesCopied()
+    // The login's copy of the chart pages, run as the program runs it: from the build's staged
+    // installation (not a hand-made folder), started from another working directory, for a
+    // user whose Documents folder does not exist yet. Every page arrives, byte for byte.
+    void stagedChartPagesArriveInAFreshHome()
     {
-        const QString install = dir.filePath(QStringLiteral("install"));
-        writeFile(install + QStringLiteral("/line.html"), "<html>new</html>");
-        writeFile(install + QStringLiteral("/exportWordTemplate.docx"), "docx");
-        const QString data = dir.filePath(QStringLiteral("data/"));
-        writeFile(data + QStringLiteral("line.html"), "<html>old</html>");
-        const QString temp = dir.filePath(QStringLiteral("tmp/"));
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir(documents).removeRecursively());
+        QCOMPARE(QFileInfo(getInstallFolderPath()).canonicalFilePath(), QFileInfo(testutil::stageDir()).canonicalFilePath());
+
+        loginfiles::checkFlie();
+        QDir::setCurrent(before);
+
+        const QDir staged(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files"));
+        for (const QString &name : loginfiles::chartPageFiles()) {
+            QVERIFY2(staged.exists(name), qPrintable(QStringLiteral("not staged: ") + name));
+            QFile source(staged.filePath(name));
+            QFile copy(getDataFolderPath() + name);
+            QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("missing in the data folder: ") + name));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QVERIFY2(copy.readAll() == source.readAll(), qPrintable(name));
+        }
+        // Report templates go to this run's scratch folder, when the installation has them.
+        for (const QString &name : loginfiles::reportTemplateFiles())
+            QCOMPARE(QFile::exists(getTempFolderPath() + name), staged.exists(name));
+        // Nothing was written to the working directory.
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A user's copy is replaced only by a complete copy; whatever fails keeps the old file
+    // (a page that worked keeps working) and leaves no temporary file behind.
+    void copyReplacesOnlyWhenItWorks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");   // "file", "missing" or "folder" (cannot be read)
+        QTest::addColumn<bool>("userHasCopy");
+        QTest::addColumn<QByteArray>("expected"); // the user's file afterwards; empty: none
+        QTest::newRow("page replaced") << "line.html" << "file" << true << QByteArray("<html>new</html>");
+        QTest::newRow("page arrives") << "line.html" << "file" << false << QByteArray("<html>new</html>");
+        QTest::newRow("page not staged: old kept") << "line.html" << "missing" << true << QByteArray("<html>old</html>");
+        QTest::newRow("page unreadable: old kept") << "line.html" << "folder" << true << QByteArray("<html>old</html>");
+        QTest::newRow("page unreadable: none made") << "line.html" << "folder" << false << QByteArray();
+        QTest::newRow("template replaced") << "exportWordTemplate.docx" << "file" << true << QByteArray("<html>new</html>");
+        QTest::newRow("template unreadable: old kept") << "exportWordTemplate.docx" << "folder" << true << QByteArray("<html>old</html>");
+    }
+    void copyReplacesOnlyWhenItWorks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QFETCH(bool, userHasCopy);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir root;
+        const QString install = root.filePath(QStringLiteral("install/LumoAnalyze Files"));
+        const QString data = root.filePath(QStringLiteral("data/"));
+        const QString temp = root.filePath(QStringLiteral("tmp/"));
+        QVERIFY(QDir().mkpath(install));
+        if (source == QLatin1String("file"))
+            writeFile(install + QLatin1Char('/') + name, "<html>new</html>");
+        else if (source == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(install + QLatin1Char('/') + name));
+        const bool template_ = name.endsWith(QLatin1String(".docx"));
+        const QString target = (template_ ? temp : data) + name;
+        if (userHasCopy)
+            writeFile(target, "<html>old</html>");
+
         loginfiles::checkFlie(install, data, temp);
-        QFile f(data + QStringLiteral("line.html"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("<html>new</html>"));
-        QVERIFY(QFile::exists(temp + QStringLiteral("exportWordTemplate.docx")));
-        QVERIFY(!QFile::exists(data + QStringLiteral("pie.html")));
+
+        QFile f(target);
+        if (expected.isEmpty()) {
+            QVERIFY(!f.exists());
+        } else {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), expected);
+        }
+        const QStringList left = QDir(template_ ? temp : data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, expected.isEmpty() ? QStringList() : QStringList{name});
     }
 };
 

@@ -57,7 +57,7 @@ private slots:
         f.close();
         setMessageCatalogPath(m_dir.filePath("msg.ini"));
     }
-    void cleanupTestCase() { setMessageCatalogPath("msg.ini"); }
+    void cleanupTestCase() { setMessageCatalogPath(QString()); }
 
     void lookup_data()
     {

@@ -1,12 +1,19 @@
 #include "testutil/testutil.h"
 
+#include "InterfaceHttps/companydatabase.h"
+#include "InterfaceHttps/loginhousekeeping.h"
+#include "app/meetingtool.h"
 #include "common/AppConfig.h"
 #include "common/CommonItems.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/constants.h"
+#include "import/registerimporter.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 class TestPaths : public QObject
 {
@@ -31,6 +38,43 @@ private slots:
         QCOMPARE(getDataFolderPath(), docs + "/LumoAnalyze Files/");
         QCOMPARE(getLogFolderPath(), docs + "/LumoAnalyze Logs/");
         QCOMPARE(getFilesRootPath(), docs + "/LumoAnalyze Files/FilesRoot/");
+    }
+
+    // Installation files are read from the executable's folder, wherever the program was
+    // started from; the working directory plays no part.
+    void installationFilesComeFromTheExecutablesFolder_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("message catalogue") << "msg.ini";
+        QTest::newRow("template database") << "dat/bak/LumoHolderAnalyzeTools.db";
+        QTest::newRow("layout catalogue folder") << "";
+        QTest::newRow("staged chart pages") << "LumoAnalyze Files";
+        QTest::newRow("login.ini of the meeting tool") << "login.ini";
+    }
+    void installationFilesComeFromTheExecutablesFolder()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        setInstallFolderPath(QString()); // as in the program: no folder named
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        const QString install = getInstallFolderPath();
+        QString used;
+        if (file == "msg.ini")
+            used = messageCatalogPath();
+        else if (file.startsWith("dat/bak"))
+            used = companydb::templateFilePath();
+        else if (file.isEmpty())
+            used = RegisterImporter().baseDir();
+        else if (file == "LumoAnalyze Files")
+            used = loginfiles::stagedFilesFolder();
+        else
+            used = MeetingTool::Environment().loginIni;
+        setInstallFolderPath(testutil::stageDir());
+        QDir::setCurrent(before);
+        QCOMPARE(install, exeDir);
+        QCOMPARE(QDir::cleanPath(used), QDir::cleanPath(exeDir + "/" + file));
     }
 
     void databasePath_data()

@@ -1,21 +1,28 @@
 // The main window on a real X server, styled as in the program: one run per share-class
-// mode, checking the tabs and tiles and leaving a screenshot of each for people to look at.
+// mode, checking the tabs and tiles and leaving a screenshot of each for people to look at;
+// the settings menu's usage events.
 #include "testutil/testutil.h"
 #include "fixtures/companydb.h"
 #include "fixtures/shellfixture.h"
 
+#include "DBSrc/dbburiedpoint.h"
 #include "app/centerwindow.h"
+#include "app/dialogrunner.h"
 #include "app/mainwindow.h"
+#include "app/settingmenu.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/settings/dialogcustomerservice.h"
 #include "forms/settings/settingsgeneral.h"
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
 #include "framer/tabhost.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
@@ -126,6 +133,60 @@ private slots:
             }
             delete w;
         }
+        fixtures::closeCompanyDatabase();
+    }
+
+    // Each usage event of the settings menu is stored with the other clicks (and so sent by
+    // the usage upload), once per use.
+    void menuUsageIsStored_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("system settings") << "setting" << "系统设置";
+        QTest::newRow("help centre") << "help" << "系统帮助";
+        QTest::newRow("online service") << "online" << "在线咨询";
+        QTest::newRow("label definitions") << "label" << "标签定义";
+    }
+    void menuUsageIsStored()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, event);
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
+        fixtures::configureShellCompany(SHARE_STRUCTURE_A);
+        ScriptedPromptHandler prompts;
+        QList<QUrl> opened;
+        MainWindow::setUrlOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        ScopedDialogRunner closeDialogs([](QDialog &d) {
+            d.close();
+            return int(QDialog::Rejected);
+        });
+        MainWindow *w = MainWindow::getInstance();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QMetaObject::invokeMethod(w, "initMain");
+            const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+        w->settingsMenu()->actionMap().value(action)->trigger();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<DialogCustomerService *>(top))
+                top->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QList<QPair<QString, QString>> stored = dbBuriedPoint().getBuriedPointList();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().first, event);
+        const QDateTime at = QDateTime::fromString(stored.first().second, "yyyy-MM-dd hh:mm:ss");
+        QVERIFY2(at >= before && at <= QDateTime::currentDateTime(), qPrintable(stored.first().second));
+        QCOMPARE(opened.size(), action == "help" ? 1 : 0);
+        // A dialog's action is usable again once its dialog has gone.
+        QVERIFY(w->settingsMenu()->actionMap().value(action)->isEnabled());
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainWindow::setUrlOpener(nullptr);
         fixtures::closeCompanyDatabase();
     }
 };

@@ -5,6 +5,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbnewholderinfo.h"
+#include "InterfaceHttps/loginhousekeeping.h"
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
 #include "common/AppConfig.h"
@@ -180,14 +181,19 @@ void TestWebOverview::initTestCase()
     QVERIFY(seed(kOld, {{1, 500000, "01", "北京"}, {3, 300000, "02", "广东"}, {7, 200000, "02", "浙江"}}, 1000000, 100000));
     QVERIFY(seed(kOldest, {{1, 800000, "01", "北京"}}, 800000, 0));
 
-    // The chart pages are shown from the data folder, where the login leaves them.
-    const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-    QVERIFY2(staged.exists(), qPrintable(staged.path()));
-    QVERIFY(QDir().mkpath(getDataFolderPath()));
-    for (const QString &f : staged.entryList(QDir::Files)) {
-        QFile::remove(getDataFolderPath() + f);
-        QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + f));
+    // The chart pages are shown from the data folder, where the login leaves them: the login's
+    // own copy from the build's staged installation, run from another working directory for
+    // a user who has no data folder yet.
+    QVERIFY(!QDir(getDataFolderPath()).exists());
+    {
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        loginfiles::checkFlie();
+        QVERIFY(QDir::setCurrent(before));
     }
+    for (const QString &page : loginfiles::chartPageFiles())
+        QVERIFY2(QFile::exists(getDataFolderPath() + page), qPrintable(page));
     m_prompts = new ScriptedPromptHandler;
     MainWindow::setUrlOpener([](const QUrl &) { return true; });
 

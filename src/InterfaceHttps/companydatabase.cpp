@@ -26,7 +26,7 @@ QString databaseFilePath(const QString &companyCode)
 
 QString templateFilePath()
 {
-    return QDir::currentPath() + TEMPLATE_DB_FOLDER + DB_FILE_NAME;
+    return getInstallFolderPath() + TEMPLATE_DB_FOLDER + DB_FILE_NAME;
 }
 
 namespace {

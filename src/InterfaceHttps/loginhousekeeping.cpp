@@ -116,23 +116,63 @@ QStringList reportTemplateFiles()
             QStringLiteral("exportWordTemplate.docx"), QStringLiteral("exportWordTemplateAB.docx")};
 }
 
-void checkFlie(const QString &workingDir, const QString &dataDir, const QString &tempDir)
+bool replaceByCopy(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // QSaveFile writes a temporary file beside the target and renames it over the target
+    // only when everything was written; a failure removes the temporary file.
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            break;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    return out.commit();
+}
+
+QString stagedFilesFolder()
+{
+    return installFilePath(QStringLiteral("LumoAnalyze Files"));
+}
+
+void checkFlie(const QString &sourceDir, const QString &dataDir, const QString &tempDir)
 {
     QDir().mkpath(dataDir);
     QDir().mkpath(tempDir);
-    auto copyFresh = [&workingDir](const QString &name, const QString &toDir) {
-        const QString source = workingDir + QLatin1Char('/') + name;
-        const QString target = QDir(toDir).filePath(name);
-        QFile::remove(target);
-        if (!QFileInfo::exists(source))
+    // A copy that works replaces the user's file; anything else leaves the file as it was,
+    // so a page that worked before keeps working.
+    auto copyFresh = [&sourceDir](const QString &name, const QString &toDir) {
+        const QString source = QDir(sourceDir).filePath(name);
+        if (!QFileInfo::exists(source)) {
+            LOG_PROCESS("Error:missing installation file %s", source.toUtf8().constData());
             return;
-        if (!QFile::copy(source, target))
+        }
+        if (!replaceByCopy(source, QDir(toDir).filePath(name)))
             LOG_PROCESS("Error:copy %s", name.toUtf8().constData());
     };
     for (const QString &name : chartPageFiles())
         copyFresh(name, dataDir);
     for (const QString &name : reportTemplateFiles())
         copyFresh(name, tempDir);
+}
+
+void checkFlie()
+{
+    checkFlie(stagedFilesFolder(), getDataFolderPath(), getTempFolderPath());
 }
 
 } // namespace loginfiles

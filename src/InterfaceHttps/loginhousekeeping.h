@@ -26,9 +26,20 @@ bool saveUserInfo(const QString &path, const QStringList &values);
 QMap<QString, QStringList> readSpecialCompanyRelation(const QString &path);
 
 // Chart pages (into the data folder) and report templates (into the scratch folder) that
-// the build stages next to the program; copied fresh at every start, missing ones skipped.
+// the installation holds in its "LumoAnalyze Files" folder.
 QStringList chartPageFiles();
 QStringList reportTemplateFiles();
-void checkFlie(const QString &workingDir, const QString &dataDir, const QString &tempDir);
+// The installation's "LumoAnalyze Files" folder (beside the executable).
+QString stagedFilesFolder();
+// Copies source over target through a temporary file in the target's folder that is renamed
+// over target once complete. False, with target untouched, when anything fails.
+bool replaceByCopy(const QString &source, const QString &target);
+// Copies every chart page of sourceDir into dataDir and every report template into tempDir
+// (both created when missing) at every login. A user's copy is only ever replaced by a
+// complete copy: a missing or unreadable source, or a failed write, keeps the old file.
+void checkFlie(const QString &sourceDir, const QString &dataDir, const QString &tempDir);
+// The same from the installation's staged files into the user's data folder and the scratch
+// folder of this run: what the login does.
+void checkFlie();
 
 } // namespace loginfiles

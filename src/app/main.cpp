@@ -13,6 +13,7 @@
 #include "common/constants.h"
 #include "forms/login/checkupdatepopform.h"
 #include "forms/login/loginformforv2.h"
+#include "InterfaceHttps/companydatabase.h"
 #include "InterfaceHttps/lumoversionhttp.h"
 #include "platform/crash/crashhandler.h"
 
@@ -31,15 +32,6 @@ namespace {
 
 const char kInstanceKey[] = "LumoAnalyze";
 const int kRestartCode = MainWindow::kRestartCode;
-
-// The program reads its installation files (login.ini, msg.ini, dat/...) from the working
-// directory: make that the folder of the executable, wherever it was started from.
-void enterInstallationFolder()
-{
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (!exe.isEmpty())
-        QDir::setCurrent(QFileInfo(exe).absolutePath());
-}
 
 // A crash report left by an earlier run is announced once, at the next start.
 void announceCrashReports(const QString &logFolder)
@@ -71,7 +63,8 @@ int runMainWindow(QApplication &app)
 
 int main(int argc, char **argv)
 {
-    enterInstallationFolder();
+    // Installation files (login.ini, msg.ini, dat/, the chart pages) are read from the
+    // executable's folder (getInstallFolderPath), wherever the program was started from.
     g_appConfig = new AppConfig;
     g_appConfig->loadAppConfig();
 
@@ -112,7 +105,7 @@ int main(int argc, char **argv)
 
     g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
     g_templateDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("template"));
-    const QString templatePath = QDir::currentPath() + TEMPLATE_DB_FOLDER + DB_FILE_NAME;
+    const QString templatePath = companydb::templateFilePath();
     g_templateDb.setDatabaseName(templatePath);
     // Opening a missing file would create an empty template; the login reports a missing one.
     if (QFileInfo::exists(templatePath))

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "app/centerwindow.h"
+#include "app/dialogrunner.h"
 #include "app/meetingtool.h"
 #include "app/pageregistry.h"
 #include "app/settingmenu.h"
@@ -11,6 +12,7 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbmainwindowlo.h"
 #include "forms/login/checkupdatepopform.h"
 #include "forms/settings/dialogcustomerservice.h"
@@ -29,7 +31,8 @@
 #include <QUrl>
 
 namespace {
-void recordUsage(const char *event) { LOG_PROCESS("usage:%s", event); }
+// A usage event of the menu, stored with every other click for the usage upload.
+void recordUsage(const char *event) { ClickRecorder click(QString::fromUtf8(event)); }
 
 void showUnavailable(QWidget *parent)
 {
@@ -48,7 +51,7 @@ void MainWindow::setting()
     recordUsage("系统设置");
     auto *dialog = new SettingsGeneral(this);
     connect(dialog, &QObject::destroyed, this, &MainWindow::closeSettingDialog);
-    dialog->exec();
+    runDialog(*dialog);
     LOG_END("%s", "");
 }
 

@@ -2,6 +2,8 @@
 // Hands the user over to the separate shareholders'-meeting tool. Its executable is named by
 // the setting "MeetingTool/Path" of the user's settings file; when the tool is not
 // installed, its download page opens in the browser.
+#include "common/Paths.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,7 +30,7 @@ enum class Outcome { AlreadyRunning, Started, StartFailed, DownloadPageOpened };
 struct Environment
 {
     QString settingsFile;
-    QString loginIni = QStringLiteral("login.ini");
+    QString loginIni = installFilePath(QStringLiteral("login.ini"));
     std::function<bool(const QUrl &)> openUrl;
     std::function<bool(const QString &program, const QStringList &arguments)> startDetached;
 };

@@ -1,5 +1,6 @@
 #include "AppConfig.h"
 
+#include "Paths.h"
 #include "constants.h"
 
 #include <QSettings>
@@ -42,7 +43,7 @@ void AppConfig::resetAppConfig()
 
 void AppConfig::readLoginIni()
 {
-    readLoginIni(QStringLiteral("login.ini"),
+    readLoginIni(installFilePath(QStringLiteral("login.ini")),
                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + SETTINGS_FILE_PATH);
 }
 

@@ -1,5 +1,7 @@
 #include "Logger.h"
 
+#include "Paths.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,9 @@ constexpr int kBufferSize = 8192;
 }
 
 // A folder prefix ends with "/", so lines never land beside the folder under a glued name.
-Logger::Logger() : m_logDir(QDir::currentPath() + QLatin1Char('/')) {}
+// Until the program names the folder, lines go to the user's log folder, never to the
+// working directory.
+Logger::Logger() : m_logDir(getLogFolderPath()) {}
 
 Logger *Logger::instance()
 {

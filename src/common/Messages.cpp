@@ -1,11 +1,13 @@
 #include "Messages.h"
 
+#include "Paths.h"
+
 #include <QSettings>
 
 namespace {
 QString &catalogPath()
 {
-    static QString path = QStringLiteral("msg.ini");
+    static QString path; // empty: the installation's own catalogue
     return path;
 }
 } // namespace
@@ -17,12 +19,12 @@ void setMessageCatalogPath(const QString &path)
 
 QString messageCatalogPath()
 {
-    return catalogPath();
+    return catalogPath().isEmpty() ? installFilePath(QStringLiteral("msg.ini")) : catalogPath();
 }
 
 QString getMessageText(const QString &code, const QString &arg1, const QString &arg2)
 {
-    QSettings ini(catalogPath(), QSettings::IniFormat);
+    QSettings ini(messageCatalogPath(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     QString text = ini.value(QStringLiteral("/MESSAGES/") + code).toString();
     text.replace(QStringLiteral("{&1}"), arg1);

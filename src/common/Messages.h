@@ -8,6 +8,7 @@
 // A missing catalogue or code gives an empty text. The file is read on every call.
 QString getMessageText(const QString &code, const QString &arg1 = QString(), const QString &arg2 = QString());
 
-// The catalogue file; "msg.ini" in the working directory unless set (tests, helper tools).
+// The catalogue file: "msg.ini" of the installation folder unless set (tests, helper tools);
+// an empty path goes back to the installation's.
 void setMessageCatalogPath(const QString &path);
 QString messageCatalogPath();

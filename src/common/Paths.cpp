@@ -5,7 +5,9 @@
 #include "Logger.h"
 #include "constants.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
@@ -20,7 +22,35 @@ QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
+
+QString &installFolderOverride()
+{
+    static QString path;
+    return path;
+}
 } // namespace
+
+QString getInstallFolderPath()
+{
+    if (!installFolderOverride().isEmpty())
+        return installFolderOverride();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // Before the application object exists (the start-up reads login.ini first): the same
+    // answer, from the running executable itself.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
+}
+
+void setInstallFolderPath(const QString &path)
+{
+    installFolderOverride() = path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString installFilePath(const QString &relative)
+{
+    return getInstallFolderPath() + QLatin1Char('/') + relative;
+}
 
 QString getDataFolderPath()
 {

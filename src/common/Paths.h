@@ -7,6 +7,17 @@
 
 struct QCOM_SearchConditionItem;
 
+// The installation folder: the folder of the executable, wherever the program was started
+// from (never the working directory). It holds login.ini, msg.ini, dat/ (the layout
+// catalogue, the partner codes, the template database) and "LumoAnalyze Files/" (the chart
+// pages and report templates that the login copies into the data folder). No trailing "/".
+QString getInstallFolderPath();
+// Test programs and helper tools, which live in other folders than the program, name the
+// installation they use; an empty path goes back to the executable's folder.
+void setInstallFolderPath(const QString &path);
+// getInstallFolderPath() + "/" + relative.
+QString installFilePath(const QString &relative);
+
 // Documents + "/LumoAnalyze Files/": per-user data (company databases, settings, chart pages).
 QString getDataFolderPath();
 // Documents + "/LumoAnalyze Logs/": daily logs and crash reports.

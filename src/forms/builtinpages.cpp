@@ -1,10 +1,38 @@
 #include "builtinpages.h"
 
 #include "app/pageregistry.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+#include "DBSrc/dbburiedpoint.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
+#include "forms/datamanage/iodatabaseformlo.h"
 #include "forms/overview/newholderinfoformlo.h"
+#include "framer/tabhost.h"
 #include "InterfaceHttps/lumofundproduct.h"
+
+#include <QTabWidget>
+
+namespace {
+
+// The data-management page's backup button: the tab "数据备份管理", made current when it is
+// already open.
+void openDataBackupTab(QWidget *pageWidget)
+{
+    auto *page = qobject_cast<holderDataManage *>(pageWidget);
+    QTabWidget *tabs = page ? page->tabWidget() : nullptr;
+    if (!tabs) {
+        LOG_PROCESS("Error:%s", "no tab widget for the backup page");
+        return;
+    }
+    ClickRecorder click(QStringLiteral("数据备份管理"));
+    const QString title = QStringLiteral("数据备份管理");
+    LumoFundProduct *fundProduct = page->fundProductClient();
+    QWidget *tab = openOrReuseTab(tabs, title, [fundProduct] { return new IODataBaseFormLO(fundProduct); });
+    tabs->setTabToolTip(tabs->indexOf(tab), title);
+}
+
+} // namespace
 
 void registerBuiltInPages()
 {
@@ -16,4 +44,5 @@ void registerBuiltInPages()
     PageRegistry::registerPage(QStringLiteral("newHolderInfoFormLO"), [](const PageContext &context) -> QWidget * {
         return new newHolderInfoFormLO(context.tabWidget, context.belongsPlate);
     });
+    holderDataManage::openDataIO = &openDataBackupTab;
 }

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-// The catalogue's place relative to the working directory (the installation folder).
+// The catalogue's place relative to the installation folder (getInstallFolderPath()).
 extern const QString LAYOUT_CATALOGUE_PATH;
 
 // Register kinds as the recognition names them.

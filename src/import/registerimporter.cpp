@@ -3,6 +3,7 @@
 
 #include "common/Logger.h"
 #include "common/Messages.h"
+#include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 
@@ -18,7 +19,7 @@ RegisterImporter::~RegisterImporter() = default;
 
 QString RegisterImporter::baseDir() const
 {
-    return m_baseDir.isEmpty() ? QDir::currentPath() : m_baseDir;
+    return m_baseDir.isEmpty() ? getInstallFolderPath() : m_baseDir;
 }
 
 // --- catalogue and recognition -------------------------------------------------------------

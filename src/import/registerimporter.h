@@ -84,8 +84,8 @@ public:
     ~RegisterImporter() override;
 
     // --- configuration -------------------------------------------------------------
-    // Relative catalogue paths are resolved against this folder (default: the working
-    // directory, where the installation files are).
+    // Relative catalogue paths are resolved against this folder (default: the installation
+    // folder, the executable's, wherever the program was started from).
     void setBaseDir(const QString &dir) { m_baseDir = dir; }
     QString baseDir() const;
     int marketCode = 0;                 // 0, 2, 3 Shenzhen; 4 Shanghai

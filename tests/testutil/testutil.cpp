@@ -1,6 +1,7 @@
 #include "testutil.h"
 
 #include "common/Logger.h"
+#include "common/Paths.h"
 
 #include <QDir>
 #include <QLocale>
@@ -23,6 +24,9 @@ void prepareEnvironment()
     QDir().mkpath(home.path() + "/run");
     QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // A test program lives in another folder than the program: it uses the staged
+    // installation of the build, as the program uses the folder it is installed in.
+    setInstallFolderPath(stageDir());
     // The log of a test goes to its private Documents folder, as the program's does.
     Logger::instance()->setLogDir(home.path() + "/Documents/LumoAnalyze Logs/");
 }

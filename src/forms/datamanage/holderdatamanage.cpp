@@ -11,22 +11,27 @@
 #include "InterfaceHttps/lumostockpricehttp.h"
 #include "InterfaceHttps/lumotradmtmargindata.h"
 #include "app/dialogrunner.h"
+#include "app/mainwindow.h"
 #include "popForm/matedatepopform.h"
 #include "popForm/setanalyzedatepopform.h"
 
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 
 #include <QColor>
+#include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QUrl>
 #include <iterator>
 
 std::function<void(QWidget *)> holderDataManage::openGroupManage;
@@ -40,6 +45,23 @@ const int kFirstPage = 40;
 const int kMorePerPage = 15;
 const char *const kColumns[] = {"序号", "股东期数", "数据文件", "总股本(股)", "总户数(户)", "信用户数(户)", "操作"};
 const int kCreditColumn = 5;
+// Widths of the columns before the last one, as parts of the list's width.
+const double kColumnShares[] = {0.05, 0.11, 0.20, 0.14, 0.12, 0.12};
+
+// The naming example of the market's registers, with the link to the explanation workbook
+// (its target is not used: the link opens the workbook of the market).
+QString namingExample(bool shanghai)
+{
+    const QString mark = QStringLiteral("<a style='color:rgb(254,218,126);font-weight:bold;'>%1</a>");
+    const QString link = QStringLiteral("（<a href = 'importExplain' style='color:rgb(16, 142, 233);TEXT-DECORATION:none;'>"
+                                        "查看导入数据说明</a>）");
+    if (shanghai)
+        return QStringLiteral("名册类型命名示例：") + mark.arg(QStringLiteral("t2(200)")) + QStringLiteral("：")
+            + mark.arg(QStringLiteral("t2")) + QStringLiteral("99960020170630") + mark.arg(QStringLiteral("t200"))
+            + QStringLiteral(".b06") + link;
+    return QStringLiteral("名册类型命名示例：") + mark.arg(QStringLiteral("01")) + QStringLiteral("数据文件：DQMC")
+        + mark.arg(QStringLiteral("01")) + QStringLiteral("_999000_20170515") + link;
+}
 
 // Which share class the page works on: credit accounts belong to the A share (or to a company
 // with A shares only), so only there the credit count opens the credit holders.
@@ -54,6 +76,16 @@ CreditCell creditCellKind(bool creditAdmitted)
     if (structure == QLatin1String("1") || structure == QLatin1String("2"))
         return CreditCell::Plain; // B shares only, the B view, and the combined A+B view
     return CreditCell::Empty;
+}
+
+// The actions of a row read as links.
+void styleAsLink(QPushButton *button)
+{
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background-color:transparent;color:rgb(16,142,233);"
+                                         "font-size:14px;font-family:'")
+                          + FONT_FAMILY + QStringLiteral("';padding:0px 2px;}"));
 }
 
 QString deleteAllText()
@@ -106,20 +138,32 @@ holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidg
         setAnalyzeList(true);
         flow.updateLabelSettings(true);
     };
-    connect(ui->tableWidget->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v == ui->tableWidget->verticalScrollBar()->maximum())
+    connect(ui->twAnalyzeFileList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == ui->twAnalyzeFileList->verticalScrollBar()->maximum())
             onReachedBottom();
     });
-    ui->tableWidget->setColumnCount(int(std::size(kColumns)));
+    ui->twAnalyzeFileList->setColumnCount(int(std::size(kColumns)));
     QStringList headers;
     for (const char *c : kColumns)
         headers << QString::fromUtf8(c);
-    ui->tableWidget->setHorizontalHeaderLabels(headers);
-    ui->tableWidget->verticalHeader()->setVisible(false);
-    ui->tableWidget->verticalHeader()->setDefaultSectionSize(30);
-    ui->tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui->tableWidget->horizontalHeader()->setStretchLastSection(true);
+    ui->twAnalyzeFileList->setHorizontalHeaderLabels(headers);
+    ui->twAnalyzeFileList->verticalHeader()->setVisible(false);
+    ui->twAnalyzeFileList->verticalHeader()->setDefaultSectionSize(30);
+    ui->twAnalyzeFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->twAnalyzeFileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->twAnalyzeFileList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->twAnalyzeFileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->twAnalyzeFileList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->twAnalyzeFileList->horizontalHeader()->setSectionsClickable(false);
+    ui->twAnalyzeFileList->horizontalHeader()->setStretchLastSection(true);
+    // Either end of the date range searches as soon as it changes (initComboboxValue refills
+    // the combos without searching).
+    connect(ui->cbxDateFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &holderDataManage::doSearch);
+    connect(ui->cbxDateTo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &holderDataManage::doSearch);
+    connect(ui->lblInfo5, &QLabel::linkActivated, this, &holderDataManage::openImportExplainEx);
+    ui->btnShowAll->setCursor(Qt::PointingHandCursor);
     doInit();
+    ui->twAnalyzeFileList->installEventFilter(this);
     LOG_END("%s", "");
 }
 
@@ -141,11 +185,36 @@ void holderDataManage::doInit()
                                    : QStringLiteral("分析股东整体情况，推荐导入01数据文件"));
     ui->lblInfo4->setText(shanghai ? QStringLiteral("分析流通股东情况，推荐导入t2（100）后覆盖导入t3（100）数据文件")
                                    : QStringLiteral("分析流通股东情况，推荐导入02数据文件"));
+    ui->lblInfo5->setText(namingExample(shanghai));
     ui->lblInfo7->setText(QStringLiteral("声明：导入的股东数据文件只在本机使用，不会上传服务器，也无法在其他电脑共享"));
+    applyStyles();
     applyShareClassLayout();
     initComboboxValue();
     setAnalyzeList(true);
     LOG_END("%s", "");
+}
+
+void holderDataManage::applyStyles()
+{
+    const QString font = QStringLiteral(";font-family:'") + FONT_FAMILY + QStringLiteral("';");
+    for (QLabel *label : {ui->lblInfo1, ui->lblInfo2, ui->lblInfo3, ui->lblInfo4, ui->lblInfo5})
+        label->setStyleSheet(QStringLiteral("color:rgb(154,157,162);font-size:14px") + font);
+    ui->lblInfo7->setStyleSheet(QStringLiteral("color:rgb(255,0,0);font-size:12px") + font);
+    for (QLabel *label : {ui->lblDateRange, ui->lblDateRangeTo, ui->lblShowCount})
+        label->setStyleSheet(QStringLiteral("color:rgb(85,85,85);font-size:14px") + font);
+    for (QComboBox *box : {ui->cbxDateFrom, ui->cbxDateTo}) {
+        // A date fits the combo's fixed width: a narrow drop-down and little padding.
+        box->setStyleSheet(QSS_COMBO + QStringLiteral("QComboBox{padding-left:4px;}QComboBox::drop-down{width:16px;}"
+                                                      "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIcon.png);}"));
+        box->setCursor(Qt::PointingHandCursor);
+    }
+    for (QPushButton *button : {ui->btnShowAll, ui->delAll})
+        button->setStyleSheet(QStringLiteral("QPushButton{color:rgb(85,85,85);background-color:white;border:1px solid "
+                                             "rgb(231,231,235);border-radius:5px;font-size:14px")
+                              + font
+                              + QStringLiteral("}QPushButton:hover{color:rgb(16,142,233);border:1px solid rgb(16,142,233);}"));
+    ui->twAnalyzeFileList->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
+    ui->twAnalyzeFileList->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
 }
 
 void holderDataManage::applyShareClassLayout()
@@ -171,44 +240,74 @@ void holderDataManage::applyShareClassLayout()
 
 void holderDataManage::initComboboxValue()
 {
+    LOG_START("%s", "");
     dbHolderDataManage store;
     const QStringList dates = store.getDateList();
-    for (QComboBox *box : {ui->cmbDateFrom, ui->cmbDateTo}) {
+    const QSignalBlocker blockFrom(ui->cbxDateFrom);
+    const QSignalBlocker blockTo(ui->cbxDateTo);
+    for (QComboBox *box : {ui->cbxDateFrom, ui->cbxDateTo}) {
         box->clear();
         box->addItems(dates);
     }
     // The dates come newest first: the range starts at the oldest and ends at the newest.
     if (!dates.isEmpty()) {
-        ui->cmbDateFrom->setCurrentIndex(dates.size() - 1);
-        ui->cmbDateTo->setCurrentIndex(0);
+        ui->cbxDateFrom->setCurrentIndex(dates.size() - 1);
+        ui->cbxDateTo->setCurrentIndex(0);
     }
+    LOG_END("%s", "");
 }
 
-void holderDataManage::setAnalyzeList(bool reload)
+void holderDataManage::setAnalyzeList(bool useDateRange)
 {
-    LOG_START("%s", "");
-    if (reload) {
-        qDeleteAll(analyzeList);
-        dbHolderDataManage store;
-        analyzeList = store.getAnalyzeList(ui->cmbDateFrom->currentText(), ui->cmbDateTo->currentText(), false);
-    }
+    LOG_START("Param:%s", useDateRange ? "1" : "0");
+    qDeleteAll(analyzeList);
+    dbHolderDataManage store;
+    analyzeList = store.getAnalyzeList(ui->cbxDateFrom->currentText(), ui->cbxDateTo->currentText(), useDateRange);
     totalRowCount = analyzeList.size();
     shownRowCount = 0;
     allRowsShown = false;
     blankTotalsCount = 0;
-    ui->tableWidget->setRowCount(0);
+    ui->twAnalyzeFileList->setRowCount(0);
     fillRows(kFirstPage);
-    dbHolderDataManage store;
+    if (ui->twAnalyzeFileList->rowCount() > 0)
+        ui->twAnalyzeFileList->selectRow(0);
     ui->delAll->setVisible(store.importFileCount() != 0);
     LOG_END("%s", "");
 }
 
 void holderDataManage::doSearch()
 {
-    qDeleteAll(analyzeList);
-    dbHolderDataManage store;
-    analyzeList = store.getAnalyzeList(ui->cmbDateFrom->currentText(), ui->cmbDateTo->currentText(), true);
+    LOG_START("%s", "");
+    // Dates are "yyyy-MM-dd": text order is date order.
+    if (ui->cbxDateTo->currentText() < ui->cbxDateFrom->currentText()) {
+        showError(QStringLiteral("E0013"), QString(), QString(), this);
+        return;
+    }
+    setAnalyzeList(true);
+    LOG_END("%s", "");
+}
+
+void holderDataManage::on_btnShowAll_clicked()
+{
+    initComboboxValue();
     setAnalyzeList(false);
+}
+
+bool holderDataManage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->twAnalyzeFileList && event->type() == QEvent::Resize) {
+        resizeFileListColumns();
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void holderDataManage::resizeFileListColumns()
+{
+    const int width = ui->twAnalyzeFileList->width();
+    for (int c = 0; c < int(std::size(kColumnShares)); ++c)
+        ui->twAnalyzeFileList->setColumnWidth(c, int(width * kColumnShares[c]));
+    ui->twAnalyzeFileList->resizeRowsToContents();
 }
 
 void holderDataManage::fillRows(int upTo)
@@ -216,33 +315,44 @@ void holderDataManage::fillRows(int upTo)
     const int end = qMin(upTo, totalRowCount);
     for (int i = shownRowCount; i < end; ++i) {
         const QCOM_AnalyzeFileItem *item = analyzeList.at(i);
-        ui->tableWidget->insertRow(i);
-        const QStringList cells = {QString::number(i + 1), item->currentAnalyzeDate, item->analyzeFileName,
-                                   item->totalCount, item->totalAccountCount};
-        for (int c = 0; c < cells.size(); ++c)
-            ui->tableWidget->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+        ui->twAnalyzeFileList->insertRow(i);
+        // A total not set yet shows "--"; one set to 0 shows "0".
+        auto total = [](const QString &value) {
+            return value.trimmed().isEmpty() ? QStringLiteral("--") : formatThousands(value.trimmed());
+        };
+        const QString files = QString(item->analyzeFileName).replace(QLatin1Char(','), QLatin1Char('\n'));
+        const QStringList cells = {QString::number(i + 1), item->currentAnalyzeDate.trimmed(), files,
+                                   total(item->totalCount), total(item->totalAccountCount)};
+        const Qt::Alignment aligns[] = {Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                        Qt::AlignRight | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *cellItem = new QTableWidgetItem(cells.at(c));
+            cellItem->setTextAlignment(aligns[c]);
+            ui->twAnalyzeFileList->setItem(i, c, cellItem);
+        }
+        ui->twAnalyzeFileList->item(i, 2)->setToolTip(files);
         const QString date = item->currentAnalyzeDate;
         const QString credit = item->creditAccountCount.trimmed();
         switch (creditCellKind(flow.importer.creditAdmitted())) {
         case CreditCell::Link:
             if (credit != QLatin1String("0")) {
-                auto *box = new QWidget(ui->tableWidget);
+                auto *box = new QWidget(ui->twAnalyzeFileList);
                 auto *boxLayout = new QHBoxLayout(box);
                 boxLayout->setContentsMargins(3, 3, 3, 3);
                 boxLayout->addStretch();
                 auto *link = new QPushButton(formatThousands(credit), box);
                 link->setObjectName(QStringLiteral("editCredit_") + date);
-                link->setCursor(Qt::PointingHandCursor);
+                styleAsLink(link);
                 connect(link, &QPushButton::clicked, this, [this, date] { editCredit(date); });
                 boxLayout->addWidget(link);
-                ui->tableWidget->setCellWidget(i, kCreditColumn, box);
+                ui->twAnalyzeFileList->setCellWidget(i, kCreditColumn, box);
                 break;
             }
             Q_FALLTHROUGH();
         case CreditCell::Plain: {
             auto *plain = new QTableWidgetItem(formatThousands(credit));
             plain->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            ui->tableWidget->setItem(i, kCreditColumn, plain);
+            ui->twAnalyzeFileList->setItem(i, kCreditColumn, plain);
             break;
         }
         case CreditCell::Empty:
@@ -253,11 +363,11 @@ void holderDataManage::fillRows(int upTo)
         if (!isABMode() && item->hasBlankTotalCount == QLatin1String("1")) {
             ++blankTotalsCount;
             for (int c = 0; c <= kCreditColumn; ++c) {
-                if (QTableWidgetItem *plainItem = ui->tableWidget->item(i, c))
+                if (QTableWidgetItem *plainItem = ui->twAnalyzeFileList->item(i, c))
                     plainItem->setForeground(QColor(255, 0, 0));
             }
         }
-        auto *cell = new QWidget(ui->tableWidget);
+        auto *cell = new QWidget(ui->twAnalyzeFileList);
         auto *layout = new QHBoxLayout(cell);
         layout->setContentsMargins(2, 0, 2, 0);
         if (isABMode()) {
@@ -273,9 +383,11 @@ void holderDataManage::fillRows(int upTo)
                 else
                     doDateMate(target);
             });
-            link->setCursor(Qt::PointingHandCursor);
+            styleAsLink(link);
+            layout->addStretch();
             layout->addWidget(link);
-            ui->tableWidget->setCellWidget(i, int(std::size(kColumns)) - 1, cell);
+            layout->addStretch();
+            ui->twAnalyzeFileList->setCellWidget(i, int(std::size(kColumns)) - 1, cell);
             continue;
         }
         auto *edit = new QPushButton(QStringLiteral("编辑合计数"), cell);
@@ -287,16 +399,20 @@ void holderDataManage::fillRows(int upTo)
         auto *del = new QPushButton(QStringLiteral("删除"), cell);
         del->setObjectName(QStringLiteral("delete_") + date);
         connect(del, &QPushButton::clicked, this, [this, date] { deleteInfo(date); });
+        layout->setSpacing(5);
         for (QPushButton *b : {detail, edit, del}) {
-            b->setCursor(Qt::PointingHandCursor);
+            styleAsLink(b);
             layout->addWidget(b);
         }
-        ui->tableWidget->setCellWidget(i, int(std::size(kColumns)) - 1, cell);
+        layout->addStretch();
+        ui->twAnalyzeFileList->setCellWidget(i, int(std::size(kColumns)) - 1, cell);
     }
+    for (int r = shownRowCount; r < end; ++r)
+        ui->twAnalyzeFileList->resizeRowToContents(r); // a date's several files, one per line
     shownRowCount = qMax(shownRowCount, end);
     allRowsShown = shownRowCount >= totalRowCount;
     ui->lblHint->setVisible(blankTotalsCount >= 1);
-    ui->lblRowCount->setText(QStringLiteral("显示至") + QString::number(shownRowCount) + QStringLiteral("条") +
+    ui->lblShowCount->setText(QStringLiteral("显示至") + QString::number(shownRowCount) + QStringLiteral("条") +
                              QStringLiteral(" / ") + QStringLiteral("共") + QString::number(totalRowCount) +
                              QStringLiteral("条"));
 }
@@ -350,17 +466,24 @@ void holderDataManage::on_btnGroupManage_clicked()
 
 void holderDataManage::on_btnDataIO_clicked()
 {
-    runTool(openDataIO, QStringLiteral("数据备份"));
+    LOG_START("%s", "");
+    runTool(openDataIO, QStringLiteral("数据备份管理"));
+    LOG_END("%s", "");
 }
 
-void holderDataManage::on_btnFileLibrary_clicked()
+void holderDataManage::on_btnFilesManage_clicked()
 {
-    runTool(openFileLibrary, QStringLiteral("名册文件库"));
+    LOG_START("%s", "");
+    runTool(openFileLibrary, QStringLiteral("名册文件管理"));
+    LOG_END("%s", "");
 }
 
-void holderDataManage::on_btnSearch_clicked()
+void holderDataManage::openImportExplainEx()
 {
-    doSearch();
+    const QString name = flow.marketCode == 4 ? QStringLiteral("ImportExplainSH.xlsx") : QStringLiteral("ImportExplainSZ.xlsx");
+    const QString path = installFilePath(name);
+    if (!MainWindow::openUrl(QUrl::fromLocalFile(path)))
+        LOG_PROCESS("Error:cannot open %s", path.toUtf8().constData());
 }
 
 void holderDataManage::on_delAll_clicked()

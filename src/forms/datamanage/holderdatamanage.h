@@ -27,11 +27,14 @@ public:
     ~holderDataManage() override;
 
     void doInit();
+    // Refills both date combos (newest first; the range spans every date) without searching.
     void initComboboxValue();
-    void setAnalyzeList(bool reload);
-    void doSearch();
+    // Reloads the list: the dates within the combos' range, or every date.
+    void setAnalyzeList(bool useDateRange);
     int rowCountShown() const { return shownRowCount; }
     int totalRows() const { return totalRowCount; }
+    QTabWidget *tabWidget() const { return mainTabWidget; }
+    LumoFundProduct *fundProductClient() const { return fundProduct; }
     RegisterImportFlow &importFlow() { return flow; }
     // The main window's fund-product client (may be null: no fund-product lookup after imports).
     void setFundProduct(LumoFundProduct *client) { fundProduct = client; }
@@ -43,6 +46,7 @@ public:
     static bool isABMode();
 
     // Tools that other pages provide; an empty hook reports that the tool is not available.
+    // A hook gets the page (tabWidget(), fundProductClient()) and opens its tool.
     static std::function<void(QWidget *page)> openGroupManage, openDataIO, openFileLibrary, openMergedImport;
     // The credit-holder page of one register date, opened as a tab from the credit-count link.
     static std::function<QWidget *(const QString &date, QTabWidget *tabs, const QString &plate)> createCreditHolderPage;
@@ -57,9 +61,14 @@ public slots:
     void on_btnImportHB_clicked();
     void on_btnGroupManage_clicked();
     void on_btnDataIO_clicked();
-    void on_btnFileLibrary_clicked();
-    void on_btnSearch_clicked();
+    void on_btnFilesManage_clicked();
+    void on_btnShowAll_clicked();
     void on_delAll_clicked();
+    // Checks the date range ("E0013" when it ends before it starts, the list unchanged) and
+    // reloads the list within it; runs whenever either date combo changes.
+    void doSearch();
+    // The workbook that explains which register files to import, for the company's market.
+    void openImportExplainEx();
     void editCount(const QString &strDate);
     void editDetail(const QString &strDate);
     void editCredit(const QString &strDate);
@@ -69,8 +78,14 @@ public slots:
     void updateProcessBar(int iRow);
     void onReachedBottom();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Column widths of the list in proportion to its width; the last column takes the rest.
+    void resizeFileListColumns();
     void fillRows(int upTo);
+    void applyStyles();
     void applyShareClassLayout();
     void runTool(const std::function<void(QWidget *)> &tool, const QString &name);
 

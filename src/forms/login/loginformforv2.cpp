@@ -524,7 +524,7 @@ void loginFormForV2::saveUserInfo()
 void loginFormForV2::readSpecialCompanyRelation()
 {
     const QMap<QString, QStringList> map =
-        loginfiles::readSpecialCompanyRelation(QDir::currentPath() + QStringLiteral("/dat/config/special.dat"));
+        loginfiles::readSpecialCompanyRelation(installFilePath(QStringLiteral("dat/config/special.dat")));
     if (g_appConfig)
         for (auto it = map.begin(); it != map.end(); ++it)
             g_appConfig->specialCompanyMap.insert(it.key(), it.value());
@@ -532,7 +532,7 @@ void loginFormForV2::readSpecialCompanyRelation()
 
 void loginFormForV2::checkFlie()
 {
-    loginfiles::checkFlie(QDir::currentPath(), getDataFolderPath(), getTempFolderPath());
+    loginfiles::checkFlie();
 }
 
 void loginFormForV2::readProxySetting()
