@@ -189,7 +189,7 @@ private slots:
     {
         ScriptedPromptHandler prompts;
         holderDataManage page("00");
-        auto *table = page.findChild<QTableWidget *>("tableWidget");
+        auto *table = page.findChild<QTableWidget *>("twAnalyzeFileList");
         QCOMPARE(page.totalRows(), 3);
         QVERIFY(!page.findChild<QPushButton *>("delete_2020-06-28"));
         QVERIFY(page.findChild<QLabel *>("lblABInfo"));

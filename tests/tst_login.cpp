@@ -8,6 +8,7 @@
 #include "InterfaceHttps/companydatabase.h"
 #include "InterfaceHttps/loginchain.h"
 #include "common/AppConfig.h"
+#include "common/Paths.h"
 #include "fixtures/companydb.h"
 #include "fixtures/servicedbfixture.h"
 #include "serviceemulator.h"
@@ -73,7 +74,7 @@ private slots:
         ini.setValue(QStringLiteral("/AUTHORIZATION/URL"), emu->baseUrl() + QStringLiteral("/capital-cloud-api/"));
         ini.setValue(QStringLiteral("/AUTHORIZATION_IDM/URL"), emu->baseUrl() + QStringLiteral("/capital-idm/"));
         ini.sync();
-        QDir::setCurrent(install.path());
+        setInstallFolderPath(install.path()); // the installation this login uses
     }
     void init()
     {
