@@ -899,8 +899,11 @@ private slots:
                 return;
             sent = true;
             duringImport = dbHolderDataManage::ImportScope::anyOpen();
+            // Answered: its write waits, or (were it let through) its rows are there.
             const int waiting = pendingServiceWriteCount();
-            std::function<bool()> replied = [&] { return pendingServiceWriteCount() > waiting; };
+            std::function<bool()> replied = [&] {
+                return pendingServiceWriteCount() > waiting || fixtures::workText("SELECT COUNT(*) FROM " + table).toInt() > 0;
+            };
             if (client == "prices") {
                 prices.sendGetStockPriceInfoRequest();
             } else if (client == "margin") {

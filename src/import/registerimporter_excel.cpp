@@ -782,7 +782,10 @@ int chooseLayout(const VersionLayout (&versions)[N], const QStringList &candidat
         return -1;
     };
     const int fallback = indexOf(recognised);
-    const QStringList tried = candidates.isEmpty() ? QStringList{recognised} : candidates;
+    // The candidates belong to the recognised layout (a converter called without the
+    // recognition has none of its own).
+    const bool own = !candidates.isEmpty() && candidates.first() == recognised;
+    const QStringList tried = own ? candidates : QStringList{recognised};
     for (const QString &variant : tried) {
         const int i = indexOf(variant);
         if (i >= 0 && informationRowFits(rows, versions[i])) {
