@@ -247,11 +247,22 @@ private slots:
         QCOMPARE(sum[22], QStringLiteral("0"));
     }
 
+    // The t3 title keeps its register date in cell 15 (a t2 title in cell 12).
+    void t3ChineseSheet_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("result");
+        QTest::newRow("date in cell 15") << "证券简称：示例股份||||||| 证券代码：600000||||||||权益登记日：20170630" << 1;
+        QTest::newRow("date in cell 12, where a t2 title keeps it")
+            << "证券简称：示例股份||||||| 证券代码：600000|||||权益登记日：20170630" << 0;
+    }
     void t3ChineseSheet()
     {
+        QFETCH(QString, title);
+        QFETCH(int, result);
         SheetRows rows;
         rows << textRow("") << textRow("") << textRow("");
-        rows << textRow("证券简称：示例股份||||||| 证券代码：600000|||||20170630");
+        rows << textRow(title.toUtf8().constData());
         rows << textRow("序号|持有人名称|一码通账户号码|证件号码|持有人类别|总持有数量|持有比例（%）|普通证券账户号码|"
                         "普通证券账户持有数量|投资者信用证券账户号码|投资者信用证券账户持有数量|质押/冻结总数|通讯地址|联系电话|"
                         "邮政编码|关联关系是否确认|备注");
@@ -259,13 +270,76 @@ private slots:
         rows << textRow("证券总数量：1500");
         rows << textRow("持有人数：1");
         Harness h(4);
-        QCOMPARE(h.run(rows), 1);
+        QCOMPARE(h.run(rows), result);
+        if (result == 0) {
+            QVERIFY(!h.got.called);
+            QCOMPARE(h.imp.refusal, RegisterImporter::Refusal::NoRegisterDate);
+            return;
+        }
         QCOMPARE(h.imp.fileKind, QStringLiteral("t3"));
+        QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
         QCOMPARE(h.got.values.size(), 2);
+        QCOMPARE(h.got.values[0][2], QStringLiteral("600000"));
+        QCOMPARE(h.got.values[0][4], QStringLiteral("2017-06-30"));
         QCOMPARE(h.got.values[0][9], QStringLiteral("1500"));
         QCOMPARE(h.got.values[0][14], QStringLiteral("500"));
         QCOMPARE(h.got.values[1][20], QStringLiteral("1500"));
         QCOMPARE(h.got.values[1][21], QStringLiteral("1"));
+    }
+
+    // Version 2 and 3 sheets of the CA/CB and GA/GB registers carry the same header texts when
+    // a version 3 sheet lacks the pledge column: the layout is the one whose information row
+    // holds the register date.
+    void sameHeaderTextsDateDecides_data()
+    {
+        QTest::addColumn<int>("family"); // 0 CA, 1 GA
+        QTest::addColumn<int>("infoRow");
+        QTest::addColumn<int>("dateCell");
+        QTest::addColumn<bool>("pledge");
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("fileType");
+        QTest::newRow("CA version 3 without the pledge column") << 0 << 3 << 18 << false << "CA2" << "CA";
+        QTest::newRow("CA version 3 with it") << 0 << 3 << 18 << true << "CA2" << "CA";
+        QTest::newRow("CA version 2") << 0 << 3 << 16 << false << "CACB2" << "CB";
+        QTest::newRow("CA version 2 with a pledge column") << 0 << 3 << 16 << true << "CACB2" << "CB";
+        QTest::newRow("GA version 3 without the pledge column") << 1 << 2 << 16 << false << "GA2" << "GA";
+        QTest::newRow("GA version 2") << 1 << 3 << 18 << false << "GAGB2" << "GB";
+        QTest::newRow("GA version 4 without its freeze column") << 1 << 2 << 15 << false << "GB2" << "GB";
+    }
+    void sameHeaderTextsDateDecides()
+    {
+        QFETCH(int, family);
+        QFETCH(int, infoRow);
+        QFETCH(int, dateCell);
+        QFETCH(bool, pledge);
+        QFETCH(QString, variant);
+        QFETCH(QString, fileType);
+        SheetRows rows;
+        for (int i = 0; i < infoRow; ++i)
+            rows << textRow("");
+        QVariantList info;
+        for (int i = 0; i <= dateCell; ++i)
+            info << QString();
+        info[family == 0 ? 3 : 2] = QStringLiteral("000001");
+        info[dateCell] = QStringLiteral("2017年6月30日");
+        rows << info;
+        if (family == 0) {
+            rows << textRow(QByteArray("序号|持有人名称|证件号码|一码通账户号码|普通证券账户号码|普通证券账户持有数量|"
+                                       "投资者信用证券账户号码|投资者信用证券账户持有数量|总持有数量|持有比例（%）|持有人类别")
+                            .append(pledge ? "|质押/冻结总数" : "").constData());
+            rows << textRow("1|张三|4403|18001|0001|1,000|0601|500|1,500|1.5|境内自然人");
+            rows << textRow("证券总数量：100,000");
+            rows << textRow("持有人数：1");
+        } else {
+            rows << textRow(QByteArray("序号|证券账户号码|持有人名称|证件号码|持有人类别|持有数量|持有比例（%）|通讯地址")
+                            .append(pledge ? "|质押/冻结总数" : "").constData());
+            rows << textRow("1|0001|张三|4403|境内自然人|1,000|1.0|深圳");
+        }
+        Harness h(0);
+        QCOMPARE(h.run(rows), 1);
+        QCOMPARE(h.imp.layoutVariant, variant);
+        QCOMPARE(h.got.fileType, fileType);
+        QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
     }
 
     // A Chinese-header CA sheet of version 3: the summary record is built from the information

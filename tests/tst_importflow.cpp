@@ -5,7 +5,15 @@
 #include "fixtures/registerfixtures.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/dbactualholderset.h"
+#include "DBSrc/dbfundproductinfotable.h"
 #include "DBSrc/dbholderdatamanage.h"
+#include "DBSrc/servicedbtransaction.h"
+#include "InterfaceHttps/lumofundproduct.h"
+#include "InterfaceHttps/lumoshareschangeevent.h"
+#include "InterfaceHttps/lumostockpricehttp.h"
+#include "InterfaceHttps/lumotradmtmargindata.h"
+#include "serviceemulator.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
@@ -25,6 +33,8 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,10 +74,11 @@ bool writeEmptyZip(const QString &path)
 }
 
 // A workbook holding a register of the layout under its dBASE column names.
-bool writeXlsxRegister(const QString &path, const QString &key)
+bool writeXlsxRegister(const QString &path, const QString &key,
+                       const fixtures::RegisterOptions &options = fixtures::RegisterOptions())
 {
     const fixtures::RegisterLayout &layout = fixtures::dbfLayout(key);
-    const fixtures::RegisterRecords records = fixtures::registerRecords(layout, fixtures::RegisterOptions());
+    const fixtures::RegisterRecords records = fixtures::registerRecords(layout, options);
     Xlsx::Document doc;
     const QStringList columns = layout.columns();
     for (int c = 0; c < columns.size(); ++c)
@@ -81,6 +92,85 @@ bool writeXlsxRegister(const QString &path, const QString &key)
         ++row;
     }
     return doc.saveAs(path);
+}
+
+// A workbook of the sheet rows as given (empty cells left out).
+bool writeSheet(const QString &path, const SheetRows &rows)
+{
+    Xlsx::Document doc;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c].isValid() && !rows[r][c].toString().isEmpty())
+                doc.write(r + 1, c + 1, rows[r][c]);
+    return doc.saveAs(path);
+}
+
+// A sheet row from texts separated by "|".
+QVariantList textRow(const QString &cells)
+{
+    QVariantList r;
+    for (const QString &c : cells.split(QLatin1Char('|')))
+        r << c;
+    return r;
+}
+
+// A row of `width` empty cells with the given cells filled.
+QVariantList sparseRow(int width, const QList<QPair<int, QString>> &cells)
+{
+    QVariantList r;
+    for (int i = 0; i < width; ++i)
+        r << QString();
+    for (const auto &c : cells)
+        r[c.first] = c.second;
+    return r;
+}
+
+// Chinese-header sheets of the Shenzhen CA/CB and GA/GB registers and the Shanghai t3
+// register: title rows, the information row, the header, two holders, the labelled totals.
+// infoRow, codeCell and dateCell place the security and the register date; pledge adds the
+// "质押/冻结总数" column that the catalogue uses to tell versions 2 and 3 apart.
+SheetRows caChineseSheet(int codeCell, int dateCell, bool pledge, const QString &date = "2017年6月30日")
+{
+    SheetRows rows{textRow("股东名册"), textRow(""), textRow("")};
+    rows << sparseRow(dateCell + 1, {{codeCell, "000001"}, {dateCell, date}});
+    rows << textRow(QString("序号|持有人名称|证件号码|一码通账户号码|普通证券账户号码|普通证券账户持有数量|投资者信用证券账户号码|"
+                            "投资者信用证券账户持有数量|总持有数量|持有比例（%）|持有人类别|通讯地址|联系电话|邮政编码")
+                    + (pledge ? "|质押/冻结总数" : ""));
+    rows << textRow("1|张三|440301197001010011|18001|0001|1,000|0601|500|1,500|1.5|境内自然人|深圳|0755|518000");
+    rows << textRow("2|李四|440301197001010022|18002|0002|800||0|800|0.8|境内自然人|深圳|0755|518000");
+    rows << textRow("证券总数量：100,000");
+    rows << textRow("持有人数：2");
+    return rows;
+}
+
+SheetRows gaChineseSheet(int infoRow, int dateCell, bool pledge)
+{
+    SheetRows rows{textRow("证券持有人名册")};
+    for (int i = 1; i < infoRow; ++i)
+        rows << textRow("");
+    rows << sparseRow(dateCell + 1, {{2, "000001"}, {dateCell, "2017-06-30"}});
+    rows << textRow(QString("序号|证券账户号码|持有人名称|证件号码|持有人类别|持有数量|持有比例（%）|通讯地址|联系电话|邮政编码|一码通账户号码")
+                    + (pledge ? "|质押/冻结总数" : ""));
+    rows << textRow("1|0001|张三|440301197001010011|境内自然人|1,000|1.0|深圳|0755|518000|18001");
+    rows << textRow("2|0002|李四|440301197001010022|境内自然人|800|0.8|深圳|0755|518000|18002");
+    QVariantList shares = sparseRow(21, {{0, "证券总数量"}, {3, "100,000"}});
+    QVariantList accounts = sparseRow(21, {{0, "总户数"}, {3, "2"}});
+    rows << shares << accounts;
+    return rows;
+}
+
+SheetRows t3ChineseSheet(int dateCell)
+{
+    SheetRows rows{textRow("证券持有人名册"), textRow(""), textRow("")};
+    rows << sparseRow(dateCell + 1, {{0, "证券简称：示例股份"}, {7, "证券代码：600000"}, {dateCell, "权益登记日：20170630"}});
+    rows << textRow("序号|持有人名称|一码通账户号码|证件号码|持有人类别|总持有数量|持有比例（%）|普通证券账户号码|"
+                    "普通证券账户持有数量|投资者信用证券账户号码|投资者信用证券账户持有数量|质押/冻结总数|通讯地址|联系电话|"
+                    "邮政编码|关联关系是否确认|备注");
+    rows << textRow("1|张三|18001|440301197001010011|PSN|1500|1.5|A001|1000|B001|500|0|上海|||否|");
+    rows << textRow("2|李四|18002|440301197001010022|PSN|700|0.7|A002|700|||0|上海|||否|");
+    rows << textRow("证券总数量：100,000");
+    rows << textRow("持有人数：2");
+    return rows;
 }
 
 // Every file below `dir`, relative.
@@ -115,6 +205,7 @@ int analyzedDates()
 
 Q_DECLARE_METATYPE(QList<ZipEntry>)
 
+
 class TestImportFlow : public QObject
 {
     Q_OBJECT
@@ -138,7 +229,7 @@ private slots:
 
     void init()
     {
-        fixtures::setSingleShareCompany(m_config);
+        fixtures::setSingleShareCompany(m_config); // also the default row limit
         m_config.currentStockName = "测试公司";
         m_config.bShareCode = "200001";
         m_company = std::make_unique<fixtures::ScratchCompany>();
@@ -471,6 +562,373 @@ private slots:
         prompts.setDefaultQuestionAnswer(PROMPT_OK);
         QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::Written));
         QCOMPARE(analyzedDates(), 1);
+    }
+
+    // The row limit (AppConfig::maxHolderCount: login.ini's MAX_COUNT, or the 1,000 the login
+    // sets for some companies) through the page's flow. Every family that cuts its register to
+    // the top N stores N holders, bigHoldersHoldingCount sums theirs, and the register totals
+    // stay those of the whole file: the same as when the file is stored without a limit.
+    void rowLimit_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("largest"); // the N largest holdings (t1), else the first N of the file
+        QTest::newRow("MC table") << "MC" << "00" << "DQMC03_000001_20170630.dbf" << false;
+        QTest::newRow("MC2 table") << "MC2" << "00" << "DQMC03_000001_20170630.dbf" << false;
+        QTest::newRow("MC workbook") << "MC" << "00" << "DQMC03_000001_20170630.xlsx" << false;
+        QTest::newRow("MC2 workbook") << "MC2" << "00" << "DQMC03_000001_20170630.xlsx" << false;
+        QTest::newRow("s4") << "S4" << "04" << "s460000020170630.c30" << false;
+        QTest::newRow("s10") << "S10" << "04" << "s1060000020170630.c30" << false;
+        QTest::newRow("t1 table") << "T1" << "04" << "t160000020170630all.c30" << true;
+        QTest::newRow("t1 workbook") << "T1" << "04" << "t160000020170630all.xlsx" << true;
+        QTest::newRow("t2 table") << "T2" << "04" << "t260000020170630t200.c30" << false;
+        QTest::newRow("t3 table") << "T3" << "04" << "t360000020170630.c30" << false;
+    }
+    void rowLimit()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, plate);
+        QFETCH(QString, fileName);
+        QFETCH(bool, largest);
+        const int holders = 15;
+        const int limit = 10;
+        m_config.belongsPlate = plate;
+        if (plate == "04")
+            m_config.currentStockCode = m_config.aShareCode = "600000";
+        QTemporaryDir files;
+        const QString file = files.filePath(fileName);
+        fixtures::RegisterOptions options;
+        options.holders = holders;
+        options.deletedRecord = false;
+        QVERIFY(fileName.endsWith(".xlsx") ? writeXlsxRegister(file, key, options)
+                                           : fixtures::writeDbfRegister(file, key, options));
+
+        const QString totalsSql = "SELECT IFNULL(totalCount,'') || '|' || IFNULL(totalAccountCount,'') || '|' || "
+                                  "IFNULL(naturalPersonHoldingCount,'') || '|' || IFNULL(naturalPersonAccountCount,'') || '|' || "
+                                  "IFNULL(organizationHoldingCount,'') || '|' || IFNULL(organizationAccountCount,'') "
+                                  "FROM holdingTotalInfoTable WHERE currentAnalyzeDate = '2017-06-30'";
+        const QString bigHoldersSql = "SELECT bigHoldersHoldingCount FROM holdingTotalInfoTable WHERE currentAnalyzeDate = '2017-06-30'";
+        const QString rowsSql = "SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2017-06-30'";
+
+        // The whole file, without a limit.
+        QString wholeTotals;
+        {
+            ScriptedPromptHandler prompts;
+            RegisterImportFlow flow;
+            makeFlow(flow);
+            QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
+            QCOMPARE(fixtures::workText(rowsSql), QString::number(holders));
+            wholeTotals = fixtures::workText(totalsSql);
+            QVERIFY(!wholeTotals.startsWith("|"));
+        }
+
+        // The same file into a fresh database with the limit, set after the page built its
+        // context (as the login does).
+        m_company.reset();
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY(m_company->isOpen());
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        m_config.maxHolderCount = limit;
+        QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+        QCOMPARE(fixtures::workText(rowsSql), QString::number(limit));
+        QList<qint64> holdings;
+        for (int i = 0; i < holders; ++i)
+            holdings << fixtures::fixtureHolding(i);
+        if (largest)
+            std::sort(holdings.begin(), holdings.end(), std::greater<qint64>());
+        qint64 expected = 0;
+        for (int i = 0; i < limit; ++i)
+            expected += holdings.at(i);
+        QCOMPARE(qint64(fixtures::workText(bigHoldersSql).toDouble()), expected);
+        QCOMPARE(fixtures::workText(totalsSql), wholeTotals);
+        // The stored holders are those N.
+        const QString storedSum = fixtures::workText("SELECT SUM(CAST(totalCount AS INTEGER)) FROM holdingDetailTable");
+        QCOMPARE(storedSum.toLongLong(), expected);
+    }
+
+    // Chinese-header workbooks through the flow: the t3 sheet with its date where the t3 title
+    // keeps it, and CA/CB and GA/GB sheets of versions 2 and 3, whose header texts are the same
+    // when a version 3 sheet lacks the pledge column: the layout is the one whose information
+    // row holds the register date.
+    void chineseWorkbooks_data()
+    {
+        QTest::addColumn<SheetRows>("rows");
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("fileType");
+        QTest::addColumn<int>("holders");
+        QTest::newRow("t3, date in cell 15 of the title") << t3ChineseSheet(15) << "04" << "t3" << 2;
+        QTest::newRow("CA version 3 with the pledge column") << caChineseSheet(3, 18, true) << "00" << "CA" << 2;
+        QTest::newRow("CA version 3 without the pledge column") << caChineseSheet(3, 18, false) << "00" << "CA" << 2;
+        QTest::newRow("CA version 2") << caChineseSheet(3, 16, false) << "00" << "CB" << 2;
+        QTest::newRow("CA version 2 with a pledge column") << caChineseSheet(3, 16, true) << "00" << "CB" << 2;
+        QTest::newRow("GA version 3 with the pledge column") << gaChineseSheet(2, 16, true) << "00" << "GA" << 2;
+        QTest::newRow("GA version 3 without the pledge column") << gaChineseSheet(2, 16, false) << "00" << "GA" << 2;
+        QTest::newRow("GA version 2") << gaChineseSheet(3, 18, false) << "00" << "GB" << 2;
+    }
+    void chineseWorkbooks()
+    {
+        QFETCH(SheetRows, rows);
+        QFETCH(QString, plate);
+        QFETCH(QString, fileType);
+        QFETCH(int, holders);
+        m_config.belongsPlate = plate;
+        if (plate == "04")
+            m_config.currentStockCode = m_config.aShareCode = "600000";
+        QVERIFY(writeSheet(path("register.xlsx"), rows));
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        const int written = flow.importSingle(path("register.xlsx"));
+        QVERIFY2(written == RegisterImportFlow::Written, qPrintable(flow.lastFailure));
+        QVERIFY2(prompts.codes() == QStringList{"I0001"}, qPrintable(prompts.messages.value(0).text));
+        QCOMPARE(fixtures::workText("SELECT currentAnalyzeDate || ' ' || fileType FROM analyzeFileTable"),
+                 "2017-06-30 " + fileType);
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable"), QString::number(holders));
+    }
+
+    // A file that stores nothing names its cause, to the user (after the failure message) and
+    // in the list of a several-files import, never only "名册未能写入".
+    void refusalsNameTheirCause_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<SheetRows>("rows"); // empty: an MC table without its closing rows
+        QTest::addColumn<int>("cause");
+        using R = RegisterImporter::Refusal;
+        QTest::newRow("no header row") << "00" << "a.xlsx" << SheetRows{textRow("名册"), textRow("1|2|3")}
+                                       << int(R::NoHeaderRow);
+        QTest::newRow("unknown header texts") << "00" << "a.xlsx" << SheetRows{textRow("序号|甲|乙"), textRow("1|2|3")}
+                                              << int(R::UnknownLayout);
+        QTest::newRow("CA sheet without a date where either version keeps it")
+            << "00" << "a.xlsx" << caChineseSheet(3, 17, false) << int(R::NoRegisterDate);
+        QTest::newRow("CA sheet whose date is no date") << "00" << "a.xlsx" << caChineseSheet(3, 18, false, "待定")
+                                                       << int(R::NoRegisterDate);
+        QTest::newRow("t3 sheet with its date where a t2 title keeps it") << "04" << "a.xlsx" << t3ChineseSheet(12)
+                                                                           << int(R::NoRegisterDate);
+        QTest::newRow("s4 layout as a workbook") << "04" << "a.xlsx"
+                                             << SheetRows{textRow("SJLX|HSTSJRQ|HSTMC|HSTGDDM|HSTTGDM|HSTCYSL|HSTCYBL|HSTGDXM|HSTGDQC|HSTCYRLB|HSTZJDM")}
+                                             << int(R::NotImportable);
+        QTest::newRow("MC table without its closing rows") << "00" << "a.dbf" << SheetRows() << int(R::NoSummaryRows);
+    }
+    void refusalsNameTheirCause()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, fileName);
+        QFETCH(SheetRows, rows);
+        QFETCH(int, cause);
+        m_config.belongsPlate = plate;
+        if (plate == "04")
+            m_config.currentStockCode = m_config.aShareCode = "600000";
+        if (rows.isEmpty()) {
+            fixtures::RegisterOptions open;
+            open.summary = false;
+            QVERIFY(fixtures::writeDbfRegister(path(fileName), "MC", open));
+        } else {
+            QVERIFY(writeSheet(path(fileName), rows));
+        }
+        const QString why = RegisterImporter::refusalText(RegisterImporter::Refusal(cause));
+        QVERIFY(!why.isEmpty());
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        QCOMPARE(flow.importSingle(path(fileName)), int(RegisterImportFlow::NotWritten));
+        QCOMPARE(int(flow.importer.refusal), cause);
+        QCOMPARE(flow.lastFailure, why);
+        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+        QCOMPARE(prompts.messages.first().text, getMessageText("I0002") + "\n" + why);
+        QCOMPARE(analyzedDates(), 0);
+
+        // Among several files the cause follows the name.
+        QVERIFY(fixtures::writeDbfRegister(path("good.dbf"), plate == "04" ? "T2" : "CACB2"));
+        prompts.clear();
+        prompts.chooseNext(QStringList{path(fileName), path("good.dbf")});
+        prompts.answerNext(PROMPT_OK);
+        flow.on_btnImportFile_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{"Q0023", "E0040"}));
+        QCOMPARE(prompts.messages.last().text, getMessageText("E0040") + "\n" + fileName + "（" + why + "）");
+    }
+
+    // Controlling-holder marks when a date is imported again: the holders marked on that date
+    // (here by the user, through the controlling-holder setting, for every date) keep their
+    // marks while they still hold; a date imported for the first time takes the marks of the
+    // date before it; when none of a date's marked holders is left, the rules for a new date
+    // decide.
+    void controllingMarksSurviveReimport()
+    {
+        auto writeRegister = [this](const QString &name, const QString &date, int holders) {
+            fixtures::RegisterOptions o;
+            o.date = date;
+            o.holders = holders;
+            return fixtures::writeDbfRegister(path(name), "CACB2", o);
+        };
+        auto marked = [](const QString &date) {
+            return fixtures::workColumn("SELECT accountName FROM holdingDetailTable WHERE currentAnalyzeDate = '" + date
+                                        + "' AND periodBigHoldingFlg IN (1, '1') ORDER BY accountName");
+        };
+        auto controllingCount = [](const QString &date) {
+            return fixtures::workText("SELECT controllingHolderHoldingCount FROM holdingTotalInfoTable "
+                                      "WHERE currentAnalyzeDate = ?", {date});
+        };
+        const QString june = "2017-06-30", september = "2017-09-30", december = "2017-12-31";
+        QVERIFY(writeRegister("june.dbf", june, 5));
+        QVERIFY(writeRegister("september.dbf", september, 5));
+        QVERIFY(writeRegister("december.dbf", december, 5));
+        QVERIFY(writeRegister("september-three.dbf", september, 3));
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        QCOMPARE(flow.importSingle(path("june.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(flow.importSingle(path("september.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(marked(june), QStringList()); // nobody holds 30 percent
+
+        // The user marks holders 2 and 4 (fixture indices 1 and 3) for every date.
+        const QStringList chosen{fixtures::fixtureHolderName(1), fixtures::fixtureHolderName(3)};
+        {
+            dbactualholderset setting;
+            QList<QCOM_ActualHolderItem *> holders = setting.selectActualHolderList(june);
+            QCOMPARE(holders.size(), 5);
+            for (QCOM_ActualHolderItem *h : holders)
+                h->periodBigHoldingFlg = chosen.contains(h->accountName) ? "1" : "0";
+            QVERIFY(setting.updatePeriodBigHoldingInfo(holders, setting.selectAnalyzeDateList(june, dbactualholderset::AllDates)));
+            qDeleteAll(holders);
+        }
+        QStringList sortedChosen = chosen;
+        sortedChosen.sort();
+        QCOMPARE(marked(june), sortedChosen);
+        QCOMPARE(marked(september), sortedChosen);
+        const QString both = QString::number(fixtures::fixtureHolding(1) + fixtures::fixtureHolding(3));
+
+        // The earliest date imported again: no date before it, yet its marks stay.
+        prompts.clear();
+        prompts.answerNext(PROMPT_OK); // replace the date
+        QCOMPARE(flow.importSingle(path("june.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.messages.size(), 2); // the replace question, then done
+        QCOMPARE(prompts.messages.first().text, getMessageText("Q0004", june, "CA"));
+        QCOMPARE(prompts.codes().last(), QString("I0001"));
+        QCOMPARE(marked(june), sortedChosen);
+        QCOMPARE(controllingCount(june), both);
+        QCOMPARE(marked(september), sortedChosen);
+
+        // A new date carries the marks of the date before it.
+        prompts.clear();
+        QCOMPARE(flow.importSingle(path("december.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(marked(december), sortedChosen);
+        QCOMPARE(controllingCount(december), both);
+
+        // The user marks holder 5 alone on September. Imported again, September keeps its own
+        // mark rather than taking June's.
+        {
+            dbactualholderset setting;
+            QList<QCOM_ActualHolderItem *> holders = setting.selectActualHolderList(september);
+            for (QCOM_ActualHolderItem *h : holders)
+                h->periodBigHoldingFlg = h->accountName == fixtures::fixtureHolderName(4) ? "1" : "0";
+            QVERIFY(setting.updatePeriodBigHoldingInfo(holders, {september}));
+            qDeleteAll(holders);
+        }
+        prompts.clear();
+        prompts.answerNext(PROMPT_OK);
+        QCOMPARE(flow.importSingle(path("september.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(marked(september), QStringList{fixtures::fixtureHolderName(4)});
+        QCOMPARE(controllingCount(september), QString::number(fixtures::fixtureHolding(4)));
+
+        // Replaced by a register without holder 5: none of its own marks is left, so the date
+        // takes June's marks of the holders still present (holder 2).
+        prompts.clear();
+        prompts.answerNext(PROMPT_OK);
+        QCOMPARE(flow.importSingle(path("september-three.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(marked(september), QStringList{chosen.first()});
+        QCOMPARE(controllingCount(september), QString::number(fixtures::fixtureHolding(1)));
+        QCOMPARE(marked(june), sortedChosen);
+        QCOMPARE(marked(december), sortedChosen);
+    }
+
+    // A reply of the online service that arrives while an import transaction is open waits for
+    // the import to end and is then stored in its own transaction: an import that fails after
+    // the reply came loses nothing of it.
+    void serviceReplyDuringFailedImport_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("stock prices") << "prices" << "holderStockCostInfoTable" << 1;
+        QTest::newRow("margin figures") << "margin" << "tradMtMarginTable" << 1;
+        QTest::newRow("share changes") << "shares" << "sharesChangeTable" << 3;
+        QTest::newRow("fund products") << "funds" << "fundProductInfoTable" << 1;
+    }
+    void serviceReplyDuringFailedImport()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, table);
+        QFETCH(int, rows);
+        emulator::ServiceEmulator service;
+        QVERIFY(service.loadFixtures());
+        QVERIFY(service.listen(0));
+        m_config.cloudApiUrl = service.cloudUrl();
+        m_config.companyCode = m_config.currentStockCode = m_config.aShareCode = "600999";
+        m_config.bShareCode.clear();
+        // Stored before the import: a register date of the service's demo company (whose prices
+        // and margin figures are missing) and a fund among the holders.
+        QVERIFY(fixtures::workRun("INSERT INTO analyzeFileTable (currentAnalyzeDate, stockCode, fileType) "
+                                  "VALUES ('2019-03-29', '600999', 't1')"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, holderId) "
+                                  "VALUES ('c1', '华夏成长证券投资基金1号', 900000)"));
+        // The import fails at its end: the file row of the register cannot be written.
+        QVERIFY(fixtures::workRun("CREATE TRIGGER refuseFileRows BEFORE INSERT ON analyzeFileTable "
+                                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        QVERIFY(fixtures::writeDbfRegister(path("a.dbf"), "CACB2"));
+
+        LumoStockPriceHttp prices;
+        LumoTradMtMarginData margin;
+        LumoSharesChangeEvent shares;
+        dbFundProductInfoTable fundTable;
+        LumoFundProduct funds;
+        funds.setFundProductInfoTable(&fundTable);
+        QSignalSpy fundsAnswered(&funds, &LumoFundProduct::saveFundProductFinishedSignal);
+        QCOMPARE(pendingServiceWriteCount(), 0);
+
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        bool sent = false, duringImport = false, answered = false;
+        connect(&flow, &RegisterImportFlow::progressValue, this, [&](int row) {
+            if (sent || row <= 0)
+                return;
+            sent = true;
+            duringImport = dbHolderDataManage::ImportScope::anyOpen();
+            // Answered: its write waits, or (were it let through) its rows are there.
+            const int waiting = pendingServiceWriteCount();
+            std::function<bool()> replied = [&] {
+                return pendingServiceWriteCount() > waiting || fixtures::workText("SELECT COUNT(*) FROM " + table).toInt() > 0;
+            };
+            if (client == "prices") {
+                prices.sendGetStockPriceInfoRequest();
+            } else if (client == "margin") {
+                margin.sendGetTradMtMarginData();
+            } else if (client == "shares") {
+                shares.sendGetSharesChangeEvent();
+            } else {
+                QCOM_FundProductInfo fund;
+                fund.holderId = "900000";
+                fund.accountName = "华夏成长证券投资基金1号";
+                funds.sendGetFundProductInfo({&fund}, false);
+                replied = [&] { return fundsAnswered.count() > 0; };
+            }
+            answered = testutil::waitFor(replied, 10000);
+        });
+        QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::NotWritten));
+        QVERIFY(sent);
+        QVERIFY(duringImport);
+        QVERIFY(answered);
+        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+        // The register is gone, the reply is stored.
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable"), QString("0"));
+        QCOMPARE(analyzedDates(), 1);
+        QCOMPARE(pendingServiceWriteCount(), 0);
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM " + table).toInt(), rows);
     }
 };
 

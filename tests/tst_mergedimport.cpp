@@ -362,6 +362,39 @@ private slots:
                  kTotal);
     }
 
+    // The row limit (AppConfig::maxHolderCount) through the page's merged import: the first N
+    // holders of the merged list are stored, the totals stay those of the whole register.
+    void rowLimit_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<int>("generation");
+        QTest::newRow("MC and NA") << "00" << 1;
+        QTest::newRow("MC2 and NA2") << "00" << 2;
+        QTest::newRow("t1 and t5") << "04" << 0;
+    }
+    void rowLimit()
+    {
+        QFETCH(QString, plate);
+        QFETCH(int, generation);
+        useMarket(plate);
+        const bool shanghai = plate == "04";
+        const QString ordinary = shanghai ? writeRegister(dir(), "t1", t1File(shHolders()), Form::Dbf)
+                                          : writeRegister(dir(), "mc", mcFile(generation, szHolders(generation)), Form::Dbf);
+        const QString credit = shanghai ? writeRegister(dir(), "t5", t5File(shCredits()), Form::Dbf)
+                                        : writeRegister(dir(), "na", naFile(generation, szCredits()), Form::Dbf);
+        m_config.maxHolderCount = 3;
+        ScriptedPromptHandler prompts;
+        HolderAccountMerge merge(shanghai ? 4 : 0);
+        QCOMPARE(mergeAndStore(merge, ordinary, credit), 1);
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+        QCOMPARE(storedHoldings().keys(), (QStringList{"张伟", "李娜", "王芳"}));
+        QCOMPARE(fixtures::workText("SELECT CAST(bigHoldersHoldingCount AS INTEGER) FROM holdingTotalInfoTable "
+                                    "WHERE currentAnalyzeDate = ?", {kDate}),
+                 QString::number(5000 + 3700 + 1500));
+        QCOMPARE(fixtures::workText("SELECT totalCount FROM holdingTotalInfoTable WHERE currentAnalyzeDate = ?", {kDate}),
+                 kTotal);
+    }
+
     // Holders of the folded list below position 1500 are kept as they are; from there on only
     // a holder with a credit holding is. The marked holder with the smallest holding always
     // stands behind the limit.

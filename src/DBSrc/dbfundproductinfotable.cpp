@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
 namespace {
 
@@ -59,18 +60,61 @@ QList<QCOM_FundProductInfo *> dbFundProductInfoTable::getHolderInfo()
     return getAllHolderInfo();
 }
 
-int dbFundProductInfoTable::preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &items)
+namespace {
+
+QVector<QCOM_FundProductInfo> copies(const QList<QCOM_FundProductInfo *> &items)
+{
+    QVector<QCOM_FundProductInfo> out;
+    out.reserve(items.size());
+    for (const QCOM_FundProductInfo *r : items)
+        out.append(*r);
+    return out;
+}
+
+bool writeProvisionalRows(const QVector<QCOM_FundProductInfo> &items)
 {
     DbTransaction tx(serviceWorkDb());
     QSqlQuery q(serviceWorkDb());
     if (!tx.isActive() || !prepareLogged(q, QStringLiteral("INSERT OR IGNORE") + QLatin1String(kInsertColumns)))
-        return 0;
-    for (const QCOM_FundProductInfo *r : items) {
-        bindRecord(q, *r, r->paramchName);
+        return false;
+    for (const QCOM_FundProductInfo &r : items) {
+        bindRecord(q, r, r.paramchName);
         if (!execLogged(q))
-            return 0;
+            return false;
     }
-    return tx.commit() ? 1 : 0;
+    return tx.commit();
+}
+
+bool writeAnswers(const QVector<QCOM_FundProductInfo> &items)
+{
+    DbTransaction tx(serviceWorkDb());
+    QSqlQuery count(serviceWorkDb());
+    QSqlQuery q(serviceWorkDb());
+    if (!tx.isActive()
+        || !prepareLogged(count, QStringLiteral("SELECT COUNT(*) FROM holderInfoTable WHERE holderId = :holderId AND accountName = :accountName"))
+        || !prepareLogged(q, QStringLiteral("INSERT OR REPLACE") + QLatin1String(kInsertColumns)))
+        return false;
+    for (const QCOM_FundProductInfo &r : items) {
+        count.bindValue(QStringLiteral(":holderId"), r.holderId);
+        count.bindValue(QStringLiteral(":accountName"), r.accountName);
+        if (!execLogged(count) || !count.next())
+            return false;
+        if (count.value(0).toInt() == 0)
+            continue; // the holder was removed meanwhile
+        bindRecord(q, r, dbFundProductInfoTable::normaliseCategory(r.paramchName));
+        if (!execLogged(q))
+            return false;
+    }
+    return tx.commit();
+}
+
+} // namespace
+
+int dbFundProductInfoTable::preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &items)
+{
+    const QVector<QCOM_FundProductInfo> rows = copies(items);
+    return runServiceWrite(QStringLiteral("fundProductInfoTable (provisional)"), [rows] { return writeProvisionalRows(rows); })
+        ? 1 : 0;
 }
 
 QString dbFundProductInfoTable::normaliseCategory(const QString &p)
@@ -90,23 +134,6 @@ QString dbFundProductInfoTable::normaliseCategory(const QString &p)
 
 int dbFundProductInfoTable::saveFundProductInfo(const QList<QCOM_FundProductInfo *> &items)
 {
-    DbTransaction tx(serviceWorkDb());
-    QSqlQuery count(serviceWorkDb());
-    QSqlQuery q(serviceWorkDb());
-    if (!tx.isActive()
-        || !prepareLogged(count, QStringLiteral("SELECT COUNT(*) FROM holderInfoTable WHERE holderId = :holderId AND accountName = :accountName"))
-        || !prepareLogged(q, QStringLiteral("INSERT OR REPLACE") + QLatin1String(kInsertColumns)))
-        return 0;
-    for (const QCOM_FundProductInfo *r : items) {
-        count.bindValue(QStringLiteral(":holderId"), r->holderId);
-        count.bindValue(QStringLiteral(":accountName"), r->accountName);
-        if (!execLogged(count) || !count.next())
-            return 0;
-        if (count.value(0).toInt() == 0)
-            continue; // the holder was removed meanwhile
-        bindRecord(q, *r, normaliseCategory(r->paramchName));
-        if (!execLogged(q))
-            return 0;
-    }
-    return tx.commit() ? 1 : 0;
+    const QVector<QCOM_FundProductInfo> rows = copies(items);
+    return runServiceWrite(QStringLiteral("fundProductInfoTable"), [rows] { return writeAnswers(rows); }) ? 1 : 0;
 }

@@ -30,6 +30,7 @@ public:
     // Provisional rows (INSERT OR IGNORE); 1 when written, 0 on failure.
     int preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &items);
     // Answers (INSERT OR REPLACE, category normalised); rows of removed holders are skipped.
+    // Both writes wait for the end of an open import (runServiceWrite).
     int saveFundProductInfo(const QList<QCOM_FundProductInfo *> &items);
 
     static QString normaliseCategory(const QString &paramchName);

@@ -3,6 +3,7 @@
 #include "dbholderdatamanage.h"
 #include "dbholderdatamanage_p.h"
 #include "dbtransaction.h"
+#include "servicedbtransaction.h"
 
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -85,8 +86,8 @@ dbHolderDataManage::ImportScope::~ImportScope()
     }
     m_store->m_inImport = false;
     restoreCacheSize(); // once the transaction has ended
-    if (m_counted)
-        --g_openImports;
+    if (m_counted && --g_openImports == 0)
+        runPendingServiceWrites(); // the service replies that arrived meanwhile, each in its own transaction
 }
 
 bool dbHolderDataManage::ImportScope::anyOpen()
@@ -250,6 +251,22 @@ bool dbHolderDataManage::loadPreviousControllingHolders(const QString &stockCode
         return false;
     while (query.next())
         previousControllingHolderIds.append(query.value(0).toString());
+    return true;
+}
+
+bool dbHolderDataManage::loadReplacedDateControllers(const QString &stockCode)
+{
+    replacedDateControllers.clear();
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT holderId, certificateId, accountName FROM holdingDetailTable "
+        "WHERE currentAnalyzeDate = ? AND stockCode = ? AND periodBigHoldingFlg IN (1, '1')"));
+    query.bindValue(0, registerDate);
+    query.bindValue(1, stockCode);
+    if (!exec(query))
+        return false;
+    while (query.next())
+        replacedDateControllers.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
+    query.finish();
     return true;
 }
 

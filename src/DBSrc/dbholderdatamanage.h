@@ -81,6 +81,15 @@ public:
 
     QStringList previousControllingHolderIds;
     QStringList &prevControllingHolderIds = previousControllingHolderIds;
+    // The holders marked as controlling on the register date before this import replaced it
+    // (holder id and identity key): on that date they keep their marks while they still hold.
+    struct ControllingMark
+    {
+        qint64 holderId = 0;
+        QString certificateId;
+        QString accountName;
+    };
+    QList<ControllingMark> replacedDateControllers;
     bool totalsNeedConfirming = false;
     bool &totalConfirmFlg = totalsNeedConfirming;
     qint64 maxHolderId = 0;
@@ -132,6 +141,8 @@ public:
     bool purgeDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns, bool hadData);
     // Fills previousControllingHolderIds from the latest earlier date of the stock.
     bool loadPreviousControllingHolders(const QString &stockCode);
+    // Fills replacedDateControllers from the date being imported, before its rows go.
+    bool loadReplacedDateControllers(const QString &stockCode);
 
     struct HolderDetail
     {

@@ -272,13 +272,49 @@ bool dbHolderDataManage::setControllingHolder(const QString &stockCode)
                  {registerDate, stockCode}))
         return false;
 
+    auto markedCount = [this, &stockCode](qint64 *count) {
+        QSqlQuery marked = prepare(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = ? "
+                                                  "AND stockCode = ? AND periodBigHoldingFlg IN (1, '1')"));
+        marked.bindValue(0, registerDate);
+        marked.bindValue(1, stockCode);
+        if (!exec(marked) || !marked.next())
+            return false;
+        *count = marked.value(0).toLongLong();
+        marked.finish();
+        return true;
+    };
+
+    // A date imported again keeps its own marks: the holders marked on it before (by an
+    // earlier import or by hand) stay marked while they still hold, found by holder id or,
+    // for a holder the replacement gave a new id, by identity key. The rules below are for a
+    // date imported for the first time, or one none of whose marked holders is left.
+    bool keptOwnMarks = false;
+    if (!replacedDateControllers.isEmpty()) {
+        QSqlQuery mark = prepare(QStringLiteral(
+            "UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' WHERE currentAnalyzeDate = ? AND stockCode = ? "
+            "AND (holderId = ? OR (certificateId = ? AND accountName = ?))"));
+        for (const ControllingMark &m : qAsConst(replacedDateControllers)) {
+            mark.bindValue(0, registerDate);
+            mark.bindValue(1, stockCode);
+            mark.bindValue(2, QVariant::fromValue<qlonglong>(m.holderId));
+            mark.bindValue(3, m.certificateId);
+            mark.bindValue(4, m.accountName);
+            if (!exec(mark))
+                return false;
+        }
+        qint64 count = 0;
+        if (!markedCount(&count))
+            return false;
+        keptOwnMarks = count > 0;
+    }
+
     // 2./3. The holders marked on the previous date stay marked while they still hold;
     //       otherwise the holders with 30 percent or more are marked.
     const QString byRatio = QStringLiteral(
         "UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' WHERE currentAnalyzeDate = ? AND stockCode = ? "
         "AND CAST(totalRatio AS REAL) >= 30");
-    bool markByRatio = previousControllingHolderIds.isEmpty();
-    if (!markByRatio) {
+    bool markByRatio = !keptOwnMarks && previousControllingHolderIds.isEmpty();
+    if (!keptOwnMarks && !markByRatio) {
         QSqlQuery mark = prepare(QStringLiteral("UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' "
                                                 "WHERE currentAnalyzeDate = ? AND stockCode = ? AND holderId = ?"));
         for (const QString &id : qAsConst(previousControllingHolderIds)) {
@@ -288,13 +324,10 @@ bool dbHolderDataManage::setControllingHolder(const QString &stockCode)
             if (!exec(mark))
                 return false;
         }
-        QSqlQuery marked = prepare(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = ? "
-                                                  "AND stockCode = ? AND periodBigHoldingFlg IN (1, '1')"));
-        marked.bindValue(0, registerDate);
-        marked.bindValue(1, stockCode);
-        if (!exec(marked) || !marked.next())
+        qint64 count = 0;
+        if (!markedCount(&count))
             return false;
-        markByRatio = marked.value(0).toLongLong() == 0;
+        markByRatio = count == 0;
     }
     if (markByRatio && !execSql(byRatio, {registerDate, stockCode}))
         return false;

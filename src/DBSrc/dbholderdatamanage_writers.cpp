@@ -253,8 +253,11 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterSpec &spec, int rowCount
     if (!scope.isActive())
         return false;
 
-    // The date's A/B pairing, then what an earlier import of the date left behind.
+    // The date's A/B pairing, then what an earlier import of the date left behind (its
+    // controlling-holder marks are kept aside first).
     if (!dissolveDateMatch(registerDate, stockCode))
+        return false;
+    if (!spec.credit && !loadReplacedDateControllers(stockCode))
         return false;
     if (spec.credit) {
         if (!purgeCreditDate(registerDate, stockCode, spec.fileTypePatterns))

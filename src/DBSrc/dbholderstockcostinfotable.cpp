@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
 dbHolderStockCostInfoTable::dbHolderStockCostInfoTable(QObject *parent)
     : QObject(parent)
@@ -40,28 +41,42 @@ QStringList dbHolderStockCostInfoTable::getNoStockPriceInfoAnalyzeDate()
     return out;
 }
 
-bool dbHolderStockCostInfoTable::saveStockPriceInfo(const QList<QCOM_StockPriceItem *> &items)
+namespace {
+
+bool writePrices(const QVector<QCOM_StockPriceItem> &items)
 {
-    LOG_START("Param:%d", int(items.size()));
-    if (items.isEmpty())
-        return true;
     DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return false;
     QStringList placeholders;
-    for (const QString &c : columns())
+    for (const QString &c : dbHolderStockCostInfoTable::columns())
         placeholders.append(QLatin1Char(':') + c);
     QSqlQuery insert(serviceWorkDb());
-    if (!prepareLogged(insert, QStringLiteral("INSERT OR REPLACE INTO holderStockCostInfoTable (") + columns().join(QLatin1Char(','))
+    if (!prepareLogged(insert, QStringLiteral("INSERT OR REPLACE INTO holderStockCostInfoTable (") + dbHolderStockCostInfoTable::columns().join(QLatin1Char(','))
                                    + QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')')))
         return false;
-    for (const QCOM_StockPriceItem *item : items) {
+    for (const QCOM_StockPriceItem &day : items) {
+        const QCOM_StockPriceItem *item = &day;
         for (int i = 0; i < QCOM_StockPriceItem::FieldCount; ++i)
             insert.bindValue(placeholders.at(i), textOrNull(item->fields[i]));
         if (!execLogged(insert))
             return false;
     }
-    const bool ok = tx.commit();
+    return tx.commit();
+}
+
+} // namespace
+
+bool dbHolderStockCostInfoTable::saveStockPriceInfo(const QList<QCOM_StockPriceItem *> &items)
+{
+    LOG_START("Param:%d", int(items.size()));
+    if (items.isEmpty())
+        return true;
+    QVector<QCOM_StockPriceItem> days;
+    days.reserve(items.size());
+    for (const QCOM_StockPriceItem *item : items)
+        days.append(*item);
+    const bool ok = runServiceWrite(QStringLiteral("holderStockCostInfoTable"), [days] { return writePrices(days); });
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
 }

@@ -23,6 +23,7 @@ public:
     // One text per stock code with register dates lacking a price:
     // code "#" first date "#" last date "#" dates joined by ",".
     QStringList getNoStockPriceInfoAnalyzeDate();
-    // INSERT OR REPLACE of every record in one transaction.
+    // INSERT OR REPLACE of every record in one transaction; during an import the write waits
+    // for its end (runServiceWrite).
     bool saveStockPriceInfo(const QList<QCOM_StockPriceItem *> &items);
 };

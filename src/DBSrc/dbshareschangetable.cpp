@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
 dbSharesChangeTable::dbSharesChangeTable(QObject *parent)
     : QObject(parent)
@@ -28,12 +29,14 @@ QStringList dbSharesChangeTable::getLastestSharesChangeEventDate()
     return out;
 }
 
-bool dbSharesChangeTable::saveSharesChangeEvent(const QList<QCOM_SharesChangeItem *> &items)
+namespace {
+
+// The number of events added, -1 on failure (nothing stored then).
+int writeSharesChanges(const QVector<QCOM_SharesChangeItem> &items)
 {
-    LOG_START("Param:%d", int(items.size()));
     DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
-        return false;
+        return -1;
     QSqlQuery exists(serviceWorkDb());
     QSqlQuery insert(serviceWorkDb());
     if (!prepareLogged(exists, QStringLiteral("SELECT COUNT(*) FROM sharesChangeTable WHERE stockCode IS :stockCode "
@@ -41,16 +44,17 @@ bool dbSharesChangeTable::saveSharesChangeEvent(const QList<QCOM_SharesChangeIte
         || !prepareLogged(insert, QStringLiteral("INSERT INTO sharesChangeTable (changeDate, stockCode, changeReasonType, "
                                                  "preTotalShare, totalShare, transferRatio) VALUES (:changeDate, :stockCode, "
                                                  ":changeReasonType, :preTotalShare, :totalShare, :transferRatio)")))
-        return false;
+        return -1;
     int added = 0;
-    for (const QCOM_SharesChangeItem *item : items) {
+    for (const QCOM_SharesChangeItem &event : items) {
+        const QCOM_SharesChangeItem *item = &event;
         // A repeated delivery of the same event (the service repeats the day it was asked
         // from) is stored once.
         exists.bindValue(QStringLiteral(":stockCode"), textOrNull(item->companyCode));
         exists.bindValue(QStringLiteral(":changeDate"), textOrNull(item->changeDate));
         exists.bindValue(QStringLiteral(":changeReasonType"), textOrNull(item->changeType));
         if (!execLogged(exists) || !exists.next())
-            return false;
+            return -1;
         if (exists.value(0).toInt() > 0)
             continue;
         insert.bindValue(QStringLiteral(":changeDate"), textOrNull(item->changeDate));
@@ -60,10 +64,26 @@ bool dbSharesChangeTable::saveSharesChangeEvent(const QList<QCOM_SharesChangeIte
         insert.bindValue(QStringLiteral(":totalShare"), textOrNull(item->totalShare));
         insert.bindValue(QStringLiteral(":transferRatio"), textOrNull(item->transferration));
         if (!execLogged(insert))
-            return false;
+            return -1;
         ++added;
     }
-    const bool ok = tx.commit();
-    LOG_END("Return:%d", ok ? added : -1);
+    return tx.commit() ? added : -1;
+}
+
+} // namespace
+
+bool dbSharesChangeTable::saveSharesChangeEvent(const QList<QCOM_SharesChangeItem *> &items)
+{
+    LOG_START("Param:%d", int(items.size()));
+    QVector<QCOM_SharesChangeItem> events;
+    events.reserve(items.size());
+    for (const QCOM_SharesChangeItem *item : items)
+        events.append(*item);
+    const bool ok = runServiceWrite(QStringLiteral("sharesChangeTable"), [events] {
+        const int added = writeSharesChanges(events);
+        LOG_PROCESS("Added:%d", added);
+        return added >= 0;
+    });
+    LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
 }

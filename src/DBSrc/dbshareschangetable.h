@@ -26,5 +26,6 @@ public:
     QStringList getLastestSharesChangeEventDate();
     // Appends the events that are not stored yet (same stock code, date and reason);
     // everything in one transaction. False (and nothing stored) when a statement fails.
+    // During an import the write waits for its end (runServiceWrite); true then means kept.
     bool saveSharesChangeEvent(const QList<QCOM_SharesChangeItem *> &items);
 };

@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
 dbTradMtMarginTable::dbTradMtMarginTable(QObject *parent)
     : QObject(parent)
@@ -27,11 +28,10 @@ QStringList dbTradMtMarginTable::getNoTradMtMarginDataAnalyzeDate()
     return out;
 }
 
-bool dbTradMtMarginTable::saveTradMtMarginDataToDb(const QList<QCOM_MarginTradeItem *> &items)
+namespace {
+
+bool writeMarginDays(const QVector<QCOM_MarginTradeItem> &items)
 {
-    LOG_START("Param:%d", int(items.size()));
-    if (items.isEmpty())
-        return true;
     DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return false;
@@ -42,7 +42,8 @@ bool dbTradMtMarginTable::saveTradMtMarginDataToDb(const QList<QCOM_MarginTradeI
                                                  "RQYL, RQCHL, RZCHE) VALUES (:TRADEDATE, :RZRQYE, :RZMRE, :RZYE, :RQMCL, "
                                                  ":RQYE, :RQYL, :RQCHL, :RZCHE)")))
         return false;
-    for (const QCOM_MarginTradeItem *m : items) {
+    for (const QCOM_MarginTradeItem &day : items) {
+        const QCOM_MarginTradeItem *m = &day;
         // The day's earlier rows (one without RZYE, say) give way to the new answer.
         del.bindValue(QStringLiteral(":TRADEDATE"), m->TRADEDATE);
         if (!execLogged(del))
@@ -59,7 +60,21 @@ bool dbTradMtMarginTable::saveTradMtMarginDataToDb(const QList<QCOM_MarginTradeI
         if (!execLogged(insert))
             return false;
     }
-    const bool ok = tx.commit();
+    return tx.commit();
+}
+
+} // namespace
+
+bool dbTradMtMarginTable::saveTradMtMarginDataToDb(const QList<QCOM_MarginTradeItem *> &items)
+{
+    LOG_START("Param:%d", int(items.size()));
+    if (items.isEmpty())
+        return true;
+    QVector<QCOM_MarginTradeItem> days;
+    days.reserve(items.size());
+    for (const QCOM_MarginTradeItem *m : items)
+        days.append(*m);
+    const bool ok = runServiceWrite(QStringLiteral("tradMtMarginTable"), [days] { return writeMarginDays(days); });
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
 }

@@ -26,6 +26,7 @@ public:
 
     // Register dates (of any stock code) without a margin row that has RZYE, earliest first.
     QStringList getNoTradMtMarginDataAnalyzeDate();
-    // Stores the days in one transaction; a day asked for again replaces its rows.
+    // Stores the days in one transaction; a day asked for again replaces its rows. During an
+    // import the write waits for its end (runServiceWrite); true then means kept.
     bool saveTradMtMarginDataToDb(const QList<QCOM_MarginTradeItem *> &items);
 };

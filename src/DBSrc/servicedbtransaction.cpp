@@ -2,9 +2,20 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbholderdatamanage.h"
 
+#include <QList>
+#include <QPair>
 #include <QSqlError>
 #include <QVariant>
+
+namespace {
+
+// GUI thread only, as the imports and the service replies.
+QList<QPair<QString, std::function<bool()>>> g_pending;
+bool g_running = false;
+
+} // namespace
 
 QSqlDatabase serviceWorkDb()
 {
@@ -32,4 +43,35 @@ bool execLogged(QSqlQuery &query)
 QVariant textOrNull(const QString &text)
 {
     return text.isNull() ? QVariant(QVariant::String) : QVariant(text);
+}
+
+bool runServiceWrite(const QString &what, std::function<bool()> write)
+{
+    if (dbHolderDataManage::ImportScope::anyOpen() || g_running) {
+        g_pending.append(qMakePair(what, std::move(write)));
+        LOG_PROCESS("ServiceWriteWaits:%s (%d waiting for the import to end)", what.toUtf8().constData(),
+                    int(g_pending.size()));
+        return true;
+    }
+    return write();
+}
+
+void runPendingServiceWrites()
+{
+    if (g_running)
+        return; // the loop below takes what arrives meanwhile
+    g_running = true;
+    while (!g_pending.isEmpty() && !dbHolderDataManage::ImportScope::anyOpen()) {
+        const QPair<QString, std::function<bool()>> next = g_pending.takeFirst();
+        if (!next.second())
+            LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "ServiceWriteFailed:%s", next.first.toUtf8().constData());
+        else
+            LOG_PROCESS("ServiceWriteDone:%s", next.first.toUtf8().constData());
+    }
+    g_running = false;
+}
+
+int pendingServiceWriteCount()
+{
+    return g_pending.size();
 }

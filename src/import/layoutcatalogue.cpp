@@ -189,3 +189,38 @@ LayoutRecognition LayoutCatalogue::recogniseShExcel(const QString &header) const
 {
     return recognise(kSh, m_sh, header.split(QLatin1Char(','), Qt::KeepEmptyParts), true);
 }
+
+const QStringList &LayoutCatalogue::versionMarkerColumns()
+{
+    static const QStringList markers = {QStringLiteral("质押/冻结总数"), QStringLiteral("冻结数量")};
+    return markers;
+}
+
+QStringList LayoutCatalogue::szExcelCandidates(const QString &header, const LayoutRecognition &recognised) const
+{
+    const int n = int(sizeof(kSz) / sizeof(kSz[0]));
+    if (!recognised.variantSet || recognised.index < 0 || recognised.index >= n)
+        return QStringList();
+    const LayoutEntry &matched = kSz[recognised.index];
+    if (matched.dbfKind || !matched.excelKind)
+        return QStringList(); // the dBASE-name layouts have one reading
+    QStringList out{recognised.variant};
+    const QStringList columns = header.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    const QSet<QString> have(columns.cbegin(), columns.cend());
+    for (int i = 0; i < n && i < m_sz.size(); ++i) {
+        const LayoutEntry &e = kSz[i];
+        if (i == recognised.index || e.dbfKind || e.excelKind != matched.excelKind || !e.variant)
+            continue;
+        bool possible = false;
+        for (const QString &name : m_sz.at(i)) {
+            if (versionMarkerColumns().contains(name))
+                continue;
+            possible = have.contains(name);
+            if (!possible)
+                break;
+        }
+        if (possible)
+            out << QString::fromLatin1(e.variant);
+    }
+    return out;
+}

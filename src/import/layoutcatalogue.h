@@ -52,6 +52,16 @@ public:
     LayoutRecognition recogniseSzExcel(const QString &header) const;
     LayoutRecognition recogniseShExcel(const QString &header) const;
 
+    // The Chinese-header CA/CB and GA/GB layouts that a sheet's header texts leave possible:
+    // the recognised layout first, then, in catalogue order, every other Chinese-header
+    // layout of the same family whose list matches once the version markers are left out.
+    // The version markers are the pledge/freeze columns ("质押/冻结总数", "冻结数量"): the
+    // catalogue lists them only to tell versions with otherwise equal header texts apart,
+    // no converter reads them, and a sheet may well lack them. Empty when the recognition
+    // did not end at a Chinese-header layout.
+    QStringList szExcelCandidates(const QString &header, const LayoutRecognition &recognised) const;
+    static const QStringList &versionMarkerColumns();
+
     // Index of the first list that matches, or -1.
     static int firstMatch(const QList<QStringList> &lists, const QStringList &columns);
 

@@ -1,6 +1,7 @@
 #include "import/registerimporter.h"
 #include "import/registerimporter_p.h"
 
+#include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -22,6 +23,62 @@ QString RegisterImporter::baseDir() const
     return m_baseDir.isEmpty() ? getInstallFolderPath() : m_baseDir;
 }
 
+int RegisterImporter::holderLimit() const
+{
+    // Read at each conversion, so a limit the login set after the page was built applies too.
+    const int limit = maxHolderCount ? *maxHolderCount
+                                     : (g_appConfig ? g_appConfig->maxHolderCount : AppConfig().maxHolderCount);
+    return qMax(0, limit);
+}
+
+// --- refusals --------------------------------------------------------------------------------
+
+QString RegisterImporter::refusalText(Refusal cause)
+{
+    switch (cause) {
+    case Refusal::None: return QString();
+    case Refusal::NoHeaderRow: return QStringLiteral("未找到表头行");
+    case Refusal::UnknownLayout: return QStringLiteral("无法识别的名册格式");
+    case Refusal::NotImportable: return QStringLiteral("此格式的名册不能以该文件形式导入");
+    case Refusal::CreditNotAdmitted: return QStringLiteral("当前股票不能导入信用名册");
+    case Refusal::WorkbookUnreadable: return QStringLiteral("工作簿中没有可读取的单元格");
+    case Refusal::NoColumns: return QStringLiteral("表头中没有该格式的列");
+    case Refusal::NoRecords: return QStringLiteral("名册中没有记录");
+    case Refusal::NoSummaryRows: return QStringLiteral("名册缺少汇总行");
+    case Refusal::NoRegisterDate: return QStringLiteral("未找到有效的名册日期");
+    case Refusal::NoSecurity: return QStringLiteral("名册未注明证券代码和简称");
+    case Refusal::WriteFailed: return QStringLiteral("名册未能写入");
+    }
+    return QString();
+}
+
+const char *RegisterImporter::refusalLogText(Refusal cause)
+{
+    switch (cause) {
+    case Refusal::None: return "none";
+    case Refusal::NoHeaderRow: return "no known header row";
+    case Refusal::UnknownLayout: return "no layout matches the column names";
+    case Refusal::NotImportable: return "layout not importable in this form or market";
+    case Refusal::CreditNotAdmitted: return "credit register not admitted for the current stock";
+    case Refusal::WorkbookUnreadable: return "no readable worksheet cells";
+    case Refusal::NoColumns: return "none of the layout's columns under the header";
+    case Refusal::NoRecords: return "no records";
+    case Refusal::NoSummaryRows: return "summary rows missing";
+    case Refusal::NoRegisterDate: return "no register date found";
+    case Refusal::NoSecurity: return "no security named in the information row";
+    case Refusal::WriteFailed: return "the writer stored nothing";
+    }
+    return "";
+}
+
+int RegisterImporter::refuse(Refusal cause)
+{
+    refusal = cause;
+    LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "Refused:%s (kind %s, file %s)", refusalLogText(cause),
+                    fileKind.toUtf8().constData(), fileName.toUtf8().constData());
+    return 0;
+}
+
 // --- catalogue and recognition -------------------------------------------------------------
 
 void RegisterImporter::readFileFormat(const QString &path)
@@ -33,12 +90,16 @@ void RegisterImporter::readFileFormat(const QString &path)
 
 void RegisterImporter::getSzDbfType()
 {
-    fileKind = catalogue.recogniseSzDbf(registerFile.fieldNames()).kind;
+    const LayoutRecognition r = catalogue.recogniseSzDbf(registerFile.fieldNames());
+    fileKind = r.kind;
+    layoutIndex = r.index;
 }
 
 void RegisterImporter::getShDbfType()
 {
-    fileKind = catalogue.recogniseShDbf(registerFile.fieldNames()).kind;
+    const LayoutRecognition r = catalogue.recogniseShDbf(registerFile.fieldNames());
+    fileKind = r.kind;
+    layoutIndex = r.index;
 }
 
 void RegisterImporter::getSzExcelType(const QString &header)
@@ -46,14 +107,18 @@ void RegisterImporter::getSzExcelType(const QString &header)
     LOG_START("Param:%s", header.toLocal8Bit().constData());
     const LayoutRecognition r = catalogue.recogniseSzExcel(header);
     fileKind = r.kind;
+    layoutIndex = r.index;
     if (r.variantSet)
         layoutVariant = r.variant;
+    layoutCandidates = r.variantSet ? catalogue.szExcelCandidates(header, r) : QStringList();
 }
 
 void RegisterImporter::getShExcelType(const QString &header)
 {
     LOG_START("Param:%s", header.toLocal8Bit().constData());
-    fileKind = catalogue.recogniseShExcel(header).kind;
+    const LayoutRecognition r = catalogue.recogniseShExcel(header);
+    fileKind = r.kind;
+    layoutIndex = r.index;
 }
 
 // --- dBASE register -------------------------------------------------------------------------
@@ -372,7 +437,7 @@ int RegisterImporter::doDbf_CAFile()
     caRows.clearRows();
     readDbfRows<QCOM_CACBFileItem>(caColumns(), 0, UINT32_MAX, caRows);
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
-        return 0;
+        return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(caRows[0]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
     return storeOrdinary(seams.writeCACB, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
@@ -383,7 +448,7 @@ int RegisterImporter::doDbf_CA2File()
     caRows.clearRows();
     readDbfRows<QCOM_CACBFileItem>(ca2Columns(), 0, UINT32_MAX, caRows);
     if (!opensWithSummaryRows(caRows))
-        return 0;
+        return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
     return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
@@ -395,7 +460,7 @@ int RegisterImporter::doDbf_CAAll2File()
     // The summary row and at most 1000 holders, a fixed limit of this layout.
     readDbfRows<QCOM_CACBFileItem>(caAll2Columns(), 0, 1000, caRows);
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
-        return 0;
+        return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = QStringLiteral("CA");
     return storeOrdinary(seams.writeCAALL2, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
@@ -406,7 +471,7 @@ int RegisterImporter::doDbf_GAFile()
     gaRows.clearRows();
     readDbfRows<QCOM_GAGBFileItem>(gaColumns(), 0, UINT32_MAX, gaRows);
     if (!opensWithSummaryRows(gaRows))
-        return 0;
+        return refuse(gaRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
     return storeOrdinary(seams.writeGAGB, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
@@ -417,7 +482,7 @@ int RegisterImporter::doDbf_GA2File()
     gaRows.clearRows();
     readDbfRows<QCOM_GAGBFileItem>(ga2Columns(), 0, UINT32_MAX, gaRows);
     if (!opensWithSummaryRows(gaRows))
-        return 0;
+        return refuse(gaRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
     return storeOrdinary(seams.writeGAGB2, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
@@ -427,7 +492,7 @@ int RegisterImporter::doDbf_MCFile()
     LOG_START("%s", "");
     mcRows.clearRows();
     const quint32 count = registerFile.recordCount();
-    const qint64 n = qMax(0, maxHolderCount);
+    const qint64 n = holderLimit();
     if (qint64(count) > n + 2) {
         // The top N holders, then the two closing summary rows.
         if (n > 0)
@@ -438,7 +503,7 @@ int RegisterImporter::doDbf_MCFile()
     }
     const int c = mcRows.size();
     if (c < 2 || mcRows[c - 1]->XH.trimmed() != QLatin1String("-1") || mcRows[c - 2]->XH.trimmed() != QLatin1String("0"))
-        return 0;
+        return refuse(c == 0 ? Refusal::NoRecords : Refusal::NoSummaryRows);
     return storeOrdinary(seams.writeMC, mcRows, usableDate(mcRows[c - 2]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
@@ -446,10 +511,10 @@ int RegisterImporter::doDbf_MC2File()
 {
     LOG_START("%s", "");
     mcRows.clearRows();
-    const qint64 n = qMax(0, maxHolderCount);
+    const qint64 n = holderLimit();
     readDbfRows<QCOM_MCFileItem>(mc2Columns(), 0, quint32(qMin<qint64>(n, UINT32_MAX - 1)), mcRows);
     if (mcRows.isEmpty() || mcRows[0]->XH.trimmed() != QLatin1String("0"))
-        return 0;
+        return refuse(mcRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     return storeOrdinary(seams.writeMC2, mcRows, usableDate(mcRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
@@ -461,11 +526,11 @@ int RegisterImporter::doDbf_NAFile()
     naRows.clearRows();
     readDbfRows<QCOM_NAFileItem>(naColumns(), 0, UINT32_MAX, naRows);
     if (naRows.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRecords);
     // The register date stands in the summary row; a register without it is not stored.
     const QString date = usableDate(naRows[0]->TZZDHHM);
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     if (naRows[0]->XH.trimmed() == QLatin1String("0") && !askCreditMatch(date))
         return 2;
     if (seams.progressRange)
@@ -479,10 +544,10 @@ int RegisterImporter::doDbf_NA2File()
     naRows.clearRows();
     readDbfRows<QCOM_NAFileItem>(na2Columns(), 0, UINT32_MAX, naRows);
     if (naRows.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRecords);
     const QString date = usableDate(naRows[0]->TZZTXDZ);
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     if (naRows[0]->XH.trimmed() == QLatin1String("0") && !askCreditMatch(date))
         return 2;
     if (seams.progressRange)
@@ -503,7 +568,7 @@ int RegisterImporter::doDbf_s5File(const QString &analyzeDate)
                                      return true;
                                  });
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeCredit(seams.writeS5, rows, date, fileKind, rows.size());
 }
 
@@ -524,7 +589,7 @@ int RegisterImporter::doDbf_t5File()
                                      return true;
                                  });
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
         return parseCount(a->ZQMX) > parseCount(b->ZQMX);
     });
@@ -548,7 +613,7 @@ int RegisterImporter::doDbf_s1s1cFile(const QString &analyzeDate)
                                      return true;
                                  });
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeOrdinary(seams.writeS1S1c, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
@@ -580,11 +645,11 @@ int RegisterImporter::doDbf_s4File(const QString &analyzeDate)
     RowList<QCOM_S4FileItem> rows;
     QString date;
     readDbfRows<QCOM_S4FileItem>(allFields<QCOM_S4FileItem>(28), 0, UINT32_MAX, rows,
-                                 topNUntilClosing<QCOM_S4FileItem>(rows, date, maxHolderCount, [](const QCOM_S4FileItem *r) {
+                                 topNUntilClosing<QCOM_S4FileItem>(rows, date, holderLimit(), [](const QCOM_S4FileItem *r) {
                                      return r->HSTGDDM == QStringLiteral("总股本数量");
                                  }));
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeOrdinary(seams.writeS4, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
@@ -594,12 +659,12 @@ int RegisterImporter::doDbf_s10File(const QString &analyzeDate)
     RowList<QCOM_S10FileItem> rows;
     QString date;
     readDbfRows<QCOM_S10FileItem>(allFields<QCOM_S10FileItem>(14), 0, UINT32_MAX, rows,
-                                  topNUntilClosing<QCOM_S10FileItem>(rows, date, maxHolderCount,
+                                  topNUntilClosing<QCOM_S10FileItem>(rows, date, holderLimit(),
                                                                      [](const QCOM_S10FileItem *r) {
                                                                          return r->HSTFZSM.contains(QStringLiteral("股东人数"));
                                                                      }));
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeOrdinary(seams.writeS10, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
@@ -615,7 +680,7 @@ QList<QCOM_T1FileItem *> RegisterImporter::getTopT1List(QList<QCOM_T1FileItem *>
     std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T1FileItem *a, const QCOM_T1FileItem *b) {
         return parseCount(a->CYSL) > parseCount(b->CYSL);
     });
-    const int keep = qMin(qMax(0, maxHolderCount), rows.size());
+    const int keep = qMin(holderLimit(), rows.size());
     QList<QCOM_T1FileItem *> top = rows.mid(0, keep);
     top.append(summary);
     return top;
@@ -634,7 +699,7 @@ int RegisterImporter::doDbf_t1File()
                                      return !row->SJLX.contains(SUMMARY_802);
                                  });
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     const int hadData = askReplace(date, t1Kinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -671,9 +736,9 @@ int RegisterImporter::doDbf_t2File()
     RowList<QCOM_T2FileItem> rows;
     QString date;
     readDbfRows<QCOM_T2FileItem>(allFields<QCOM_T2FileItem>(25), 0, UINT32_MAX, rows,
-                                 topNUntil802<QCOM_T2FileItem>(rows, date, maxHolderCount));
+                                 topNUntil802<QCOM_T2FileItem>(rows, date, holderLimit()));
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeOrdinary(seams.writeT2, rows, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), rows.size() - 1);
 }
 
@@ -683,9 +748,9 @@ int RegisterImporter::doDbf_t3File()
     RowList<QCOM_T3FileItem> rows;
     QString date;
     readDbfRows<QCOM_T3FileItem>(allFields<QCOM_T3FileItem>(24), 0, UINT32_MAX, rows,
-                                 topNUntil802<QCOM_T3FileItem>(rows, date, maxHolderCount));
+                                 topNUntil802<QCOM_T3FileItem>(rows, date, holderLimit()));
     if (rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeOrdinary(seams.writeT3, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
@@ -694,6 +759,7 @@ int RegisterImporter::doDbf_t3File()
 int RegisterImporter::convertDbf(const QString &analyzeDate)
 {
     using namespace RegisterKind;
+    refusal = Refusal::None;
     if (fileKind == CACB) return doDbf_CAFile();
     if (fileKind == CACB2) return doDbf_CA2File();
     if (fileKind == CAALL) return doDbf_CAAll2File();
@@ -701,8 +767,8 @@ int RegisterImporter::convertDbf(const QString &analyzeDate)
     if (fileKind == GAGB2) return doDbf_GA2File();
     if (fileKind == MC) return doDbf_MCFile();
     if (fileKind == MC2) return doDbf_MC2File();
-    if (fileKind == NA) return creditAdmitted() ? doDbf_NAFile() : 0;
-    if (fileKind == NA2) return creditAdmitted() ? doDbf_NA2File() : 0;
+    if (fileKind == NA) return creditAdmitted() ? doDbf_NAFile() : refuse(Refusal::CreditNotAdmitted);
+    if (fileKind == NA2) return creditAdmitted() ? doDbf_NA2File() : refuse(Refusal::CreditNotAdmitted);
     if (fileKind == S1S1C) return doDbf_s1s1cFile(analyzeDate);
     if (fileKind == S4) return doDbf_s4File(analyzeDate);
     if (fileKind == S5) return doDbf_s5File(analyzeDate);
@@ -711,7 +777,7 @@ int RegisterImporter::convertDbf(const QString &analyzeDate)
     if (fileKind == T2) return doDbf_t2File();
     if (fileKind == T3) return doDbf_t3File();
     if (fileKind == T5) return doDbf_t5File();
-    return 0;
+    return refuse(layoutIndex >= 0 ? Refusal::NotImportable : Refusal::UnknownLayout);
 }
 
 // --- the merged ordinary-and-credit import ---------------------------------------------------
@@ -722,12 +788,12 @@ int RegisterImporter::doDbf_MCFile_HB()
 {
     LOG_START("%s", "");
     if (mcRows.isEmpty() || (hbGenFileKind != 1 && hbGenFileKind != 2))
-        return 0;
+        return refuse(Refusal::NoRecords);
     const QString date = usableDate(mcRows.last()->DHHM); // the last summary row
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     if (seams.progressRange)
-        seams.progressRange(0, qMin(qMax(0, maxHolderCount), int(mcRows.size())));
+        seams.progressRange(0, qMin(holderLimit(), int(mcRows.size())));
     const QString keptDate = importedDate;
     const bool keptConfirm = totalsNeedConfirm;
     const int r = write(hbGenFileKind == 1 ? seams.writeMCHB : seams.writeMC2HB, mcRows, true, date,
@@ -741,10 +807,10 @@ int RegisterImporter::doDbf_NAFile_HB()
 {
     LOG_START("%s", "");
     if (naRows.isEmpty() || (hbCreFileKind != 1 && hbCreFileKind != 2))
-        return 0;
+        return refuse(Refusal::NoRecords);
     const QString date = usableDate(hbCreFileKind == 1 ? naRows[0]->TZZDHHM : naRows[0]->TZZTXDZ);
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     if (seams.progressRange)
         seams.progressRange(0, naRows.size());
     const QString keptDate = importedDate;
@@ -761,7 +827,7 @@ int RegisterImporter::doDbf_t1FileHB()
     LOG_START("%s", "");
     const QString date = usableDate(importedDate);
     if (hbT1Rows.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(hbT1Rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     if (seams.progressRange)
         seams.progressRange(0, hbT1Rows.size() - 1);
     const bool keptConfirm = totalsNeedConfirm;
@@ -777,7 +843,7 @@ int RegisterImporter::doDbf_t5FileHB()
     // A credit file without holders replaces the date's credit rows with none.
     const QString date = usableDate(importedDate);
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     if (seams.progressRange)
         seams.progressRange(0, hbT5Rows.size());
     const bool keptConfirm = totalsNeedConfirm;

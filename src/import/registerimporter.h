@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // The cells of a sheet's used range, one list of cell values per row, top to bottom.
 using SheetRows = QList<QVariantList>;
@@ -89,7 +90,12 @@ public:
     void setBaseDir(const QString &dir) { m_baseDir = dir; }
     QString baseDir() const;
     int marketCode = 0;                 // 0, 2, 3 Shenzhen; 4 Shanghai
-    int maxHolderCount = 100000000;     // top-N limit of the MC, s4, s10, t1, t2, t3 imports
+    // The top-N limit of the MC, MC2, s4, s10, t1, t2 and t3 imports is the application's
+    // row limit (AppConfig::maxHolderCount: login.ini "MAX_COUNT", or what the login sets for
+    // the company), read when a register is converted. Set here only where no application
+    // state exists (tools, converter tests); holderLimit() is what the converters use.
+    std::optional<int> maxHolderCount;
+    int holderLimit() const;
     QString shareStructure;             // "0", "1", "2"
     QString currentStockCode, aShareCode;
     RegisterImportSeams seams;
@@ -103,6 +109,7 @@ public:
     LayoutCatalogue catalogue;
     QString fileKind;
     QString layoutVariant;
+    int layoutIndex = -1;               // the catalogue list that matched last, -1 none
 
     // --- dBASE register -------------------------------------------------------------
     // Opens `filePath`; the result explains a refusal (DbfReader::Result).
@@ -113,6 +120,28 @@ public:
     QString fileName;                   // the name without folder, stored with the register
     DbfReader registerFile;
     quint32 dbfRecord = 0;              // the record being decoded
+
+    // --- why nothing was stored --------------------------------------------------------
+    // Every conversion that stores nothing names its cause here (None after a write or a
+    // declined question); the cause is logged when it is set, and the import flow shows its
+    // text to the user with the failure message.
+    enum class Refusal {
+        None,
+        NoHeaderRow,        // no row starts with a known header marker
+        UnknownLayout,      // the column names match no layout of the catalogue
+        NotImportable,      // a recognised layout that this market or form never imports
+        CreditNotAdmitted,  // a credit register of a share class without credit accounts
+        WorkbookUnreadable, // no worksheet cells could be read
+        NoColumns,          // none of the layout's columns found under the header
+        NoRecords,          // no holder or summary record read
+        NoSummaryRows,      // the summary rows the layout requires are missing
+        NoRegisterDate,     // no valid register date where the layout keeps it
+        NoSecurity,         // the information row names no security
+        WriteFailed         // the writer stored nothing (its own cause is reported with it)
+    };
+    Refusal refusal = Refusal::None;
+    static QString refusalText(Refusal cause);     // for the user
+    static const char *refusalLogText(Refusal cause); // for the log
 
     // --- converters (the results: 1 written, 0 nothing written, 2 cancelled) --------
     bool askBeforeReplace = true;
@@ -151,6 +180,9 @@ public:
     bool creditAdmitted() const;
 
     // --- Excel registers -------------------------------------------------------------
+    // The Chinese-header CA/CB and GA/GB layouts that the last sheet's header texts leave
+    // possible, the recognised one first (LayoutCatalogue::szExcelCandidates).
+    QStringList layoutCandidates;
     // Finds the header row of the sheet rows, recognises the layout and runs the Excel
     // converter of the kind (the reading of the workbook itself happens before).
     int convertExcelRows(const SheetRows &rows, int columnCount);
@@ -209,6 +241,8 @@ public:
     static qint64 parseCount(const QString &text, bool *ok = nullptr);
 
 private:
+    // Records the cause of a conversion that stores nothing; returns 0, the result code.
+    int refuse(Refusal cause);
     template <typename Row>
     void readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last, RowList<Row> &out,
                      const std::function<bool(Row *row, quint32 recordNo)> &afterRow = nullptr);

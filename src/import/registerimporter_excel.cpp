@@ -320,6 +320,7 @@ template bool RegisterImporter::readWholeExcel<QCOM_T5FileItem>(const QString &,
 
 int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)
 {
+    refusal = Refusal::None;
     columnCount = columns;
     QString header;
     int headerRow = -1;
@@ -345,8 +346,11 @@ int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)
         }
     }
     header.chop(1);
-    if (headerRow < 0)
-        return 0;
+    if (headerRow < 0) {
+        fileKind.clear();
+        layoutIndex = -1;
+        return refuse(Refusal::NoHeaderRow);
+    }
 
     using namespace RegisterKind;
     if (marketCode == 4) {
@@ -357,21 +361,22 @@ int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)
         if (fileKind == T5) return doExcel_t5File(rows, headerRow);
         if (fileKind == T3_V1_EXCEL) return doExcel_t3ExcelFile(rows, headerRow);
         if (fileKind == T2_V1_EXCEL) return doExcel_t2ExcelFile(rows, headerRow);
-        return 0;
+        return refuse(layoutIndex >= 0 ? Refusal::NotImportable : Refusal::UnknownLayout);
     }
     if (marketCode == 0 || marketCode == 2 || marketCode == 3) {
         getSzExcelType(header.remove(QLatin1Char('\n')));
         if (fileKind == CACB) return doExcel_CAFile(rows, headerRow);
         if (fileKind == GAGB) return doExcel_GAFile(rows, headerRow);
-        if (fileKind == NA) return creditAdmitted() ? doExcel_NAFile(rows, headerRow) : 0;
+        if (fileKind == NA) return creditAdmitted() ? doExcel_NAFile(rows, headerRow) : refuse(Refusal::CreditNotAdmitted);
         if (fileKind == MC) return doExcel_MCFile(rows, headerRow);
         if (fileKind == CACB2) return doExcel_CA2File(rows, headerRow);
         if (fileKind == GAGB2) return doExcel_GA2File(rows, headerRow);
-        if (fileKind == NA2) return creditAdmitted() ? doExcel_NA2File(rows, headerRow) : 0;
+        if (fileKind == NA2) return creditAdmitted() ? doExcel_NA2File(rows, headerRow) : refuse(Refusal::CreditNotAdmitted);
         if (fileKind == CAALL) return doExcel_CAALL2File(rows, headerRow);
         if (fileKind == MC2) return doExcel_MC2File(rows, headerRow);
+        return refuse(layoutIndex >= 0 ? Refusal::NotImportable : Refusal::UnknownLayout);
     }
-    return 0;
+    return refuse(Refusal::UnknownLayout);
 }
 
 // --- Shenzhen ---------------------------------------------------------------------------------
@@ -382,9 +387,9 @@ int RegisterImporter::doExcel_MCFile(const SheetRows &rows, int h)
     mcRows.clearRows();
     const auto map = mapColumns(rows, h, columnCount, mcTable());
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     const int r = rows.size();
-    const qint64 n = qMax(0, maxHolderCount);
+    const qint64 n = holderLimit();
     QList<int> range;
     if (r > n + 2) {
         for (int i = h + 1; i <= n; ++i)
@@ -400,7 +405,7 @@ int RegisterImporter::doExcel_MCFile(const SheetRows &rows, int h)
     }
     const int c = mcRows.size();
     if (c < 2 || mcRows[c - 1]->XH != QLatin1String("-1") || mcRows[c - 2]->XH != QLatin1String("0"))
-        return 0;
+        return refuse(c == 0 ? Refusal::NoRecords : Refusal::NoSummaryRows);
     return storeOrdinary(seams.writeMC, mcRows, usableDate(mcRows[c - 2]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), c);
 }
 
@@ -410,14 +415,14 @@ int RegisterImporter::doExcel_MC2File(const SheetRows &rows, int h)
     mcRows.clearRows();
     const auto map = mapColumns(rows, h, columnCount, mc2Table());
     if (map.isEmpty())
-        return 0;
-    const qint64 last = qMin<qint64>(qint64(qMax(0, maxHolderCount)) + 1, rows.size() - 1);
+        return refuse(Refusal::NoColumns);
+    const qint64 last = qMin<qint64>(qint64(holderLimit()) + 1, rows.size() - 1);
     for (int i = h + 1; i <= last; ++i) {
         breathe(quint32(i));
         mcRows << readRow<QCOM_MCFileItem>(rows, i, map);
     }
     if (mcRows.isEmpty() || mcRows[0]->XH != QLatin1String("0"))
-        return 0;
+        return refuse(mcRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     return storeOrdinary(seams.writeMC2, mcRows, usableDate(mcRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), mcRows.size());
 }
 
@@ -444,10 +449,10 @@ int RegisterImporter::doExcelCredit(const SheetRows &rows, int h, bool newLayout
     naRows.clearRows();
     const auto map = mapColumns(rows, h, columnCount, newLayout ? na2Table() : naTable());
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     readAll(rows, h, INT_MAX, map, naRows, seams.processEvents);
     if (naRows.isEmpty() || naRows[0]->XH != QLatin1String("0"))
-        return 0;
+        return refuse(naRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     const QString date = usableDate(newLayout ? naRows[0]->TZZTXDZ : naRows[0]->TZZDHHM);
     return storeCredit(newLayout ? seams.writeNA2 : seams.writeNA, naRows, date, QStringLiteral("NA"), naRows.size());
 }
@@ -462,10 +467,10 @@ int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
     caRows.clearRows();
     const auto map = mapColumns(rows, h, columnCount, ca2Table(true));
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     readAll(rows, h, INT_MAX, map, caRows, seams.processEvents);
     if (!opensWithSummaryRows(caRows))
-        return 0;
+        return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
     return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
@@ -476,10 +481,10 @@ int RegisterImporter::doExcel_CAALL2File(const SheetRows &rows, int h)
     caRows.clearRows();
     const auto map = mapColumns(rows, h, columnCount, ca2Table(false));
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     readAll(rows, h, 1001, map, caRows, seams.processEvents); // a fixed limit of this layout
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
-        return 0;
+        return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = QStringLiteral("CA");
     return storeOrdinary(seams.writeCAALL2, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
@@ -490,10 +495,10 @@ int RegisterImporter::doExcel_GA2File(const SheetRows &rows, int h)
     gaRows.clearRows();
     const auto map = mapColumns(rows, h, columnCount, ga2Table());
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     readAll(rows, h, INT_MAX, map, gaRows, seams.processEvents);
     if (gaRows.size() < 2 || gaRows[0]->XH != QLatin1String("-1") || gaRows[1]->XH != QLatin1String("0"))
-        return 0;
+        return refuse(gaRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
     return storeOrdinary(seams.writeGAGB2, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }
@@ -505,7 +510,7 @@ int RegisterImporter::doExcel_t1File(const SheetRows &rows, int h)
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
     const auto map = mapColumns(rows, h, columnCount, t1Table());
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     RowList<QCOM_T1FileItem> list;
     QString date;
     for (int i = h + 1; i < rows.size(); ++i) {
@@ -518,7 +523,7 @@ int RegisterImporter::doExcel_t1File(const SheetRows &rows, int h)
             break;
     }
     if (list.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     const int hadData = askReplace(date, t1Kinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -533,7 +538,7 @@ int RegisterImporter::doExcel_t5File(const SheetRows &rows, int h)
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
     const auto map = mapColumns(rows, h, columnCount, t5Table());
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     RowList<QCOM_T5FileItem> list;
     QString date;
     for (int i = h + 1; i < rows.size(); ++i) {
@@ -546,7 +551,7 @@ int RegisterImporter::doExcel_t5File(const SheetRows &rows, int h)
         list << row.release();
     }
     if (list.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     std::stable_sort(list.begin(), list.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
         return parseCount(a->ZQMX) > parseCount(b->ZQMX);
     });
@@ -579,12 +584,12 @@ int RegisterImporter::doExcel_t2File(const SheetRows &rows, int h)
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
     const auto map = mapColumns(rows, h, columnCount, t2Table());
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     RowList<QCOM_T2FileItem> list;
     QString date;
     readBoundedUntil802(rows, h, map, list, date);
     if (list.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeOrdinary(seams.writeT2, list, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), list.size() - 1);
 }
 
@@ -593,20 +598,20 @@ int RegisterImporter::doExcel_t3File(const SheetRows &rows, int h)
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
     const auto map = mapColumns(rows, h, columnCount, t3Table());
     if (map.isEmpty())
-        return 0;
+        return refuse(Refusal::NoColumns);
     RowList<QCOM_T3FileItem> list;
     QString date;
     readBoundedUntil802(rows, h, map, list, date);
     if (list.isEmpty() || date.isEmpty())
-        return 0;
+        return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
     return storeOrdinary(seams.writeT3, list, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t3"), list.size() - 1);
 }
 
 namespace {
 
 // The Chinese-header t2 and t3 sheets: a title row (sheet row 3) with the security in cells
-// 0 and 7 and the date in cell 12, detail rows while cell 0 is a positive number, then a
-// two-row block of labelled totals.
+// 0 and 7 and the date in cell 12 (t2) or 15 (t3), detail rows while cell 0 is a positive
+// number, then a two-row block of labelled totals.
 struct LabelledTotal
 {
     int row; // 0 first summary row, 1 the one below
@@ -615,17 +620,20 @@ struct LabelledTotal
     int pos;
 };
 
+// Fills list and date; the result is the cause when the sheet cannot be stored.
 template <typename Row>
-int readChineseSheet(RegisterImporter &imp, const SheetRows &rows, int h, const QVector<ChineseColumn> &columns,
-                     const QVector<LabelledTotal> &totals, RowList<Row> &list, QString &date)
+RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, const SheetRows &rows, int h, int dateCell,
+                                           const QVector<ChineseColumn> &columns,
+                                           const QVector<LabelledTotal> &totals, RowList<Row> &list, QString &date)
 {
+    using Refusal = RegisterImporter::Refusal;
     const QString code = RegisterImporter::formatExcelValue(cellText(cellAt(rows, 3, 7)), QStringLiteral("C"));
     const QString name = RegisterImporter::formatExcelValue(cellText(cellAt(rows, 3, 0)), QStringLiteral("C"));
     if (code.isEmpty() && name.isEmpty())
-        return 0;
-    const QString rawDate = cellText(cellAt(rows, 3, 12));
+        return Refusal::NoSecurity;
+    const QString rawDate = cellText(cellAt(rows, 3, dateCell));
     if (rawDate.isEmpty())
-        return 0;
+        return Refusal::NoRegisterDate;
     const QString titleDate = RegisterImporter::yyyymmddToDash(cut(rawDate).trimmed());
     // Columns by header text; a header the sheet lacks leaves its field empty.
     QVector<QPair<int, const ChineseColumn *>> map;
@@ -662,7 +670,9 @@ int readChineseSheet(RegisterImporter &imp, const SheetRows &rows, int h, const 
         row->SJLX = SUMMARY_802;
         break;
     }
-    return list.isEmpty() ? 0 : 1;
+    if (list.isEmpty())
+        return Refusal::NoRecords;
+    return date.isEmpty() ? Refusal::NoRegisterDate : Refusal::None;
 }
 
 } // namespace
@@ -681,8 +691,9 @@ int RegisterImporter::doExcel_t2ExcelFile(const SheetRows &rows, int h)
                                                   {1, 6, "其中个人户数合计", 21}, {1, 11, "机构户数合计", 22}};
     RowList<QCOM_T2FileItem> list;
     QString date;
-    if (!readChineseSheet(*this, rows, h, columns, totals, list, date) || date.isEmpty())
-        return 0;
+    const Refusal cause = readChineseSheet(*this, rows, h, 12, columns, totals, list, date);
+    if (cause != Refusal::None)
+        return refuse(cause);
     const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -707,8 +718,10 @@ int RegisterImporter::doExcel_t3ExcelFile(const SheetRows &rows, int h)
     static const QVector<LabelledTotal> totals = {{0, 0, "证券总数量", 20}, {1, 0, "持有人数", 21}};
     RowList<QCOM_T3FileItem> list;
     QString date;
-    if (!readChineseSheet(*this, rows, h, columns, totals, list, date) || date.isEmpty())
-        return 0;
+    // The t3 title keeps its register date in cell 15 (the t2 title in cell 12).
+    const Refusal cause = readChineseSheet(*this, rows, h, 15, columns, totals, list, date);
+    if (cause != Refusal::None)
+        return refuse(cause);
     const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -744,6 +757,47 @@ int headerColumn(const QHash<QString, QString> &map, const QString &header)
     return -1;
 }
 
+// The information row of a layout names the security and holds a register date the
+// database can take.
+bool informationRowFits(const SheetRows &rows, const VersionLayout &v)
+{
+    const QString code1 = RegisterImporter::formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell1)), QStringLiteral("C"));
+    const QString code2 = RegisterImporter::formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell2)), QStringLiteral("C"));
+    const QString date = RegisterImporter::formatExcelValue(cellText(cellAt(rows, v.infoRow, v.dateCell)), QStringLiteral("D"));
+    return (!code1.isEmpty() || !code2.isEmpty()) && !usableDate(date).isEmpty();
+}
+
+// Sheets of different versions may carry the same header texts (the catalogue tells them
+// apart by a column that a sheet may lack). Of the layouts the header leaves possible, the
+// recognised one first, the first whose information row fits is the sheet's; when none
+// fits, the recognised one, whose refusal then names what is missing. -1: no layout.
+template <size_t N>
+int chooseLayout(const VersionLayout (&versions)[N], const QStringList &candidates, const QString &recognised,
+                 const SheetRows &rows)
+{
+    auto indexOf = [&versions](const QString &variant) {
+        for (size_t i = 0; i < N; ++i)
+            if (variant == QLatin1String(versions[i].variant))
+                return int(i);
+        return -1;
+    };
+    const int fallback = indexOf(recognised);
+    // The candidates belong to the recognised layout (a converter called without the
+    // recognition has none of its own).
+    const bool own = !candidates.isEmpty() && candidates.first() == recognised;
+    const QStringList tried = own ? candidates : QStringList{recognised};
+    for (const QString &variant : tried) {
+        const int i = indexOf(variant);
+        if (i >= 0 && informationRowFits(rows, versions[i])) {
+            if (i != fallback)
+                LOG_PROCESS("Layout:%s (the header texts also fit %s, whose date cell holds no date)",
+                            variant.toUtf8().constData(), recognised.toUtf8().constData());
+            return i;
+        }
+    }
+    return fallback;
+}
+
 // The sheet's ranking kind: long lists are the complete register ("Q"), short ones the top
 // holders ("L"); version 2 registers after 2018-07-02 count 200 rows as short.
 QString rankingKind(int sheetRows, int limit) { return sheetRows > limit ? QStringLiteral("Q") : QStringLiteral("L"); }
@@ -767,9 +821,13 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
     static const VersionLayout versions[] = {
         {"CACB1", 3, 2, 8, 14}, {"CACB2", 3, 3, 9, 16}, {"CA2", 3, 3, 11, 18}, {"CB2", 3, 10, 3, 17}};
     const VersionLayout *v = nullptr;
-    for (const VersionLayout &candidate : versions)
-        if (layoutVariant == QLatin1String(candidate.variant))
-            v = &candidate;
+    if (layoutVariant != RegisterKind::CACB) {
+        const int chosen = chooseLayout(versions, layoutCandidates, layoutVariant, rows);
+        if (chosen >= 0) {
+            v = &versions[chosen];
+            layoutVariant = QString::fromLatin1(v->variant);
+        }
+    }
 
     if (layoutVariant == RegisterKind::CACB) {
         static const QVector<ExcelColumn> table = {
@@ -779,13 +837,13 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
             {"YZBM", 12, Conv::Text},     {"YMTZH", 13, Conv::Text}};
         const auto map = mapColumns(rows, h, columnCount, table);
         if (map.isEmpty())
-            return 0;
+            return refuse(Refusal::NoColumns);
         readAll(rows, h, INT_MAX, map, caRows, seams.processEvents);
     } else if (v) {
         const QString code1 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell1)), QStringLiteral("C"));
         const QString code2 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell2)), QStringLiteral("C"));
         if (code1.isEmpty() && code2.isEmpty())
-            return 0;
+            return refuse(Refusal::NoSecurity);
         const QString date = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->dateCell)), QStringLiteral("D"));
         const QString variant = QString::fromLatin1(v->variant);
         if (variant == QLatin1String("CACB2") && QStringLiteral("2018-07-02") < date)
@@ -851,14 +909,14 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
         }
         excelColumnMap.clear();
     } else {
-        return 0;
+        return refuse(Refusal::UnknownLayout);
     }
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
-        return 0;
+        return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(caRows[0]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), RegisterKind::CACB);
     const QString date = usableDate(caRows[0]->DHHM);
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     const int hadData = askReplace(date, szOrdinaryKinds(), QStringLiteral("Q0004"));
     if (hadData < 0)
         return 2;
@@ -880,9 +938,11 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
         {"GAGB1", 2, 2, 9, 17}, {"GAGB2", 3, 2, 9, 18}, {"GA2", 2, 2, 9, 16}, {"GB2", 2, 2, 7, 15}};
     static const int organisationCell[] = {18, 20, 18, 17};
     int vi = -1;
-    for (int i = 0; i < 4; ++i)
-        if (layoutVariant == QLatin1String(versions[i].variant))
-            vi = i;
+    if (layoutVariant != RegisterKind::GAGB) {
+        vi = chooseLayout(versions, layoutCandidates, layoutVariant, rows);
+        if (vi >= 0)
+            layoutVariant = QString::fromLatin1(versions[vi].variant);
+    }
 
     if (layoutVariant == RegisterKind::GAGB) {
         static const QVector<ExcelColumn> table = {
@@ -892,14 +952,14 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
             {"YZBM", 12, Conv::Text}, {"YMTZH", 13, Conv::Text}};
         const auto map = mapColumns(rows, h, columnCount, table);
         if (map.isEmpty())
-            return 0;
+            return refuse(Refusal::NoColumns);
         readAll(rows, h, INT_MAX, map, gaRows, seams.processEvents);
     } else if (vi >= 0) {
         const VersionLayout &v = versions[vi];
         const QString code1 = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell1)), QStringLiteral("C"));
         const QString code2 = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell2)), QStringLiteral("C"));
         if (code1.isEmpty() && code2.isEmpty())
-            return 0;
+            return refuse(Refusal::NoSecurity);
         const QString date = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.dateCell)), QStringLiteral("D"));
         if (vi == 1 && QStringLiteral("2018-07-02") < date)
             pmlx = rankingKind(r, 200);
@@ -964,10 +1024,10 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
         }
         excelColumnMap.clear();
     } else {
-        return 0;
+        return refuse(Refusal::UnknownLayout);
     }
     if (gaRows.size() < 2 || gaRows[0]->XH != QLatin1String("-1") || gaRows[1]->XH != QLatin1String("0"))
-        return 0;
+        return refuse(gaRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), RegisterKind::GAGB);
     return storeOrdinary(seams.writeGAGB, gaRows, usableDate(gaRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, gaRows.size());
 }

@@ -60,11 +60,12 @@ int RegisterImporter::write(const RegisterImportSeams::Writer<Row> &writer, cons
 {
     if (!writer) {
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Return:0 (no writer for %s)", fileType.toLocal8Bit().constData());
-        return 0;
+        return refuse(Refusal::WriteFailed);
     }
     const RegisterImportSeams::WriteResult r = writer(rows, hadData, date, fileType, contextFileName);
     if (!r.written)
-        return 0;
+        return refuse(Refusal::WriteFailed);
+    refusal = Refusal::None;
     totalsNeedConfirm = r.totalsNeedConfirm;
     importedDate = r.storedDate.isEmpty() ? date : r.storedDate;
     LOG_END("%s", "");
@@ -78,7 +79,7 @@ int RegisterImporter::storeOrdinary(const RegisterImportSeams::Writer<Row> &writ
                                     const QString &fileType, int progressMax)
 {
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     const int hadData = askReplace(date, kinds, replaceCode);
     if (hadData < 0)
         return 2;
@@ -92,7 +93,7 @@ int RegisterImporter::storeCredit(const RegisterImportSeams::Writer<Row> &writer
                                   const QString &date, const QString &fileType, int progressMax)
 {
     if (date.isEmpty())
-        return 0;
+        return refuse(Refusal::NoRegisterDate);
     if (!askCreditMatch(date))
         return 2;
     if (seams.progressRange)

@@ -13,9 +13,12 @@
 int RegisterImporter::openExcelFile()
 {
     LOG_START("Param:%s", filePath.toLocal8Bit().constData());
+    refusal = Refusal::None;
     SheetRows rows;
     int columns = 0;
     const int r = readWorkbookRows(filePath, rows, columns);
+    if (r == 0)
+        return refuse(Refusal::WorkbookUnreadable);
     if (r != 1)
         return r;
     return convertExcelRows(rows, columns);

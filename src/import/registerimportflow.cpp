@@ -281,6 +281,7 @@ int RegisterImportFlow::doAnalyzeFile()
 {
     LOG_START("Param:%s", importer.filePath.toUtf8().constData());
     lastFailure.clear();
+    importer.refusal = RegisterImporter::Refusal::None;
     importer.totalsNeedConfirm = false;
     const QString suffix = suffixOf(importer.filePath);
     LOG_PROCESS("FileType:%s", suffix.toUtf8().constData());
@@ -330,8 +331,8 @@ int RegisterImportFlow::importDbfFile()
         }
         r = importer.convertDbf(date);
     }
-    if (r == NotWritten && lastFailure.isEmpty())
-        lastFailure = importer.fileKind.isEmpty() ? QStringLiteral("无法识别的名册格式") : QStringLiteral("名册未能写入");
+    if (r == NotWritten)
+        noteRefusal();
     return r;
 }
 
@@ -342,8 +343,8 @@ int RegisterImportFlow::importExcelFile()
     if (excelImport)
         return excelImport(*this);
     const int r = importer.openExcelFile();
-    if (r == NotWritten && lastFailure.isEmpty())
-        lastFailure = importer.fileKind.isEmpty() ? QStringLiteral("无法识别的名册格式") : QStringLiteral("名册未能写入");
+    if (r == NotWritten)
+        noteRefusal();
     return r;
 }
 
@@ -385,6 +386,17 @@ int RegisterImportFlow::importZipFile()
     }
     LOG_PROCESS("Return:%d", r);
     return r;
+}
+
+void RegisterImportFlow::noteRefusal()
+{
+    // The converter's cause; a writer that stored nothing has reported its own cause already.
+    const QString cause = RegisterImporter::refusalText(importer.refusal);
+    if (importer.refusal == RegisterImporter::Refusal::WriteFailed && !lastFailure.isEmpty())
+        lastFailure = cause + QStringLiteral("：") + lastFailure;
+    else if (lastFailure.isEmpty())
+        lastFailure = cause.isEmpty() ? RegisterImporter::refusalText(RegisterImporter::Refusal::WriteFailed) : cause;
+    LOG_PROCESS("Failure:%s (%s)", lastFailure.toUtf8().constData(), importer.fileName.toUtf8().constData());
 }
 
 QString RegisterImportFlow::getAnalyzeDate(const QString &fileName)

@@ -96,4 +96,7 @@ private:
     void rememberFolder(const QString &path);
     void announce(const QString &path);
     void afterImport(bool withFundProducts);
+    // Names why the file was not written in lastFailure (and the log), from the importer's
+    // refusal and the writer's own cause.
+    void noteRefusal();
 };
