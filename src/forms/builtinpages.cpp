@@ -1,6 +1,7 @@
 #include "builtinpages.h"
 
 #include "app/pageregistry.h"
+#include "forms/compare/holdercompareformio.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/overview/newholderinfoformlo.h"
@@ -12,6 +13,9 @@ void registerBuiltInPages()
         auto *frame = new holderDataManageFormLO(context.tabWidget, context.belongsPlate);
         frame->page()->setFundProduct(qobject_cast<LumoFundProduct *>(context.fundProduct));
         return frame;
+    });
+    PageRegistry::registerPage(QStringLiteral("holderCompareFormIO"), [](const PageContext &context) -> QWidget * {
+        return new holderCompareFormIO(context.tabWidget);
     });
     PageRegistry::registerPage(QStringLiteral("newHolderInfoFormLO"), [](const PageContext &context) -> QWidget * {
         return new newHolderInfoFormLO(context.tabWidget, context.belongsPlate);
