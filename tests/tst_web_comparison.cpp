@@ -404,6 +404,11 @@ private slots:
     // The checks of the one-click buttons, in their order.
     void oneClickChecks()
     {
+        const auto uses = [](const QString &name) {
+            return fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = ?", {name}).toInt();
+        };
+        const int compares = uses(QStringLiteral("股东对比分析--一键对比"));
+        const int chains = uses(QStringLiteral("股东对比分析--一键环比"));
         holderCompareFormIO_Analyze *page = trend();
         auto *compare = page->findChild<QToolButton *>("btnMultiCompare");
         auto *linked = page->findChild<QToolButton *>("btnMultiCompareLinkRelative");
@@ -417,8 +422,11 @@ private slots:
         linked->click();
         QCOMPARE(m_prompts->codes(), QStringList({"E0070", "E0070"}));
         m_prompts->clear();
-        // 45 dates of three kinds: the limit is told before the kinds are looked at.
+        // 41 dates of three kinds: the limit is told before the kinds are looked at.
         page->findChild<QCheckBox *>("cbxSelectAll")->click();
+        for (int row = 0; row < 4; ++row)
+            box(row)->click();
+        QCOMPARE(page->selectedCount(), qint64(41));
         compare->click();
         linked->click();
         QCOMPARE(m_prompts->codes(), QStringList({"E0075", "E0075"}));
@@ -440,6 +448,9 @@ private slots:
         QCOMPARE(m_tabs->count(), 1);
         m_prompts->clear();
         QCOMPARE(page->checkedDates(), QStringList({d0, d2}));
+        // Every press is recorded, also one that a check stops.
+        QCOMPARE(uses(QStringLiteral("股东对比分析--一键对比")), compares + 5);
+        QCOMPARE(uses(QStringLiteral("股东对比分析--一键环比")), chains + 3);
     }
 
     // With the comparison pages installed: the right page with the dates newest first, and a
