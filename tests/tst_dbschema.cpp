@@ -46,9 +46,19 @@ private slots:
             QCOMPARE(templateValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(t)),
                      QStringLiteral("1"));
         QCOMPARE(dbSchema::viewNames(), (QStringList{"holdingDetailTableView", "holdingTotalInfoTableView"}));
-        for (const dbIndexDef &index : dbSchema::indexes())
+        int partial = 0;
+        for (const dbIndexDef &index : dbSchema::indexes()) {
             QCOMPARE(templateValue(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = '%1'").arg(index.name)),
                      index.table);
+            // A partial index keeps its condition, also when the upgrade creates it.
+            if (!index.where.isEmpty()) {
+                ++partial;
+                QVERIFY(index.createSql.endsWith(QStringLiteral(" WHERE ") + index.where));
+                QVERIFY(templateValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(index.name))
+                            .endsWith(index.where));
+            }
+        }
+        QCOMPARE(partial, 1);
         QCOMPARE(templateValue(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
 

@@ -426,15 +426,16 @@ private slots:
         qDeleteAll(fourth);
     }
 
-    // Several register files of one date: every holding meets every file, so 35 holdings and
-    // two "CA/CB" files make 70 and the A variant.
+    // Several register files of one date: the holders are counted once however many files the
+    // date has, so 35 holdings with two "CA/CB" files stay below 70 (the B variant).
     void compareFileTypesSeveralFiles_data()
     {
         QTest::addColumn<int>("holdings");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("type");
-        QTest::newRow("35 x 2 files") << 35 << QStringList({"CA/CB", "CA/CB"}) << "CA";
-        QTest::newRow("34 x 2 files") << 34 << QStringList({"CA/CB", "CA/CB"}) << "CB";
+        QTest::newRow("35 x 2 files") << 35 << QStringList({"CA/CB", "CA/CB"}) << "CB";
+        QTest::newRow("70 x 2 files") << 70 << QStringList({"CA/CB", "CA/CB"}) << "CA";
+        QTest::newRow("69 x 2 files") << 69 << QStringList({"GA/GB", "GA/GB"}) << "GB";
         QTest::newRow("first file counts") << 3 << QStringList({"t1", "t3"}) << "t1";
         QTest::newRow("no holdings") << 0 << QStringList({"t1"}) << "";
         QTest::newRow("no file") << 3 << QStringList() << "";

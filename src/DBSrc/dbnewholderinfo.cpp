@@ -296,29 +296,33 @@ bool dbNewHolderInfo::checkDataByDate(const QString &date)
     return found;
 }
 
-QString dbNewHolderInfo::compareFileTypeOfDate(const QString &date)
+QString dbNewHolderInfo::compareFileTypeOfDate(const QString &date, bool *ok)
 {
     // The file type is read from the date's register files (the credit ones and those without a
     // type left out; of several, the first one stored) and counts only when the date has holdings.
-    // The A/B variant depends on whether at least 70 holder ids meet the files; every holding
-    // meets every file, so the holder ids are counted only up to 70.
+    // The A/B variant depends on whether the date has at least 70 holders: each holding row is
+    // counted once, however many register files the date has, and only up to 70.
+    if (ok)
+        *ok = false;
     QSqlQuery query(g_workDb);
     if (!dbsql::exec(query,
                      QStringLiteral("SELECT (SELECT a.fileType FROM analyzeFileTable a "
                                     "  WHERE a.stockCode = :stockCode AND a.currentAnalyzeDate = :date "
                                     "  AND a.fileType NOT IN ('t5', 'NA') ORDER BY a.rowid ASC LIMIT 1), "
-                                    "(SELECT COUNT(*) FROM analyzeFileTable a WHERE a.stockCode = :stockCode "
-                                    "  AND a.currentAnalyzeDate = :date AND a.fileType NOT IN ('t5', 'NA')), "
                                     "EXISTS (SELECT 1 FROM holdingDetailTable "
                                     "  WHERE stockCode = :stockCode AND currentAnalyzeDate = :date), "
                                     "(SELECT COUNT(*) FROM (SELECT 1 FROM holdingDetailTable "
                                     "  WHERE stockCode = :stockCode AND currentAnalyzeDate = :date "
                                     "  AND holderId IS NOT NULL LIMIT 70))"),
                      {{":stockCode", currentStock()}, {":date", date}})
-        || !query.next() || query.value(2).toInt() == 0 || query.value(1).toLongLong() == 0)
+        || !query.next())
+        return QString();
+    if (ok)
+        *ok = true;
+    if (query.value(0).isNull() || query.value(1).toInt() == 0)
         return QString();
     const QString fileType = query.value(0).toString();
-    const bool many = query.value(3).toLongLong() * query.value(1).toLongLong() >= 70;
+    const bool many = query.value(2).toLongLong() >= 70;
     if (fileType == QLatin1String("CA/CB"))
         return many ? QStringLiteral("CA") : QStringLiteral("CB");
     if (fileType == QLatin1String("GA/GB"))
@@ -326,14 +330,20 @@ QString dbNewHolderInfo::compareFileTypeOfDate(const QString &date)
     return fileType;
 }
 
+bool dbNewHolderInfo::comparableFileTypes(const QString &a, const QString &b)
+{
+    static const QList<QPair<QString, QString>> pairs = {{"HB", "CA"}, {"CA", "HB"}, {"HB", "t3"}, {"t3", "HB"}};
+    return a == b || pairs.contains(qMakePair(a, b));
+}
+
 bool dbNewHolderInfo::checkCompareFilesType(const QString &curDate, const QString &befDate)
 {
     LOG_START("Param:%s,%s", curDate.toUtf8().constData(), befDate.toUtf8().constData());
-    const QString cur = compareFileTypeOfDate(curDate);
-    const QString bef = compareFileTypeOfDate(befDate);
-    static const QList<QPair<QString, QString>> comparable = {
-        {"HB", "CA"}, {"CA", "HB"}, {"HB", "t3"}, {"t3", "HB"}};
-    const bool result = cur == bef || comparable.contains(qMakePair(cur, bef));
+    bool curOk = false, befOk = false;
+    const QString cur = compareFileTypeOfDate(curDate, &curOk);
+    const QString bef = compareFileTypeOfDate(befDate, &befOk);
+    // A date whose type could not be read is never taken as comparable.
+    const bool result = curOk && befOk && comparableFileTypes(cur, bef);
     LOG_END("Return:%d", result ? 1 : 0);
     return result;
 }

@@ -51,10 +51,16 @@ public:
     // The earliest date with a totals row; empty when there is none.
     QString getMinDate();
     bool checkDataByDate(const QString &date);
-    // Whether two register dates hold registers of comparable kinds.
+    // Whether two register dates hold registers of comparable kinds; false when a statement fails.
     bool checkCompareFilesType(const QString &curDate, const QString &befDate);
-    // The file type of one date as the comparison sees it ("CA"/"CB", "GA"/"GB", ...).
-    QString compareFileTypeOfDate(const QString &date);
+    // The file type of one date as the comparison sees it: the family of the date's register
+    // file ("t5" and "NA" files left out; of several, the first stored), the combined types
+    // split at 70 holders ("CA/CB" gives "CA" from 70 holders on, else "CB"; "GA/GB" alike).
+    // Empty when the date has no such file or no holding row. *ok (when given) turns false
+    // when the statement fails, which a caller must take as "not comparable".
+    QString compareFileTypeOfDate(const QString &date, bool *ok = nullptr);
+    // Two comparison file types may be compared: equal, or "HB" with "CA" or "t3" either way.
+    static bool comparableFileTypes(const QString &a, const QString &b);
 
     // Eight texts: credit holding, credit ratio, top-100 holding, top-100 ratio, controlling
     // holding, controlling ratio, total shares, total accounts.

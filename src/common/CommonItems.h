@@ -206,3 +206,41 @@ struct QCOM_OrgProductPositionItem
     QString VPOSITION; // 10 000 yuan, two decimals
     QString ENDDATE;
 };
+
+// One register date of the comparison trend page; a missing figure is "--".
+struct QCOM_CompareAnalyzeItem
+{
+    QString currentAnalyzeDate;
+    QString totalAccountCount;        // as stored
+    QString organizationAccountCount;
+    QString avgHoldingCount;          // total holding per account, whole number
+    QString naturalPersonHoldingRatio; // "12.35%"
+    QString organizationHoldingRatio;
+    QString manageHoldingRatio;
+    QString naturalPersonAccountCount;
+    QString closePrice;               // two decimals
+};
+
+// One register date of the average-holding page: the first three as stored, the last four
+// "--" when missing.
+struct QCOM_AccountAvgCountItem
+{
+    QString currentAnalyzeDate;
+    QString totalAccountCount;
+    QString totalCount;
+    QString organizationAccountCount;
+    QString organizationHoldingCount;
+    QString naturalPersonAccountCount;
+    QString naturalPersonHoldingCount;
+};
+
+// One register date of the trend chart.
+struct QCOM_RangeDataItem
+{
+    QString currentAnalyzeDate;
+    QString totalAccountCount;        // as stored
+    QString avgHoldingCount;          // per account without the controlling holders; "--" without such accounts
+    QString closePrice;               // two decimals, "0.00" without a price
+    QString organizationAccountCount; // as stored
+    QString naturalPersonAccountCount;
+};

@@ -260,3 +260,38 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
 }
 
 } // namespace excelexport
+
+namespace excelexport {
+
+bool writeShownTableWorkbook(const QString &path, const QString &sheetName, const QStringList &headers,
+                             const QList<double> &widths, const QList<QStringList> &rows,
+                             const std::function<void(int)> &progress)
+{
+    const Formats f = formats();
+    Xlsx::Format header = f.header;
+    header.setTextWrap(true);
+    Xlsx::Document doc;
+    doc.addSheet(sheetName);
+    doc.setRowHeight(1, 30);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 开始");
+    for (int c = 0; c < headers.size(); ++c)
+        doc.write(1, c + 1, headers.at(c), header);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出头部 结束");
+    for (int c = 0; c < widths.size(); ++c)
+        doc.setColumnWidth(c + 1, widths.at(c));
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
+    for (int k = 0; k < rows.size(); ++k) {
+        if (progress)
+            progress(k + 1);
+        const QStringList &r = rows.at(k);
+        for (int c = 0; c < r.size(); ++c) {
+            const QString &text = r.at(c);
+            const bool centred = c == 0 || text == kMissing;
+            doc.write(k + 2, c + 1, text, centred ? f.centre : f.right);
+        }
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
+    return saveWorkbook(doc, path);
+}
+
+} // namespace excelexport

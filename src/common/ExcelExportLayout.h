@@ -80,3 +80,16 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
                         const std::function<void(int)> &progress = nullptr);
 
 } // namespace excelexport
+
+namespace excelexport {
+
+// A workbook of a table as the page shows it (the comparison pages): header row of height 30
+// with the captions wrapped (line breaks kept), then one row per entry from row 2 on. Every
+// cell is written as its shown text: column A centred, the other columns right-aligned except
+// "--", which is centred. progress(k) is called with k = 1.. per row. False when the file could
+// not be written.
+bool writeShownTableWorkbook(const QString &path, const QString &sheetName, const QStringList &headers,
+                             const QList<double> &widths, const QList<QStringList> &rows,
+                             const std::function<void(int)> &progress = nullptr);
+
+} // namespace excelexport

@@ -51,3 +51,13 @@ QString storedFigureText(const QVariant &value)
         return QString::number(static_cast<qint64>(d));
     return value.toString();
 }
+
+QString quotientText(double numerator, double divisor, const QString &noBaseText)
+{
+    if (!std::isfinite(numerator) || !std::isfinite(divisor) || divisor == 0.0)
+        return noBaseText;
+    const double q = numerator / divisor;
+    if (!std::isfinite(q))
+        return noBaseText;
+    return wholeNumberText(q);
+}

@@ -21,3 +21,7 @@ QString storedFigureText(const QVariant &value);
 
 // A count written without decimals ("600"); non-finite values give "0".
 QString wholeNumberText(double value);
+
+// numerator / divisor rounded to a whole number ("333" for 1000 / 3), without digit grouping.
+// When the divisor is zero or either value is not finite the result is noBaseText.
+QString quotientText(double numerator, double divisor, const QString &noBaseText = QStringLiteral("--"));

@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "DBSrc/dbburiedpoint.h"
+#include "forms/compare/holdercompareformio.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/datamanage/iodatabaseformlo.h"
@@ -40,6 +41,9 @@ void registerBuiltInPages()
         auto *frame = new holderDataManageFormLO(context.tabWidget, context.belongsPlate);
         frame->page()->setFundProduct(qobject_cast<LumoFundProduct *>(context.fundProduct));
         return frame;
+    });
+    PageRegistry::registerPage(QStringLiteral("holderCompareFormIO"), [](const PageContext &context) -> QWidget * {
+        return new holderCompareFormIO(context.tabWidget);
     });
     PageRegistry::registerPage(QStringLiteral("newHolderInfoFormLO"), [](const PageContext &context) -> QWidget * {
         return new newHolderInfoFormLO(context.tabWidget, context.belongsPlate);

@@ -40,7 +40,7 @@ QString dbSchema::referenceSql()
 QList<dbIndexDef> dbSchema::indexes()
 {
     static const QRegularExpression re(
-        QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*\\((.*)\\)$"),
+        QStringLiteral("^CREATE\\s+INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*\\(([^)]*)\\)(?:\\s+WHERE\\s+(.*))?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QList<dbIndexDef> result;
     for (const QString &statement : dbSqlScript::splitStatements(indexSql())) {
@@ -51,7 +51,10 @@ QList<dbIndexDef> dbSchema::indexes()
         def.name = m.captured(1);
         def.table = m.captured(2);
         def.columns = m.captured(3).simplified();
+        def.where = m.captured(4).simplified();
         def.createSql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(def.name, def.table, def.columns);
+        if (!def.where.isEmpty())
+            def.createSql += QStringLiteral(" WHERE ") + def.where;
         def.standard = def.name.startsWith(QLatin1String("index_"));
         result.append(def);
     }

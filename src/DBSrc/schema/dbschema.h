@@ -11,7 +11,8 @@ struct dbIndexDef
     QString name;
     QString table;
     QString columns;   // as written between the parentheses
-    QString createSql; // "CREATE INDEX IF NOT EXISTS name ON table (columns)"
+    QString where;     // the condition of a partial index; empty for a full one
+    QString createSql; // "CREATE INDEX IF NOT EXISTS name ON table (columns)" [+ " WHERE " condition]
     bool standard = false; // one of the "index_" set (the others serve the hot paths)
 };
 

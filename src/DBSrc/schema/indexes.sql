@@ -1,4 +1,5 @@
--- Indexes of the company database, one statement per line: "CREATE INDEX <name> ON <table> (<columns>);".
+-- Indexes of the company database, one statement per line: "CREATE INDEX <name> ON <table> (<columns>);",
+-- a partial index followed by " WHERE <condition>" before the semicolon.
 -- The upgrade reads this file to rebuild the indexes of a table, so keep that form.
 -- Names beginning with "index_" form the standard set; names beginning with "idx_" serve the
 -- hot paths of the import and the pages (holder identity look-ups, per-holder rows, periods).
@@ -36,3 +37,5 @@ CREATE INDEX idx_tradMtMarginTable_TRADEDATE ON tradMtMarginTable (TRADEDATE);
 CREATE INDEX idx_holdingDetailTable_stockCode_date_rank ON holdingDetailTable (stockCode, currentAnalyzeDate, currentRank);
 CREATE INDEX idx_holderTypeTable_identity_code ON holderTypeTable (certificateId, accountName, holderTypeCode);
 CREATE INDEX idx_holderInfoTable_holderId_region ON holderInfoTable (holderId, regionName);
+-- The controlling-holder accounts of a register date (a handful among its holdings).
+CREATE INDEX idx_holdingDetailTable_controlling ON holdingDetailTable (stockCode, currentAnalyzeDate) WHERE periodBigHoldingFlg = '1';

@@ -1,0 +1,121 @@
+#pragma once
+// The trend page of the comparison tab: for the current stock, the register dates of a chosen
+// range in a checkable table (accounts, average holding, institution and natural-person
+// accounts and ratios, close price), above it a chart of the accounts of a holder class and the
+// close price. Checked dates feed the one-click comparisons (two-period, multi-period and
+// period-on-period tabs) and the Excel export; a button opens the average-holding tab.
+#include <QDate>
+#include <QPair>
+#include <QStringList>
+#include <QWidget>
+
+class DateRangeBar;
+class Document;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class WebAxWidget;
+class dbholderCompare;
+
+class holderCompareFormIO_Analyze : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit holderCompareFormIO_Analyze(QTabWidget *tabWidget, QWidget *parent = nullptr);
+    ~holderCompareFormIO_Analyze() override;
+
+    // At most this many dates are compared at once.
+    static constexpr int kMaxSelected = 40;
+
+    // The table's nine captions (line breaks included).
+    static QStringList tableHeaders();
+    // "（已选 n 期，最多可选 40 期）", the count and the limit in red above 40 (rich text).
+    static QString selectedCountText(qint64 count);
+    // Rows with a date in from .. to are checked by a quick pick: index 1 the last three months,
+    // 2 half a year, 3 a year, 4 the current year, each up to today; 0 none (empty texts).
+    static QPair<QString, QString> quickPickRange(int index, const QDate &today);
+    // Default name of the export: "<market label><oldest>期 ~ <newest>期 对比分析.xlsx".
+    static QString defaultExportFileName(const QString &oldest, const QString &newest);
+
+    // The dates of the checked rows, newest first, as the last one-click press or export read them.
+    QStringList checkedDates() const { return m_checkedDates; }
+    qint64 selectedCount() const { return m_selectedCount; }
+    // The last script run on the chart page.
+    QString chartScript() const { return m_chartScript; }
+
+public slots:
+    void buildLineChart();
+    void changeValueAndChart();
+    void on_btnMultiCompare_clicked();
+    void on_axWidget_ProgressChange(int a, int b);
+    void on_axWidget_NavigateComplete(QString url);
+    void on_btnExportExcel_clicked();
+    void on_btnMultiCompareLinkRelative_clicked();
+    void on_rdoNoRepairQuities_clicked();
+    void on_rdoBefRepairQuities_clicked();
+    void on_rdoAftRepairQuities_clicked();
+    void doRecalculateTotal();
+    void selectAllData(bool checkState);
+    void selectCbxDateRange();
+    void on_rdoNoShowDatas_clicked();
+    void on_rdoShowDatas_clicked();
+    void typeChangedSlot();
+    void on_btnAccountAvgAnalyze_clicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildForm();
+    void doInit();
+    void showCompareAnalyzeList();
+    void requestChart();
+    void setPriceMode(int mode);
+    // Refills m_checkedDates from the ticks, top to bottom.
+    void collectCheckedDates();
+    QCheckBox *rowCheckBox(int row) const;
+    QString checkBoxStyle() const;
+
+    QTabWidget *m_tabWidget = nullptr;
+    dbholderCompare *m_db = nullptr;
+    QStringList m_checkedDates;
+    Document *m_document = nullptr;
+    QString m_newestChecked;
+    QString m_oldestChecked;
+    QString m_exportPath;
+    qint64 m_selectedCount = 0;
+    bool m_pageLoaded = false;
+    QString m_chartScript;
+    int m_priceMode = 0;
+    int m_showDataMode = 0;
+
+    DateRangeBar *m_rangeBar = nullptr;
+    QLabel *lblSelectType = nullptr;
+    QComboBox *cbxSelectType = nullptr;
+    QLabel *lblSelectDate = nullptr;
+    QGroupBox *gbShowDatas = nullptr;
+    QRadioButton *rdoNoShowDatas = nullptr;
+    QRadioButton *rdoShowDatas = nullptr;
+    QLabel *lblShowDataInfo = nullptr;
+    QGroupBox *gbRepairQuites = nullptr;
+    QRadioButton *rdoNoRepairQuities = nullptr;
+    QRadioButton *rdoBefRepairQuities = nullptr;
+    QRadioButton *rdoAftRepairQuities = nullptr;
+    WebAxWidget *axWidget = nullptr;
+    QLabel *lblRangeInfo = nullptr;
+    QComboBox *cbxRangeInfo = nullptr;
+    QLabel *lblSelectCountInfo = nullptr;
+    QToolButton *btnMultiCompare = nullptr;
+    QToolButton *btnMultiCompareLinkRelative = nullptr;
+    QTableWidget *twCompareList = nullptr;
+    QCheckBox *cbxSelectAll = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QToolButton *btnExportExcel = nullptr;
+    QToolButton *btnAccountAvgAnalyze = nullptr;
+};
