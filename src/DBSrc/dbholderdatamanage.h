@@ -2,20 +2,18 @@
 // The one object through which an imported shareholder register reaches the company database,
 // and through which the data-management page lists and removes imported register dates.
 //
-// An import runs like this (the register writers are methods of this class too):
-//   dbHolderDataManage store(context);                  // one object per import
-//   dbHolderDataManage::ImportScope scope(&store);       // one transaction for the whole register
-//   store.dissolveDateMatch(date, stock); store.purgeDate(date, stock, patterns, hadData);
-//   store.setMaxHolderId();
-//   for each row: store.reportRowProgress(i, n); id = store.getHolderId(...); store.currentHolderId = id;
-//                 store.saveHolderInfo(...); store.makeHolderTypeTableData(...);
-//                 store.updateGroupDetailHolderId(...); store.saveHoldingDetail(...);
-//                 store.deleteIndicatorAndLabelByHolderId(id);
-//   store.makeHoldingTotalInfoTableData(stock); store.makeAnalyzeFileTableData(stock, "");
-//   store.setControllingHolder(stock);
-//   scope.commit();                                      // or: destroyed -> everything rolled back
+// An import calls the writer of the register's family (makeDBDataFrom...File, what
+// RegisterImportFlow's converters hand their rows to), one object per register. A writer runs:
+//   the register date and summary rows are checked (a register without a real date is refused);
+//   ImportScope: one transaction for the whole register;
+//   dissolveDateMatch, purgeDate (what an earlier import of the date left), setMaxHolderId;
+//   per row: getHolderId, saveHolderInfo (with the region of the address),
+//            makeHolderTypeTableData, updateGroupDetailHolderId, the holding (or credit) row,
+//            deleteIndicatorAndLabelByHolderId; progress every few hundred rows;
+//   makeHoldingTotalInfoTableData, makeAnalyzeFileTableData, setControllingHolder;
+//   commit, or: destroyed -> everything rolled back.
 // Every step returns false on a failed statement (logged with its SQL and the driver's error,
-// kept in lastError()); the caller then returns without committing, so the register leaves
+// kept in lastError()); the writer then returns 0 without committing, so the register leaves
 // the database exactly as it was.
 #include "dbholderdatamanage_records.h"
 
@@ -163,26 +161,8 @@ public:
     bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
     bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns);
 
+    // How a register family adds the counts of a holder's further rows.
     enum class CountArithmetic { FloatingPoint, Integer64 };
-    struct HoldingDetail
-    {
-        QString certificateId;
-        QString idNumber;
-        QString accountName;
-        QString generalAccount;
-        QString generalHoldingCount;
-        QString creditAccount;
-        QString creditHoldingCount;
-        QString totalCount;
-        QString totalRatio;
-        QString currentRank;
-        QString executivesPositionName;
-    };
-    // Inserts the holding row of (currentHolderId, registerDate, stockCode) or merges the row
-    // into the existing one: accounts joined with "/", counts added, ratios added (two
-    // decimals). With mergeCredit false the credit account and count keep their first values.
-    bool saveHoldingDetail(const HoldingDetail &row, const QString &stockCode, CountArithmetic arithmetic,
-                           bool mergeCredit = true);
     // The job of the manager whose name equals the account name (sets matchedManager), else "".
     QString executivePosition(const QString &accountName);
 
