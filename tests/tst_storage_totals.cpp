@@ -282,9 +282,9 @@ private slots:
         QFETCH(QString, marked);
         QFETCH(QString, count);
         QFETCH(QString, ratio);
-        auto rows = [](const QString &spec) {
+        auto rows = [](const QString &holders) {
             QVector<fixtures::RegisterRow> list;
-            for (const QString &item : spec.split(',', Qt::SkipEmptyParts))
+            for (const QString &item : holders.split(',', Qt::SkipEmptyParts))
                 list << holder(item.section(':', 0, 0), item.section(':', 1, 1).toLongLong(), item.section(':', 2, 2));
             return list;
         };

@@ -44,7 +44,7 @@ struct QCOM_T2FileItem;
 struct QCOM_T3FileItem;
 struct QCOM_T5FileItem;
 namespace registerwriter {
-struct WriterSpec;
+struct WriterLayout;
 }
 
 class dbHolderDataManage : public QObject
@@ -313,21 +313,21 @@ private:
     void endImport();
 
     // The writer engine (dbholderdatamanage_writers.cpp).
-    int writeRegister(const registerwriter::WriterSpec &spec, int rowCount,
+    int writeRegister(const registerwriter::WriterLayout &layout, int rowCount,
                       const std::function<const QString &(int, int)> &field, bool hadData, const QString &date,
                       const QString &stockCode);
-    bool writeRegisterSteps(const registerwriter::WriterSpec &spec, int rowCount,
+    bool writeRegisterSteps(const registerwriter::WriterLayout &layout, int rowCount,
                             const std::function<const QString &(int, int)> &field, bool hadData,
                             const QString &stockCode);
     bool purgeCreditDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns);
-    bool lookupStoredTotals(const registerwriter::WriterSpec &spec, const QString &stockCode);
-    bool writeHolderRow(const registerwriter::WriterSpec &spec, int row, int listPos,
+    bool lookupStoredTotals(const registerwriter::WriterLayout &layout, const QString &stockCode);
+    bool writeHolderRow(const registerwriter::WriterLayout &layout, int row, int listPos,
                         const std::function<const QString &(int, int)> &field, const QString &stockCode,
                         const QList<QCOM_RegionItem *> &regions, qint64 *creditSum);
-    bool saveRegisterHolding(const registerwriter::WriterSpec &spec, const QStringList &raw,
+    bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QStringList &raw,
                              const QStringList &inserted, const QString &certificateId, const QString &idNumber,
                              const QString &accountName, const QString &stockCode);
-    bool saveCreditRow(const registerwriter::WriterSpec &spec, const QStringList &values, const QString &stockCode);
+    bool saveCreditRow(const registerwriter::WriterLayout &layout, const QStringList &values, const QString &stockCode);
     bool readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns, QVariantList *out);
     QSet<qint64> m_creditRowHolders;
 
