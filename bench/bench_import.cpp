@@ -1,10 +1,14 @@
-// Import throughput of the register storage core: a synthetic register of N holder rows (10% of
-// the holders already known from an earlier date) stored through the storage object, against
-// inserting the same holding rows into an empty copy of the holdings table with one prepared
-// statement in one transaction. Prints one line per N (wall-clock and CPU times, the fastest of
-// three runs each), the wall-clock figures, and a last line
+// Import throughput of the register writer: a synthetic CA/CB register of N holder rows (10% of
+// the holders already known from an earlier date) stored by the writer an import calls
+// (makeDBDataFromCACBFile: identity, details, region, holder type, group binding and holding row
+// per row, then totals, file row and controlling holders, in one transaction), against inserting
+// the same holding rows into an empty copy of the holdings table with one prepared statement in
+// one transaction. The register rows are built before the clock starts, as the converter hands
+// them over. Prints one line per N (wall-clock and CPU times, the fastest of three runs each)
+// and, when both 50,000 and 200,000 ran, the wall-clock figures and a last line
 // "ratio=<storage / raw at 200000> growth=<time per row at 200000 / time per row at 50000>" of
-// CPU times. LUMO_BENCH_ROWS=<n> runs one size only, LUMO_BENCH_REPEAT=<k> sets the runs.
+// CPU times. LUMO_BENCH_ROWS=<n> runs one size only (no ratio line), LUMO_BENCH_REPEAT=<k> sets
+// the runs.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
@@ -80,7 +84,6 @@ QVector<fixtures::RegisterRow> makeRegister(int n, quint32 seed)
             r.idNumber = idNumber(rng);
             r.category = QStringLiteral("境内自然人");
         }
-        r.certificateId = r.idNumber;
         r.address = pick(kProvinces, rng) + pick(kStreets, rng) + QString::number(1 + rng.bounded(999))
             + QStringLiteral("号") + QString::number(1 + rng.bounded(30)) + QStringLiteral("栋")
             + QString::number(101 + rng.bounded(2500)) + QStringLiteral("室");
@@ -159,7 +162,7 @@ Times rawInsert(const QVector<fixtures::RegisterRow> &rows)
     const QString date = QStringLiteral("2026-06-30"), stock = QStringLiteral("000001"), empty = QStringLiteral("");
     for (int i = 0; i < rows.size(); ++i) {
         const fixtures::RegisterRow &r = rows.at(i);
-        insert.bindValue(0, r.certificateId);
+        insert.bindValue(0, r.idNumber);
         insert.bindValue(1, r.idNumber);
         insert.bindValue(2, r.name);
         insert.bindValue(3, date);
@@ -197,18 +200,28 @@ int main(int argc, char **argv)
     config.belongsPlate = QStringLiteral("00");
     g_appConfig = &config;
 
+    const QString earlierDate = QStringLiteral("2026-03-31"), date = QStringLiteral("2026-06-30");
     Times perRow50k, perRow200k, ratio200k;
+    bool ran50k = false, ran200k = false;
     QList<int> sizes{50000, 200000};
     if (qEnvironmentVariableIsSet("LUMO_BENCH_ROWS")) // a quicker run for profiling
         sizes = {qEnvironmentVariableIntValue("LUMO_BENCH_ROWS")};
     // Every size runs three times on a fresh database; the fastest storage and raw times count.
-    const int repetitions =
-        qEnvironmentVariableIsSet("LUMO_BENCH_REPEAT") ? qEnvironmentVariableIntValue("LUMO_BENCH_REPEAT") : 3;
+    const int repetitions = qEnvironmentVariableIsSet("LUMO_BENCH_REPEAT")
+        ? qMax(1, qEnvironmentVariableIntValue("LUMO_BENCH_REPEAT"))
+        : 3;
     for (int n : sizes) {
+        if (n <= 0) {
+            std::fprintf(stderr, "no rows to store: %d\n", n);
+            return 1;
+        }
         Times storage, raw;
         double databaseMiB = 0;
         const QVector<fixtures::RegisterRow> rows = makeRegister(n, 20260630u + quint32(n));
         const QVector<fixtures::RegisterRow> earlier = rows.mid(0, n / 10); // known from an earlier date
+        RowList<QCOM_CACBFileItem> earlierRegister, wholeRegister;
+        fixtures::caRegisterRows(earlier, summary(earlierDate, earlier.size()), &earlierRegister);
+        fixtures::caRegisterRows(rows, summary(date, n), &wholeRegister);
         for (int run = 0; run < repetitions; ++run) {
             QTemporaryDir dir;
             QString error;
@@ -219,8 +232,7 @@ int main(int argc, char **argv)
             {
                 dbHolderDataManage store(fixtures::importContext(QStringLiteral("early.dbf"), config.currentStockCode,
                                                                  QStringLiteral("CA")));
-                if (!fixtures::storeRegister(store, earlier, summary(QStringLiteral("2026-03-31"), earlier.size()),
-                                             false)) {
+                if (store.makeDBDataFromCACBFile(earlierRegister, false, earlierDate, config.currentStockCode) != 1) {
                     std::fprintf(stderr, "earlier register failed: %s\n", qPrintable(store.lastError()));
                     return 1;
                 }
@@ -230,14 +242,14 @@ int main(int argc, char **argv)
             const double cpuStart = cpuSeconds();
             dbHolderDataManage store(fixtures::importContext(QStringLiteral("register.dbf"), config.currentStockCode,
                                                              QStringLiteral("CA")));
-            if (!fixtures::storeRegister(store, rows, summary(QStringLiteral("2026-06-30"), n), false)) {
+            if (store.makeDBDataFromCACBFile(wholeRegister, false, date, config.currentStockCode) != 1) {
                 std::fprintf(stderr, "register failed: %s\n", qPrintable(store.lastError()));
                 return 1;
             }
             const Times storageRun{timer.nsecsElapsed() / 1e9, cpuSeconds() - cpuStart};
             databaseMiB = QFileInfo(g_workDb.databaseName()).size() / 1048576.0;
             const Times rawRun = rawInsert(rows);
-            if (rawRun.wall <= 0)
+            if (rawRun.wall <= 0 || rawRun.cpu <= 0)
                 return 1;
             storage.wall = run == 0 ? storageRun.wall : qMin(storage.wall, storageRun.wall);
             storage.cpu = run == 0 ? storageRun.cpu : qMin(storage.cpu, storageRun.cpu);
@@ -251,13 +263,18 @@ int main(int argc, char **argv)
                     storage.cpu / raw.cpu, storage.cpu / n * 1e6, databaseMiB);
         std::fflush(stdout);
         const Times perRow{storage.wall / n, storage.cpu / n};
-        if (n == 50000)
+        if (n == 50000) {
             perRow50k = perRow;
-        else {
+            ran50k = true;
+        } else if (n == 200000) {
             perRow200k = perRow;
             ratio200k = {storage.wall / raw.wall, storage.cpu / raw.cpu};
+            ran200k = true;
         }
     }
+    // The ratio and growth need both sizes; a run of one size prints its own line only.
+    if (!ran50k || !ran200k)
+        return 0;
     std::printf("wall-clock: ratio=%.2f growth=%.2f\n", ratio200k.wall, perRow200k.wall / perRow50k.wall);
     // The figures that count: CPU time, which other jobs on the machine do not stretch.
     std::printf("ratio=%.2f growth=%.2f\n", ratio200k.cpu, perRow200k.cpu / perRow50k.cpu);

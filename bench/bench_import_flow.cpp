@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    ScriptedPromptHandler prompts; // answers the closing information box
+    ScriptedPromptHandler prompts; // acknowledges the closing information box
     RegisterImportFlow flow;
     flow.importer.setBaseDir(testutil::stageDir());
     flow.loadContext();
@@ -71,6 +71,10 @@ int main(int argc, char **argv)
         }
         rates[i] = holders / s;
         std::printf("%s date: %d rows in %.2f s, %.0f rows/s\n", i == 0 ? "first" : "second", holders, s, rates[i]);
+    }
+    if (!prompts.unexpectedQuestions.isEmpty()) { // neither import has anything to ask
+        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(prompts.unexpectedQuestions.first().text));
+        return 1;
     }
     fixtures::closeCompanyDatabase();
     std::printf("first_rows_per_s=%.0f second_rows_per_s=%.0f peak_mb=%ld\n", rates[0], rates[1], peakMb());

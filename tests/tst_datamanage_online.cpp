@@ -83,7 +83,6 @@ private slots:
         QVERIFY(q.exec("INSERT INTO holderTypeTable (accountName, holderTypeCode, holderId) "
                        "VALUES ('华夏成长证券投资基金1号', '07', 900001)"));
         ScriptedPromptHandler prompts;
-        prompts.setDefaultQuestionAnswer(PROMPT_CANCEL);
         LumoFundProduct fundProduct;
         {
             holderDataManage page("00");

@@ -122,13 +122,13 @@ private slots:
         QVERIFY(seedDate("2017-06-30"));
         holderDataManage page("00");
         ScriptedPromptHandler prompts;
-        prompts.answerNext(PROMPT_CANCEL);
+        prompts.answerNext("Q0003", PROMPT_CANCEL);
         page.deleteInfo("2017-06-30");
         QCOMPARE(prompts.codes(), QStringList{"Q0003"});
         QVERIFY(prompts.messages.first().text.startsWith("期数：2017-06-30\n"));
         QCOMPARE(page.totalRows(), 2);
         prompts.clear();
-        prompts.answerNext(PROMPT_OK);
+        prompts.answerNext("Q0003", PROMPT_OK);
         QSignalSpy label(&page, &holderDataManage::sendUpdateLabelSignalFromSub);
         page.deleteInfo("2017-06-30");
         QCOMPARE(prompts.codes(), (QStringList{"Q0003", "I0003"}));
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(seedDate("2017-06-30"));
         holderDataManage page("00");
         ScriptedPromptHandler prompts;
-        prompts.answerNext(PROMPT_OK);
+        prompts.answerNext("Q0031", PROMPT_OK);
         page.on_delAll_clicked();
         QCOMPARE(prompts.codes(), (QStringList{"Q0031", "I0052"}));
         QCOMPARE(page.totalRows(), 0);

@@ -197,7 +197,6 @@ private slots:
             return dialog->result();
         });
         ScriptedPromptHandler prompts;
-        prompts.setDefaultQuestionAnswer(PROMPT_CANCEL);
         const QString before = fixtures::dumpDatabase(g_workDb);
         QCOMPARE(page.importFlow().importSingle(file), code);
         QCOMPARE(offered, QString());

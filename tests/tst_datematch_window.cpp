@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(page.totalRows(), 2);
         QCOMPARE(tableColumn(table, 1), (QStringList{"2020-06-28", "2020-03-31"}));
 
-        prompts.answerNext(PROMPT_OK);
+        prompts.answerNext("Q0041", PROMPT_OK);
         auto *undo = page.findChild<QPushButton *>("cancelMate_2020-06-28_000000");
         QVERIFY(undo);
         undo->click();

@@ -81,7 +81,7 @@ private slots:
         addHolder(QStringLiteral("备份后"));
         prompts.clear();
         prompts.chooseNext(backup);
-        prompts.answerNext(PROMPT_OK);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
         page.on_btnImportDB_clicked();
         QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
         QCOMPARE(prompts.messages.first().arg1, QStringLiteral("copy.db"));
@@ -147,7 +147,9 @@ private slots:
         }
         const QString before = fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")});
         ScriptedPromptHandler prompts;
-        prompts.setDefaultQuestionAnswer(kind == QLatin1String("cancel") ? PROMPT_CANCEL : PROMPT_OK);
+        // A file that opens as a company database is confirmed first (Q0007).
+        if (codes.contains(QStringLiteral("Q0007")))
+            prompts.answerNext(QStringLiteral("Q0007"), kind == QLatin1String("cancel") ? PROMPT_CANCEL : PROMPT_OK);
         IODataBase page(nullptr);
         prompts.chooseNext(source);
         page.on_btnImportDB_clicked();

@@ -258,8 +258,8 @@ private slots:
     void controllingCloseAsksWhenChanged()
     {
         ScriptedPromptHandler prompts;
-        prompts.answerNext(PROMPT_CANCEL);
-        prompts.answerNext(PROMPT_OK);
+        prompts.answerNext(QStringLiteral("Q0013"), PROMPT_CANCEL); // close: stay
+        prompts.answerNext(QStringLiteral("Q0013"), PROMPT_OK);     // cancel: discard the change
         ActualHolderSetDlg dialog(kD2);
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.checkBoxAt(0)->click();

@@ -519,7 +519,6 @@ private slots:
         else
             QVERIFY(fixtures::writeDbfRegister(path(fileName), key));
         ScriptedPromptHandler prompts;
-        prompts.setDefaultQuestionAnswer(PROMPT_CANCEL);
         RegisterImportFlow flow;
         makeFlow(flow);
         QCOMPARE(flow.importSingle(path(fileName)), int(RegisterImportFlow::Written));
@@ -555,12 +554,21 @@ private slots:
         makeFlow(flow);
         QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::Written));
         const QString before = fixtures::dumpDatabase(g_workDb);
+        QCOMPARE(prompts.codes(), QStringList{"I0001"}); // the first import asks nothing
         prompts.clear();
-        prompts.setDefaultQuestionAnswer(PROMPT_CANCEL);
+        prompts.answerNext(PROMPT_CANCEL);
         QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::Declined));
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
-        prompts.setDefaultQuestionAnswer(PROMPT_OK);
+        QCOMPARE(prompts.messages.size(), 1);
+        const QString question = prompts.messages.first().text;
+        QVERIFY2(question.contains("2017-06-30"), qPrintable(question));
+        QVERIFY(prompts.messages.first().cancelIsDefault);
+        prompts.clear();
+        prompts.answerNext(PROMPT_OK);
         QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.messages.size(), 2);
+        QCOMPARE(prompts.messages.first().text, question);
+        QCOMPARE(prompts.codes().last(), QString("I0001"));
         QCOMPARE(analyzedDates(), 1);
     }
 

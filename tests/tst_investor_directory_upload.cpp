@@ -114,9 +114,9 @@ private slots:
     {
         QFile::remove(getSettingsFilePath());
         ScriptedPromptHandler prompts;
-        prompts.answerNext(PROMPT_CANCEL);
+        prompts.answerNext(QStringLiteral("Q0046"), PROMPT_CANCEL);
         QVERIFY(!confirmInvestorDirectoryStatement(nullptr));
-        prompts.answerNext(PROMPT_OK);
+        prompts.answerNext(QStringLiteral("Q0046"), PROMPT_OK);
         QVERIFY(confirmInvestorDirectoryStatement(nullptr));
         QVERIFY(confirmInvestorDirectoryStatement(nullptr)); // remembered: not asked again
         QCOMPARE(prompts.codes(), QStringList({"Q0046", "Q0046"}));

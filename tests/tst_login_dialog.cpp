@@ -89,7 +89,6 @@ private slots:
         config.cloudApiUrl = emu->cloudUrl();
         config.identityApiUrl = emu->identityUrl();
         handler->clear();
-        handler->setDefaultQuestionAnswer(PROMPT_OK);
         QFile::remove(loginfiles::userFilePath());
         QFile::remove(ProxySettings::filePath());
     }
@@ -224,10 +223,10 @@ private slots:
     {
         loginFormForV2 dialog;
         QSignalSpy rejected(&dialog, &QDialog::rejected);
-        handler->setDefaultQuestionAnswer(PROMPT_CANCEL);
+        handler->answerNext(QStringLiteral("Q0009"), PROMPT_CANCEL);
         dialog.btnClose->click();
         QCOMPARE(rejected.count(), 0);
-        handler->setDefaultQuestionAnswer(PROMPT_OK);
+        handler->answerNext(QStringLiteral("Q0009"), PROMPT_OK);
         dialog.btnClose->click();
         QCOMPARE(rejected.count(), 1);
         QCOMPARE(codes(), QStringList({"Q0009/股东分析", "Q0009/股东分析"}));

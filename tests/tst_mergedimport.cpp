@@ -592,7 +592,7 @@ private slots:
             QCOMPARE(mergeAndStore(merge, ordinary, credit), 1);
         }
         ScriptedPromptHandler prompts;
-        prompts.answerNext(answer);
+        prompts.answerNext(codes.first(), answer);
         HolderAccountMerge merge(0);
         QCOMPARE(merge.run(ordinary, credit), answer == PROMPT_OK);
         QCOMPARE(prompts.codes(), codes);

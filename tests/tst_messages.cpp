@@ -113,21 +113,22 @@ private slots:
         setMessageCatalogPath(m_dir.filePath("msg.ini"));
     }
 
+    // The script's messages, dialogs and captions.
     void scriptedPrompts()
     {
         ScriptedPromptHandler prompts;
         QCOMPARE(promptHandler(), &prompts);
-        showInformation("Q0009", QStringLiteral("股东分析"));
+        showInformation("I0001");
         prompts.answerNext(PROMPT_CANCEL);
         QVERIFY(!askQuestion("Q0009", "x", QString(), true));
-        QVERIFY(askQuestion("Q0009", "y")); // unscripted questions get OK by default
-        QCOMPARE(prompts.codes(), (QStringList{"Q0009", "Q0009", "Q0009"}));
+        QCOMPARE(prompts.codes(), (QStringList{"I0001", "Q0009"}));
         const PromptRequest &first = prompts.messages.first();
-        QCOMPARE(first.text, QStringLiteral("确定要退出股东分析吗？"));
+        QCOMPARE(first.text, getMessageText("I0001"));
         QCOMPARE(first.title, QStringLiteral("提示信息"));
         QCOMPARE(first.okText, QStringLiteral("确    定"));
         QCOMPARE(first.icon, PromptIcon::Information);
         QVERIFY(!first.withCancel);
+        QCOMPARE(prompts.messages[1].text, QStringLiteral("确定要退出x吗？"));
         QVERIFY(prompts.messages[1].withCancel);
         QVERIFY(prompts.messages[1].cancelIsDefault);
         QCOMPARE(prompts.messages[1].cancelText, QStringLiteral("取    消"));
@@ -142,12 +143,95 @@ private slots:
         QCOMPARE(prompts.fileDialogs.size(), 3);
         QCOMPARE(prompts.fileDialogs[0].kind, FileDialogKind::OpenFiles);
         QCOMPARE(prompts.fileDialogs[0].filter, QString("*.dbf"));
+        QVERIFY(prompts.unexpectedQuestions.isEmpty());
     }
+
+    // What the script answers, and which requests are faults of the script: a fault is
+    // reported (here captured instead of failing this test) and answered Cancel.
+    void scriptFaults_data()
+    {
+        QTest::addColumn<QStringList>("script");  // code:answer, "*" any code; "allow:answer" opts in
+        QTest::addColumn<QStringList>("asked");   // Qnnnn a question, Innnn/Ennnn a message, "Qnnnn!" a Q code as a message
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("faults");          // reported faults, a leftover script included
+        QTest::addColumn<int>("unexpected");      // questions beyond or against the script
+        const int ok = PROMPT_OK, cancel = PROMPT_CANCEL;
+        QTest::newRow("messages need no script") << QStringList() << QStringList{"I0001", "E0006"}
+                                                 << QList<int>{ok, ok} << 0 << 0;
+        QTest::newRow("an unscripted question fails") << QStringList() << QStringList{"Q0009"}
+                                                      << QList<int>{cancel} << 1 << 1;
+        QTest::newRow("a question coded as information fails") << QStringList() << QStringList{"Q0009!"}
+                                                               << QList<int>{cancel} << 1 << 1;
+        QTest::newRow("any question answered") << QStringList{"*:" + QString::number(ok)} << QStringList{"Q0003"}
+                                               << QList<int>{ok} << 0 << 0;
+        QTest::newRow("the scripted code answered")
+            << QStringList{"Q0003:" + QString::number(cancel), "Q0003:" + QString::number(ok)}
+            << QStringList{"Q0003", "Q0003"} << QList<int>{cancel, ok} << 0 << 0;
+        QTest::newRow("another code than scripted fails")
+            << QStringList{"Q0003:" + QString::number(ok)} << QStringList{"Q0031"} << QList<int>{cancel} << 2 << 1;
+        QTest::newRow("messages leave the script to questions")
+            << QStringList{"Q0003:" + QString::number(ok)} << QStringList{"I0003", "Q0003"} << QList<int>{ok, ok}
+            << 0 << 0;
+        QTest::newRow("a scripted question that never came fails")
+            << QStringList{"*:" + QString::number(ok)} << QStringList{"I0003"} << QList<int>{ok} << 1 << 0;
+        QTest::newRow("opted in: any question gets the answer")
+            << QStringList{"allow:" + QString::number(cancel)} << QStringList{"Q0003", "Q0031"}
+            << QList<int>{cancel, cancel} << 0 << 0;
+        QTest::newRow("opted in: the script first")
+            << QStringList{"allow:" + QString::number(ok), "Q0031:" + QString::number(cancel)}
+            << QStringList{"Q0031", "Q0003"} << QList<int>{cancel, ok} << 0 << 0;
+    }
+    void scriptFaults()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, asked);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, faults);
+        QFETCH(int, unexpected);
+        static QStringList reported;
+        reported.clear();
+        const auto previous =
+            ScriptedPromptHandler::setFailureReporter([](const QString &message) { reported << message; });
+        QList<int> given;
+        int unexpectedCount = -1;
+        {
+            ScriptedPromptHandler prompts;
+            for (const QString &s : script) {
+                const int answer = s.section(':', 1).toInt();
+                if (s.startsWith("allow:"))
+                    prompts.allowUnscriptedQuestions(answer);
+                else if (s.startsWith("*:"))
+                    prompts.answerNext(answer);
+                else
+                    prompts.answerNext(s.section(':', 0, 0), answer);
+            }
+            for (const QString &a : asked) {
+                if (a.endsWith('!'))
+                    given << showMessage(PromptIcon::Information, a.chopped(1));
+                else
+                    given << showCodeMessage(a);
+            }
+            unexpectedCount = prompts.unexpectedQuestions.size();
+        }
+        ScriptedPromptHandler::setFailureReporter(previous);
+        QCOMPARE(given, answers);
+        QCOMPARE(reported.size(), faults);
+        QCOMPARE(unexpectedCount, unexpected);
+    }
+
     void headlessPromptsNeverBlock()
     {
+        // The program's own handler, before the program installs one: tests put every prompt
+        // under a script, so it is reached here on purpose.
+        PromptHandler *scripted = promptHandler();
+        setPromptHandler(nullptr);
         QVERIFY(promptHandler() != nullptr);
-        QVERIFY(!askQuestion("Q0009"));
-        QCOMPARE(promptOpenFileName(nullptr, "c"), QString());
+        QVERIFY(promptHandler() != scripted);
+        const bool answered = askQuestion("Q0009");
+        const QString file = promptOpenFileName(nullptr, "c");
+        setPromptHandler(scripted);
+        QVERIFY(!answered);
+        QCOMPARE(file, QString());
     }
 
     void widgetPromptShowsTheStandardBox_data()
@@ -165,7 +249,6 @@ private slots:
         QFETCH(bool, clickOk);
         QFETCH(int, expected);
         WidgetPromptHandler widgets;
-        setPromptHandler(&widgets);
         QStringList captions;
         QString defaultCaption;
         QString style;
@@ -190,8 +273,10 @@ private slots:
         request.icon = withCancel ? PromptIcon::Question : PromptIcon::Information;
         request.withCancel = withCancel;
         request.cancelIsDefault = true;
+        PromptHandler *scripted = promptHandler();
+        setPromptHandler(&widgets);
         const int answer = showMessage(request);
-        setPromptHandler(nullptr);
+        setPromptHandler(scripted);
         QCOMPARE(answer, expected);
         QCOMPARE(captions.size(), withCancel ? 2 : 1);
         QVERIFY(captions.contains(QStringLiteral("确    定")));

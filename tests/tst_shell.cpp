@@ -404,7 +404,7 @@ private slots:
         MainWindow *w = openWindow();
         w->show();
         m_prompts->clear();
-        m_prompts->answerNext(answer);
+        m_prompts->answerNext(QStringLiteral("Q0009"), answer);
         QCOMPARE(w->close(), closed);
         QCOMPARE(m_prompts->codes(), QStringList{"Q0009"});
         QCOMPARE(m_prompts->messages.first().arg1, QStringLiteral("股东分析"));

@@ -234,7 +234,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TestSingleInstance tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return testutil::finishTests(QTest::qExec(&tc, argc, argv));
 }
 
 #include "tst_singleinstance.moc"

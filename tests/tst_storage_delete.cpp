@@ -15,8 +15,7 @@ namespace {
 fixtures::RegisterRow holder(const QString &name)
 {
     fixtures::RegisterRow r;
-    r.certificateId = "ID-" + name;
-    r.idNumber = r.certificateId;
+    r.idNumber = "ID-" + name;
     r.name = name;
     r.shares = "100";
     r.ratio = "1.00";

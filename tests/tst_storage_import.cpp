@@ -1,4 +1,4 @@
-// One register through the storage object: all or nothing, merged accounts, progress, the
+// One register through its writer: all or nothing, merged accounts, progress, the
 // file row, and the page's queries over what was stored.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
@@ -17,8 +17,7 @@ namespace {
 fixtures::RegisterRow holder(const QString &name, const QString &shares = "100", const QString &ratio = "1.00")
 {
     fixtures::RegisterRow r;
-    r.certificateId = "ID-" + name;
-    r.idNumber = r.certificateId;
+    r.idNumber = "ID-" + name;
     r.name = name;
     r.address = "地址";
     r.generalAccount = "08-" + name;
@@ -127,10 +126,12 @@ private slots:
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderInfoTable"), QString("2"));
     }
 
+    // Progress counts the register's rows (599 holders and the totals row), every 256th and
+    // the last.
     void progressIsThrottled()
     {
         QVector<fixtures::RegisterRow> rows;
-        for (int i = 0; i < 600; ++i)
+        for (int i = 0; i < 599; ++i)
             rows << holder(QString("股东%1").arg(i));
         dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
         QSignalSpy spy(&store, &dbHolderDataManage::valueChanged);

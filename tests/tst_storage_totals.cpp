@@ -1,4 +1,5 @@
-// The totals row of a register date, and the controlling holders of the date.
+// The totals row of a register date, and the controlling holders of the date, as the
+// register writers leave them.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
@@ -18,8 +19,7 @@ namespace {
 fixtures::RegisterRow holder(const QString &name, qint64 shares, const QString &ratio)
 {
     fixtures::RegisterRow r;
-    r.certificateId = "ID-" + name;
-    r.idNumber = r.certificateId;
+    r.idNumber = "ID-" + name;
     r.name = name;
     r.address = name + "的地址";
     r.generalAccount = "08" + name;
@@ -201,30 +201,30 @@ private slots:
             QVERIFY2(!values.contains(column), qPrintable(column));
     }
 
-    // Every stored kind that has totals leaves a totals row, so its date is listed.
+    // Every stored kind that has totals leaves a totals row, so its date is listed: each kind
+    // through the writer of its family. (A kind without totals, s2d, has no converter or
+    // writer; groups() shows that it would leave the totals alone.)
     void importedDateIsListed_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("listed");
         for (const char *kind : {"CA", "CB", "CA/CB", "CA/CB2", "GA", "GB", "GA/GB", "GA/GB2", "MC", "HB", "t1", "t2",
                                  "s1/s1c", "s10", "t3", "s4"})
-            QTest::newRow(kind) << QString(kind) << true;
-        QTest::newRow("s2d") << "s2d" << false;
+            QTest::newRow(kind) << QString(kind);
     }
 
     void importedDateIsListed()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, listed);
+        // s1/s1c and s10 registers carry no total shares: the share capital (in 10,000 shares)
+        // gives them.
+        QVERIFY(fixtures::workRun("INSERT INTO systemBaseInfoTable (totalCount) VALUES (1)"));
         QVERIFY(importRegister("2026-06-30", kind, {holder("甲", 3000, "30.00"), holder("乙", 1000, "10.00")}));
         dbHolderDataManage query;
         const QList<QCOM_AnalyzeFileItem *> items = query.getAnalyzeList(QString(), QString(), false);
-        QCOMPARE(items.size(), listed ? 1 : 0);
-        if (listed) {
-            QCOMPARE(items.first()->currentAnalyzeDate, QString("2026-06-30"));
-            QCOMPARE(items.first()->totalCount, QString("10000"));
-            QCOMPARE(fixtures::workText("SELECT bigHoldersHoldingCount FROM holdingTotalInfoTable"), QString("4000"));
-        }
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->currentAnalyzeDate, QString("2026-06-30"));
+        QCOMPARE(items.first()->totalCount, QString("10000"));
+        QCOMPARE(fixtures::workText("SELECT bigHoldersHoldingCount FROM holdingTotalInfoTable"), QString("4000"));
         qDeleteAll(items);
     }
 
@@ -282,9 +282,9 @@ private slots:
         QFETCH(QString, marked);
         QFETCH(QString, count);
         QFETCH(QString, ratio);
-        auto rows = [](const QString &spec) {
+        auto rows = [](const QString &holders) {
             QVector<fixtures::RegisterRow> list;
-            for (const QString &item : spec.split(',', Qt::SkipEmptyParts))
+            for (const QString &item : holders.split(',', Qt::SkipEmptyParts))
                 list << holder(item.section(':', 0, 0), item.section(':', 1, 1).toLongLong(), item.section(':', 2, 2));
             return list;
         };

@@ -350,7 +350,7 @@ private slots:
             d->findChild<QToolButton *>(qobject_cast<investorDirectoryPromptPopForm *>(d) ? "tBtnCancel" : "tBtnOk")->click();
         });
         QFile::remove(getSettingsFilePath());
-        m_prompts->answerNext(PROMPT_OK); // the statement "Q0046"
+        m_prompts->answerNext(QStringLiteral("Q0046"), PROMPT_OK); // the statement
         holderInfoFormLO_BaseInfo *card = tab7()->holderCard();
         QVERIFY(card->findChild<QToolButton *>("tBtnUploadIrInfo")->isHidden());
         card->investorDirectoryUpload()->setReplyTimeout(guardMs);
@@ -435,7 +435,7 @@ private slots:
         QTemporaryDir out;
         const QString path = out.filePath("history.xlsx");
         m_prompts->chooseNext(path);
-        m_prompts->answerNext(PROMPT_CANCEL); // "确    定", do not open the file
+        m_prompts->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL); // "确    定", do not open the file
         QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
         QCOMPARE(m_prompts->codes(), QStringList({"I0016"}));
         QCOMPARE(m_prompts->fileDialogs.first().dir, QDir(QDir::currentPath()).filePath(

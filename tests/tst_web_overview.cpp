@@ -449,7 +449,7 @@ void TestWebOverview::statisticsExports()
     const QString typesPath = m_dir.path() + "/types.xlsx";
     m_prompts->clear();
     m_prompts->chooseNext(typesPath);
-    m_prompts->answerNext(PROMPT_CANCEL); // "确    定", do not open the file
+    m_prompts->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL); // "确    定", do not open the file
     QTest::mouseClick(types->findChild<QToolButton *>(QStringLiteral("btnExportExcel")), Qt::LeftButton);
     QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
     Xlsx::Document book(typesPath);
@@ -485,7 +485,7 @@ void TestWebOverview::statisticsExports()
     const QString regionsPath = m_dir.path() + "/regions.xlsx";
     m_prompts->clear();
     m_prompts->chooseNext(regionsPath);
-    m_prompts->answerNext(PROMPT_CANCEL);
+    m_prompts->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL);
     QTest::mouseClick(regions->findChild<QToolButton *>(QStringLiteral("btnExportExcel")), Qt::LeftButton);
     QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
     Xlsx::Document regionBook(regionsPath);

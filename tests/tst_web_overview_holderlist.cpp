@@ -342,7 +342,7 @@ private slots:
         const QString path = m_company->filePath("out/list.xlsx");
         QDir().mkpath(m_company->filePath("out"));
         m_prompts->chooseNext(path);
-        m_prompts->answerNext(PROMPT_CANCEL); // "确    定" rather than opening the file
+        m_prompts->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL); // "确    定" rather than opening the file
         clickButton("btnExportExcel");
         QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
         QCOMPARE(m_prompts->fileDialogs.at(0).caption, QString("导出股东列表文件"));

@@ -2,20 +2,18 @@
 // The one object through which an imported shareholder register reaches the company database,
 // and through which the data-management page lists and removes imported register dates.
 //
-// An import runs like this (the register writers are methods of this class too):
-//   dbHolderDataManage store(context);                  // one object per import
-//   dbHolderDataManage::ImportScope scope(&store);       // one transaction for the whole register
-//   store.dissolveDateMatch(date, stock); store.purgeDate(date, stock, patterns, hadData);
-//   store.setMaxHolderId();
-//   for each row: store.reportRowProgress(i, n); id = store.getHolderId(...); store.currentHolderId = id;
-//                 store.saveHolderInfo(...); store.makeHolderTypeTableData(...);
-//                 store.updateGroupDetailHolderId(...); store.saveHoldingDetail(...);
-//                 store.deleteIndicatorAndLabelByHolderId(id);
-//   store.makeHoldingTotalInfoTableData(stock); store.makeAnalyzeFileTableData(stock, "");
-//   store.setControllingHolder(stock);
-//   scope.commit();                                      // or: destroyed -> everything rolled back
+// An import calls the writer of the register's family (makeDBDataFrom...File, what
+// RegisterImportFlow's converters hand their rows to), one object per register. A writer runs:
+//   the register date and summary rows are checked (a register without a real date is refused);
+//   ImportScope: one transaction for the whole register;
+//   dissolveDateMatch, purgeDate (what an earlier import of the date left), setMaxHolderId;
+//   per row: getHolderId, saveHolderInfo (with the region of the address),
+//            makeHolderTypeTableData, updateGroupDetailHolderId, the holding (or credit) row,
+//            deleteIndicatorAndLabelByHolderId; progress every few hundred rows;
+//   makeHoldingTotalInfoTableData, makeAnalyzeFileTableData, setControllingHolder;
+//   commit, or: destroyed -> everything rolled back.
 // Every step returns false on a failed statement (logged with its SQL and the driver's error,
-// kept in lastError()); the caller then returns without committing, so the register leaves
+// kept in lastError()); the writer then returns 0 without committing, so the register leaves
 // the database exactly as it was.
 #include "dbholderdatamanage_records.h"
 
@@ -46,7 +44,7 @@ struct QCOM_T2FileItem;
 struct QCOM_T3FileItem;
 struct QCOM_T5FileItem;
 namespace registerwriter {
-struct WriterSpec;
+struct WriterLayout;
 }
 
 class dbHolderDataManage : public QObject
@@ -174,26 +172,8 @@ public:
     bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
     bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns);
 
+    // How a register family adds the counts of a holder's further rows.
     enum class CountArithmetic { FloatingPoint, Integer64 };
-    struct HoldingDetail
-    {
-        QString certificateId;
-        QString idNumber;
-        QString accountName;
-        QString generalAccount;
-        QString generalHoldingCount;
-        QString creditAccount;
-        QString creditHoldingCount;
-        QString totalCount;
-        QString totalRatio;
-        QString currentRank;
-        QString executivesPositionName;
-    };
-    // Inserts the holding row of (currentHolderId, registerDate, stockCode) or merges the row
-    // into the existing one: accounts joined with "/", counts added, ratios added (two
-    // decimals). With mergeCredit false the credit account and count keep their first values.
-    bool saveHoldingDetail(const HoldingDetail &row, const QString &stockCode, CountArithmetic arithmetic,
-                           bool mergeCredit = true);
     // The job of the manager whose name equals the account name (sets matchedManager), else "".
     QString executivePosition(const QString &accountName);
 
@@ -344,21 +324,21 @@ private:
     void endImport();
 
     // The writer engine (dbholderdatamanage_writers.cpp).
-    int writeRegister(const registerwriter::WriterSpec &spec, int rowCount,
+    int writeRegister(const registerwriter::WriterLayout &layout, int rowCount,
                       const std::function<const QString &(int, int)> &field, bool hadData, const QString &date,
                       const QString &stockCode);
-    bool writeRegisterSteps(const registerwriter::WriterSpec &spec, int rowCount,
+    bool writeRegisterSteps(const registerwriter::WriterLayout &layout, int rowCount,
                             const std::function<const QString &(int, int)> &field, bool hadData,
                             const QString &stockCode);
     bool purgeCreditDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns);
-    bool lookupStoredTotals(const registerwriter::WriterSpec &spec, const QString &stockCode);
-    bool writeHolderRow(const registerwriter::WriterSpec &spec, int row, int listPos,
+    bool lookupStoredTotals(const registerwriter::WriterLayout &layout, const QString &stockCode);
+    bool writeHolderRow(const registerwriter::WriterLayout &layout, int row, int listPos,
                         const std::function<const QString &(int, int)> &field, const QString &stockCode,
                         const QList<QCOM_RegionItem *> &regions, qint64 *creditSum);
-    bool saveRegisterHolding(const registerwriter::WriterSpec &spec, const QStringList &raw,
+    bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QStringList &raw,
                              const QStringList &inserted, const QString &certificateId, const QString &idNumber,
                              const QString &accountName, const QString &stockCode);
-    bool saveCreditRow(const registerwriter::WriterSpec &spec, const QStringList &values, const QString &stockCode);
+    bool saveCreditRow(const registerwriter::WriterLayout &layout, const QStringList &values, const QString &stockCode);
     bool readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns, QVariantList *out);
     QSet<qint64> m_creditRowHolders;
 

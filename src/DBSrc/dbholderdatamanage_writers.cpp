@@ -165,15 +165,15 @@ QString dbHolderDataManage::cleanAccountName(const QString &name)
     return name;
 }
 
-int dbHolderDataManage::writeRegister(const WriterSpec &spec, int rowCount, const FieldReader &field, bool hadData,
+int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, const FieldReader &field, bool hadData,
                                       const QString &date, const QString &stockCode)
 {
-    if (spec.credit)
-        Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(spec.name),
+    if (layout.credit)
+        Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(layout.name),
                                   LOG_TAG_START, "Param:%d,%s,%s", rowCount, date.toUtf8().constData(),
                                   stockCode.toUtf8().constData());
     else
-        Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(spec.name),
+        Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(layout.name),
                                   LOG_TAG_START, "Param:%d,%d,%s,%s", rowCount, hadData ? 1 : 0,
                                   date.toUtf8().constData(), stockCode.toUtf8().constData());
     m_lastError.clear();
@@ -182,26 +182,26 @@ int dbHolderDataManage::writeRegister(const WriterSpec &spec, int rowCount, cons
     //    register has proved to have a date.
     registerDate = registerDateText(date);
     if (registerDate.isEmpty()) {
-        fail(QStringLiteral("%1: refused, no valid register date (\"%2\")").arg(QLatin1String(spec.name), date));
+        fail(QStringLiteral("%1: refused, no valid register date (\"%2\")").arg(QLatin1String(layout.name), date));
         return 0;
     }
-    if (spec.xhPos != Empty) {
-        QVector<bool> seen(spec.summaryRows.size(), false);
+    if (layout.xhPos != Empty) {
+        QVector<bool> seen(layout.summaryRows.size(), false);
         for (int r = 0; r < rowCount; ++r) {
-            const QString xh = field(r, spec.xhPos).trimmed();
-            for (int k = 0; k < spec.summaryRows.size(); ++k) {
-                const SummaryRow &rule = spec.summaryRows.at(k);
+            const QString xh = field(r, layout.xhPos).trimmed();
+            for (int k = 0; k < layout.summaryRows.size(); ++k) {
+                const SummaryRow &rule = layout.summaryRows.at(k);
                 if (xh != QLatin1String(rule.xh))
                     continue;
                 const QString rowDate = field(r, rule.datePos).trimmed();
                 if (rule.required && rowDate.isEmpty()) {
                     fail(QStringLiteral("%1: refused, the summary row %2 carries no register date")
-                             .arg(QLatin1String(spec.name), xh));
+                             .arg(QLatin1String(layout.name), xh));
                     return 0;
                 }
                 if (!rowDate.isEmpty() && registerDateText(rowDate) != registerDate) {
                     fail(QStringLiteral("%1: refused, summary row %2 is dated \"%3\", the register \"%4\"")
-                             .arg(QLatin1String(spec.name), xh, rowDate, date));
+                             .arg(QLatin1String(layout.name), xh, rowDate, date));
                     return 0;
                 }
                 seen[k] = true;
@@ -209,44 +209,44 @@ int dbHolderDataManage::writeRegister(const WriterSpec &spec, int rowCount, cons
                     this->*(a.member) = field(r, a.pos).trimmed();
             }
         }
-        for (int k = 0; k < spec.summaryRows.size(); ++k) {
-            if (spec.summaryRows.at(k).required && !seen.at(k)) {
+        for (int k = 0; k < layout.summaryRows.size(); ++k) {
+            if (layout.summaryRows.at(k).required && !seen.at(k)) {
                 fail(QStringLiteral("%1: refused, the summary row %2 with the register date is missing")
-                         .arg(QLatin1String(spec.name), QLatin1String(spec.summaryRows.at(k).xh)));
+                         .arg(QLatin1String(layout.name), QLatin1String(layout.summaryRows.at(k).xh)));
                 return 0;
             }
         }
-        if (spec.naturalPersons == NaturalPersons::Integer) {
+        if (layout.naturalPersons == NaturalPersons::Integer) {
             naturalPersonHoldingCount =
                 QString::number(parseIntegerText(totalCount) - parseIntegerText(organizationHoldingCount));
             naturalPersonAccountCount =
                 QString::number(parseIntegerText(totalAccountCount) - parseIntegerText(organizationAccountCount));
-        } else if (spec.naturalPersons == NaturalPersons::FloatingPoint) {
+        } else if (layout.naturalPersons == NaturalPersons::FloatingPoint) {
             naturalPersonHoldingCount =
                 wholeNumberText(parseDecimalText(totalCount) - parseDecimalText(organizationHoldingCount));
             naturalPersonAccountCount =
                 wholeNumberText(parseDecimalText(totalAccountCount) - parseDecimalText(organizationAccountCount));
         }
     }
-    const bool closingRow = spec.extent == Extent::AllButLast || spec.extent == Extent::TopNButLast;
+    const bool closingRow = layout.extent == Extent::AllButLast || layout.extent == Extent::TopNButLast;
     if (closingRow && rowCount == 0) {
-        fail(QStringLiteral("%1: refused, the register has no closing row").arg(QLatin1String(spec.name)));
+        fail(QStringLiteral("%1: refused, the register has no closing row").arg(QLatin1String(layout.name)));
         return 0;
     }
-    for (const Assign &a : spec.closingRow)
+    for (const Assign &a : layout.closingRow)
         this->*(a.member) = field(rowCount - 1, a.pos);
-    if (closingRow || spec.credit)
+    if (closingRow || layout.credit)
         totalConfirmFlg = false;
 
     // 2. - 4. in one transaction.
-    if (!writeRegisterSteps(spec, rowCount, field, hadData, stockCode))
+    if (!writeRegisterSteps(layout, rowCount, field, hadData, stockCode))
         return 0;
-    Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(spec.name),
+    Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(layout.name),
                               LOG_TAG_END, "%s", "");
     return 1;
 }
 
-bool dbHolderDataManage::writeRegisterSteps(const WriterSpec &spec, int rowCount, const FieldReader &field,
+bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowCount, const FieldReader &field,
                                             bool hadData, const QString &stockCode)
 {
     ImportScope scope(this);
@@ -257,21 +257,21 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterSpec &spec, int rowCount
     // controlling-holder marks are kept aside first).
     if (!dissolveDateMatch(registerDate, stockCode))
         return false;
-    if (!spec.credit && !loadReplacedDateControllers(stockCode))
+    if (!layout.credit && !loadReplacedDateControllers(stockCode))
         return false;
-    if (spec.credit) {
-        if (!purgeCreditDate(registerDate, stockCode, spec.fileTypePatterns))
+    if (layout.credit) {
+        if (!purgeCreditDate(registerDate, stockCode, layout.fileTypePatterns))
             return false;
-    } else if (!purgeDate(registerDate, stockCode, spec.fileTypePatterns, hadData)) {
+    } else if (!purgeDate(registerDate, stockCode, layout.fileTypePatterns, hadData)) {
         return false;
     }
     m_creditRowHolders.clear();
 
     // The previous period's controlling holders of this stock, and the totals that the
     // register itself does not carry.
-    if (!spec.credit && !loadPreviousControllingHolders(stockCode))
+    if (!layout.credit && !loadPreviousControllingHolders(stockCode))
         return false;
-    if (!lookupStoredTotals(spec, stockCode))
+    if (!lookupStoredTotals(layout, stockCode))
         return false;
 
     // Holder ids and the region list.
@@ -284,29 +284,29 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterSpec &spec, int rowCount
 
     // The rows.
     int visited = rowCount;
-    if (spec.extent == Extent::AllButLast)
+    if (layout.extent == Extent::AllButLast)
         visited = rowCount - 1;
-    else if (spec.extent == Extent::TopNButLast)
+    else if (layout.extent == Extent::TopNButLast)
         visited = qMax(0, qMin(maxHolderCount(), rowCount - 1));
-    else if (spec.extent == Extent::TopN)
+    else if (layout.extent == Extent::TopN)
         visited = qMax(0, qMin(maxHolderCount(), rowCount));
     qint64 creditSum = 0;
     int holderRows = 0;
     for (int k = 0; k < visited; ++k) {
-        const int row = spec.reverseOrder ? rowCount - 1 - k : k;
+        const int row = layout.reverseOrder ? rowCount - 1 - k : k;
         reportRowProgress(k + 1, visited);
-        if (spec.xhPos != Empty) {
-            const QString xh = field(row, spec.xhPos).trimmed();
-            const bool summary = std::any_of(spec.summaryRows.begin(), spec.summaryRows.end(),
+        if (layout.xhPos != Empty) {
+            const QString xh = field(row, layout.xhPos).trimmed();
+            const bool summary = std::any_of(layout.summaryRows.begin(), layout.summaryRows.end(),
                                              [&xh](const SummaryRow &s) { return xh == QLatin1String(s.xh); });
             if (summary)
                 continue;
         }
-        if (!writeHolderRow(spec, row, row + 1, field, stockCode, regions.items, &creditSum))
+        if (!writeHolderRow(layout, row, row + 1, field, stockCode, regions.items, &creditSum))
             return false;
         ++holderRows;
     }
-    if (spec.credit) {
+    if (layout.credit) {
         creditAccountCount = QString::number(holderRows);
         creditHoldingCount = QString::number(creditSum);
     }
@@ -314,7 +314,7 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterSpec &spec, int rowCount
     // Totals, file row, controlling holders.
     if (!makeHoldingTotalInfoTableData(stockCode) || !makeAnalyzeFileTableData(stockCode, QString()))
         return false;
-    if (!spec.credit && !setControllingHolder(stockCode))
+    if (!layout.credit && !setControllingHolder(stockCode))
         return false;
     return scope.commit();
 }
@@ -340,9 +340,9 @@ bool dbHolderDataManage::purgeCreditDate(const QString &date, const QString &sto
         && purgeDate(date, stockCode, patterns, false);
 }
 
-bool dbHolderDataManage::lookupStoredTotals(const WriterSpec &spec, const QString &stockCode)
+bool dbHolderDataManage::lookupStoredTotals(const WriterLayout &layout, const QString &stockCode)
 {
-    if (spec.lookup == StoredLookup::None)
+    if (layout.lookup == StoredLookup::None)
         return true;
     QSqlQuery stored = prepare(QStringLiteral("SELECT totalCount, totalAccountCount FROM holdingTotalInfoTable "
                                               "WHERE currentAnalyzeDate = ? AND stockCode = ?"));
@@ -355,9 +355,9 @@ bool dbHolderDataManage::lookupStoredTotals(const WriterSpec &spec, const QStrin
     const QVariant storedAccounts = found ? stored.value(1) : QVariant();
     stored.finish();
 
-    if (spec.lookup == StoredLookup::Accounts || spec.lookup == StoredLookup::CreditTotalAndAccounts)
+    if (layout.lookup == StoredLookup::Accounts || layout.lookup == StoredLookup::CreditTotalAndAccounts)
         totalAccountCount = found && !storedAccounts.isNull() ? storedAccounts.toString() : QStringLiteral("0");
-    if (spec.lookup == StoredLookup::Accounts)
+    if (layout.lookup == StoredLookup::Accounts)
         return true;
 
     // A stored total that is no positive number counts as missing.
@@ -387,7 +387,7 @@ bool dbHolderDataManage::lookupStoredTotals(const WriterSpec &spec, const QStrin
     return true;
 }
 
-bool dbHolderDataManage::writeHolderRow(const WriterSpec &spec, int row, int listPos, const FieldReader &field,
+bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int listPos, const FieldReader &field,
                                         const QString &stockCode, const QList<QCOM_RegionItem *> &regions,
                                         qint64 *creditSum)
 {
@@ -403,7 +403,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterSpec &spec, int row, int lis
             return position;
         return empty;
     };
-    const HolderSpec &h = spec.holder;
+    const HolderFields &h = layout.holder;
 
     // Identity.
     QString accountName = h.cleanName ? cleanAccountName(value(h.name)) : value(h.name);
@@ -434,18 +434,18 @@ bool dbHolderDataManage::writeHolderRow(const WriterSpec &spec, int row, int lis
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 
-    if (spec.credit) {
-        const CreditSpec &c = spec.creditRow;
+    if (layout.credit) {
+        const CreditLayout &c = layout.creditRow;
         const QStringList values = {certificateId,    idNumber,           accountName,       value(c.creditAccount),
                                     value(c.securitiesCode), value(c.securitiesName), value(c.count), value(c.ratio),
                                     value(c.generalCount), value(c.rank)};
-        if (!saveCreditRow(spec, values, stockCode))
+        if (!saveCreditRow(layout, values, stockCode))
             return false;
         *creditSum += parseIntegerText(value(c.count));
     } else {
         QStringList raw;
         QStringList inserted;
-        for (const HoldingColumn &column : spec.holding.columns) {
+        for (const HoldingColumn &column : layout.holding.columns) {
             const QString &text = value(column.source);
             raw << text;
             switch (column.form) {
@@ -466,13 +466,13 @@ bool dbHolderDataManage::writeHolderRow(const WriterSpec &spec, int row, int lis
                 break;
             }
         }
-        if (!saveRegisterHolding(spec, raw, inserted, certificateId, idNumber, accountName, stockCode))
+        if (!saveRegisterHolding(layout, raw, inserted, certificateId, idNumber, accountName, stockCode))
             return false;
     }
     return deleteIndicatorAndLabelByHolderId(holderId);
 }
 
-bool dbHolderDataManage::saveRegisterHolding(const WriterSpec &spec, const QStringList &raw,
+bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const QStringList &raw,
                                              const QStringList &inserted, const QString &certificateId,
                                              const QString &idNumber, const QString &accountName,
                                              const QString &stockCode)
@@ -518,11 +518,11 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterSpec &spec, const QStri
                        stockCode, HoldingColumns, &stored))
         return false;
 
-    const bool integer = spec.holding.arithmetic == CountArithmetic::Integer64;
+    const bool integer = layout.holding.arithmetic == CountArithmetic::Integer64;
     QVariantList merged;
     for (int i = 0; i < HoldingColumns; ++i) {
         const QString &text = raw.at(i);
-        switch (spec.holding.columns[size_t(i)].merge) {
+        switch (layout.holding.columns[size_t(i)].merge) {
         case Merge::Keep:
             merged << stored.at(i);
             break;
@@ -565,10 +565,10 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterSpec &spec, const QStri
     return exec(*q);
 }
 
-bool dbHolderDataManage::saveCreditRow(const WriterSpec &spec, const QStringList &v, const QString &stockCode)
+bool dbHolderDataManage::saveCreditRow(const WriterLayout &layout, const QStringList &v, const QString &stockCode)
 {
     enum { Certificate, IdNumber, Name, Account, SecuritiesCode, SecuritiesName, Count, Ratio, General, RankText };
-    const CreditSpec &c = spec.creditRow;
+    const CreditLayout &c = layout.creditRow;
     const QString &total = totalCount;
     auto ratio = [&total](const QString &count) { return ratioText(count, total, QStringLiteral("0")); };
     const QVariant holderId = QVariant::fromValue<qlonglong>(currentHolderId);

@@ -13,9 +13,9 @@ namespace {
 // --- NA and NA2: QCOM_NAFileItem: 0 XH, 1 credit account, 2 name, 3 collateral account,
 //     4 its name, 5 ID number, 6 credit shares, 7 ratio (NA), 8 ordinary shares, 9 address
 //     (NA2 summary: date), 10 postal code, 11 telephone (NA summary: date), 12 YMTH, 13 CYRLBMS
-WriterSpec naSpec(const char *name, bool na2)
+WriterLayout naLayout(const char *name, bool na2)
 {
-    WriterSpec s;
+    WriterLayout s;
     s.name = name;
     s.credit = true;
     s.fileTypePatterns = QStringList{QStringLiteral("%NA%")};
@@ -31,9 +31,9 @@ WriterSpec naSpec(const char *name, bool na2)
 
 // --- s5 and t5: the certificate id is the MD5 digest of name "|" address; no telephone or
 //     postal code; the rank is the position in the list.
-WriterSpec shCreditSpec(const char *name)
+WriterLayout shCreditLayout(const char *name)
 {
-    WriterSpec s;
+    WriterLayout s;
     s.name = name;
     s.credit = true;
     s.fileTypePatterns = QStringList{QStringLiteral("s5%"), QStringLiteral("t5%")};
@@ -54,15 +54,15 @@ dbHolderDataManage::HolderColumns shCreditColumns(bool insertUniversal)
 int dbHolderDataManage::makeDBDataFromNAFile(QList<QCOM_NAFileItem *> rows, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    static const WriterSpec spec = naSpec("dbHolderDataManage::makeDBDataFromNAFile", false);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
+    static const WriterLayout layout = naLayout("dbHolderDataManage::makeDBDataFromNAFile", false);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromNA2File(QList<QCOM_NAFileItem *> rows, const QString &analyzeDate,
                                               const QString &stockCode)
 {
-    static const WriterSpec spec = naSpec("dbHolderDataManage::makeDBDataFromNA2File", true);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
+    static const WriterLayout layout = naLayout("dbHolderDataManage::makeDBDataFromNA2File", true);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
 }
 
 // QCOM_S5FileItem: 7 DBZQZH, 8 DBZQZHMC, 9 XYDBMXZH, 10 XYDBMXZHMC, 11 ZQMX, 13 TZZLB,
@@ -70,13 +70,13 @@ int dbHolderDataManage::makeDBDataFromNA2File(QList<QCOM_NAFileItem *> rows, con
 int dbHolderDataManage::makeDBDataFromS5File(QList<QCOM_S5FileItem *> rows, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    static const WriterSpec spec = [] {
-        WriterSpec s = shCreditSpec("dbHolderDataManage::makeDBDataFromS5File");
+    static const WriterLayout layout = [] {
+        WriterLayout s = shCreditLayout("dbHolderDataManage::makeDBDataFromS5File");
         s.holder = {10, false, false, true, 15, 16, 14, Empty, Empty, 13, shCreditColumns(false)};
         s.creditRow = {9, 7, 8, 11, Empty, Empty, ListPos, false, true, false};
         return s;
     }();
-    return writeRegister(spec, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
 }
 
 // QCOM_T5FileItem: 5 ZQZJDBZHMC, 6 ZQZJDBZH, 11 TZZQDBZHMC, 12 TZZQDBZH, 13 ZQMX, 15 TZZLB,
@@ -84,11 +84,11 @@ int dbHolderDataManage::makeDBDataFromS5File(QList<QCOM_S5FileItem *> rows, cons
 int dbHolderDataManage::makeDBDataFromT5File(QList<QCOM_T5FileItem *> rows, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    static const WriterSpec spec = [] {
-        WriterSpec s = shCreditSpec("dbHolderDataManage::makeDBDataFromT5File");
+    static const WriterLayout layout = [] {
+        WriterLayout s = shCreditLayout("dbHolderDataManage::makeDBDataFromT5File");
         s.holder = {11, false, false, true, 16, 19, 17, Empty, Empty, 15, shCreditColumns(true)};
         s.creditRow = {12, 6, 5, 13, Empty, Empty, ListPos, false, true, false};
         return s;
     }();
-    return writeRegister(spec, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), true, analyzeDate, stockCode);
 }

@@ -57,13 +57,13 @@ struct HoldingColumn
 // totalRatio, currentRank
 enum HoldingIndex { GeneralAccount, GeneralCount, CreditAccount, CreditCount, TotalCount, TotalRatio, Rank, HoldingColumns };
 
-struct HoldingSpec
+struct HoldingLayout
 {
     std::array<HoldingColumn, HoldingColumns> columns;
     dbHolderDataManage::CountArithmetic arithmetic;
 };
 
-struct HolderSpec
+struct HolderFields
 {
     int name;
     bool cleanName;          // Shenzhen names lose a leading "*#", "#*", "#" or "*"
@@ -104,7 +104,7 @@ enum class StoredLookup {
     CreditTotalAndAccounts   // the same, and totalAccountCount from the date's totals
 };
 
-struct CreditSpec
+struct CreditLayout
 {
     int creditAccount;
     int securitiesCode;
@@ -118,7 +118,7 @@ struct CreditSpec
     bool totalAsNumber;      // NA/NA2: totalCount bound as a number
 };
 
-struct WriterSpec
+struct WriterLayout
 {
     const char *name;        // for the log: "dbHolderDataManage::makeDBDataFrom..."
     bool credit = false;
@@ -130,9 +130,9 @@ struct WriterSpec
     Extent extent = Extent::AllRows;
     QVector<Assign> closingRow;   // members taken from the last row
     StoredLookup lookup = StoredLookup::None;
-    HolderSpec holder;
-    HoldingSpec holding;
-    CreditSpec creditRow;
+    HolderFields holder;
+    HoldingLayout holding;
+    CreditLayout creditRow;
 };
 
 // Field access to a list of register rows of any family.

@@ -11,9 +11,9 @@ using M = dbHolderDataManage;
 
 namespace {
 
-WriterSpec shSpec(const char *name, Extent extent)
+WriterLayout shLayout(const char *name, Extent extent)
 {
-    WriterSpec s;
+    WriterLayout s;
     s.name = name;
     s.fileTypePatterns = shOrdinaryPatterns();
     s.extent = extent;
@@ -21,7 +21,7 @@ WriterSpec shSpec(const char *name, Extent extent)
 }
 
 // A new holding row of the general account only: the count as an integer, the total the same.
-HoldingSpec generalHolding(int account, int count, HoldingColumn ratio)
+HoldingLayout generalHolding(int account, int count, HoldingColumn ratio)
 {
     return {{{{account, Form::AsIs, account == Empty ? Merge::Keep : Merge::Join},
               {count, Form::Integer, Merge::Add},
@@ -34,10 +34,10 @@ HoldingSpec generalHolding(int account, int count, HoldingColumn ratio)
 }
 
 // --- s1/s1c: QCOM_S1FileItem: 2 HWTCYSL, 5 HWTGDQC, 6 HWTTXDZ ------------------------------
-const WriterSpec &s1Spec()
+const WriterLayout &s1Layout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = shSpec("dbHolderDataManage::makeDBDataFromS1S1cFile", Extent::AllButLast);
+    static const WriterLayout s = [] {
+        WriterLayout w = shLayout("dbHolderDataManage::makeDBDataFromS1S1cFile", Extent::AllButLast);
         w.closingRow = {{&M::totalAccountCount, 2}};
         w.lookup = StoredLookup::TotalOrCapital;
         // No identity number, universal account, telephone or postal code in this layout.
@@ -52,10 +52,10 @@ const WriterSpec &s1Spec()
 
 // --- s4: QCOM_S4FileItem: 2 HSTGDDM, 3 HSTYMTDM, 10 HSTCYSL, 11 HSTCYBL, 14 HSTGDQC,
 //     15 HSTCYRLB, 16 HSTTXDZ, 17 HSTYZBM, 19 HSTZJDM, 23 HSTLXDH ----------------------------
-const WriterSpec &s4Spec()
+const WriterLayout &s4Layout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = shSpec("dbHolderDataManage::makeDBDataFromS4File", Extent::AllButLast);
+    static const WriterLayout s = [] {
+        WriterLayout w = shLayout("dbHolderDataManage::makeDBDataFromS4File", Extent::AllButLast);
         w.closingRow = {{&M::totalCount, 10}};
         w.lookup = StoredLookup::Accounts;
         w.holder = {14, false, false, true, 19, 3, 16, 23, 17, 15, dbHolderDataManage::HolderColumns()};
@@ -67,10 +67,10 @@ const WriterSpec &s4Spec()
 
 // --- s10: QCOM_S10FileItem: 2 HSTYMTDM, 4 HSTCYSL, 5 HSTCGBL, 7 HSTGDQC, 8 HSTCYRLB,
 //     9 HSTZJDM, 10 HSTTXDZ, 11 HSTLXDH ------------------------------------------------------
-const WriterSpec &s10Spec()
+const WriterLayout &s10Layout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = shSpec("dbHolderDataManage::makeDBDataFromS10File", Extent::AllButLast);
+    static const WriterLayout s = [] {
+        WriterLayout w = shLayout("dbHolderDataManage::makeDBDataFromS10File", Extent::AllButLast);
         w.closingRow = {{&M::totalAccountCount, 4}};
         w.lookup = StoredLookup::TotalOrCapital;
         dbHolderDataManage::HolderColumns c;
@@ -99,9 +99,9 @@ dbHolderDataManage::HolderColumns keepNulls()
     return c;
 }
 
-WriterSpec t1Spec(const char *name, bool merged)
+WriterLayout t1Layout(const char *name, bool merged)
 {
-    WriterSpec w = shSpec(name, Extent::TopNButLast);
+    WriterLayout w = shLayout(name, Extent::TopNButLast);
     w.closingRow = {{&M::totalCount, 23},
                     {&M::naturalPersonHoldingCount, 24},
                     {&M::organizationHoldingCount, 25},
@@ -125,10 +125,10 @@ WriterSpec t1Spec(const char *name, bool merged)
 
 // --- t2: QCOM_T2FileItem: 5 CYRMC, 6 YMTZHHM, 7 ZQZHHM, 8 ZJHM, 9 CYRLB, 10 CYSL, 11 CYBL,
 //     13 TXDZ, 14 LXDH, 15 YZBM; summary 17 to 22 ------------------------------------------
-const WriterSpec &t2Spec()
+const WriterLayout &t2Layout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = shSpec("dbHolderDataManage::makeDBDataFromT2File", Extent::AllButLast);
+    static const WriterLayout s = [] {
+        WriterLayout w = shLayout("dbHolderDataManage::makeDBDataFromT2File", Extent::AllButLast);
         w.closingRow = {{&M::totalCount, 17},
                         {&M::naturalPersonHoldingCount, 18},
                         {&M::organizationHoldingCount, 19},
@@ -145,10 +145,10 @@ const WriterSpec &t2Spec()
 // --- t3: QCOM_T3FileItem: 5 CYRMC, 6 YMTZHHM, 7 ZJHM, 8 CYRLB, 9 ZCYSL, 10 CYBL,
 //     11 PTZQZHHM, 12 PTZQZHCYSL, 13 XYZQZHHM, 14 XYCYSL, 16 TXDZ, 17 LXDH, 18 YZBM;
 //     summary 20 ZQZSL, 21 CYRS -------------------------------------------------------------
-const WriterSpec &t3Spec()
+const WriterLayout &t3Layout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = shSpec("dbHolderDataManage::makeDBDataFromT3File", Extent::AllButLast);
+    static const WriterLayout s = [] {
+        WriterLayout w = shLayout("dbHolderDataManage::makeDBDataFromT3File", Extent::AllButLast);
         w.closingRow = {{&M::totalCount, 20}, {&M::totalAccountCount, 21}};
         w.holder = {5, false, false, true, 7, 6, 16, 17, 18, 8, keepNulls()};
         // Ordinary and credit account side by side, as the register gives them.
@@ -170,43 +170,43 @@ const WriterSpec &t3Spec()
 int dbHolderDataManage::makeDBDataFromS1S1cFile(QList<QCOM_S1FileItem *> rows, bool hadData,
                                                 const QString &analyzeDate, const QString &stockCode)
 {
-    return writeRegister(s1Spec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(s1Layout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromS4File(QList<QCOM_S4FileItem *> rows, bool hadData, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    return writeRegister(s4Spec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(s4Layout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromS10File(QList<QCOM_S10FileItem *> rows, bool hadData,
                                               const QString &analyzeDate, const QString &stockCode)
 {
-    return writeRegister(s10Spec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(s10Layout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromT1File(QList<QCOM_T1FileItem *> rows, bool hadData, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    static const WriterSpec spec = t1Spec("dbHolderDataManage::makeDBDataFromT1File", false);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout = t1Layout("dbHolderDataManage::makeDBDataFromT1File", false);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromT1FileHB(QList<QCOM_T1FileItem *> rows, bool hadData,
                                                const QString &analyzeDate, const QString &stockCode)
 {
-    static const WriterSpec spec = t1Spec("dbHolderDataManage::makeDBDataFromT1FileHB", true);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout = t1Layout("dbHolderDataManage::makeDBDataFromT1FileHB", true);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromT2File(QList<QCOM_T2FileItem *> rows, bool hadData, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    return writeRegister(t2Spec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(t2Layout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromT3File(QList<QCOM_T3FileItem *> rows, bool hadData, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    return writeRegister(t3Spec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(t3Layout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }

@@ -28,9 +28,9 @@ dbHolderDataManage::HolderColumns withoutUniversalAccount()
 // 1 XH, 2 ZQZHMC, 3 ZJHM/ZJDM, 4 PTZQZH, 5 PTZHCGSL, 6 XYZQZH, 7 XYZHCGSL, 8 ZGS/CGSL,
 // 9 ZCGBL/CGBL, 10 TXDZ, 11 DHHM, 12 YZBM, 13 YMTZH/YMTH, 14 DJGS, 15 CYRLBMS
 
-WriterSpec caSpec(const char *name, Arithmetic arithmetic)
+WriterLayout caLayout(const char *name, Arithmetic arithmetic)
 {
-    WriterSpec s;
+    WriterLayout s;
     s.name = name;
     s.fileTypePatterns = szOrdinaryPatterns();
     s.xhPos = 1;
@@ -46,20 +46,20 @@ WriterSpec caSpec(const char *name, Arithmetic arithmetic)
     return s;
 }
 
-const WriterSpec &cacbSpec()
+const WriterLayout &cacbLayout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = caSpec("dbHolderDataManage::makeDBDataFromCACBFile", Arithmetic::Integer64);
+    static const WriterLayout s = [] {
+        WriterLayout w = caLayout("dbHolderDataManage::makeDBDataFromCACBFile", Arithmetic::Integer64);
         w.summaryRows = {{"0", 11, {{&M::totalCount, 8}, {&M::totalAccountCount, 7}}, true}};
         return w;
     }();
     return s;
 }
 
-const WriterSpec &cacb2Spec()
+const WriterLayout &cacb2Layout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = caSpec("dbHolderDataManage::makeDBDataFromCACB2File", Arithmetic::FloatingPoint);
+    static const WriterLayout s = [] {
+        WriterLayout w = caLayout("dbHolderDataManage::makeDBDataFromCACB2File", Arithmetic::FloatingPoint);
         w.summaryRows = {{"-1", 11, {{&M::organizationHoldingCount, 8}, {&M::organizationAccountCount, 14}}, false},
                          {"0", 11, {{&M::totalCount, 8}, {&M::totalAccountCount, 14}}, true}};
         w.naturalPersons = NaturalPersons::FloatingPoint;
@@ -68,10 +68,10 @@ const WriterSpec &cacb2Spec()
     return s;
 }
 
-const WriterSpec &caall2Spec()
+const WriterLayout &caall2Layout()
 {
-    static const WriterSpec s = [] {
-        WriterSpec w = caSpec("dbHolderDataManage::makeDBDataFromCAALL2File", Arithmetic::FloatingPoint);
+    static const WriterLayout s = [] {
+        WriterLayout w = caLayout("dbHolderDataManage::makeDBDataFromCAALL2File", Arithmetic::FloatingPoint);
         w.summaryRows = {{"0", 11, {{&M::totalCount, 8}, {&M::totalAccountCount, 13}}, true}};
         return w;
     }();
@@ -82,9 +82,9 @@ const WriterSpec &caall2Spec()
 // 1 XH, 2 ZQZH, 3 GDMC/ZQZHMC, 4 ZJHM/ZJDM, 5 CYRLBBS/CYRLBMS, 6 CGSL, 7 CGBL, 8 DJGS,
 // 10 TXDZ, 11 DHHM, 12 YZBM, 13 YMTZH/YMTH
 
-WriterSpec gaSpec(const char *name, NaturalPersons naturalPersons)
+WriterLayout gaLayout(const char *name, NaturalPersons naturalPersons)
 {
-    WriterSpec s;
+    WriterLayout s;
     s.name = name;
     s.fileTypePatterns = szOrdinaryPatterns();
     s.xhPos = 1;
@@ -109,9 +109,9 @@ WriterSpec gaSpec(const char *name, NaturalPersons naturalPersons)
 // 9 TXDZ, 10 DHHM, 11 YZBM; merged rows: 12 totalCount, 13 totalRatio, 14 creditAccount,
 // 15 creditHoldingCount; 16 YMTH
 
-WriterSpec mcSpec(const char *name, bool mc2, bool merged)
+WriterLayout mcLayout(const char *name, bool mc2, bool merged)
 {
-    WriterSpec s;
+    WriterLayout s;
     s.name = name;
     s.fileTypePatterns = szOrdinaryPatterns();
     s.xhPos = 0;
@@ -164,60 +164,60 @@ WriterSpec mcSpec(const char *name, bool mc2, bool merged)
 int dbHolderDataManage::makeDBDataFromCACBFile(QList<QCOM_CACBFileItem *> rows, bool hadData,
                                                const QString &analyzeDate, const QString &stockCode)
 {
-    return writeRegister(cacbSpec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(cacbLayout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromCACB2File(QList<QCOM_CACBFileItem *> rows, bool hadData,
                                                 const QString &analyzeDate, const QString &stockCode)
 {
-    return writeRegister(cacb2Spec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(cacb2Layout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromCAALL2File(QList<QCOM_CACBFileItem *> rows, bool hadData,
                                                  const QString &analyzeDate, const QString &stockCode)
 {
-    return writeRegister(caall2Spec(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    return writeRegister(caall2Layout(), rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromGAGBFile(QList<QCOM_GAGBFileItem *> rows, bool hadData,
                                                const QString &analyzeDate, const QString &stockCode)
 {
-    static const WriterSpec spec = gaSpec("dbHolderDataManage::makeDBDataFromGAGBFile", NaturalPersons::Integer);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout = gaLayout("dbHolderDataManage::makeDBDataFromGAGBFile", NaturalPersons::Integer);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromGAGB2File(QList<QCOM_GAGBFileItem *> rows, bool hadData,
                                                 const QString &analyzeDate, const QString &stockCode)
 {
-    static const WriterSpec spec =
-        gaSpec("dbHolderDataManage::makeDBDataFromGAGB2File", NaturalPersons::FloatingPoint);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout =
+        gaLayout("dbHolderDataManage::makeDBDataFromGAGB2File", NaturalPersons::FloatingPoint);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromMCFile(QList<QCOM_MCFileItem *> rows, bool hadData, const QString &analyzeDate,
                                              const QString &stockCode)
 {
-    static const WriterSpec spec = mcSpec("dbHolderDataManage::makeDBDataFromMCFile", false, false);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout = mcLayout("dbHolderDataManage::makeDBDataFromMCFile", false, false);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromMC2File(QList<QCOM_MCFileItem *> rows, bool hadData, const QString &analyzeDate,
                                               const QString &stockCode)
 {
-    static const WriterSpec spec = mcSpec("dbHolderDataManage::makeDBDataFromMC2File", true, false);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout = mcLayout("dbHolderDataManage::makeDBDataFromMC2File", true, false);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromMCFileHB(QList<QCOM_MCFileItem *> rows, bool hadData,
                                                const QString &analyzeDate, const QString &stockCode)
 {
-    static const WriterSpec spec = mcSpec("dbHolderDataManage::makeDBDataFromMCFileHB", false, true);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout = mcLayout("dbHolderDataManage::makeDBDataFromMCFileHB", false, true);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }
 
 int dbHolderDataManage::makeDBDataFromMC2FileHB(QList<QCOM_MCFileItem *> rows, bool hadData,
                                                 const QString &analyzeDate, const QString &stockCode)
 {
-    static const WriterSpec spec = mcSpec("dbHolderDataManage::makeDBDataFromMC2FileHB", true, true);
-    return writeRegister(spec, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
+    static const WriterLayout layout = mcLayout("dbHolderDataManage::makeDBDataFromMC2FileHB", true, true);
+    return writeRegister(layout, rows.size(), fieldsOf(rows), hadData, analyzeDate, stockCode);
 }

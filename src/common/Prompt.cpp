@@ -135,6 +135,20 @@ QString promptExistingDirectory(QWidget *parent, const QString &caption, const Q
     return firstOrEmpty(choose(FileDialogKind::ExistingDirectory, parent, caption, dir, QString()));
 }
 
+namespace {
+
+ScriptedPromptHandler::FailureReporter g_failureReporter = nullptr;
+
+QString describe(const PromptRequest &request)
+{
+    QString text = request.text;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return request.code.isEmpty() ? QStringLiteral("\"%1\"").arg(text)
+                                  : QStringLiteral("%1 \"%2\"").arg(request.code, text);
+}
+
+} // namespace
+
 ScriptedPromptHandler::ScriptedPromptHandler() : m_previous(g_handler)
 {
     setPromptHandler(this);
@@ -144,14 +158,61 @@ ScriptedPromptHandler::~ScriptedPromptHandler()
 {
     if (g_handler == this)
         setPromptHandler(m_previous);
+    if (!m_answers.isEmpty()) {
+        QStringList expected;
+        for (const ScriptedAnswer &a : qAsConst(m_answers))
+            expected << (a.code.isEmpty() ? QStringLiteral("(any question)") : a.code);
+        fail(QStringLiteral("scripted answers to questions that were never asked: ")
+             + expected.join(QStringLiteral(", ")));
+    }
+}
+
+ScriptedPromptHandler::FailureReporter ScriptedPromptHandler::setFailureReporter(FailureReporter reporter)
+{
+    const FailureReporter previous = g_failureReporter;
+    g_failureReporter = reporter;
+    return previous;
+}
+
+bool ScriptedPromptHandler::isQuestion(const PromptRequest &request)
+{
+    return request.withCancel || request.code.startsWith(QLatin1Char('Q'));
+}
+
+void ScriptedPromptHandler::allowUnscriptedQuestions(int answer)
+{
+    m_allowUnscripted = true;
+    m_unscriptedAnswer = answer;
+}
+
+void ScriptedPromptHandler::fail(const QString &message)
+{
+    if (g_failureReporter)
+        g_failureReporter(message);
+    else
+        qCritical("%s", qPrintable(message));
 }
 
 int ScriptedPromptHandler::showMessage(const PromptRequest &request)
 {
     messages << request;
-    if (!m_answers.isEmpty())
-        return m_answers.dequeue();
-    return request.withCancel ? m_defaultQuestionAnswer : PROMPT_OK;
+    if (!isQuestion(request))
+        return PROMPT_OK;
+    if (!m_answers.isEmpty()) {
+        const ScriptedAnswer &next = m_answers.head();
+        if (next.code.isEmpty() || next.code == request.code)
+            return m_answers.dequeue().answer;
+        if (m_allowUnscripted)
+            return m_unscriptedAnswer;
+        unexpectedQuestions << request;
+        fail(QStringLiteral("question %1 asked where the script expects %2").arg(describe(request), next.code));
+        return PROMPT_CANCEL;
+    }
+    if (m_allowUnscripted)
+        return m_unscriptedAnswer;
+    unexpectedQuestions << request;
+    fail(QStringLiteral("unscripted question %1").arg(describe(request)));
+    return PROMPT_CANCEL;
 }
 
 QStringList ScriptedPromptHandler::chooseFiles(const FileDialogRequest &request)
@@ -172,6 +233,7 @@ void ScriptedPromptHandler::clear()
 {
     messages.clear();
     fileDialogs.clear();
+    unexpectedQuestions.clear();
     m_answers.clear();
     m_files.clear();
 }

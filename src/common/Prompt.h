@@ -91,8 +91,17 @@ QString promptSaveFileName(QWidget *parent, const QString &caption, const QStrin
 QString promptExistingDirectory(QWidget *parent, const QString &caption, const QString &dir = QString());
 
 // Answers from a script and records every request (tests, and helper processes of tests).
-// It installs itself while it lives and puts back the handler it replaced. Unscripted messages get OK for information and errors and the default answer for
-// questions; unscripted file dialogs get nothing (cancelled).
+// It installs itself while it lives and puts back the handler it replaced.
+//
+// Information and error messages are recorded and acknowledged (OK). A question (a "Q" code, or
+// any request with a Cancel button) is answered only from the script: answerNext() gives the
+// answer of the next question, optionally naming the code that question must carry. A question
+// that nobody scripted, or whose code differs from the scripted one, is a fault of the test or
+// of the program: it is recorded in `unexpectedQuestions`, reported through the failure reporter
+// (which fails the running test) and answered Cancel. A test that does not care which questions
+// come says so with allowUnscriptedQuestions(). Answers still queued when the handler goes
+// (a question the test expected never came) are reported the same way. Unscripted file dialogs
+// get nothing (cancelled).
 class ScriptedPromptHandler : public PromptHandler
 {
 public:
@@ -101,19 +110,43 @@ public:
     int showMessage(const PromptRequest &request) override;
     QStringList chooseFiles(const FileDialogRequest &request) override;
 
-    void answerNext(int answer) { m_answers.enqueue(answer); }
+    // The answer to the next question, whatever its code.
+    void answerNext(int answer) { m_answers.enqueue({QString(), answer}); }
+    // The answer to the next question, which must carry `code`.
+    void answerNext(const QString &code, int answer) { m_answers.enqueue({code, answer}); }
     void chooseNext(const QStringList &paths) { m_files.enqueue(paths); }
     void chooseNext(const QString &path) { m_files.enqueue(QStringList{path}); }
-    void setDefaultQuestionAnswer(int answer) { m_defaultQuestionAnswer = answer; }
+    // For a test that does not care which questions come: every question beyond the script gets
+    // `answer` instead of failing the test.
+    void allowUnscriptedQuestions(int answer = PROMPT_OK);
+    // Back to failing on unscripted questions.
+    void disallowUnscriptedQuestions() { m_allowUnscripted = false; }
+
+    // A request the handler counts as a question.
+    static bool isQuestion(const PromptRequest &request);
 
     QList<PromptRequest> messages; // completed requests, in order
     QList<FileDialogRequest> fileDialogs;
+    QList<PromptRequest> unexpectedQuestions; // questions beyond (or against) the script
     QStringList codes() const;     // the codes of the messages, in order
+    // Forgets the recorded requests and the script (not the opt-in).
     void clear();
 
+    // How a fault of the script reaches the test harness (the test utilities install one that
+    // fails the running test); without one it is logged as critical. Returns the one replaced.
+    using FailureReporter = void (*)(const QString &message);
+    static FailureReporter setFailureReporter(FailureReporter reporter);
+
 private:
-    QQueue<int> m_answers;
+    struct ScriptedAnswer
+    {
+        QString code; // empty: any question
+        int answer;
+    };
+    void fail(const QString &message);
+    QQueue<ScriptedAnswer> m_answers;
     QQueue<QStringList> m_files;
-    int m_defaultQuestionAnswer = PROMPT_OK;
+    bool m_allowUnscripted = false;
+    int m_unscriptedAnswer = PROMPT_OK;
     PromptHandler *m_previous = nullptr;
 };

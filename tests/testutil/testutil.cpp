@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/Paths.h"
+#include "common/Prompt.h"
 
 #include <QDir>
 #include <QLocale>
@@ -10,8 +11,43 @@
 
 namespace testutil {
 
+namespace {
+
+int g_promptFaultsOutsideTests = 0;
+
+// A question that no test scripted (or a scripted one that never came) fails the running test;
+// outside a test function it fails the program's exit status.
+void reportPromptFault(const QString &message)
+{
+    const QByteArray text = "Prompt script: " + message.toUtf8();
+    if (!QTest::currentTestFunction()) {
+        qCritical("%s", text.constData());
+        ++g_promptFaultsOutsideTests;
+    } else if (QTest::currentTestFailed()) {
+        qWarning("%s", text.constData()); // the test has failed already
+    } else {
+        QTest::qFail(text.constData(), __FILE__, __LINE__);
+    }
+}
+
+} // namespace
+
+int finishTests(int result)
+{
+    if (result == 0 && g_promptFaultsOutsideTests > 0) {
+        qCritical("%d prompt script fault(s) outside the test functions", g_promptFaultsOutsideTests);
+        return 1;
+    }
+    return result;
+}
+
 void prepareEnvironment()
 {
+    // Every prompt of a test process goes through a script: a question that a test did not
+    // script fails it, also in a test that installs no handler of its own.
+    ScriptedPromptHandler::setFailureReporter(reportPromptFault);
+    static ScriptedPromptHandler processPrompts;
+
     // One private home per test process, removed when the process ends.
     static QTemporaryDir home(QDir::tempPath() + "/lumo-test-home-XXXXXX");
     const QByteArray h = home.path().toUtf8();

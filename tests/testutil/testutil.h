@@ -10,9 +10,12 @@
 
 namespace testutil {
 
-// Creates a fresh home folder for this process (HOME, XDG_* point into it) and sets the
-// program's default locale. Call before the application object exists.
+// Creates a fresh home folder for this process (HOME, XDG_* point into it), sets the
+// program's default locale and puts every prompt under a script (ScriptedPromptHandler: a
+// question that the test did not script fails it). Call before the application object exists.
 void prepareEnvironment();
+// The exit status of a test program: a prompt script fault outside the test functions fails it.
+int finishTests(int result);
 
 // The folder the build stages the installation files into (login.ini, msg.ini, dat/...).
 QString stageDir();
@@ -52,7 +55,7 @@ QString chartReadBackScript();
         app.setAttribute(Qt::AA_Use96Dpi, true);                                    \
         TestObject tc;                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                  \
-        return QTest::qExec(&tc, argc, argv);                                       \
+        return testutil::finishTests(QTest::qExec(&tc, argc, argv));                \
     }
 
 // Core code: no widgets.

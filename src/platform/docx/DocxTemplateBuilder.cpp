@@ -201,7 +201,7 @@ XmlNode rPrFonts(int halfPoints, bool bold = false, const QString &color = QStri
     return rPr;
 }
 
-struct StyleSpec
+struct ParagraphStyle
 {
     const char *id;
     const char *name;
@@ -225,7 +225,7 @@ XmlDocument stylesPart()
     XmlNode &pPrDefault = defaults.appendElement(QStringLiteral("w:pPrDefault")).appendElement(QStringLiteral("w:pPr"));
     pPrDefault.appendChild(el(QStringLiteral("w:spacing"), {at("w:after", "0"), at("w:line", "360"), at("w:lineRule", "auto")}));
 
-    static const StyleSpec specs[] = {
+    static const ParagraphStyle paragraphStyles[] = {
         {"Normal", "Normal", nullptr, -1, 0, false, "both", 0, 0, 0, false, nullptr},
         {"Title", "Title", "Normal", -1, 44, true, "center", 480, 240, 0, false, nullptr},
         {"Heading1", "heading 1", "Normal", 0, 32, true, nullptr, 360, 120, 0, true, nullptr},
@@ -242,7 +242,7 @@ XmlDocument stylesPart()
         {"Footer", "footer", "Normal", -1, 18, false, "center", 0, 0, 0, false, nullptr},
         {"TemplateMarker", "Template Marker", "Normal", -1, 16, false, "left", 0, 0, 0, false, "808080"},
     };
-    for (const StyleSpec &s : specs) {
+    for (const ParagraphStyle &s : paragraphStyles) {
         XmlNode &st = doc.root.appendChild(el(QStringLiteral("w:style"), {at("w:type", "paragraph"), at("w:styleId", s.id)}));
         if (QLatin1String(s.id) == QLatin1String("Normal"))
             st.setAttr(QStringLiteral("w:default"), QStringLiteral("1"));
