@@ -128,16 +128,16 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getSimilarityHolderInfoList(const
             "UNION ALL SELECT holderId, 0, CASE WHEN LENGTH(accountName) > 8 THEN 50 ELSE 90 END, 0 "
             "FROM holderInfoTable WHERE IDNumber = :IDNumber AND IDNumber <> '' "
             "UNION ALL SELECT holderId, 0, 0, 100 FROM holderInfoTable WHERE universalAccount <> '' AND universalAccount IN "
-            "(SELECT universalAccount FROM holderInfoTable WHERE holderId = :holderId AND universalAccount <> '') "
+            "(SELECT universalAccount FROM holderInfoTable WHERE holderId = :holderId AND +universalAccount <> '') "
             "UNION ALL SELECT holderId, 0, 0, 100 FROM holdingDetailTable WHERE stockCode = :stockCode AND generalAccount IN "
             "(SELECT generalAccount FROM holdingDetailTable WHERE holderId = :holderId AND stockCode = :stockCode "
-            "AND generalAccount <> '') "
+            "AND +generalAccount <> '') "
             "UNION ALL SELECT holderId, 0, 0, 100 FROM holdingDetailTable WHERE stockCode = :stockCode AND creditAccount IN "
             "(SELECT creditAccount FROM holdingDetailTable WHERE holderId = :holderId AND stockCode = :stockCode "
-            "AND creditAccount <> '') "
+            "AND +creditAccount <> '') "
             "UNION ALL SELECT holderId, 0, 0, 100 FROM creditDetailTable WHERE stockCode = :stockCode AND creditAccount IN "
             "(SELECT creditAccount FROM creditDetailTable WHERE holderId = :holderId AND stockCode = :stockCode "
-            "AND creditAccount <> '')), "
+            "AND +creditAccount <> '')), "
             "cand AS (SELECT holderId, MAX(sName) + MAX(sId) + MAX(sAccount) AS s FROM hit "
             "WHERE holderId IS NOT NULL AND holderId <> :holderId GROUP BY holderId), "
             "dated AS (SELECT c.holderId, c.s, ")
@@ -210,9 +210,9 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getHolderInfoListByHolderName(con
             "FROM m), "
             "y AS (SELECT x.holderId, x.rid, "
             "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT generalAccount AS a FROM holdingDetailTable "
-            "WHERE holderId = x.holderId AND stockCode = :stockCode AND generalAccount <> '')) AS hacc, "
+            "WHERE holderId = x.holderId AND stockCode = :stockCode AND +generalAccount <> '')) AS hacc, "
             "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT creditAccount AS a FROM creditDetailTable "
-            "WHERE holderId = x.holderId AND stockCode = :stockCode AND creditAccount <> '')) AS cacc, "
+            "WHERE holderId = x.holderId AND stockCode = :stockCode AND +creditAccount <> '')) AS cacc, "
             "CASE WHEN x.hd IS NULL THEN x.cd WHEN x.cd IS NULL OR x.hd >= x.cd THEN x.hd ELSE x.cd END AS latest "
             "FROM x) ");
     }
@@ -251,22 +251,23 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getRelationshipHolderInfoList(con
 {
     LOG_START("Param:%s", utf8(masterHolderId).constData());
     // One record per linked identity, in link order; its register rows are found by its own
-    // certificate id and name, whatever holder id they carry now.
+    // certificate id and name, whatever holder id they carry now. (CROSS JOIN and "+column"
+    // keep SQLite on the identity indexes instead of scanning an account index.)
     const QString sql = QStringLiteral(
         "WITH r AS (SELECT rowid AS rid, holderId, accountName, IDNumber, universalAccount, telephone, currentAddress "
         "FROM holderRelationshipTable WHERE rowid IN (SELECT MIN(rowid) FROM holderRelationshipTable "
         "WHERE masterHolderId = :masterHolderId GROUP BY holderId)), "
         "k AS (SELECT holderId, certificateId, accountName FROM holderRelationshipTable WHERE masterHolderId = :masterHolderId), "
         "x AS (SELECT r.rid, r.holderId, r.accountName, r.IDNumber, r.universalAccount, r.telephone, r.currentAddress, "
-        "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT h.generalAccount AS a FROM k JOIN holdingDetailTable h "
+        "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT h.generalAccount AS a FROM k CROSS JOIN holdingDetailTable h "
         "ON h.certificateId = k.certificateId AND h.accountName = k.accountName WHERE k.holderId = r.holderId "
-        "AND h.generalAccount <> '')) AS hacc, "
-        "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT c.creditAccount AS a FROM k JOIN creditDetailTable c "
+        "AND +h.generalAccount <> '')) AS hacc, "
+        "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT c.creditAccount AS a FROM k CROSS JOIN creditDetailTable c "
         "ON c.certificateId = k.certificateId AND c.creditAccountName = k.accountName WHERE k.holderId = r.holderId "
-        "AND c.creditAccount <> '')) AS cacc, "
-        "(SELECT MAX(h.currentAnalyzeDate) FROM k JOIN holdingDetailTable h ON h.certificateId = k.certificateId "
+        "AND +c.creditAccount <> '')) AS cacc, "
+        "(SELECT MAX(h.currentAnalyzeDate) FROM k CROSS JOIN holdingDetailTable h ON h.certificateId = k.certificateId "
         "AND h.accountName = k.accountName WHERE k.holderId = r.holderId) AS hd, "
-        "(SELECT MAX(c.currentAnalyzeDate) FROM k JOIN creditDetailTable c ON c.certificateId = k.certificateId "
+        "(SELECT MAX(c.currentAnalyzeDate) FROM k CROSS JOIN creditDetailTable c ON c.certificateId = k.certificateId "
         "AND c.creditAccountName = k.accountName WHERE k.holderId = r.holderId) AS cd FROM r) "
         "SELECT holderId, accountName, IDNumber, universalAccount, hacc, cacc, telephone, currentAddress, "
         "CASE WHEN hd IS NULL THEN cd WHEN cd IS NULL OR hd >= cd THEN hd ELSE cd END FROM x ORDER BY rid");
@@ -302,14 +303,14 @@ SimilarHolderItem *dbHolderSettingPop::getHolderDetailInfo(const QString &holder
         "UNION ALL SELECT certificateId, accountName, IDNumber, universalAccount, telephone, currentAddress, "
         "2, rowid FROM holderRelationshipTable WHERE holderId = :holderId), "
         "ids AS (SELECT certificateId, accountName FROM src WHERE k = (SELECT MIN(k) FROM src)), "
-        "hr AS (SELECT h.generalAccount, h.creditAccount FROM ids JOIN holdingDetailTable h "
+        "hr AS (SELECT h.generalAccount, h.creditAccount FROM ids CROSS JOIN holdingDetailTable h "
         "ON h.certificateId = ids.certificateId AND h.accountName = ids.accountName "
         "WHERE IFNULL(h.generalAccount, '') <> '' OR IFNULL(h.creditAccount, '') <> '') "
         "SELECT s.accountName, s.IDNumber, s.universalAccount, s.telephone, s.currentAddress, "
         "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT generalAccount AS a FROM hr WHERE generalAccount <> '')), "
         "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT creditAccount AS a FROM hr WHERE creditAccount <> '')), "
-        "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT c.creditAccount AS a FROM ids JOIN creditDetailTable c "
-        "ON c.certificateId = ids.certificateId AND c.creditAccountName = ids.accountName WHERE c.creditAccount <> '')) "
+        "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT c.creditAccount AS a FROM ids CROSS JOIN creditDetailTable c "
+        "ON c.certificateId = ids.certificateId AND c.creditAccountName = ids.accountName WHERE +c.creditAccount <> '')) "
         "FROM src s WHERE s.k = (SELECT MIN(k) FROM src) ORDER BY s.rid LIMIT 1");
     SimilarHolderItem *item = nullptr;
     QSqlQuery q(g_workDb);
