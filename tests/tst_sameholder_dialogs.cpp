@@ -18,11 +18,13 @@
 #include "forms/holder/holderinfoformlo_baseinfo.h"
 #include "forms/holder/holdersettingpopform.h"
 #include "forms/holder/holdersimilardetailpopform.h"
+#include "forms/holder/plaintooltip.h"
 #include "forms/holder/updateholderinfopop.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 
 #include <QComboBox>
+#include <QTextDocumentFragment>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +174,7 @@ private slots:
         auto *name = child<QLabel>(&dialog, "lblHolderName");
         QCOMPARE(name->text(), QString("<b>张三</b>"));
         QCOMPARE(name->textFormat(), Qt::PlainText);
+        QCOMPARE(QTextDocumentFragment::fromHtml(name->toolTip()).toPlainText(), QString("<b>张三</b>"));
         QCOMPARE(child<QLabel>(&dialog, "lblIDNumber")->text(), QString("110101199001011234"));
         QCOMPARE(child<QLabel>(&dialog, "lblPhone")->text(), QString("--"));
         QCOMPARE(child<QLabel>(&dialog, "lblHolderAddress")->text(), QString("--"));
@@ -420,7 +423,8 @@ private slots:
         updateHolderInfoPop dialog("C7", name, "7");
         auto *label = child<QLabel>(&dialog, "lblShowHolderName");
         QCOMPARE(label->text(), shown);
-        QCOMPARE(label->toolTip(), name);
+        QCOMPARE(label->toolTip(), plainToolTip(name));
+        QCOMPARE(QTextDocumentFragment::fromHtml(label->toolTip()).toPlainText(), name);
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(child<QComboBox>(&dialog, "comBoxShowHolderType")->currentText(), QString("个人"));
         QCOMPARE(child<QComboBox>(&dialog, "comBoxShowRegion")->currentText(), QString("北京"));

@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/holder/plaintooltip.h"
 #include "framer/comwidgets.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ QTableWidgetItem *valueCell(const QString &value)
 {
     QTableWidgetItem *item = centred(value.isEmpty() ? kMissing : value);
     if (!value.isEmpty())
-        item->setToolTip(value);
+        item->setToolTip(plainToolTip(value));
     return item;
 }
 
@@ -252,7 +253,7 @@ void AddHolderPopForm::fillRows(int from, int to)
         radio->setCursor(Qt::PointingHandCursor);
         t->setCellWidget(row, Choice, radio);
         QTableWidgetItem *name = centred(r->accountName);
-        name->setToolTip(r->accountName);
+        name->setToolTip(plainToolTip(r->accountName));
         t->setItem(row, Name, name);
         t->setItem(row, Date, centred(r->currentAnalyzeDate));
         t->setItem(row, IDNumberColumn, valueCell(r->IDNumber));

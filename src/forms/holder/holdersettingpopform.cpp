@@ -11,6 +11,7 @@
 #include "common/constants.h"
 #include "forms/holder/addholderpopform.h"
 #include "forms/holder/holdersimilardetailpopform.h"
+#include "forms/holder/plaintooltip.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -136,10 +137,10 @@ void HolderSettingPopForm::showHolderInfo()
 {
     const std::unique_ptr<HolderInfoItem> info(sql->getHolderInfo(holderId));
     lblHolderName->setText(info->accountName);
-    lblHolderName->setToolTip(info->accountName);
+    lblHolderName->setToolTip(plainToolTip(info->accountName));
     lblIDNumber->setText(orMissing(info->IDNumber));
     lblHolderAddress->setText(orMissing(info->currentAddress));
-    lblHolderAddress->setToolTip(info->currentAddress);
+    lblHolderAddress->setToolTip(plainToolTip(info->currentAddress));
     lblPhone->setText(orMissing(info->telephone));
 }
 
@@ -155,7 +156,7 @@ void HolderSettingPopForm::showSameHolderList()
         for (int c = 0; c < 3; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             item->setTextAlignment(Qt::AlignCenter);
-            item->setToolTip(texts[c]);
+            item->setToolTip(plainToolTip(texts[c]));
             t->setItem(row, c, item);
         }
         auto *cell = new QWidget(t);

@@ -3,6 +3,7 @@
 #include "DBSrc/dbholdersettingpop.h"
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "forms/holder/plaintooltip.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -95,7 +96,7 @@ void HolderSimilarDetailPopForm::showSimilarDetail()
             auto *item = new QTableWidgetItem(row == 0 || !v.isEmpty() ? v : kMissing);
             item->setTextAlignment(Qt::AlignCenter);
             if (!v.isEmpty() && v != kMissing)
-                item->setToolTip(v);
+                item->setToolTip(plainToolTip(v));
             twSimilarDetail->setItem(row, column, item);
         }
     };

@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/holder/plaintooltip.h"
 #include "framer/checkboxcombo.h"
 
 #include <QAbstractItemView>
@@ -165,7 +166,7 @@ void updateHolderInfoPop::getHolderInfo()
     const HolderInfoItem &r = *holderRecord;
     lblShowHolderName->setText(accountName.size() > kNameLength ? accountName.left(kNameLength) + QStringLiteral("...")
                                                                 : accountName);
-    lblShowHolderName->setToolTip(accountName);
+    lblShowHolderName->setToolTip(plainToolTip(accountName));
     const int type = comBoxShowHolderType->findText(r.holderTypeName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (type >= 0)
         comBoxShowHolderType->setCurrentIndex(type);
