@@ -1,6 +1,7 @@
 // Import throughput of the whole flow: a generated CA dBASE register goes through the reader,
 // the converter, the writer and the totals into an empty company database, then a second
-// register date whose holders are all known already.
+// register date whose holders are all known already. LUMO_BENCH_WITHOUT_INDEXES (index names
+// separated by commas) drops those indexes first, to weigh what an index costs the import.
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
 #include "testutil/testutil.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -46,6 +48,13 @@ int main(int argc, char **argv)
     if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
+    }
+    for (const QString &index : qEnvironmentVariable("LUMO_BENCH_WITHOUT_INDEXES").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QSqlQuery drop(g_workDb);
+        if (!drop.exec(QStringLiteral("DROP INDEX ") + index.trimmed())) {
+            std::fprintf(stderr, "cannot drop index %s\n", qPrintable(index));
+            return 1;
+        }
     }
     const QString first = dir.filePath(QStringLiteral("DQMC01_000001_20170630.dbf"));
     const QString second = dir.filePath(QStringLiteral("DQMC01_000001_20170929.dbf"));

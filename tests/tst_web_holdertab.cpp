@@ -1,6 +1,6 @@
 // A holder's tab in the real web view: opened from a holder link and reused by title, the card
 // filled from the database, the holding history table and chart of every register date, the
-// follow action, the export and the buttons of functions a later installation brings.
+// follow action, the export and the product button of a function a later installation brings.
 #include "fixtures/companydb.h"
 #include "fixtures/holderfixtures.h"
 #include "testutil/testutil.h"
@@ -398,20 +398,6 @@ private slots:
             QCOMPARE(table->columnWidth(c), widths.at(c));
         if (!card)
             QCOMPARE(table->height(), 37 + 2 + 12 * 30); // twelve whole rows below the header
-    }
-
-    void laterFunctionsSaySo_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("edit") << "btnEditBaseInfo";
-        QTest::newRow("same holder") << "tBtnSetHolder";
-    }
-    void laterFunctionsSaySo()
-    {
-        QFETCH(QString, button);
-        tab7()->holderCard()->findChild<QToolButton *>(button)->click();
-        QCOMPARE(m_prompts->messages.size(), 1);
-        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
     }
 
     void productButton()

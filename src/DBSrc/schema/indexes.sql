@@ -39,3 +39,9 @@ CREATE INDEX idx_holderTypeTable_identity_code ON holderTypeTable (certificateId
 CREATE INDEX idx_holderInfoTable_holderId_region ON holderInfoTable (holderId, regionName);
 -- The controlling-holder accounts of a register date (a handful among its holdings).
 CREATE INDEX idx_holdingDetailTable_controlling ON holdingDetailTable (stockCode, currentAnalyzeDate) WHERE periodBigHoldingFlg = '1';
+CREATE INDEX idx_holderLabelDetailTable_holderId ON holderLabelDetailTable (holderId);
+CREATE INDEX idx_holderIndicatorDetailTable_holderId ON holderIndicatorDetailTable (holderId);
+CREATE INDEX idx_holderInfoTable_universalAccount ON holderInfoTable (universalAccount);
+CREATE INDEX idx_holdingDetailTable_generalAccount ON holdingDetailTable (generalAccount);
+CREATE INDEX idx_holdingDetailTable_creditAccount ON holdingDetailTable (creditAccount);
+CREATE INDEX idx_creditDetailTable_creditAccount ON creditDetailTable (creditAccount);

@@ -8,7 +8,9 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
-#include "forms/unavailablepage.h"
+#include "app/dialogrunner.h"
+#include "forms/holder/holdersettingpopform.h"
+#include "forms/holder/updateholderinfopop.h"
 #include "popForm/investordirectoryupload.h"
 
 #include <QResizeEvent>
@@ -318,8 +320,9 @@ void holderInfoFormLO_BaseInfo::on_btnEditBaseInfo_clicked()
     ClickRecorder click(QStringLiteral("股东信息--编辑基本信息"));
     if (m_date.isEmpty())
         return;
-    // The holder edit dialog belongs to a later installation.
-    showUnavailableFeature(QStringLiteral("updateHolderInfoPop"), this);
+    updateHolderInfoPop dialog(m_certificateId, m_accountName, m_holderId);
+    if (runDialog(dialog) == QDialog::Accepted)
+        showHolderInfo();
 }
 
 void holderInfoFormLO_BaseInfo::on_tBtnSetHolder_clicked()
@@ -327,8 +330,11 @@ void holderInfoFormLO_BaseInfo::on_tBtnSetHolder_clicked()
     ClickRecorder click(QStringLiteral("股东信息--设置相同股东"));
     if (m_date.isEmpty())
         return;
-    // The same-holder dialog belongs to a later installation.
-    showUnavailableFeature(QStringLiteral("HolderSettingPopForm"), this);
+    HolderSettingPopForm dialog(m_holderId, m_date);
+    runDialog(dialog);
+    // Whatever happened in the dialog: links change the card's accounts and the holdings.
+    showHolderInfo();
+    emit refreshHoldingInfo();
 }
 
 void holderInfoFormLO_BaseInfo::on_tBtnUploadIrInfo_clicked()

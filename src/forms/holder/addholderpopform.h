@@ -1,0 +1,82 @@
+#pragma once
+// Finds one more holder identity to link under a master holder: by the words of a name or by
+// similarity to the master's identity and contact data, in a paged table with one radio button
+// per row. OK checks that the two never held on one register date and links the chosen one;
+// the dialog then closes with Accepted.
+#include "popForm/draggablepopup.h"
+
+#include <QList>
+
+class COMTableWidget;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+class dbHolderSettingPop;
+struct SimilarHolderItem;
+
+class AddHolderPopForm : public DraggablePopup
+{
+    Q_OBJECT
+public:
+    AddHolderPopForm(const QString &currentAnalyzeDate, const QString &IDNumber, const QString &accountName,
+                     const QString &telephone, const QString &currentAddress, const QString &holderId,
+                     QWidget *parent = nullptr);
+    ~AddHolderPopForm() override;
+
+    COMTableWidget *table() const { return twHolderList; }
+    QComboBox *modeBox() const { return cbxSearch; }
+    QLineEdit *nameField() const { return lineEditSearchHolderName; }
+    QRadioButton *radioAt(int row) const;
+    int totalCount() const { return total; }
+    bool isAllShown() const { return allShown; }
+
+    static const QString ByName;       // "按条件查询"
+    static const QString BySimilarity; // "按相似度查询"
+
+public slots:
+    void doSearch();
+    void on_tBtnSearch_clicked();
+    void on_tBtnOk_clicked();
+    void on_tBtnCancel_clicked();
+    void on_tBtnClose_clicked();
+    void changeSearchCondition(const QString &text);
+    void setFontStyle();
+    void onReachedBottom();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildForm();
+    void doInit();
+    void showHolderList();
+    void fillRows(int from, int to);
+    void clearResults();
+
+    QString currentAnalyzeDate;
+    QString IDNumber;
+    QString accountName;
+    QString telephone;
+    QString currentAddress;
+    QString holderId;
+
+    QList<SimilarHolderItem *> holderList;
+    int total = 0;
+    int shown = 0;
+    bool allShown = true;
+    dbHolderSettingPop *sql = nullptr;
+
+    QWidget *backGroundWidget = nullptr;
+    QLabel *lblTitle = nullptr;
+    QToolButton *tBtnClose = nullptr;
+    QWidget *widget_2 = nullptr;
+    QComboBox *cbxSearch = nullptr;
+    QLineEdit *lineEditSearchHolderName = nullptr;
+    QToolButton *tBtnSearch = nullptr;
+    COMTableWidget *twHolderList = nullptr;
+    QWidget *widget = nullptr;
+    QToolButton *tBtnOk = nullptr;
+    QToolButton *tBtnCancel = nullptr;
+};
