@@ -9,11 +9,14 @@
 #include "common/Paths.h"
 #include "common/constants.h"
 #include "forms/settings/settingsgeneral.h"
+#include "common/Prompt.h"
 #include "framer/comwidgets.h"
+#include "framer/daterangebar.h"
 #include "framer/fprogressbarround.h"
 #include "framer/waitingspinnerwidget.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -33,6 +36,73 @@ class TestShellWidgets : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { lumoInitResources(); }
+
+    // The range bar: year buttons from the register dates (oldest year left), a year selects its
+    // earliest and latest date, a first date after the last is refused with I0005.
+    void dateRangeBar_data()
+    {
+        QTest::addColumn<QStringList>("dates"); // newest first
+        QTest::addColumn<QStringList>("buttons"); // texts of the visible year buttons
+        QTest::newRow("four years") << QStringList{"2026-06-30", "2025-12-31", "2025-06-30", "2024-12-31", "2023-12-31"}
+                                    << QStringList{"2024", "2025", "2026"};
+        QTest::newRow("two years") << QStringList{"2026-06-30", "2025-12-31"} << QStringList{"2025", "2026"};
+        QTest::newRow("one date") << QStringList{"2026-06-30"} << QStringList{"2026"};
+        QTest::newRow("no dates") << QStringList{} << QStringList{};
+    }
+    void dateRangeBar()
+    {
+        QFETCH(QStringList, dates);
+        QFETCH(QStringList, buttons);
+        ScriptedPromptHandler prompts;
+        DateRangeBar bar;
+        QSignalSpy changed(&bar, &DateRangeBar::rangeChanged);
+        bar.setDates(dates);
+        QStringList shown;
+        for (const char *name : {"btnYear1", "btnYear2", "btnYear3"}) {
+            auto *b = bar.findChild<QToolButton *>(name);
+            if (!b->isHidden())
+                shown << b->text();
+        }
+        QCOMPARE(shown, buttons);
+        QCOMPARE(bar.findChild<QToolButton *>("btnAllDate")->isHidden(), dates.isEmpty());
+        // The whole range at first, and nothing signalled for it.
+        QCOMPARE(bar.dateFrom(), dates.value(dates.size() - 1));
+        QCOMPARE(bar.dateTo(), dates.value(0));
+        QCOMPARE(changed.count(), 0);
+        if (dates.isEmpty())
+            return;
+        auto *oldest = bar.findChild<QToolButton *>("btnYear1");
+        oldest->click();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(bar.dateFrom().left(4), oldest->text());
+        QCOMPARE(bar.dateTo().left(4), oldest->text());
+        QVERIFY(oldest->styleSheet().contains("rgb(16,142,233)"));
+        QVERIFY(!bar.findChild<QToolButton *>("btnAllDate")->styleSheet().contains("background-color:rgb(16,142,233)"));
+        auto *from = bar.findChild<QComboBox *>("cbxDateFrom");
+        auto *to = bar.findChild<QComboBox *>("cbxDateTo");
+        if (dates.size() > 1) {
+            from->setCurrentIndex(0);
+            to->setCurrentIndex(1); // the first date after the last
+            QCOMPARE(prompts.codes().last(), QString("I0005"));
+            QCOMPARE(prompts.messages.last().icon, PromptIcon::Critical);
+            const int before = changed.count();
+            to->setCurrentIndex(0);
+            QCOMPARE(changed.count(), before + 1);
+            QCOMPARE(bar.dateFrom(), bar.dateTo());
+        }
+        bar.findChild<QToolButton *>("btnAllDate")->click();
+        QCOMPARE(bar.dateFrom(), dates.last());
+        QCOMPARE(bar.dateTo(), dates.first());
+    }
+
+    void dateRangeBarYears()
+    {
+        QCOMPARE(DateRangeBar::yearsOf({"2020-06-30", "2017-03-31", "2019-12-31", "2018-06-30", "2020-03-31"}),
+                 QStringList({"2020", "2019", "2018"}));
+        QCOMPARE(DateRangeBar::latestAndEarliest({"2020-06-30", "2020-03-31", "2019-12-31"}, "2020-01-01", "2020-12-31"),
+                 QStringList({"2020-06-30", "2020-03-31"}));
+        QCOMPARE(DateRangeBar::latestAndEarliest({"2019-12-31"}, "2020-01-01", "2020-12-31"), QStringList({"", ""}));
+    }
 
     void tableReachesBottom()
     {

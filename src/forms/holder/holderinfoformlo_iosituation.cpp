@@ -10,20 +10,18 @@
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
 #include "framer/comwidgets.h"
+#include "framer/daterangebar.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
 
-#include <QComboBox>
 #include <QResizeEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListView>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,17 +73,6 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     LOG_START("Param:%s", holderId.toUtf8().constData());
     buildForm();
 
-    for (QToolButton *b : {btnAllDate, btnYear1, btnYear2, btnYear3})
-        b->setCursor(Qt::PointingHandCursor);
-    lblDateRange->setStyleSheet(QSS_LABEL);
-    lblDateRange->setText(QStringLiteral("时间范围"));
-    lblDateRangeTo->setStyleSheet(QSS_LABEL);
-    lblDateRangeTo->setText(QStringLiteral("至"));
-    for (QComboBox *box : {cbxDateFrom, cbxDateTo}) {
-        box->setStyleSheet(QSS_COMBO);
-        box->setItemDelegate(new QStyledItemDelegate(box));
-        box->view()->window()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    }
     for (QRadioButton *r : {rdoNoShowDatas, rdoShowDatas, rdoNoRepairQuities, rdoBefRepairQuities, rdoAftRepairQuities}) {
         r->setStyleSheet(QSS_RADIO_BUTTON);
         r->setCursor(Qt::PointingHandCursor);
@@ -128,13 +115,13 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     t->setSortingEnabled(false);
 
     m_db = new dbHolderInfo;
-    doInitYearBtnAndCombobox();
+    // The whole range of the stock's register dates, "全部" highlighted.
+    m_rangeBar->setDates(m_db->getDateList());
+    connect(m_rangeBar, &DateRangeBar::rangeChanged, this, &holderinfoformLO_IOSituation::changeValueAndChart);
 
     m_document = new Document;
     connect(m_document, &Document::renderLineChart, this, &holderinfoformLO_IOSituation::buildLineChart);
 
-    selectRangeButton(btnAllDate);
-    setDateFromTo(QString());
     showHoldingDetailList();
 
     m_pageLoaded = false;
@@ -174,28 +161,11 @@ void holderinfoformLO_IOSituation::buildForm()
     rows->setContentsMargins(0, 0, 0, 0);
 
     // Row 1: range buttons and the register-date range.
-    // The date boxes and the hint are a little wider than the classic layout so that a full
-    // date and the whole hint fit in this font.
     auto *row1 = new QHBoxLayout;
     row1->setObjectName(QStringLiteral("horizontalLayout"));
     row1->setSpacing(0);
-    auto *widget3 = new QWidget(background);
-    widget3->setObjectName(QStringLiteral("widget_3"));
-    widget3->setFixedSize(400, 65);
-    btnAllDate = placed<QToolButton>(widget3, "btnAllDate", 20, 20, 60, 32);
-    btnYear1 = placed<QToolButton>(widget3, "btnYear1", 88, 20, 60, 32);
-    btnYear2 = placed<QToolButton>(widget3, "btnYear2", 156, 20, 60, 32);
-    btnYear3 = placed<QToolButton>(widget3, "btnYear3", 224, 20, 60, 32);
-    auto *widget2 = new QWidget(background);
-    widget2->setObjectName(QStringLiteral("widget_2"));
-    widget2->setFixedSize(350, 65);
-    lblDateRange = placed<QLabel>(widget2, "lblDateRange", 15, 20, 60, 32);
-    cbxDateFrom = placed<QComboBox>(widget2, "cbxDateFrom", 83, 20, 115, 32);
-    lblDateRangeTo = placed<QLabel>(widget2, "lblDateRangeTo", 205, 20, 20, 32);
-    cbxDateTo = placed<QComboBox>(widget2, "cbxDateTo", 229, 20, 115, 32);
-    row1->addWidget(widget3, 4);
-    row1->addStretch(1);
-    row1->addWidget(widget2, 5);
+    m_rangeBar = new DateRangeBar(background);
+    row1->addWidget(m_rangeBar);
     rows->addLayout(row1, 1);
 
     // Row 2: data labels and price adjustment.
@@ -263,97 +233,10 @@ void holderinfoformLO_IOSituation::buildForm()
     QMetaObject::connectSlotsByName(this);
 }
 
-void holderinfoformLO_IOSituation::doInitYearBtnAndCombobox()
-{
-    LOG_START("%s", "");
-    m_years = m_db->getYearItems();
-    QToolButton *yearButtons[3] = {btnYear1, btnYear2, btnYear3};
-    btnAllDate->setVisible(!m_years.isEmpty());
-    btnAllDate->setText(QStringLiteral("全部"));
-    // The visible year buttons show the years oldest first from left to right.
-    for (int i = 0; i < 3; ++i) {
-        const bool shown = i < m_years.size();
-        yearButtons[i]->setVisible(shown);
-        if (shown)
-            yearButtons[i]->setText(m_years.at(m_years.size() - 1 - i));
-    }
-    if (!m_years.isEmpty()) {
-        m_dates = m_db->getDateList();
-        for (QComboBox *box : {cbxDateFrom, cbxDateTo}) {
-            const QSignalBlocker block(box);
-            box->clear();
-            box->addItems(m_dates);
-        }
-    }
-    LOG_END("%s", "");
-}
-
-void holderinfoformLO_IOSituation::setDateFromTo(const QString &year)
-{
-    LOG_START("Param:%s", year.toUtf8().constData());
-    const QString lower = (year.isEmpty() ? QStringLiteral("1000") : year) + QStringLiteral("-01-01");
-    const QString upper = (year.isEmpty() ? QStringLiteral("9999") : year) + QStringLiteral("-12-31");
-    const QStringList range = m_db->getMaxMinDate(lower, upper);
-    // The programmatic choice must not redraw: the caller draws once for both boxes.
-    auto select = [this](QComboBox *box, const QString &date) {
-        disconnect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                   &holderinfoformLO_IOSituation::changeValueAndChart);
-        const int index = date.isEmpty() ? 0 : box->findText(date);
-        box->setCurrentIndex(index < 0 ? 0 : index);
-        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                &holderinfoformLO_IOSituation::changeValueAndChart);
-    };
-    select(cbxDateFrom, range.value(1));
-    select(cbxDateTo, range.value(0));
-    LOG_END("%s", "");
-}
-
 void holderinfoformLO_IOSituation::changeValueAndChart()
 {
-    // Both lists run newest first: a smaller index of the start is a later date.
-    if (cbxDateFrom->currentIndex() < cbxDateTo->currentIndex()) {
-        showMessage(PromptIcon::Critical, QStringLiteral("I0005"), QString(), QString(), this);
-        return;
-    }
     redrawLineChart();
     showHoldingDetailList();
-}
-
-void holderinfoformLO_IOSituation::selectRangeButton(QToolButton *button)
-{
-    for (QToolButton *b : {btnAllDate, btnYear1, btnYear2, btnYear3})
-        b->setStyleSheet(QSS_BUTTON_WHITE);
-    button->setStyleSheet(QSS_BUTTON_BLUE);
-}
-
-void holderinfoformLO_IOSituation::on_btnAllDate_clicked()
-{
-    showRange(btnAllDate, QString());
-}
-
-void holderinfoformLO_IOSituation::showRange(QToolButton *button, const QString &year)
-{
-    LOG_START("Param:%s", year.toUtf8().constData());
-    selectRangeButton(button);
-    setDateFromTo(year);
-    redrawLineChart();
-    showHoldingDetailList();
-    LOG_END("%s", "");
-}
-
-void holderinfoformLO_IOSituation::on_btnYear1_clicked()
-{
-    showRange(btnYear1, btnYear1->text());
-}
-
-void holderinfoformLO_IOSituation::on_btnYear2_clicked()
-{
-    showRange(btnYear2, btnYear2->text());
-}
-
-void holderinfoformLO_IOSituation::on_btnYear3_clicked()
-{
-    showRange(btnYear3, btnYear3->text());
 }
 
 void holderinfoformLO_IOSituation::setPriceKind(int kind)
@@ -425,9 +308,9 @@ void holderinfoformLO_IOSituation::redrawLineChart()
 void holderinfoformLO_IOSituation::buildLineChart()
 {
     LOG_START("%s", "");
-    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, cbxDateTo->currentText());
+    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, m_rangeBar->dateTo());
     const QList<QStringList> chartRows =
-        m_db->getRangeListByDate(m_holderId, cbxDateFrom->currentText(), cbxDateTo->currentText(), m_priceKind);
+        m_db->getRangeListByDate(m_holderId, m_rangeBar->dateFrom(), m_rangeBar->dateTo(), m_priceKind);
     const QJsonObject option = holdingHistoryChartOption(chartRows, costRows, m_showDatas == 1);
     axWidget->execScript(lineChartScript(chartJsonText(option), axWidget->height() - 30));
     LOG_END("%s", "");
@@ -440,9 +323,9 @@ void holderinfoformLO_IOSituation::showHoldingDetailList()
     t->setSortingEnabled(false);
     t->clearContents();
     const QList<QStringList> rows =
-        m_db->getHoldingDetail(m_holderId, cbxDateFrom->currentText(), cbxDateTo->currentText(), m_priceKind);
+        m_db->getHoldingDetail(m_holderId, m_rangeBar->dateFrom(), m_rangeBar->dateTo(), m_priceKind);
     t->setRowCount(rows.size());
-    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, cbxDateTo->currentText());
+    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, m_rangeBar->dateTo());
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &r = rows.at(i);
         t->setRowHeight(i, 30);

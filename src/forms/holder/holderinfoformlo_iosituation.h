@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class DateRangeBar;
 class Document;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -38,11 +38,8 @@ public:
 
 public slots:
     void buildLineChart();
+    // The range bar's choice: the chart and the table follow the new range.
     void changeValueAndChart();
-    void on_btnAllDate_clicked();
-    void on_btnYear1_clicked();
-    void on_btnYear2_clicked();
-    void on_btnYear3_clicked();
     void on_btnExportExcel_clicked();
     void on_axWidget_ProgressChange(int a, int b);
     void on_axWidget_NavigateComplete(QString url);
@@ -57,11 +54,6 @@ protected:
 
 private:
     void buildForm();
-    void doInitYearBtnAndCombobox();
-    void setDateFromTo(const QString &year);
-    void selectRangeButton(QToolButton *button);
-    // Highlights the range button and shows the year (all dates for an empty year).
-    void showRange(QToolButton *button, const QString &year);
     void setPriceKind(int kind);
     void showLineChart();
 
@@ -69,21 +61,12 @@ private:
     QString m_holderName;
     QString m_holderId;
     dbHolderInfo *m_db = nullptr;
-    QStringList m_years;
     Document *m_document = nullptr;
-    QStringList m_dates;
     QString m_exportPath;
     int m_priceKind = 0;
     int m_showDatas = 0;
 
-    QToolButton *btnAllDate = nullptr;
-    QToolButton *btnYear1 = nullptr;
-    QToolButton *btnYear2 = nullptr;
-    QToolButton *btnYear3 = nullptr;
-    QLabel *lblDateRange = nullptr;
-    QComboBox *cbxDateFrom = nullptr;
-    QLabel *lblDateRangeTo = nullptr;
-    QComboBox *cbxDateTo = nullptr;
+    DateRangeBar *m_rangeBar = nullptr;
     QGroupBox *gbShowDatas = nullptr;
     QRadioButton *rdoNoShowDatas = nullptr;
     QRadioButton *rdoShowDatas = nullptr;
