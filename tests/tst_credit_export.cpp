@@ -17,6 +17,7 @@
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -163,6 +164,35 @@ private slots:
         QCOMPARE(in.read(2, 2).toString(), QStringLiteral("信用股东1"));
         QCOMPARE(in.read(2001, 2).toString(), QStringLiteral("信用股东2000"));
         QVERIFY(in.read(2002, 1).isNull());
+    }
+
+    // Paging appends rows in result order and sorts them again by the user's column; resizing
+    // spreads the columns and trims the table to whole rows.
+    void holderListPagingAndSizes()
+    {
+        CreditHolderDetail page(kNewest, nullptr, "00");
+        page.resize(900, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *table = page.findChild<QTableWidget *>("twCreditHolderList");
+        QVERIFY(table->verticalScrollBar()->maximum() > 0);
+        table->sortItems(1, Qt::AscendingOrder); // by name: 信用股东1, 信用股东10, ...
+        const int first = table->rowCount();
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        QCOMPARE(table->rowCount(), first + 15);
+        QStringList names;
+        for (int r = 0; r < table->rowCount(); ++r)
+            names << table->item(r, 1)->text();
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+        QVERIFY(names.contains(QStringLiteral("信用股东%1").arg(first + 15)));
+
+        table->resize(1000, 400);
+        const QList<int> widths{50, 180, 110, 100, 220, 110};
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(table->columnWidth(c), widths.at(c));
+        QCOMPARE(table->height(), 37 + 2 + 12 * 30);
     }
 
     void holderListNothingToExport()

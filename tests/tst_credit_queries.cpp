@@ -297,7 +297,8 @@ private slots:
         QTest::newRow("top 5 without a holder row") << "5" << "" << kAll << QStringList{"1", "2", "3", "4"};
         QTest::newRow("no region chosen") << "0" << "" << "" << QStringList{};
         QTest::newRow("two regions") << "0" << "" << "'北京','广东'" << QStringList{"1", "2", "4", "7"};
-        QTest::newRow("a region with a quote is a name") << "0" << "" << "'北京') OR (1=1'" << QStringList{};
+        // Pasted into SQL this text would select every row; bound, it is one region name.
+        QTest::newRow("a region with quotes is a name") << "0" << "" << "'北京') OR ('1'='1'" << QStringList{};
         QTest::newRow("keyword: a blank is any run") << "0" << "浙江 文三路" << kAll << QStringList{"6"};
         QTest::newRow("keyword: name parts") << "0" << "张 三" << kAll << QStringList{"1"};
         QTest::newRow("keyword with an apostrophe") << "0" << "O'Brien" << kAll << QStringList{"4"};

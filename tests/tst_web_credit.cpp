@@ -213,6 +213,20 @@ private slots:
         area->verticalScrollBar()->setValue(0);
     }
 
+    // Resizing spreads the columns (the last one stretches) and trims the table to whole rows
+    // below the 37-pixel header.
+    void analysisTableSizes()
+    {
+        QTableWidget *table = analysisTable();
+        const QSize before = table->size();
+        table->resize(1000, 400);
+        const QList<int> widths{60, 100, 140, 140, 140, 140, 140};
+        for (int c = 0; c < widths.size(); ++c)
+            QCOMPARE(table->columnWidth(c), widths.at(c));
+        QCOMPARE(table->height(), 37 + 2 + 12 * 30);
+        table->resize(before);
+    }
+
     void yearAndReversedRange()
     {
         creditAnalyzeFormLO_Analyze *page = analysis();
