@@ -5,6 +5,8 @@
 #include "common/constants.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "forms/compare/holdercompareformio.h"
+#include "forms/credit/creditanalyzeformlo.h"
+#include "forms/credit/creditholderdetailformlo.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/datamanage/iodatabaseformlo.h"
@@ -49,4 +51,11 @@ void registerBuiltInPages()
         return new newHolderInfoFormLO(context.tabWidget, context.belongsPlate);
     });
     holderDataManage::openDataIO = &openDataBackupTab;
+    PageRegistry::registerPage(QStringLiteral("creditAnalyzeFormLO"), [](const PageContext &context) -> QWidget * {
+        return new creditAnalyzeFormLO(context.tabWidget, context.belongsPlate);
+    });
+    // The credit link of a register date in data management opens the date's credit holders.
+    holderDataManage::createCreditHolderPage = [](const QString &date, QTabWidget *tabs, const QString &plate) -> QWidget * {
+        return new creditHolderDetailFormLO(date, tabs, plate);
+    };
 }

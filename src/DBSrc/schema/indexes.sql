@@ -45,3 +45,5 @@ CREATE INDEX idx_holderInfoTable_universalAccount ON holderInfoTable (universalA
 CREATE INDEX idx_holdingDetailTable_generalAccount ON holdingDetailTable (generalAccount);
 CREATE INDEX idx_holdingDetailTable_creditAccount ON holdingDetailTable (creditAccount);
 CREATE INDEX idx_creditDetailTable_creditAccount ON creditDetailTable (creditAccount);
+CREATE INDEX idx_creditDetailTable_stockCode_date_credit ON creditDetailTable (stockCode, currentAnalyzeDate, creditHoldingCount);
+CREATE INDEX idx_creditDetailTable_stockCode_date_creditRank ON creditDetailTable (stockCode, currentAnalyzeDate, currentCreditRank);
