@@ -124,6 +124,21 @@ private slots:
             QString error;
             const QString full = path(QStringLiteral("full.db"));
             QVERIFY2(fixtures::buildFreshCompanyDatabase(full, &error), qPrintable(error));
+            if (kind == QLatin1String("damaged")) {
+                // Rows appended after the whole schema: their pages come last in the file, so
+                // damaging one of them leaves the table list readable whatever the schema's size.
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("padding"));
+                db.setDatabaseName(full);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("CREATE TABLE padding (v BLOB)")));
+                QVERIFY(q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 64) "
+                                              "INSERT INTO padding SELECT zeroblob(3000) FROM n")));
+                q = QSqlQuery();
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QStringLiteral("padding"));
+            }
             QFile in(full);
             QVERIFY(in.open(QIODevice::ReadOnly));
             QFile out(source);
@@ -131,8 +146,10 @@ private slots:
             QByteArray bytes = in.readAll();
             if (kind == QLatin1String("truncated"))
                 bytes.chop(4096);
-            if (kind == QLatin1String("damaged")) // a page in the middle overwritten: the table list still reads
-                bytes.replace(int(bytes.size() / 4096 / 2 * 4096), 4096, QByteArray(4096, '\xff'));
+            if (kind == QLatin1String("damaged")) { // a row page near the end overwritten: the table list still reads
+                const int pageSize = 4096;
+                bytes.replace(int(bytes.size() / pageSize - 8) * pageSize, pageSize, QByteArray(pageSize, '\xff'));
+            }
             out.write(bytes);
         } else if (kind == QLatin1String("foreign")) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
