@@ -36,3 +36,5 @@ CREATE INDEX idx_tradMtMarginTable_TRADEDATE ON tradMtMarginTable (TRADEDATE);
 CREATE INDEX idx_holdingDetailTable_stockCode_date_rank ON holdingDetailTable (stockCode, currentAnalyzeDate, currentRank);
 CREATE INDEX idx_holderTypeTable_identity_code ON holderTypeTable (certificateId, accountName, holderTypeCode);
 CREATE INDEX idx_holderInfoTable_holderId_region ON holderInfoTable (holderId, regionName);
+CREATE INDEX idx_holdingDetailTable_stockCode_holderId_date_figures ON holdingDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);
+CREATE INDEX idx_creditDetailTable_stockCode_holderId_date_figures ON creditDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);
