@@ -16,6 +16,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -189,16 +191,23 @@ private:
         int length = 0;
         const char *text = m_reader.rawText(1, &length);
         m_row.date = text ? dateKey(text, length) : 0;
-        if (!m_dateTexts->contains(m_row.date))
-            m_dateTexts->insert(m_row.date, m_reader.text(1));
+        // A range holds few dates: a small direct-mapped cache spares a hash look-up per row.
+        int &cached = m_seenDates[uint(m_row.date) % kSeenDates];
+        if (cached != m_row.date) {
+            cached = m_row.date;
+            if (!m_dateTexts->contains(m_row.date))
+                m_dateTexts->insert(m_row.date, m_reader.text(1));
+        }
         m_row.count = m_reader.int64(2);
         m_row.ratio = m_reader.real(3);
         m_row.credit = m_reader.int64(4);
         return true;
     }
 
+    static constexpr int kSeenDates = 1024;
     SqliteReader m_reader;
     QHash<int, QString> *m_dateTexts = nullptr;
+    QVector<int> m_seenDates = QVector<int>(kSeenDates, -1);
     DatedHolding m_row;
     DatedHolding m_current;
     bool m_hasRow = false;
@@ -208,6 +217,7 @@ private:
 // What the search keeps of a holder's holdings found inside the range.
 struct HolderAggregate
 {
+    qint64 holderId = 0;
     int dates = 0;
     int first = 0;
     int last = 0;
@@ -242,21 +252,34 @@ struct HolderAggregate
     }
 };
 
-// One holderInfoTable row of the search with its types, labels and follow flag.
-struct IdentityRow
+// Short texts that recur in many rows (regions, type codes and names), decoded once and shared.
+class RawTexts
 {
-    qint64 holderId = 0;
-    QString holderIdText;
-    QString certificateId;
-    QString accountName;
-    QString telephone;
-    QString currentAddress;
-    QString regionName;
-    QString typeCodes;
-    QString typeNames;
-    QString labels;
-    bool followed = false;
+public:
+    QString text(const char *bytes, int length)
+    {
+        if (!bytes)
+            return QString();
+        for (const auto &entry : qAsConst(m_entries))
+            if (entry.first.size() == length && memcmp(entry.first.constData(), bytes, size_t(length)) == 0)
+                return entry.second;
+        const QString decoded = QString::fromUtf8(bytes, length);
+        if (m_entries.size() < 256)
+            m_entries.append({QByteArray(bytes, length), decoded});
+        return decoded;
+    }
+
+private:
+    QVector<QPair<QByteArray, QString>> m_entries;
 };
+
+// A ratio with exactly two decimals.
+QString fixedTwo(double value)
+{
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return QString::fromLatin1(buffer, qBound(0, n, int(sizeof buffer) - 1));
+}
 
 } // namespace
 
@@ -315,6 +338,18 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
               c.labelCodes.join(QLatin1Char(',')).toUtf8().constData());
     QList<HolderSearchResultItem *> result;
     const IdentityFilter filter = identityFilter(c);
+    auto bindAll = [&](SqliteReader &reader) {
+        reader.bindText(QStringLiteral(":stockCode"), currentStock());
+        reader.bindText(QStringLiteral(":userID"), currentUser());
+        for (const auto &b : filter.binds)
+            reader.bindText(b.first, b.second);
+    };
+    auto failed = [&]() {
+        qDeleteAll(result);
+        result.clear();
+        LOG_END("Return:%s", "read failed");
+        return result;
+    };
 
     // 1. The holdings found inside the range, per holder. Every holding of the range is read
     //    once, in holder order, and aggregated here: the latest, first and highest holding of
@@ -331,16 +366,12 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
             && (!countLow || double(h.count) >= *countLow) && (!countHigh || double(h.count) <= *countHigh);
     };
     QHash<int, QString> dateTexts;
-    QHash<qint64, HolderAggregate> aggregates;
+    QVector<HolderAggregate> aggregates; // ascending holder ids
     {
         HoldingStream ordinary, credit;
         if (!ordinary.open(QStringLiteral("holdingDetailTable"), narrowing, c, filter, dateTexts)
-            || !credit.open(QStringLiteral("creditDetailTable"), narrowing, c, filter, dateTexts)) {
-            LOG_END("Return:%s", "read failed");
-            return result;
-        }
-        HolderAggregate *agg = nullptr;
-        qint64 aggHolder = 0;
+            || !credit.open(QStringLiteral("creditDetailTable"), narrowing, c, filter, dateTexts))
+            return failed();
         while (ordinary.valid() || credit.valid()) {
             // A holder's ordinary register row of a date stands for it that date; the credit
             // register counts on dates the ordinary register does not hold it.
@@ -356,112 +387,152 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
             }
             if (!inRanges(h))
                 continue;
-            if (!agg || aggHolder != h.holderId) {
-                agg = &aggregates[h.holderId];
-                aggHolder = h.holderId;
+            if (aggregates.isEmpty() || aggregates.constLast().holderId != h.holderId) {
+                aggregates.append(HolderAggregate());
+                aggregates.last().holderId = h.holderId;
             }
-            agg->add(h);
+            aggregates.last().add(h);
         }
-        if (ordinary.failed() || credit.failed()) {
-            LOG_END("Return:%s", "read failed");
-            return result;
-        }
+        if (ordinary.failed() || credit.failed())
+            return failed();
     }
+    auto aggregateOf = [&](qint64 holderId) -> const HolderAggregate * {
+        const auto it = std::lower_bound(aggregates.cbegin(), aggregates.cend(), holderId,
+                                         [](const HolderAggregate &a, qint64 id) { return a.holderId < id; });
+        return it != aggregates.cend() && it->holderId == holderId ? &*it : nullptr;
+    };
 
-    // 2. The holders' register identities with their types, labels and follow flag.
-    QList<IdentityRow> identities;
+    // 2. Labels and follow flags of the holders.
+    QHash<qint64, QString> labelsOf;
     {
-        const QString typeFilter = filter.typeCodesIn.isEmpty()
-            ? QString()
-            : QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(filter.typeCodesIn);
-        const QString sql = QStringLiteral(
-            "SELECT i.holderId, i.certificateId, i.accountName, i.telephone, i.currentAddress, i.regionName, "
-            "(SELECT group_concat(x, char(30)) FROM (SELECT IFNULL(t.holderTypeCode, '') || char(31) || "
-            "  IFNULL(t.holderTypeName, '') AS x FROM holderTypeTable t WHERE t.certificateId = i.certificateId "
-            "  AND t.accountName = i.accountName%1 ORDER BY t.holderTypeCode)), "
-            "(SELECT group_concat(n) FROM (SELECT m.labelName AS n FROM holderLabelDetailTable d "
-            "  JOIN holderLabelMT m ON m.labelCode = d.labelCode WHERE d.stockCode = :stockCode "
-            "  AND d.holderId = i.holderId ORDER BY d.labelCode)), "
-            "EXISTS (SELECT 1 FROM focusHolderTable f WHERE f.holderId = i.holderId AND f.userId = :userID "
-            "  AND f.stockCode = :stockCode) "
-            "FROM holderInfoTable i WHERE i.holderId IS NOT NULL%2")
-                                .arg(typeFilter, filter.conditions());
+        QString sql = QStringLiteral("SELECT DISTINCT d.holderId, m.labelName, d.labelCode FROM holderLabelDetailTable d "
+                                     "JOIN holderLabelMT m ON m.labelCode = d.labelCode WHERE d.stockCode = :stockCode");
+        if (filter.narrows())
+            sql = QStringLiteral("SELECT DISTINCT d.holderId, m.labelName, d.labelCode FROM holderInfoTable i "
+                                 "JOIN holderLabelDetailTable d ON d.holderId = i.holderId AND d.stockCode = :stockCode "
+                                 "JOIN holderLabelMT m ON m.labelCode = d.labelCode WHERE 1%1")
+                      .arg(filter.conditions());
+        sql += QStringLiteral(" ORDER BY d.holderId, d.labelCode");
         SqliteReader reader;
-        if (!reader.prepare(g_workDb, sql)) {
-            LOG_END("Return:%s", "read failed");
-            return result;
-        }
-        reader.bindText(QStringLiteral(":stockCode"), currentStock());
-        reader.bindText(QStringLiteral(":userID"), currentUser());
-        for (const auto &b : filter.binds)
-            reader.bindText(b.first, b.second);
+        if (!reader.prepare(g_workDb, sql))
+            return failed();
+        bindAll(reader);
         while (reader.next()) {
-            const qint64 holderId = reader.int64(0);
-            // Holders without a (matching) type row are not found.
-            if (reader.isNull(6) || !aggregates.contains(holderId))
-                continue;
-            IdentityRow row;
-            row.holderId = holderId;
-            row.holderIdText = reader.text(0);
-            row.certificateId = reader.text(1);
-            row.accountName = reader.text(2);
-            row.telephone = reader.text(3);
-            row.currentAddress = reader.text(4);
-            row.regionName = reader.text(5);
-            QStringList codes, names;
-            for (const QString &pair : reader.text(6).split(QChar(30))) {
-                const int cut = pair.indexOf(QChar(31));
-                codes << pair.left(cut);
-                names << pair.mid(cut + 1);
-            }
-            row.typeCodes = codes.join(QLatin1Char(','));
-            row.typeNames = names.join(QLatin1Char(','));
-            row.labels = reader.text(7);
-            row.followed = reader.int64(8) != 0;
-            identities.append(row);
+            QString &names = labelsOf[reader.int64(0)];
+            if (!names.isEmpty())
+                names += QLatin1Char(',');
+            names += reader.text(1);
         }
-        if (reader.failed()) {
-            LOG_END("Return:%s", "read failed");
-            return result;
-        }
+        if (reader.failed())
+            return failed();
+    }
+    QSet<qint64> followedIds;
+    {
+        SqliteReader reader;
+        if (!reader.prepare(g_workDb, QStringLiteral("SELECT DISTINCT holderId FROM focusHolderTable "
+                                                     "WHERE userId = :userID AND stockCode = :stockCode")))
+            return failed();
+        bindAll(reader);
+        while (reader.next())
+            followedIds.insert(reader.int64(0));
+        if (reader.failed())
+            return failed();
     }
 
-    // 3. One record per identity, largest latest holding first.
-    std::stable_sort(identities.begin(), identities.end(), [&](const IdentityRow &a, const IdentityRow &b) {
-        const qint64 ca = aggregates.value(a.holderId).lastCount, cb = aggregates.value(b.holderId).lastCount;
-        if (ca != cb)
-            return ca > cb;
-        if (a.holderId != b.holderId)
-            return a.holderId < b.holderId;
-        return a.certificateId < b.certificateId;
-    });
+    // 3. One record per register identity of a holder found, with its types (only the asked
+    //    ones; an identity without a matching type row is not found), largest latest holding
+    //    first. Short texts that recur (regions, types, dates, counts of dates) are shared.
+    const QString typeFilter = filter.typeCodesIn.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(filter.typeCodesIn);
+    SqliteReader reader;
+    if (!reader.prepare(g_workDb,
+                        QStringLiteral("SELECT i.rowid, i.holderId, i.certificateId, i.accountName, i.telephone, "
+                                       "i.currentAddress, i.regionName, t.holderTypeCode, t.holderTypeName "
+                                       "FROM holderInfoTable i JOIN holderTypeTable t ON t.certificateId = i.certificateId "
+                                       "AND t.accountName = i.accountName%1 WHERE i.holderId IS NOT NULL%2 "
+                                       "ORDER BY i.rowid, t.holderTypeCode")
+                            .arg(typeFilter, filter.conditions())))
+        return failed();
+    bindAll(reader);
     const QString followed = QStringLiteral("1"), notFollowed = QStringLiteral("0");
-    result.reserve(identities.size());
-    for (const IdentityRow &row : qAsConst(identities)) {
-        const HolderAggregate &a = aggregates[row.holderId];
-        auto *item = new HolderSearchResultItem;
-        item->certificateId = row.certificateId;
-        item->accountName = row.accountName;
-        item->totalCount = QString::number(a.lastCount);
-        item->totalRatio = QString::number(a.lastRatio, 'f', 2);
-        item->creditHoldingCount = QString::number(a.lastCredit);
-        item->holderTypeName = row.typeNames;
-        item->telephone = row.telephone;
-        item->analyzeDate = dateTexts.value(a.last);
-        item->holderId = row.holderIdText;
-        item->currentAddress = row.currentAddress;
-        item->regionName = row.regionName;
-        item->tCount = QString::number(a.dates);
-        item->maxTotalCount = QString::number(a.maxCount);
-        item->maxCountAnalyzeDate = a.maxDates < 2 ? dateTexts.value(a.maxLast)
-                                                   : dateTexts.value(a.maxLast) + QStringLiteral("等 ")
-                + QString::number(a.maxDates) + QStringLiteral("期");
-        item->hasFoucs = row.followed ? followed : notFollowed;
-        item->allLabelName = labelText(row.labels);
-        item->holderTypeCode = row.typeCodes;
-        item->firstAnalyzeDate = dateTexts.value(a.first);
+    const QString noLabels = labelText(QString());
+    RawTexts shared;
+    QVector<QString> counts;
+    auto countText = [&](int n) {
+        while (counts.size() <= n)
+            counts.append(QString::number(counts.size()));
+        return counts.at(n);
+    };
+    struct Order
+    {
+        qint64 count;
+        qint64 holderId;
+        int index;
+    };
+    QVector<Order> order;
+    HolderSearchResultItem *item = nullptr;
+    qint64 itemRow = -1;
+    while (reader.next()) {
+        const qint64 row = reader.int64(0);
+        int length = 0;
+        const char *code = reader.rawText(7, &length);
+        const QString typeCode = shared.text(code, length);
+        const char *typeName = reader.rawText(8, &length);
+        if (row == itemRow) {
+            // Another type of the same identity.
+            item->holderTypeCode += QLatin1Char(',') + typeCode;
+            item->holderTypeName += QLatin1Char(',') + shared.text(typeName, length);
+            continue;
+        }
+        const qint64 holderId = reader.int64(1);
+        const HolderAggregate *a = aggregateOf(holderId);
+        if (!a) {
+            item = nullptr;
+            itemRow = -1;
+            continue;
+        }
+        item = new HolderSearchResultItem;
+        itemRow = row;
+        item->holderTypeCode = typeCode;
+        item->holderTypeName = shared.text(typeName, length);
+        item->certificateId = reader.text(2);
+        item->accountName = reader.text(3);
+        item->totalCount = QString::number(a->lastCount);
+        item->totalRatio = fixedTwo(a->lastRatio);
+        item->creditHoldingCount = a->lastCredit == 0 ? countText(0) : QString::number(a->lastCredit);
+        item->telephone = reader.text(4);
+        item->analyzeDate = dateTexts.value(a->last);
+        item->holderId = QString::number(holderId);
+        item->currentAddress = reader.text(5);
+        const char *region = reader.rawText(6, &length);
+        item->regionName = shared.text(region, length);
+        item->tCount = countText(a->dates);
+        item->maxTotalCount = a->maxCount == a->lastCount ? item->totalCount : QString::number(a->maxCount);
+        item->maxCountAnalyzeDate = a->maxDates < 2 ? dateTexts.value(a->maxLast)
+                                                    : dateTexts.value(a->maxLast) + QStringLiteral("等 ")
+                + countText(a->maxDates) + QStringLiteral("期");
+        item->hasFoucs = followedIds.contains(holderId) ? followed : notFollowed;
+        const auto labels = labelsOf.constFind(holderId);
+        item->allLabelName = labels == labelsOf.constEnd() ? noLabels : labelText(labels.value());
+        item->firstAnalyzeDate = dateTexts.value(a->first);
+        order.append({a->lastCount, holderId, int(result.size())});
         result.append(item);
     }
+    if (reader.failed())
+        return failed();
+    std::sort(order.begin(), order.end(), [&](const Order &x, const Order &y) {
+        if (x.count != y.count)
+            return x.count > y.count;
+        if (x.holderId != y.holderId)
+            return x.holderId < y.holderId;
+        return result.at(x.index)->certificateId < result.at(y.index)->certificateId;
+    });
+    QList<HolderSearchResultItem *> sorted;
+    sorted.reserve(result.size());
+    for (const Order &o : qAsConst(order))
+        sorted.append(result.at(o.index));
+    result.swap(sorted);
     LOG_END("Return:%d", int(result.size()));
     return result;
 }
