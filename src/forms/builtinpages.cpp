@@ -4,6 +4,7 @@
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/overview/newholderinfoformlo.h"
+#include "forms/search/holdersearchformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 void registerBuiltInPages()
@@ -15,5 +16,8 @@ void registerBuiltInPages()
     });
     PageRegistry::registerPage(QStringLiteral("newHolderInfoFormLO"), [](const PageContext &context) -> QWidget * {
         return new newHolderInfoFormLO(context.tabWidget, context.belongsPlate);
+    });
+    PageRegistry::registerPage(QStringLiteral("holderSearchFormLO"), [](const PageContext &context) -> QWidget * {
+        return new holderSearchFormLO(context.tabWidget);
     });
 }
