@@ -1,7 +1,8 @@
 // The four advanced-search dialogs (holder search, two-period comparison, multi-period
 // comparison, institution analysis), run through runDialog the way their pages run them: the
 // conditions they hand out, the order of their checks, blank names, the limit of ten saved
-// searches, saving and renaming, names turned into codes, and a save that fails.
+// searches, saving and renaming, names turned into codes, and a save that fails; and the tag
+// row that the host pages delegate their saved-search tags to.
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
@@ -14,11 +15,16 @@
 #include "forms/search/holdercompareadvancesearchpopform.h"
 #include "forms/search/holdersearchformlo_advancesearchpopform.h"
 #include "forms/search/orgholderanalyzepopformlo_advancesearch.h"
+#include "forms/search/searchtagrow.h"
 #include "framer/checkboxcombo.h"
 #include "framer/lumoadvancesearchlabelbutton.h"
+#include "framer/lumotagbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QToolButton>
 #include <memory>
@@ -432,6 +438,71 @@ private slots:
         QCOMPARE(seen, (QStringList{"稳定", "大户", "活跃*"}));
         QCOMPARE(dialog.labelButtons().first()->objectName(), QString("searchLabel"));
         QVERIFY(dialog.labelButtons().first()->isCheckable());
+    }
+
+    // The tag row a host page delegates to: tags in id order after the caption, the caption
+    // hidden without tags, a click and "编辑" read the saved conditions, "删除" removes the
+    // search, and saved searches are added, renamed in place or removed.
+    void tagRow()
+    {
+        QWidget page;
+        auto *row = new QHBoxLayout(&page);
+        auto *caption = new QLabel("常用检索：", &page);
+        row->addWidget(caption);
+        page.show();
+        dbAdvanceSearch db;
+        QList<QCOM_SearchConditionItem *> conditions{new QCOM_SearchConditionItem("120240101000000002", "6", "10"),
+                                                     new QCOM_SearchConditionItem("120240101000000002", "3", "1;4")};
+        QVERIFY(db.saveSearchConditionList("120240101000000002", "后建", "1", kStock, conditions));
+        qDeleteAll(conditions);
+        conditions = {new QCOM_SearchConditionItem("120240101000000001", "6", "0")};
+        QVERIFY(db.saveSearchConditionList("120240101000000001", "先建", "1", kStock, conditions));
+        qDeleteAll(conditions);
+        SearchTagRow tags(row, caption, SEARCH_BELONGED_TWO_PERIOD);
+        tags.loadSearchTags();
+        tags.showSearchTags();
+        QStringList names;
+        for (LumoTagButton *b : tags.buttons())
+            names << b->toolTip();
+        QCOMPARE(names, (QStringList{"先建", "后建"}));
+        QVERIFY(caption->isVisible());
+        QCOMPARE(row->count(), 4); // caption, two tags, stretch
+        QVERIFY(tags.buttons().at(0)->isCheckable());
+        QCOMPARE(tags.buttons().at(0)->menu()->objectName(), QString("menuButton"));
+
+        QStringList triggered;
+        connect(&tags, &SearchTagRow::tagTriggered, this,
+                [&](LumoTagButton *b, const QString &action) { triggered << b->toolTip() + ":" + action; });
+        tags.buttons().at(1)->click();
+        QCOMPARE(triggered, QStringList{"后建:"});
+        SearchTagRow::Action click = tags.handleTagEvent(tags.buttons().at(1), QString());
+        QCOMPARE(click.kind, SearchTagRow::Action::Apply);
+        QCOMPARE(conditionsText(click.conditions), QString("6=10 3=1;4"));
+        qDeleteAll(click.conditions);
+        SearchTagRow::Action edit = tags.handleTagEvent(tags.buttons().at(0), "编辑");
+        QCOMPARE(edit.kind, SearchTagRow::Action::Edit);
+        QCOMPARE(edit.id + ":" + edit.name, QString("120240101000000001:先建"));
+        QCOMPARE(conditionsText(edit.conditions), QString("6=0"));
+        qDeleteAll(edit.conditions);
+        QCOMPARE(tags.handleTagEvent(tags.buttons().at(0), "其他").kind, SearchTagRow::Action::None);
+
+        tags.applySavedSearch(2, "120240101000000001", "改名");
+        tags.applySavedSearch(1, "120240101000000003", "新建");
+        names.clear();
+        for (LumoTagButton *b : tags.buttons())
+            names << b->toolTip();
+        QCOMPARE(names, (QStringList{"改名", "后建", "新建"}));
+        QCOMPARE(row->count(), 5);
+
+        SearchTagRow::Action removed = tags.handleTagEvent(tags.buttons().at(1), "删除");
+        QCOMPARE(removed.kind, SearchTagRow::Action::Deleted);
+        QCOMPARE(tags.tags().keys(), (QStringList{"120240101000000001", "120240101000000003"}));
+        QVERIFY(db.getSearchConditionList("120240101000000002").isEmpty());
+        tags.applySavedSearch(0, "120240101000000001", QString());
+        tags.applySavedSearch(0, "120240101000000003", QString());
+        QVERIFY(tags.buttons().isEmpty());
+        QVERIFY(!caption->isVisible());
+        QCOMPARE(row->count(), 2); // caption and stretch
     }
 
     void conditionTexts_data()
