@@ -107,7 +107,7 @@ IdentityFilter identityFilter(const HolderSearchCriteria &c)
     if (!types.isEmpty() && !(types.size() == 1 && types.first() == kAllTypes))
         f.typeCodesIn = inList(QStringLiteral("type"), types, f.binds);
     else if (!c.typeCodes.isEmpty() && types.isEmpty())
-        f.typeCodesIn = QStringLiteral("NULL"); // only unknown codes were asked for: no holder has them
+        f.typeCodesIn = QStringLiteral("NULL"); // only empty codes were asked for: no holder has them
     QStringList labels = c.labelCodes;
     labels.removeAll(QString());
     if (!labels.isEmpty())
