@@ -49,6 +49,59 @@ struct QCOM_SearchConditionItem
     QString searchCondition; // the value
 };
 
+// One saved search (one row of searchBaseInfoTable): its id, its name, the host form it
+// belongs to (SEARCH_BELONGED_*) and the stock code it was saved for.
+struct QCOM_SearchBaseInfoItem
+{
+    QString id;
+    QString name;
+    QString searchBelonged;
+    QString stockCode;
+};
+
+// One entry of a reference code list (one row of commonCodeTable).
+struct QCOM_CommonCodeItem
+{
+    QString classifyCode;
+    QString classifyName;
+    QString projectCode;
+    QString projectName;
+};
+
+// One holder label definition (one row of holderLabelMT); the fourth text is spare.
+struct QCOM_HolderLabelItem
+{
+    QString labelCode;
+    QString labelName;
+    QString labelFixFlg;   // "1" for the built-in labels 1001 .. 1004, "0" for the user's
+    QString spare;
+};
+
+// One holder found by the holder information inquiry (and the rows of the group dialogs,
+// which fill only the identity, holding and type fields). Texts throughout.
+struct HolderSearchResultItem
+{
+    QString certificateId;
+    QString accountName;
+    QString totalCount;          // holding on analyzeDate; "0" when there is none
+    QString totalRatio;          // per cent, two decimals; "0.00" when there is none
+    QString creditHoldingCount;  // credit holding on analyzeDate; "0" when there is none
+    QString holderTypeName;      // type names joined with ","
+    QString telephone;
+    QString analyzeDate;         // the latest register date found inside the range
+    QString holderId;
+    QString currentAddress;
+    QString regionName;
+    QString tCount;              // number of register dates found inside the range
+    QString spare;
+    QString maxTotalCount;       // the highest holding inside the range
+    QString maxCountAnalyzeDate; // its date, or "<last date>等 n期" when it was reached on n dates
+    QString hasFoucs;            // "1" when the current user follows the holder
+    QString allLabelName;        // "[A],[B]" or "--"
+    QString holderTypeCode;      // type codes joined with ","
+    QString firstAnalyzeDate;    // the earliest register date found inside the range
+};
+
 // ---------------------------------------------------------------------------------------
 // Records of the online service clients. A client creates them on the heap from an answer
 // and hands them by pointer through its signal; the receiver owns them from then on.

@@ -12,6 +12,7 @@
 #include "forms/datamanage/iodatabaseformlo.h"
 #include "forms/overview/newholderinfoformlo.h"
 #include "framer/tabhost.h"
+#include "forms/search/holdersearchformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 #include <QTabWidget>
@@ -58,4 +59,7 @@ void registerBuiltInPages()
     holderDataManage::createCreditHolderPage = [](const QString &date, QTabWidget *tabs, const QString &plate) -> QWidget * {
         return new creditHolderDetailFormLO(date, tabs, plate);
     };
+    PageRegistry::registerPage(QStringLiteral("holderSearchFormLO"), [](const PageContext &context) -> QWidget * {
+        return new holderSearchFormLO(context.tabWidget);
+    });
 }

@@ -267,6 +267,73 @@ void drawPageImages()
     hint(QStringLiteral("hintMsgIconLong.png"), 420);
 }
 
+// The holder search: the search and advanced-search buttons, the "%" inside ratio boxes, the
+// label hint and the five holding behaviours of the advanced searches (rise red, fall green).
+void drawSearchImages()
+{
+    const QColor grey(150, 156, 164);
+    auto magnifier = [](const QString &name, const QColor &c) {
+        save(QStringLiteral("images/") + name, 16, 16, [c](QPainter &p) {
+            p.setPen(linePen(c, 1.6));
+            p.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+            p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+        });
+    };
+    magnifier(QStringLiteral("search.png"), grey);
+    magnifier(QStringLiteral("search_hover.png"), kBlue);
+    save(QStringLiteral("images/advanceSearchIcon.png"), 16, 16, [](QPainter &p) {
+        // a funnel
+        QPainterPath funnel;
+        funnel.moveTo(2.5, 3); funnel.lineTo(13.5, 3); funnel.lineTo(9.5, 8.5); funnel.lineTo(9.5, 13.5);
+        funnel.lineTo(6.5, 12); funnel.lineTo(6.5, 8.5); funnel.closeSubpath();
+        p.setPen(linePen(kBlue, 1.4));
+        p.drawPath(funnel);
+    });
+    save(QStringLiteral("images/percentTextIcon.png"), 16, 16, [grey](QPainter &p) {
+        p.setPen(linePen(grey, 1.3));
+        p.drawEllipse(QRectF(3, 3, 3.5, 3.5));
+        p.drawEllipse(QRectF(9.5, 9.5, 3.5, 3.5));
+        p.drawLine(QPointF(12.5, 3), QPointF(3.5, 13));
+    });
+    save(QStringLiteral("images/labelUpdateIcon.png"), 16, 16, [](QPainter &p) {
+        // a tag with a turning arrow: labels must be matched again
+        const QColor red(231, 0, 49);
+        QPainterPath tag;
+        tag.moveTo(2, 3); tag.lineTo(8, 3); tag.lineTo(13, 8); tag.lineTo(8, 13); tag.lineTo(2, 7); tag.closeSubpath();
+        p.setPen(linePen(red, 1.3));
+        p.drawPath(tag);
+        p.setPen(Qt::NoPen);
+        p.setBrush(red);
+        p.drawEllipse(QRectF(4, 4.5, 2, 2));
+    });
+    auto arrow = [](const QString &name, const QColor &c, bool up) {
+        save(QStringLiteral("images/") + name, 16, 16, [c, up](QPainter &p) {
+            p.setPen(linePen(c, 1.8));
+            const qreal tip = up ? 3 : 13, tail = up ? 13 : 3;
+            p.drawLine(QPointF(8, tail), QPointF(8, tip));
+            p.drawPolyline(QPolygonF({QPointF(4, up ? 7 : 9), QPointF(8, tip), QPointF(12, up ? 7 : 9)}));
+        });
+    };
+    arrow(QStringLiteral("add.png"), QColor(231, 0, 49), true);
+    arrow(QStringLiteral("minus.png"), QColor(0, 150, 60), false);
+    save(QStringLiteral("images/stabilize.png"), 16, 16, [](QPainter &p) {
+        p.setPen(linePen(kBlue, 1.8));
+        p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+    });
+    save(QStringLiteral("images/new.png"), 16, 16, [](QPainter &p) {
+        p.setPen(linePen(QColor(255, 150, 0), 1.8));
+        p.drawLine(QPointF(8, 3), QPointF(8, 13));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+    });
+    save(QStringLiteral("images/exit.png"), 16, 16, [grey](QPainter &p) {
+        // leaving through a door
+        p.setPen(linePen(grey, 1.5));
+        p.drawPolyline(QPolygonF({QPointF(9, 3), QPointF(3, 3), QPointF(3, 13), QPointF(9, 13)}));
+        p.drawLine(QPointF(6.5, 8), QPointF(14, 8));
+        p.drawPolyline(QPolygonF({QPointF(11, 5), QPointF(14, 8), QPointF(11, 11)}));
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -280,5 +347,6 @@ int main(int argc, char **argv)
     drawTiles();
     drawTitleBar();
     drawPageImages();
+    drawSearchImages();
     return 0;
 }

@@ -47,3 +47,5 @@ CREATE INDEX idx_holdingDetailTable_creditAccount ON holdingDetailTable (creditA
 CREATE INDEX idx_creditDetailTable_creditAccount ON creditDetailTable (creditAccount);
 CREATE INDEX idx_creditDetailTable_stockCode_date_credit ON creditDetailTable (stockCode, currentAnalyzeDate, creditHoldingCount);
 CREATE INDEX idx_creditDetailTable_stockCode_date_creditRank ON creditDetailTable (stockCode, currentAnalyzeDate, currentCreditRank);
+CREATE INDEX idx_holdingDetailTable_stockCode_holderId_date_figures ON holdingDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);
+CREATE INDEX idx_creditDetailTable_stockCode_holderId_date_figures ON creditDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);

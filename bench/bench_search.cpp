@@ -1,0 +1,179 @@
+// The holder information inquiry on a generated company database: 40 register dates of 200,000
+// holders (set-based SQL, no import; every 50th holder labelled), median time of the first
+// search (whole range, no filters), a keyword, a label and a ratio-minimum search, the Excel
+// export of the whole first result, and a raw baseline: one covering read of every holding row
+// of the range, the least any search over the whole range has to do.
+// Usage: bench_search [holders] [dates] [runs]
+#include "fixtures/benchcompany.h"
+#include "fixtures/companydb.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholdersearch.h"
+#include "DBSrc/sqlitereader.h"
+#include "common/AppConfig.h"
+#include "common/HolderSearchExport.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+qint64 median(int runs, const std::function<void()> &work)
+{
+    QVector<qint64> times;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times << t.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testutil::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    Logger::instance()->setLevel(LOG_WARN);
+    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
+    const int runs = qMax(1, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5);
+
+    QTemporaryDir dir;
+    QString error;
+    fixtures::setLoginState();
+    g_appConfig->currentStockCode = QStringLiteral("000001");
+    g_appConfig->personId = QStringLiteral("P1");
+    // LUMO_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
+    // (for looking at query plans, or timing again without generating).
+    const QString kept = qEnvironmentVariable("LUMO_BENCH_DB");
+    if (!kept.isEmpty() && QFileInfo::exists(kept)) {
+        g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
+        g_workDb.setDatabaseName(kept);
+        if (!g_workDb.open()) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(kept));
+            return 1;
+        }
+        std::printf("reusing %s\n", qPrintable(kept));
+    } else {
+        const QString dbPath = fixtures::createCompanyDatabase(kept.isEmpty() ? dir.path() : QFileInfo(kept).absolutePath(),
+                                                               &error, true);
+        if (dbPath.isEmpty()) {
+            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+            return 1;
+        }
+        QElapsedTimer generation;
+        generation.start();
+        fixtures::BenchCompanyOptions options;
+        options.holders = holders;
+        options.dates = dates;
+        options.creditRowsPerDate = 2000;
+        options.twoIdentityHolders = 1000;
+        options.labelEvery = 50;
+        if (!fixtures::generateBenchCompany(options, &error)) {
+            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
+        if (!kept.isEmpty()) {
+            fixtures::closeCompanyDatabase();
+            if (!QFile::rename(dbPath, kept)) {
+                std::fprintf(stderr, "cannot keep the database as %s\n", qPrintable(kept));
+                return 1;
+            }
+            g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
+            g_workDb.setDatabaseName(kept);
+            g_workDb.open();
+        }
+    }
+    std::fflush(stdout);
+
+    dbholdersearch db;
+    const QStringList dateList = db.getDateList();
+    HolderSearchCriteria all;
+    all.typeCodes = QStringList{QStringLiteral("00")};
+    all.regionNames = QStringList{QStringLiteral("全部")};
+    all.dateFrom = dateList.value(dateList.size() - 1);
+    all.dateTo = dateList.value(0);
+    HolderSearchCriteria keyword = all;
+    keyword.keyword = QStringLiteral("股东1234");
+    HolderSearchCriteria label = all;
+    label.labelCodes = QStringList{QStringLiteral("BL1")};
+    HolderSearchCriteria ratio = all;
+    ratio.ratioMin = QStringLiteral("0.0005");
+
+    int found = 0;
+    auto search = [&](const HolderSearchCriteria &c) {
+        const QList<HolderSearchResultItem *> rows = db.getSearchList(c);
+        found = rows.size();
+        qDeleteAll(rows);
+    };
+    struct Figure
+    {
+        const char *key;
+        qint64 ms;
+        int rows;
+    };
+    QList<Figure> figures;
+    for (const auto &entry : QList<QPair<const char *, const HolderSearchCriteria *>>{
+             {"default", &all}, {"keyword", &keyword}, {"label", &label}, {"ratio", &ratio}}) {
+        const qint64 ms = median(runs, [&] { search(*entry.second); });
+        figures.append({entry.first, ms, found});
+        std::printf("%-8s median_ms=%lld rows=%d\n", entry.first, ms, found);
+        std::fflush(stdout);
+    }
+
+    // The export of the whole first result, as the page writes it when "全选" is checked.
+    const QList<HolderSearchResultItem *> result = db.getSearchList(all);
+    const QString xlsx = dir.filePath(QStringLiteral("search.xlsx"));
+    const qint64 exportMs = median(qMin(runs, 3), [&] {
+        QList<QStringList> rows;
+        rows.reserve(result.size());
+        for (int i = 0; i < result.size(); ++i)
+            rows.append(holdersearchexport::rowFromResult(*result.at(i), i + 1));
+        if (!holdersearchexport::writeWorkbook(xlsx, holdersearchexport::workbookHeaders(), rows))
+            std::fprintf(stderr, "export failed\n");
+    });
+    std::printf("export   median_ms=%lld rows=%d\n", exportMs, int(result.size()));
+    qDeleteAll(result);
+
+    // The floor: every holding row of the range read once through the covering index.
+    qint64 rawRows = 0;
+    const qint64 rawMs = median(runs, [&] {
+        SqliteReader reader;
+        reader.prepare(g_workDb, QStringLiteral("SELECT holderId, currentAnalyzeDate, totalCount, totalRatio, "
+                                                "creditHoldingCount FROM holdingDetailTable WHERE stockCode = :stockCode "
+                                                "AND +currentAnalyzeDate >= :dateFrom AND +currentAnalyzeDate <= :dateTo "
+                                                "ORDER BY holderId, currentAnalyzeDate"));
+        reader.bindText(QStringLiteral(":stockCode"), g_appConfig->currentStockCode);
+        reader.bindText(QStringLiteral(":dateFrom"), all.dateFrom);
+        reader.bindText(QStringLiteral(":dateTo"), all.dateTo);
+        rawRows = 0;
+        qint64 sum = 0;
+        while (reader.next()) {
+            sum += reader.int64(2);
+            ++rawRows;
+        }
+        if (sum < 0)
+            std::printf(" ");
+    });
+    std::printf("raw      median_ms=%lld rows=%lld\n", rawMs, rawRows);
+    fixtures::closeCompanyDatabase();
+
+    std::printf("default_ms=%lld keyword_ms=%lld label_ms=%lld ratio_ms=%lld export_ms=%lld raw_ms=%lld\n",
+                figures.at(0).ms, figures.at(1).ms, figures.at(2).ms, figures.at(3).ms, exportMs, rawMs);
+    return 0;
+}

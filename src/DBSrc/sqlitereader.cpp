@@ -1,0 +1,108 @@
+#include "sqlitereader.h"
+
+#include "DBSrc/Common/dbsql.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
+
+SqliteReader::~SqliteReader()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+}
+
+bool SqliteReader::prepare(const QSqlDatabase &db, const QString &sql)
+{
+    m_sql = sql;
+    m_error.clear();
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        m_error = QStringLiteral("not an open SQLite connection");
+        dbsql::logFailure(sql, m_error);
+        return false;
+    }
+    m_db = *static_cast<sqlite3 *const *>(handle.constData());
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_statement, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_statement = nullptr;
+        dbsql::logFailure(sql, m_error);
+        return false;
+    }
+    return true;
+}
+
+int SqliteReader::index(const QString &name) const
+{
+    return m_statement ? sqlite3_bind_parameter_index(m_statement, name.toUtf8().constData()) : 0;
+}
+
+void SqliteReader::bindText(const QString &name, const QString &text)
+{
+    const int i = index(name);
+    if (i <= 0)
+        return;
+    m_texts.append(text.toUtf8());
+    const QByteArray &bytes = m_texts.constLast();
+    sqlite3_bind_text(m_statement, i, bytes.constData(), bytes.size(), SQLITE_STATIC);
+}
+
+void SqliteReader::bindInt64(const QString &name, qint64 value)
+{
+    const int i = index(name);
+    if (i > 0)
+        sqlite3_bind_int64(m_statement, i, value);
+}
+
+void SqliteReader::bindDouble(const QString &name, double value)
+{
+    const int i = index(name);
+    if (i > 0)
+        sqlite3_bind_double(m_statement, i, value);
+}
+
+bool SqliteReader::next()
+{
+    if (!m_statement || !m_error.isEmpty())
+        return false;
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        dbsql::logFailure(m_sql, m_error);
+    }
+    return false;
+}
+
+bool SqliteReader::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 SqliteReader::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double SqliteReader::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+QString SqliteReader::text(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!bytes)
+        return QString();
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+const char *SqliteReader::rawText(int column, int *length) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (length)
+        *length = bytes ? sqlite3_column_bytes(m_statement, column) : 0;
+    return bytes;
+}

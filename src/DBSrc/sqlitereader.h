@@ -1,0 +1,52 @@
+#pragma once
+// Reads the rows of one statement straight from the SQLite handle of a Qt connection, for the
+// few queries that stream hundreds of thousands of rows (the holder search aggregates every
+// holding of a date range): numbers are read as numbers and texts decoded once, without the
+// per-value variants of QSqlQuery. Parameters are named (":name"); one binding serves every
+// place the name occurs. Finalised by its destructor.
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteReader
+{
+public:
+    SqliteReader() = default;
+    ~SqliteReader();
+    SqliteReader(const SqliteReader &) = delete;
+    SqliteReader &operator=(const SqliteReader &) = delete;
+
+    // False (failure logged, error() set) when the connection is not an open SQLite connection
+    // or the statement does not compile.
+    bool prepare(const QSqlDatabase &db, const QString &sql);
+    // Binding a name the statement does not use is ignored.
+    void bindText(const QString &name, const QString &text);
+    void bindInt64(const QString &name, qint64 value);
+    void bindDouble(const QString &name, double value);
+
+    // The next row: true while there is one; false at the end or on a failure (then error()
+    // is set and the failure logged).
+    bool next();
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    // The column's UTF-8 bytes, valid until the next call of next(); no copy.
+    const char *rawText(int column, int *length) const;
+
+private:
+    int index(const QString &name) const;
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QList<QByteArray> m_texts; // bound texts, kept alive while the statement runs
+    QString m_sql;
+    QString m_error;
+};

@@ -1,0 +1,669 @@
+#include "forms/search/holdersearchformlo_search.h"
+
+#include "DBSrc/Common/dbregiontable.h"
+#include "DBSrc/dbburiedpoint.h"
+#include "common/AppConfig.h"
+#include "common/HolderSearchExport.h"
+#include "common/Logger.h"
+#include "common/Paths.h"
+#include "common/TextHelpers.h"
+#include "common/constants.h"
+#include "forms/holdertablink.h"
+#include "forms/search/searchtagrow.h"
+#include "framer/checkboxcombo.h"
+#include "framer/comwidgets.h"
+#include "framer/lumofrozencolumntablewidget.h"
+#include "framer/lumotagbutton.h"
+#include "framer/sectionform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace holdersearchexport;
+
+namespace {
+
+constexpr int kRowHeight = 30;
+constexpr int kIndicator = 14;
+constexpr int kHeaderHeight = 37;
+constexpr int kPageStep = 15;
+constexpr int kFrozenColumns = 3;
+const int kWidths[] = {40, 250, 180, 90, 130, 130, 130, 70, 90, 140, 130, 120, 120, 220};
+const QString kMissing = QStringLiteral("--");
+const QColor kLinkColour(16, 142, 233);
+
+QString indicatorImages()
+{
+    return QStringLiteral("QCheckBox::indicator:checked{image:url(:/images/checkBoxChecked.png);}"
+                          "QCheckBox::indicator:unchecked{image:url(:/images/checkBoxUnchecked.png);}");
+}
+
+QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(int(align | Qt::AlignVCenter));
+    if (tooltip)
+        item->setToolTip(text);
+    return item;
+}
+
+// Numbers are the cells' display values, so that sorting by them is numeric.
+QTableWidgetItem *numberItem(const QString &text, bool whole, Qt::Alignment align = Qt::AlignRight)
+{
+    auto *item = new QTableWidgetItem;
+    bool ok = false;
+    const QVariant value = whole ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
+    item->setData(Qt::DisplayRole, ok ? value : QVariant(text));
+    item->setTextAlignment(int(align | Qt::AlignVCenter));
+    return item;
+}
+
+QString followedName(const QString &name)
+{
+    return QStringLiteral("★ ") + name;
+}
+
+} // namespace
+
+holderSearchFormLO_Search::holderSearchFormLO_Search(QTabWidget *tabWidget, QWidget *parent)
+    : QWidget(parent), m_tabWidget(tabWidget)
+{
+    LOG_START("%s", "");
+    buildForm();
+    m_tagRow = new SearchTagRow(searchHLayout, lblSearch, SEARCH_BELONGED_HOLDER_SEARCH, this);
+    connect(m_tagRow, &SearchTagRow::tagTriggered, this, &holderSearchFormLO_Search::searchTagEvent);
+    m_ratioMin.clear();
+    m_ratioMax.clear();
+    m_countMin.clear();
+    m_countMax.clear();
+    doInit();
+    twSearchList->installEventFilter(this);
+    LOG_END("%s", "");
+}
+
+holderSearchFormLO_Search::~holderSearchFormLO_Search()
+{
+    qDeleteAll(m_result);
+    delete m_db;
+}
+
+void holderSearchFormLO_Search::buildForm()
+{
+    setObjectName(QStringLiteral("holderSearchFormLO_Search"));
+    resize(1050, 358);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    backGroundWidget = new QWidget(this);
+    backGroundWidget->setObjectName(QStringLiteral("backGroundWidget"));
+    outer->addWidget(backGroundWidget);
+    auto *rows = new QVBoxLayout(backGroundWidget);
+    rows->setContentsMargins(10, 0, 10, 0);
+    rows->setSpacing(0);
+
+    auto *criteria = new QHBoxLayout;
+    criteria->setObjectName(QStringLiteral("horizontalLayout"));
+    criteria->setContentsMargins(0, 10, 0, 10);
+    criteria->setSpacing(0);
+    auto label = [&](const char *name, const QString &text, int minWidth) {
+        auto *l = new QLabel(text, backGroundWidget);
+        l->setObjectName(QLatin1String(name));
+        l->setMinimumSize(minWidth, 25);
+        return l;
+    };
+    lblHolderType = label("lblHolderType", QStringLiteral("股东性质"), 61);
+    cbxHolderType = new CheckboxCombo(backGroundWidget);
+    cbxHolderType->setObjectName(QStringLiteral("cbxHolderType"));
+    cbxHolderType->setFixedSize(160, 32);
+    lblHolderRegion = label("lblHolderRegion", QStringLiteral("股东地域"), 61);
+    cbxHolderRegion = new CheckboxCombo(backGroundWidget);
+    cbxHolderRegion->setObjectName(QStringLiteral("cbxHolderRegion"));
+    cbxHolderRegion->setFixedSize(90, 32);
+    txtSearchArea = new QLineEdit(backGroundWidget);
+    txtSearchArea->setObjectName(QStringLiteral("txtSearchArea"));
+    txtSearchArea->setMinimumSize(140, 32);
+    txtSearchArea->setMaximumSize(241, 32);
+    lblDataRange = label("lblDataRange", QStringLiteral("时间范围"), 61);
+    cbxDateFrom = new QComboBox(backGroundWidget);
+    cbxDateFrom->setObjectName(QStringLiteral("cbxDateFrom"));
+    cbxDateFrom->setFixedSize(103, 32);
+    lblDao = label("lblDao", QStringLiteral("至"), 16);
+    lblDao->setAlignment(Qt::AlignCenter);
+    cbxDateTo = new QComboBox(backGroundWidget);
+    cbxDateTo->setObjectName(QStringLiteral("cbxDateTo"));
+    cbxDateTo->setFixedSize(103, 32);
+    pBtnAdvanceSearch = new QPushButton(backGroundWidget);
+    pBtnAdvanceSearch->setObjectName(QStringLiteral("pBtnAdvanceSearch"));
+    pBtnAdvanceSearch->setMinimumSize(70, 32);
+    pBtnDefaultSearch = new QPushButton(backGroundWidget);
+    pBtnDefaultSearch->setObjectName(QStringLiteral("pBtnDefaultSearch"));
+    pBtnDefaultSearch->setMinimumSize(70, 32);
+    criteria->addWidget(lblHolderType);
+    criteria->addSpacing(5);
+    criteria->addWidget(cbxHolderType);
+    criteria->addSpacing(10);
+    criteria->addWidget(lblHolderRegion);
+    criteria->addSpacing(5);
+    criteria->addWidget(cbxHolderRegion);
+    criteria->addSpacing(10);
+    criteria->addWidget(txtSearchArea);
+    criteria->addSpacing(10);
+    criteria->addWidget(lblDataRange);
+    criteria->addSpacing(5);
+    criteria->addWidget(cbxDateFrom);
+    criteria->addSpacing(5);
+    criteria->addWidget(lblDao);
+    criteria->addSpacing(5);
+    criteria->addWidget(cbxDateTo);
+    criteria->addSpacing(10);
+    criteria->addWidget(pBtnAdvanceSearch);
+    criteria->addSpacing(10);
+    criteria->addWidget(pBtnDefaultSearch);
+    criteria->addStretch(1);
+    rows->addLayout(criteria);
+
+    searchHLayout = new QHBoxLayout;
+    searchHLayout->setObjectName(QStringLiteral("searchHLayout"));
+    searchHLayout->setContentsMargins(0, 0, 0, 10);
+    searchHLayout->setSpacing(4);
+    lblSearch = label("lblSearch", QStringLiteral("常用检索："), 71);
+    lblSearch->setMinimumHeight(21);
+    searchHLayout->addWidget(lblSearch);
+    rows->addLayout(searchHLayout);
+
+    twSearchList = new LumoFrozenColumnTableWidget(backGroundWidget);
+    twSearchList->setObjectName(QStringLiteral("twSearchList"));
+    twSearchList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    rows->addWidget(twSearchList, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setObjectName(QStringLiteral("horizontalLayout_2"));
+    bottom->setContentsMargins(0, 6, 0, 6);
+    bottom->setSpacing(0);
+    auto *widget2 = new QWidget(backGroundWidget);
+    widget2->setObjectName(QStringLiteral("widget_2"));
+    widget2->setMinimumSize(80, 30);
+    cbxSelectAll = new QCheckBox(QStringLiteral("全选"), widget2);
+    cbxSelectAll->setObjectName(QStringLiteral("cbxSelectAll"));
+    cbxSelectAll->setGeometry(0, 0, 79, 29);
+    lblShowCount = label("lblShowCount", QString(), 150);
+    lblShowCount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    btnInfo = new QPushButton(backGroundWidget);
+    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    btnInfo->setMinimumSize(150, 25);
+    progressBar = new QProgressBar(backGroundWidget);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setFixedSize(120, 17);
+    auto tool = [&](const char *name, const QString &text, int minWidth) {
+        auto *b = new QToolButton(backGroundWidget);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setMinimumSize(minWidth, 32);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    btnExportExcel = tool("btnExportExcel", QStringLiteral("导出Excel"), 90);
+    FocusHolders = tool("FocusHolders", QStringLiteral("关注股东"), 90);
+    btnAddGroup = tool("btnAddGroup", QStringLiteral("添加到分组"), 90);
+    btnSendSmsInfo = tool("btnSendSmsInfo", QStringLiteral("发送问候短信"), 100);
+    bottom->addWidget(widget2);
+    bottom->addSpacing(5);
+    bottom->addWidget(lblShowCount);
+    bottom->addSpacing(5);
+    bottom->addWidget(btnInfo);
+    bottom->addStretch(1);
+    bottom->addWidget(progressBar);
+    for (QToolButton *b : {btnExportExcel, FocusHolders, btnAddGroup, btnSendSmsInfo}) {
+        bottom->addSpacing(5);
+        bottom->addWidget(b);
+    }
+    rows->addLayout(bottom);
+}
+
+void holderSearchFormLO_Search::doInit()
+{
+    LOG_START("%s", "");
+    // 1. Styles and the search button inside the keyword box.
+    setStyleSheet(QSS_WIDGET_WHITE);
+    for (QLabel *l : {lblHolderType, lblHolderRegion, lblDataRange, lblDao, lblSearch, lblShowCount})
+        l->setStyleSheet(QSS_LABEL_NO_BORDER);
+    lblHolderType->setFont(QFont(FONT_FAMILY, 11));
+    txtSearchArea->setStyleSheet(QSS_LINE_EDIT);
+    txtSearchArea->setPlaceholderText(QStringLiteral("股东名称/地址/联系方式查询"));
+    searchButton = new QToolButton(txtSearchArea);
+    searchButton->setObjectName(QStringLiteral("searchButton"));
+    searchButton->setFixedSize(16, txtSearchArea->sizeHint().height());
+    searchButton->setFocusPolicy(Qt::NoFocus);
+    searchButton->setCursor(Qt::PointingHandCursor);
+    searchButton->setStyleSheet(QStringLiteral(
+        "QToolButton{border:none;background:transparent;image:url(:/images/search.png);}"
+        "QToolButton:hover{image:url(:/images/search_hover.png);}QToolButton:pressed{image:url(:/images/search.png);}"));
+    auto *searchLayout = new QHBoxLayout(txtSearchArea);
+    searchLayout->setContentsMargins(0, 0, 4, 0);
+    searchLayout->addStretch(1);
+    searchLayout->addWidget(searchButton, 0, Qt::AlignRight);
+    txtSearchArea->setTextMargins(0, 1, 16, 1);
+
+    // 2. Boxes and buttons of the criteria row.
+    for (QComboBox *box : {static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxHolderRegion),
+                           cbxDateFrom, cbxDateTo}) {
+        box->setStyleSheet(CheckboxCombo::comboStyleSheet());
+        applyComboPopupStyle(box);
+    }
+    pBtnAdvanceSearch->setText(QStringLiteral("高级检索"));
+    pBtnAdvanceSearch->setIcon(QIcon(QStringLiteral(":/images/advanceSearchIcon.png")));
+    pBtnDefaultSearch->setText(QStringLiteral("清空检索"));
+    const QString advanceStyle =
+        QStringLiteral("QPushButton{color:rgb(16,142,233);border:1px solid rgb(16,142,233);border-radius:5px;"
+                       "background-color:rgb(255,255,255);padding:0px 8px;font-size:")
+        + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
+        + QStringLiteral("';}QPushButton:hover{color:rgb(14,132,217);border-color:rgb(14,132,217);}");
+    for (QPushButton *b : {pBtnAdvanceSearch, pBtnDefaultSearch}) {
+        b->setStyleSheet(advanceStyle);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+
+    // 3. The saved searches.
+    m_tagRow->loadSearchTags();
+    m_tagRow->showSearchTags();
+
+    // 4. The table.
+    initTable();
+
+    // 5. The bottom row.
+    btnInfo->setText(QStringLiteral("股东特征标签需重新匹配！"));
+    btnInfo->setToolTip(btnInfo->text());
+    btnInfo->setIcon(QIcon(QStringLiteral(":/images/labelUpdateIcon.png")));
+    btnInfo->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(231,0,49);font-size:")
+                           + FONT_SIZE_SMALL + QStringLiteral(";font-family:'") + FONT_FAMILY + QStringLiteral("';}"));
+    btnExportExcel->setStyleSheet(QSS_BUTTON_BLUE);
+    for (QToolButton *b : {FocusHolders, btnAddGroup, btnSendSmsInfo})
+        b->setStyleSheet(QSS_BUTTON_BLUE_OUTLINE);
+    cbxSelectAll->setCursor(Qt::PointingHandCursor);
+    progressBar->setStyleSheet(QSS_PROGRESS_BAR);
+    progressBar->setValue(0);
+    progressBar->hide();
+
+    // 6. The boxes and the first search over every register date.
+    m_db = new dbholdersearch;
+    initCbxHolderType();
+    initCbxHolderRegion();
+    initCbxDataRange();
+    setSearchList();
+    cbxSelectAll->setChecked(true);
+    selectAllData(true);
+
+    // 7. The remaining connections; the date boxes only now, so that filling them searched nothing.
+    setFontStyle();
+    connect(searchButton, &QToolButton::clicked, this, &holderSearchFormLO_Search::doSearch);
+    connect(txtSearchArea, &QLineEdit::returnPressed, this, &holderSearchFormLO_Search::doSearch);
+    connect(txtSearchArea, &QLineEdit::textChanged, this, &holderSearchFormLO_Search::setFontStyle);
+    connect(cbxDateFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &holderSearchFormLO_Search::doSearch);
+    connect(cbxDateTo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &holderSearchFormLO_Search::doSearch);
+    connect(twSearchList, &LumoFrozenColumnTableWidget::reachedBottom, this, &holderSearchFormLO_Search::onReachedBottom);
+    connect(twSearchList, &QTableWidget::cellClicked, this, &holderSearchFormLO_Search::displayHolderInfo);
+    connect(cbxSelectAll, &QCheckBox::clicked, this, &holderSearchFormLO_Search::selectAllData);
+    connect(pBtnAdvanceSearch, &QPushButton::clicked, this, &holderSearchFormLO_Search::on_pBtnAdvanceSearch_clicked);
+    connect(pBtnDefaultSearch, &QPushButton::clicked, this, &holderSearchFormLO_Search::on_pBtnDefaultSearch_clicked);
+    connect(btnExportExcel, &QToolButton::clicked, this, &holderSearchFormLO_Search::on_btnExportExcel_clicked);
+    connect(FocusHolders, &QToolButton::clicked, this, &holderSearchFormLO_Search::on_FocusHolders_clicked);
+    connect(btnAddGroup, &QToolButton::clicked, this, &holderSearchFormLO_Search::on_btnAddGroup_clicked);
+    connect(btnSendSmsInfo, &QToolButton::clicked, this, &holderSearchFormLO_Search::on_btnSendSmsInfo_clicked);
+    LOG_END("%s", "");
+}
+
+void holderSearchFormLO_Search::initTable()
+{
+    LumoFrozenColumnTableWidget *t = twSearchList;
+    t->setFrozenColumns(kFrozenColumns);
+    t->setHyperlinkColumn(ColName);
+    t->verticalHeader()->setHidden(true);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
+    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
+    t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
+    for (QHeaderView *header : {t->horizontalHeader(), t->frozenTableWidget()->horizontalHeader()}) {
+        header->setStyleSheet(QSS_HEADER_37_BOLD);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->setSectionsClickable(true);
+        header->setSortIndicatorShown(true);
+        header->setFixedHeight(kHeaderHeight);
+    }
+    t->setColumnCount(ColumnCount);
+    t->setHorizontalHeaderLabels(tableHeaders());
+    for (int c = ColCertificate; c < ColumnCount; ++c)
+        t->setColumnHidden(c, true);
+    t->setMouseTracking(true);
+    t->horizontalHeader()->setSortIndicator(ColTotal, Qt::DescendingOrder);
+    for (int c : {int(ColTotal), int(ColCredit), int(ColMaxTotal)})
+        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
+    // Ratios keep their two decimals on screen while sorting stays numeric.
+    t->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, t));
+    t->horizontalHeader()->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
+    t->frozenTableWidget()->horizontalHeader()->setSectionResizeMode(ColCheck, QHeaderView::Fixed);
+    for (int c = 0; c <= ColAddress; ++c)
+        t->setColumnWidth(c, kWidths[c]);
+}
+
+void holderSearchFormLO_Search::initCbxHolderType()
+{
+    m_typeMap.clear();
+    m_typeMap.insert(CONDITION7_ALL, CheckboxCombo::AllText);
+    for (const auto &type : m_db->getHolderTypeList())
+        m_typeMap.insert(type.first, type.second);
+    cbxHolderType->setItemMap(m_typeMap);
+    m_typeCodes = CONDITION7_ALL;
+    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &holderSearchFormLO_Search::textChanged);
+}
+
+void holderSearchFormLO_Search::initCbxHolderRegion()
+{
+    m_regionMap.clear();
+    m_regionMap.insert(REGION_CODE_ALL, CheckboxCombo::AllText);
+    const QStringList regions = dbRegionTable::getRegionNameList();
+    for (int i = 0; i < regions.size(); ++i)
+        m_regionMap.insert(QString::asprintf("%06d", i + 1), regions.at(i));
+    cbxHolderRegion->setItemMap(m_regionMap);
+    m_regionText = CheckboxCombo::AllText;
+    cbxHolderRegion->setCheckedTexts({CheckboxCombo::AllText});
+    connect(cbxHolderRegion->lineEdit(), &QLineEdit::textChanged, this, &holderSearchFormLO_Search::regionChanged);
+}
+
+void holderSearchFormLO_Search::initCbxDataRange()
+{
+    const QStringList dates = m_db->getDateList();
+    cbxDateFrom->addItems(dates);
+    cbxDateTo->addItems(dates);
+    cbxDateFrom->setCurrentIndex(dates.size() - 1);
+    cbxDateTo->setCurrentIndex(0);
+}
+
+QString holderSearchFormLO_Search::keysOfBoxText(const CheckboxCombo *box)
+{
+    const QString text = box->lineEdit() ? box->lineEdit()->text() : box->currentText();
+    if (text.isEmpty())
+        return QString();
+    QStringList keys;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const int row = box->findText(part, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        keys << (row >= 0 ? box->itemData(row, Qt::UserRole).toString() : QString());
+    }
+    return keys.join(QLatin1Char(';'));
+}
+
+void holderSearchFormLO_Search::takeOverBoxChoices()
+{
+    QStringList codes;
+    for (const QString &text : cbxHolderType->lineEdit()->text().split(QLatin1Char(','))) {
+        QString code = m_typeMap.key(text, QString());
+        codes << code.remove(QLatin1Char('"'));
+    }
+    m_typeCodes = codes.join(QLatin1Char(','));
+    m_regionText = cbxHolderRegion->lineEdit()->text();
+}
+
+void holderSearchFormLO_Search::textChanged()
+{
+    takeOverBoxChoices();
+    doSearch();
+}
+
+void holderSearchFormLO_Search::regionChanged()
+{
+    takeOverBoxChoices();
+    doSearch();
+}
+
+void holderSearchFormLO_Search::doSearch()
+{
+    if (cbxHolderType->lineEdit()->text().isEmpty() || cbxHolderRegion->lineEdit()->text().isEmpty()
+        || cbxDateTo->currentText() < cbxDateFrom->currentText()) {
+        LOG_PROCESS("%s", "criteria refused");
+        showEmptyResult();
+        return;
+    }
+    setSearchList();
+    if (!m_result.isEmpty())
+        selectAllData(true);
+}
+
+void holderSearchFormLO_Search::showEmptyResult()
+{
+    twSearchList->clearContents();
+    twSearchList->setRowCount(0);
+    lblShowCount->setText(shownCountText(0, 0));
+}
+
+void holderSearchFormLO_Search::clearResult()
+{
+    qDeleteAll(m_result);
+    m_result.clear();
+}
+
+void holderSearchFormLO_Search::showCountLine()
+{
+    lblShowCount->setText(shownCountText(m_shownRows, m_totalRows));
+}
+
+void holderSearchFormLO_Search::setSearchList()
+{
+    LOG_START("%s", "");
+    twSearchList->clearContents();
+    clearResult();
+    auto split = [](const QString &text) {
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
+    };
+    HolderSearchCriteria c;
+    c.keyword = txtSearchArea->text();
+    c.typeCodes = split(m_typeCodes);
+    c.regionNames = split(m_regionText);
+    c.dateFrom = cbxDateFrom->currentText();
+    c.dateTo = cbxDateTo->currentText();
+    c.ratioMin = m_ratioMin;
+    c.ratioMax = m_ratioMax;
+    c.countMin = m_countMin;
+    c.countMax = m_countMax;
+    c.labelCodes = split(m_labelCodes);
+    m_result = m_db->getSearchList(c);
+
+    m_pageSize = getPageRowCount();
+    m_totalRows = m_result.size();
+    if (m_totalRows < m_pageSize) {
+        m_shownRows = m_totalRows;
+        m_allShown = true;
+    } else {
+        m_shownRows = m_pageSize;
+        m_allShown = false;
+    }
+    showCountLine();
+    twSearchList->setRowCount(m_shownRows);
+    twSearchList->setSortingEnabled(false);
+    for (int r = 0; r < m_shownRows; ++r)
+        fillRow(r, *m_result.at(r), false);
+    twSearchList->setSortingEnabled(true);
+    if (m_shownRows > 0)
+        twSearchList->selectRow(0);
+    showLabelMateWarning();
+    LOG_END("Return:%d", m_totalRows);
+    emit searchFinished(m_totalRows);
+}
+
+QString holderSearchFormLO_Search::checkBoxStyle() const
+{
+    const int margin = twSearchList->columnWidth(ColCheck) / 2 - kIndicator / 2 + 1;
+    return QStringLiteral("QCheckBox::indicator{width:%1px;height:%1px;}QCheckBox{margin:1px 1px 1px %2px;"
+                          "background-color:transparent;}")
+               .arg(kIndicator)
+               .arg(margin)
+        + indicatorImages();
+}
+
+void holderSearchFormLO_Search::fillRow(int row, const HolderSearchResultItem &r, bool checked)
+{
+    LumoFrozenColumnTableWidget *t = twSearchList;
+    t->setRowHeight(row, kRowHeight);
+    auto *box = new QCheckBox;
+    box->setStyleSheet(checkBoxStyle());
+    box->setChecked(checked);
+    box->setCursor(Qt::PointingHandCursor);
+    connect(box, &QCheckBox::clicked, this, &holderSearchFormLO_Search::doRecalculateTotal);
+    t->setItem(row, ColCheck, new QTableWidgetItem);
+    t->setCellWidget(row, ColCheck, box);
+
+    const bool followed = r.hasFoucs == QLatin1String("1");
+    QTableWidgetItem *name = textItem(followed ? followedName(r.accountName) : r.accountName, Qt::AlignLeft, false);
+    name->setToolTip(r.accountName);
+    name->setForeground(kLinkColour);
+    t->setItem(row, ColName, name);
+    t->setItem(row, ColLabels, textItem(r.allLabelName, Qt::AlignLeft, true));
+    t->setItem(row, ColLatestDate, textItem(r.analyzeDate, Qt::AlignHCenter, false));
+    t->setItem(row, ColTotal, numberItem(r.totalCount, true));
+    t->setItem(row, ColRatio, numberItem(r.totalRatio, false));
+    t->setItem(row, ColCredit, numberItem(r.creditHoldingCount, true));
+    t->setItem(row, ColDates, numberItem(r.tCount, true, Qt::AlignHCenter));
+    t->setItem(row, ColFirstDate, textItem(r.firstAnalyzeDate, Qt::AlignHCenter, false));
+    t->setItem(row, ColMaxDates, textItem(r.maxCountAnalyzeDate, Qt::AlignLeft, true));
+    t->setItem(row, ColMaxTotal, numberItem(r.maxTotalCount, true));
+    t->setItem(row, ColTypes, r.holderTypeName.isEmpty() ? textItem(kMissing, Qt::AlignHCenter, false)
+                                                         : textItem(r.holderTypeName, Qt::AlignHCenter, true));
+    t->setItem(row, ColPhone, r.telephone.isEmpty() ? textItem(kMissing, Qt::AlignHCenter, false)
+                                                    : textItem(r.telephone, Qt::AlignHCenter, true));
+    t->setItem(row, ColAddress, r.currentAddress.isEmpty() ? textItem(kMissing, Qt::AlignHCenter, false)
+                                                           : textItem(r.currentAddress, Qt::AlignLeft, true));
+    t->setItem(row, ColCertificate, new QTableWidgetItem(r.certificateId));
+    t->setItem(row, ColPlainName, new QTableWidgetItem(r.accountName));
+    t->setItem(row, ColHolderId, new QTableWidgetItem(r.holderId));
+    t->setItem(row, ColRegion, new QTableWidgetItem(r.regionName));
+    t->setItem(row, ColFollowed, new QTableWidgetItem(r.hasFoucs));
+    t->setItem(row, ColTypeCodes, new QTableWidgetItem(r.holderTypeCode));
+}
+
+void holderSearchFormLO_Search::onReachedBottom()
+{
+    const int rows = twSearchList->rowCount();
+    if (rows == 0 || m_allShown)
+        return;
+    int shown = rows + kPageStep;
+    if (shown >= m_totalRows) {
+        shown = m_totalRows;
+        m_allShown = true;
+    }
+    LOG_PROCESS("rows:%d->%d", rows, shown);
+    m_shownRows = shown;
+    showCountLine();
+    twSearchList->setRowCount(shown);
+    const bool checked = cbxSelectAll->isChecked();
+    twSearchList->setSortingEnabled(false);
+    for (int r = rows; r < shown; ++r)
+        fillRow(r, *m_result.at(r), checked);
+    twSearchList->setSortingEnabled(true);
+}
+
+QList<int> holderSearchFormLO_Search::checkedRows() const
+{
+    QList<int> rows;
+    for (int r = 0; r < twSearchList->rowCount(); ++r) {
+        const auto *box = qobject_cast<QCheckBox *>(twSearchList->cellWidget(r, ColCheck));
+        if (box && box->isChecked())
+            rows << r;
+    }
+    return rows;
+}
+
+void holderSearchFormLO_Search::selectAllData(bool checkState)
+{
+    for (int r = 0; r < twSearchList->rowCount(); ++r)
+        if (auto *box = qobject_cast<QCheckBox *>(twSearchList->cellWidget(r, ColCheck)))
+            box->setChecked(checkState);
+    cbxSelectAll->setChecked(checkState);
+}
+
+void holderSearchFormLO_Search::doRecalculateTotal()
+{
+    cbxSelectAll->setChecked(checkedRows().size() == twSearchList->rowCount());
+}
+
+void holderSearchFormLO_Search::showLabelMateWarning()
+{
+    const QString &code = g_appConfig->currentStockCode;
+    QString key;
+    if (!code.isEmpty() && code == g_appConfig->aShareCode)
+        key = QStringLiteral("HolderLabel/MateFlgForA");
+    else if (!code.isEmpty() && code == g_appConfig->bShareCode)
+        key = QStringLiteral("HolderLabel/MateFlgForB");
+    else
+        return;
+    QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    btnInfo->setVisible(settings.value(key, 1).toInt() != 0);
+}
+
+QString holderSearchFormLO_Search::cellText(int row, int column) const
+{
+    const QTableWidgetItem *item = twSearchList->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void holderSearchFormLO_Search::displayHolderInfo(int row, int column)
+{
+    if (column != ColName)
+        return;
+    openHolderInfoTab(cellText(row, ColCertificate) + QLatin1Char(';') + encodeLinkText(cellText(row, ColPlainName))
+                      + QLatin1Char(';') + cellText(row, ColLatestDate) + QLatin1Char(';')
+                      + cellText(row, ColHolderId));
+}
+
+void holderSearchFormLO_Search::openHolderInfoTab(QString sInfo)
+{
+    LOG_START("Param:%s", sInfo.toUtf8().constData());
+    const QStringList parts = sInfo.split(QLatin1Char(';'));
+    if (parts.size() == 4)
+        openHolderTab(m_tabWidget, makeHolderLink(parts.at(0), decodeLinkText(parts.at(1)), parts.at(3)), parts.at(2));
+    LOG_END("%s", "");
+}
+
+void holderSearchFormLO_Search::setFontStyle()
+{
+    QFont font = txtSearchArea->font();
+    font.setItalic(txtSearchArea->text().isEmpty());
+    txtSearchArea->setFont(font);
+}
+
+bool holderSearchFormLO_Search::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == twSearchList && event->type() == QEvent::Resize) {
+        const int margin = twSearchList->columnWidth(ColCheck) / 2 - kIndicator / 2 + 1;
+        cbxSelectAll->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:%1px;height:%1px;}"
+                                                   "QCheckBox{margin:1px 1px 1px %2px;color:rgb(95,107,123);"
+                                                   "background-color:transparent;font-size:%3;font-family:'%4';}")
+                                        .arg(kIndicator)
+                                        .arg(margin)
+                                        .arg(FONT_SIZE_NORMAL, FONT_FAMILY)
+                                    + indicatorImages());
+        // A 37-pixel header and whole 30-pixel rows: no part row at the bottom.
+        const QRect g = twSearchList->geometry();
+        const int trimmed = 2 + kHeaderHeight + kRowHeight * ((g.height() - kHeaderHeight) / kRowHeight);
+        if (g.height() > kHeaderHeight && trimmed != g.height())
+            twSearchList->setGeometry(g.x(), g.y(), g.width(), trimmed);
+    }
+    return QWidget::eventFilter(watched, event);
+}

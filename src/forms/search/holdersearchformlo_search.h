@@ -1,0 +1,143 @@
+#pragma once
+// The holder information inquiry ("股东信息查询"): the holders of the current stock found in a
+// range of register dates by holder type, region, a keyword (name, phone or address) and,
+// through the advanced search, by ratio and count ranges and labels. The result is a paged
+// table (the first getPageRowCount() rows, then 15 more at each arrival at the bottom) with
+// three frozen columns; a check box per row picks holders for following, adding to a group,
+// greeting SMS and the Excel export; a name opens the holder's tab. Saved searches show as tags
+// above the table (host form "3"); "清空检索" brings back the full criteria.
+//
+// Every search runs once with the final criteria: applying a tag, the dialog's conditions or
+// the reset changes the boxes silently and then searches. searchFinished(total) tells after
+// each search that ran.
+#include "DBSrc/dbholdersearch.h"
+#include "common/CommonItems.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+class CheckboxCombo;
+class LumoFrozenColumnTableWidget;
+class LumoTagButton;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class SearchTagRow;
+
+class holderSearchFormLO_Search : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit holderSearchFormLO_Search(QTabWidget *tabWidget, QWidget *parent = nullptr);
+    ~holderSearchFormLO_Search() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The whole result of the last search, in result order (not owned by the caller).
+    const QList<HolderSearchResultItem *> &searchResult() const { return m_result; }
+    QMap<QString, QString> holderTypeMap() const { return m_typeMap; }
+    QMap<QString, QString> regionMap() const { return m_regionMap; }
+    SearchTagRow *tagRow() const { return m_tagRow; }
+
+signals:
+    // A search ran and found total holders.
+    void searchFinished(int total);
+
+public slots:
+    void doSearch();
+    // A search was saved in the advanced dialog (mode 1 new, 2 edited, 0 removed).
+    void searchTagSlot(int mode, QString searchId, QString searchName);
+    // Applies the conditions (taking the records over) and searches with them once.
+    void setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions);
+    void searchTagEvent(LumoTagButton *tag, QString action);
+
+private slots:
+    void openHolderInfoTab(QString sInfo);
+    void textChanged();
+    void onReachedBottom();
+    void selectAllData(bool checkState);
+    void doRecalculateTotal();
+    void regionChanged();
+    void setFontStyle();
+    void displayHolderInfo(int row, int column);
+    void on_FocusHolders_clicked();
+    void on_btnAddGroup_clicked();
+    void on_btnSendSmsInfo_clicked();
+    void on_pBtnAdvanceSearch_clicked();
+    void on_pBtnDefaultSearch_clicked();
+    void on_btnExportExcel_clicked();
+
+private:
+    void buildForm();
+    void doInit();
+    void initTable();
+    void initCbxHolderType();
+    void initCbxHolderRegion();
+    void initCbxDataRange();
+    void setSearchList();
+    void showEmptyResult();
+    void fillRow(int row, const HolderSearchResultItem &item, bool checked);
+    void showCountLine();
+    void showLabelMateWarning();
+    QString checkBoxStyle() const;
+    QString cellText(int row, int column) const;
+    QList<int> checkedRows() const;
+    void clearResult();
+    // The conditions' values in the boxes and the page state, without any search.
+    void applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions);
+    void resetSearchCriteria();
+    // The type codes and the region text from what the boxes show.
+    void takeOverBoxChoices();
+    void runAdvanceSearchDialog(int mode, const QList<QCOM_SearchConditionItem *> &conditions, const QString &id,
+                                const QString &name);
+    static QString keysOfBoxText(const CheckboxCombo *box);
+
+    QTabWidget *m_tabWidget = nullptr;
+    dbholdersearch *m_db = nullptr;
+    SearchTagRow *m_tagRow = nullptr;
+    QString m_typeCodes = QStringLiteral("00");
+    QString m_regionText = QStringLiteral("全部");
+    QString m_labelCodes;
+    QString m_ratioMin, m_ratioMax, m_countMin, m_countMax;
+    QMap<QString, QString> m_typeMap;
+    QMap<QString, QString> m_regionMap;
+    QList<HolderSearchResultItem *> m_result;
+    int m_totalRows = 0;
+    int m_shownRows = 0;
+    bool m_allShown = true;
+    int m_pageSize = 40;
+
+    // The form.
+    QWidget *backGroundWidget = nullptr;
+    QLabel *lblHolderType = nullptr;
+    CheckboxCombo *cbxHolderType = nullptr;
+    QLabel *lblHolderRegion = nullptr;
+    CheckboxCombo *cbxHolderRegion = nullptr;
+    QLineEdit *txtSearchArea = nullptr;
+    QToolButton *searchButton = nullptr;
+    QLabel *lblDataRange = nullptr;
+    QComboBox *cbxDateFrom = nullptr;
+    QLabel *lblDao = nullptr;
+    QComboBox *cbxDateTo = nullptr;
+    QPushButton *pBtnAdvanceSearch = nullptr;
+    QPushButton *pBtnDefaultSearch = nullptr;
+    QHBoxLayout *searchHLayout = nullptr;
+    QLabel *lblSearch = nullptr;
+    LumoFrozenColumnTableWidget *twSearchList = nullptr;
+    QCheckBox *cbxSelectAll = nullptr;
+    QLabel *lblShowCount = nullptr;
+    QPushButton *btnInfo = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QToolButton *btnExportExcel = nullptr;
+    QToolButton *FocusHolders = nullptr;
+    QToolButton *btnAddGroup = nullptr;
+    QToolButton *btnSendSmsInfo = nullptr;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The row of saved searches ("常用检索：") that a host page shows above its list: one
+// LumoTagButton per saved search of the page's host form and the current stock, ordered by id
+// (presets first, then the user's searches in order of creation), each with the menu "编辑" /
+// "删除". The five host pages (holder search, two-period comparison, the two multi-period
+// comparisons, institution analysis) keep their own tag slots and delegate to this helper:
+//
+//   connect(row, &SearchTagRow::tagTriggered, page, &Page::searchTagEvent);
+//   void Page::searchTagEvent(LumoTagButton *tag, QString action)
+//   {
+//       SearchTagRow::Action a = m_tagRow->handleTagEvent(tag, action);
+//       if (a.kind == SearchTagRow::Action::Apply) setSearchConditionSlot(a.takeConditions());
+//       else if (a.kind == SearchTagRow::Action::Edit) // run the dialog in mode 2 with a.conditions,
+//                                                     // a.id and a.name, then qDeleteAll them
+//   }
+//   void Page::searchTagSlot(int mode, QString id, QString name) { m_tagRow->applySavedSearch(mode, id, name); }
+//
+// Deleting happens here: the saved search is removed at once (no question) and its tag with
+// it; when the removal fails, "I0038" is shown and the tag stays.
+#include "common/CommonItems.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class LumoTagButton;
+class QBoxLayout;
+class QWidget;
+
+class SearchTagRow : public QObject
+{
+    Q_OBJECT
+public:
+    // What a tag event asks of the page. The conditions are the page's to delete.
+    struct Action
+    {
+        enum Kind { None, Apply, Edit, Deleted, DeleteFailed };
+        Kind kind = None;
+        QString id;
+        QString name; // the full saved name (the tag's tool tip)
+        QList<QCOM_SearchConditionItem *> conditions;
+        QList<QCOM_SearchConditionItem *> takeConditions()
+        {
+            QList<QCOM_SearchConditionItem *> taken;
+            taken.swap(conditions);
+            return taken;
+        }
+    };
+
+    // row: the page's tag row, whose first item is the caption; the tags go after it.
+    SearchTagRow(QBoxLayout *row, QWidget *caption, const QString &hostFormCode, QObject *parent = nullptr);
+    ~SearchTagRow() override;
+
+    // Reads the saved searches of the host form and the current stock into the tag map.
+    void loadSearchTags();
+    // Builds the tags of the map after the caption (the caption hidden when there is none) and
+    // a stretch at the end.
+    void showSearchTags();
+    // Takes every tag and the stretch out of the row; the caption stays.
+    void clearSearchTags();
+
+    // A click (empty action), "编辑" or "删除" on a tag.
+    Action handleTagEvent(LumoTagButton *tag, const QString &action);
+    // A dialog saved a search: mode 1 adds the tag, mode 2 renames it (adding it when missing),
+    // mode 0 removes it; then the row is built again.
+    void applySavedSearch(int mode, const QString &id, const QString &name);
+
+    QMap<QString, QString> tags() const { return m_tags; }
+    QList<LumoTagButton *> buttons() const;
+    QString hostFormCode() const { return m_hostFormCode; }
+
+signals:
+    // Every tag's clickedMenuItem.
+    void tagTriggered(LumoTagButton *tag, const QString &action);
+
+private:
+    QBoxLayout *m_row = nullptr;
+    QPointer<QWidget> m_caption;
+    QString m_hostFormCode;
+    QMap<QString, QString> m_tags;
+    QList<QPointer<LumoTagButton>> m_buttons;
+};

@@ -1,0 +1,635 @@
+// The holder information inquiry under a real display (a holder name opens the holder tab,
+// which draws a chart), over a seeded company database: the first search over every register
+// date and its count line, paging, the frozen columns and numeric sorting, select-all, the
+// label hint, following, the group and SMS actions, the saved-search tags and the reset (each
+// exactly one search), the advanced dialog, the holder link, and both export sources read back
+// through the xlsx layer. Screenshots go to build/test-output/holdersearch/.
+#include "fixtures/companydb.h"
+#include "fixtures/searchfixtures.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/Common/dbregiontable.h"
+#include "DBSrc/dbadvancesearch.h"
+#include "app/dialogrunner.h"
+#include "app/pageregistry.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "forms/builtinpages.h"
+#include "forms/holder/holderinfoformlo.h"
+#include "forms/search/holdersearchformlo.h"
+#include "forms/search/holdersearchformlo_advancesearchpopform.h"
+#include "forms/search/holdersearchformlo_search.h"
+#include "forms/search/searchtagrow.h"
+#include "framer/checkboxcombo.h"
+#include "framer/comwidgets.h"
+#include "framer/lumofrozencolumntablewidget.h"
+#include "framer/lumotagbutton.h"
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+#include <memory>
+
+void lumoInitResources();
+
+namespace {
+
+using testutil::waitFor;
+
+enum { ColName = 1, ColLabels = 2, ColDate = 3, ColTotal = 4, ColRatio = 5, ColCredit = 6, ColDates = 7,
+       ColFirst = 8, ColMaxDates = 9, ColMax = 10, ColTypes = 11, ColPhone = 12, ColAddress = 13,
+       ColCertificate = 14, ColPlainName = 15, ColHolderId = 16, ColRegion = 17, ColFollowed = 18 };
+
+QString saveSearch(const QString &name, const QString &conditions)
+{
+    dbAdvanceSearch db;
+    const QString id = dbAdvanceSearch::createSearchId("3");
+    QList<QCOM_SearchConditionItem *> list;
+    for (const QString &part : conditions.split(' ', Qt::SkipEmptyParts))
+        list << new QCOM_SearchConditionItem(id, part.section('=', 0, 0), part.section('=', 1));
+    const bool ok = db.saveSearchConditionList(id, name, "3", "000001", list);
+    qDeleteAll(list);
+    QTest::qWait(2); // ids are made of the time in milliseconds
+    return ok ? id : QString();
+}
+
+} // namespace
+
+class TestWebHolderSearch : public QObject
+{
+    Q_OBJECT
+    AppConfig m_config;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    std::unique_ptr<ScriptedPromptHandler> m_prompts;
+    QTabWidget *m_tabs = nullptr;
+    holderSearchFormLO *m_frame = nullptr;
+
+    holderSearchFormLO_Search *page() const { return m_frame->page(); }
+    LumoFrozenColumnTableWidget *table() const { return page()->findChild<LumoFrozenColumnTableWidget *>("twSearchList"); }
+    QCheckBox *selectAll() const { return page()->findChild<QCheckBox *>("cbxSelectAll"); }
+    QString countLine() const { return page()->findChild<QLabel *>("lblShowCount")->text(); }
+    QCheckBox *box(int row) const { return qobject_cast<QCheckBox *>(table()->cellWidget(row, 0)); }
+    QString cell(int row, int column) const
+    {
+        const QTableWidgetItem *item = table()->item(row, column);
+        return item ? item->data(Qt::DisplayRole).toString() : QString();
+    }
+    int checkedCount() const
+    {
+        int n = 0;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            n += box(r) && box(r)->isChecked();
+        return n;
+    }
+    QStringList names() const
+    {
+        QStringList list;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            list << cell(r, ColName);
+        return list;
+    }
+    QList<LumoTagButton *> tagButtons() const { return page()->tagRow()->buttons(); }
+    void openPage()
+    {
+        m_frame = new holderSearchFormLO(m_tabs);
+        m_tabs->insertTab(0, m_frame, QStringLiteral("    股东信息查询"));
+        m_tabs->setCurrentIndex(0);
+        m_tabs->resize(1400, 800);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+    }
+    void scrollToBottom()
+    {
+        QCoreApplication::processEvents();
+        QScrollBar *bar = table()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    void click(const char *name) { page()->findChild<QToolButton *>(name)->click(); }
+    void screenshot(QWidget *w, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(testutil::outputDir("holdersearch") + "/" + name + ".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_appConfig = &m_config;
+        lumoInitResources();
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        holderInfoFormLO::setStockPriceRequestEnabled(false);
+        QDir().mkpath(testutil::outputDir("holdersearch"));
+    }
+
+    void init()
+    {
+        fixtures::setSingleShareCompany(m_config);
+        m_config.personId = "P1";
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QVERIFY(fixtures::seedHolderSearch());
+        m_prompts = std::make_unique<ScriptedPromptHandler>();
+        m_tabs = new QTabWidget;
+        QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
+        settings.remove("HolderLabel/MateFlgForA");
+    }
+    void cleanup()
+    {
+        delete m_tabs; // the frame with it
+        m_tabs = nullptr;
+        m_frame = nullptr;
+        m_prompts.reset();
+        m_company.reset();
+    }
+
+    // The page registered in place of the notice opens with the first search over every date.
+    void firstSearch()
+    {
+        registerBuiltInPages();
+        PageContext context;
+        context.tabWidget = m_tabs;
+        std::unique_ptr<QWidget> registered(PageRegistry::createPage("holderSearchFormLO", context));
+        QVERIFY(qobject_cast<holderSearchFormLO *>(registered.get()));
+        registered.reset();
+
+        openPage();
+        auto *from = page()->findChild<QComboBox *>("cbxDateFrom");
+        auto *to = page()->findChild<QComboBox *>("cbxDateTo");
+        QCOMPARE(from->currentText(), QString("2024-03-31"));
+        QCOMPARE(to->currentText(), QString("2024-12-31"));
+        QCOMPARE(page()->findChild<CheckboxCombo *>("cbxHolderType")->currentText(), QString("全部"));
+        QCOMPARE(page()->findChild<CheckboxCombo *>("cbxHolderRegion")->currentText(), QString("全部"));
+        QCOMPARE(countLine(), QString("显示至6条 / 共6条"));
+        QCOMPARE(names(), (QStringList{"李四", "王五", "张小三", "赵六", "赵六", "O'Brien Ltd"}));
+        QCOMPARE(checkedCount(), 6);
+        QVERIFY(selectAll()->isChecked());
+        // The columns of one row, as the table holds them.
+        const int r = names().indexOf("张小三");
+        QCOMPARE(cell(r, ColLabels), QString("--"));
+        QCOMPARE(cell(r, ColDate), QString("2024-12-31"));
+        QCOMPARE(table()->item(r, ColTotal)->data(Qt::DisplayRole).toLongLong(), 600LL);
+        QCOMPARE(table()->item(r, ColRatio)->data(Qt::DisplayRole).toDouble(), 6.0);
+        QCOMPARE(cell(r, ColDates), QString("4"));
+        QCOMPARE(cell(r, ColFirst), QString("2024-03-31"));
+        QCOMPARE(cell(r, ColMaxDates), QString("2024-12-31等 3期"));
+        QCOMPARE(cell(r, ColTypes), QString("个人"));
+        QCOMPARE(cell(r, ColPhone), QString("13900000001"));
+        QCOMPARE(cell(r, ColAddress), QString("北京市海淀区1号"));
+        QCOMPARE(cell(r, ColRegion), QString("北京"));
+        const int o = names().indexOf("O'Brien Ltd");
+        QCOMPARE(cell(o, ColLabels), QString("[A],[B]"));
+        QCOMPARE(cell(o, ColPhone), QString("--"));
+        const int w = names().indexOf("王五");
+        QCOMPARE(cell(w, ColCredit), QString("200"));
+        QCOMPARE(cell(w, ColAddress), QString("--"));
+        // Three frozen columns over the table; hidden columns carry what the actions read.
+        QCOMPARE(table()->frozenColumns(), 3);
+        QVERIFY(table()->frozenTableWidget()->isVisible());
+        QCOMPARE(table()->frozenTableWidget()->width(), 40 + 250 + 180);
+        QVERIFY(table()->isColumnHidden(ColCertificate) && table()->isColumnHidden(ColFollowed));
+        QCOMPARE(table()->horizontalHeaderItem(ColTotal)->text(), QString("最新持股\n数量(股)"));
+        // The saved-search row is empty: no caption.
+        QVERIFY(!page()->findChild<QLabel *>("lblSearch")->isVisible());
+        QVERIFY(page()->findChild<QWidget *>("btnInfo")->isVisible());
+        screenshot(m_tabs, "page");
+    }
+
+    void paging()
+    {
+        QVERIFY(fixtures::seedSearchHolders(100));
+        openPage();
+        QCOMPARE(table()->rowCount(), 40);
+        QCOMPARE(countLine(), QString("显示至40条 / 共106条"));
+        QCOMPARE(checkedCount(), 40);
+        scrollToBottom();
+        QCOMPARE(table()->rowCount(), 55);
+        QCOMPARE(countLine(), QString("显示至55条 / 共106条"));
+        // Rows loaded with "全选" checked come checked; after unchecking it, unchecked.
+        QCOMPARE(checkedCount(), 55);
+        selectAll()->click();
+        QCOMPARE(checkedCount(), 0);
+        scrollToBottom();
+        QCOMPARE(table()->rowCount(), 70);
+        QCOMPARE(checkedCount(), 0);
+        // One row box off leaves "全选" off; all of them on checks it.
+        selectAll()->click();
+        box(3)->click();
+        QVERIFY(!selectAll()->isChecked());
+        box(3)->click();
+        QVERIFY(selectAll()->isChecked());
+        for (int i = 0; i < 5; ++i)
+            scrollToBottom();
+        QCOMPARE(table()->rowCount(), 106);
+        QCOMPARE(countLine(), QString("显示至106条 / 共106条"));
+        screenshot(m_tabs, "paged");
+    }
+
+    void numericSorting()
+    {
+        QVERIFY(fixtures::seedSearchHolders(12));
+        openPage();
+        QHeaderView *header = table()->horizontalHeader();
+        // Largest holding first at the start.
+        QCOMPARE(header->sortIndicatorSection(), ColTotal);
+        QCOMPARE(cell(0, ColTotal), QString("1200"));
+        table()->sortItems(ColTotal, Qt::AscendingOrder);
+        QList<qint64> totals;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            totals << table()->item(r, ColTotal)->data(Qt::DisplayRole).toLongLong();
+        QList<qint64> sorted = totals;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(totals, sorted);
+        // The frozen names moved with their rows.
+        for (int r = 0; r < table()->rowCount(); ++r)
+            QCOMPARE(cell(r, ColName), cell(r, ColPlainName));
+    }
+
+    void refusedCriteria_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("start after end") << "dates";
+        QTest::newRow("no holder type") << "types";
+        QTest::newRow("no region") << "regions";
+    }
+    void refusedCriteria()
+    {
+        QFETCH(QString, what);
+        openPage();
+        if (what == "dates")
+            page()->findChild<QComboBox *>("cbxDateTo")->setCurrentIndex(1); // one search, 2024-03-31 .. 2024-09-30
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        if (what == "dates")
+            page()->findChild<QComboBox *>("cbxDateFrom")->setCurrentIndex(0); // 2024-12-31 .. 2024-09-30
+        else
+            page()->findChild<CheckboxCombo *>(what == "types" ? "cbxHolderType" : "cbxHolderRegion")->setCheckedTexts({});
+        QCOMPARE(table()->rowCount(), 0);
+        QCOMPARE(countLine(), QString("显示至0条 / 共0条"));
+        QVERIFY(m_prompts->messages.isEmpty());
+        QCOMPARE(searches.count(), 0);
+    }
+
+    void boxFilters()
+    {
+        openPage();
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        page()->findChild<CheckboxCombo *>("cbxHolderRegion")->setCheckedTexts({"上海"});
+        QCOMPARE(names(), (QStringList{"王五", "O'Brien Ltd"}));
+        page()->findChild<CheckboxCombo *>("cbxHolderType")->setCheckedTexts({"一般机构法人"});
+        QCOMPARE(names(), QStringList{"O'Brien Ltd"});
+        QCOMPARE(searches.count(), 2);
+        // Typing searches nothing; Enter does.
+        auto *keyword = page()->findChild<QLineEdit *>("txtSearchArea");
+        QTest::keyClicks(keyword, "Brien");
+        QCOMPARE(searches.count(), 2);
+        QTest::keyClick(keyword, Qt::Key_Return);
+        QCOMPARE(searches.count(), 3);
+        QCOMPARE(names(), QStringList{"O'Brien Ltd"});
+    }
+
+    void labelHint_data()
+    {
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no key") << QVariant() << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("1") << QVariant(1) << true;
+    }
+    void labelHint()
+    {
+        QFETCH(QVariant, flag);
+        QFETCH(bool, shown);
+        if (flag.isValid()) {
+            QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
+            settings.setValue("HolderLabel/MateFlgForA", flag);
+        }
+        openPage();
+        QCOMPARE(page()->findChild<QWidget *>("btnInfo")->isVisible(), shown);
+    }
+
+    void follow()
+    {
+        openPage();
+        selectAll()->click();
+        click("FocusHolders");
+        QCOMPARE(m_prompts->codes(), QStringList{"E0068"});
+        m_prompts->clear();
+        const int r = names().indexOf("王五");
+        box(r)->click();
+        box(names().indexOf("O'Brien Ltd"))->click();
+        click("FocusHolders");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0035"});
+        QCOMPARE(cell(names().indexOf("★ 王五"), ColFollowed), QString("1"));
+        QVERIFY(names().contains("★ O'Brien Ltd"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'P1' AND stockCode = '000001'"),
+                 QString("2"));
+        // Followed rows are left out the next time.
+        m_prompts->clear();
+        click("FocusHolders");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0035"});
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable"), QString("2"));
+        // A search shows the mark from the database.
+        page()->doSearch();
+        QVERIFY(names().contains("★ 王五"));
+        screenshot(m_tabs, "followed");
+    }
+
+    void followFails()
+    {
+        openPage();
+        QVERIFY(fixtures::workRun("CREATE TRIGGER refuse BEFORE INSERT ON focusHolderTable BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        click("FocusHolders");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0036"});
+        QVERIFY(!names().join("").contains("★"));
+    }
+
+    void groupAndSms_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("group, none checked") << "btnAddGroup" << false << "E0038";
+        QTest::newRow("group: selection stored, dialogs not there yet") << "btnAddGroup" << true << "";
+        QTest::newRow("SMS, none checked") << "btnSendSmsInfo" << false << "E0028";
+        QTest::newRow("SMS: not there yet") << "btnSendSmsInfo" << true << "";
+    }
+    void groupAndSms()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, checked);
+        QFETCH(QString, code);
+        openPage();
+        if (!checked)
+            selectAll()->click();
+        click(qPrintable(button));
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QCOMPARE(m_prompts->messages.at(0).code, code);
+        if (checked)
+            QVERIFY(m_prompts->messages.at(0).text.startsWith("此功能尚未提供"));
+        const QString stored = fixtures::workText("SELECT COUNT(*) FROM wkSelectedHolderDetailTable");
+        QCOMPARE(stored, QString(button == "btnAddGroup" && checked ? "6" : "0"));
+    }
+
+    void groupSelectionFails()
+    {
+        openPage();
+        QVERIFY(fixtures::workRun("INSERT INTO wkSelectedHolderDetailTable VALUES ('OLD', '旧', 99)"));
+        QVERIFY(fixtures::workRun("CREATE TRIGGER refuse BEFORE INSERT ON wkSelectedHolderDetailTable "
+                                  "WHEN NEW.holderId = 3 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        click("btnAddGroup");
+        QCOMPARE(m_prompts->codes(), QStringList{"E0024"});
+        QCOMPARE(fixtures::workColumn("SELECT certificateId FROM wkSelectedHolderDetailTable"), QStringList{"OLD"});
+    }
+
+    // A saved search replays as a tag: one search with its conditions; its range lasts for it only.
+    void tags()
+    {
+        const QString big = saveSearch("持股5%以上股东", "7=00 9=000000 4=0;5");
+        const QStringList regions = dbRegionTable::getRegionNameList();
+        const QString shanghai = QString::asprintf("%06d", int(regions.indexOf("上海")) + 1);
+        const QString guangdong = QString::asprintf("%06d", int(regions.indexOf("广东")) + 1);
+        const QString labelled = saveSearch("标签A", "7=00 9=" + shanghai + ";" + guangdong + " 13=LA;LB");
+        QVERIFY(!big.isEmpty() && !labelled.isEmpty());
+        openPage();
+        QVERIFY(page()->findChild<QLabel *>("lblSearch")->isVisible());
+        QCOMPARE(tagButtons().size(), 2);
+        QCOMPARE(tagButtons().at(0)->toolTip(), QString("持股5%以上股东"));
+        QCOMPARE(tagButtons().at(0)->menu()->actions().size(), 2);
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+
+        tagButtons().at(0)->click();
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(names(), (QStringList{"李四", "王五", "张小三"}));
+        QCOMPARE(cell(2, ColDates), QString("3"));
+        QCOMPARE(page()->findChild<QLineEdit *>("txtSearchArea")->text(), QString());
+        // The next search (a date change) runs without the 5 % limit.
+        page()->findChild<QComboBox *>("cbxDateTo")->setCurrentIndex(1);
+        QCOMPARE(searches.count(), 2);
+        QCOMPARE(names(), (QStringList{"李四", "王五", "张小三", "赵六", "赵六"}));
+        page()->findChild<QComboBox *>("cbxDateTo")->setCurrentIndex(0);
+        QCOMPARE(searches.count(), 3);
+
+        // Labels A or B in 上海 and 广东.
+        tagButtons().at(1)->click();
+        QCOMPARE(searches.count(), 4);
+        QCOMPARE(page()->findChild<CheckboxCombo *>("cbxHolderRegion")->currentText(), QString("上海,广东"));
+        QCOMPARE(names(), (QStringList{"李四", "O'Brien Ltd"}));
+        screenshot(m_tabs, "tags");
+
+        // "清空检索": all types and regions, no keyword, every date, one search.
+        page()->findChild<QLineEdit *>("txtSearchArea")->setText("x");
+        page()->findChild<QPushButton *>("pBtnDefaultSearch")->click();
+        QCOMPARE(searches.count(), 5);
+        QCOMPARE(page()->findChild<CheckboxCombo *>("cbxHolderRegion")->currentText(), QString("全部"));
+        QCOMPARE(page()->findChild<QComboBox *>("cbxDateTo")->currentIndex(), 0);
+        QCOMPARE(page()->findChild<QComboBox *>("cbxDateFrom")->currentIndex(), 3);
+        QCOMPARE(table()->rowCount(), 6);
+    }
+
+    void deleteTag()
+    {
+        const QString id = saveSearch("大户", "7=00 9=000000 4=0;5");
+        saveSearch("机构", "7=01 9=000000");
+        openPage();
+        QCOMPARE(tagButtons().size(), 2);
+        const int rows = table()->rowCount();
+        QAction *remove = tagButtons().at(0)->menu()->actions().at(1);
+        QCOMPARE(remove->text(), QString("删除"));
+        remove->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(tagButtons().size(), 1);
+        QCOMPARE(tagButtons().at(0)->toolTip(), QString("机构"));
+        QCOMPARE(table()->rowCount(), rows);
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM searchConditionTable WHERE id = ?", {id}), QString("0"));
+        // A delete that fails keeps the tag.
+        QVERIFY(fixtures::workRun("CREATE TRIGGER refuse BEFORE DELETE ON searchBaseInfoTable BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        tagButtons().at(0)->menu()->actions().at(1)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
+        QCOMPARE(tagButtons().size(), 1);
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM searchConditionTable"), QString("2"));
+    }
+
+    // The dialog's OK searches once with its conditions; saving adds a tag, editing renames it.
+    void advancedSearch()
+    {
+        openPage();
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        {
+            ScopedDialogRunner runner([&](QDialog &d) {
+                // Opened from the page's choice.
+                [&] {
+                    QCOMPARE(d.findChild<CheckboxCombo *>("ccbxHolderType")->currentText(), QString("全部"));
+                    QCOMPARE(d.findChild<CheckboxCombo *>("ccbxHolderRegion")->currentText(), QString("全部"));
+                }();
+                screenshot(&d, "advanced");
+                QTest::keyClicks(d.findChild<QLineEdit *>("lEditShareholdingCountMax"), "650");
+                d.findChild<QCheckBox *>("cbxSaveSearch")->click();
+                d.findChild<QLineEdit *>("lEditSearchName")->setText("小户");
+                d.findChild<QToolButton *>("tBtnOk")->click();
+                return d.result();
+            });
+            page()->findChild<QPushButton *>("pBtnAdvanceSearch")->click();
+        }
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(names(), (QStringList{"张小三", "赵六", "赵六", "O'Brien Ltd"}));
+        QCOMPARE(tagButtons().size(), 1);
+        QCOMPARE(tagButtons().at(0)->toolTip(), QString("小户"));
+        // Edit: the saved conditions come back; a rename keeps the tag's place.
+        saveSearch("之后", "7=00 9=000000");
+        {
+            ScopedDialogRunner runner([&](QDialog &d) {
+                [&] {
+                    QCOMPARE(d.findChild<QLineEdit *>("lEditShareholdingCountMax")->text(), QString("650"));
+                    QCOMPARE(d.findChild<QLineEdit *>("lEditSearchName")->text(), QString("小户"));
+                }();
+                d.findChild<QLineEdit *>("lEditSearchName")->setText("小户2");
+                d.findChild<QToolButton *>("tBtnOk")->click();
+                return d.result();
+            });
+            tagButtons().at(0)->menu()->actions().at(0)->trigger();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(searches.count(), 2);
+        QCOMPARE(tagButtons().size(), 1); // the page keeps its own map; "之后" shows after a reload
+        QCOMPARE(tagButtons().at(0)->toolTip(), QString("小户2"));
+    }
+
+    void holderLink()
+    {
+        openPage();
+        const int r = names().indexOf("张小三");
+        for (int pass = 0; pass < 2; ++pass) {
+            COMTableWidget *overlay = table()->frozenTableWidget();
+            const QRect rect = overlay->visualItemRect(overlay->item(r, ColName));
+            QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, rect.center());
+            QCOMPARE(m_tabs->count(), 2);
+            QCOMPARE(m_tabs->tabText(1), QString("【张小三】 股东信息 "));
+            QCOMPARE(m_tabs->currentIndex(), 1);
+            m_tabs->setCurrentIndex(0);
+        }
+        auto *tab = qobject_cast<holderInfoFormLO *>(m_tabs->widget(1));
+        QVERIFY(tab);
+        // Another column opens nothing.
+        const QRect other = table()->visualItemRect(table()->item(r, ColTotal));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, other.center());
+        QCOMPARE(m_tabs->count(), 2);
+    }
+
+    void refreshSignal()
+    {
+        openPage();
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        QVERIFY(QMetaObject::invokeMethod(m_frame, "doRefreshHolderListSignal"));
+        QCOMPARE(searches.count(), 1);
+    }
+
+    void exportWorkbook_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("全选: every result, also rows not loaded") << true;
+        QTest::newRow("three checked rows in table order") << false;
+    }
+    void exportWorkbook()
+    {
+        QFETCH(bool, whole);
+        QVERIFY(fixtures::seedSearchHolders(100));
+        QVERIFY(fixtures::workRun("UPDATE holderInfoTable SET currentAddress = '北京' || char(28) || '市' WHERE holderId = 1"));
+        QVERIFY(fixtures::workRun("INSERT INTO focusHolderTable (certificateId, accountName, userId, stockCode, focusDateTime, "
+                                  "holderId) VALUES ('C1', '张小三', 'P1', '000001', '', 1)"));
+        openPage();
+        QCOMPARE(table()->rowCount(), 40);
+        if (!whole) {
+            while (table()->rowCount() < 106)
+                scrollToBottom();
+            selectAll()->click();
+            table()->sortItems(ColTotal, Qt::AscendingOrder);
+            for (const QString &name : {QString("王五"), QString("★ 张小三"), QString("O'Brien Ltd")})
+                box(names().indexOf(name))->click();
+        }
+        const QString path = m_company->filePath("out/holders.xlsx");
+        QDir().mkpath(m_company->filePath("out"));
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(PROMPT_CANCEL); // "确    定" rather than opening the file
+        click("btnExportExcel");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+        QCOMPARE(m_prompts->fileDialogs.at(0).caption, QString("导出股东信息文件"));
+        QVERIFY(m_prompts->fileDialogs.at(0).dir.endsWith("股东基本信息列表.xlsx"));
+        QCOMPARE(fixtures::workText("SELECT fieldValue FROM fileUrlTable WHERE fieldName = 'exportExcelUrl'"),
+                 m_company->filePath("out") + "/");
+        QVERIFY(!page()->findChild<QWidget *>("progressBar")->isVisible());
+
+        Xlsx::Document in(path);
+        QVERIFY(in.isLoadPackage());
+        QCOMPARE(in.sheetNames(), QStringList{"股东基本信息列表"});
+        QCOMPARE(in.read(1, 1).toString(), QString("序号"));
+        QCOMPARE(in.read(1, 5).toString(), QString("最新持股\n数量(股)"));
+        QCOMPARE(in.read(1, 15).toString(), QString("地域"));
+        QMap<QString, int> rowOf;
+        int last = 1;
+        while (!in.read(last + 1, 1).toString().isEmpty()) {
+            ++last;
+            QCOMPARE(in.read(last, 1).toLongLong(), qint64(last - 1));
+            rowOf.insert(in.read(last, 2).toString(), last);
+        }
+        QCOMPARE(last - 1, whole ? 106 : 3);
+        // The follow mark is not exported; empty phones and addresses read "--".
+        QVERIFY(rowOf.contains("张小三"));
+        const int z = rowOf.value("张小三");
+        QCOMPARE(in.read(z, 5).toLongLong(), 600LL);
+        QCOMPARE(in.read(z, 6).toDouble(), 6.0);
+        QCOMPARE(in.read(z, 8).toString(), QString("4"));
+        QCOMPARE(in.read(z, 10).toString(), QString("2024-12-31等 3期"));
+        QCOMPARE(in.read(z, 13).toString(), QString("13900000001"));
+        QCOMPARE(in.read(z, 14).toString(), QString("北京市"));
+        QCOMPARE(in.read(z, 15).toString(), QString("北京"));
+        const int w = rowOf.value("王五");
+        QCOMPARE(in.read(w, 7).toLongLong(), 200LL);
+        QCOMPARE(in.read(w, 14).toString(), QString("--"));
+        QCOMPARE(in.read(rowOf.value("O'Brien Ltd"), 3).toString(), QString("[A],[B]"));
+        if (whole) {
+            QCOMPARE(in.read(2, 2).toString(), QString("检索股东100"));
+            QVERIFY(rowOf.contains("检索股东1")); // a row never loaded into the table
+        } else {
+            // In the table's order: smallest holding first.
+            QCOMPARE(in.read(2, 2).toString(), QString("O'Brien Ltd"));
+            QCOMPARE(in.read(4, 2).toString(), QString("王五"));
+        }
+    }
+
+    void exportNothingChecked()
+    {
+        openPage();
+        selectAll()->click();
+        click("btnExportExcel");
+        QCOMPARE(m_prompts->codes(), QStringList{"E0009"});
+        QVERIFY(m_prompts->fileDialogs.isEmpty());
+    }
+
+    void exportFails()
+    {
+        openPage();
+        m_prompts->chooseNext(m_company->filePath("missing/sub/holders.xlsx"));
+        click("btnExportExcel");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
+        QCOMPARE(m_prompts->messages.at(0).arg1, QString("导出"));
+        QVERIFY(!page()->findChild<QWidget *>("progressBar")->isVisible());
+    }
+};
+
+LUMO_TEST_MAIN(TestWebHolderSearch)
+#include "tst_web_holdersearch.moc"
