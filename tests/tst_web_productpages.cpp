@@ -152,7 +152,7 @@ class TestWebProductPages : public QObject
             return tab->productBaseInfoPage() && !tab->productBaseInfoPage()->isWaiting()
                 && !tab->productNetWorthChartPage()->isWaiting() && !tab->productHoldingPage()->isWaiting();
         };
-        if (!waitFor(done, 10000))
+        if (!waitFor(done))
             qWarning("the product view did not get its replies");
         return tab;
     }
@@ -499,7 +499,9 @@ private slots:
             QCOMPARE(cellText(fundGrid(tab), 0, 1), QString("  --"));
             QCOMPARE(cellText(fundGrid(tab), 1, 5), QString("  -- / --"));
             QCOMPARE(industryTable(tab)->rowCount(), 0);
-            QVERIFY(tab->fundIndustryConfigurationPage()->findChild<QLabel *>("lblTipText")->isVisible());
+            // The empty state is drawn once the chart page has loaded.
+            auto *empty = tab->fundIndustryConfigurationPage()->findChild<QLabel *>("lblTipText");
+            QVERIFY(waitFor([empty] { return empty->isVisible(); }));
         } else {
             QList<LumoProductInfoHttp *> clients = tab->findChildren<LumoProductInfoHttp *>();
             QCOMPARE(clients.size(), 3);
