@@ -435,6 +435,13 @@ private slots:
             << "securityCode=110011&securityName=示范成长混合&stockCode=600999&industryStandard=2&reportDate=2025-06-30"
                "&preReportDate=2025-03-31&topNumber=10"
             << "降低" << 1 << "名次持平";
+        QTest::newRow("period without a register date")
+            << "cbxReportDate" << 5
+            << "securityCode=110011&securityName=示范成长混合&stockCode=600999&industryStandard=2&reportDate=2023-06-30"
+               "&preReportDate=2023-03-31&preDate=2023-03-31&holdingData=&topNumber=5"
+            << "securityCode=110011&securityName=示范成长混合&stockCode=600999&industryStandard=2&reportDate=2023-06-30"
+               "&preReportDate=2023-03-31&topNumber=10"
+            << "提升" << 5 << "上升2个名次";
         QTest::newRow("another standard")
             << "cbxIndustryInfo" << 1
             << "securityCode=110011&securityName=示范成长混合&stockCode=600999&industryStandard=4&reportDate=2025-12-31"
@@ -473,6 +480,27 @@ private slots:
         // The sentence is written when the chart page has loaded again.
         auto *summary = tab->fundIndustryConfigurationPage()->findChild<QLabel *>("lblIndustryMateInfo");
         QVERIFY2(waitFor([&] { return summary->text().contains(summaryPart); }, 10000), qPrintable(summary->text()));
+    }
+
+    // Two choices in quick succession: only the answers to the latest one are shown.
+    void latestChoiceWins()
+    {
+        holderInfoFormLO *tab = openProductView(kFund, true);
+        holderInfoFormLO_FundIndustryHolding *page = tab->fundIndustryHoldingPage();
+        setFaults({kFundCompanies, kFundAllocation}, Fault::Delay, 400);
+        auto *periods = page->findChild<QComboBox *>("cbxReportDate");
+        auto asked = [this] { return m_emulator->requestsTo(ServiceEmulator::CloudBase + kFundCompanies).size(); };
+        periods->setCurrentIndex(1); // 2025-06-30: "降低", one company
+        QVERIFY(waitFor([&] { return asked() == 2; }));
+        periods->setCurrentIndex(2); // 2024-12-31: the usual answers
+        QVERIFY(waitFor([&] {
+            return !page->isWaiting() && !tab->fundIndustryConfigurationPage()->isWaiting();
+        }));
+        QCOMPARE(asked(), 3);
+        QTest::qWait(200); // an answer to the earlier choice would be in by now
+        QCOMPARE(page->findChild<QToolButton *>("btnImportanceInfo")->text(), QString("提升"));
+        QCOMPARE(industryTable(tab)->rowCount(), 5);
+        QCOMPARE(tab->fundIndustryConfigurationPage()->reportDate(), QString("2024-12-31"));
     }
 
     // A reply after its guard changes nothing: the page shows its empty state from the time-out.

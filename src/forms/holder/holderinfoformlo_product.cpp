@@ -169,9 +169,9 @@ void holderInfoFormLO::sendIndustryRequests(const QString &standard, const QStri
 
 void holderInfoFormLO::reFreshIndustryDatasSlot(QString sIndustryStandard, QString sReportDate)
 {
-    LOG_START("Param:%s,%s", sIndustryStandard.toUtf8().constData(), sReportDate.toUtf8().constData());
     if (!m_fundIndustryHolding || !m_fundIndustryConfiguration)
         return;
+    LOG_START("Param:%s,%s", sIndustryStandard.toUtf8().constData(), sReportDate.toUtf8().constData());
     m_fundIndustryHolding->reStartWaiting();
     m_fundIndustryConfiguration->reStartWaiting();
     renewIndustryClients();
