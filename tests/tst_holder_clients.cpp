@@ -91,6 +91,12 @@ protected:
     }
 };
 
+// The fund's five top companies by holding value, then by revenue (the revenue list carries its
+// own rank change).
+const QString kFundCompanies = QStringLiteral(
+    "计算机|提升|600999:22580.5:1,600001:19875:-1,600002:15320.75:0,600003:9860.2:-2,600004:6240:1|"
+    "600001:19875:1,600004:6240:0,600999:22580.5:0,600002:15320.75:-1,600003:9860.2:1");
+
 const QString kHeldName = QStringLiteral("林晓");
 const QString kHeldCode = QStringLiteral("310101198001010011");
 
@@ -315,14 +321,14 @@ private slots:
             {"fund-company allocation", "/analyze/getFundOrgHoldIndustryAllocationInfo",
              "|计算机|-2|电子:16.20:1520036.50,医药生物:13.46:1263380.00", "||0|", "||0|"},
             {"fund companies", "/analyze/getFundHoldIndustryCompanyList",
-             "计算机|关注度提升|600999:22580.5:1,600001:19875:-1|600001:19875:1,600999:22580.5:0", "|||",
-             "计算机|关注度提升|600999:22580.5:1,600001:19875:-1|600001:19875:1,600999:22580.5:0", "|--||"},
+             kFundCompanies, "|||", kFundCompanies, "|--||"},
             {"fund-company companies", "/analyze/getFundOrgHoldIndustryCompanyList",
              "计算机|重点关注|600999:105230.50:185000.25:2:0|600999:105230.50:185000.25:2:0", "|||", "|||"},
             {"product 1", "/analyze/getProductInfo", "远航稳健1号|资管计划|远航资产管理有限公司|856000000", "|||",
              "远航稳健1号|资管计划|远航资产管理有限公司|856000000"},
-            {"product 2", "/analyze/getProductInfo", "2026-02-27:1.0348:3988.62,2026-03-31:1.0297:3951.07", "",
-             "2026-02-27:1.0348:3988.62,2026-03-31:1.0297:3951.07"},
+            // The newest points: the series comes newest first.
+            {"product 2", "/analyze/getProductInfo", "2026-03-31:1.0297:3951.07,2026-02-27:1.0348:3988.62", "",
+             "2026-03-31:1.0297:3951.07,2026-02-27:1.0348:3988.62"},
             {"product 7", "/analyze/getProductInfo", "演示科技:12345.68,示范科技:5678.00", "", "演示科技:12345.68,示范科技:5678.00"},
         };
         for (const Client &c : clients) {

@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -409,9 +410,9 @@ private slots:
         auto *button = fund->findChild<QToolButton *>("tBtnProduct_new");
         QVERIFY(!button->isHidden());
         m_prompts->clear();
-        button->click();
-        QCOMPARE(m_prompts->messages.size(), 1);
-        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+        button->click(); // a public fund in A-share mode: the fund view
+        QCOMPARE(fund->findChild<QStackedWidget *>("stackedWidget")->currentWidget()->objectName(), QString("page_Fund"));
+        QVERIFY(m_prompts->messages.isEmpty());
         m_tabs->setCurrentWidget(tab7());
     }
 

@@ -76,3 +76,17 @@ QStringList getHalfYearDateList(int count)
 {
     return getHalfYearDateList(count, QDate::currentDate());
 }
+
+namespace {
+QDate g_pinnedToday;
+}
+
+QDate reportPeriodToday()
+{
+    return g_pinnedToday.isValid() ? g_pinnedToday : QDate::currentDate();
+}
+
+void setReportPeriodToday(const QDate &day)
+{
+    g_pinnedToday = day;
+}

@@ -19,3 +19,9 @@ QString getLatestHalfYearDate(const QString &date);
 QStringList getHalfYearDateList(int count);
 // The same, counted back from the given day (tests, and callers with a day of their own).
 QStringList getHalfYearDateList(int count, const QDate &today);
+
+// The day the report-period rules count from: today, unless a day was pinned (tests and
+// demonstrations that must show the same report periods whatever the date).
+QDate reportPeriodToday();
+// Pins the day reportPeriodToday answers; an invalid date returns to the real today.
+void setReportPeriodToday(const QDate &day);

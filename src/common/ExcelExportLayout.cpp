@@ -1,6 +1,7 @@
 #include "ExcelExportLayout.h"
 
 #include "common/Logger.h"
+#include "common/ProductInfoText.h"
 #include "common/RatioText.h"
 #include "common/constants.h"
 
@@ -292,6 +293,53 @@ bool writeShownTableWorkbook(const QString &path, const QString &sheetName, cons
     }
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
     return saveWorkbook(doc, path);
+}
+
+bool writeFundBaseInfoWorkbook(const QString &path, const QString &title, const QStringList &values)
+{
+    Xlsx::Format titleFormat;
+    titleFormat.setFontName(FONT_FAMILY);
+    titleFormat.setFontSize(16);
+    titleFormat.setFontBold(true);
+    titleFormat.setVerticalAlignment(Xlsx::Format::AlignVCenter);
+    Xlsx::Format labelFormat = base(10, true);
+    labelFormat.setHorizontalAlignment(Xlsx::Format::AlignHCenter);
+    labelFormat.setFillPattern(Xlsx::Format::PatternSolid);
+    labelFormat.setPatternBackgroundColor(QColor(204, 213, 220));
+    Xlsx::Format valueFormat = base(10, false);
+    valueFormat.setTextWrap(true);
+    valueFormat.setHorizontalAlignment(Xlsx::Format::AlignLeft);
+
+    Xlsx::Document doc;
+    doc.addSheet(QStringLiteral("产品基本信息"));
+    doc.setRowHeight(1, 7, 35);
+    for (int c : {1, 3, 5})
+        doc.setColumnWidth(c, 20);
+    for (int c : {2, 4, 6})
+        doc.setColumnWidth(c, 35);
+
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出信息 开始");
+    doc.mergeCells(Xlsx::CellRange(1, 1, 1, 6), titleFormat);
+    doc.write(1, 1, title, titleFormat);
+    for (const InfoGridCell &l : fundBaseInfoLabels()) {
+        QString text = l.text;
+        text.remove(QStringLiteral("："));
+        doc.write(l.row + 2, l.column + 1, text, labelFormat);
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出标题信息 结束");
+    // Grid order: rows 0 to 3 hold three values each, rows 4 and 5 one value across B to F.
+    int k = 0;
+    for (int row = 0; row < 4; ++row)
+        for (int column : {1, 3, 5})
+            doc.write(row + 2, column + 1, values.value(k++), valueFormat);
+    for (int row = 4; row < 6; ++row) {
+        doc.mergeCells(Xlsx::CellRange(row + 2, 2, row + 2, 6), valueFormat);
+        doc.write(row + 2, 2, values.value(k++), valueFormat);
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出产品信息 结束");
+    const bool saved = saveWorkbook(doc, path);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出产品信息 保存结束");
+    return saved;
 }
 
 } // namespace excelexport

@@ -92,4 +92,11 @@ bool writeShownTableWorkbook(const QString &path, const QString &sheetName, cons
                              const QList<double> &widths, const QList<QStringList> &rows,
                              const std::function<void(int)> &progress = nullptr);
 
+// Writes a fund's base information workbook: sheet "产品基本信息", the title across A1:F1, then
+// rows 2 to 7 of label and value pairs (labels without their colon in A, C and E; in rows 6
+// and 7 the value spans B to F). values are the fourteen value texts of the page's grid in
+// grid order (rows 0 to 3 at columns 1, 3, 5, then rows 4 and 5), written exactly as shown.
+// False when the file could not be written.
+bool writeFundBaseInfoWorkbook(const QString &path, const QString &title, const QStringList &values);
+
 } // namespace excelexport

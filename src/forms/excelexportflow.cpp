@@ -33,7 +33,8 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
     return path;
 }
 
-void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer)
+void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer, const QString &doneCode,
+            const QString &doneArg)
 {
     if (!saved) {
         // A workbook that could not be written is reported, never announced as exported.
@@ -42,7 +43,8 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer)
     }
     PromptRequest request;
     request.icon = offer == OpenOffer::OpenByDefault ? PromptIcon::Information : PromptIcon::Question;
-    request.code = QStringLiteral("I0016");
+    request.code = doneCode;
+    request.arg1 = doneArg;
     request.withCancel = true;
     request.okText = QStringLiteral("打开文件");
     request.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);

@@ -18,6 +18,9 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
 enum class OpenOffer { OpenByDefault, KeepClosedByDefault };
 
 // After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "I0038" ("导出失败").
-void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = OpenOffer::OpenByDefault);
+// A page whose closing message names what was exported gives its own code and argument
+// ("I0068" with "导出产品基本信息": "导出产品基本信息完成。").
+void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = OpenOffer::OpenByDefault,
+            const QString &doneCode = QStringLiteral("I0016"), const QString &doneArg = QString());
 
 } // namespace excelexportflow

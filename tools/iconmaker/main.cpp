@@ -265,6 +265,44 @@ void drawPageImages()
     };
     hint(QStringLiteral("hintMsgIcon.png"), 220);
     hint(QStringLiteral("hintMsgIconLong.png"), 420);
+    // An empty tray with a faint line above it: no data to show.
+    save(QStringLiteral("images/iconNull.png"), 64, 45, [](QPainter &p) {
+        const QColor grey(197, 203, 212);
+        p.setPen(QPen(grey, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(244, 246, 249));
+        QPainterPath tray;
+        tray.moveTo(10, 24);
+        tray.lineTo(18, 12);
+        tray.lineTo(46, 12);
+        tray.lineTo(54, 24);
+        tray.lineTo(54, 38);
+        tray.lineTo(10, 38);
+        tray.closeSubpath();
+        p.drawPath(tray);
+        QPainterPath slot;
+        slot.moveTo(10, 24);
+        slot.lineTo(24, 24);
+        slot.lineTo(27, 29);
+        slot.lineTo(37, 29);
+        slot.lineTo(40, 24);
+        slot.lineTo(54, 24);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(slot);
+        p.setPen(QPen(grey, 1.4, Qt::DashLine, Qt::RoundCap));
+        p.drawLine(QPointF(32, 2), QPointF(32, 8));
+        p.drawLine(QPointF(20, 4), QPointF(23, 9));
+        p.drawLine(QPointF(44, 4), QPointF(41, 9));
+    });
+    // A blue circled "i": a help button that explains a figure.
+    save(QStringLiteral("images/infoIcon.png"), 20, 20, [](QPainter &p) {
+        p.setPen(QPen(QColor(16, 142, 233), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(1.75, 1.75, 16.5, 16.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(16, 142, 233));
+        p.drawEllipse(QRectF(9, 4.8, 2, 2));
+        p.drawRoundedRect(QRectF(9.1, 8.2, 1.8, 7), 0.8, 0.8);
+    });
 }
 
 // The holder search: the search and advanced-search buttons, the "%" inside ratio boxes, the

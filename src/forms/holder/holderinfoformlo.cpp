@@ -9,7 +9,6 @@
 #include "common/constants.h"
 #include "forms/holder/holderinfoformlo_baseinfo.h"
 #include "forms/holder/holderinfoformlo_iosituation.h"
-#include "forms/unavailablepage.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -208,12 +207,14 @@ void holderInfoFormLO::on_tBtnProduct_new_clicked()
     if (!g_appConfig)
         return;
     const QString stock = g_appConfig->currentStockCode;
-    const bool fund = stock == g_appConfig->aShareCode && m_productSecurity.value(3) == QLatin1String("公募基金");
-    if (stock != g_appConfig->aShareCode && stock != g_appConfig->bShareCode)
-        return;
-    ClickRecorder click(fund ? QStringLiteral("股东信息-基金产品信息") : QStringLiteral("股东信息-基金以外产品信息"));
-    // The fund and product pages belong to a later installation: the holder view stays.
-    showUnavailableFeature(fund ? QStringLiteral("openFundProductTab") : QStringLiteral("openOtherProductTab"), this);
+    if (stock == g_appConfig->aShareCode) {
+        if (m_productSecurity.value(3) == QStringLiteral("公募基金"))
+            openFundProductTab();
+        else
+            openOtherProductTab();
+    } else if (stock == g_appConfig->bShareCode) {
+        openOtherProductTab();
+    }
 }
 
 void holderInfoFormLO::doRefresh()

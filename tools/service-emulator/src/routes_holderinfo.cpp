@@ -11,19 +11,41 @@ namespace emulator {
 
 namespace {
 
-// n elements of the array, the first ones or (fromEnd) the last ones, the newest points of
-// a series; all when n is not a positive number.
-QJsonArray slice(const QJsonArray &array, const QString &n, bool fromEnd = false)
+// The first n elements of the array (series come newest first); all when n is not a positive
+// number.
+QJsonArray slice(const QJsonArray &array, const QString &n)
 {
     bool ok = false;
     const int count = n.toInt(&ok);
     if (!ok || count <= 0 || count >= array.size())
         return array;
     QJsonArray out;
-    const int from = fromEnd ? array.size() - count : 0;
-    for (int i = from; i < from + count; ++i)
+    for (int i = 0; i < count; ++i)
         out.append(array.at(i));
     return out;
+}
+
+// A fund's answers for the request: the first of its "variants" whose industryStandard and
+// reportDate (each when given) equal the request's replaces the entry's allocation and
+// industry companies.
+QJsonObject forRequest(QJsonObject entry, const Request &r)
+{
+    for (const QJsonValue &v : entry.value(QStringLiteral("variants")).toArray()) {
+        const QJsonObject variant = v.toObject();
+        bool matches = true;
+        for (const char *key : {"industryStandard", "reportDate"}) {
+            const QString wanted = variant.value(QLatin1String(key)).toString();
+            if (!wanted.isEmpty() && wanted != r.field(QLatin1String(key)))
+                matches = false;
+        }
+        if (!matches)
+            continue;
+        for (const char *key : {"allocation", "industryCompanies"})
+            if (variant.contains(QLatin1String(key)))
+                entry.insert(QLatin1String(key), variant.value(QLatin1String(key)));
+        break;
+    }
+    return entry;
 }
 
 // The industry-allocation answer of one fund or fund company, its list cut to topNumber.
@@ -66,8 +88,9 @@ void registerHolderInfoRoutes(ServiceEmulator &emu)
     const QString cloud = ServiceEmulator::CloudBase;
     ServiceEmulator *e = &emu;
     auto fund = [e](const Request &r) {
-        return e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("funds")).toObject()
-            .value(r.field(QStringLiteral("securityCode"))).toObject();
+        return forRequest(e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("funds")).toObject()
+                              .value(r.field(QStringLiteral("securityCode"))).toObject(),
+                          r);
     };
     auto fundOrg = [e](const Request &r) {
         return e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("fundOrgs")).toObject()
@@ -99,7 +122,7 @@ void registerHolderInfoRoutes(ServiceEmulator &emu)
         QJsonObject product = products.value(products.contains(code) ? code : QStringLiteral("default")).toObject();
         product.insert(QStringLiteral("NetProductValueInfo"),
                        slice(product.value(QStringLiteral("NetProductValueInfo")).toArray(),
-                             r.field(QStringLiteral("netValueCount")), true));
+                             r.field(QStringLiteral("netValueCount"))));
         product.insert(QStringLiteral("StockOwnerInfo"),
                        slice(product.value(QStringLiteral("StockOwnerInfo")).toArray(), r.field(QStringLiteral("stockCount"))));
         return ok(product);
