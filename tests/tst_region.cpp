@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(m_regions.first()->prefix, QStringLiteral("北京"));
         QCOMPARE(m_regions.first()->province, QStringLiteral("北京"));
         for (const QCOM_RegionItem *item : m_regions) {
-            QVERIFY(item->province != QLatin1String("境外") && item->province != QLatin1String("其它"));
+            QVERIFY(item->province != QStringLiteral("境外") && item->province != QStringLiteral("其它"));
             QVERIFY(!item->province.isEmpty());
         }
         QCOMPARE(m_regions.at(33)->province, QStringLiteral("澳门"));
