@@ -199,17 +199,24 @@ QVector<comHolderIndicatorCompute::Label> comHolderIndicatorCompute::compileLabe
     return labels;
 }
 
-bool comHolderIndicatorCompute::satisfies(const QVector<Condition> &conditions, const QCOM_HolderIndicatorItem &record)
+void comHolderIndicatorCompute::numbersOf(const QCOM_HolderIndicatorItem &record, double *values)
+{
+    values[0] = values[1] = 0;
+    for (int i = 2; i < 17; ++i)
+        values[i] = parseDecimalText(record.fields[i]);
+}
+
+bool comHolderIndicatorCompute::satisfies(const QVector<Condition> &conditions, const double *values, const QString &lastHold)
 {
     for (const Condition &c : conditions) {
         if (c.field < 0)
             return false;
         if (c.yesNo) {
-            if (record.fields[c.field] != c.yesNoCode)
+            if (lastHold != c.yesNoCode)
                 return false;
             continue;
         }
-        const double value = parseDecimalText(record.fields[c.field]);
+        const double value = values[c.field];
         bool holds = false;
         switch (c.compare) {
         case 1: holds = value < c.threshold; break;
@@ -230,7 +237,9 @@ bool comHolderIndicatorCompute::mateLabelConditions(const QList<QCOM_LabelCondit
 {
     const QString code = conditions.isEmpty() ? QString() : conditions.first().labelCode;
     const QVector<Label> labels = compileLabels({code}, conditions);
-    return satisfies(labels.first().conditions, record);
+    double values[17];
+    numbersOf(record, values);
+    return satisfies(labels.first().conditions, values, record.fields[3]);
 }
 
 bool comHolderIndicatorCompute::doCompute()
@@ -279,9 +288,12 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::computeAndStore(bo
     const QStringList labelCodes = sql.getHolderLabels(nullptr);
     const QVector<Label> labels = compileLabels(labelCodes, sql.getHolderLabelConditions(nullptr));
 
+    sql.raiseCacheSize();
     DbTransaction transaction(g_workDb);
     if (!transaction.isActive())
         return Failed;
+    // The prepared inserts are released before the transaction ends, whichever way it ends.
+    struct Release { dbComHolderIndicatorCompute &sql; ~Release() { sql.releaseInserts(); } } release{sql};
     step(this, 3, allHolders ? "3.删除原有所有股东指标数据 开始" : "3.删除原有该股东指标数据 开始");
     if (!(allHolders ? sql.delHolderIndicatorInfo() : sql.delHolderIndicatorInfoForSingle(given)))
         return Failed;
@@ -300,8 +312,10 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::computeAndStore(bo
         if (!sql.insertHolderIndicator(item))
             return false;
         ++holders;
+        double values[17];
+        numbersOf(item, values);
         for (const Label &label : labels) {
-            if (!satisfies(label.conditions, item))
+            if (!satisfies(label.conditions, values, item.fields[3]))
                 continue;
             if (!sql.insertHolderLabelDetail(id, label.code))
                 return false;
@@ -320,6 +334,7 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::computeAndStore(bo
     if (allHolders && holders == 0)
         return NothingToCompute; // rolled back: the stored rows stay
     step(this, 6, allHolders ? "6.将所有股东重新匹配的标签数据插入数据库 开始" : "6.将该股东重新匹配的标签数据插入数据库 开始");
+    sql.releaseInserts();
     if (!transaction.commit())
         return Failed;
     m_holderCount = holders;
@@ -337,9 +352,11 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::rematchStored(bool
     const QStringList labelCodes = sql.getHolderLabels(filter);
     const QVector<Label> labels = compileLabels(labelCodes, sql.getHolderLabelConditions(filter));
 
+    sql.raiseCacheSize();
     DbTransaction transaction(g_workDb);
     if (!transaction.isActive())
         return Failed;
+    struct Release { dbComHolderIndicatorCompute &sql; ~Release() { sql.releaseInserts(); } } release{sql};
     step(this, 3, allLabels ? "3.删除原有所有股东标签数据 开始" : "3.删除原有编辑标签股东数据 开始");
     // Without a list every label is matched again; with one only the listed labels (and an
     // empty list touches nothing).
@@ -350,12 +367,12 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::rematchStored(bool
         return Failed;
     int holders = 0, assignments = 0;
     if (!labels.isEmpty()) {
-        const bool ok = sql.streamStoredIndicators([&](const QCOM_HolderIndicatorItem &item) {
+        const bool ok = sql.streamStoredIndicators([&](const QString &holderId, const double *values, const QString &lastHold) {
             ++holders;
             for (const Label &label : labels) {
-                if (!satisfies(label.conditions, item))
+                if (!satisfies(label.conditions, values, lastHold))
                     continue;
-                if (!sql.insertHolderLabelDetail(item.fields[1], label.code))
+                if (!sql.insertHolderLabelDetail(holderId, label.code))
                     return false;
                 ++assignments;
             }
@@ -364,6 +381,7 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::rematchStored(bool
         if (!ok)
             return Failed;
     }
+    sql.releaseInserts();
     if (!transaction.commit())
         return Failed;
     m_holderCount = holders;

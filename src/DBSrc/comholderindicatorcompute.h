@@ -65,7 +65,9 @@ private:
         QVector<Condition> conditions;
     };
     static QVector<Label> compileLabels(const QStringList &codes, const QList<QCOM_LabelConditionItem> &conditions);
-    static bool satisfies(const QVector<Condition> &conditions, const QCOM_HolderIndicatorItem &record);
+    // values: the record's seventeen positions as numbers; lastHold: its zq_Last_holdYN text.
+    static bool satisfies(const QVector<Condition> &conditions, const double *values, const QString &lastHold);
+    static void numbersOf(const QCOM_HolderIndicatorItem &record, double *values);
 
     Outcome computeAndStore(bool allHolders);
     Outcome rematchStored(bool allLabels);

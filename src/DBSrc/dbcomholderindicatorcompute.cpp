@@ -2,6 +2,7 @@
 
 #include "DBSrc/Common/dbsql.h"
 #include "DBSrc/sqlitereader.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/Logger.h"
 #include "common/RatioText.h"
 #include "common/constants.h"
@@ -79,7 +80,32 @@ bool execForEach(const QString &sql, const QString &stock, const QStringList &va
 
 dbComHolderIndicatorCompute::dbComHolderIndicatorCompute(const QString &stockCode) : m_stock(stockCode) {}
 
-dbComHolderIndicatorCompute::~dbComHolderIndicatorCompute() = default;
+dbComHolderIndicatorCompute::~dbComHolderIndicatorCompute()
+{
+    releaseInserts();
+    restoreCacheSize();
+}
+
+void dbComHolderIndicatorCompute::raiseCacheSize()
+{
+    constexpr qint64 kRunCacheKiB = 256 * 1024;
+    QSqlQuery pragma(g_workDb);
+    if (!m_cacheRaised && pragma.exec(QStringLiteral("PRAGMA cache_size")) && pragma.next()) {
+        m_previousCacheSize = pragma.value(0).toLongLong();
+        pragma.finish();
+        // A positive size counts pages, a negative one KiB.
+        if (m_previousCacheSize >= 0 || -m_previousCacheSize < kRunCacheKiB)
+            m_cacheRaised = pragma.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kRunCacheKiB));
+    }
+}
+
+void dbComHolderIndicatorCompute::restoreCacheSize()
+{
+    if (m_cacheRaised) {
+        QSqlQuery(g_workDb).exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previousCacheSize));
+        m_cacheRaised = false;
+    }
+}
 
 QStringList dbComHolderIndicatorCompute::getImportDates() const
 {
@@ -267,11 +293,12 @@ bool dbComHolderIndicatorCompute::streamStoredIndicators(const IndicatorRow &row
                                        "holderIndicatorDetailTable WHERE stockCode = :stockCode ORDER BY holderId")))
         return false;
     reader.bindText(QStringLiteral(":stockCode"), m_stock);
-    QCOM_HolderIndicatorItem item;
+    double values[17];
     while (reader.next()) {
-        for (int i = 0; i < 17; ++i)
-            item.fields[i] = reader.text(i);
-        if (!row(item))
+        values[0] = values[1] = 0;
+        for (int i = 2; i < 17; ++i)
+            values[i] = reader.isNull(i) ? 0 : reader.real(i);
+        if (!row(reader.text(1), values, reader.text(3)))
             return false;
     }
     return !reader.failed();
@@ -280,10 +307,20 @@ bool dbComHolderIndicatorCompute::streamStoredIndicators(const IndicatorRow &row
 QList<QCOM_HolderIndicatorItem> dbComHolderIndicatorCompute::getHolderIndicatorsForAll() const
 {
     QList<QCOM_HolderIndicatorItem> items;
-    streamStoredIndicators([&items](const QCOM_HolderIndicatorItem &item) {
-        items << item;
-        return true;
-    });
+    QSqlQuery q(g_workDb);
+    if (dbsql::exec(q,
+                    QStringLiteral("SELECT stockCode, holderId, zq_ImportedNpers, zq_Last_holdYN, zq_Appear_Num, zq_Cycle_Num, "
+                                   "zq_DZQ_MostNpers, zq_DZQ_LongestDays, zq_DZQ_GfAvg, zq_DZQ_GfMin, zq_DZQ_GfMax, bd_DZQ_Cs, "
+                                   "bd_DZQ_Fs, bd_DZQ_Avg_Fs, bd_DZQ_Coeff, bd_DZQ_Range, bd_QZQ_Cs FROM "
+                                   "holderIndicatorDetailTable WHERE stockCode = :stockCode ORDER BY holderId"),
+                    stockValues(m_stock))) {
+        while (q.next()) {
+            QCOM_HolderIndicatorItem item;
+            for (int i = 0; i < 17; ++i)
+                item.fields[i] = q.value(i).toString();
+            items << item;
+        }
+    }
     return items;
 }
 
@@ -319,42 +356,59 @@ bool dbComHolderIndicatorCompute::delHolderLabelInfoByLabelCode(const QStringLis
 
 bool dbComHolderIndicatorCompute::prepareInserts()
 {
-    m_insertIndicator.reset(new QSqlQuery(g_workDb));
-    m_insertLabel.reset(new QSqlQuery(g_workDb));
-    const QString indicatorSql = QStringLiteral(
-        "INSERT INTO holderIndicatorDetailTable (stockCode, holderId, zq_ImportedNpers, zq_Last_holdYN, zq_Appear_Num, "
-        "zq_Cycle_Num, zq_DZQ_MostNpers, zq_DZQ_LongestDays, zq_DZQ_GfAvg, zq_DZQ_GfMin, zq_DZQ_GfMax, bd_DZQ_Cs, bd_DZQ_Fs, "
-        "bd_DZQ_Avg_Fs, bd_DZQ_Coeff, bd_DZQ_Range, bd_QZQ_Cs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString labelSql = QStringLiteral("INSERT INTO holderLabelDetailTable (stockCode, holderId, labelCode) VALUES (?, ?, ?)");
-    if (!m_insertIndicator->prepare(indicatorSql)) {
-        dbsql::logFailure(indicatorSql, QStringLiteral("prepare failed"));
-        return false;
-    }
-    if (!m_insertLabel->prepare(labelSql)) {
-        dbsql::logFailure(labelSql, QStringLiteral("prepare failed"));
+    m_insertIndicator.reset(new SqliteStatement);
+    m_insertLabel.reset(new SqliteStatement);
+    QString error;
+    if (!m_insertIndicator->prepare(
+            g_workDb,
+            QStringLiteral("INSERT INTO holderIndicatorDetailTable (stockCode, holderId, zq_ImportedNpers, zq_Last_holdYN, "
+                           "zq_Appear_Num, zq_Cycle_Num, zq_DZQ_MostNpers, zq_DZQ_LongestDays, zq_DZQ_GfAvg, zq_DZQ_GfMin, "
+                           "zq_DZQ_GfMax, bd_DZQ_Cs, bd_DZQ_Fs, bd_DZQ_Avg_Fs, bd_DZQ_Coeff, bd_DZQ_Range, bd_QZQ_Cs) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            &error)
+        || !m_insertLabel->prepare(g_workDb,
+                                   QStringLiteral("INSERT INTO holderLabelDetailTable (stockCode, holderId, labelCode) VALUES (?, ?, ?)"),
+                                   &error)) {
+        dbsql::logFailure(QStringLiteral("prepareInserts"), error);
+        releaseInserts();
         return false;
     }
     return true;
 }
 
+void dbComHolderIndicatorCompute::releaseInserts()
+{
+    m_insertIndicator.reset();
+    m_insertLabel.reset();
+}
+
 bool dbComHolderIndicatorCompute::insertHolderIndicator(const QCOM_HolderIndicatorItem &item)
 {
+    // Every figure is written as its text: the columns' numeric affinity stores them as numbers
+    // (the mean, the mean change, the coefficient and the range as real numbers).
     for (int i = 0; i < 17; ++i) {
-        // The mean, the mean change, the coefficient and the range are stored as numbers.
-        if (i == 8 || i == 13 || i == 14 || i == 15)
-            m_insertIndicator->bindValue(i, parseDecimalText(item.fields[i]));
+        if (i == 1)
+            m_insertIndicator->bindInt64(2, item.fields[1].toLongLong());
         else
-            m_insertIndicator->bindValue(i, item.fields[i]);
+            m_insertIndicator->bindText(i + 1, item.fields[i]);
     }
-    return dbsql::execPrepared(*m_insertIndicator);
+    QString error;
+    if (m_insertIndicator->exec(&error))
+        return true;
+    dbsql::logFailure(m_insertIndicator->sql(), error);
+    return false;
 }
 
 bool dbComHolderIndicatorCompute::insertHolderLabelDetail(const QString &holderId, const QString &labelCode)
 {
-    m_insertLabel->bindValue(0, m_stock);
-    m_insertLabel->bindValue(1, holderId);
-    m_insertLabel->bindValue(2, labelCode);
-    return dbsql::execPrepared(*m_insertLabel);
+    m_insertLabel->bindText(1, m_stock);
+    m_insertLabel->bindInt64(2, holderId.toLongLong());
+    m_insertLabel->bindText(3, labelCode);
+    QString error;
+    if (m_insertLabel->exec(&error))
+        return true;
+    dbsql::logFailure(m_insertLabel->sql(), error);
+    return false;
 }
 
 bool dbComHolderIndicatorCompute::insertHolderIndicatorToDB(const QList<QCOM_HolderIndicatorItem> &items)

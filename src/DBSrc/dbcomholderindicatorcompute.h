@@ -5,6 +5,7 @@
 // holderLabelDetailTable. Every value is bound; lists of ids are run one bound value at a time.
 // The writes run inside the caller's DbTransaction, so one run stores everything or nothing.
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -13,7 +14,7 @@
 #include <memory>
 
 class SqliteReader;
-class QSqlQuery;
+class SqliteStatement;
 
 // One label condition (one holderLabelConditionsTable row); the fifth text is spare.
 struct QCOM_LabelConditionItem
@@ -84,8 +85,9 @@ public:
     using HolderBlock = std::function<bool(qint64 holderId, const QVector<HoldingRow> &rows)>;
     bool streamHoldings(const QString &holderId, const QStringList &dates, const HolderBlock &block) const;
 
-    // The stored indicator rows of the stock, ascending by holder id, one record at a time.
-    using IndicatorRow = std::function<bool(const QCOM_HolderIndicatorItem &item)>;
+    // The stored indicator rows of the stock, ascending by holder id, one record at a time:
+    // the holder id, the seventeen values as numbers and zq_Last_holdYN as text.
+    using IndicatorRow = std::function<bool(const QString &holderId, const double *values, const QString &lastHold)>;
     bool streamStoredIndicators(const IndicatorRow &row) const;
     QList<QCOM_HolderIndicatorItem> getHolderIndicatorsForAll() const;
 
@@ -97,8 +99,10 @@ public:
     // Assignments of the listed labels only; an empty list deletes nothing.
     bool delHolderLabelInfoByLabelCode(const QStringList &labelCodes) const;
 
-    // Prepared once, executed per record.
+    // Prepared once, executed per record; released by releaseInserts (before the transaction
+    // ends) or the destructor.
     bool prepareInserts();
+    void releaseInserts();
     bool insertHolderIndicator(const QCOM_HolderIndicatorItem &item);
     bool insertHolderLabelDetail(const QString &holderId, const QString &labelCode);
     bool insertHolderIndicatorToDB(const QList<QCOM_HolderIndicatorItem> &items);
@@ -106,10 +110,17 @@ public:
 
     ~dbComHolderIndicatorCompute();
 
+    // A page cache large enough for the label and indicator indexes while a run writes
+    // hundreds of thousands of rows; memory only, the previous size comes back with restore.
+    void raiseCacheSize();
+    void restoreCacheSize();
+
 private:
     QString m_stock;
-    std::unique_ptr<QSqlQuery> m_insertIndicator;
-    std::unique_ptr<QSqlQuery> m_insertLabel;
+    std::unique_ptr<SqliteStatement> m_insertIndicator;
+    std::unique_ptr<SqliteStatement> m_insertLabel;
+    qint64 m_previousCacheSize = 0;
+    bool m_cacheRaised = false;
 };
 
 // The indicator codes of label conditions: the column position in holderIndicatorDetailTable
@@ -131,3 +142,4 @@ enum COM_HolderIndicators {
     bd_DZQ_Range,
     bd_QZQ_Cs
 };
+Q_DECLARE_METATYPE(COM_HolderIndicators)
