@@ -170,6 +170,14 @@ private slots:
         QCOMPARE(m_prompts->codes(), QStringList{"I0071"});
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(flag("HolderLabel/MateFlgForA"), 1);
+        // Registers listed, but no holding of the stock left to analyse: the same answer, and
+        // nothing stored or cleared.
+        QVERIFY(addRegister(QStringLiteral("2024-03-31"), QStringLiteral("t1")));
+        m_prompts->clear();
+        dialog.on_pBtnOk_clicked();
+        QCOMPARE(m_prompts->codes(), QStringList{"I0071"});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(flag("HolderLabel/MateFlgForA"), 1);
     }
 
     void startRun_data()
