@@ -1,11 +1,23 @@
 #include "dblabeldefine.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbtransaction.h"
+#include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace {
+
+int countOf(const QString &sql, const QVariantMap &values = QVariantMap())
+{
+    const QStringList v = dbsql::textColumn(g_workDb, sql, values);
+    return v.isEmpty() ? 0 : v.first().toInt();
+}
+
+} // namespace
 
 QList<QCOM_HolderLabelItem *> dbLabelDefine::selectAllLabelInfoList()
 {
@@ -24,4 +36,109 @@ QList<QCOM_HolderLabelItem *> dbLabelDefine::selectAllLabelInfoList()
     }
     LOG_END("Return:%d", int(rows.size()));
     return rows;
+}
+
+int dbLabelDefine::getAnalyzeFileCount()
+{
+    return countOf(QStringLiteral("SELECT COUNT(*) FROM analyzeFileTable WHERE stockCode = :stockCode"),
+                   {{QStringLiteral(":stockCode"), g_appConfig->currentStockCode}});
+}
+
+int dbLabelDefine::getLabelCount() { return countOf(QStringLiteral("SELECT COUNT(labelCode) FROM holderLabelMT")); }
+
+QList<QCOM_CommonCodeItem *> dbLabelDefine::getProjectList(const QString &classifyCode)
+{
+    QList<QCOM_CommonCodeItem *> rows;
+    QSqlQuery q(g_workDb);
+    if (dbsql::exec(q, QStringLiteral("SELECT projectCode, projectName FROM commonCodeTable WHERE classifyCode = :classifyCode"),
+                    {{QStringLiteral(":classifyCode"), classifyCode}})) {
+        while (q.next()) {
+            auto *item = new QCOM_CommonCodeItem;
+            item->projectCode = q.value(0).toString();
+            item->projectName = q.value(1).toString();
+            rows << item;
+        }
+    }
+    return rows;
+}
+
+int dbLabelDefine::getSameLabelNameCount(const QString &labelName, const QString &labelCode)
+{
+    return countOf(QStringLiteral("SELECT COUNT(labelCode) FROM holderLabelMT WHERE labelName = :labelName AND labelCode != :labelCode"),
+                   {{QStringLiteral(":labelName"), labelName},
+                    // A label never saved has no code: every other label counts (never bound as NULL).
+                    {QStringLiteral(":labelCode"), labelCode.isNull() ? QStringLiteral("") : labelCode}});
+}
+
+QList<QCOM_LabelConditionItem *> dbLabelDefine::selectLabelIndicatorInfoList(const QString &labelCode)
+{
+    QList<QCOM_LabelConditionItem *> rows;
+    QSqlQuery q(g_workDb);
+    if (dbsql::exec(q, QStringLiteral("SELECT labelCode, indicatorCode, compareCode, conditionData FROM holderLabelConditionsTable "
+                                      "WHERE labelCode = :labelCode ORDER BY indicatorCode ASC, compareCode DESC"),
+                    {{QStringLiteral(":labelCode"), labelCode}})) {
+        while (q.next()) {
+            auto *item = new QCOM_LabelConditionItem;
+            item->labelCode = q.value(0).toString();
+            item->indicatorCode = q.value(1).toString();
+            item->compareCode = q.value(2).toString();
+            if (!q.value(3).isNull())
+                item->conditionData = QString::number(q.value(3).toDouble(), 'f', 2).remove(QStringLiteral(".00"));
+            rows << item;
+        }
+    }
+    return rows;
+}
+
+bool dbLabelDefine::saveLabelIndicatorInfos(const QString &labelCode, const QString &labelName, const QString &labelFixFlg,
+                                            const QList<QCOM_LabelConditionItem *> &conditions)
+{
+    LOG_START("Param:%s,%d", labelCode.toUtf8().constData(), int(conditions.size()));
+    DbTransaction transaction(g_workDb);
+    if (!transaction.isActive())
+        return false;
+    if (!dbsql::exec(g_workDb, QStringLiteral("DELETE FROM holderLabelConditionsTable WHERE labelCode = :labelCode"),
+                     {{QStringLiteral(":labelCode"), labelCode}}))
+        return false;
+    QSqlQuery insert(g_workDb);
+    const QString sql = QStringLiteral("INSERT INTO holderLabelConditionsTable (labelCode, indicatorCode, compareCode, conditionData) "
+                                       "VALUES (:labelCode, :indicatorCode, :compareCode, :conditionData)");
+    if (!insert.prepare(sql)) {
+        dbsql::logFailure(sql, QStringLiteral("prepare failed"));
+        return false;
+    }
+    for (const QCOM_LabelConditionItem *c : conditions) {
+        insert.bindValue(QStringLiteral(":labelCode"), c->labelCode);
+        insert.bindValue(QStringLiteral(":indicatorCode"), c->indicatorCode);
+        insert.bindValue(QStringLiteral(":compareCode"), c->compareCode);
+        insert.bindValue(QStringLiteral(":conditionData"),
+                         c->conditionData.isEmpty() ? QVariant(QVariant::String) : QVariant(c->conditionData));
+        if (!dbsql::execPrepared(insert))
+            return false;
+    }
+    if (!dbsql::exec(g_workDb,
+                     QStringLiteral("INSERT OR REPLACE INTO holderLabelMT (labelCode, labelName, labelFixFlg) VALUES "
+                                    "(:labelCode, :labelName, :labelFixFlg)"),
+                     {{QStringLiteral(":labelCode"), labelCode},
+                      {QStringLiteral(":labelName"), labelName},
+                      {QStringLiteral(":labelFixFlg"), labelFixFlg}}))
+        return false;
+    const bool ok = transaction.commit();
+    LOG_END("Return:%s", ok ? "true" : "false");
+    return ok;
+}
+
+bool dbLabelDefine::deleteLabelInfo(const QString &labelCode)
+{
+    LOG_START("Param:%s", labelCode.toUtf8().constData());
+    DbTransaction transaction(g_workDb);
+    if (!transaction.isActive())
+        return false;
+    for (const char *table : {"holderLabelMT", "holderLabelConditionsTable", "holderLabelDetailTable"})
+        if (!dbsql::exec(g_workDb, QStringLiteral("DELETE FROM %1 WHERE labelCode = :labelCode").arg(QLatin1String(table)),
+                         {{QStringLiteral(":labelCode"), labelCode}}))
+            return false;
+    const bool ok = transaction.commit();
+    LOG_END("Return:%s", ok ? "true" : "false");
+    return ok;
 }

@@ -202,7 +202,7 @@ void MainWindow::showMateHolderLabelPopForm()
         return;
     }
     connect(dialog, SIGNAL(showLabelDefineSignal(QWidget *)), this, SLOT(callLabelDefineFromPopFormSlot(QWidget *)));
-    const int result = dialog->exec();
+    const int result = runDialog(*dialog);
     if (!dialog->testAttribute(Qt::WA_DeleteOnClose))
         dialog->deleteLater();
     if (result != QDialog::Accepted) {
@@ -248,7 +248,7 @@ void MainWindow::labelDefine(int source, QWidget *parent)
     }
     connect(dialog, SIGNAL(saveLabelSignal()), this, SLOT(saveLabelSlot()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->exec();
+    runDialog(*dialog);
     LOG_END("%s", "");
 }
 

@@ -11,6 +11,9 @@
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/datamanage/iodatabaseformlo.h"
 #include "forms/overview/newholderinfoformlo.h"
+#include "forms/labels/labeldefinepopform.h"
+#include "forms/labels/mateholderlabelpopform.h"
+#include "DBSrc/comholderindicatorcompute.h"
 #include "framer/tabhost.h"
 #include "forms/search/holdersearchformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
@@ -62,4 +65,13 @@ void registerBuiltInPages()
     PageRegistry::registerPage(QStringLiteral("holderSearchFormLO"), [](const PageContext &context) -> QWidget * {
         return new holderSearchFormLO(context.tabWidget);
     });
+    // The behaviour analysis and, through the same-holder dialogs' seam, the recomputation of
+    // the holders a link or unlink touched.
+    PageRegistry::registerDialog(QStringLiteral("mateHolderLabelPopForm"), [](QWidget *parent, int) -> QDialog * {
+        return new mateHolderLabelPopForm(0, nullptr, parent);
+    });
+    PageRegistry::registerDialog(QStringLiteral("labelDefinePopForm"), [](QWidget *parent, int source) -> QDialog * {
+        return new labelDefinePopForm(source, parent);
+    });
+    installHolderIndicatorRecomputeHook();
 }

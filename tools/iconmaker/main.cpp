@@ -372,6 +372,59 @@ void drawSearchImages()
     });
 }
 
+// The behaviour analysis and the label editor: the settings gear, the restore arrow, the
+// plus of a new label, the delete of a user label and the circled delete, add and remove of
+// the condition rows.
+void drawLabelImages()
+{
+    const QColor grey(150, 156, 164);
+    save(QStringLiteral("images/setting.png"), 16, 16, [](QPainter &p) {
+        p.setPen(linePen(kBlue, 1.4));
+        for (int i = 0; i < 8; ++i) {
+            const qreal a = i * M_PI / 4;
+            p.drawLine(QPointF(8 + 4.6 * std::cos(a), 8 + 4.6 * std::sin(a)), QPointF(8 + 6.6 * std::cos(a), 8 + 6.6 * std::sin(a)));
+        }
+        p.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+        p.drawEllipse(QRectF(6.2, 6.2, 3.6, 3.6));
+    });
+    save(QStringLiteral("images/recovery.png"), 16, 16, [](QPainter &p) {
+        p.setPen(linePen(kBlue, 1.5));
+        p.drawArc(QRectF(2.5, 2.5, 11, 11), 100 * 16, 290 * 16);
+        p.drawPolyline(QPolygonF({QPointF(3, 2), QPointF(6.5, 3.2), QPointF(4.8, 6.5)}));
+    });
+    save(QStringLiteral("images/plus.png"), 16, 16, [](QPainter &p) {
+        p.setPen(linePen(kBlue, 1.8));
+        p.drawLine(QPointF(8, 3), QPointF(8, 13));
+        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+    });
+    save(QStringLiteral("images/delete.png"), 16, 16, [grey](QPainter &p) {
+        // a bin
+        p.setPen(linePen(grey, 1.3));
+        p.drawLine(QPointF(2.5, 4), QPointF(13.5, 4));
+        p.drawLine(QPointF(6, 4), QPointF(6.5, 2.5));
+        p.drawLine(QPointF(10, 4), QPointF(9.5, 2.5));
+        p.drawPolyline(QPolygonF({QPointF(4, 4), QPointF(5, 14), QPointF(11, 14), QPointF(12, 4)}));
+        p.drawLine(QPointF(8, 6.5), QPointF(8, 11.5));
+    });
+    auto circled = [](const QString &name, const QColor &c, bool horizontal, bool vertical, bool cross) {
+        save(QStringLiteral("images/") + name, 16, 16, [=](QPainter &p) {
+            p.setPen(linePen(c, 1.3));
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+            if (horizontal)
+                p.drawLine(QPointF(5, 8), QPointF(11, 8));
+            if (vertical)
+                p.drawLine(QPointF(8, 5), QPointF(8, 11));
+            if (cross) {
+                p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+                p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+            }
+        });
+    };
+    circled(QStringLiteral("close-circle.png"), grey, false, false, true);
+    circled(QStringLiteral("plus-circle.png"), kBlue, true, true, false);
+    circled(QStringLiteral("minus-circle.png"), kBlue, true, false, false);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -386,5 +439,6 @@ int main(int argc, char **argv)
     drawTitleBar();
     drawPageImages();
     drawSearchImages();
+    drawLabelImages();
     return 0;
 }

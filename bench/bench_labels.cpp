@@ -1,0 +1,170 @@
+// The holder behaviour analysis on a generated company database: 40 register dates of 200,000
+// holders (set-based SQL, no import) where holders enter and leave, some hold only through
+// credit accounts and bonus-share events fall in some windows, with 20 labels of one to three
+// conditions each. Times the full analysis (mode 0) and the re-matching of one label (mode 3),
+// and the engine's memory: peak RSS of the runs minus the RSS before them.
+// Usage: bench_labels [holders] [dates]
+#include "fixtures/benchcompany.h"
+#include "fixtures/companydb.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/comholderindicatorcompute.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts a new peak: the kernel sets the high-water mark back to the current RSS.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+QString scalar(const QString &sql)
+{
+    QSqlQuery q(g_workDb);
+    return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testutil::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    Logger::instance()->setLevel(LOG_WARN);
+    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
+
+    QTemporaryDir dir;
+    QString error;
+    // LUMO_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
+    // (its labels and results are set back first).
+    const QString keep = qEnvironmentVariable("LUMO_BENCH_DB");
+    const bool reuse = !keep.isEmpty() && QFile::exists(keep);
+    fixtures::setLoginState();
+    g_appConfig->currentStockCode = QStringLiteral("000001");
+    if (reuse) {
+        if (!fixtures::openConnections(dir.path(), keep)) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(keep));
+            return 1;
+        }
+        fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelMT"));
+        fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelConditionsTable"));
+        fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelDetailTable"));
+        fixtures::benchExec(QStringLiteral("DELETE FROM holderIndicatorDetailTable"));
+    } else {
+        const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
+        if (dbPath.isEmpty()) {
+            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+            return 1;
+        }
+        fixtures::BenchCompanyOptions options;
+        options.holders = holders;
+        options.dates = dates;
+        options.contacts = false;
+        options.fullTotals = false;
+        options.groupMembers = 0;
+        options.creditRowsPerDate = 2000;
+        options.creditOnlyHolders = 2000;
+        options.twoIdentityHolders = 1000;
+        options.bonusEvents = 8;
+        QElapsedTimer generation;
+        generation.start();
+        if (!fixtures::generateBenchCompany(options, &error)) {
+            std::fprintf(stderr, "cannot generate: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("generated %d holders x %d dates in %.1f s\n", holders, dates, generation.elapsed() / 1000.0);
+        if (!keep.isEmpty()) {
+            fixtures::closeCompanyDatabase();
+            QFile::copy(dbPath, keep);
+            if (!fixtures::openConnections(dir.path(), keep))
+                return 1;
+        }
+    }
+    // 20 labels with one to three conditions each (more than the editor allows, for headroom).
+    QStringList values;
+    QStringList conditions;
+    for (int l = 1; l <= 20; ++l) {
+        const QString code = QStringLiteral("B%1").arg(l, 2, 10, QLatin1Char('0'));
+        values << QStringLiteral("('%1', '标签%2', 0)").arg(code).arg(l);
+        const int indicator = 2 + l % 13;
+        conditions << QStringLiteral("('%1', %2, '4', %3)").arg(code).arg(indicator).arg(l % 5);
+        if (l % 3 != 0)
+            conditions << QStringLiteral("('%1', 1, '1', NULL)").arg(code);
+        if (l % 4 == 0)
+            conditions << QStringLiteral("('%1', %2, '2', %3)").arg(code).arg(2 + (l + 5) % 13).arg(1000 * l);
+    }
+    if (!fixtures::benchExec(QStringLiteral("INSERT INTO holderLabelMT (labelCode, labelName, labelFixFlg) VALUES ") + values.join(QLatin1Char(',')), &error)
+        || !fixtures::benchExec(QStringLiteral("INSERT INTO holderLabelConditionsTable (labelCode, indicatorCode, compareCode, conditionData) VALUES ")
+                                    + conditions.join(QLatin1Char(',')),
+                                &error)) {
+        std::fprintf(stderr, "cannot seed labels: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s holding rows, %s credit rows, %s events\n",
+                qPrintable(scalar(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable"))),
+                qPrintable(scalar(QStringLiteral("SELECT COUNT(*) FROM creditDetailTable"))),
+                qPrintable(scalar(QStringLiteral("SELECT COUNT(*) FROM sharesChangeTable"))));
+    std::fflush(stdout);
+    {
+        // The ordered read alone, for comparison with the whole run.
+        QElapsedTimer read;
+        read.start();
+        dbComHolderIndicatorCompute sql(g_appConfig->currentStockCode);
+        qint64 rows = 0;
+        sql.streamHoldings(QString(), sql.getImportDates(), [&rows](qint64, const QVector<HoldingRow> &block) {
+            rows += block.size();
+            return true;
+        });
+        std::printf("ordered read of %lld holding rows: %.2f s\n", rows, read.elapsed() / 1000.0);
+    }
+    const double rssBefore = statusMb("VmRSS:");
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    comHolderIndicatorCompute all(0, nullptr, nullptr);
+    QObject::connect(&all, &comHolderIndicatorCompute::valueChanged, [&t](int step) {
+        std::printf("  mode 0 step %d at %.2f s\n", step, t.elapsed() / 1000.0);
+        std::fflush(stdout);
+    });
+    const bool stored0 = all.doCompute();
+    const double mode0 = t.elapsed() / 1000.0;
+    std::printf("mode 0: %s, %d holders, %d label assignments, %.2f s\n", stored0 ? "stored" : "NOT STORED", all.holderCount(),
+                all.labelAssignmentCount(), mode0);
+
+    QStringList codes{QStringLiteral("B07")};
+    t.restart();
+    comHolderIndicatorCompute one(3, nullptr, &codes);
+    const bool stored3 = one.doCompute();
+    const double mode3 = t.elapsed() / 1000.0;
+    std::printf("mode 3: %s, %d holders matched, %d assignments of B07, %.2f s\n", stored3 ? "stored" : "NOT STORED",
+                one.holderCount(), one.labelAssignmentCount(), mode3);
+    const double peak = statusMb("VmHWM:") - rssBefore;
+    std::printf("mode0_s=%.2f mode3_s=%.2f peak_mb=%.0f holders=%d\n", mode0, mode3, peak, all.holderCount());
+    return stored0 && stored3 ? 0 : 1;
+}
