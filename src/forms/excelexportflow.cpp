@@ -35,6 +35,12 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
 
 void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer)
 {
+    finish(parent, path, saved, QStringLiteral("I0016"), QString(), offer);
+}
+
+void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
+            OpenOffer offer)
+{
     if (!saved) {
         // A workbook that could not be written is reported, never announced as exported.
         showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("导出"), QString(), parent);
@@ -42,7 +48,8 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer)
     }
     PromptRequest request;
     request.icon = offer == OpenOffer::OpenByDefault ? PromptIcon::Information : PromptIcon::Question;
-    request.code = QStringLiteral("I0016");
+    request.code = code;
+    request.arg1 = arg1;
     request.withCancel = true;
     request.okText = QStringLiteral("打开文件");
     request.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);

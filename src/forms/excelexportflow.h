@@ -19,5 +19,8 @@ enum class OpenOffer { OpenByDefault, KeepClosedByDefault };
 
 // After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "I0038" ("导出失败").
 void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = OpenOffer::OpenByDefault);
+// The same with the page's own closing message (code and its first argument) in place of "I0016".
+void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
+            OpenOffer offer = OpenOffer::OpenByDefault);
 
 } // namespace excelexportflow
