@@ -19,6 +19,7 @@
 #include "serviceemulator.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -195,6 +196,19 @@ private slots:
         for (int r = 0; r < 5; ++r)
             QCOMPARE(table->item(r, 5)->data(Qt::DisplayRole).toInt(), r + 1);
         QCOMPARE(emu->requestsTo(cloud("/analyze/getFundOrgHoldIndustryCompanyList")).size(), 1);
+        // The hint of the attention degree.
+        auto *info = page.findChild<QPushButton *>("pBtnAttention");
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), QPoint(400, 400));
+        QApplication::sendEvent(info, &help);
+        QWidget *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("LumoToolTip") && w->isVisible())
+                tip = w;
+        QVERIFY(tip);
+        QCOMPARE(tip->findChild<QLabel *>("lblToolTipTitle")->text(), QStringLiteral("温馨提示"));
+        QCOMPARE(tip->findChildren<QLabel *>("lblToolTipLine").size(), 5);
+        QCOMPARE(tip->geometry().bottomRight() + QPoint(1, 1), QPoint(400, 400));
+        tip->close();
         // A later report date: the hint counts the days to the newest register.
         QSignalSpy conditions(&page, &orgHolderInfoFormLO_fundOrgIndustryTop::sendSearchConditionChangedSignal);
         page.findChild<QComboBox *>("cmbBoxReportDate")->setCurrentIndex(1);

@@ -111,9 +111,6 @@ private slots:
         QVERIFY(tab);
         QVERIFY(tab->isFundOrgLayout());
         QCOMPARE(tabs->tabText(tabs->indexOf(tab)), QStringLiteral("【示范基金管理有限公司】 机构信息"));
-        const int requests = emu->requests().size();
-        QCOMPARE(openOrgInfoTab(tabs, link), tab); // reused: no second tab, no new requests
-        QCOMPARE(tabs->count(), 1);
 
         auto *base = tab->findChild<orgHolderInfoFormLO_fundOrgBaseInfo *>();
         auto *relation = tab->findChild<orgHolderInfoFormLO_relation *>();
@@ -121,6 +118,10 @@ private slots:
         auto *allocation = tab->findChild<orgHolderInfoFormLO_fundOrgIndustryAllocation *>();
         QVERIFY(base && relation && top && allocation);
         QVERIFY(waitFor([&] { return !base->isWaiting() && !relation->isWaiting() && !top->isWaiting() && !allocation->isWaiting(); }, 10000));
+        const int requests = emu->requests().size();
+        QCOMPARE(openOrgInfoTab(tabs, link), tab); // reused: no second tab, no new requests
+        QCOMPARE(tabs->count(), 1);
+        QTest::qWait(100);
         QCOMPARE(emu->requests().size(), requests);
 
         // Card and header texts.
@@ -186,6 +187,16 @@ private slots:
         QCOMPARE(attentionBack["types"].toArray().at(0).toString(), QStringLiteral("line"));
         QVERIFY(attentionBack["lengths"].toArray().at(0).toInt() >= 1);
         QVERIFY(attentionJson.contains(QStringLiteral("重视程度情况")));
+
+        // The allocation follows the search conditions of the top holdings.
+        top->findChild<QComboBox *>("cmbBoxIndustrialStandard")->setCurrentIndex(1);
+        top->findChild<QComboBox *>("cmbBoxReportDate")->setCurrentIndex(1);
+        QCOMPARE(allocation->industryStandard(), QStringLiteral("4"));
+        QCOMPARE(allocation->reportDate(), getHalfYearDateList(5).at(1));
+        QVERIFY(waitFor([&] { return !allocation->isWaiting() && !top->isWaiting(); }, 10000));
+        const auto asked = emu->requestsTo(emulator::ServiceEmulator::CloudBase + "/analyze/getFundOrgHoldIndustryAllocationInfo");
+        QCOMPARE(asked.last().field("industryStandard"), QStringLiteral("4"));
+        QCOMPARE(asked.last().field("reportDate"), getHalfYearDateList(5).at(1));
     }
 
     void otherInstitutionTab()

@@ -23,8 +23,8 @@
 namespace {
 
 const QString kComboStyle =
-    QStringLiteral("QComboBox{color:rgb(85,85,85);border:none;padding-left:5px;font-size:14px;font-family:'") + FONT_FAMILY
-    + QStringLiteral("';background:transparent;}QComboBox::drop-down{border:none;padding-right:4px;}"
+    QStringLiteral("QComboBox{color:rgb(85,85,85);border:none;padding-left:2px;font-size:14px;font-family:'") + FONT_FAMILY
+    + QStringLiteral("';background:transparent;}QComboBox::drop-down{border:none;width:14px;}"
                      "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIcon.png);}"
                      "QComboBox QAbstractItemView{selection-color:rgb(16,142,233);selection-background-color:rgb(236,246,253);"
                      "outline:0px;border:1px solid rgb(215,215,215);}QComboBox QAbstractItemView::item{min-height:28px;}")

@@ -111,7 +111,7 @@ orgHolderInfoFormLO::orgHolderInfoFormLO(const QString &code, const QString &nam
         section(otherOrgScrollAreaWidgetContents, "widgetOtherOrgHoldSharesDetail", oc, QSizePolicy::Expanding);
     oc->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    if (category == QLatin1String("基金")) {
+    if (category == QStringLiteral("基金")) {
         initFundOrgUI();
         loadFundOrgForm();
     } else {

@@ -91,7 +91,8 @@ inline void setUpList(QTableWidget *t, const QStringList &headers, bool clickabl
     t->horizontalHeader()->setStretchLastSection(true);
     t->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
     t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
-    t->setStyleSheet(QSS_TABLE_WIDGET);
+    // The selected row keeps the grey text on its light background.
+    t->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
 }
 
 // A cell holding a number as data (sorting is numeric), aligned as given.
