@@ -313,7 +313,7 @@ private slots:
         const Client clients[] = {
             {"fund base", "/analyze/getFundBaseInfo", "示范成长混合型证券投资基金|48.6|25.38|", "|||", "示范成长混合型证券投资基金|48.6|25.38|"},
             {"fund-company base", "/analyze/getFundOrgBaseInfo",
-             "示范基金管理有限公司|12000万元|46|118|股票型:32,混合型:51,债券型:28,货币型:7", "||||", "||||"},
+             "示范基金管理有限公司|12000|46|118|股票型:32,混合型:51,债券型:28,货币型:7", "||||", "||||"},
             {"fund allocation", "/analyze/getFundHoldIndustryAllLocationInfo",
              "110011|2|2026-03-31|2|计算机|12|-2|电子:18.42:89520.3,医药生物:15.1:73386.12,计算机:12.75:61965.5",
              "110011|2|2026-03-31||||0|",
@@ -323,7 +323,10 @@ private slots:
             {"fund companies", "/analyze/getFundHoldIndustryCompanyList",
              kFundCompanies, "|||", kFundCompanies, "|--||"},
             {"fund-company companies", "/analyze/getFundOrgHoldIndustryCompanyList",
-             "计算机|重点关注|600999:105230.50:185000.25:2:0|600999:105230.50:185000.25:2:0", "|||", "|||"},
+             "计算机|重点关注|600570:186420.75:652000.50:0:0,600999:105230.50:185000.25:2:0,002230:98012.30:402300.00:-1:2,"
+             "600588:75500.00:150000.80:1:-2,300033:60210.45:98000.00:-2:0|600570:186420.75:652000.50:0:0,"
+             "002230:98012.30:402300.00:-1:2,600999:105230.50:185000.25:2:0,600588:75500.00:150000.80:1:-2,"
+             "300033:60210.45:98000.00:-2:0", "|||", "|||"},
             {"product 1", "/analyze/getProductInfo", "远航稳健1号|资管计划|远航资产管理有限公司|856000000", "|||",
              "远航稳健1号|资管计划|远航资产管理有限公司|856000000"},
             // The newest points: the series comes newest first.
@@ -373,7 +376,7 @@ private slots:
             << "示范基金管理有限公司||46|118|股票型:32,混合型:51,债券型:28,货币型:7";
         QTest::newRow("fund-company count as text")
             << "fund-company base" << "fundOrgs/80043374/base/managerCount" << QByteArray("\"46\"")
-            << "示范基金管理有限公司|12000万元|0|118|股票型:32,混合型:51,债券型:28,货币型:7";
+            << "示范基金管理有限公司|12000|0|118|股票型:32,混合型:51,债券型:28,货币型:7";
         QTest::newRow("fund-company rank change as a number")
             << "fund-company allocation" << "fundOrgs/80043374/allocation/industryRankDiff" << QByteArray("-2")
             << "|计算机|0|电子:16.20:1520036.50,医药生物:13.46:1263380.00";
@@ -385,7 +388,7 @@ private slots:
             << "110011|2|2026-03-31|2|计算机|12|-2|";
         QTest::newRow("fund-company type list of non-objects")
             << "fund-company base" << "fundOrgs/80043374/base/fundTypeInfoList" << QByteArray("[7,null]")
-            << "示范基金管理有限公司|12000万元|46|118|:0,:0";
+            << "示范基金管理有限公司|12000|46|118|:0,:0";
     }
     void valueTypes()
     {

@@ -297,3 +297,55 @@ struct QCOM_RangeDataItem
     QString organizationAccountCount; // as stored
     QString naturalPersonAccountCount;
 };
+
+// Registration data of an institution that is not a fund company.
+struct QCOM_OrganizationInfoItem
+{
+    QString companyname;
+    QString paramchname;   // company category
+    QString founddate;
+    QString regcapital;    // 10 000 yuan, two decimals ("0.00" when the reply has no number)
+    QString legrepresent;
+    QString gmanager;
+    QString email;
+    QString phone;
+    QString regaddress;
+    QString officeaddress;
+    QString compprofile;
+};
+
+// One holding of an institution in a listed company.
+struct QCOM_HOLDPOSITIONINFO
+{
+    QString SECURITYNAME;
+    QString VPOSITION;   // market value, 10 000 yuan, as received
+    QString SHAREHDNAME;
+    QString NOTICEDATE;
+};
+
+// One company held by a fund (or by the funds of a fund company) in a report period.
+struct QCOM_FundOrgShareholdingInfoItem
+{
+    QString companyName;
+    QString industryTypeName;
+    QString shareholdNumber;      // shares
+    QString shareholdMarketValue; // 10 000 yuan
+    QString positionRatio;        // per cent of the net value
+};
+
+// The holding of the company's shares at one date, as the service reports it, and the
+// company register's own figure (locHolding, filled by the receiver).
+struct QCOM_FundInfoItem
+{
+    QString date;
+    QString fundShares;
+    QString sharehdNum;
+    QString locHolding;
+};
+
+// One distribution scheme of the company.
+struct QCOM_AssignSchemeItem
+{
+    QString exdividendDate;
+    QString assignDescription;
+};

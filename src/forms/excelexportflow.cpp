@@ -36,6 +36,12 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
 void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer, const QString &doneCode,
             const QString &doneArg)
 {
+    finish(parent, path, saved, doneCode, doneArg, offer);
+}
+
+void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
+            OpenOffer offer)
+{
     if (!saved) {
         // A workbook that could not be written is reported, never announced as exported.
         showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("导出"), QString(), parent);
@@ -43,8 +49,8 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer, c
     }
     PromptRequest request;
     request.icon = offer == OpenOffer::OpenByDefault ? PromptIcon::Information : PromptIcon::Question;
-    request.code = doneCode;
-    request.arg1 = doneArg;
+    request.code = code;
+    request.arg1 = arg1;
     request.withCancel = true;
     request.okText = QStringLiteral("打开文件");
     request.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);

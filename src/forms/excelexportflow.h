@@ -22,5 +22,8 @@ enum class OpenOffer { OpenByDefault, KeepClosedByDefault };
 // ("I0068" with "导出产品基本信息": "导出产品基本信息完成。").
 void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = OpenOffer::OpenByDefault,
             const QString &doneCode = QStringLiteral("I0016"), const QString &doneArg = QString());
+// The same with the closing message's code and first argument before the offer.
+void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
+            OpenOffer offer = OpenOffer::OpenByDefault);
 
 } // namespace excelexportflow

@@ -420,6 +420,7 @@ void ServiceEmulator::registerDefaultRoutes()
     registerMarketRoutes(*this);
     registerRelationRoutes(*this);
     registerHolderInfoRoutes(*this);
+    registerOrgInfoRoutes(*this);
 }
 
 } // namespace emulator

@@ -151,5 +151,6 @@ void registerLoginRoutes(ServiceEmulator &emu);
 void registerMarketRoutes(ServiceEmulator &emu);
 void registerRelationRoutes(ServiceEmulator &emu);
 void registerHolderInfoRoutes(ServiceEmulator &emu);
+void registerOrgInfoRoutes(ServiceEmulator &emu);
 
 } // namespace emulator

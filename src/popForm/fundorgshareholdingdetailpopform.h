@@ -1,0 +1,66 @@
+#pragma once
+// Every company held in one report period by one fund (mode 1) or by all funds of one fund
+// company (mode 2): paged into the table as the user scrolls (40 rows, then 15 more), and
+// exported whole, in reply order, to a workbook.
+#include "popForm/draggablepopup.h"
+
+#include "common/CommonItems.h"
+
+#include <QList>
+#include <QString>
+
+class COMTableWidget;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QToolButton;
+class WaitingSpinnerWidget;
+
+class fundOrgShareHoldingDetailPopForm : public DraggablePopup
+{
+    Q_OBJECT
+public:
+    fundOrgShareHoldingDetailPopForm(const QString &code, const QString &name, const QString &industryStandard,
+                                     const QString &reportDate, int mode, QWidget *parent = nullptr);
+    ~fundOrgShareHoldingDetailPopForm() override;
+    bool isWaiting() const;
+    int totalCount() const { return m_list.size(); }
+    bool allShown() const { return m_allShown; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void fundOrgHoldAllCompanySlot(QList<QCOM_FundOrgShareholdingInfoItem *> list);
+    void replyTimeoutSlot();
+    void onReachedBottom();
+    void on_tBtnClose_clicked();
+    void on_tBtnExportShareholdingDetail_clicked();
+
+private:
+    void initUI();
+    void showShareholdingDetail();
+    void fillRows(int from, int to);
+    void showCountInfo();
+    void exportExcelShareholdingDetail();
+
+    QString m_code;
+    QString m_name;
+    QString m_industryStandard;
+    QString m_reportDate;
+    int m_mode = 0;
+    WaitingSpinnerWidget *m_spinner = nullptr;
+    QTimer *m_timer = nullptr;
+    QObject *m_client = nullptr;
+    QList<QCOM_FundOrgShareholdingInfoItem *> m_list;
+    int m_shown = 0;
+    bool m_allShown = false;
+
+    QWidget *widget = nullptr;
+    QLabel *lblTitle = nullptr;
+    QToolButton *tBtnClose = nullptr;
+    COMTableWidget *twDetail = nullptr;
+    QLabel *lblShowCountInfo = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QToolButton *tBtnExportShareholdingDetail = nullptr;
+};

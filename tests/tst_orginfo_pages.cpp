@@ -1,0 +1,381 @@
+// The list and card sections of the institution tab and the report-period holding dialog,
+// against the local emulator: paging, sorting, the own row, the attention degree, replies
+// that come late or answer an older request, and the workbooks of the two exports.
+#include "fixtures/companydb.h"
+#include "fixtures/orginfofixtures.h"
+#include "testutil/testutil.h"
+
+#include "app/dialogrunner.h"
+#include "common/AppConfig.h"
+#include "common/OrgInfoCharts.h"
+#include "common/Prompt.h"
+#include "forms/orginfo/orgholderinfoformlo_fundorgbaseinfo.h"
+#include "forms/orginfo/orgholderinfoformlo_fundorgindustrytop.h"
+#include "forms/orginfo/orgholderinfoformlo_otherorgbaseinfo.h"
+#include "forms/orginfo/orgholderinfoformlo_otherorgholdsharesdetail.h"
+#include "platform/xlsx/xlsxdocument.h"
+#include "platform/xlsx/xlsxformat.h"
+#include "popForm/fundorgshareholdingdetailpopform.h"
+#include "serviceemulator.h"
+
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <memory>
+
+using emulator::Fault;
+using emulator::ServiceEmulator;
+using testutil::waitFor;
+
+namespace {
+
+const QStringList kReportDates{"2026-06-30", "2025-12-31", "2025-06-30", "2024-12-31"};
+
+void reachBottom(QObject *page)
+{
+    QVERIFY(QMetaObject::invokeMethod(page, "onReachedBottom"));
+}
+
+} // namespace
+
+class TestOrgInfoPages : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<fixtures::ScratchCompany> company;
+    ServiceEmulator *emu = nullptr;
+    ScriptedPromptHandler *prompts = nullptr;
+    QString cloud(const char *path) const { return ServiceEmulator::CloudBase + QLatin1String(path); }
+
+    void setOrg(const QString &code, const QJsonObject &org)
+    {
+        QJsonObject &fixture = emu->fixture(QStringLiteral("orginfo"));
+        QJsonObject orgs = fixture.value(QStringLiteral("orgs")).toObject();
+        orgs.insert(code, org);
+        fixture.insert(QStringLiteral("orgs"), orgs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fixtures::setLoginState();
+        g_appConfig->currentStockCode = fixtures::kOrgStock;
+        company.reset(new fixtures::ScratchCompany);
+        QVERIFY2(company->isOpen(), qPrintable(company->error()));
+        QVERIFY(fixtures::seedOrgInfoCompany());
+        emu = new ServiceEmulator(this);
+        QVERIFY(emu->loadFixtures());
+        QVERIFY(emu->listen(0));
+        g_appConfig->cloudApiUrl = emu->cloudUrl();
+        prompts = new ScriptedPromptHandler;
+    }
+    void cleanupTestCase()
+    {
+        delete prompts;
+        company.reset();
+    }
+    void init()
+    {
+        emu->clearFaults();
+        emu->clearRequests();
+        prompts->clear();
+        orginfo::setReplyTimeoutMs(60000);
+        g_appConfig->currentStockCode = fixtures::kOrgStock;
+    }
+
+    void holdingsPaging_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("rows"); // at first, then after each bottom reached
+        QTest::addColumn<QList<bool>>("allShown");
+        QTest::newRow("19") << 19 << QList<int>{19, 19} << QList<bool>{true, true};
+        QTest::newRow("20") << 20 << QList<int>{20, 20} << QList<bool>{false, true};
+        QTest::newRow("42") << 42 << QList<int>{20, 35, 42, 42} << QList<bool>{false, false, true, true};
+        QTest::newRow("50") << 50 << QList<int>{20, 35, 50, 50} << QList<bool>{false, false, false, true};
+    }
+    void holdingsPaging()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<bool>, allShown);
+        const QString code = QStringLiteral("T%1").arg(count);
+        setOrg(code, QJsonObject{{"base", QJsonObject{{"companyname", "测试机构"}}}, {"holdingCount", count}});
+        orgHolderInfoFormLO_otherOrgHoldSharesDetail page(code, QStringLiteral("测试机构"));
+        QVERIFY(waitFor([&] { return !page.isWaiting(); }, 5000));
+        auto *table = page.findChild<QTableWidget *>("twShareholdingDetail");
+        QCOMPARE(page.totalCount(), count);
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                reachBottom(&page);
+            QCOMPARE(table->rowCount(), rows.at(i));
+            QCOMPARE(page.allShown(), allShown.at(i));
+        }
+        // Newest data first; within a date the larger market value first.
+        for (int r = 0; r + 1 < table->rowCount(); ++r) {
+            const QString d0 = table->item(r, 3)->text(), d1 = table->item(r + 1, 3)->text();
+            QVERIFY(d0 >= d1);
+            if (d0 == d1) {
+                const double v0 = table->item(r, 1)->text().remove(',').toDouble();
+                const double v1 = table->item(r + 1, 1)->text().remove(',').toDouble();
+                QVERIFY(v0 >= v1);
+            }
+        }
+        QVERIFY(table->item(0, 1)->text().contains('.'));
+        QCOMPARE(table->item(0, 1)->text().section('.', 1).size(), 2);
+    }
+
+    void otherBaseInfo()
+    {
+        orgHolderInfoFormLO_otherOrgBaseInfo page(QStringLiteral("80050229"), QStringLiteral("中国人寿保险股份有限公司"));
+        QSignalSpy heights(&page, &orgHolderInfoFormLO_otherOrgBaseInfo::resizeWidgetHeightSignal);
+        QVERIFY(heights.wait(5000));
+        auto *grid = page.findChild<QTableWidget *>("twBaseInfo");
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  中国人寿保险股份有限公司"));
+        QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("  2,826,470.50"));
+        QCOMPARE(grid->item(1, 3)->toolTip(), QStringLiteral("2826470.50"));
+        QCOMPARE(grid->item(4, 0)->text(), QStringLiteral("注册地址"));
+        QCOMPARE(grid->columnSpan(4, 1), 3);
+        auto *profile = qobject_cast<QTextEdit *>(grid->cellWidget(6, 1));
+        QVERIFY(profile && profile->toPlainText().startsWith("  公司是"));
+        QCOMPARE(heights.count(), 1);
+    }
+
+    // A reply after the guard time changes nothing: the grid keeps "  --" everywhere.
+    void lateReplyAfterTimeout()
+    {
+        orginfo::setReplyTimeoutMs(150);
+        Fault slow;
+        slow.kind = Fault::Delay;
+        slow.delayMs = 700;
+        emu->setFault(cloud("/analyze/getOrgInfo"), slow);
+        orgHolderInfoFormLO_otherOrgBaseInfo page(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
+        QSignalSpy heights(&page, &orgHolderInfoFormLO_otherOrgBaseInfo::resizeWidgetHeightSignal);
+        QVERIFY(heights.wait(3000));
+        auto *grid = page.findChild<QTableWidget *>("twBaseInfo");
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --"));
+        QTest::qWait(900);
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --"));
+        QCOMPARE(heights.count(), 1);
+    }
+
+    void topHoldings()
+    {
+        orgHolderInfoFormLO_fundOrgIndustryTop page(fixtures::kFundOrgCode, QStringLiteral("示范基金"), kReportDates);
+        QSignalSpy industry(&page, &orgHolderInfoFormLO_fundOrgIndustryTop::sendBelongIndustryNameSignal);
+        QVERIFY(industry.wait(5000));
+        QCOMPARE(industry.at(0).at(0).toString(), QStringLiteral("计算机"));
+        auto *table = page.findChild<QTableWidget *>("twShareholdingTop5");
+        QCOMPARE(table->rowCount(), 5);
+        // Ranked by market value; the own company's row highlighted in every cell.
+        for (int r = 0; r < 5; ++r) {
+            QCOMPARE(table->item(r, 1)->data(Qt::DisplayRole).toInt(), r + 1);
+            const bool own = table->item(r, 0)->text() == QStringLiteral("演示科技");
+            for (int c = 0; c < 7; ++c)
+                QCOMPARE(table->item(r, c)->background().color() == QColor(243, 255, 255), own);
+        }
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("演示科技"));
+        // The register figures are sent and the attention degree shown.
+        const auto sent = emu->requestsTo(cloud("/analyze/getFundOrgHoldIndustryCompanyList"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().field("curDate"), QStringLiteral("2026-06-30"));
+        QCOMPARE(sent.first().field("curShareholdingCount"), QStringLiteral("2000000"));
+        QCOMPARE(sent.first().field("preDate"), QStringLiteral("2026-03-31"));
+        QCOMPARE(sent.first().field("preShareholdingCount"), QStringLiteral("1000000"));
+        QCOMPARE(sent.first().field("preReportDate"), QStringLiteral("2026-03-31"));
+        QCOMPARE(page.findChild<QToolButton *>("tBtnAttentionDegree")->text(), QStringLiteral("重点关注"));
+        QCOMPARE(page.findChild<QLabel *>("lblReportDateHint")->text(),
+                 QStringLiteral("报告期数据距离最新名册期 <font color=blue><b>0</b></font> 天"));
+        // The revenue ranking, in its own rank order, from the stored lists.
+        page.findChild<QPushButton *>("singleSelectedRight")->click();
+        QCOMPARE(table->item(2, 0)->text(), QStringLiteral("演示科技"));
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(table->item(r, 5)->data(Qt::DisplayRole).toInt(), r + 1);
+        QCOMPARE(emu->requestsTo(cloud("/analyze/getFundOrgHoldIndustryCompanyList")).size(), 1);
+        // The hint of the attention degree.
+        auto *info = page.findChild<QPushButton *>("pBtnAttention");
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), QPoint(400, 400));
+        QApplication::sendEvent(info, &help);
+        QWidget *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("LumoToolTip") && w->isVisible())
+                tip = w;
+        QVERIFY(tip);
+        QCOMPARE(tip->findChild<QLabel *>("lblToolTipTitle")->text(), QStringLiteral("温馨提示"));
+        QCOMPARE(tip->findChildren<QLabel *>("lblToolTipLine").size(), 5);
+        QCOMPARE(tip->geometry().bottomRight() + QPoint(1, 1), QPoint(400, 400));
+        tip->close();
+        // A later report date: the hint counts the days to the newest register.
+        QSignalSpy conditions(&page, &orgHolderInfoFormLO_fundOrgIndustryTop::sendSearchConditionChangedSignal);
+        page.findChild<QComboBox *>("cmbBoxReportDate")->setCurrentIndex(1);
+        QCOMPARE(conditions.count(), 1);
+        QCOMPARE(conditions.at(0).at(0).toString(), QStringLiteral("2"));
+        QCOMPARE(conditions.at(0).at(1).toString(), QStringLiteral("2025-12-31"));
+        QVERIFY(page.findChild<QLabel *>("lblReportDateHint")->text().contains("<b>181</b>"));
+        QVERIFY(industry.wait(5000));
+    }
+
+    // With fewer than two register dates no register figure is sent and the degree reads "--".
+    void topHoldingsWithoutRegisters()
+    {
+        g_appConfig->currentStockCode = QStringLiteral("900999");
+        orgHolderInfoFormLO_fundOrgIndustryTop page(fixtures::kFundOrgCode, QStringLiteral("示范基金"), kReportDates);
+        QSignalSpy industry(&page, &orgHolderInfoFormLO_fundOrgIndustryTop::sendBelongIndustryNameSignal);
+        QVERIFY(industry.wait(5000));
+        const auto sent = emu->requestsTo(cloud("/analyze/getFundOrgHoldIndustryCompanyList"));
+        QVERIFY(!sent.first().hasField("curDate"));
+        QVERIFY(!sent.first().hasField("preShareholdingCount"));
+        QCOMPARE(page.currentHoldingCount(), QStringLiteral("0"));
+        QCOMPARE(page.findChild<QToolButton *>("tBtnAttentionDegree")->text(), QStringLiteral("--"));
+        QVERIFY(page.findChild<QLabel *>("lblReportDateHint")->text().contains("<b>--</b>"));
+    }
+
+    // The reply to an older request, arriving while a newer one waits, is not shown.
+    void olderReplyIgnored()
+    {
+        const QString path = cloud("/analyze/getFundOrgHoldIndustryCompanyList");
+        QJsonObject &info = emu->fixture(QStringLiteral("fundinfo"));
+        auto setIndustry = [&info](const QString &name) {
+            QJsonObject orgs = info.value("fundOrgs").toObject();
+            QJsonObject org = orgs.value("80043374").toObject();
+            QJsonObject allocation = org.value("allocation").toObject();
+            allocation.insert("belongIndustryName", name);
+            org.insert("allocation", allocation);
+            orgs.insert("80043374", org);
+            info.insert("fundOrgs", orgs);
+        };
+        Fault slow;
+        slow.kind = Fault::Delay;
+        slow.delayMs = 300;
+        emu->setFault(path, slow);
+        setIndustry(QStringLiteral("旧请求"));
+        orgHolderInfoFormLO_fundOrgIndustryTop page(fixtures::kFundOrgCode, QStringLiteral("示范基金"), kReportDates);
+        QSignalSpy industry(&page, &orgHolderInfoFormLO_fundOrgIndustryTop::sendBelongIndustryNameSignal);
+        QVERIFY(waitFor([&] { return emu->requestsTo(path).size() == 1; }, 3000));
+        slow.delayMs = 1000;
+        emu->setFault(path, slow);
+        setIndustry(QStringLiteral("新请求"));
+        page.findChild<QComboBox *>("cmbBoxIndustrialStandard")->setCurrentIndex(1);
+        QVERIFY(waitFor([&] { return emu->requestsTo(path).size() == 2; }, 3000));
+        QVERIFY(waitFor([&] { return !page.isWaiting(); }, 5000));
+        QCOMPARE(industry.count(), 1);
+        QCOMPARE(industry.at(0).at(0).toString(), QStringLiteral("新请求"));
+        QVERIFY(emu->loadFixtures());
+    }
+
+    void fundBaseCardAndExport()
+    {
+        // A name of 40 characters holding "/" and ":".
+        const QString name = QStringLiteral("示范/基金:管理") + QString(32, QChar(0x91D1));
+        QCOMPARE(name.size(), 40);
+        orgHolderInfoFormLO_fundOrgBaseInfo page(fixtures::kFundOrgCode, name);
+        auto *exportButton = page.findChild<QToolButton *>("tBtnExportFundOrgInfo");
+        QVERIFY(!exportButton->isEnabled()); // nothing to export before the card is filled
+        QSignalSpy heights(&page, &orgHolderInfoFormLO_fundOrgBaseInfo::resizeWidgetHeightSignal);
+        QVERIFY(heights.wait(5000));
+        QVERIFY(exportButton->isEnabled());
+        auto *card = page.findChild<QTableWidget *>("twBaseInfo");
+        QCOMPARE(card->item(3, 5)->text(), QStringLiteral("  12000 万元"));
+        QCOMPARE(card->item(7, 5)->text(), QStringLiteral("  1520.36 亿元"));
+        QCOMPARE(card->item(8, 5)->text(), QStringLiteral("  46 人"));
+        QCOMPARE(card->item(8, 1)->text(), QStringLiteral("  118（其中股票型32只，混合型51只，债券型28只，货币型7只）"));
+        QCOMPARE(card->item(8, 1)->toolTip(), QStringLiteral("118（其中股票型32只，混合型51只，债券型28只，货币型7只）"));
+
+        const QString target = company->filePath(QStringLiteral("card.xlsx"));
+        prompts->chooseNext(target);
+        prompts->answerNext(QStringLiteral("I0068"), PROMPT_CANCEL);
+        exportButton->click();
+        QCOMPARE(prompts->fileDialogs.size(), 1);
+        QVERIFY(!prompts->fileDialogs.first().dir.contains(QStringLiteral("示范/基金")));
+        QVERIFY(prompts->fileDialogs.first().dir.endsWith(QStringLiteral("示范_基金:管理") + QString(32, QChar(0x91D1)) + "-基本信息.xlsx"));
+        QCOMPARE(prompts->codes().last(), QStringLiteral("I0068"));
+        QCOMPARE(prompts->messages.last().arg1, QStringLiteral("导出机构基本信息"));
+
+        Xlsx::Document doc(target);
+        QVERIFY(doc.isLoadPackage());
+        const QString sheet = doc.sheetNames().value(0);
+        QVERIFY(sheet.size() <= 31);
+        QVERIFY(!sheet.contains('/') && !sheet.contains(':'));
+        QCOMPARE(doc.read("A1").toString(), name);
+        const struct { const char *cell, *text; } cells[] = {
+            {"A2", "法定名称"}, {"B2", "示范基金管理有限公司"}, {"E4", "注册资本"}, {"F4", "12000 万元"},
+            {"F8", "1520.36 亿元"}, {"F9", "46 人"}, {"B9", "118（其中股票型32只，混合型51只，债券型28只，货币型7只）"},
+            {"A10", "公司介绍"}, {"B10", "示范基金管理有限公司是一家以权益投资见长的基金管理公司。"}, {"C4", "成立日期"},
+        };
+        for (const auto &c : cells)
+            QCOMPARE(doc.read(QString::fromLatin1(c.cell)).toString(), QString::fromUtf8(c.text));
+        QCOMPARE(doc.cellAt(2, 1).format().patternBackgroundColor(), QColor(204, 213, 220));
+        QCOMPARE(doc.rowHeight(10), 210.0);
+        QCOMPARE(doc.columnWidth(2), 25.71);
+        QVERIFY(doc.currentWorksheet()->mergedCells().contains(Xlsx::CellRange("B10:F10")));
+    }
+
+    void holdingDetailDialog()
+    {
+        auto *dialog = new fundOrgShareHoldingDetailPopForm(fixtures::kFundOrgCode, QStringLiteral("示范/基金"),
+                                                            QStringLiteral("2"), QStringLiteral("2026-06-30"), 2);
+        QVERIFY(waitFor([&] { return !dialog->isWaiting(); }, 5000));
+        auto *table = dialog->findChild<QTableWidget *>("twDetail");
+        auto *count = dialog->findChild<QLabel *>("lblShowCountInfo");
+        QCOMPARE(dialog->findChild<QLabel *>("lblTitle")->text(), QStringLiteral("    20260630报告期持股明细"));
+        QCOMPARE(table->rowCount(), 40);
+        QCOMPARE(count->text(), QStringLiteral("显示至40条 / 共123条"));
+        const QList<int> steps{55, 70, 85, 100, 115, 123, 123};
+        for (int expected : steps) {
+            reachBottom(dialog);
+            QCOMPARE(table->rowCount(), expected);
+        }
+        QVERIFY(dialog->allShown());
+        QCOMPARE(count->text(), QStringLiteral("显示至123条 / 共123条"));
+        // Sorted by market value, largest first; the number stays with its record.
+        QCOMPARE(table->item(0, 0)->data(Qt::DisplayRole).toInt(), 1);
+        table->sortItems(1, Qt::AscendingOrder);
+
+        const QString target = company->filePath(QStringLiteral("detail.xlsx"));
+        prompts->chooseNext(target);
+        prompts->answerNext(QStringLiteral("I0068"), PROMPT_CANCEL);
+        dialog->findChild<QToolButton *>("tBtnExportShareholdingDetail")->click();
+        QCOMPARE(prompts->codes().last(), QStringLiteral("I0068"));
+        QVERIFY(prompts->fileDialogs.last().dir.endsWith(QStringLiteral("示范_基金-20260630报告期持股明细.xlsx")));
+        Xlsx::Document doc(target);
+        QCOMPARE(doc.sheetNames().value(0), QStringLiteral("20260630报告期持股明细"));
+        QCOMPARE(doc.read("A1").toString(), QStringLiteral("No."));
+        QCOMPARE(doc.dimension().lastRow(), 124);
+        // Every record in reply order (the emulator lists them by falling market value).
+        double previous = 1e18;
+        for (int row = 2; row <= 124; ++row) {
+            QCOMPARE(doc.read(row, 1).toInt(), row - 1);
+            const double value = doc.read(row, 5).toDouble();
+            QVERIFY(value < previous);
+            previous = value;
+        }
+        QCOMPARE(doc.cellAt(2, 4).format().numberFormat(), QStringLiteral("#,##0"));
+        QCOMPARE(doc.cellAt(2, 5).format().numberFormat(), QStringLiteral("#,##0.00"));
+        QCOMPARE(doc.cellAt(2, 6).format().numberFormat(), QStringLiteral("#,##0.0000"));
+        dialog->close();
+    }
+
+    void holdingDetailEmpty()
+    {
+        Fault refused;
+        refused.kind = Fault::Refuse;
+        emu->setFault(cloud("/analyze/getFundHoldAllCompanyList"), refused);
+        std::unique_ptr<fundOrgShareHoldingDetailPopForm> dialog(
+            new fundOrgShareHoldingDetailPopForm("110011", "示范成长", "2", "2026-06-30", 1));
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(waitFor([&] { return !dialog->isWaiting(); }, 5000));
+        QCOMPARE(dialog->findChild<QLabel *>("lblShowCountInfo")->text(), QStringLiteral("显示至0条 / 共0条"));
+        auto *button = dialog->findChild<QToolButton *>("tBtnExportShareholdingDetail");
+        QVERIFY(button->isEnabled());
+        button->click();
+        QCOMPARE(prompts->codes(), QStringList{"E0017"});
+        QVERIFY(prompts->fileDialogs.isEmpty());
+    }
+};
+
+LUMO_TEST_MAIN(TestOrgInfoPages)
+#include "tst_orginfo_pages.moc"
