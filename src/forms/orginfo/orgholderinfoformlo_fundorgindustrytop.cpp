@@ -10,7 +10,7 @@
 #include "common/Paths.h"
 #include "forms/orginfo/orginfokit.h"
 #include "framer/comwidgets.h"
-#include "framer/lumotooltip.h"
+#include "popForm/lumotooltip.h"
 #include "framer/sectionform.h"
 #include "framer/waitingspinnerwidget.h"
 #include "popForm/fundorgattentiondegreepopform.h"
