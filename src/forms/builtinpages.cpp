@@ -10,6 +10,7 @@
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/datamanage/iodatabaseformlo.h"
+#include "forms/institutions/orgholderanalyzeformlo.h"
 #include "forms/overview/newholderinfoformlo.h"
 #include "framer/tabhost.h"
 #include "forms/search/holdersearchformlo.h"
@@ -61,5 +62,10 @@ void registerBuiltInPages()
     };
     PageRegistry::registerPage(QStringLiteral("holderSearchFormLO"), [](const PageContext &context) -> QWidget * {
         return new holderSearchFormLO(context.tabWidget);
+    });
+    PageRegistry::registerPage(QStringLiteral("orgHolderAnalyzeFormLO"), [](const PageContext &context) -> QWidget * {
+        return new orgHolderAnalyzeFormLO(context.mainWindow, context.tabWidget,
+                                          qobject_cast<LumoFundProduct *>(context.fundProduct),
+                                          context.holderDataImported);
     });
 }
