@@ -422,12 +422,12 @@ QList<QStringList> dbOrgHolderAnalyze::getFundCompanyMultiTotalListForSelect(con
             + bindList(QStringLiteral("typ"), productTypes.split(QLatin1Char(',')), values) + QLatin1Char(')');
     Pivot pivot;
     // The institutions are picked from the grouped rows (a set lookup), however many are chosen.
-    if (!pivotSums(QStringLiteral("f.companyName, MIN(f.paramchName)"), QStringLiteral("fundProductInfoTable f"), where,
+    if (!pivotSums(QStringLiteral("f.companyName"), QStringLiteral("fundProductInfoTable f"), where,
                    QStringLiteral("f.companyName"), 0, dates, values, pivot)) {
         LOG_END("Return:%s", "failed");
         return rows;
     }
-    // The category is the group's over every date; read it from the first row seen of the key.
+    // The category of each institution (one of its products').
     const QSet<QString> chosen(institutions.begin(), institutions.end());
     const int n = dates.size();
     QHash<QString, QString> category;
