@@ -493,61 +493,96 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
         LOG_END("Return:%s", "no date");
         return rows;
     }
+    const int n = dates.size();
+    QString first = dates.first(), last = dates.first();
+    for (const QString &d : dates) {
+        first = qMax(first, d);
+        last = qMin(last, d);
+    }
+    // 1. The holders: every type other than natural persons and credit-guarantee accounts,
+    // with a register row of the span under that identity.
     QVariantMap values = stockValues();
-    QHash<QString, int> dateIndex;
-    for (int i = 0; i < dates.size(); ++i)
-        dateIndex.insert(dates.at(i), i);
-    const QString in = bindList(QStringLiteral("d"), dates, values);
-    // Holder types first (natural persons and credit-guarantee accounts left out), then each
-    // holder's register rows of the dates through the (stock, holder, date) index.
-    const QString sql = QStringLiteral(
-        "SELECT i.accountName, t.holderTypeName, h.holderId, "
-        "CASE WHEN EXISTS (SELECT 1 FROM fundProductInfoTable p WHERE p.holderId = h.holderId "
-        "AND p.accountName = i.accountName AND p.companyName IS NOT NULL AND p.companyName <> '') "
-        "THEN '已匹配' ELSE '未匹配' END AS status, h.currentAnalyzeDate, SUM(h.totalCount) "
-        "FROM holderTypeTable t "
-        "CROSS JOIN holdingDetailTable h ON h.stockCode = :stockCode AND h.holderId = t.holderId "
-        "AND h.accountName = t.accountName AND h.certificateId = t.certificateId AND h.currentAnalyzeDate IN (")
-        + in
-        + QStringLiteral(") JOIN holderInfoTable i ON i.holderId = h.holderId "
-                         "WHERE t.holderTypeCode NOT IN ('02', '29') "
-                         "GROUP BY i.accountName, t.holderTypeName, h.holderId, status, h.currentAnalyzeDate");
+    values.insert(QStringLiteral(":fromDate"), last);
+    values.insert(QStringLiteral(":toDate"), first);
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);
-    if (!dbsql::exec(query, sql, values)) {
+    if (!dbsql::exec(query,
+                     QStringLiteral(
+                         "SELECT i.accountName, t.holderTypeName, t.holderId, "
+                         "CASE WHEN EXISTS (SELECT 1 FROM fundProductInfoTable p WHERE p.holderId = t.holderId "
+                         "AND p.accountName = i.accountName AND p.companyName IS NOT NULL AND p.companyName <> '') "
+                         "THEN '已匹配' ELSE '未匹配' END AS status "
+                         "FROM holderTypeTable t JOIN holderInfoTable i ON i.holderId = t.holderId "
+                         "WHERE t.holderTypeCode NOT IN ('02', '29') AND EXISTS (SELECT 1 FROM holdingDetailTable h "
+                         "WHERE h.stockCode = :stockCode AND h.holderId = t.holderId AND h.currentAnalyzeDate >= :fromDate "
+                         "AND h.currentAnalyzeDate <= :toDate AND h.accountName = t.accountName "
+                         "AND h.certificateId = t.certificateId) "
+                         "GROUP BY i.accountName, t.holderTypeName, t.holderId, status"),
+                     values)) {
         LOG_END("Return:%s", "failed");
         return rows;
     }
-    const int n = dates.size();
-    QHash<QString, int> rowOf;
+    QHash<qint64, QList<int>> rowsOfHolder;
     while (query.next()) {
-        const QString key = query.value(0).toString() + QChar(0x1f) + query.value(1).toString() + QChar(0x1f)
-            + query.value(2).toString() + QChar(0x1f) + query.value(3).toString();
-        int r = rowOf.value(key, -1);
-        if (r < 0) {
-            QStringList row{query.value(0).toString(), query.value(1).toString(), query.value(3).toString()};
-            for (int i = 0; i < 2 * n; ++i)
-                row << QString();
-            r = rows.size();
-            rows << row;
-            rowOf.insert(key, r);
-        }
-        const int d = dateIndex.value(query.value(4).toString(), -1);
-        if (d >= 0)
-            rows[r][2 * d + 4] = QString::number(parseIntegerText(rows[r][2 * d + 4]) + wholeValue(query.value(5)));
+        QStringList row{query.value(0).toString(), query.value(1).toString(), query.value(3).toString()};
+        for (int i = 0; i < 2 * n; ++i)
+            row << QString();
+        rowsOfHolder[query.value(2).toLongLong()] << rows.size();
+        rows << row;
+    }
+    // 2. Their holdings per date, read along the (stock, holder, date) index.
+    QVariantMap sumValues = stockValues();
+    QHash<QString, int> dateIndex;
+    for (int i = 0; i < n; ++i)
+        dateIndex.insert(dates.at(i), i);
+    const QString in = bindList(QStringLiteral("d"), dates, sumValues);
+    QSqlQuery sums(g_workDb);
+    sums.setForwardOnly(true);
+    if (!dbsql::exec(sums,
+                     QStringLiteral("SELECT h.holderId, h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
+                                    "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate IN (")
+                         + in
+                         + QStringLiteral(") AND h.holderId IN (SELECT holderId FROM holderTypeTable "
+                                          "WHERE holderTypeCode NOT IN ('02', '29')) "
+                                          "GROUP BY h.holderId, h.currentAnalyzeDate"),
+                     sumValues)) {
+        LOG_END("Return:%s", "failed");
+        return QList<QStringList>();
+    }
+    while (sums.next()) {
+        const auto it = rowsOfHolder.constFind(sums.value(0).toLongLong());
+        if (it == rowsOfHolder.constEnd())
+            continue;
+        const int d = dateIndex.value(sums.value(1).toString(), -1);
+        if (d < 0)
+            continue;
+        const QString holding = QString::number(wholeValue(sums.value(2)));
+        for (int r : *it)
+            rows[r][2 * d + 4] = holding;
     }
     std::sort(rows.begin(), rows.end(), [](const QStringList &x, const QStringList &y) { return x.at(0) < y.at(0); });
-    std::stable_sort(rows.begin(), rows.end(), [n](const QStringList &x, const QStringList &y) {
-        for (int i = 0; i < n; ++i) {
-            const qint64 a = parseIntegerText(x.at(2 * i + 4));
-            const qint64 b = parseIntegerText(y.at(2 * i + 4));
-            if (a != b)
-                return a > b;
-        }
+    QVector<QVector<qint64>> keys;
+    keys.reserve(rows.size());
+    QVector<int> order(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        QVector<qint64> k(n);
+        for (int i = 0; i < n; ++i)
+            k[i] = parseIntegerText(rows.at(r).at(2 * i + 4));
+        keys << k;
+        order[r] = r;
+    }
+    std::stable_sort(order.begin(), order.end(), [&keys, n](int x, int y) {
+        for (int i = 0; i < n; ++i)
+            if (keys[x][i] != keys[y][i])
+                return keys[x][i] > keys[y][i];
         return false;
     });
-    LOG_END("Return:%d", int(rows.size()));
-    return rows;
+    QList<QStringList> ordered;
+    ordered.reserve(rows.size());
+    for (int r : order)
+        ordered << rows.at(r);
+    LOG_END("Return:%d", int(ordered.size()));
+    return ordered;
 }
 
 namespace {

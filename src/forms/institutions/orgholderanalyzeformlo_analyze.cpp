@@ -132,6 +132,9 @@ void setupList(COMTableWidget *t, const QStringList &headers, int linkColumn, bo
     t->setHyperlinkColumn(linkColumn);
     for (int c : {4, 6, 7})
         t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
+    // Ratios always with their two decimals ("8.00", not "8").
+    for (int c : {5, 8})
+        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(2, t));
     t->setStyleSheet(QSS_TABLE_VIEW);
     t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
     t->setColumnHidden(9, true);
@@ -214,11 +217,11 @@ void orgHolderAnalyzeFormLO_Analyze::buildForm()
     lblCurrentDate = named<QLabel>(background, "lblCurrentDate");
     lblCurrentDate->setFixedSize(45, 32);
     cbxCurrentDate = named<QComboBox>(background, "cbxCurrentDate");
-    cbxCurrentDate->setFixedSize(103, 32);
+    cbxCurrentDate->setFixedSize(110, 32);
     lblCompareDate = named<QLabel>(background, "lblCompareDate");
     lblCompareDate->setFixedSize(60, 32);
     cbxCompareDate = named<QComboBox>(background, "cbxCompareDate");
-    cbxCompareDate->setFixedSize(103, 32);
+    cbxCompareDate->setFixedSize(110, 32);
     txtSearchArea = named<QLineEdit>(background, "txtSearchArea");
     txtSearchArea->setMinimumSize(200, 32);
     txtSearchArea->setMaximumSize(240, 32);
@@ -566,6 +569,8 @@ void orgHolderAnalyzeFormLO_Analyze::initInstitutionTable()
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int c : {3, 5, 6})
         t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
+    for (int c : {4, 7})
+        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(2, t));
     t->setStyleSheet(QStringLiteral("QTableWidget{background-color:rgb(247,247,247);color:rgb(85,85,85);border:0px;}"));
     selectAllBox = new QCheckBox(QStringLiteral("全选"));
     selectAllBox->setObjectName(QStringLiteral("selectAllBox"));
@@ -597,8 +602,8 @@ QString orgHolderAnalyzeFormLO_Analyze::checkBoxStyle() const
     const int margin = twFundCompanyList->columnWidth(0) / 2 - kIndicator / 2 + 1;
     return QStringLiteral("QCheckBox{background:transparent;margin-left:%1px;}"
                           "QCheckBox::indicator{width:14px;height:14px;}"
-                          "QCheckBox::indicator:checked{image:url(:/images/chechbox_checked.png);}"
-                          "QCheckBox::indicator:unchecked{image:url(:/images/chechbox_unChecked.png);}")
+                          "QCheckBox::indicator:checked{image:url(:/images/checkBoxChecked.png);}"
+                          "QCheckBox::indicator:unchecked{image:url(:/images/checkBoxUnchecked.png);}")
         .arg(margin);
 }
 
@@ -1024,7 +1029,9 @@ bool orgHolderAnalyzeFormLO_Analyze::eventFilter(QObject *watched, QEvent *event
         twFundCompanyTotalList->setFixedHeight(33);
         selectAllBox->setStyleSheet(
             QStringLiteral("QCheckBox{background:transparent;margin-left:%1px;font-size:14px;font-family:'微软雅黑';}"
-                           "QCheckBox::indicator{width:14px;height:14px;}")
+                           "QCheckBox::indicator{width:14px;height:14px;}"
+                           "QCheckBox::indicator:checked{image:url(:/images/checkBoxChecked.png);}"
+                           "QCheckBox::indicator:unchecked{image:url(:/images/checkBoxUnchecked.png);}")
                 .arg(t->columnWidth(0) / 2 - kIndicator / 2 + 1));
         snap(t);
     } else if (watched == twFundDetailList) {
