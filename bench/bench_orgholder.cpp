@@ -56,7 +56,10 @@ int main(int argc, char **argv)
     const bool keep = qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") == 1;
     dir.setAutoRemove(!keep);
     QString error;
-    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
+    // LUMO_BENCH_DB=<file> times a database kept by an earlier run instead of generating one.
+    const QString reuse = qEnvironmentVariable("LUMO_BENCH_DB");
+    const QString dbPath = reuse.isEmpty() ? fixtures::createCompanyDatabase(dir.path(), &error, true)
+                                           : (fixtures::openConnections(dir.path(), reuse) ? reuse : QString());
     if (dbPath.isEmpty()) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
@@ -73,7 +76,7 @@ int main(int argc, char **argv)
     options.bonusBeforeLastDate = true;
     options.groupMembers = 0;
     options.institutionProducts = products;
-    if (!fixtures::generateBenchCompany(options, &error)) {
+    if (reuse.isEmpty() && !fixtures::generateBenchCompany(options, &error)) {
         std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
         return 1;
     }
@@ -125,6 +128,8 @@ int main(int argc, char **argv)
     for (const QCOM_FundProductHoldingItem &item : institutions)
         names << item.companyName;
     int blocks = 0, holderRows = 0, selectedRows = 0;
+    const qint64 holderSheet = median([&] { q.getFundDetailMultiListExcel(p1, oldest, q.getAllDate(oldest, p1)); }, exportRuns);
+    std::printf("%-36s median_ms=%lld\n", "getFundDetailMultiListExcel_all", holderSheet);
     const qint64 allData = median([&] {
         const orgholderexport::AllInstitutionsData data = orgholderexport::collectAllInstitutions(q, p1, oldest);
         blocks = data.blocks.size();

@@ -508,7 +508,7 @@ private slots:
         m_prompts->clear();
         m_prompts->chooseNext(out.filePath("missing/folder/x.xlsx"));
         QMetaObject::invokeMethod(page(), "on_btnExportExcel_clicked");
-        QVERIFY(!m_prompts->codes().contains("I0016"));
+        QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
         QVERIFY(!QFile::exists(out.filePath("missing/folder/x.xlsx")));
         QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
     }

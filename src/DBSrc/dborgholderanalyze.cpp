@@ -494,16 +494,8 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
         return rows;
     }
     const int n = dates.size();
-    QString first = dates.first(), last = dates.first();
-    for (const QString &d : dates) {
-        first = qMax(first, d);
-        last = qMin(last, d);
-    }
-    // 1. The holders: every type other than natural persons and credit-guarantee accounts,
-    // with a register row of the span under that identity.
-    QVariantMap values = stockValues();
-    values.insert(QStringLiteral(":fromDate"), last);
-    values.insert(QStringLiteral(":toDate"), first);
+    // 1. The holders: every type other than natural persons and credit-guarantee accounts;
+    // those without a register row in the span are dropped after step 2.
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);
     if (!dbsql::exec(query,
@@ -513,12 +505,9 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
                          "AND p.accountName = i.accountName AND p.companyName IS NOT NULL AND p.companyName <> '') "
                          "THEN '已匹配' ELSE '未匹配' END AS status "
                          "FROM holderTypeTable t JOIN holderInfoTable i ON i.holderId = t.holderId "
-                         "WHERE t.holderTypeCode NOT IN ('02', '29') AND EXISTS (SELECT 1 FROM holdingDetailTable h "
-                         "WHERE h.stockCode = :stockCode AND h.holderId = t.holderId AND h.currentAnalyzeDate >= :fromDate "
-                         "AND h.currentAnalyzeDate <= :toDate AND h.accountName = t.accountName "
-                         "AND h.certificateId = t.certificateId) "
-                         "GROUP BY i.accountName, t.holderTypeName, t.holderId, status"),
-                     values)) {
+                         "AND i.accountName = t.accountName AND i.certificateId = t.certificateId "
+                         "WHERE t.holderTypeCode NOT IN ('02', '29') "
+                         "GROUP BY i.accountName, t.holderTypeName, t.holderId, status"))) {
         LOG_END("Return:%s", "failed");
         return rows;
     }
@@ -538,6 +527,7 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
     const QString in = bindList(QStringLiteral("d"), dates, sumValues);
     QSqlQuery sums(g_workDb);
     sums.setForwardOnly(true);
+    QVector<bool> held(rows.size(), false);
     if (!dbsql::exec(sums,
                      QStringLiteral("SELECT h.holderId, h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
                                     "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate IN (")
@@ -557,9 +547,16 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
         if (d < 0)
             continue;
         const QString holding = QString::number(wholeValue(sums.value(2)));
-        for (int r : *it)
+        for (int r : *it) {
             rows[r][2 * d + 4] = holding;
+            held[r] = true;
+        }
     }
+    QList<QStringList> kept;
+    for (int r = 0; r < rows.size(); ++r)
+        if (held.at(r))
+            kept << rows.at(r);
+    rows.swap(kept);
     std::sort(rows.begin(), rows.end(), [](const QStringList &x, const QStringList &y) { return x.at(0) < y.at(0); });
     QVector<QVector<qint64>> keys;
     keys.reserve(rows.size());
