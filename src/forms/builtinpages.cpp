@@ -10,11 +10,14 @@
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/datamanage/iodatabaseformlo.h"
+#include "forms/institutions/orgholderanalyzeformlo.h"
 #include "forms/overview/newholderinfoformlo.h"
 #include "forms/labels/labeldefinepopform.h"
 #include "forms/labels/mateholderlabelpopform.h"
 #include "DBSrc/comholderindicatorcompute.h"
 #include "framer/tabhost.h"
+#include "forms/orginfoopener.h"
+#include "forms/orginfo/orgholderinfoformlo.h"
 #include "forms/search/holdersearchformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
@@ -74,4 +77,13 @@ void registerBuiltInPages()
         return new labelDefinePopForm(source, parent);
     });
     installHolderIndicatorRecomputeHook();
+    // An institution's name in the institution analysis opens its information tab.
+    OrgInfoOpener::registerFactory([](const QString &code, const QString &name, const QString &category) -> QWidget * {
+        return new orgHolderInfoFormLO(code, name, category);
+    });
+    PageRegistry::registerPage(QStringLiteral("orgHolderAnalyzeFormLO"), [](const PageContext &context) -> QWidget * {
+        return new orgHolderAnalyzeFormLO(context.mainWindow, context.tabWidget,
+                                          qobject_cast<LumoFundProduct *>(context.fundProduct),
+                                          context.holderDataImported);
+    });
 }

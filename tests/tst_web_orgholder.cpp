@@ -1,0 +1,518 @@
+// The institution-holder analysis in the real web view: the institution tile opens the tab
+// (at once, or after the lookups in flight or their guard), the unmatched-holder hint shows
+// once, the lists equal the query results and page 40 then 15 rows, the total row follows the
+// checked rows, the chart drawn from line.html holds the series sent, radio buttons redraw
+// without refilling, links open holder and institution tabs, a condition set refreshes the
+// lists once, the unmatched upload ends with "I0037" or "I0060", and both workbooks read back.
+#include "fixtures/companydb.h"
+#include "fixtures/creditfixtures.h"
+#include "fixtures/orgholderfixtures.h"
+#include "fixtures/shellfixture.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dborgholderanalyze.h"
+#include "InterfaceHttps/lumofundproduct.h"
+#include "DBSrc/dbfundproductinfotable.h"
+#include "app/dialogrunner.h"
+#include "app/mainwindow.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/TextHelpers.h"
+#include "common/constants.h"
+#include "forms/builtinpages.h"
+#include "forms/holder/holderinfoformlo.h"
+#include "forms/institutions/orgholderanalyzeformlo.h"
+#include "forms/institutions/orgholderanalyzeformlo_analyze.h"
+#include "forms/institutions/unmatchedorgholderhintpopform.h"
+#include "forms/institutions/unmatchedorgholderpopform.h"
+#include "forms/orginfoopener.h"
+#include "framer/comwidgets.h"
+#include "framer/waitingspinnerwidget.h"
+#include "platform/webview/webaxwidget.h"
+#include "platform/xlsx/xlsxdocument.h"
+#include "serviceemulator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWebEnginePage>
+
+void lumoInitResources();
+
+namespace {
+
+using testutil::waitFor;
+const QString kCode = QString::fromLatin1(fixtures::kShellACode);
+const int kExtra = 60; // 63 institutions in all: 40 rows, then 15, then 8
+
+} // namespace
+
+class TestWebOrgHolder : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    ScriptedPromptHandler *m_prompts = nullptr;
+    MainWindow *m_window = nullptr;
+    emulator::ServiceEmulator *m_emu = nullptr;
+    QStringList m_dates;
+
+    QTabWidget *tabs() { return m_window->tabs(); }
+    orgHolderAnalyzeFormLO_Analyze *page() { return tabs()->widget(0)->findChild<orgHolderAnalyzeFormLO_Analyze *>(); }
+    QTableWidget *table(const char *name) { return page()->findChild<QTableWidget *>(name); }
+    QString cell(QTableWidget *t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>"); }
+    QVariant evaluate(WebAxWidget *view, const QString &script)
+    {
+        bool done = false;
+        QVariant result;
+        view->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        waitFor([&] { return done; });
+        return result;
+    }
+    QJsonObject chart()
+    {
+        auto *view = page()->findChild<WebAxWidget *>("axWidget");
+        return QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+    }
+    void screenshot(QWidget *w, const QString &name)
+    {
+        QTest::qWait(100);
+        QVERIFY(w->grab().save(QDir(testutil::outputDir("orgholder")).filePath(name)));
+    }
+    QList<QCOM_FundProductHoldingItem> expectedList()
+    {
+        dbOrgHolderAnalyze q;
+        q.setStockDividendList(m_dates.at(0), m_dates.at(1));
+        return q.getFundCompanyList("01,02,03,04,05", "全部", "全部", m_dates.at(0), m_dates.at(1), "", "", "", "",
+                                    q.getTotalCount(m_dates.at(0)), "");
+    }
+    void openTile()
+    {
+        QVERIFY(QMetaObject::invokeMethod(m_window, "doInstitutionalShareholderAnalysis"));
+        QVERIFY(qobject_cast<orgHolderAnalyzeFormLO *>(tabs()->widget(0)));
+        QVERIFY(page());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        lumoInitResources();
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
+        QVERIFY(QDir().mkpath(getDataFolderPath()));
+        for (const QString &f : staged.entryList(QDir::Files)) {
+            QFile::remove(getDataFolderPath() + "/" + f);
+            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        }
+        QString error;
+        QVERIFY2(fixtures::openShellCompanyDatabase(m_dir.path(), &error), qPrintable(error));
+        fixtures::configureShellCompany(SHARE_STRUCTURE_A);
+        m_dates = fixtures::seedOrgHolderAnalysis(kCode, kExtra);
+        QCOMPARE(m_dates.size(), 3);
+        m_emu = new emulator::ServiceEmulator(this);
+        QVERIFY(m_emu->loadFixtures());
+        QVERIFY(m_emu->listen(0));
+        g_appConfig->cloudApiUrl = m_emu->cloudUrl();
+        holderInfoFormLO::setStockPriceRequestEnabled(false);
+        MainWindow::setStartDelay(-1);
+        MainWindow::setStartupRequestsEnabled(false);
+        registerBuiltInPages();
+        m_prompts = new ScriptedPromptHandler;
+        m_window = MainWindow::getInstance();
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->resize(1400, 950);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QMetaObject::invokeMethod(m_window, "initMain");
+    }
+    void cleanupTestCase()
+    {
+        delete m_window;
+        delete m_prompts;
+        fixtures::closeCompanyDatabase();
+    }
+    void init()
+    {
+        m_prompts->clear();
+        m_emu->clearFaults();
+    }
+
+    // The first opening after start-up shows the unmatched holders once; the next does not.
+    void tileOpensTabWithHintOnce()
+    {
+        openTile();
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("    机构股东分析"));
+        auto *tab = qobject_cast<orgHolderAnalyzeFormLO *>(tabs()->widget(0));
+        QVERIFY(!tab->isWaiting());
+        QVERIFY(!tab->spinner()->isSpinning());
+        unmatchedOrgHolderHintPopForm *hint = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = qobject_cast<unmatchedOrgHolderHintPopForm *>(w))
+                hint = h;
+        QVERIFY(hint && hint->isVisible());
+        auto *list = hint->findChild<QTableWidget *>("tableWidget");
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(cell(list, 0, 1), QStringLiteral("未知资管计划"));
+        QCOMPARE(cell(list, 0, 0), m_dates.at(0));
+        screenshot(hint, "unmatched-hint.png");
+        hint->close();
+        QVERIFY(waitFor([&] { return !hint->isVisible(); }));
+        openTile();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<unmatchedOrgHolderHintPopForm *>(w) || !w->isVisible());
+        QVERIFY(m_prompts->messages.isEmpty());
+    }
+
+    void listsEqualQueriesAndPage()
+    {
+        QTableWidget *t = table("twFundCompanyList");
+        const QList<QCOM_FundProductHoldingItem> expected = expectedList();
+        QCOMPARE(expected.size(), kExtra + 3);
+        QCOMPARE(page()->institutionRecords().size(), expected.size());
+        QCOMPARE(t->rowCount(), 40);
+        for (int r = 0; r < 40; ++r) {
+            const QCOM_FundProductHoldingItem &e = expected.at(r);
+            QCOMPARE(cell(t, r, 2), e.companyName);
+            QCOMPARE(cell(t, r, 3), e.accountCount);
+            QCOMPARE(t->item(r, 4)->data(Qt::DisplayRole).toString(), e.Sum_P1_totalCount == "0" ? "--" : e.Sum_P1_totalCount);
+            QCOMPARE(t->item(r, 7)->data(Qt::DisplayRole).toString(), e.Sum_P2_totalCount == "0" ? "--" : e.Sum_P2_totalCount);
+        }
+        // 易方达: 800,000 against 500,000 of 10,000,000 shares: 8.00 %, +300,000.
+        QCOMPARE(cell(t, 0, 2), QStringLiteral("易方达基金"));
+        QCOMPARE(t->item(0, 5)->data(Qt::DisplayRole).toDouble(), 8.0);
+        QCOMPARE(t->item(0, 6)->data(Qt::DisplayRole).toLongLong(), 300000);
+        QCOMPARE(t->item(0, 6)->toolTip(), QStringLiteral("300,000"));
+        // 华夏: one product left (exit), one stayed: 150,000 against 450,000.
+        QCOMPARE(cell(t, 1, 2), QStringLiteral("华夏基金"));
+        QCOMPARE(t->item(1, 6)->data(Qt::DisplayRole).toLongLong(), -300000);
+        // The detail list of the first institution, its title, "--" for a product without manager.
+        QTableWidget *d = table("twFundDetailList");
+        QCOMPARE(page()->findChild<QLabel *>("lblCompanyDetailTitle")->text(), QStringLiteral("易方达基金  持股明细"));
+        QCOMPARE(d->rowCount(), 2);
+        QCOMPARE(cell(d, 0, 1), QStringLiteral("易方达蓝筹精选混合"));
+        QCOMPARE(cell(d, 1, 2), QStringLiteral("--"));
+        QCOMPARE(cell(d, 1, 7), QStringLiteral("--"));
+        QCOMPARE(d->item(1, 6)->data(Qt::UserRole).toString(), QStringLiteral(":/images/new.png"));
+        screenshot(m_window, "analysis.png");
+
+        // Paging: 15 more, then the last 8; the appended rows are unchecked.
+        QMetaObject::invokeMethod(page(), "onFundCompanyListReachedBottom");
+        QCOMPARE(t->rowCount(), 55);
+        auto *all = table("twFundCompanyTotalList")->findChild<QCheckBox *>("selectAllBox");
+        QVERIFY(!all->isChecked());
+        QVERIFY(!qobject_cast<QCheckBox *>(t->cellWidget(54, 0))->isChecked());
+        QMetaObject::invokeMethod(page(), "onFundCompanyListReachedBottom");
+        QCOMPARE(t->rowCount(), kExtra + 3);
+        QMetaObject::invokeMethod(page(), "onFundCompanyListReachedBottom");
+        QCOMPARE(t->rowCount(), kExtra + 3);
+        QCOMPARE(cell(t, 62, 2), expected.at(62).companyName);
+    }
+
+    void totalRowFollowsCheckedRows()
+    {
+        QMetaObject::invokeMethod(page(), "doSearchByOrgName");
+        QTableWidget *t = table("twFundCompanyList");
+        QTableWidget *total = table("twFundCompanyTotalList");
+        auto *all = total->findChild<QCheckBox *>("selectAllBox");
+        QVERIFY(all->isChecked());
+        qint64 p1 = 0, p2 = 0;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            p1 += t->item(r, 4)->data(Qt::DisplayRole).toLongLong();
+            p2 += t->item(r, 7)->data(Qt::DisplayRole).toLongLong();
+        }
+        QCOMPARE(total->item(0, 3)->data(Qt::DisplayRole).toLongLong(), p1);
+        QCOMPARE(total->item(0, 6)->data(Qt::DisplayRole).toLongLong(), p2);
+        // Unchecking 易方达 takes its 800,000 out and unchecks "全选".
+        qobject_cast<QCheckBox *>(t->cellWidget(0, 0))->click();
+        QVERIFY(!all->isChecked());
+        QCOMPARE(total->item(0, 3)->data(Qt::DisplayRole).toLongLong(), p1 - 800000);
+        QCOMPARE(total->item(0, 5)->data(Qt::DisplayRole).toLongLong(), (p1 - 800000) - (p2 - 500000));
+        screenshot(m_window, "total-unchecked.png");
+        qobject_cast<QCheckBox *>(t->cellWidget(0, 0))->click();
+        QVERIFY(all->isChecked());
+        all->click();
+        QCOMPARE(total->item(0, 3)->text(), QStringLiteral("0"));
+        QCOMPARE(total->item(0, 4)->text(), QStringLiteral("0.00"));
+        all->click();
+    }
+
+    void chartHoldsSeriesSent()
+    {
+        QJsonObject drawn;
+        QVERIFY(waitFor([&] {
+            drawn = chart();
+            return drawn.value("lengths").toArray().size() == 3;
+        }));
+        QCOMPARE(drawn.value("types").toArray(), (QJsonArray{"bar", "line", "line"}));
+        QCOMPARE(drawn.value("lengths").toArray(), (QJsonArray{2, 2, 2}));
+        // The option sent holds the institution's holdings, oldest first.
+        QVERIFY(page()->lastChartScript().contains(QStringLiteral("易方达基金  持股趋势分析")));
+        // Radio buttons redraw without refilling the lists.
+        const int searches = page()->searchCount();
+        const int charts = page()->chartRequestCount();
+        page()->findChild<QRadioButton *>("rdoShowDatas")->click();
+        page()->findChild<QRadioButton *>("rdoBefRepairQuities")->click();
+        QCOMPARE(page()->searchCount(), searches);
+        QCOMPARE(page()->chartRequestCount(), charts + 2);
+        QCOMPARE(page()->priceAdjustMode(), 1);
+        QCOMPARE(page()->dataLabelMode(), 1);
+        QTest::qWait(300);
+        screenshot(m_window, "chart-labels.png");
+        page()->findChild<QRadioButton *>("rdoNoShowDatas")->click();
+        page()->findChild<QRadioButton *>("rdoNoRepairQuities")->click();
+    }
+
+    void linksOpenTabs()
+    {
+        // A product opens its holder's tab for the current date.
+        const int before = tabs()->count();
+        QMetaObject::invokeMethod(page(), "displayHolderInfo", Q_ARG(int, 0), Q_ARG(int, 1));
+        QCOMPARE(tabs()->count(), before + 1);
+        QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("【易方达蓝筹精选混合】 股东信息 "));
+        tabs()->setCurrentIndex(0);
+        // The institution tab: the notice while nothing is registered, then the registered tab.
+        QMetaObject::invokeMethod(page(), "displayCompanyInfo", Q_ARG(int, 0), Q_ARG(int, 2));
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QCOMPARE(tabs()->count(), before + 1);
+        QStringList got;
+        OrgInfoOpener::registerFactory([&](const QString &code, const QString &name, const QString &category) {
+            got = QStringList{code, name, category};
+            return new QWidget;
+        });
+        QMetaObject::invokeMethod(page(), "displayCompanyInfo", Q_ARG(int, 0), Q_ARG(int, 2));
+        QMetaObject::invokeMethod(page(), "displayCompanyInfo", Q_ARG(int, 0), Q_ARG(int, 2));
+        OrgInfoOpener::registerFactory(nullptr);
+        QCOMPARE(got, (QStringList{"80000229", "易方达基金", "基金"}));
+        QCOMPARE(tabs()->count(), before + 2);
+        QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("【易方达基金】 机构信息"));
+        while (tabs()->count() > 1)
+            delete tabs()->widget(1);
+        tabs()->setCurrentIndex(0);
+    }
+
+    // A condition set (a tag or the dialog) refreshes the lists once; its bounds hold for that
+    // refresh only; a comparison date after the current one is refused with "I0058".
+    void conditionSetRefreshesOnce()
+    {
+        const int searches = page()->searchCount();
+        page()->setSearchConditionSlot({new QCOM_SearchConditionItem("", "3", "3"),
+                                        new QCOM_SearchConditionItem("", "1", "1"),
+                                        new QCOM_SearchConditionItem("", "4", "0;7")});
+        QCOMPARE(page()->searchCount(), searches + 1);
+        QStringList shown;
+        for (const QCOM_FundProductHoldingItem &r : page()->institutionRecords())
+            shown << r.companyName;
+        QCOMPARE(shown, QStringList{QStringLiteral("易方达基金")}); // increased, 基金, at least 7 %
+        QVERIFY(!page()->findChild<QCheckBox *>("cbxStable")->isChecked());
+        QVERIFY(page()->findChild<QCheckBox *>("cbxAdd")->isChecked());
+        QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
+        QCOMPARE(page()->searchCount(), searches + 2);
+        QCOMPARE(page()->institutionRecords().size(), kExtra + 3);
+        // Reversed dates.
+        auto *current = page()->findChild<QComboBox *>("cbxCurrentDate");
+        auto *compare = page()->findChild<QComboBox *>("cbxCompareDate");
+        compare->setCurrentIndex(0);
+        QVERIFY(m_prompts->codes().isEmpty());
+        QCOMPARE(page()->compareDate(), m_dates.at(0)); // the same date (N = 1) is allowed
+        current->setCurrentIndex(1);
+        QCOMPARE(m_prompts->codes(), QStringList{"I0058"});
+        QCOMPARE(page()->currentDate(), m_dates.at(0)); // refused: the lists keep their dates
+        QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
+        QCOMPARE(page()->currentDate(), m_dates.at(0));
+        QCOMPARE(page()->compareDate(), m_dates.at(1));
+    }
+
+    void unmatchedUpload_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("service answers: I0037") << true;
+        QTest::newRow("no answer within the guard: I0060") << false;
+    }
+    void unmatchedUpload()
+    {
+        QFETCH(bool, answered);
+        if (!answered) {
+            emulator::Fault f;
+            f.kind = emulator::Fault::NoAnswer;
+            m_emu->setFault(emulator::ServiceEmulator::CloudBase + API_GET_FUND_PRODUCT_LIST, f);
+        }
+        unmatchedOrgHolderPopFormBase::setUploadGuardMs(answered ? 10000 : 300);
+        bool sawDialog = false;
+        {
+            ScopedDialogRunner runner([&](QDialog &dialog) {
+                auto *d = qobject_cast<unmatchedOrgHolderPopForm *>(&dialog);
+                if (!d)
+                    return 0;
+                sawDialog = true;
+                dialog.show();
+                screenshot(&dialog, "unmatched-list.png");
+                d->findChild<QToolButton *>("tBtn_Upload")->click();
+                waitFor([&] { return !dialog.isVisible(); }, 15000);
+                return 0;
+            });
+            QMetaObject::invokeMethod(page(), "on_btnUnmatchedHolder_clicked");
+        }
+        unmatchedOrgHolderPopFormBase::setUploadGuardMs(5000);
+        QVERIFY(sawDialog);
+        QCOMPARE(m_prompts->codes(), QStringList{answered ? "I0037" : "I0060"});
+        QCOMPARE(page()->fundProductClient()->getSendRequestCount(), 0);
+    }
+
+    // The tab waits for lookups in flight: its guard ends the wait, a later finished signal
+    // changes nothing; a finished signal during the wait builds the page at once.
+    void tabWaitsForLookups_data()
+    {
+        QTest::addColumn<bool>("answerFirst");
+        QTest::newRow("guard passes first") << false;
+        QTest::newRow("lookups answered first") << true;
+    }
+    void tabWaitsForLookups()
+    {
+        QFETCH(bool, answerFirst);
+        emulator::Fault f;
+        f.kind = emulator::Fault::NoAnswer;
+        m_emu->setFault(emulator::ServiceEmulator::CloudBase + API_GET_FUND_PRODUCT_LIST, f);
+        LumoFundProduct lookups;
+        dbFundProductInfoTable table;
+        lookups.setFundProductInfoTable(&table);
+        auto *holder = new QCOM_FundProductInfo;
+        holder->holderId = "900";
+        holder->accountName = QStringLiteral("未知资管计划");
+        lookups.sendGetFundProductInfo({holder}, false);
+        QCOMPARE(lookups.getSendRequestCount(), 1);
+        orgHolderAnalyzeFormLO::setWaitGuardMs(answerFirst ? 60000 : 300);
+        orgHolderAnalyzeFormLO tab(nullptr, tabs(), &lookups, false);
+        orgHolderAnalyzeFormLO::setWaitGuardMs(60000);
+        QSignalSpy shown(&tab, &orgHolderAnalyzeFormLO::orgHolderAnalyzeShownSignal);
+        QVERIFY(tab.isWaiting());
+        QVERIFY(tab.spinner()->isSpinning());
+        QVERIFY(!tab.page());
+        if (answerFirst)
+            tab.saveFundProductFinishedSlot();
+        else
+            QVERIFY(waitFor([&] { return tab.page() != nullptr; }, 5000));
+        QVERIFY(tab.page());
+        QVERIFY(!tab.spinner()->isSpinning());
+        QCOMPARE(lookups.getSendRequestCount(), 0);
+        QCOMPARE(shown.count(), 1);
+        orgHolderAnalyzeFormLO_Analyze *built = tab.page();
+        tab.saveFundProductFinishedSlot();
+        QCOMPARE(tab.page(), built);
+        QCOMPARE(shown.count(), 1);
+        delete holder;
+    }
+
+    void exportAllInstitutions()
+    {
+        QTemporaryDir out;
+        const QString path = out.filePath("all.xlsx");
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(PROMPT_CANCEL);
+        QMetaObject::invokeMethod(page(), "on_btnExportExcel_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+        Xlsx::Document doc(path);
+        QVERIFY(doc.isLoadPackage());
+        const QString p1 = m_dates.at(0), p2 = m_dates.at(1);
+        QCOMPARE(doc.sheetNames(), (QStringList{p1 + "期~" + p2 + "期 按归属机构汇总", p1 + "期~" + p2 + "期 机构股东明细"}));
+        doc.selectSheet(0);
+        QCOMPARE(doc.read(1, 1).toString(), QStringLiteral("序号"));
+        QCOMPARE(doc.read(1, 5).toString(), p1);
+        QCOMPARE(doc.read(1, 7).toString(), p2);
+        QCOMPARE(doc.read(2, 9).toString(), QStringLiteral("变化情况"));
+        // Block 1: 易方达's two products, then its total row.
+        QCOMPARE(doc.read(3, 2).toString(), QStringLiteral("易方达蓝筹精选混合"));
+        QCOMPARE(doc.read(3, 5).toLongLong(), 600000);
+        QCOMPARE(doc.read(3, 6).toDouble(), 6.0);
+        QCOMPARE(doc.read(3, 9).toString(), QStringLiteral("增持"));
+        QCOMPARE(doc.read(3, 10).toString(), QStringLiteral("100,000"));
+        QCOMPARE(doc.read(4, 3).toString(), QStringLiteral("--"));
+        QCOMPARE(doc.read(4, 9).toString(), QStringLiteral("新进≤"));
+        QCOMPARE(doc.read(5, 1).toString(), QStringLiteral("合计"));
+        QCOMPARE(doc.read(5, 2).toString(), QStringLiteral("易方达基金"));
+        QCOMPARE(doc.read(5, 5).toLongLong(), 800000);
+        QVERIFY(doc.currentWorksheet()->mergedCells().contains(Xlsx::CellRange(6, 1, 6, 10)));
+        // The holders: ranked at each date, the natural person absent, the unmatched one listed.
+        doc.selectSheet(1);
+        QStringList holders;
+        for (int r = 3; !doc.read(r, 2).toString().isEmpty(); ++r)
+            holders << doc.read(r, 2).toString();
+        QCOMPARE(holders.size(), 5 + kExtra + 1);
+        QVERIFY(!holders.contains(QStringLiteral("张三")));
+        QCOMPARE(doc.read(3, 2).toString(), QStringLiteral("易方达蓝筹精选混合"));
+        QCOMPARE(doc.read(3, 5).toString(), QStringLiteral("1"));
+        QCOMPARE(doc.read(3, 4).toString(), QStringLiteral("已匹配"));
+        const int unmatchedRow = 3 + holders.indexOf(QStringLiteral("未知资管计划"));
+        QCOMPARE(doc.read(unmatchedRow, 4).toString(), QStringLiteral("未匹配"));
+        QCOMPARE(doc.read(unmatchedRow, 8).toString(), QStringLiteral("--"));
+        // No transfer in the span: no note.
+        QVERIFY(doc.read(3 + holders.size() + 1, 1).toString().isEmpty());
+    }
+
+    void exportSelected()
+    {
+        // "全选" with 40 of 63 rows shown: every institution of the list.
+        QMetaObject::invokeMethod(page(), "doSearchByOrgName");
+        QCOMPARE(table("twFundCompanyList")->rowCount(), 40);
+        QTemporaryDir out;
+        const QString path = out.filePath("selected.xlsx");
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(PROMPT_CANCEL);
+        QMetaObject::invokeMethod(page(), "on_btnExportOrgInfo_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+        Xlsx::Document doc(path);
+        QVERIFY(doc.isLoadPackage());
+        QCOMPARE(doc.read(1, 2).toString(), QStringLiteral("股东所属机构名称"));
+        QCOMPARE(doc.read(3, 2).toString(), QStringLiteral("易方达基金"));
+        QCOMPARE(doc.read(3, 3).toString(), QStringLiteral("基金"));
+        QCOMPARE(doc.read(3, 4).toLongLong(), 800000);
+        QCOMPARE(doc.read(3, 8).toString(), QStringLiteral("增持"));
+        QCOMPARE(doc.read(3 + kExtra + 2, 1).toString(), QString::number(kExtra + 3));
+        QVERIFY(doc.read(3 + kExtra + 3, 1).toString().isEmpty());
+
+        // Nothing checked: "E0074". One checked, same dates (N = 1): five columns.
+        m_prompts->clear();
+        table("twFundCompanyTotalList")->findChild<QCheckBox *>("selectAllBox")->click();
+        QMetaObject::invokeMethod(page(), "on_btnExportOrgInfo_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{"E0074"});
+        page()->findChild<QComboBox *>("cbxCompareDate")->setCurrentIndex(0); // a new search checks all
+        table("twFundCompanyTotalList")->findChild<QCheckBox *>("selectAllBox")->click();
+        qobject_cast<QCheckBox *>(table("twFundCompanyList")->cellWidget(1, 0))->click();
+        m_prompts->clear();
+        const QString single = out.filePath("single.xlsx");
+        m_prompts->chooseNext(single);
+        m_prompts->answerNext(PROMPT_CANCEL);
+        QMetaObject::invokeMethod(page(), "on_btnExportOrgInfo_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+        Xlsx::Document one(single);
+        QCOMPARE(one.read(1, 4).toString(), m_dates.at(0));
+        QCOMPARE(one.read(2, 5).toString(), QStringLiteral("持股比例(%)"));
+        QVERIFY(one.read(2, 6).toString().isEmpty());
+        QCOMPARE(one.read(3, 2).toString(), cell(table("twFundCompanyList"), 1, 2));
+        QVERIFY(one.read(4, 2).toString().isEmpty());
+
+        // A target whose folder does not exist: the failure is reported, not "I0016".
+        m_prompts->clear();
+        m_prompts->chooseNext(out.filePath("missing/folder/x.xlsx"));
+        QMetaObject::invokeMethod(page(), "on_btnExportExcel_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
+        QVERIFY(!QFile::exists(out.filePath("missing/folder/x.xlsx")));
+        QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
+    }
+};
+
+LUMO_TEST_MAIN(TestWebOrgHolder)
+#include "tst_web_orgholder.moc"
