@@ -5,6 +5,7 @@
 #include "common/constants.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "forms/compare/holdercompareformio.h"
+#include "forms/compareopeners.h"
 #include "forms/credit/creditanalyzeformlo.h"
 #include "forms/credit/creditholderdetailformlo.h"
 #include "forms/datamanage/holderdatamanage.h"
@@ -13,6 +14,7 @@
 #include "forms/overview/newholderinfoformlo.h"
 #include "framer/tabhost.h"
 #include "forms/search/holdersearchformlo.h"
+#include "forms/twoperiod/datecomparedetailformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 #include <QTabWidget>
@@ -61,5 +63,10 @@ void registerBuiltInPages()
     };
     PageRegistry::registerPage(QStringLiteral("holderSearchFormLO"), [](const PageContext &context) -> QWidget * {
         return new holderSearchFormLO(context.tabWidget);
+    });
+    // The two-period comparison tab of the comparison page's buttons and the group pages.
+    CompareOpeners::registerTwoPeriod([](const QString &first, const QString &second, QTabWidget *tabs,
+                                         const QString &groupId) -> QWidget * {
+        return new dateCompareDetailFormLO(first, second, tabs, groupId);
     });
 }
