@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpacerItem>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -92,6 +93,7 @@ dateCompareDetailFormLO_contrast::dateCompareDetailFormLO_contrast(const QString
     searchDb = new dbAdvanceSearch;
     doInit();
     twCompareList->installEventFilter(this);
+    installEventFilter(this);
     LOG_END("%s", "");
 }
 
@@ -204,7 +206,9 @@ void dateCompareDetailFormLO_contrast::buildForm()
     rows->addWidget(twCompareList, 5);
     twCount = new QTableWidget(this);
     twCount->setObjectName(QStringLiteral("twCount"));
-    rows->addWidget(twCount, 1);
+    rows->addWidget(twCount, 0);
+    // What the table leaves when it ends at a whole row.
+    rows->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 6, 0, 6);
@@ -233,7 +237,7 @@ void dateCompareDetailFormLO_contrast::buildForm()
     bottom->addWidget(btnExportWord);
     bottom->addSpacing(6);
     bottom->addWidget(btnExportExcel);
-    rows->addLayout(bottom, 1);
+    rows->addLayout(bottom, 0);
 }
 
 QList<QCheckBox *> dateCompareDetailFormLO_contrast::behaviourBoxes() const
@@ -495,6 +499,14 @@ void dateCompareDetailFormLO_contrast::setCompareList()
                                   ratioMin, ratioMax, countMin, countMax);
     clearCompareList();
     compareList = rows;
+    showFirstPage();
+    LOG_END("Return:%d", totalRowCount);
+    emit compareListFilled(totalRowCount);
+}
+
+void dateCompareDetailFormLO_contrast::showFirstPage()
+{
+    twCompareList->clearContents();
     pageRowCount = getPageRowCount();
     totalRowCount = compareList.size();
     if (totalRowCount < pageRowCount) {
@@ -517,8 +529,6 @@ void dateCompareDetailFormLO_contrast::setCompareList()
     twCompareList->setSortingEnabled(true);
     if (shownRowCount > 0)
         twCompareList->selectRow(0);
-    LOG_END("Return:%d", totalRowCount);
-    emit compareListFilled(totalRowCount);
 }
 
 void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompareItem &r)
@@ -624,6 +634,9 @@ void dateCompareDetailFormLO_contrast::onReachedBottom()
 
 bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *event)
 {
+    // The page changed size: the table may take the room again before it snaps to whole rows.
+    if (watched == this && event->type() == QEvent::Resize)
+        twCompareList->setMaximumHeight(QWIDGETSIZE_MAX);
     if (watched == twCompareList && event->type() == QEvent::Resize) {
         const int width = twCompareList->width();
         int used = 0;

@@ -56,6 +56,9 @@ public:
     SearchTagRow *tagRow() const { return m_tagRow; }
     QString selectedTypes() const { return selectedHolderTypes; }
     QString selectedGroups() const { return selectedGroupIds; }
+    // Shows the first page of the rows fetched last, with the totals row (what a search does
+    // after its query).
+    void showFirstPage();
 
 signals:
     void compareListFilled(int total);
