@@ -10,6 +10,7 @@
 #include "DBSrc/dbexportwordreport.h"
 #include "common/AppConfig.h"
 #include "common/ShareTransfer.h"
+#include "common/TwoPeriodExport.h"
 #include "common/constants.h"
 
 namespace {
@@ -280,6 +281,43 @@ private slots:
         db.setStockDividendList(a.date, b.date);
         Rows result{db.getCompareList({"00"}, "01,02,03,04,05", a.date, b.date, "0", {"00"}, "", "", "", "")};
         QCOMPARE(result.rows.size(), qMax(holdersA, holdersB));
+    }
+
+    // Group sums of the export: a holder in two groups counts in both; ids and names pair by
+    // position, and a name list shorter than the ids (a name holding ",") is never read past.
+    void groupTotals_data()
+    {
+        QTest::addColumn<QString>("ids");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("expected"); // id:name:p1:p2:difference
+        QTest::newRow("two groups") << "3,7" << "重点,其他" << QStringList{"3:重点:2400:1000:900", "7:其他:2400:1000:900"};
+        QTest::newRow("fewer names") << "3,7" << "重点" << QStringList{"3:重点:2400:1000:900", "7::2400:1000:900"};
+        QTest::newRow("name with comma") << "3" << "甲,乙" << QStringList{"3:甲:2400:1000:900"};
+    }
+    void groupTotals()
+    {
+        QFETCH(QString, ids);
+        QFETCH(QString, names);
+        QFETCH(QStringList, expected);
+        QCOM_HolderCompareItem a, b;
+        a.P1_totalCount = "1500";
+        a.P2_totalCount = "1000";
+        a.groupId = ids;
+        a.groupName = names;
+        b.P1_totalCount = "900";
+        b.P2_totalCount = "0";
+        b.groupId = ids;
+        b.groupName = names;
+        // One factor 1.5: 1000 -> 1500; 2400 - 1500 = 900.
+        QMap<QString, twoperiodexport::GroupTotal> groups = twoperiodexport::groupTotals({&a, &b}, {1.5}, 0, 100000);
+        QStringList got;
+        for (const twoperiodexport::GroupTotal &g : twoperiodexport::rankGroupTotals(groups)) {
+            got << QStringList{g.groupId, g.groupName, QString::number(g.p1Count), QString::number(g.p2Count),
+                               QString::number(g.difference)}.join(':');
+            QCOMPARE(g.members.size(), 2);
+            QCOMPARE(g.p1Ratio, 0.0); // no total shares at P1
+        }
+        QCOMPARE(got, expected);
     }
 
     void references()

@@ -10,6 +10,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbadvancesearch.h"
+#include "app/dialogrunner.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
@@ -30,6 +31,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +222,13 @@ private slots:
         QVERIFY(hint()->isHidden());
         QCOMPARE(hint()->text(), QString());
         screenshot("opened");
+        // Whole rows below the header band, whatever the tab's height.
+        for (int height : {700, 613, 541}) {
+            m_tabs->resize(1300, height);
+            QVERIFY2(testutil::waitFor([&] { return (table()->height() - 39) % 30 == 0; }, 3000),
+                     qPrintable(QString::number(table()->height())));
+            QCOMPARE(totals()->columnWidth(1), table()->columnWidth(ColP1Count));
+        }
     }
 
     void hintAndBasis()
@@ -314,6 +323,23 @@ private slots:
         QCOMPARE(queries.count(), 4);
         QCOMPARE(names(), (QStringList{"甲", "丁", "戊一", "丙"}));
         screenshot("tags");
+    }
+
+    // The dialog's OK applies its conditions and searches once.
+    void advancedSearch()
+    {
+        open("2020-06-30", "2020-03-31");
+        QSignalSpy queries(m_page, &dateCompareDetailFormLO_contrast::compareListFilled);
+        {
+            ScopedDialogRunner runner([&](QDialog &d) {
+                QTest::keyClicks(d.findChild<QLineEdit *>("lEditShareholdingCountMax"), "900");
+                d.findChild<QToolButton *>("tBtnOk")->click();
+                return d.result();
+            });
+            m_page->on_pBtnAdvanceSearch_clicked();
+        }
+        QCOMPARE(queries.count(), 1);
+        QCOMPARE(names(), (QStringList{"丁", "戊一"}));
     }
 
     void holderLink()

@@ -650,8 +650,9 @@ bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *eve
                                        + twCompareList->columnWidth(2) + twCompareList->columnWidth(3));
         for (int c = 1; c <= 6; ++c)
             twCount->setColumnWidth(c, twCompareList->columnWidth(c + 3));
-        // Whole rows only: the header band and a whole number of rows.
-        const int n = qMax(0, (twCompareList->height() - kHeaderHeight) / kRowHeight);
+        // Whole rows only: the header band and as many whole rows as fit (never taller than
+        // the room the layout gives).
+        const int n = qMax(0, (twCompareList->height() - kHeaderHeight - 2) / kRowHeight);
         const int snapped = 39 + kRowHeight * n;
         if (snapped != twCompareList->height())
             twCompareList->setMaximumHeight(snapped);
