@@ -415,6 +415,14 @@ private slots:
     void exportFails()
     {
         open("2020-06-30", "2020-03-31");
+        // An empty table: "E0009", no file dialog.
+        for (const char *name : {"cbxStable", "cbxIn", "cbxOut", "cbxAdd", "cbxMinus"})
+            behaviour(name)->click();
+        m_page->findChild<QToolButton *>("btnExportExcel")->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"E0009"});
+        QVERIFY(m_prompts->fileDialogs.isEmpty());
+        m_prompts->clear();
+        behaviour("cbxStable")->click();
         m_prompts->chooseNext(m_company->filePath("missing/sub/twoperiod.xlsx"));
         m_page->findChild<QToolButton *>("btnExportExcel")->click();
         QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
