@@ -349,3 +349,32 @@ struct QCOM_AssignSchemeItem
     QString exdividendDate;
     QString assignDescription;
 };
+
+// One holder of a two-period comparison (P1 the later register date, P2 the earlier one).
+// changeType "0" stable, "1" increased, "2" decreased, "3" new, "4" exited; difference is the
+// signed change in shares on P1's basis. A new holder has P2 count "0" and ratio "0.00", an
+// exited one P1 count "0" and ratio "0.00" and no P1 rank.
+struct QCOM_HolderCompareItem
+{
+    QString P1_currentRank;
+    QString certificateId;
+    QString accountName;
+    QString holderTypeCode; // several joined by ","
+    QString holderTypeName; // in the same order
+    QString P1_totalCount;
+    QString P1_totalRatio;  // two decimals
+    QString changeType;
+    QString difference;
+    QString absDifference;  // the report queries fill it; the comparison leaves it empty
+    QString P2_currentRank;
+    QString P2_totalCount;  // as stored, not brought to P1's basis
+    QString P2_totalRatio;
+    QString holderId;
+    QString groupName;      // several joined by ","
+    QString groupId;        // in the same order
+    QString currentAddress;
+    QString telephone;
+    QString regionName;
+    QString IDNumber;
+    QString extraText;
+};

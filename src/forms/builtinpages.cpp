@@ -5,6 +5,7 @@
 #include "common/constants.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "forms/compare/holdercompareformio.h"
+#include "forms/compareopeners.h"
 #include "forms/credit/creditanalyzeformlo.h"
 #include "forms/credit/creditholderdetailformlo.h"
 #include "forms/datamanage/holderdatamanage.h"
@@ -19,6 +20,7 @@
 #include "forms/orginfoopener.h"
 #include "forms/orginfo/orgholderinfoformlo.h"
 #include "forms/search/holdersearchformlo.h"
+#include "forms/twoperiod/datecomparedetailformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 #include <QTabWidget>
@@ -85,5 +87,10 @@ void registerBuiltInPages()
         return new orgHolderAnalyzeFormLO(context.mainWindow, context.tabWidget,
                                           qobject_cast<LumoFundProduct *>(context.fundProduct),
                                           context.holderDataImported);
+    });
+    // The two-period comparison tab of the comparison page's buttons and the group pages.
+    CompareOpeners::registerTwoPeriod([](const QString &first, const QString &second, QTabWidget *tabs,
+                                         const QString &groupId) -> QWidget * {
+        return new dateCompareDetailFormLO(first, second, tabs, groupId);
     });
 }

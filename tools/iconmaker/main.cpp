@@ -370,6 +370,23 @@ void drawSearchImages()
         p.drawLine(QPointF(6.5, 8), QPointF(14, 8));
         p.drawPolyline(QPolygonF({QPointF(11, 5), QPointF(14, 8), QPointF(11, 11)}));
     });
+    // The two-period table's new and exited holders: the same glyphs, white on a filled badge.
+    save(QStringLiteral("images/newContrast.png"), 16, 16, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 150, 0));
+        p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+        p.setPen(linePen(kWhite, 1.8));
+        p.drawLine(QPointF(8, 4), QPointF(8, 12));
+        p.drawLine(QPointF(4, 8), QPointF(12, 8));
+    });
+    save(QStringLiteral("images/exitContrast.png"), 16, 16, [grey](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(grey);
+        p.drawRoundedRect(QRectF(1, 1, 14, 14), 3, 3);
+        p.setPen(linePen(kWhite, 1.6));
+        p.drawLine(QPointF(4, 8), QPointF(12, 8));
+        p.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(12, 8), QPointF(9, 11)}));
+    });
 }
 
 // The behaviour analysis and the label editor: the settings gear, the restore arrow, the

@@ -1,0 +1,896 @@
+#include "forms/twoperiod/datecomparedetailformlo_contrast.h"
+
+#include "DBSrc/dbadvancesearch.h"
+#include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbexportwordreport.h"
+#include "app/dialogrunner.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/RatioText.h"
+#include "common/ShareTransfer.h"
+#include "common/TextHelpers.h"
+#include "common/TwoPeriodExport.h"
+#include "common/constants.h"
+#include "forms/excelexportflow.h"
+#include "forms/holdertablink.h"
+#include "forms/wordreportflow.h"
+#include "forms/search/advancesearchpopformbase.h"
+#include "forms/search/holdercompareadvancesearchpopform.h"
+#include "forms/search/searchtagrow.h"
+#include "framer/checkboxcombo.h"
+#include "framer/comwidgets.h"
+#include "framer/lumotagbutton.h"
+#include "framer/sectionform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRowHeight = 30;
+constexpr int kHeaderHeight = 37;
+constexpr int kPageStep = 15;
+const QString kMissing = QStringLiteral("--");
+const QString kTotalLabel = QStringLiteral("合    计");
+const QColor kLinkColour(16, 142, 233);
+// Fractions of the table's width of columns 0 to 8; column 9 stretches.
+const double kWidthFractions[] = {0.04, 0.15, 0.10, 0.10, 0.12, 0.10, 0.12, 0.04, 0.12};
+
+QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip = false)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(int(align | Qt::AlignVCenter));
+    if (tooltip)
+        item->setToolTip(text);
+    return item;
+}
+
+// A number cell (sorting compares numbers); "--" when the text is empty.
+QTableWidgetItem *numberItem(const QString &text, bool whole, Qt::Alignment align)
+{
+    if (text.isEmpty())
+        return textItem(kMissing, Qt::AlignHCenter);
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::DisplayRole, whole ? QVariant(parseIntegerText(text)) : QVariant(parseDecimalText(text)));
+    item->setTextAlignment(int(align | Qt::AlignVCenter));
+    return item;
+}
+
+QString ratioCell(qint64 sum, const QString &totalText)
+{
+    return ratioText(double(sum), parseDecimalText(totalText), kMissing);
+}
+
+} // namespace
+
+dateCompareDetailFormLO_contrast::dateCompareDetailFormLO_contrast(const QString &dateP1, const QString &dateP2,
+                                                                   QTabWidget *tabWidget, const QString &groupId,
+                                                                   QWidget *parent)
+    : QWidget(parent), dateP1(dateP1), dateP2(dateP2), tabWidget(tabWidget), groupId(groupId)
+{
+    LOG_START("Param:%s,%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData(), groupId.toUtf8().constData());
+    buildForm();
+    ratioMin.clear();
+    ratioMax.clear();
+    countMin.clear();
+    countMax.clear();
+    searchDb = new dbAdvanceSearch;
+    doInit();
+    twCompareList->installEventFilter(this);
+    installEventFilter(this);
+    LOG_END("%s", "");
+}
+
+dateCompareDetailFormLO_contrast::~dateCompareDetailFormLO_contrast()
+{
+    clearCompareList();
+    delete compareDb;
+    delete reportDb;
+    delete searchDb;
+}
+
+void dateCompareDetailFormLO_contrast::clearCompareList()
+{
+    qDeleteAll(compareList);
+    compareList.clear();
+}
+
+void dateCompareDetailFormLO_contrast::buildForm()
+{
+    setObjectName(QStringLiteral("dateCompareDetailFormLO_contrast"));
+    resize(957, 420);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(10, 0, 10, 0);
+    rows->setSpacing(0);
+    const QFont filterFont(FONT_FAMILY, 11);
+    auto label = [&](const char *name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(filterFont);
+        return l;
+    };
+
+    auto *first = new QWidget(this);
+    first->setObjectName(QStringLiteral("widgetFilter"));
+    first->setFixedSize(930, 40);
+    auto *firstRow = new QHBoxLayout(first);
+    firstRow->setContentsMargins(0, 4, 0, 4);
+    firstRow->setSpacing(8);
+    cbxShowCount = new QComboBox(first);
+    cbxShowCount->setObjectName(QStringLiteral("cbxShowCount"));
+    cbxShowCount->setFixedSize(130, 32);
+    lblHolderType = label("lblHolderType", QStringLiteral("股东性质"));
+    cbxHolderType = new CheckboxCombo(first);
+    cbxHolderType->setObjectName(QStringLiteral("cbxHolderType"));
+    cbxHolderType->setFixedSize(170, 32);
+    lblGroup = label("lblGroup", QStringLiteral("股东分组"));
+    cbxGroup = new CheckboxCombo(first);
+    cbxGroup->setObjectName(QStringLiteral("cbxGroup"));
+    cbxGroup->setFixedSize(170, 32);
+    pBtnAdvanceSearch = new QPushButton(QStringLiteral("高级检索"), first);
+    pBtnAdvanceSearch->setObjectName(QStringLiteral("pBtnAdvanceSearch"));
+    pBtnAdvanceSearch->setMinimumSize(90, 32);
+    pBtnDefaultSearch = new QPushButton(QStringLiteral("清空检索"), first);
+    pBtnDefaultSearch->setObjectName(QStringLiteral("pBtnDefaultSearch"));
+    pBtnDefaultSearch->setMinimumSize(80, 32);
+    firstRow->addWidget(cbxShowCount);
+    firstRow->addSpacing(6);
+    firstRow->addWidget(lblHolderType);
+    firstRow->addWidget(cbxHolderType);
+    firstRow->addSpacing(6);
+    firstRow->addWidget(lblGroup);
+    firstRow->addWidget(cbxGroup);
+    firstRow->addSpacing(6);
+    firstRow->addWidget(pBtnAdvanceSearch);
+    firstRow->addWidget(pBtnDefaultSearch);
+    firstRow->addStretch(1);
+    rows->addWidget(first);
+
+    auto *secondRow = new QHBoxLayout;
+    secondRow->setSpacing(0);
+    auto *second = new QWidget(this);
+    second->setObjectName(QStringLiteral("widgetBehavior"));
+    second->setFixedSize(580, 40);
+    auto *behaviours = new QHBoxLayout(second);
+    behaviours->setContentsMargins(0, 4, 0, 4);
+    behaviours->setSpacing(10);
+    lblBehavior = label("lblBehavior", QStringLiteral("行为特征"));
+    behaviours->addWidget(lblBehavior);
+    auto box = [&](const char *name, const QString &text, const QString &icon) {
+        auto *b = new QCheckBox(text, second);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(QIcon(icon));
+        b->setFont(filterFont);
+        b->setCursor(Qt::PointingHandCursor);
+        behaviours->addWidget(b);
+        return b;
+    };
+    cbxStable = box("cbxStable", QStringLiteral("稳定"), QStringLiteral(":/images/stabilize.png"));
+    cbxIn = box("cbxIn", QStringLiteral("新进"), QStringLiteral(":/images/new.png"));
+    cbxOut = box("cbxOut", QStringLiteral("退出"), QStringLiteral(":/images/exit.png"));
+    cbxAdd = box("cbxAdd", QStringLiteral("增持"), QStringLiteral(":/images/add.png"));
+    cbxMinus = box("cbxMinus", QStringLiteral("减持"), QStringLiteral(":/images/minus.png"));
+    lblSearch = label("lblSearch", QString());
+    behaviours->addStretch(1);
+    behaviours->addWidget(lblSearch);
+    secondRow->addWidget(second);
+    searchHLayout = new QHBoxLayout;
+    searchHLayout->setObjectName(QStringLiteral("searchHLayout"));
+    searchHLayout->setSpacing(4);
+    // The tag row keeps its caption as its first item; the caption lives in the behaviour strip,
+    // so an invisible anchor stands in for it here.
+    auto *anchor = new QWidget(this);
+    anchor->setFixedSize(0, 0);
+    searchHLayout->addWidget(anchor);
+    secondRow->addLayout(searchHLayout, 1);
+    rows->addLayout(secondRow);
+
+    twCompareList = new COMTableWidget(this);
+    twCompareList->setObjectName(QStringLiteral("twCompareList"));
+    rows->addWidget(twCompareList, 5);
+    twCount = new QTableWidget(this);
+    twCount->setObjectName(QStringLiteral("twCount"));
+    rows->addWidget(twCount, 0);
+    // What the table leaves when it ends at a whole row.
+    rows->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 6, 0, 6);
+    lblShowCountInfo = label("lblShowCountInfo", QString());
+    lblHint = label("lblHint", QString());
+    auto *progressHost = new QWidget(this);
+    progressHost->setFixedSize(180, 30);
+    progressBar = new QProgressBar(progressHost);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setGeometry(0, 6, 170, 18);
+    auto tool = [&](const char *name, const QString &text) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setMinimumSize(101, 32);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    btnExportWord = tool("btnExportWord", QStringLiteral("导出分析报告"));
+    btnExportExcel = tool("btnExportExcel", QStringLiteral("导出Excel"));
+    bottom->addWidget(lblShowCountInfo);
+    bottom->addStretch(1);
+    bottom->addWidget(lblHint);
+    bottom->addStretch(1);
+    bottom->addWidget(progressHost);
+    bottom->addWidget(btnExportWord);
+    bottom->addSpacing(6);
+    bottom->addWidget(btnExportExcel);
+    rows->addLayout(bottom, 0);
+}
+
+QList<QCheckBox *> dateCompareDetailFormLO_contrast::behaviourBoxes() const
+{
+    return {cbxStable, cbxIn, cbxOut, cbxAdd, cbxMinus};
+}
+
+void dateCompareDetailFormLO_contrast::doInit()
+{
+    LOG_START("%s", "");
+    // 1. Captions, styles, cursors.
+    setStyleSheet(QSS_WIDGET_WHITE);
+    for (QLabel *l : {lblHolderType, lblGroup, lblBehavior, lblSearch, lblShowCountInfo})
+        l->setStyleSheet(QSS_LABEL_NO_BORDER);
+    for (QComboBox *b : {cbxShowCount, static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxGroup)}) {
+        b->setStyleSheet(CheckboxCombo::comboStyleSheet());
+        applyComboPopupStyle(b);
+    }
+    pBtnAdvanceSearch->setIcon(QIcon(QStringLiteral(":/images/advanceSearchIcon.png")));
+    for (QPushButton *b : {pBtnAdvanceSearch, pBtnDefaultSearch}) {
+        b->setCursor(Qt::PointingHandCursor);
+        // One style-sheet rule of the application serves every such button.
+        b->setObjectName(QStringLiteral("advanceSearch"));
+    }
+    for (QCheckBox *b : behaviourBoxes())
+        b->setStyleSheet(QSS_CHECK_BOX);
+    // 2. Every behaviour ticked.
+    for (QCheckBox *b : behaviourBoxes())
+        b->setChecked(true);
+    // 3. The saved searches.
+    lblSearch->setText(QStringLiteral("常用检索："));
+    m_tagRow = new SearchTagRow(searchHLayout, lblSearch, SEARCH_BELONGED_TWO_PERIOD, this);
+    connect(m_tagRow, &SearchTagRow::tagTriggered, this, &dateCompareDetailFormLO_contrast::searchTagEvent);
+    m_tagRow->loadSearchTags();
+    m_tagRow->showSearchTags();
+    // 4. Hint, tables, progress, export buttons.
+    lblHint->setAlignment(Qt::AlignCenter);
+    lblHint->setStyleSheet(QSS_HINT_LONG);
+    lblHint->hide();
+    initTables();
+    progressBar->setStyleSheet(QSS_PROGRESS_BAR);
+    progressBar->setValue(0);
+    progressBar->hide();
+    btnExportExcel->setStyleSheet(QSS_BUTTON_BLUE);
+    btnExportWord->setStyleSheet(QSS_BUTTON_BLUE);
+    // 5. Query objects.
+    compareDb = new dbDateCompareDetail;
+    reportDb = new dbExportWordReport;
+    // 6. Filter boxes.
+    initCbxHolderType();
+    initCbxGroup();
+    initShowComboBox();
+    // 7. Default show count.
+    const int defaultIndex = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
+    cbxShowCount->setCurrentIndex(defaultIndex < cbxShowCount->count() ? defaultIndex : 0);
+    // 8. First fill, whatever the filters.
+    setCompareList();
+    // 9. Only now the signals that search.
+    for (QCheckBox *b : behaviourBoxes())
+        connect(b, &QCheckBox::stateChanged, this, &dateCompareDetailFormLO_contrast::doSearch);
+    connect(cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &dateCompareDetailFormLO_contrast::changeShowCount);
+    connect(twCompareList, &COMTableWidget::reachedBottom, this, &dateCompareDetailFormLO_contrast::onReachedBottom);
+    connect(pBtnAdvanceSearch, &QPushButton::clicked, this, &dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked);
+    connect(pBtnDefaultSearch, &QPushButton::clicked, this, &dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked);
+    connect(btnExportExcel, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked);
+    connect(btnExportWord, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportWord_clicked);
+    LOG_END("%s", "");
+}
+
+void dateCompareDetailFormLO_contrast::initTables()
+{
+    COMTableWidget *t = twCompareList;
+    t->setColumnCount(ColumnCount);
+    const QString lineBreak = QStringLiteral("\n");
+    t->setHorizontalHeaderLabels({QStringLiteral("排名"), QStringLiteral("股东名称"), QStringLiteral("股东性质"),
+                                  QStringLiteral("股东分组"), dateP1 + lineBreak + QStringLiteral("持股数量(股)"),
+                                  dateP1 + lineBreak + QStringLiteral("持股比例(%)"), QStringLiteral("变化(股)"),
+                                  QStringLiteral("排名"), dateP2 + lineBreak + QStringLiteral("持股数量(股)"),
+                                  dateP2 + lineBreak + QStringLiteral("持股比例(%)"), QString(), QString(), QString(),
+                                  QString(), QString()});
+    for (int c = ColPlainName; c < ColumnCount; ++c)
+        t->setColumnHidden(c, true);
+    t->verticalHeader()->setHidden(true);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
+    QHeaderView *header = t->horizontalHeader();
+    header->setStyleSheet(QSS_HEADER_37_BOLD);
+    header->setFixedHeight(kHeaderHeight);
+    header->setSectionsClickable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setDefaultSectionSize(10);
+    header->setStretchLastSection(true);
+    header->setSortIndicatorShown(true);
+    t->setIconSize(QSize(300, 200));
+    t->setMouseTracking(true);
+    t->setHyperlinkColumn(ColName);
+    for (int c : {int(ColP1Count), int(ColChange), int(ColP2Count)})
+        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
+    for (int c : {int(ColP1Ratio), int(ColP2Ratio)})
+        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(2, t));
+    t->sortItems(ColP1Count, Qt::DescendingOrder);
+    t->setSortingEnabled(true);
+
+    QTableWidget *c = twCount;
+    c->setRowCount(1);
+    c->setColumnCount(7);
+    c->horizontalHeader()->setHidden(true);
+    c->verticalHeader()->setHidden(true);
+    c->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c->setSelectionMode(QAbstractItemView::NoSelection);
+    c->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c->horizontalHeader()->setDefaultSectionSize(10);
+    c->horizontalHeader()->setStretchLastSection(true);
+    c->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    c->setFrameShape(QFrame::NoFrame);
+    c->setFocusPolicy(Qt::NoFocus);
+    c->setFixedHeight(33);
+    c->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{background-color:rgb(247,247,247);}"));
+    showEmptyResult();
+}
+
+void dateCompareDetailFormLO_contrast::initCbxHolderType()
+{
+    holderTypeMap.clear();
+    holderTypeMap.insert(CONDITION7_ALL, CheckboxCombo::AllText);
+    for (const auto &type : compareDb->getHolderTypeList())
+        holderTypeMap.insert(type.first, type.second);
+    cbxHolderType->setItemMap(holderTypeMap);
+    selectedHolderTypes = CONDITION7_ALL;
+    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &dateCompareDetailFormLO_contrast::textChanged);
+}
+
+void dateCompareDetailFormLO_contrast::initCbxGroup()
+{
+    groupMap.clear();
+    groupMap.insert(QStringLiteral("00"), CheckboxCombo::AllText);
+    groupMap.insert(QStringLiteral("99"), QStringLiteral("未分组股东"));
+    for (const auto &group : compareDb->getGroupList())
+        groupMap.insert(group.first, group.second);
+    cbxGroup->setItemMap(groupMap);
+    if (!groupId.isEmpty()) {
+        const QString name = compareDb->getGroupName(groupId);
+        cbxGroup->setCheckedTexts(name.isEmpty() ? QStringList() : QStringList{name});
+        cbxGroup->lineEdit()->setText(name);
+        selectedGroupIds = groupId;
+    } else {
+        selectedGroupIds = QStringLiteral("00");
+        cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
+    }
+    connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, this, &dateCompareDetailFormLO_contrast::textGroupChanged);
+}
+
+void dateCompareDetailFormLO_contrast::initShowComboBox()
+{
+    showCountMap.clear();
+    showCountMap.insert(0, QStringLiteral("全部股东"));
+    cbxShowCount->addItem(QStringLiteral("全部股东"), 0);
+    const QList<QCOM_CommonCodeItem *> items = searchDb->getProjectList(QStringLiteral("6"));
+    for (const QCOM_CommonCodeItem *item : items) {
+        const int value = item->projectCode.toInt();
+        showCountMap.insert(value, item->projectName);
+        cbxShowCount->addItem(item->projectName, value);
+    }
+    qDeleteAll(items);
+}
+
+// ---------------------------------------------------------------- filters and search
+
+void dateCompareDetailFormLO_contrast::takeOverTypeText()
+{
+    QStringList codes;
+    for (const QString &part : cbxHolderType->lineEdit()->text().split(QLatin1Char(',')))
+        codes << holderTypeMap.key(part, QString());
+    selectedHolderTypes = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+}
+
+void dateCompareDetailFormLO_contrast::takeOverGroupText()
+{
+    QStringList codes;
+    for (const QString &part : cbxGroup->lineEdit()->text().split(QLatin1Char(',')))
+        codes << groupMap.key(part, QString());
+    selectedGroupIds = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+}
+
+void dateCompareDetailFormLO_contrast::textChanged(QString)
+{
+    takeOverTypeText();
+    doSearch();
+}
+
+void dateCompareDetailFormLO_contrast::textGroupChanged(QString)
+{
+    takeOverGroupText();
+    doSearch();
+}
+
+bool dateCompareDetailFormLO_contrast::filtersAllowSearch() const
+{
+    bool anyBehaviour = false;
+    for (QCheckBox *b : behaviourBoxes())
+        anyBehaviour = anyBehaviour || b->isChecked();
+    return anyBehaviour && !cbxHolderType->lineEdit()->text().isEmpty() && !cbxGroup->lineEdit()->text().isEmpty();
+}
+
+void dateCompareDetailFormLO_contrast::doSearch()
+{
+    if (!filtersAllowSearch()) {
+        LOG_PROCESS("%s", "filters select nothing");
+        showEmptyResult();
+        return;
+    }
+    setCompareList();
+}
+
+void dateCompareDetailFormLO_contrast::changeShowCount()
+{
+    doSearch();
+}
+
+QString dateCompareDetailFormLO_contrast::changeKinds() const
+{
+    static const char *const codes[] = {"01", "02", "03", "04", "05"};
+    QStringList kinds;
+    const QList<QCheckBox *> boxes = behaviourBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes.at(i)->isChecked())
+            kinds << QLatin1String(codes[i]);
+    return kinds.join(QLatin1Char(','));
+}
+
+// ---------------------------------------------------------------- fill and paging
+
+void dateCompareDetailFormLO_contrast::setCompareList()
+{
+    LOG_START("%s", "");
+    twCompareList->clearContents();
+    const QString kinds = changeKinds();
+    compareDb->setStockDividendList(dateP1, dateP2);
+    factors = compareDb->getStockDividendList();
+    if (factors.isEmpty()) {
+        lblHint->clear();
+        lblHint->hide();
+    } else {
+        lblHint->setText(NOTE_BASE_CHANGED_INDENTED);
+        lblHint->show();
+    }
+    auto split = [](const QString &text) { return text.isEmpty() ? QStringList() : text.split(QLatin1Char(',')); };
+    const QString limit = cbxShowCount->currentIndex() >= 0 ? cbxShowCount->currentData().toString() : QString();
+    QList<QCOM_HolderCompareItem *> rows =
+        compareDb->getCompareList(split(selectedHolderTypes), kinds, dateP1, dateP2, limit, split(selectedGroupIds),
+                                  ratioMin, ratioMax, countMin, countMax);
+    clearCompareList();
+    compareList = rows;
+    showFirstPage();
+    LOG_END("Return:%d", totalRowCount);
+    emit compareListFilled(totalRowCount);
+}
+
+void dateCompareDetailFormLO_contrast::showFirstPage()
+{
+    twCompareList->clearContents();
+    pageRowCount = getPageRowCount();
+    totalRowCount = compareList.size();
+    if (totalRowCount < pageRowCount) {
+        shownRowCount = totalRowCount;
+        allRowsShown = true;
+    } else {
+        shownRowCount = pageRowCount;
+        allRowsShown = false;
+    }
+    showCountLine();
+    twCompareList->setSortingEnabled(false);
+    twCompareList->setRowCount(shownRowCount);
+    sumP1 = 0;
+    sumP2 = 0;
+    for (int r = 0; r < shownRowCount; ++r)
+        fillRow(r, *compareList.at(r));
+    showTotals();
+    disconnect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
+    connect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
+    twCompareList->setSortingEnabled(true);
+    if (shownRowCount > 0)
+        twCompareList->selectRow(0);
+}
+
+void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompareItem &r)
+{
+    COMTableWidget *t = twCompareList;
+    t->setRowHeight(row, kRowHeight);
+    t->setItem(row, ColP1Rank, numberItem(r.P1_currentRank, true, Qt::AlignHCenter));
+    QTableWidgetItem *name = textItem(r.accountName, Qt::AlignLeft, true);
+    name->setForeground(kLinkColour);
+    t->setItem(row, ColName, name);
+    t->setItem(row, ColTypes, r.holderTypeName.isEmpty() ? textItem(kMissing, Qt::AlignHCenter)
+                                                         : textItem(r.holderTypeName, Qt::AlignHCenter, true));
+    t->setItem(row, ColGroups, r.groupName.isEmpty() ? textItem(kMissing, Qt::AlignHCenter)
+                                                     : textItem(r.groupName, Qt::AlignHCenter, true));
+    const bool exited = r.P1_totalCount == QLatin1String("0") && r.P1_totalRatio == QLatin1String("0.00");
+    const bool fresh = r.P2_totalCount == QLatin1String("0") && r.P2_totalRatio == QLatin1String("0.00");
+    t->setItem(row, ColP1Count, exited ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P1_totalCount, true, Qt::AlignRight));
+    t->setItem(row, ColP1Ratio, exited ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P1_totalRatio, false, Qt::AlignRight));
+    QString icon;
+    qint64 change = parseIntegerText(r.difference);
+    if (r.changeType == QLatin1String("0")) {
+        icon = QStringLiteral(":/images/stabilize.png");
+    } else if (r.changeType == QLatin1String("1")) {
+        icon = QStringLiteral(":/images/add.png");
+    } else if (r.changeType == QLatin1String("2")) {
+        icon = QStringLiteral(":/images/minus.png");
+    } else if (r.changeType == QLatin1String("3")) {
+        icon = QStringLiteral(":/images/newContrast.png");
+        change = parseIntegerText(r.P1_totalCount);
+    } else if (r.changeType == QLatin1String("4")) {
+        icon = QStringLiteral(":/images/exitContrast.png");
+        change = -parseIntegerText(r.P2_totalCount);
+    }
+    auto *changeItem = new QTableWidgetItem(QIcon(icon), QString());
+    changeItem->setData(Qt::DisplayRole, change);
+    changeItem->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
+    t->setItem(row, ColChange, changeItem);
+    t->setItem(row, ColP2Rank, numberItem(r.P2_currentRank, true, Qt::AlignHCenter));
+    t->setItem(row, ColP2Count, fresh ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P2_totalCount, true, Qt::AlignRight));
+    t->setItem(row, ColP2Ratio, fresh ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P2_totalRatio, false, Qt::AlignRight));
+    t->setItem(row, ColPlainName, new QTableWidgetItem(r.accountName));
+    t->setItem(row, ColChangeType, new QTableWidgetItem(r.changeType));
+    t->setItem(row, ColAbsChange, new QTableWidgetItem(QString(r.difference).remove(QLatin1Char('-'))));
+    t->setItem(row, ColCertificate, new QTableWidgetItem(r.certificateId));
+    t->setItem(row, ColHolderId, new QTableWidgetItem(r.holderId));
+    sumP1 += parseIntegerText(r.P1_totalCount);
+    sumP2 += parseIntegerText(r.P2_totalCount);
+}
+
+void dateCompareDetailFormLO_contrast::showTotals()
+{
+    const QString total1 = reportDb->getTotalCount(dateP1);
+    const QString total2 = reportDb->getTotalCount(dateP2);
+    const qint64 change = ShareTransfer::difference(sumP1, sumP2, factors);
+    const QStringList cells{kTotalLabel,
+                            formatThousands(QString::number(sumP1), 0),
+                            ratioCell(sumP1, total1),
+                            formatThousands(QString::number(change), 0),
+                            kMissing,
+                            formatThousands(QString::number(sumP2), 0),
+                            ratioCell(sumP2, total2)};
+    for (int c = 0; c < cells.size(); ++c) {
+        const bool centred = c == 0 || c == 4 || cells.at(c) == kMissing;
+        twCount->setItem(0, c, textItem(cells.at(c), centred ? Qt::AlignHCenter : Qt::AlignRight));
+    }
+}
+
+void dateCompareDetailFormLO_contrast::showCountLine()
+{
+    lblShowCountInfo->setText(QStringLiteral("显示至%1条 / 共%2条").arg(shownRowCount).arg(totalRowCount));
+}
+
+void dateCompareDetailFormLO_contrast::showEmptyResult()
+{
+    twCompareList->clearContents();
+    twCompareList->setRowCount(0);
+    lblShowCountInfo->setText(QStringLiteral("显示至0条 / 共0条"));
+    const QStringList cells{kTotalLabel, QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0"), kMissing,
+                            QStringLiteral("0"), QStringLiteral("0.00")};
+    for (int c = 0; c < cells.size(); ++c)
+        twCount->setItem(0, c, textItem(cells.at(c), (c == 0 || c == 4) ? Qt::AlignHCenter : Qt::AlignRight));
+}
+
+void dateCompareDetailFormLO_contrast::onReachedBottom()
+{
+    const int rows = twCompareList->rowCount();
+    if (rows == 0 || allRowsShown)
+        return;
+    int shown = rows + kPageStep;
+    if (shown >= totalRowCount) {
+        shown = totalRowCount;
+        allRowsShown = true;
+    }
+    shownRowCount = shown;
+    showCountLine();
+    twCompareList->setSortingEnabled(false);
+    twCompareList->setRowCount(shown);
+    for (int r = rows; r < shown; ++r)
+        fillRow(r, *compareList.at(r));
+    showTotals();
+    twCompareList->setSortingEnabled(true);
+}
+
+bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page changed size: the table may take the room again before it snaps to whole rows.
+    if (watched == this && event->type() == QEvent::Resize)
+        twCompareList->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (watched == twCompareList && event->type() == QEvent::Resize) {
+        const int width = twCompareList->width();
+        int used = 0;
+        for (int c = 0; c < 9; ++c) {
+            const int w = int(width * kWidthFractions[c]);
+            twCompareList->setColumnWidth(c, w);
+            used += w;
+        }
+        twCompareList->setColumnWidth(ColP2Ratio, qMax(0, width - used));
+        twCount->setColumnWidth(0, twCompareList->columnWidth(0) + twCompareList->columnWidth(1)
+                                       + twCompareList->columnWidth(2) + twCompareList->columnWidth(3));
+        for (int c = 1; c <= 6; ++c)
+            twCount->setColumnWidth(c, twCompareList->columnWidth(c + 3));
+        // Whole rows only: the header band and as many whole rows as fit (never taller than
+        // the room the layout gives).
+        const int n = qMax(0, (twCompareList->height() - kHeaderHeight - 2) / kRowHeight);
+        const int snapped = 39 + kRowHeight * n;
+        if (snapped != twCompareList->height())
+            twCompareList->setMaximumHeight(snapped);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- holder link
+
+QString dateCompareDetailFormLO_contrast::cellText(int row, int column) const
+{
+    const QTableWidgetItem *item = twCompareList->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void dateCompareDetailFormLO_contrast::displayHolderInfo(int row, int column)
+{
+    if (column != ColName)
+        return;
+    openHolderInfoTab(cellText(row, ColCertificate) + QLatin1Char(';') + encodeLinkText(cellText(row, ColPlainName))
+                      + QLatin1Char(';') + cellText(row, ColHolderId));
+}
+
+void dateCompareDetailFormLO_contrast::openHolderInfoTab(QString sInfo)
+{
+    openHolderTab(tabWidget, sInfo, dateP1);
+}
+
+// ---------------------------------------------------------------- advanced search and tags
+
+void dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked()
+{
+    LOG_START("%s", "");
+    QList<QCOM_SearchConditionItem *> conditions;
+    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_6, cbxShowCount->currentData().toString());
+    static const char *const values[] = {"0", "1", "2", "3", "4"};
+    QStringList ticked;
+    const QList<QCheckBox *> boxes = behaviourBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes.at(i)->isChecked())
+            ticked << QLatin1String(values[i]);
+    if (!ticked.isEmpty())
+        conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_3, ticked.join(QLatin1Char(';')));
+    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_7,
+                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxHolderType));
+    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_8,
+                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxGroup));
+    runAdvanceSearchDialog(1, conditions, QString(), QString());
+    qDeleteAll(conditions);
+    LOG_END("%s", "");
+}
+
+void dateCompareDetailFormLO_contrast::runAdvanceSearchDialog(int mode,
+                                                              const QList<QCOM_SearchConditionItem *> &conditions,
+                                                              const QString &id, const QString &name)
+{
+    holderCompareAdvanceSearchPopForm dialog(mode, showCountMap, holderTypeMap, groupMap, conditions, id, name);
+    connect(&dialog, &AdvanceSearchPopFormBase::searchTagSignal, this, &dateCompareDetailFormLO_contrast::searchTagSlot);
+    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
+            &dateCompareDetailFormLO_contrast::setSearchConditionSlot);
+    runDialog(dialog);
+}
+
+void dateCompareDetailFormLO_contrast::setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions)
+{
+    LOG_START("Param:%d", int(conditions.size()));
+    applySearchConditions(conditions);
+    qDeleteAll(conditions);
+    doSearch();
+    // The ranges hold for this search (and the paging of its result) only.
+    ratioMin.clear();
+    ratioMax.clear();
+    countMin.clear();
+    countMax.clear();
+    LOG_END("%s", "");
+}
+
+void dateCompareDetailFormLO_contrast::applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions)
+{
+    // The widgets change silently; the caller runs the one search with every condition in place.
+    const QSignalBlocker showCount(cbxShowCount);
+    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
+    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
+    for (QCheckBox *b : behaviourBoxes())
+        b->blockSignals(true);
+    for (const QCOM_SearchConditionItem *c : conditions) {
+        if (!c)
+            continue;
+        if (c->distinguish == CONDITION_CODE_3) {
+            const QList<QCheckBox *> boxes = behaviourBoxes();
+            for (QCheckBox *b : boxes)
+                b->setChecked(false);
+            for (const QString &part : c->searchCondition.split(QLatin1Char(';'))) {
+                bool ok = false;
+                const int index = part.toInt(&ok);
+                if (ok && part.size() == 1 && index >= 0 && index < boxes.size())
+                    boxes.at(index)->setChecked(true);
+            }
+        } else if (c->distinguish == CONDITION_CODE_4) {
+            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &ratioMin, &ratioMax);
+        } else if (c->distinguish == CONDITION_CODE_5) {
+            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &countMin, &countMax);
+        } else if (c->distinguish == CONDITION_CODE_6) {
+            cbxShowCount->setCurrentIndex(cbxShowCount->findData(c->searchCondition.toInt()));
+        } else if (c->distinguish == CONDITION_CODE_7) {
+            AdvanceSearchPopFormBase::showKeysInBox(cbxHolderType, c->searchCondition);
+        } else if (c->distinguish == CONDITION_CODE_8) {
+            AdvanceSearchPopFormBase::showKeysInBox(cbxGroup, c->searchCondition);
+        }
+    }
+    for (QCheckBox *b : behaviourBoxes())
+        b->blockSignals(false);
+    takeOverTypeText();
+    takeOverGroupText();
+}
+
+void dateCompareDetailFormLO_contrast::searchTagSlot(int op, QString id, QString name)
+{
+    m_tagRow->applySavedSearch(op, id, name);
+}
+
+void dateCompareDetailFormLO_contrast::searchTagEvent(LumoTagButton *button, QString action)
+{
+    SearchTagRow::Action a = m_tagRow->handleTagEvent(button, action);
+    if (a.kind == SearchTagRow::Action::Apply) {
+        setSearchConditionSlot(a.takeConditions());
+    } else if (a.kind == SearchTagRow::Action::Edit) {
+        runAdvanceSearchDialog(2, a.conditions, a.id, a.name);
+        qDeleteAll(a.conditions);
+    }
+}
+
+void dateCompareDetailFormLO_contrast::resetSearchConditions()
+{
+    const QSignalBlocker showCount(cbxShowCount);
+    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
+    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
+    const int defaultIndex = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
+    cbxShowCount->setCurrentIndex(defaultIndex < cbxShowCount->count() ? defaultIndex : 0);
+    selectedHolderTypes = CONDITION7_ALL;
+    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+    selectedGroupIds = QStringLiteral("00");
+    cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
+    for (QCheckBox *b : behaviourBoxes()) {
+        const QSignalBlocker blocker(b);
+        b->setChecked(true);
+    }
+    ratioMin.clear();
+    ratioMax.clear();
+    countMin.clear();
+    countMax.clear();
+}
+
+void dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked()
+{
+    LOG_START("%s", "");
+    resetSearchConditions();
+    doSearch();
+    LOG_END("%s", "");
+}
+
+// ---------------------------------------------------------------- Excel export
+
+void dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked()
+{
+    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", int(compareList.size()));
+    ClickRecorder record(QStringLiteral("股东对比分析--两期对比--导出Excel"));
+    if (twCompareList->rowCount() == 0) {
+        showError(QStringLiteral("E0009"), QString(), QString(), this);
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "empty table");
+        return;
+    }
+    const QString defaultName =
+        getMarketLabel() + dateP1 + QStringLiteral("期  VS  ") + dateP2 + QStringLiteral("期 对比变化.xlsx");
+    excelExportPath = excelexportflow::askTargetPath(this, QStringLiteral("导出两期对比文件"), defaultName);
+    if (excelExportPath.isEmpty()) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "no target");
+        return;
+    }
+    const int rows = compareList.size();
+    progressBar->setRange(0, rows + 1);
+    progressBar->setValue(1);
+    progressBar->show();
+    twoperiodexport::Input input;
+    input.dateP1 = dateP1;
+    input.dateP2 = dateP2;
+    input.rows = compareList;
+    input.factors = compareDb->getStockDividendExcelList(dateP1, dateP2);
+    input.totalShares1 = compareDb->setSharesOutstanding(dateP1);
+    input.totalShares2 = compareDb->setSharesOutstanding(dateP2);
+    input.totalCountText1 = reportDb->getTotalCount(dateP1);
+    input.totalCountText2 = reportDb->getTotalCount(dateP2);
+    for (int c = 0; c < ColPlainName; ++c) {
+        const QTableWidgetItem *header = twCompareList->horizontalHeaderItem(c);
+        input.tableHeaders << (header ? header->text() : QString());
+    }
+    const QTableWidgetItem *label = twCount->item(0, 0);
+    input.totalsLabel = label ? label->text() : kTotalLabel;
+    dbDateCompareDetail *db = compareDb;
+    const QString date = dateP1;
+    input.rankAtP1 = [db, date](qint64 count) { return db->getGroupTotalCountRankAtAll(count, date); };
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
+    const bool saved = twoperiodexport::writeWorkbook(excelExportPath, input, [this](int i) {
+        if (i % 500 == 0)
+            progressBar->setValue(i);
+    });
+    progressBar->setValue(rows + 1);
+    excelexportflow::finish(this, excelExportPath, saved);
+    progressBar->hide();
+    LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), rows);
+}
+
+// ---------------------------------------------------------------- Word report
+
+void dateCompareDetailFormLO_contrast::on_btnExportWord_clicked()
+{
+    LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData());
+    ClickRecorder record(QStringLiteral("股东对比分析--两期对比--导出分析报告"));
+    if (wordreportflow::available() && !compareDb->checkCompareFilesType(dateP1, dateP2)
+        && !askQuestion(QStringLiteral("Q0029"), dateP1, dateP2, true, this)) {
+        LOG_WRITE(LOG_TAG_WORD_END, "Return:%s", "kinds differ");
+        return;
+    }
+    wordreportflow::Request request;
+    request.page = this;
+    request.progressBar = progressBar;
+    request.currentDate = dateP1;
+    request.compareDate = dateP2;
+    dbExportWordReport *report = reportDb;
+    const QString p1 = dateP1, p2 = dateP2;
+    request.groupCount = [report, p1, p2] {
+        const QList<QCOM_GroupInfoItem *> groups = report->getGroupInfoList(p1, p2);
+        const int n = groups.size();
+        qDeleteAll(groups);
+        return n;
+    };
+    request.unmatchedCount = [report, p1, p2](const QString &range) {
+        return report->getUnmatchedOrgCount(p1, p2, range);
+    };
+    wordreportflow::run(request);
+}
