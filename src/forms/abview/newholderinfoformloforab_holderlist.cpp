@@ -49,8 +49,8 @@ const QString kRegionAll = QStringLiteral("全部");
 
 QString indicatorImages()
 {
-    return QStringLiteral("QCheckBox::indicator:checked{image: url(:/images/chechbox_checked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/chechbox_unChecked.png);}");
+    return QStringLiteral("QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
+                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}");
 }
 
 QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)
@@ -256,6 +256,8 @@ void newHolderInfoFormLOForAB_HolderList::doInit()
     connect(twHolderList, &QTableWidget::cellClicked, this, &newHolderInfoFormLOForAB_HolderList::displayHolderInfo);
     for (int c : {int(ColTotal), int(ColGeneral), int(ColCredit)})
         twHolderList->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, twHolderList));
+    // Ratios keep their two decimals on screen (0.40, not 0.4) while sorting stays numeric.
+    twHolderList->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, twHolderList));
 }
 
 void newHolderInfoFormLOForAB_HolderList::initCbxShowCount()
