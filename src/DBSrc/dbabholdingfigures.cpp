@@ -75,18 +75,26 @@ qint64 holdersHolding(const QStringList &holderIds, const QString &date, const Q
 {
     if (date.isEmpty() || holderIds.isEmpty())
         return 0;
-    QSqlQuery query(g_workDb);
-    if (!query.prepare(QStringLiteral("SELECT SUM(IFNULL(NULLIF(totalCount, ''), 0)) FROM holdingDetailTable "
-                                      "WHERE stockCode = :stockCode AND holderId = :holderId AND currentAnalyzeDate = :date"))) {
-        dbsql::logFailure(query.lastQuery(), query.lastError().text());
-        return 0;
-    }
+    // One statement per register; the ids are bound one parameter each, in chunks that stay
+    // far below SQLite's limit of bound parameters.
+    constexpr int kChunk = 5000;
     qint64 sum = 0;
-    for (const QString &id : holderIds) {
-        query.bindValue(QStringLiteral(":stockCode"), stockCode);
-        query.bindValue(QStringLiteral(":holderId"), id);
-        query.bindValue(QStringLiteral(":date"), date);
-        if (dbsql::execPrepared(query) && query.next())
+    for (int from = 0; from < holderIds.size(); from += kChunk) {
+        const QStringList chunk = holderIds.mid(from, kChunk);
+        QVariantMap values{{":stockCode", stockCode}, {":date", date}};
+        QStringList rows;
+        for (int i = 0; i < chunk.size(); ++i) {
+            const QString mark = QStringLiteral(":id%1").arg(i);
+            rows << QStringLiteral("(%1)").arg(mark);
+            values.insert(mark, chunk.at(i));
+        }
+        QSqlQuery query(g_workDb);
+        const QString sql = QStringLiteral(
+                                "WITH ids(id) AS (VALUES %1) SELECT SUM((SELECT SUM(IFNULL(NULLIF(h.totalCount, ''), 0)) "
+                                "FROM holdingDetailTable h WHERE h.stockCode = :stockCode AND h.holderId = ids.id "
+                                "AND h.currentAnalyzeDate = :date)) FROM ids")
+                                .arg(rows.join(QLatin1Char(',')));
+        if (dbsql::exec(query, sql, values) && query.next())
             sum += figure(query.value(0));
     }
     return sum;

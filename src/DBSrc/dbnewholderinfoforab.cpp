@@ -53,26 +53,50 @@ QString abRatio(qint64 value, qint64 guard, qint64 total)
     return ratioText(double(value), double(total), QStringLiteral("0"));
 }
 
-// The registers of a pair (the view's member rows): (register date, stock code) of the
-// analyzeFileTable rows that carry the A+B date.
-const char *const kPairCte =
-    "pair(d, s) AS (SELECT DISTINCT currentAnalyzeDate, stockCode FROM analyzeFileTable "
-    "WHERE syncAnalyzeDate = :currentAnalyzeDate)";
+// The B date of an A+B date (no logging: a step of the list statements).
+QString pairedBDate(const QString &date)
+{
+    QSqlQuery query(g_workDb);
+    if (dbsql::exec(query,
+                    QStringLiteral("SELECT currentAnalyzeDate FROM analyzeFileTable WHERE syncAnalyzeDate = :date "
+                                   "AND stockCode = :stockCode ORDER BY currentAnalyzeDate LIMIT 1"),
+                    {{":date", date}, {":stockCode", codeB()}})
+        && query.next())
+        return query.value(0).toString();
+    return QString();
+}
 
-// The holders of a pair in merged-rank order, from "FROM" on. The matching numbers the holders
-// of a pair 1, 2, 3 ... (all rows of one holder in both registers share its number), so the
-// list walks the numbers and fetches each holder's row through the rank index: a page of the
-// list reads only the holders up to its end, and the show count is the last number taken.
-// CROSS JOIN keeps the numbers as the outer loop, which is what keeps the rank order.
+// The account rows of merged rank r in the A register (:stockCodeA at the A+B date) or the B
+// register (:stockCodeB at the B date).
+QString rankRows(const QString &columns, const QString &rank)
+{
+    return QStringLiteral("SELECT %1 FROM holdingDetailTable WHERE stockCode = :stockCodeA AND currentAnalyzeDate = "
+                          ":currentAnalyzeDate AND currentRankABUnion = %2 UNION ALL SELECT %1 FROM holdingDetailTable "
+                          "WHERE stockCode = :stockCodeB AND currentAnalyzeDate = :currentAnalyzeDateB "
+                          "AND currentRankABUnion = %2")
+        .arg(columns, rank);
+}
+
+// The holders of a pair in merged-rank order, as a statement "SELECT %1 FROM ..." whose %1
+// takes the columns. The matching numbers the holders of a pair 1, 2, 3 ... (every row of one
+// holder in both registers carries its number), so the list walks the numbers and fetches each
+// holder's row through the rank index: a page of the list reads only the holders up to its end,
+// and the show count is the last number taken. Every step is a lookup of its own (no join), so
+// no statement ever builds a filter over the whole holding table; a holder counts once however
+// many holderInfoTable rows it has.
 QString holderListFrom(const QString &date, const QStringList &holderTypes, const QString &countLength,
                        const QStringList &regions, QVariantMap &values)
 {
     values.insert(QStringLiteral(":currentAnalyzeDate"), date);
+    values.insert(QStringLiteral(":currentAnalyzeDateB"), pairedBDate(date));
+    values.insert(QStringLiteral(":stockCodeA"), codeA());
+    values.insert(QStringLiteral(":stockCodeB"), codeB());
     const qint64 limit = qMax<qint64>(0, parseIntegerText(countLength.trimmed()));
     QString last = QStringLiteral(
-        "(SELECT IFNULL(MAX(m), 0) FROM (SELECT (SELECT MAX(x.currentRankABUnion) FROM holdingDetailTable x "
-        "WHERE x.stockCode = p.s AND x.currentAnalyzeDate = p.d AND x.currentRankABUnion IS NOT NULL) AS m "
-        "FROM pair p))");
+        "MAX(IFNULL((SELECT MAX(currentRankABUnion) FROM holdingDetailTable WHERE stockCode = :stockCodeA "
+        "AND currentAnalyzeDate = :currentAnalyzeDate AND currentRankABUnion IS NOT NULL), 0), "
+        "IFNULL((SELECT MAX(currentRankABUnion) FROM holdingDetailTable WHERE stockCode = :stockCodeB "
+        "AND currentAnalyzeDate = :currentAnalyzeDateB AND currentRankABUnion IS NOT NULL), 0))");
     if (limit > 0) {
         values.insert(QStringLiteral(":countLength"), limit);
         last = QStringLiteral("MIN(:countLength, %1)").arg(last);
@@ -85,18 +109,23 @@ QString holderListFrom(const QString &date, const QStringList &holderTypes, cons
     const QString regionCondition = regionList.isEmpty()
         ? QString()
         : QStringLiteral(" AND i.regionName IN (%1)").arg(inList(QStringLiteral("region"), regionList, values));
+    // Only a matched A date is an A+B date.
+    const QString matched = QStringLiteral(
+        "EXISTS (SELECT 1 FROM analyzeFileTable WHERE stockCode = :stockCodeA AND currentAnalyzeDate = "
+        ":currentAnalyzeDate AND syncAnalyzeDate = :currentAnalyzeDate)");
     return QStringLiteral(
-               "FROM n CROSS JOIN holdingDetailTable h ON h.rowid = (SELECT x.rowid FROM pair p "
-               "  CROSS JOIN holdingDetailTable x ON x.stockCode = p.s AND x.currentAnalyzeDate = p.d "
-               "  AND x.currentRankABUnion = n.r AND x.currentRankABUnion IS NOT NULL LIMIT 1) "
-               "CROSS JOIN holderInfoTable i ON i.holderId = h.holderId%1 "
-               "WHERE EXISTS (SELECT 1 FROM holderTypeTable t WHERE t.certificateId = h.certificateId "
-               "  AND t.accountName = h.accountName%2)")
-        .arg(regionCondition, typeCondition)
-        .prepend(QStringLiteral("WITH RECURSIVE %1, n(r) AS (SELECT 1 WHERE %2 >= 1 UNION ALL SELECT r + 1 FROM n "
-                                "WHERE r < %2) ")
-                     .arg(QLatin1String(kPairCte), last)
-                     .append(QStringLiteral("SELECT %1 ")));
+               "WITH RECURSIVE n(r) AS (SELECT 1 WHERE %1 AND %2 >= 1 UNION ALL SELECT r + 1 FROM n WHERE r < %2), "
+               "k(r, id) AS (SELECT r, COALESCE((SELECT rowid FROM holdingDetailTable WHERE stockCode = :stockCodeA "
+               "  AND currentAnalyzeDate = :currentAnalyzeDate AND currentRankABUnion = n.r LIMIT 1), "
+               "  (SELECT rowid FROM holdingDetailTable WHERE stockCode = :stockCodeB AND currentAnalyzeDate = "
+               "  :currentAnalyzeDateB AND currentRankABUnion = n.r LIMIT 1)) FROM n), "
+               "c(r, id, cert, name, hid) AS (SELECT r, id, "
+               "(SELECT certificateId FROM holdingDetailTable WHERE rowid = k.id), "
+               "(SELECT accountName FROM holdingDetailTable WHERE rowid = k.id), "
+               "(SELECT holderId FROM holdingDetailTable WHERE rowid = k.id) FROM k WHERE id IS NOT NULL) "
+               "SELECT %4 FROM c WHERE EXISTS (SELECT 1 FROM holderInfoTable i WHERE i.holderId = c.hid%3) "
+               "AND EXISTS (SELECT 1 FROM holderTypeTable t WHERE t.certificateId = c.cert AND t.accountName = c.name%5)")
+        .arg(matched, last, regionCondition, QStringLiteral("%1"), typeCondition);
 }
 
 QString holderListSql(const QString &date, const QStringList &holderTypes, const QString &countLength,
@@ -104,23 +133,28 @@ QString holderListSql(const QString &date, const QStringList &holderTypes, const
 {
     const QString from = holderListFrom(date, holderTypes, countLength, regions, values);
     const QStringList types = activeFilter(holderTypes, kTypeAll);
-    QString typeCondition;
-    if (!types.isEmpty())
-        typeCondition = QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("rtype"), types, values));
+    const QStringList regionList = activeFilter(regions, kRegionAll);
+    const QString typeCondition = types.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("rtype"), types, values));
+    const QString regionCondition = regionList.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND i.regionName IN (%1)").arg(inList(QStringLiteral("rregion"), regionList, values));
     const QString columns = QStringLiteral(
-        "n.r, h.certificateId, h.accountName, h.holderId, h.executivesPositionName, i.regionName, "
-        "(SELECT IFNULL(GROUP_CONCAT(c), '') || char(31) || IFNULL(GROUP_CONCAT(nm), '') FROM "
-        "  (SELECT t.holderTypeCode AS c, t.holderTypeName AS nm FROM holderTypeTable t "
-        "   WHERE t.certificateId = h.certificateId AND t.accountName = h.accountName%1 ORDER BY t.rowid)), "
-        "(SELECT SUM(IFNULL(NULLIF(x.totalCount, ''), 0)) || char(31) "
-        "  || SUM(IFNULL(NULLIF(x.generalHoldingCount, ''), 0)) || char(31) "
-        "  || SUM(IFNULL(NULLIF(x.creditHoldingCount, ''), 0)) || char(31) || GROUP_CONCAT(DISTINCT x.stockCode) "
-        "  FROM pair p CROSS JOIN holdingDetailTable x ON x.stockCode = p.s AND x.currentAnalyzeDate = p.d "
-        "  AND x.currentRankABUnion = n.r AND x.currentRankABUnion IS NOT NULL), "
+        "c.r, c.cert, c.name, c.hid, (SELECT executivesPositionName FROM holdingDetailTable WHERE rowid = c.id), "
+        "(SELECT i.regionName FROM holderInfoTable i WHERE i.holderId = c.hid%1 ORDER BY i.rowid LIMIT 1), "
+        "(SELECT IFNULL(GROUP_CONCAT(tc), '') || char(31) || IFNULL(GROUP_CONCAT(tn), '') FROM "
+        "  (SELECT t.holderTypeCode AS tc, t.holderTypeName AS tn FROM holderTypeTable t "
+        "   WHERE t.certificateId = c.cert AND t.accountName = c.name%2 ORDER BY t.rowid)), "
+        "(SELECT SUM(IFNULL(NULLIF(tc, ''), 0)) || char(31) || SUM(IFNULL(NULLIF(gc, ''), 0)) || char(31) "
+        "  || SUM(IFNULL(NULLIF(cc, ''), 0)) || char(31) || GROUP_CONCAT(DISTINCT sc) FROM (%3)), "
         "(SELECT GROUP_CONCAT(name) FROM (SELECT gm.groupName AS name FROM (SELECT DISTINCT holderId, groupId, userId "
-        "  FROM holderGroupDetailTable WHERE holderId = h.holderId) d "
+        "  FROM holderGroupDetailTable WHERE holderId = c.hid) d "
         "  CROSS JOIN holderGroupMst gm ON gm.groupId = d.groupId ORDER BY d.groupId, d.userId, gm.userId))")
-                                .arg(typeCondition);
+                                .arg(regionCondition, typeCondition,
+                                     rankRows(QStringLiteral("totalCount AS tc, generalHoldingCount AS gc, "
+                                                             "creditHoldingCount AS cc, stockCode AS sc"),
+                                              QStringLiteral("c.r")));
     return from.arg(columns);
 }
 
