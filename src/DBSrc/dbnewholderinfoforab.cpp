@@ -77,6 +77,17 @@ QString rankRows(const QString &columns, const QString &rank)
         .arg(columns, rank);
 }
 
+// A column of the holder numbered n.r: from its A row, else from its B row (the first account
+// of the register), read from the rank index alone.
+QString rankColumn(const char *column, const char *rank)
+{
+    return QStringLiteral("COALESCE((SELECT %1 FROM holdingDetailTable WHERE stockCode = :stockCodeA AND "
+                          "currentAnalyzeDate = :currentAnalyzeDate AND currentRankABUnion = %2 LIMIT 1), "
+                          "(SELECT %1 FROM holdingDetailTable WHERE stockCode = :stockCodeB AND currentAnalyzeDate = "
+                          ":currentAnalyzeDateB AND currentRankABUnion = %2 LIMIT 1))")
+        .arg(QLatin1String(column), QLatin1String(rank));
+}
+
 // The holders of a pair in merged-rank order, as a statement "SELECT %1 FROM ..." whose %1
 // takes the columns. The matching numbers the holders of a pair 1, 2, 3 ... (every row of one
 // holder in both registers carries its number), so the list walks the numbers and fetches each
@@ -115,17 +126,58 @@ QString holderListFrom(const QString &date, const QStringList &holderTypes, cons
         ":currentAnalyzeDate AND syncAnalyzeDate = :currentAnalyzeDate)");
     return QStringLiteral(
                "WITH RECURSIVE n(r) AS (SELECT 1 WHERE %1 AND %2 >= 1 UNION ALL SELECT r + 1 FROM n WHERE r < %2), "
-               "k(r, id) AS (SELECT r, COALESCE((SELECT rowid FROM holdingDetailTable WHERE stockCode = :stockCodeA "
-               "  AND currentAnalyzeDate = :currentAnalyzeDate AND currentRankABUnion = n.r LIMIT 1), "
-               "  (SELECT rowid FROM holdingDetailTable WHERE stockCode = :stockCodeB AND currentAnalyzeDate = "
-               "  :currentAnalyzeDateB AND currentRankABUnion = n.r LIMIT 1)) FROM n), "
-               "c(r, id, cert, name, hid) AS (SELECT r, id, "
-               "(SELECT certificateId FROM holdingDetailTable WHERE rowid = k.id), "
-               "(SELECT accountName FROM holdingDetailTable WHERE rowid = k.id), "
-               "(SELECT holderId FROM holdingDetailTable WHERE rowid = k.id) FROM k WHERE id IS NOT NULL) "
-               "SELECT %4 FROM c WHERE EXISTS (SELECT 1 FROM holderInfoTable i WHERE i.holderId = c.hid%3) "
+               // OFFSET 0 keeps c a co-routine: each holder's lookups run once, as the rows are
+               // read (a flattened c would repeat them wherever a column is used).
+               "c(r, cert, name, hid) AS (SELECT r, %6, %7, %8 FROM n LIMIT -1 OFFSET 0) "
+               "SELECT %4 FROM c WHERE c.hid IS NOT NULL "
+               "AND EXISTS (SELECT 1 FROM holderInfoTable i WHERE i.holderId = c.hid%3) "
                "AND EXISTS (SELECT 1 FROM holderTypeTable t WHERE t.certificateId = c.cert AND t.accountName = c.name%5)")
-        .arg(matched, last, regionCondition, QStringLiteral("%1"), typeCondition);
+        .arg(matched, last, regionCondition, QStringLiteral("%1"), typeCondition, rankColumn("certificateId", "n.r"),
+             rankColumn("accountName", "n.r"), rankColumn("holderId", "n.r"));
+}
+
+// The number of rows of the list. The order does not matter here, so each register's ranked
+// rows are read straight along the rank index (no lookup per number): the A rows, one per
+// number (its first account, as the list takes it), then the B rows of numbers without an A
+// row, each holder passing the same filters as in the list.
+QString holderListCountSql(const QString &date, const QStringList &holderTypes, const QString &countLength,
+                           const QStringList &regions, QVariantMap &values)
+{
+    values.insert(QStringLiteral(":currentAnalyzeDate"), date);
+    values.insert(QStringLiteral(":currentAnalyzeDateB"), pairedBDate(date));
+    values.insert(QStringLiteral(":stockCodeA"), codeA());
+    values.insert(QStringLiteral(":stockCodeB"), codeB());
+    const qint64 limit = qMax<qint64>(0, parseIntegerText(countLength.trimmed()));
+    QString cut;
+    if (limit > 0) {
+        values.insert(QStringLiteral(":countLength"), limit);
+        cut = QStringLiteral(" AND currentRankABUnion <= :countLength");
+    }
+    const QStringList types = activeFilter(holderTypes, kTypeAll);
+    const QStringList regionList = activeFilter(regions, kRegionAll);
+    const QString typeCondition = types.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(inList(QStringLiteral("type"), types, values));
+    const QString regionCondition = regionList.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND i.regionName IN (%1)").arg(inList(QStringLiteral("region"), regionList, values));
+    const QString filters = QStringLiteral(
+                                "EXISTS (SELECT 1 FROM holderInfoTable i WHERE i.holderId = c.hid%1) AND EXISTS (SELECT 1 "
+                                "FROM holderTypeTable t WHERE t.certificateId = c.cert AND t.accountName = c.name%2)")
+                                .arg(regionCondition, typeCondition);
+    // MIN(certificateId) makes the other columns those of the holder's first account.
+    const QString ranked = QStringLiteral(
+        "(SELECT currentRankABUnion AS r, holderId AS hid, MIN(certificateId) AS cert, accountName AS name "
+        "FROM holdingDetailTable WHERE stockCode = %1 AND currentAnalyzeDate = %2 AND currentRankABUnion IS NOT NULL%3 "
+        "GROUP BY currentRankABUnion) c");
+    return QStringLiteral(
+               "SELECT CASE WHEN EXISTS (SELECT 1 FROM analyzeFileTable WHERE stockCode = :stockCodeA AND "
+               "currentAnalyzeDate = :currentAnalyzeDate AND syncAnalyzeDate = :currentAnalyzeDate) THEN "
+               "(SELECT COUNT(*) FROM %1 WHERE %3) + (SELECT COUNT(*) FROM %2 WHERE NOT EXISTS (SELECT 1 FROM "
+               "holdingDetailTable a WHERE a.stockCode = :stockCodeA AND a.currentAnalyzeDate = :currentAnalyzeDate "
+               "AND a.currentRankABUnion = c.r) AND %3) ELSE 0 END")
+        .arg(ranked.arg(QStringLiteral(":stockCodeA"), QStringLiteral(":currentAnalyzeDate"), cut),
+             ranked.arg(QStringLiteral(":stockCodeB"), QStringLiteral(":currentAnalyzeDateB"), cut), filters);
 }
 
 QString holderListSql(const QString &date, const QStringList &holderTypes, const QString &countLength,
@@ -141,7 +193,7 @@ QString holderListSql(const QString &date, const QStringList &holderTypes, const
         ? QString()
         : QStringLiteral(" AND i.regionName IN (%1)").arg(inList(QStringLiteral("rregion"), regionList, values));
     const QString columns = QStringLiteral(
-        "c.r, c.cert, c.name, c.hid, (SELECT executivesPositionName FROM holdingDetailTable WHERE rowid = c.id), "
+        "c.r, c.cert, c.name, c.hid, %4, "
         "(SELECT i.regionName FROM holderInfoTable i WHERE i.holderId = c.hid%1 ORDER BY i.rowid LIMIT 1), "
         "(SELECT IFNULL(GROUP_CONCAT(tc), '') || char(31) || IFNULL(GROUP_CONCAT(tn), '') FROM "
         "  (SELECT t.holderTypeCode AS tc, t.holderTypeName AS tn FROM holderTypeTable t "
@@ -154,7 +206,8 @@ QString holderListSql(const QString &date, const QStringList &holderTypes, const
                                 .arg(regionCondition, typeCondition,
                                      rankRows(QStringLiteral("totalCount AS tc, generalHoldingCount AS gc, "
                                                              "creditHoldingCount AS cc, stockCode AS sc"),
-                                              QStringLiteral("c.r")));
+                                              QStringLiteral("c.r")),
+                                     rankColumn("executivesPositionName", "c.r"));
     return from.arg(columns);
 }
 
@@ -428,7 +481,7 @@ int dbNewHolderInfoForAB::getHolderListCountByDate(const QString &date, const QS
     LOG_START("Param:%s,%s,%s,%s", date.toUtf8().constData(), joinedList(holderTypes).toUtf8().constData(),
               countLength.toUtf8().constData(), joinedList(regions).toUtf8().constData());
     QVariantMap values;
-    const QString sql = holderListFrom(date, holderTypes, countLength, regions, values).arg(QStringLiteral("COUNT(*)"));
+    const QString sql = holderListCountSql(date, holderTypes, countLength, regions, values);
     int count = 0;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, values) && query.next())
