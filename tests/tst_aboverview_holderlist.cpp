@@ -282,6 +282,24 @@ private slots:
         }
     }
 
+    // Without a totals row the select-all export's ratio reads 0.00 (no division by zero).
+    void exportWithoutTotalsRow()
+    {
+        const qint64 sum = seed(5);
+        QVERIFY(fixtures::workRun("DELETE FROM holdingTotalInfoTable"));
+        openPage();
+        const QString path = m_company->filePath("list.xlsx");
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL);
+        m_page->findChild<QToolButton *>("btnExportExcel")->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+        Xlsx::Document in(path);
+        QVERIFY(in.isLoadPackage());
+        QCOMPARE(in.read(9, 6).toLongLong(), sum);
+        QCOMPARE(in.read(9, 7).toString(), QString("0.00"));
+        QCOMPARE(in.read(2, 7).toDouble(), 0.0);
+    }
+
     void exportFailures_data()
     {
         QTest::addColumn<QString>("target"); // relative to the test folder; "" cancels the dialog
