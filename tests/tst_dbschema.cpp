@@ -58,7 +58,7 @@ private slots:
                             .endsWith(index.where));
             }
         }
-        QCOMPARE(partial, 1);
+        QCOMPARE(partial, 2); // the controlling holders and the merged A+B ranks
         QCOMPARE(templateValue(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }
 

@@ -343,3 +343,47 @@ bool writeFundBaseInfoWorkbook(const QString &path, const QString &title, const 
 }
 
 } // namespace excelexport
+
+namespace excelexport {
+
+bool writeABHolderListWorkbook(const QString &path, const QString &date, const QStringList &headers,
+                               const QList<QStringList> &rows, const QStringList &totals, bool totalsAsText,
+                               const std::function<void(int)> &progress)
+{
+    const Formats f = formats();
+    Xlsx::Document doc;
+    startSheet(doc, date + QStringLiteral("期 股东列表"), headers,
+               {7.71, 65.71, 21.71, 12.71, 9.71, 18.71, 16.71, 18.71, 18.71}, f);
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 开始");
+    int row = 2;
+    for (int k = 0; k < rows.size(); ++k, ++row) {
+        if (progress)
+            progress(k + 1);
+        const QStringList &r = rows.at(k);
+        qint64 rank = 0;
+        wholeNumber(r.value(0), &rank);
+        doc.write(row, 1, QVariant::fromValue<qlonglong>(rank), f.centre);
+        doc.write(row, 2, r.value(1), f.left);
+        doc.write(row, 3, r.value(2), f.centre);
+        doc.write(row, 4, r.value(3), f.centre);
+        doc.write(row, 5, r.value(4), f.centre);
+        writeCount(doc, row, 6, r.value(5), f);
+        writeRatio(doc, row, 7, r.value(6), f);
+        writeCount(doc, row, 8, r.value(7), f);
+        writeCount(doc, row, 9, r.value(8), f);
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 开始");
+    const int totalsRow = row + 1;
+    doc.write(totalsRow, 5, QStringLiteral("合计项"), f.header);
+    for (int i = 0; i < 4; ++i) {
+        if (totalsAsText || i == 1)
+            doc.write(totalsRow, 6 + i, totals.value(i), f.thousands);
+        else
+            writeCount(doc, totalsRow, 6 + i, totals.value(i), f);
+    }
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 结束");
+    return saveWorkbook(doc, path);
+}
+
+} // namespace excelexport

@@ -100,3 +100,17 @@ bool writeShownTableWorkbook(const QString &path, const QString &sheetName, cons
 bool writeFundBaseInfoWorkbook(const QString &path, const QString &title, const QStringList &values);
 
 } // namespace excelexport
+
+namespace excelexport {
+
+// The A+B holder list workbook: sheet date + "期 股东列表", header (nine captions), one row per
+// entry from row 2 on (rank, name, types, stock class, region, holding, ratio, ordinary, credit),
+// one empty row, then "合计项" and the four totals under columns F to I. totalsAsText writes the
+// totals as the texts given (the strip's texts); otherwise whole numbers become numbers and the
+// ratio stays text. progress(k) is called with k = 1.. per row. False when the file could not
+// be written.
+bool writeABHolderListWorkbook(const QString &path, const QString &date, const QStringList &headers,
+                               const QList<QStringList> &rows, const QStringList &totals, bool totalsAsText,
+                               const std::function<void(int)> &progress = nullptr);
+
+} // namespace excelexport

@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "DBSrc/dbburiedpoint.h"
+#include "forms/abview/newholderinfoformloforab.h"
 #include "forms/compare/holdercompareformio.h"
 #include "forms/compareopeners.h"
 #include "forms/credit/creditanalyzeformlo.h"
@@ -67,6 +68,9 @@ void registerBuiltInPages()
     holderDataManage::createCreditHolderPage = [](const QString &date, QTabWidget *tabs, const QString &plate) -> QWidget * {
         return new creditHolderDetailFormLO(date, tabs, plate);
     };
+    PageRegistry::registerPage(QStringLiteral("newHolderInfoFormLOForAB"), [](const PageContext &context) -> QWidget * {
+        return new newHolderInfoFormLOForAB(context.tabWidget, context.belongsPlate);
+    });
     PageRegistry::registerPage(QStringLiteral("holderSearchFormLO"), [](const PageContext &context) -> QWidget * {
         return new holderSearchFormLO(context.tabWidget);
     });

@@ -49,3 +49,6 @@ CREATE INDEX idx_creditDetailTable_stockCode_date_credit ON creditDetailTable (s
 CREATE INDEX idx_creditDetailTable_stockCode_date_creditRank ON creditDetailTable (stockCode, currentAnalyzeDate, currentCreditRank);
 CREATE INDEX idx_holdingDetailTable_stockCode_holderId_date_figures ON holdingDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);
 CREATE INDEX idx_creditDetailTable_stockCode_holderId_date_figures ON creditDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);
+-- The merged A+B ranks of a matched pair with the holder's identity (the A+B overview walks a
+-- pair's holders by rank without reading the rows); only matched rows carry a rank.
+CREATE INDEX idx_holdingDetailTable_stockCode_date_rankAB ON holdingDetailTable (stockCode, currentAnalyzeDate, currentRankABUnion, holderId, certificateId, accountName) WHERE currentRankABUnion IS NOT NULL;
