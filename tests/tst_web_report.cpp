@@ -114,7 +114,7 @@ private slots:
         QFile pdf(out.filePath(QStringLiteral("overview-report.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
-        QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 4);
+        QCOMPARE(QString::fromLatin1(bytes.constData(), bytes.size()).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 4);
         QFile::copy(pdf.fileName(), testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.pdf"));
         const QString text = testutil::pdfText(bytes);
         for (const QString &expected :
