@@ -1,6 +1,7 @@
 // The Word template layer: templates made from a catalogue, filled and saved as .docx, and
 // opened by LibreOffice's Writer.
 #include "testutil/testutil.h"
+#include "fixtures/pdftext.h"
 
 #include "platform/docx/DocxPackage.h"
 #include "platform/docx/DocxTemplateBuilder.h"
@@ -107,109 +108,6 @@ QMap<QString, QString> avgRow(const QString &name, const QString &cur, const QSt
 }
 
 
-// The text a PDF written by LibreOffice shows, all runs joined without separators (a date
-// set in two fonts is two runs). Enough for such files: streams are zlib-compressed, and
-// every font carries a ToUnicode map from its codes to characters.
-QString pdfText(const QByteArray &pdf)
-{
-    const QString all = QString::fromLatin1(pdf.constData(), pdf.size()); // binary: NULs included
-    QHash<int, QString> objects;
-    // objects "N 0 obj ... endobj", split by hand: a pattern over the binary parts would
-    // exhaust the matcher
-    for (int pos = all.indexOf(QLatin1String(" 0 obj")); pos > 0; pos = all.indexOf(QLatin1String(" 0 obj"), pos + 1)) {
-        int start = pos;
-        while (start > 0 && all.at(start - 1).isDigit())
-            --start;
-        const int end = all.indexOf(QLatin1String("endobj"), pos);
-        if (start == pos || end < 0)
-            continue;
-        objects.insert(all.mid(start, pos - start).toInt(), all.mid(pos + 6, end - pos - 6));
-    }
-    auto streamOf = [](const QString &object) {
-        int begin = object.indexOf(QLatin1String("stream"));
-        const int end = object.lastIndexOf(QLatin1String("endstream"));
-        if (begin < 0 || end < begin)
-            return QByteArray();
-        begin += 6;
-        if (object.at(begin) == QLatin1Char('\r'))
-            ++begin;
-        if (object.at(begin) == QLatin1Char('\n'))
-            ++begin;
-        const QByteArray raw = object.mid(begin, end - begin).toLatin1();
-        if (!object.left(object.indexOf(QLatin1String("stream"))).contains(QLatin1String("/FlateDecode")))
-            return raw;
-        QByteArray sized(4, '\0');
-        qToBigEndian<quint32>(quint32(raw.size() * 20 + 65536), sized.data());
-        return qUncompress(sized + raw);
-    };
-    auto hexToString = [](const QString &hex) {
-        QString out;
-        for (int i = 0; i + 4 <= hex.size(); i += 4)
-            out += QChar(ushort(hex.mid(i, 4).toUInt(nullptr, 16)));
-        return out;
-    };
-    // font object -> (code -> text)
-    QHash<int, QHash<uint, QString>> maps;
-    static const QRegularExpression toUnicodeRe(QStringLiteral("/ToUnicode (\\d+) 0 R"));
-    static const QRegularExpression bfcharRe(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
-    static const QRegularExpression bfrangeRe(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
-    for (auto o = objects.constBegin(); o != objects.constEnd(); ++o) {
-        const auto m = toUnicodeRe.match(o.value().left(o.value().indexOf(QLatin1String("stream"))));
-        if (!m.hasMatch())
-            continue;
-        const QString cmap = QString::fromLatin1(streamOf(objects.value(m.captured(1).toInt())));
-        QHash<uint, QString> &map = maps[o.key()];
-        static const QRegularExpression blockRe(QStringLiteral("beginbf(char|range)(.*?)endbf"), QRegularExpression::DotMatchesEverythingOption);
-        for (auto b = blockRe.globalMatch(cmap); b.hasNext();) {
-            const auto block = b.next();
-            if (block.captured(1) == QLatin1String("char")) {
-                for (auto e = bfcharRe.globalMatch(block.captured(2)); e.hasNext();) {
-                    const auto pair = e.next();
-                    map.insert(pair.captured(1).toUInt(nullptr, 16), hexToString(pair.captured(2)));
-                }
-            } else {
-                for (auto e = bfrangeRe.globalMatch(block.captured(2)); e.hasNext();) {
-                    const auto r = e.next();
-                    const uint lo = r.captured(1).toUInt(nullptr, 16), hi = r.captured(2).toUInt(nullptr, 16);
-                    const QString first = hexToString(r.captured(3));
-                    for (uint c = lo; c <= hi && !first.isEmpty(); ++c)
-                        map.insert(c, first.left(first.size() - 1) + QChar(ushort(first.back().unicode() + (c - lo))));
-                }
-            }
-        }
-    }
-    // resource names -> font objects
-    QHash<QString, int> fonts;
-    static const QRegularExpression nameRe(QStringLiteral("/(\\w+) (\\d+) 0 R"));
-    for (const QString &object : objects)
-        for (auto it = nameRe.globalMatch(object.left(object.indexOf(QLatin1String("stream")))); it.hasNext();) {
-            const auto m = it.next();
-            if (maps.contains(m.captured(2).toInt()))
-                fonts.insert(m.captured(1), m.captured(2).toInt());
-        }
-    QList<int> ids = objects.keys();
-    std::sort(ids.begin(), ids.end());
-    QString text;
-    static const QRegularExpression opRe(QStringLiteral("/(\\w+)\\s+[-\\d.]+\\s+Tf|<([0-9A-Fa-f]*)>"));
-    for (int id : ids) {
-        const QString content = QString::fromLatin1(streamOf(objects.value(id)));
-        if (!content.contains(QLatin1String(" Tf")))
-            continue;
-        const QHash<uint, QString> *map = nullptr;
-        for (auto it = opRe.globalMatch(content); it.hasNext();) {
-            const auto m = it.next();
-            if (!m.captured(1).isEmpty()) {
-                auto f = fonts.constFind(m.captured(1));
-                map = f == fonts.constEnd() ? nullptr : &maps[f.value()];
-            } else if (map) {
-                const QString hex = m.captured(2);
-                for (int i = 0; i + 2 <= hex.size(); i += 2)
-                    text += map->value(hex.mid(i, 2).toUInt(nullptr, 16));
-            }
-        }
-    }
-    return text;
-}
 } // namespace
 
 class TestDocx : public QObject
@@ -649,7 +547,7 @@ private slots:
             QFile::copy(out(name), kept);
         }
 
-        const QString text = pdfText(pdfBytes);
+        const QString text = testutil::pdfText(pdfBytes);
         const QStringList expected = {QStringLiteral("2019年06月28日"), QStringLiteral("2019年01月04日"), QStringLiteral("甲乙丙股份有限公司"),
                                       QStringLiteral("2019-05-20，以上日期公司实施送股"), QStringLiteral("公司股东总户数3,456户"),
                                       QStringLiteral("总户均持股（股）"), QStringLiteral("3,472"), QStringLiteral("合计"), QStringLiteral("8,888"),

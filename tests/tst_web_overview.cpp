@@ -595,11 +595,15 @@ void TestWebOverview::wordReportChecks()
     QFETCH(QString, code);
     newholderinfoformlo_AnalyzeArea area(date, nullptr);
     m_prompts->clear();
+    // Past the checks the report's options dialog opens; cancelling it writes nothing.
+    bool opened = false;
+    ScopedDialogRunner runner([&opened](QDialog &) {
+        opened = true;
+        return int(QDialog::Rejected);
+    });
     QTest::mouseClick(area.findChild<QToolButton *>(QStringLiteral("btnExportWord")), Qt::LeftButton);
-    QCOMPARE(m_prompts->messages.size(), 1);
-    QCOMPARE(m_prompts->messages.first().code, code);
-    if (code.isEmpty())
-        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+    QCOMPARE(opened, code.isEmpty());
+    QCOMPARE(m_prompts->codes(), code.isEmpty() ? QStringList() : QStringList{code});
     QVERIFY(m_prompts->fileDialogs.isEmpty());
 }
 

@@ -1,4 +1,7 @@
 #include "newholderinfoformlo_analyzearea.h"
+
+#include "DBSrc/dbexportwordreport.h"
+#include "forms/report/wordreportexportflow.h"
 #include "ui_newholderinfoformlo_analyzearea.h"
 
 #include "app/dialogrunner.h"
@@ -174,15 +177,13 @@ void newholderinfoformlo_AnalyzeArea::on_btnSetHolder_clicked()
     LOG_END("%s", "");
 }
 
-// The report compares the shown date with the register date before it. The checks that
-// need only the register data run now; the report itself is not part of this version.
+// The report compares the shown date with the register date before it.
 void newholderinfoformlo_AnalyzeArea::on_btnExportWord_clicked()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s", period.toUtf8().constData());
     ClickRecorder click(QStringLiteral("最新股东概况--导出报告"));
-    const QStringList dates = query->getDateList(); // newest first
-    const int at = dates.indexOf(period);
-    compareDate = at >= 0 ? dates.value(at + 1) : QString();
+    dbExportWordReport reportQuery;
+    compareDate = reportQuery.getBeforeDate(period);
     if (compareDate.isEmpty()) {
         showError(QStringLiteral("E0033"), QString(), QString(), this);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "no earlier date");
@@ -193,15 +194,17 @@ void newholderinfoformlo_AnalyzeArea::on_btnExportWord_clicked()
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "no holdings");
         return;
     }
-    PromptRequest request;
-    request.icon = PromptIcon::Information;
-    request.text = QStringLiteral("与上期对比分析报告的导出功能尚未提供，请在后续版本中使用。");
+    if (!query->checkCompareFilesType(period, compareDate)
+        && !askQuestion(QStringLiteral("Q0029"), period, compareDate, true, this)) {
+        LOG_WRITE(LOG_TAG_WORD_END, "%s", "file types differ");
+        return;
+    }
+    wordreportflow::Request request;
+    request.currentDate = period;
+    request.compareDate = compareDate;
     request.parent = this;
-    showMessage(request);
-    LOG_WRITE(LOG_TAG_WORD_END, "%s", "report not available");
-}
-
-void newholderinfoformlo_AnalyzeArea::updateProcessBar()
-{
-    ui->progressBar->setValue(std::min(ui->progressBar->value() + 1, ui->progressBar->maximum()));
+    request.button = ui->btnExportWord;
+    request.progressBar = ui->progressBar;
+    wordreportflow::run(request);
+    LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }

@@ -45,7 +45,6 @@ private slots:
     void on_btnExportWord_clicked();
     void on_axWidget_ProgressChange(int a, int b);
     void on_axWidget_NavigateComplete(QString url);
-    void updateProcessBar();
 
 private:
     Ui::newholderinfoformlo_AnalyzeArea *ui;

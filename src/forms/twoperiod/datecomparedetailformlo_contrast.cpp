@@ -884,10 +884,7 @@ void dateCompareDetailFormLO_contrast::on_btnExportWord_clicked()
     dbExportWordReport *report = reportDb;
     const QString p1 = dateP1, p2 = dateP2;
     request.groupCount = [report, p1, p2] {
-        const QList<QCOM_GroupInfoItem *> groups = report->getGroupInfoList(p1, p2);
-        const int n = groups.size();
-        qDeleteAll(groups);
-        return n;
+        return int(report->getGroupInfoList(p1, p2).size());
     };
     request.unmatchedCount = [report, p1, p2](const QString &range) {
         return report->getUnmatchedOrgCount(p1, p2, range);

@@ -1,0 +1,372 @@
+#include "reportcharts.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kBlue(91, 158, 219);
+const QColor kOrange(237, 125, 49);
+const QColor kRedBrown(193, 80, 76);
+const QColor kDarkBlue(32, 44, 153);
+const QColor kRed(255, 0, 0);
+const QColor kGrey(130, 130, 130);
+
+// The report's font; where it is not installed the CJK font of the system stands in.
+QFont reportFont(int pointSize, bool bold = false)
+{
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
+                                   {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
+                                    QStringLiteral("WenQuanYi Micro Hei")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    QFont font(QStringLiteral("Microsoft YaHei"), pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+double largest(const QVector<double> &values)
+{
+    return values.isEmpty() ? 0 : *std::max_element(values.constBegin(), values.constEnd());
+}
+
+void setAxisPens(QCPAxis *axis, const QPen &pen)
+{
+    axis->setBasePen(pen);
+    axis->setTickPen(pen);
+    axis->setSubTickPen(pen);
+}
+
+} // namespace
+
+ReportChartBase::ReportChartBase(const QStringList &labels, const QVector<double> &values1,
+                                 const QVector<double> &values2, const QString &title, const QString &name1,
+                                 const QString &name2, const QSize &pictureSize)
+    : labels(labels), values1(values1), values2(values2), title(title), name1(name1), name2(name2),
+      pictureSize(pictureSize), plot(new QCustomPlot)
+{
+}
+
+ReportChartBase::~ReportChartBase()
+{
+    delete plot;
+}
+
+QVector<double> ReportChartBase::keys(int count) const
+{
+    QVector<double> k;
+    for (int i = 1; i <= count; ++i)
+        k << i;
+    return k;
+}
+
+void ReportChartBase::setLegend()
+{
+    plot->legend->setVisible(true);
+    QColor background(255, 255, 255, 100);
+    plot->legend->setBrush(QBrush(background));
+    plot->legend->setBorderPen(Qt::NoPen);
+    plot->legend->setFont(reportFont(10));
+}
+
+bool ReportChartBase::savePicture(const QString &path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        LOG_PROCESS("Error:cannot replace picture %s", path.toUtf8().constData());
+        return false;
+    }
+    plot->replot();
+    const bool saved = plot->savePng(path, pictureSize.width(), pictureSize.height(), 1.0, -1, 96);
+    if (!saved || !QFileInfo(path).isFile()) {
+        LOG_PROCESS("Error:cannot write picture %s", path.toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+QString ReportChartBase::formatNumberText(const QString &text)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    const int decimals = dot < 0 ? 0 : text.size() - dot - 1;
+    return QStringLiteral("%L1").arg(text.toDouble(), 0, 'f', decimals, QLatin1Char(' '));
+}
+
+void ReportChartBase::setCategoryAxis(int rotation, int axisPenWidth)
+{
+    QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
+    for (int i = 0; i < labels.size(); ++i)
+        ticker->addTick(i + 1, labels.at(i));
+    plot->xAxis->setTicker(ticker);
+    plot->xAxis->setTickLabelRotation(rotation);
+    plot->xAxis->setTickLabelFont(reportFont(8));
+    plot->xAxis->setSubTicks(false);
+    plot->xAxis->setTickLength(0, 0);
+    plot->xAxis->setRange(0, labels.size() + 1);
+    plot->xAxis->grid()->setVisible(true);
+    plot->xAxis->grid()->setPen(QPen(kGrey, 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    setAxisPens(plot->xAxis, axisPenWidth == 0 ? QPen() : QPen(Qt::black, axisPenWidth));
+}
+
+void ReportChartBase::setTitleAxis()
+{
+    plot->xAxis2->setLabel(title);
+    plot->xAxis2->setLabelFont(reportFont(12));
+    plot->xAxis2->setVisible(true);
+    plot->xAxis2->setBasePen(QPen(Qt::white));
+    plot->xAxis2->setTicks(false);
+}
+
+void ReportChartBase::addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation,
+                              bool bold, const QColor &color, bool secondAxis, bool kerning)
+{
+    auto *item = new QCPItemText(plot);
+    item->position->setType(QCPItemPosition::ptPlotCoords);
+    item->position->setAxes(plot->xAxis, secondAxis ? plot->yAxis2 : plot->yAxis);
+    item->position->setCoords(x, y);
+    item->setPositionAlignment(alignment);
+    item->setRotation(rotation);
+    item->setPen(Qt::NoPen);
+    QFont font = reportFont(10, bold);
+    font.setKerning(kerning);
+    item->setFont(font);
+    item->setColor(color);
+    item->setText(text);
+}
+
+// ---- bars and line ----
+
+ReportBarLineChart::ReportBarLineChart(const QStringList &labels, const QVector<double> &barValues,
+                                       const QVector<double> &lineValues, const QString &title,
+                                       const QString &lineName, const QString &barName, const QSize &pictureSize)
+    : ReportChartBase(labels, barValues, lineValues, title, lineName, barName, pictureSize)
+{
+    series1 = new QCPBars(plot->xAxis, plot->yAxis);
+    series2 = plot->addGraph(plot->xAxis, plot->yAxis2);
+}
+
+void ReportBarLineChart::setBars()
+{
+    series1->setName(name2);
+    series1->setAntialiased(false);
+    series1->setPen(QPen(kBlue));
+    series1->setBrush(kBlue);
+    series1->setData(keys(values1.size()), values1);
+    series1->setWidthType(QCPBars::wtAbsolute);
+    series1->setWidth(40);
+}
+
+void ReportBarLineChart::setLine()
+{
+    series2->setPen(QPen(kOrange, 3, Qt::SolidLine));
+    series2->setName(name1);
+    series2->setData(keys(values2.size()), values2);
+    series2->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 5));
+}
+
+void ReportBarLineChart::setXAxis(int rotation)
+{
+    setCategoryAxis(rotation, 0);
+}
+
+void ReportBarLineChart::setBarAxis()
+{
+    plot->yAxis->setRange(0, largest(values1) * 1.4 + 10);
+    setAxisPens(plot->yAxis, QPen(kBlue, 2));
+}
+
+void ReportBarLineChart::setLineAxis()
+{
+    plot->yAxis2->setRange(0, largest(values2) * 1.4 + 10);
+    setAxisPens(plot->yAxis2, QPen(kOrange, 2));
+    plot->yAxis2->setVisible(true);
+}
+
+void ReportBarLineChart::setTitle()
+{
+    setTitleAxis();
+}
+
+void ReportBarLineChart::addBarLabels(int percent, int decimals, int rotation, int placement)
+{
+    const double max = largest(values1);
+    for (int k = 1; k <= values1.size(); ++k) {
+        const double v = values1.at(k - 1);
+        QString text = formatNumberText(QString::number(v, 'f', decimals));
+        if (percent == 1)
+            text += QLatin1Char('%');
+        if (placement == 0)
+            addText(k, v + 0.02 * max, text, Qt::AlignHCenter | Qt::AlignBottom, rotation, true, kDarkBlue, false);
+        else if (placement == 1)
+            addText(k, v - 0.5 * max, text, Qt::AlignHCenter | Qt::AlignVCenter, rotation, true, kDarkBlue, false);
+        else
+            addText(k, v, text, Qt::AlignHCenter | Qt::AlignBottom, rotation, true, kDarkBlue, false);
+    }
+}
+
+void ReportBarLineChart::addLineLabels(int percent, int decimals, int placement)
+{
+    const double max = largest(values2);
+    for (int i = 0; i < values2.size(); ++i) {
+        const double v = values2.at(i);
+        QString text = formatNumberText(QString::number(v, 'f', decimals));
+        if (percent == 1)
+            text += QLatin1Char('%');
+        if (placement == 1)
+            addText(i + 1.1, v, text, Qt::AlignLeft | Qt::AlignVCenter, 0, true, kRed, true, true);
+        else
+            addText(i + 1.25, v - 0.02 * max, text, Qt::AlignHCenter | Qt::AlignBottom, 0, true, kRed, true, true);
+    }
+}
+
+// ---- stacked bars ----
+
+ReportStackedBarChart::ReportStackedBarChart(const QStringList &labels, const QVector<double> &lowerValues,
+                                             const QVector<double> &upperValues, const QString &title,
+                                             const QString &lowerName, const QString &upperName,
+                                             const QSize &pictureSize)
+    : ReportChartBase(labels, lowerValues, upperValues, title, lowerName, upperName, pictureSize)
+{
+    series1 = new QCPBars(plot->xAxis, plot->yAxis);
+    series2 = new QCPBars(plot->xAxis, plot->yAxis);
+}
+
+void ReportStackedBarChart::setLowerBars()
+{
+    series1->setName(name1);
+    series1->setAntialiased(false);
+    series1->setPen(QPen(kBlue));
+    series1->setBrush(kBlue);
+    series1->setData(keys(values1.size()), values1);
+    series1->setWidthType(QCPBars::wtAbsolute);
+    series1->setWidth(60);
+    series1->moveBelow(series2);
+}
+
+void ReportStackedBarChart::setUpperBars()
+{
+    series2->setName(name2);
+    series2->setAntialiased(false);
+    series2->setPen(QPen(kRedBrown));
+    series2->setBrush(kRedBrown);
+    series2->setData(keys(values2.size()), values2);
+    series2->setWidthType(QCPBars::wtAbsolute);
+    series2->setWidth(60);
+    series2->moveAbove(series1);
+}
+
+void ReportStackedBarChart::setXAxis(int rotation)
+{
+    setCategoryAxis(rotation, 2);
+}
+
+void ReportStackedBarChart::setValueAxis()
+{
+    plot->yAxis->setRange(0, 100);
+    setAxisPens(plot->yAxis, QPen(Qt::black, 2));
+}
+
+void ReportStackedBarChart::setTitle()
+{
+    setTitleAxis();
+}
+
+void ReportStackedBarChart::addLowerBarLabels(int decimals, int rotation)
+{
+    for (int i = 0; i < values1.size(); ++i) {
+        const double v = values1.at(i);
+        addText(i + 1, v, formatNumberText(QString::number(v, 'f', decimals)) + QLatin1Char('%'),
+                Qt::AlignHCenter | Qt::AlignBaseline, rotation, false, Qt::black, false);
+    }
+}
+
+void ReportStackedBarChart::addUpperBarLabels(int decimals)
+{
+    for (int i = 0; i < values2.size(); ++i) {
+        const double v = values2.at(i);
+        const double lower = i < values1.size() ? values1.at(i) : 0;
+        addText(i + 1, lower + v, formatNumberText(QString::number(v, 'f', decimals)) + QLatin1Char('%'),
+                Qt::AlignHCenter | Qt::AlignBaseline, 0, false, Qt::black, false);
+    }
+}
+
+// ---- grouped bars ----
+
+ReportGroupedBarChart::ReportGroupedBarChart(const QStringList &labels, const QVector<double> &firstValues,
+                                             const QVector<double> &secondValues, const QString &title,
+                                             const QString &firstName, const QString &secondName,
+                                             const QSize &pictureSize)
+    : ReportChartBase(labels, firstValues, secondValues, title, firstName, secondName, pictureSize)
+{
+    series1 = new QCPBars(plot->xAxis, plot->yAxis);
+    series2 = new QCPBars(plot->xAxis, plot->yAxis);
+    barsGroup = new QCPBarsGroup(plot);
+}
+
+void ReportGroupedBarChart::setFirstBars()
+{
+    series1->setName(name1);
+    series1->setAntialiased(false);
+    series1->setPen(QPen(kBlue));
+    series1->setBrush(kBlue);
+    series1->setData(keys(values1.size()), values1);
+    series1->setWidthType(QCPBars::wtAbsolute);
+    series1->setWidth(30);
+    series1->setBarsGroup(barsGroup);
+}
+
+void ReportGroupedBarChart::setSecondBars()
+{
+    series2->setName(name2);
+    series2->setAntialiased(false);
+    series2->setPen(QPen(kRedBrown));
+    series2->setBrush(kRedBrown);
+    series2->setData(keys(values2.size()), values2);
+    series2->setWidthType(QCPBars::wtAbsolute);
+    series2->setWidth(30);
+    series2->setBarsGroup(barsGroup);
+}
+
+void ReportGroupedBarChart::setXAxis(int rotation)
+{
+    setCategoryAxis(rotation, 2);
+}
+
+void ReportGroupedBarChart::setValueAxis()
+{
+    plot->yAxis->setRange(0, std::max(largest(values1), largest(values2)) * 1.4 + 10);
+    setAxisPens(plot->yAxis, QPen(Qt::black, 2));
+}
+
+void ReportGroupedBarChart::setTitle()
+{
+    setTitleAxis();
+}
+
+void ReportGroupedBarChart::addFirstBarLabels(int decimals, int rotation)
+{
+    for (int i = 0; i < values1.size(); ++i) {
+        const double v = values1.at(i);
+        addText(i + 0.98, v * 1.02, formatNumberText(QString::number(v, 'f', decimals)),
+                Qt::AlignRight | Qt::AlignBottom, rotation, false, kDarkBlue, false);
+    }
+}
+
+void ReportGroupedBarChart::addSecondBarLabels(int decimals)
+{
+    for (int i = 0; i < values2.size(); ++i) {
+        const double v = values2.at(i);
+        addText(i + 1.02, v * 1.02, formatNumberText(QString::number(v, 'f', decimals)),
+                Qt::AlignLeft | Qt::AlignBottom, 0, false, kRed, false);
+    }
+}

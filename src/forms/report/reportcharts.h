@@ -1,0 +1,111 @@
+#pragma once
+// The report's chart pictures: a chart drawn on a plot that is never shown and saved as a PNG
+// of exactly the picture size. ReportBarLineChart puts bars on the left value axis and a line
+// on the right one; ReportStackedBarChart stacks two bar series on a 0-100 axis;
+// ReportGroupedBarChart puts two bar series side by side. Category i stands at key i + 1.
+// The chart keeps references to the labels, values and size: the caller keeps them alive
+// until savePicture has returned.
+#include <QColor>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QCustomPlot;
+class QCPBars;
+class QCPGraph;
+class QCPBarsGroup;
+
+class ReportChartBase
+{
+public:
+    virtual ~ReportChartBase();
+    ReportChartBase(const ReportChartBase &) = delete;
+    ReportChartBase &operator=(const ReportChartBase &) = delete;
+
+    void setLegend();
+    // Removes any earlier file of that path, draws and writes the picture; false when it could
+    // not be written (the old picture is gone either way, so a report never shows a stale one).
+    bool savePicture(const QString &path);
+    // The value with the locale's digit grouping and the decimals of the text ("1234567.50"
+    // gives "1,234,567.50").
+    static QString formatNumberText(const QString &text);
+    QCustomPlot *plotWidget() const { return plot; }
+
+protected:
+    ReportChartBase(const QStringList &labels, const QVector<double> &values1, const QVector<double> &values2,
+                    const QString &title, const QString &name1, const QString &name2, const QSize &pictureSize);
+    void setCategoryAxis(int rotation, int axisPenWidth);
+    void setTitleAxis();
+    void addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation, bool bold,
+                 const QColor &color, bool secondAxis, bool kerning = false);
+    QVector<double> keys(int count) const;
+
+    const QStringList &labels;
+    const QVector<double> &values1;
+    const QVector<double> &values2;
+    QString title, name1, name2;
+    const QSize &pictureSize;
+    QCustomPlot *plot = nullptr;
+};
+
+class ReportBarLineChart : public ReportChartBase
+{
+public:
+    // The line's name comes before the bar's name, unlike the values.
+    ReportBarLineChart(const QStringList &labels, const QVector<double> &barValues, const QVector<double> &lineValues,
+                       const QString &title, const QString &lineName, const QString &barName, const QSize &pictureSize);
+    void setBars();
+    void setLine();
+    void setXAxis(int rotation);
+    void setBarAxis();
+    void setLineAxis();
+    void setTitle();
+    // placement 0: above the bar; 1: half the largest value below the bar's top; 2: on the top.
+    void addBarLabels(int percent, int decimals, int rotation, int placement);
+    // placement 0: right of and below the point; 1: right of the point.
+    void addLineLabels(int percent, int decimals, int placement);
+
+private:
+    QCPBars *series1 = nullptr;
+    QCPGraph *series2 = nullptr;
+};
+
+class ReportStackedBarChart : public ReportChartBase
+{
+public:
+    ReportStackedBarChart(const QStringList &labels, const QVector<double> &lowerValues,
+                          const QVector<double> &upperValues, const QString &title, const QString &lowerName,
+                          const QString &upperName, const QSize &pictureSize);
+    void setLowerBars();
+    void setUpperBars();
+    void setXAxis(int rotation);
+    void setValueAxis();
+    void setTitle();
+    void addLowerBarLabels(int decimals, int rotation);
+    void addUpperBarLabels(int decimals);
+
+private:
+    QCPBars *series1 = nullptr;
+    QCPBars *series2 = nullptr;
+};
+
+class ReportGroupedBarChart : public ReportChartBase
+{
+public:
+    ReportGroupedBarChart(const QStringList &labels, const QVector<double> &firstValues,
+                          const QVector<double> &secondValues, const QString &title, const QString &firstName,
+                          const QString &secondName, const QSize &pictureSize);
+    void setFirstBars();
+    void setSecondBars();
+    void setXAxis(int rotation);
+    void setValueAxis();
+    void setTitle();
+    void addFirstBarLabels(int decimals, int rotation);
+    void addSecondBarLabels(int decimals);
+
+private:
+    QCPBars *series1 = nullptr;
+    QCPBars *series2 = nullptr;
+    QCPBarsGroup *barsGroup = nullptr;
+};

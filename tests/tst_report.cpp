@@ -1,0 +1,602 @@
+// The holder-analysis report off screen: the chart pictures, the options dialog, and whole
+// exports through the page's flow (dialog, builder, save, replace, messages) read back from
+// the written .docx.
+#include "fixtures/companydb.h"
+#include "fixtures/docxcontent.h"
+#include "fixtures/reportfixtures.h"
+#include "testutil/testutil.h"
+
+#include "app/dialogrunner.h"
+#include "common/AppConfig.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/report/exportwordcommonreport.h"
+#include "forms/report/exportwordsettingpopform.h"
+#include "forms/report/reportcharts.h"
+#include "forms/report/wordreportexportflow.h"
+#include "framer/checkboxcombo.h"
+#include "platform/docx/DocxTemplateBuilder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+const QString kD2 = QStringLiteral("2026-06-30");
+const QString kD3 = QStringLiteral("2026-09-30");
+
+QString stagedTemplate()
+{
+    return testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordCommonReport::templateFileName;
+}
+
+// Puts a template into the run's temporary folder, as the login does.
+bool installTemplate(const QByteArray &bytes = QByteArray())
+{
+    const QString target = getTempFolderPath() + exportWordCommonReport::templateFileName;
+    QFile::remove(target);
+    if (bytes.isEmpty())
+        return QFile::copy(stagedTemplate(), target);
+    QFile f(target);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The template without one item.
+QByteArray templateWithout(const QString &item)
+{
+    QFile f(testutil::sourceDir() + QStringLiteral("/data/templates/exportWordTemplate.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QStringList kept;
+    bool skipping = false;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("item ")))
+            skipping = line == QLatin1String("item ") + item;
+        if (!skipping)
+            kept << line;
+    }
+    docx::TemplateBuilder builder;
+    QString error;
+    if (!builder.parse(kept.join(QLatin1Char('\n')), &error))
+        return QByteArray();
+    return builder.build(&error);
+}
+
+int drawnPixels(const QImage &image)
+{
+    int drawn = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixelColor(x, y) != QColor(Qt::white))
+                ++drawn;
+    return drawn;
+}
+
+template <typename T>
+T *child(QWidget &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+void clickBox(QWidget &dialog, const char *name)
+{
+    child<QCheckBox>(dialog, name)->click();
+}
+
+// A dialog runner that lets `prepare` set the dialog up, then presses "导出报告".
+DialogRunner exportRunner(std::function<void(QDialog &)> prepare = {})
+{
+    return [prepare](QDialog &dialog) {
+        if (prepare)
+            prepare(dialog);
+        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+        return dialog.result();
+    };
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    std::unique_ptr<ScriptedPromptHandler> m_prompts;
+    std::unique_ptr<QTemporaryDir> m_out;
+
+    void seed(const fixtures::ReportCompanyOptions &options = fixtures::ReportCompanyOptions())
+    {
+        QVERIFY(fixtures::seedReportCompany(options));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        wordreportflow::setProgressWaitMs(0);
+    }
+    void init()
+    {
+        m_company.reset(new fixtures::ScratchCompany);
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        fixtures::setLoginState();
+        g_appConfig->currentStockCode = QStringLiteral("000001");
+        g_appConfig->aShareCode = QStringLiteral("000001");
+        g_appConfig->bShareCode = QStringLiteral("200001");
+        g_appConfig->companyName = QStringLiteral("示例股份有限公司");
+        QFile::remove(getDataFolderPath() + QStringLiteral("Setting/comparisonReportA"));
+        QFile::remove(getDataFolderPath() + QStringLiteral("Setting/comparisonReportB"));
+        QVERIFY(installTemplate());
+        m_prompts.reset(new ScriptedPromptHandler);
+        m_out.reset(new QTemporaryDir);
+    }
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_company.reset();
+        m_out.reset();
+    }
+
+    // ---- chart pictures ----
+
+    void chartPictures_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 bar-line, 1 stacked, 2 grouped
+        QTest::addColumn<QVector<double>>("values1");
+        QTest::addColumn<QVector<double>>("values2");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("bar and line") << 0 << QVector<double>{3456, 3500, 3400} << QVector<double>{10.5, 11, 12.25}
+                                      << QSize(650, 350);
+        QTest::newRow("bar and line, empty") << 0 << QVector<double>{} << QVector<double>{} << QSize(650, 450);
+        QTest::newRow("stacked") << 1 << QVector<double>{35.13, 30} << QVector<double>{64.87, 70} << QSize(650, 350);
+        QTest::newRow("grouped") << 2 << QVector<double>{5000, 1200} << QVector<double>{4800, 1300} << QSize(650, 350);
+        QTest::newRow("grouped, empty") << 2 << QVector<double>{} << QVector<double>{} << QSize(650, 350);
+    }
+    void chartPictures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVector<double>, values1);
+        QFETCH(QVector<double>, values2);
+        QFETCH(QSize, size);
+        const QStringList labels{QStringLiteral("2026-03-31"), QStringLiteral("2026-06-30"), QStringLiteral("2026-09-30")};
+        const QString path = m_out->filePath(QStringLiteral("chart.png"));
+        // An older picture of the same name is replaced.
+        QImage old(10, 10, QImage::Format_RGB32);
+        old.fill(Qt::red);
+        QVERIFY(old.save(path));
+        bool saved = false;
+        if (kind == 0) {
+            ReportBarLineChart chart(labels, values1, values2, QStringLiteral("股东总户数和股价变化情况图"),
+                                     QStringLiteral("收盘价（元）"), QStringLiteral("股东总户数（户）"), size);
+            chart.setBars();
+            chart.setLine();
+            chart.setXAxis(0);
+            chart.setBarAxis();
+            chart.setLineAxis();
+            chart.setLegend();
+            chart.setTitle();
+            chart.addBarLabels(0, 0, 0, 0);
+            chart.addLineLabels(0, 2, 0);
+            saved = chart.savePicture(path);
+        } else if (kind == 1) {
+            ReportStackedBarChart chart(labels, values1, values2, QStringLiteral("机构/自然人持股比例"),
+                                        QStringLiteral("机构股东"), QStringLiteral("自然人股东"), size);
+            chart.setLowerBars();
+            chart.setUpperBars();
+            chart.setXAxis(0);
+            chart.setValueAxis();
+            chart.setLegend();
+            chart.setTitle();
+            chart.addLowerBarLabels(2, 0);
+            chart.addUpperBarLabels(2);
+            saved = chart.savePicture(path);
+        } else {
+            ReportGroupedBarChart chart(labels, values1, values2, QStringLiteral("机构/自然人户均持股对比图"),
+                                        QStringLiteral("本期"), QStringLiteral("对比期"), size);
+            chart.setFirstBars();
+            chart.setSecondBars();
+            chart.setXAxis(0);
+            chart.setValueAxis();
+            chart.setLegend();
+            chart.setTitle();
+            chart.addFirstBarLabels(0, 0);
+            chart.addSecondBarLabels(0);
+            saved = chart.savePicture(path);
+        }
+        QVERIFY(saved);
+        const QImage image(path);
+        QCOMPARE(image.size(), size);
+        QVERIFY(drawnPixels(image) > 500); // axes, title and legend at least
+        QFile::copy(path, testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/chart-%1.png")
+                              .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                       .remove(QLatin1Char(','))));
+    }
+
+    void chartNumberText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped with decimals") << "1234567.50" << "1,234,567.50";
+        QTest::newRow("whole") << "1234567" << "1,234,567";
+        QTest::newRow("rounded percent") << QString::number(12.6, 'f', 0) << "13";
+    }
+    void chartNumberText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ReportChartBase::formatNumberText(text), shown);
+    }
+
+    void chartPictureUnwritable()
+    {
+        // A folder where the picture goes: the save fails and no old picture stands in.
+        const QString path = m_out->filePath(QStringLiteral("chartPart11.png"));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        const QStringList labels{QStringLiteral("a")};
+        const QVector<double> v{1}, w{2};
+        const QSize size(650, 350);
+        ReportBarLineChart chart(labels, v, w, QStringLiteral("t"), QStringLiteral("l"), QStringLiteral("b"), size);
+        chart.setBars();
+        chart.setLine();
+        QVERIFY(!chart.savePicture(path));
+        QVERIFY(QImage(path).isNull());
+    }
+
+    // ---- options dialog ----
+
+    void dialogFreshDefaults()
+    {
+        seed();
+        exportWordSettingPopForm dialog(kD3, kD2);
+        QCOMPARE(child<QCheckBox>(dialog, "checkBoxAll")->checkState(), Qt::Checked);
+        for (const char *name : {"checkBox_1_1", "checkBox_1_3", "checkBox_2_3", "checkBox_3_6", "checkBox_4_5"})
+            QVERIFY2(child<QCheckBox>(dialog, name)->isChecked(), name);
+        QCOMPARE(child<QComboBox>(dialog, "cbxShowRange")->currentText(), QStringLiteral("前200"));
+        QCOMPARE(child<QComboBox>(dialog, "cbxShowCount")->currentText(), QStringLiteral("前10名"));
+        QCOMPARE(child<QCheckBox>(dialog, "checkBox_2_1")->text(), QStringLiteral("前200名股东构成情况"));
+        QCOMPARE(child<QCheckBox>(dialog, "checkBox_3")->text(), QStringLiteral("前200名股东持股变化情况"));
+        child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(2);
+        QCOMPARE(child<QCheckBox>(dialog, "checkBox_2_2")->text(), QStringLiteral("前50名股东地域分布"));
+        QCOMPARE(child<QCheckBox>(dialog, "checkBox_3")->text(), QStringLiteral("前50名股东持股变化情况"));
+        QVERIFY(child<CheckboxCombo>(dialog, "cbxShowGroup")->isVisibleTo(&dialog));
+        dialog.show();
+        QTest::qWaitForWindowExposed(&dialog);
+        dialog.grab().save(testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/options-dialog.png"));
+    }
+
+    void dialogTree()
+    {
+        seed();
+        exportWordSettingPopForm dialog(kD3, kD2);
+        clickBox(dialog, "checkBox_3_2");
+        QVERIFY(!child<QComboBox>(dialog, "cbxShowCount")->isEnabled());
+        QCOMPARE(child<QCheckBox>(dialog, "checkBox_3")->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(child<QCheckBox>(dialog, "checkBoxAll")->checkState(), Qt::PartiallyChecked);
+        clickBox(dialog, "checkBox_3");
+        QVERIFY(child<QComboBox>(dialog, "cbxShowCount")->isEnabled());
+        QCOMPARE(child<QCheckBox>(dialog, "checkBoxAll")->checkState(), Qt::Checked);
+        clickBox(dialog, "checkBoxAll");
+        QCOMPARE(child<QCheckBox>(dialog, "checkBoxAll")->checkState(), Qt::Unchecked);
+        QVERIFY(!child<QCheckBox>(dialog, "checkBox_1_1")->isChecked());
+        // Nothing chosen: "E0052", the dialog stays.
+        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{QStringLiteral("E0052")});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void dialogBShare()
+    {
+        seed();
+        g_appConfig->currentStockCode = QStringLiteral("200001");
+        QSettings stored(exportWordSettingPopForm::settingsFilePath(), QSettings::IniFormat);
+        QVERIFY(stored.fileName().endsWith(QLatin1String("Setting/comparisonReportB")));
+        stored.setValue(QStringLiteral("OVERALL/CREDIT"), true);
+        stored.sync();
+        exportWordSettingPopForm dialog(kD3, kD2);
+        QVERIFY(!child<QCheckBox>(dialog, "checkBox_1_3")->isVisibleTo(&dialog));
+        QCOMPARE(child<QCheckBox>(dialog, "checkBoxAll")->checkState(), Qt::Checked);
+        QCOMPARE(child<QCheckBox>(dialog, "checkBox_1")->checkState(), Qt::Checked);
+        const QString target = m_out->filePath(QStringLiteral("b.docx"));
+        m_prompts->chooseNext(target);
+        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.getPart1_3());
+        QVERIFY(dialog.getPart1_1());
+        // The B options were written to their own file; the A file stays untouched.
+        QVERIFY(QFile::exists(getDataFolderPath() + QStringLiteral("Setting/comparisonReportB")));
+        QVERIFY(!QFile::exists(getDataFolderPath() + QStringLiteral("Setting/comparisonReportA")));
+    }
+
+    void dialogExportChecks_data()
+    {
+        QTest::addColumn<QString>("compare");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("rangeIndex");
+        QTest::addColumn<bool>("q0033");
+        QTest::newRow("range 200 across 2018-07-02") << "2018-06-30" << "2018-12-31" << 0 << true;
+        QTest::newRow("range 100 across 2018-07-02") << "2018-06-30" << "2018-12-31" << 1 << false;
+        QTest::newRow("compare on 2018-07-02") << "2018-07-02" << "2018-12-31" << 0 << false;
+    }
+    void dialogExportChecks()
+    {
+        QFETCH(QString, compare);
+        QFETCH(QString, current);
+        QFETCH(int, rangeIndex);
+        QFETCH(bool, q0033);
+        exportWordSettingPopForm dialog(current, compare);
+        child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(rangeIndex);
+        if (q0033)
+            m_prompts->answerNext(QStringLiteral("Q0033"), PROMPT_CANCEL);
+        else
+            m_prompts->chooseNext(QString()); // the save dialog cancelled: the dialog stays
+        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(m_prompts->fileDialogs.size(), q0033 ? 0 : 1);
+        if (!q0033) {
+            QVERIFY(m_prompts->fileDialogs.first().dir.endsWith(
+                QStringLiteral("%1期  VS  %2期 股东分析报告.docx").arg(current, compare)));
+            QCOMPARE(m_prompts->fileDialogs.first().filter, QStringLiteral("Word 文档(*.docx)"));
+        }
+    }
+
+    void dialogGroups()
+    {
+        // A comma in a group name and two groups of one name: ids come from the checked rows.
+        fixtures::ReportCompanyOptions options;
+        options.groups = QStringList{QStringLiteral("机构,合计"), QStringLiteral("同名"), QStringLiteral("同名")};
+        seed(options);
+        exportWordSettingPopForm dialog(kD3, kD2);
+        auto *combo = child<CheckboxCombo>(dialog, "cbxShowGroup");
+        QCOMPARE(dialog.getReturnValue().value(3), QStringLiteral("00"));
+        auto checkIds = [combo](const QStringList &ids) {
+            for (int row = 0; row < combo->count(); ++row)
+                combo->setItemData(row, ids.contains(combo->itemData(row).toString()) ? Qt::Checked : Qt::Unchecked,
+                                   Qt::CheckStateRole);
+            combo->setTextFromCheckState();
+        };
+        checkIds({QStringLiteral("1"), QStringLiteral("3")});
+        QCOMPARE(dialog.getReturnValue().value(3), QStringLiteral("1,3"));
+        QCOMPARE(dialog.getReturnValue().value(4), QStringLiteral("机构,合计,同名"));
+        QVERIFY(child<QCheckBox>(dialog, "checkBox_4_5")->isChecked());
+        checkIds({QStringLiteral("2")});
+        QCOMPARE(dialog.getReturnValue().value(3), QStringLiteral("2"));
+        checkIds({});
+        QCOMPARE(dialog.getReturnValue().value(3), QString());
+        QVERIFY(!child<QCheckBox>(dialog, "checkBox_4_5")->isChecked());
+    }
+
+    void dialogTooManyGroups()
+    {
+        fixtures::ReportCompanyOptions options;
+        options.groups.clear();
+        for (int i = 1; i <= 25; ++i)
+            options.groups << QStringLiteral("组%1").arg(i);
+        seed(options);
+        exportWordSettingPopForm dialog(kD3, kD2);
+        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{QStringLiteral("I0057")});
+        QCOMPARE(m_prompts->messages.first().arg1, QStringLiteral("25"));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void dialogTargetNotReplaceable()
+    {
+        seed();
+        // A folder stands where the file would go: it cannot be replaced ("I0025").
+        const QString target = m_out->filePath(QStringLiteral("report.docx"));
+        QVERIFY(QDir().mkpath(target));
+        exportWordSettingPopForm dialog(kD3, kD2);
+        m_prompts->chooseNext(target);
+        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+        QCOMPARE(m_prompts->codes(), QStringList{QStringLiteral("I0025")});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        // The chosen folder is remembered with its final "/".
+        exportWordSettingPopForm again(kD3, kD2);
+        m_prompts->chooseNext(QString());
+        QMetaObject::invokeMethod(&again, "on_tBtnExport_clicked");
+        QVERIFY(m_prompts->fileDialogs.last().dir.startsWith(m_out->path() + QLatin1Char('/')));
+    }
+
+    // ---- whole exports ----
+
+    void exportPartOne()
+    {
+        seed();
+        const QString target = m_out->filePath(QStringLiteral("report.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner([](QDialog &dialog) {
+            child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
+        }));
+        QProgressBar bar;
+        QToolButton button;
+        QList<int> values;
+        connect(&bar, &QProgressBar::valueChanged, [&values](int v) { values << v; });
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        request.button = &button;
+        request.progressBar = &bar;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        // Two groups: 0..25; steps from 2, capped at g + 22 = 24, then 25 after saving.
+        QCOMPARE(bar.maximum(), 25);
+        QCOMPARE(values.last(), 25);
+        QVERIFY(values.contains(2));
+        QVERIFY(*std::max_element(values.begin(), values.end() - 1) <= 24);
+        QVERIFY(bar.isHidden());
+        QCOMPARE(m_prompts->codes().last(), QStringLiteral("I0037"));
+        QVERIFY(m_prompts->messages.last().text.contains(QStringLiteral("未匹配机构股东数：1")));
+        QVERIFY(QDir(getTempFolderPath()).entryList({QStringLiteral("2*.docx")}, QDir::Files).isEmpty());
+
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        QFile::copy(target, testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/part-one.docx"));
+        const QString text = doc.allText();
+        QVERIFY(doc.header.contains(QStringLiteral("示例股份有限公司")));
+        QVERIFY(text.contains(QStringLiteral("2026年09月30日期")));
+        QVERIFY(text.contains(QStringLiteral("2026年06月30日")));
+        QVERIFY(text.contains(QStringLiteral("温馨提示：")));
+        QVERIFY(text.contains(QStringLiteral("2026-07-15，以上日期公司实施送股，系统已自动剔除该因素对股份变动的影响！")));
+        QVERIFY(text.contains(QStringLiteral("    截止至2026年09月30日，公司总股本为21,400股，公司股东总户数11户，较对比期减少1户。")));
+        QVERIFY(text.contains(QStringLiteral("    其中前100名股东合计持有21,400股，持股比例为100.00%，")));
+        QVERIFY(text.contains(QStringLiteral("    本期信用持股总股数为400股，占总股数比例为1.87%，较对比期增加200股。信用持股人数为2人，人均信用持股200股。")));
+        QVERIFY(text.contains(QStringLiteral("    本期融资余额为2,000,000元，较对比期增加1,000,000元。融券余额为10,000元，较对比期增加5,000元。")));
+        // Tables: averages, concentration and groups (both group titles, by id).
+        QStringList rows;
+        for (const QStringList &table : doc.tables)
+            rows << table;
+        QVERIFY(rows.contains(QStringLiteral("控股股东及一致行动人|5,200|0|24.30%|1.42%")));
+        QVERIFY(rows.contains(QStringLiteral("前10名股东|20,650|-501|96.50%|3.42%")));
+        QVERIFY(rows.contains(QStringLiteral("重点股东|5,950|35|27.80%|1.77%")));
+        QVERIFY(rows.contains(QStringLiteral("机构,合计|3,000|-900|14.02%|-3.14%")));
+        QVERIFY(rows.contains(QStringLiteral("总户均持股（股）|1,945|1,457|52")));
+        QVERIFY(rows.contains(QStringLiteral("机构数（户）|3|4|-1")));
+        QVERIFY(rows.contains(QStringLiteral("机构持股数量|11,200|10,000|-1,800")));
+        QVERIFY(rows.contains(QStringLiteral("机构持股比例|52.34%|57.21%|-4.87%")));
+        QVERIFY(text.contains(QStringLiteral("    机构股东3户，较对比期减少1户;")));
+        QVERIFY(text.contains(QStringLiteral("    机构股东持有11,200股，持股比例为52.34%，较对比期减少1,800股。")));
+        // Pictures: accounts, institutions and persons, averages, credit.
+        QCOMPARE(doc.pictures, 4);
+    }
+
+    void exportEveryNoticeBranch()
+    {
+        // No credit, no groups, no funds, no prices, no bonus: every notice fires and the
+        // report is still written.
+        fixtures::ReportCompanyOptions options;
+        options.credit = false;
+        options.funds = false;
+        options.prices = false;
+        options.bonus = false;
+        options.groups.clear();
+        seed(options);
+        const QString target = m_out->filePath(QStringLiteral("bare.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner());
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        QVERIFY(!m_prompts->messages.last().text.contains(QStringLiteral("未匹配")));
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        const QString text = doc.allText();
+        QVERIFY(!text.contains(QStringLiteral("温馨提示")));
+        QVERIFY(text.contains(QStringLiteral("    暂无对比期间信用持股情况，请导入后重试。")));
+        QVERIFY(text.contains(QStringLiteral("    【未设置股东分组，请设置股东分组，再重新导出报告。】")));
+        QCOMPARE(doc.pictures, 3);
+    }
+
+    void exportFailures_data()
+    {
+        QTest::addColumn<int>("failure"); // 0 template lacks an item, 1 picture unwritable, 2 target folder gone, 3 no template, 4 lacks b23t
+        QTest::newRow("template lacks b36") << 0;
+        QTest::newRow("picture path taken by a folder") << 1;
+        QTest::newRow("target folder gone before the save") << 2;
+        QTest::newRow("template missing") << 3;
+        QTest::newRow("template lacks a table row item") << 4;
+    }
+    void exportFailures()
+    {
+        QFETCH(int, failure);
+        seed();
+        const QString folder = m_out->filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/report.docx");
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier report");
+        }
+        const QString picture = getTempFolderPath() + QStringLiteral("chartPart11.png");
+        if (failure == 0)
+            QVERIFY(installTemplate(templateWithout(QStringLiteral("b36"))));
+        if (failure == 1) {
+            QFile::remove(picture);
+            QVERIFY(QDir().mkpath(picture + QStringLiteral("/x")));
+        }
+        if (failure == 3)
+            QVERIFY(QFile::remove(getTempFolderPath() + exportWordCommonReport::templateFileName));
+        if (failure == 4)
+            QVERIFY(installTemplate(templateWithout(QStringLiteral("b23t"))));
+        m_prompts->chooseNext(target);
+        ScopedDialogRunner runner([failure, folder](QDialog &dialog) {
+            QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+            if (failure == 2)
+                QDir(folder).removeRecursively();
+            return dialog.result();
+        });
+        QProgressBar bar;
+        QToolButton button;
+        button.show();
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        request.button = &button;
+        request.progressBar = &bar;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Failed);
+        QCOMPARE(m_prompts->codes().last(), QStringLiteral("E0060"));
+        QVERIFY(bar.isHidden());
+        QVERIFY(!button.isHidden());
+        QVERIFY(QDir(getTempFolderPath()).entryList({QStringLiteral("2*.docx")}, QDir::Files).isEmpty());
+        if (failure != 2) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("earlier report"));
+        }
+        if (failure == 1)
+            QDir(picture).removeRecursively();
+        QVERIFY(installTemplate());
+    }
+
+    void exportCancelledKeepsTarget()
+    {
+        seed();
+        const QString target = m_out->filePath(QStringLiteral("keep.docx"));
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("keep");
+        }
+        ScopedDialogRunner runner([](QDialog &) { return int(QDialog::Rejected); });
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Cancelled);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("keep"));
+    }
+
+    void progressRange_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("counted");
+        QTest::newRow("all of 25 groups") << "00" << 25 << 20;
+        QTest::newRow("two chosen") << "12,15" << 30 << 2;
+        QTest::newRow("none") << "" << 5 << 0;
+    }
+    void progressRange()
+    {
+        QFETCH(QString, codes);
+        QFETCH(int, groups);
+        QFETCH(int, counted);
+        QCOMPARE(wordreportflow::groupCountFor(codes, groups), counted);
+    }
+};
+
+LUMO_TEST_MAIN(TestReport)
+#include "tst_report.moc"

@@ -1,0 +1,131 @@
+// The overview's report button under a real X server: the options dialog with every section
+// and two groups, the progress bar, the written .docx read back and converted once by
+// LibreOffice to PDF, whose text holds what a reader sees; and the final message.
+#include "fixtures/companydb.h"
+#include "fixtures/docxcontent.h"
+#include "fixtures/officeconvert.h"
+#include "fixtures/pdftext.h"
+#include "fixtures/reportfixtures.h"
+#include "testutil/testutil.h"
+
+#include "InterfaceHttps/loginhousekeeping.h"
+#include "app/dialogrunner.h"
+#include "app/mainwindow.h"
+#include "common/AppConfig.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "forms/overview/newholderinfoformlo_analyzearea.h"
+#include "forms/report/wordreportexportflow.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+const QString kD2 = QStringLiteral("2026-06-30");
+const QString kD3 = QStringLiteral("2026-09-30");
+} // namespace
+
+class TestWebReport : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    std::unique_ptr<ScriptedPromptHandler> m_prompts;
+
+private slots:
+    void initTestCase()
+    {
+        m_company.reset(new fixtures::ScratchCompany);
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        fixtures::setLoginState();
+        g_appConfig->currentStockCode = QStringLiteral("000001");
+        g_appConfig->aShareCode = QStringLiteral("000001");
+        g_appConfig->shareStructure = QStringLiteral("0");
+        g_appConfig->companyName = QStringLiteral("示例股份有限公司");
+        g_appConfig->cloudApiUrl = QStringLiteral("http://127.0.0.1:9/");
+        QVERIFY(fixtures::seedReportCompany());
+        // The login puts the chart pages and the report template where the program reads them.
+        loginfiles::checkFlie();
+        QVERIFY(QFile::exists(getTempFolderPath() + QStringLiteral("exportWordTemplate.docx")));
+        m_prompts.reset(new ScriptedPromptHandler);
+        MainWindow::setUrlOpener([](const QUrl &) { return true; });
+        wordreportflow::setProgressWaitMs(0);
+    }
+    void cleanupTestCase()
+    {
+        m_prompts.reset();
+        m_company.reset();
+    }
+
+    void reportButton()
+    {
+        QTemporaryDir out;
+        const QString target = out.filePath(QStringLiteral("overview-report.docx"));
+        newholderinfoformlo_AnalyzeArea area(kD3, nullptr);
+        QSignalSpy drawn(&area, &newholderinfoformlo_AnalyzeArea::pieChartDrawn);
+        area.resize(884, 360);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(drawn.wait(20000));
+        auto *button = area.findChild<QToolButton *>(QStringLiteral("btnExportWord"));
+        auto *bar = area.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        QCOMPARE(button->text(), QStringLiteral("导出与上期对比分析报告"));
+        QList<int> progress;
+        connect(bar, &QProgressBar::valueChanged, [&progress](int v) { progress << v; });
+
+        QString dialogShot = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-options.png");
+        ScopedDialogRunner runner([&dialogShot](QDialog &dialog) {
+            dialog.show();
+            QTest::qWaitForWindowExposed(&dialog);
+            dialog.grab().save(dialogShot);
+            dialog.findChild<QComboBox *>(QStringLiteral("cbxShowRange"))->setCurrentIndex(1); // 前100
+            QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+            return dialog.result();
+        });
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        QCOMPARE(m_prompts->codes(), QStringList{QStringLiteral("I0037")});
+        QVERIFY(m_prompts->messages.last().text.contains(QStringLiteral("未匹配机构股东数：1")));
+        QVERIFY(!button->isHidden());
+        QVERIFY(bar->isHidden());
+        QCOMPARE(progress.last(), 25); // two groups: the bar ends at g + 23
+        area.grab().save(testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-after-export.png"));
+
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        QCOMPARE(doc.pictures, 4);
+        QFile::copy(target, testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.docx"));
+
+        if (testutil::sofficePath().isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QTemporaryDir work;
+        testutil::OfficeJob job;
+        job.files = QStringList{target};
+        job.target = QStringLiteral("pdf");
+        job.outDir = out.path();
+        QString log;
+        QVERIFY2(testutil::runOffice({job}, work.path(), &log), qPrintable(log));
+        QFile pdf(out.filePath(QStringLiteral("overview-report.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QCOMPARE(QString::fromLatin1(bytes.constData(), bytes.size()).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 4);
+        QFile::copy(pdf.fileName(), testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.pdf"));
+        const QString text = testutil::pdfText(bytes);
+        for (const QString &expected :
+             {QStringLiteral("一、股东总体情况"), QStringLiteral("（一）总户数情况"), QStringLiteral("（四）集中度情况"), QStringLiteral("（二）机构和自然人股东情况"),
+              QStringLiteral("2026年09月30日期"), QStringLiteral("2026年06月30日"), QStringLiteral("温馨提示："),
+              QStringLiteral("以上日期公司实施送股"),
+              QStringLiteral("截止至2026年09月30日，公司总股本为21,400股，公司股东总户数11户，较对比期减少1户。"),
+              QStringLiteral("前10名股东"), QStringLiteral("20,650"), QStringLiteral("重点股东"), QStringLiteral("机构,合计")})
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
+};
+
+LUMO_TEST_MAIN(TestWebReport)
+#include "tst_web_report.moc"
