@@ -1,5 +1,6 @@
 #include "mymessagebox.h"
 
+#include <QApplication>
 #include <QWidget>
 
 MyMessageBox::MyMessageBox(QWidget *parent) : QMessageBox(parent) {}
@@ -15,4 +16,11 @@ void MyMessageBox::showEvent(QShowEvent *event)
     QMessageBox::showEvent(event);
     if (QWidget *box = findChild<QWidget *>(QStringLiteral("qt_msgbox_buttonbox")))
         box->setMinimumSize(50, 45);
+    // Centred on the window that raised it: a frameless main window gives the window manager
+    // nothing to place a transient box by, which then lands at the screen's top-left.
+    QWidget *anchor = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (anchor && anchor != this && anchor->isVisible()) {
+        adjustSize();
+        move(anchor->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
 }
