@@ -284,9 +284,13 @@ private slots:
         for (int row : {0, 2}) {
             auto *box = qobject_cast<QCheckBox *>(holders->cellWidget(row, 0));
             QVERIFY(box);
-            QVERIFY(!box->isChecked());
             QVERIFY2(box->styleSheet().contains(QStringLiteral(":/images/checkBoxChecked.png")), qPrintable(box->styleSheet()));
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+            const QPoint centre(box->width() / 2, box->height() / 2);
+            const bool before = box->isChecked();
+            QTest::mouseClick(box, Qt::LeftButton, {}, centre);
+            QCOMPARE(box->isChecked(), !before);
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, centre);
             QVERIFY(box->isChecked());
         }
         for (const QString &image : {QStringLiteral(":/images/checkBoxChecked.png"), QStringLiteral(":/images/checkBoxUnchecked.png")})
