@@ -9,12 +9,14 @@
 
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
+#include "app/mymessagebox.h"
 #include "app/qttranslations.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
+#include "common/constants.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/holder/holderinfoformlo.h"
 #include "forms/holder/holderinfoformlo_iosituation.h"
@@ -28,6 +30,7 @@
 #include "platform/webview/webaxwidget.h"
 #include "serviceemulator.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -163,6 +166,29 @@ private slots:
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
         QCOMPARE(box.button(QDialogButtonBox::Open)->text(), QStringLiteral("打开"));
         QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
+    }
+
+    // A message box stands over the middle of the window that raised it, and its buttons are
+    // wide enough for their texts ("打开文件" of the export's closing message).
+    void messageBoxCentredAndReadable()
+    {
+        QWidget window;
+        window.setGeometry(140, 90, 900, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MyMessageBox box(QMessageBox::Information, QStringLiteral("提示信息"), QStringLiteral("导出完成。"),
+                         QMessageBox::Ok | QMessageBox::Cancel, &window);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("打开文件"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("确    定"));
+        box.window()->setStyleSheet(QSS_DIALOG);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QPoint offset = box.frameGeometry().center() - window.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        for (QAbstractButton *button : box.buttons())
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 16, qPrintable(button->text()));
+        screenshot(&box, "0-message-box");
+        box.close();
     }
 
     // The login dialog: the version on its banner, the title buttons with their glyphs.
