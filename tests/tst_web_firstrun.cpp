@@ -183,6 +183,7 @@ private slots:
         box.window()->setStyleSheet(QSS_DIALOG);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::qWait(50);
         const QPoint offset = box.frameGeometry().center() - window.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
         for (QAbstractButton *button : box.buttons())
