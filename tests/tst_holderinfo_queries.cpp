@@ -210,8 +210,8 @@ private slots:
         const QJsonArray series = o.value("series").toArray();
         QCOMPARE(series.size(), 3);
         QCOMPARE(series.at(0).toObject().value("data").toArray(), QJsonArray({0, 1000, 1500, 500, 0, 0}));
-        QCOMPARE(series.at(1).toObject().value("data").toArray(), QJsonArray({0.0, 10.0, 10.67, 10.0, 0.0, 0.0}));
-        QCOMPARE(series.at(2).toObject().value("data").toArray(), QJsonArray({9.0, 10.0, 12.0, 11.0, 0.0, 13.0}));
+        QCOMPARE(series.at(1).toObject().value("data").toArray(), QJsonArray({QJsonValue(), 10.0, 10.67, 10.0, QJsonValue(), QJsonValue()}));
+        QCOMPARE(series.at(2).toObject().value("data").toArray(), QJsonArray({9.0, 10.0, 12.0, 11.0, QJsonValue(), 13.0}));
         QCOMPARE(series.at(1).toObject().value("yAxisIndex").toString(), QString("1"));
         QVERIFY(!series.at(0).toObject().contains("yAxisIndex"));
         for (int i = 0; i < 3; ++i)

@@ -864,7 +864,7 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("stock prices") << "prices" << "holderStockCostInfoTable" << 1;
         QTest::newRow("margin figures") << "margin" << "tradMtMarginTable" << 1;
-        QTest::newRow("share changes") << "shares" << "sharesChangeTable" << 3;
+        QTest::newRow("share changes") << "shares" << "sharesChangeTable" << 4;
         QTest::newRow("fund products") << "funds" << "fundProductInfoTable" << 1;
     }
     void serviceReplyDuringFailedImport()

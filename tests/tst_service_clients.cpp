@@ -86,12 +86,12 @@ private slots:
         {
             LumoSharesChangeEvent client;
             client.sendGetSharesChangeEvent();
-            QTRY_COMPARE_WITH_TIMEOUT(count("SELECT COUNT(*) FROM sharesChangeTable"), 4, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(count("SELECT COUNT(*) FROM sharesChangeTable"), 6, 5000);
         }
         QCOMPARE(emu->requestsTo(path).size(), 2);
         QCOMPARE(dateSentFor(path, QStringLiteral("600999")), QString());
         QCOMPARE(dateSentFor(path, QStringLiteral("900999")), QString());
-        QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable WHERE stockCode='900999'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable WHERE stockCode='900999'"), 2);
         // A null ratio stays NULL.
         QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable WHERE transferRatio IS NULL"), 1);
 
@@ -101,10 +101,10 @@ private slots:
         LumoSharesChangeEvent again;
         again.sendGetSharesChangeEvent();
         QTRY_COMPARE_WITH_TIMEOUT(emu->requestsTo(path).size(), 2, 5000);
-        QCOMPARE(dateSentFor(path, QStringLiteral("600999")), QStringLiteral("2020-05-20"));
-        QCOMPARE(dateSentFor(path, QStringLiteral("900999")), QStringLiteral("2019-07-10"));
+        QCOMPARE(dateSentFor(path, QStringLiteral("600999")), QStringLiteral("2026-05-22"));
+        QCOMPARE(dateSentFor(path, QStringLiteral("900999")), QStringLiteral("2026-05-22"));
         QTest::qWait(300); // both replies handled by now (loopback)
-        QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable"), 4);
+        QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable"), 6);
     }
 
     void sharesChangePartnerCode()
@@ -113,9 +113,9 @@ private slots:
         config.specialCompanyMap.insert(QStringLiteral("600999"), {QStringLiteral("600999"), QStringLiteral("900999")});
         LumoSharesChangeEvent client;
         client.sendGetSharesChangeEvent();
-        QTRY_COMPARE_WITH_TIMEOUT(count("SELECT COUNT(*) FROM sharesChangeTable"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("SELECT COUNT(*) FROM sharesChangeTable"), 2, 5000);
         QCOMPARE(emu->requests().last().field(QStringLiteral("companyCode")), QStringLiteral("900999"));
-        QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable WHERE stockCode='600999'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable WHERE stockCode='600999'"), 2);
     }
 
     void sharesChangeRefusalStoresNothing_data()

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -409,6 +410,59 @@ private slots:
         QCOMPARE(m_prompts->codes(), QStringList{"Q0009"});
         QCOMPARE(m_prompts->messages.first().arg1, QStringLiteral("股东分析"));
         QVERIFY(m_prompts->messages.first().cancelIsDefault);
+    }
+
+    // Something the desktop cannot open is reported with its place, never dropped silently.
+    void openingThatFailsSaysSo_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("exported file opened") << QUrl::fromLocalFile("/tmp/x/股东列表.xlsx") << true << QString();
+        QTest::newRow("exported file without a program")
+            << QUrl::fromLocalFile("/tmp/x/股东列表.xlsx") << false << QStringLiteral("无法打开文件");
+        QTest::newRow("download page without a browser")
+            << QUrl("http://127.0.0.1:47310/tool.html") << false << QStringLiteral("无法打开网页");
+    }
+    void openingThatFailsSaysSo()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(bool, opens);
+        QFETCH(QString, said);
+        m_prompts->clear();
+        MainWindow::setUrlOpener([opens](const QUrl &) { return opens; });
+        QCOMPARE(MainWindow::openUrl(url), opens);
+        MainWindow::setUrlOpener([](const QUrl &) { return true; });
+        if (opens) {
+            QVERIFY(m_prompts->messages.isEmpty());
+            return;
+        }
+        QCOMPARE(m_prompts->messages.size(), 1);
+        const PromptRequest &message = m_prompts->messages.first();
+        QVERIFY(message.icon == PromptIcon::Warning);
+        QVERIFY2(message.text.startsWith(said), qPrintable(message.text));
+        const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        QVERIFY2(message.text.endsWith(where), qPrintable(message.text));
+    }
+
+    // Every picture the program names is in its resources (a missing one leaves a button
+    // without its glyph or a check box without its box).
+    void namedPicturesExist()
+    {
+        QStringList missing;
+        const QRegularExpression named(QStringLiteral(":/images?/[A-Za-z0-9_.-]+\\.(png|jpg|svg)"));
+        QDirIterator it(testutil::sourceDir() + "/src", {"*.cpp", "*.h", "*.ui"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = named.globalMatch(text); m.hasNext();) {
+                const QString image = m.next().captured(0);
+                if (!QFile::exists(image) && !missing.contains(image))
+                    missing << image;
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     }
 
     void restartCode()

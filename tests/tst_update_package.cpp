@@ -4,10 +4,13 @@
 
 #include "InterfaceHttps/updatepackage.h"
 #include "common/AppConfig.h"
+#include "demoupdate.h"
 #include "serviceemulator.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -146,6 +149,32 @@ private slots:
         QCOMPARE(done.at(0).at(0).toBool(), ok);
         QCOMPARE(QFileInfo(path).size(), ok ? 100000 : 0);
         QCOMPARE(QFile::exists(path), ok);
+    }
+
+    // The demo run's offer: a newer version, a package at the staged download address that
+    // unpacks through the same checks, and the digest the demo's login.ini is given.
+    void demoUpdateOffered()
+    {
+        emulator::ServiceEmulator emu;
+        QVERIFY(emu.loadFixtures());
+        QVERIFY(emu.listen(0));
+        const QString digest = emulator::offerDemoUpdate(emu, QStringLiteral("2.11.0"));
+        QCOMPARE(emu.fixtureValue(QStringLiteral("versions")).value(QStringLiteral("versions")).toArray().first()
+                     .toObject().value(QStringLiteral("version")).toString(), QStringLiteral("2.11.0"));
+        const QString path = dir.filePath(QStringLiteral("demo-update.zip"));
+        UpdateDownloader downloader;
+        QSignalSpy done(&downloader, &UpdateDownloader::finished);
+        QVERIFY(downloader.start(QUrl(emu.baseUrl() + QStringLiteral("/anaylzeupdate/LumoAnaylze_Windows_UpdateInstaller.zip")), path));
+        QVERIFY(done.wait(10000));
+        QVERIFY(done.at(0).at(0).toBool());
+        QVERIFY(updatepackage::digestMatches(path, digest));
+        const QString target = dir.filePath(QStringLiteral("DemoUpdate"));
+        QDir().mkpath(target);
+        QString why;
+        QVERIFY2(updatepackage::extractPackage(path, target, &why), qPrintable(why));
+        QFile installer(target + QStringLiteral("/LumoAnaylze_Windows_UpdateInstaller.exe"));
+        QVERIFY(installer.open(QIODevice::ReadOnly));
+        QVERIFY(installer.readAll().startsWith("#!/bin/sh\n"));
     }
 
     void downloadErrorRemovesPartialFile()

@@ -523,7 +523,7 @@ private slots:
         page->findChild<QToolButton *>("btnExportExcel")->click();
         QCOMPARE(m_prompts->codes(), QStringList({"I0016"}));
         QCOMPARE(m_prompts->fileDialogs.first().caption, QStringLiteral("导出股东分组统计信息文件"));
-        QCOMPARE(m_prompts->fileDialogs.first().dir, QDir::currentPath() + "/" + name);
+        QCOMPARE(m_prompts->fileDialogs.first().dir, getDocumentsFolderPath() + "/" + name);
 
         Xlsx::Document in(path);
         QCOMPARE(in.sheetNames(), QStringList({d.at(2) + QStringLiteral("期~") + d.at(0) + QStringLiteral("期 对比分析")}));

@@ -425,7 +425,7 @@ private slots:
         m_prompts->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL); // "确    定", do not open the file
         QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
         QCOMPARE(m_prompts->codes(), QStringList({"I0016"}));
-        QCOMPARE(m_prompts->fileDialogs.first().dir, QDir(QDir::currentPath()).filePath(
+        QCOMPARE(m_prompts->fileDialogs.first().dir, QDir(getDocumentsFolderPath()).filePath(
                                                          holderinfoformLO_IOSituation::defaultExportFileName("张三")));
         Xlsx::Document in(path);
         QCOMPARE(in.read(2, 1).toString(), QString("2026-06-30"));

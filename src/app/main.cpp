@@ -3,6 +3,7 @@
 #include "forms/builtinpages.h"
 #include "app/mainwindow.h"
 #include "app/stylesheet.h"
+#include "app/qttranslations.h"
 #include "app/widgetprompthandler.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     QApplication::setAttribute(g_appConfig->highDpi ? Qt::AA_EnableHighDpiScaling : Qt::AA_DisableHighDpiScaling, true);
     auto *app = new QApplication(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    installQtTranslations(app);
     lumoInitResources();
     WidgetPromptHandler prompts;
     setPromptHandler(&prompts);

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QTabBar>
@@ -85,9 +86,20 @@ void MainWindow::setUrlOpener(const std::function<bool(const QUrl &)> &opener) {
 
 bool MainWindow::openUrl(const QUrl &url)
 {
-    if (urlOpener())
-        return urlOpener()(url);
-    return QDesktopServices::openUrl(url);
+    const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
+    if (opened)
+        return true;
+    // Nothing on this desktop opens it: say so, with the place, so the user can open it by hand.
+    const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    LOG_PROCESS("Error:cannot open %s", where.toUtf8().constData());
+    PromptRequest request;
+    request.icon = PromptIcon::Warning;
+    request.text = (url.isLocalFile() ? QStringLiteral("无法打开文件，本机没有可打开此类文件的程序。\n文件位置：")
+                                      : QStringLiteral("无法打开网页，本机没有可用的浏览器。\n网址："))
+                   + where;
+    request.parent = QApplication::activeWindow();
+    showMessage(request);
+    return false;
 }
 
 MainWindow *MainWindow::getInstance()

@@ -4,6 +4,7 @@
 #include "mymessagebox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
 
@@ -22,7 +23,9 @@ QMessageBox::Icon toIcon(PromptIcon icon)
 
 int WidgetPromptHandler::showMessage(const PromptRequest &request)
 {
-    MyMessageBox box(toIcon(request.icon), request.title, request.text, QMessageBox::NoButton, request.parent,
+    // A box without a parent belongs to the window in front, so that it stays above it.
+    QWidget *parent = request.parent ? request.parent : QApplication::activeWindow();
+    MyMessageBox box(toIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent,
                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(request.richText ? Qt::RichText : Qt::PlainText);
     box.setStandardButtons(request.withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);

@@ -39,6 +39,14 @@ QJsonObject series(const QString &name, const QString &type, const QJsonArray &d
     return s;
 }
 
+// A price or cost as a number; null (a gap) when missing or not above zero.
+QJsonValue valueOrGap(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && value > 0 ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
 } // namespace
 
 QJsonObject holdingHistoryChartOption(const QList<QStringList> &chartRows, const QList<QStringList> &costRows,
@@ -52,8 +60,10 @@ QJsonObject holdingHistoryChartOption(const QList<QStringList> &chartRows, const
         const QStringList &row = *it;
         dates.append(row.value(0));
         holdings.append(row.value(1).trimmed().toLongLong());
-        costs.append(calcHoldingCost(costRows, row.value(0)).toDouble());
-        prices.append(row.value(3).toDouble());
+        // A date without a price or a cost leaves a gap in its line: a 0 would read as a
+        // price of nothing and pull the line to the axis.
+        costs.append(valueOrGap(calcHoldingCost(costRows, row.value(0))));
+        prices.append(valueOrGap(row.value(3)));
     }
     const QJsonObject axisLine{{"show", true}, {"lineStyle", QJsonObject{{"width", 1}}}};
     return {

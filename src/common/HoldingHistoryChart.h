@@ -9,6 +9,7 @@
 // chartRows: (date, total holding, credit holding, close price), newest first as the holder
 // queries return them; an empty holding counts 0. costRows: (date, holding, forward-adjusted
 // price), oldest first, from which each date's holding cost is estimated (calcHoldingCost).
-// showLabels puts the values on the bars and lines.
+// showLabels puts the values on the bars and lines. A date without a close price or a cost
+// is null in its line (a gap), never 0.
 QJsonObject holdingHistoryChartOption(const QList<QStringList> &chartRows, const QList<QStringList> &costRows,
                                       bool showLabels);

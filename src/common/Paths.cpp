@@ -52,6 +52,13 @@ QString installFilePath(const QString &relative)
     return getInstallFolderPath() + QLatin1Char('/') + relative;
 }
 
+QString getDocumentsFolderPath()
+{
+    const QString folder = documentsFolder();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString getDataFolderPath()
 {
     return documentsFolder() + QStringLiteral("/LumoAnalyze Files/");

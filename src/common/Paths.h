@@ -18,6 +18,10 @@ void setInstallFolderPath(const QString &path);
 // getInstallFolderPath() + "/" + relative.
 QString installFilePath(const QString &relative);
 
+// The user's Documents folder, where a file dialog opens when no folder is remembered (never
+// the working directory: the demo run's is a temporary copy of the installation, removed on
+// exit). No trailing "/".
+QString getDocumentsFolderPath();
 // Documents + "/LumoAnalyze Files/": per-user data (company databases, settings, chart pages).
 QString getDataFolderPath();
 // Documents + "/LumoAnalyze Logs/": daily logs and crash reports.

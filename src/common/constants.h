@@ -165,7 +165,7 @@ static const QString INVESTOR_UPLOAD_NOTICE = QStringLiteral("特此声明：添
 static const QString QSS_DIALOG =
     QStringLiteral("QDialog{font-size:") + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
     + QStringLiteral("';}QPushButton{color:rgb(85,85,85);border:1px solid rgb(231,231,235); background-color:rgb(255,255,255);"
-                     "border-radius:5px;height:28px;width:80px;font-size:")
+                     "border-radius:5px;height:28px;min-width:80px;padding:0px 12px;font-size:")
     + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
     + QStringLiteral("';}QPushButton::hover{border:1px solid rgb(16,142,233);background-color:rgb(255, 255, 255);"
                      "border-radius:5px;color:rgb(16,142,233);}QPushButton::pressed{border:1px solid rgb(160,173,181);"
@@ -199,7 +199,7 @@ static const QString QSS_HEADER_40_BOLD =
 
 // Tables.
 static const QString QSS_TABLE_WIDGET =
-    QStringLiteral("QTableWidget{selection-background-color:rgb(236,247,253);font-size:") + FONT_SIZE_NORMAL
+    QStringLiteral("QTableWidget{selection-background-color:rgb(236,247,253);selection-color:rgb(85,85,85);font-size:") + FONT_SIZE_NORMAL
     + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';color:rgb(85,85,85);border:0px;}");
 static const QString QSS_TABLE_VIEW =
     QStringLiteral("QTableView{selection-background-color:rgb(236,247,253);selection-color:rgb(85,85,85);font-size:")

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "DBSrc/Common/dbfileurltable.h"
+#include "common/Paths.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -20,7 +21,7 @@ const QString kExcelFolderKind = QStringLiteral("1");
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName)
 {
     const QString folder = dbFileUrlTable::getFileUrl(kExcelFolderKind);
-    const QString start = QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(defaultFileName);
+    const QString start = QDir(folder.isEmpty() ? getDocumentsFolderPath() : folder).filePath(defaultFileName);
     const QString path =
         promptSaveFileName(parent, caption, start, QStringLiteral("Excel 工作薄(*.xlsx)"));
     if (path.isEmpty())

@@ -442,6 +442,99 @@ void drawLabelImages()
     circled(QStringLiteral("minus-circle.png"), kBlue, true, false, false);
 }
 
+// The login dialog and the small pop-ups: the banner behind the version text, the title
+// buttons on it, the password eye, the pop-ups' own minimise and close glyphs.
+void drawLoginImages()
+{
+    save(QStringLiteral("images/logoBackIcon.png"), 500, 125, [](QPainter &p) {
+        QLinearGradient g(0, 0, 500, 125);
+        g.setColorAt(0, QColor(18, 46, 90));
+        g.setColorAt(1, QColor(16, 110, 190));
+        p.fillRect(QRect(0, 0, 500, 125), g);
+        // a rising line of register dates, faint
+        p.setPen(linePen(QColor(255, 255, 255, 60), 3));
+        p.drawPolyline(QPolygonF({QPointF(250, 105), QPointF(300, 80), QPointF(345, 92), QPointF(400, 52),
+                                  QPointF(450, 64), QPointF(490, 30)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 28));
+        for (int i = 0; i < 6; ++i)
+            p.drawRect(QRectF(262 + i * 38, 125 - 18 - i * 9, 22, 18 + i * 9));
+    });
+    auto titleGlyph = [](const QString &name, const std::function<void(QPainter &)> &draw) {
+        save(QStringLiteral("images/") + name, 25, 25, [draw](QPainter &p) {
+            p.setPen(linePen(kWhite, 1.6));
+            draw(p);
+        });
+    };
+    titleGlyph(QStringLiteral("closeIcon.png"), [](QPainter &p) {
+        p.drawLine(QPointF(8, 8), QPointF(17, 17));
+        p.drawLine(QPointF(17, 8), QPointF(8, 17));
+    });
+    titleGlyph(QStringLiteral("minIcon.png"), [](QPainter &p) { p.drawLine(QPointF(7.5, 13), QPointF(17.5, 13)); });
+    titleGlyph(QStringLiteral("dropdownIcon.png"), [](QPainter &p) {
+        p.drawPolyline(QPolygonF({QPointF(8, 10.5), QPointF(12.5, 15), QPointF(17, 10.5)}));
+    });
+    const QColor grey(150, 156, 166);
+    auto popGlyph = [](const QString &name, const QColor &c) {
+        save(QStringLiteral("images/") + name, 25, 25, [c](QPainter &p) {
+            p.setPen(linePen(c, 1.6));
+            p.drawLine(QPointF(7.5, 13), QPointF(17.5, 13));
+        });
+    };
+    popGlyph(QStringLiteral("minPopIcon.png"), grey);
+    popGlyph(QStringLiteral("minPopHoverIcon.png"), kBlue);
+    save(QStringLiteral("images/errorIcon-s.png"), 16, 16, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(224, 72, 64));
+        p.drawEllipse(QRectF(1, 1, 14, 14));
+        p.setPen(linePen(kWhite, 1.5));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+    });
+    save(QStringLiteral("images/closeIconGrey.png"), 16, 16, [grey](QPainter &p) {
+        p.setPen(linePen(grey, 1.5));
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+    });
+    auto eye = [grey](const QString &name, bool open) {
+        save(QStringLiteral("images/") + name, 16, 16, [grey, open](QPainter &p) {
+            p.setPen(linePen(grey, 1.3));
+            QPainterPath lid;
+            lid.moveTo(1.5, 8);
+            lid.quadTo(8, open ? 1 : 13, 14.5, 8);
+            p.drawPath(lid);
+            if (open) {
+                QPainterPath lower;
+                lower.moveTo(1.5, 8);
+                lower.quadTo(8, 15, 14.5, 8);
+                p.drawPath(lower);
+                p.setBrush(grey);
+                p.drawEllipse(QRectF(6, 6, 4, 4));
+            } else {
+                for (qreal x : {4.0, 8.0, 12.0})
+                    p.drawLine(QPointF(x, 10.5), QPointF(x + (x - 8) * 0.15, 13));
+            }
+        });
+    };
+    eye(QStringLiteral("eyeClose.png"), false);
+    eye(QStringLiteral("eyeOpen.png"), true);
+    save(QStringLiteral("images/loginWaitingLogo.png"), 48, 48, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(2, 2, 44, 44), 9, 9);
+        p.setPen(linePen(kWhite, 3.5));
+        p.drawLine(QPointF(12, 33), QPointF(20, 23));
+        p.drawLine(QPointF(20, 23), QPointF(27, 29));
+        p.drawLine(QPointF(27, 29), QPointF(36, 15));
+    });
+    save(QStringLiteral("images/proxyTitle.png"), 400, 40, [](QPainter &p) {
+        QLinearGradient g(0, 0, 400, 0);
+        g.setColorAt(0, QColor(18, 46, 90));
+        g.setColorAt(1, QColor(16, 110, 190));
+        p.fillRect(QRect(0, 0, 400, 40), g);
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -457,5 +550,6 @@ int main(int argc, char **argv)
     drawPageImages();
     drawSearchImages();
     drawLabelImages();
+    drawLoginImages();
     return 0;
 }

@@ -23,6 +23,12 @@ editTotalInfoForm::editTotalInfoForm(const QString &d, int market, bool showHint
     ui->lblMsgInfo->setVisible(showHint);
     for (QPushButton *b : {ui->btnOk, ui->btnCancel, ui->btnClose})
         b->setCursor(Qt::PointingHandCursor);
+    // The title's close button: its glyph, kept off the dialog's edge.
+    ui->btnClose->setToolTip(QStringLiteral("关闭"));
+    ui->btnClose->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;padding:7px;"
+                                               "image:url(:/images/closeIconGrey.png);}"
+                                               "QPushButton:hover{image:url(:/images/errorIcon-s.png);}"));
+    ui->titleLayout->setContentsMargins(12, 4, 8, 4);
     for (QLineEdit *e : {ui->txtTotalCount, ui->txtTotalAccount, ui->txtNaturalPersonCount, ui->txtNaturalPersonAccount,
                          ui->txtOrganizationCount, ui->txtOrganizationAccount}) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), e));

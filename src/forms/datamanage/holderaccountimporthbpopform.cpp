@@ -2,6 +2,7 @@
 #include "ui_holderaccountimporthbpopform.h"
 
 #include "DBSrc/dbholderaccountimporthb.h"
+#include "common/Paths.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "common/Prompt.h"
@@ -126,7 +127,7 @@ QString HolderAccountImportHBPopForm::pathOf(const QLineEdit *field)
 void HolderAccountImportHBPopForm::chooseFile(QLineEdit *field)
 {
     const QString folder = storage->getFileUrl();
-    const QString start = folder.isEmpty() ? QDir::currentPath() : folder;
+    const QString start = folder.isEmpty() ? getDocumentsFolderPath() : folder;
     const QString chosen = promptOpenFileName(this, QStringLiteral("请选择导入的文件..."), start, kFilter);
     if (chosen.isEmpty())
         return; // the previous choice and the remembered folder stay

@@ -8,6 +8,7 @@
 #include "InterfaceHttps/lumofundproduct.h"
 #include "InterfaceHttps/lumoshareschangeevent.h"
 #include "InterfaceHttps/lumostockpricehttp.h"
+#include "common/Paths.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -72,7 +73,7 @@ QString IODataBase::startFolder()
 {
     QString folder = m_db->getFileUrl();
     if (folder.isEmpty())
-        folder = QDir::currentPath();
+        folder = getDocumentsFolderPath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;

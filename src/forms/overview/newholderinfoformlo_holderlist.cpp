@@ -55,8 +55,8 @@ const QString kRegionAll = QStringLiteral("全部");
 
 QString indicatorImages()
 {
-    return QStringLiteral("QCheckBox::indicator:checked{image: url(:/images/chechbox_checked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/chechbox_unChecked.png);}");
+    return QStringLiteral("QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
+                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}");
 }
 
 QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)

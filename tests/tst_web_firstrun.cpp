@@ -1,0 +1,359 @@
+// The first hour of a new user, page by page in the real web view: Qt's own texts in
+// Chinese, the login dialog, the data-management page after importing the demo registers
+// with its own import button, the overview with its pie and map, the holder list's check
+// boxes, and the controlling holder's tab with its holding history chart, which has a price
+// on every register date. Screenshots go to build/test-output/firstrun/.
+#include "fixtures/companydb.h"
+#include "fixtures/demoregisters.h"
+#include "testutil/testutil.h"
+
+#include "app/dialogrunner.h"
+#include "app/mainwindow.h"
+#include "app/mymessagebox.h"
+#include "app/qttranslations.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/datamanage/holderdatamanage.h"
+#include "forms/holder/holderinfoformlo.h"
+#include "forms/holder/holderinfoformlo_iosituation.h"
+#include "forms/holdertablink.h"
+#include "forms/login/loginformforv2.h"
+#include "forms/overview/newholderinfoformlo.h"
+#include "forms/overview/newholderinfoformlo_analyzearea.h"
+#include "forms/overview/newholderinfoformlo_classstatisticsform.h"
+#include "forms/overview/newholderinfoformlo_holderlist.h"
+#include "forms/overview/newholderinfoformlo_regionstatisticsform.h"
+#include "platform/webview/webaxwidget.h"
+#include "serviceemulator.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+
+void lumoInitResources();
+
+namespace {
+
+using testutil::waitFor;
+
+const QString kStock = QStringLiteral("600999");
+
+// The values of every series of the chart a page holds; null where a point has none.
+const char kSeriesValues[] = R"(
+(function () {
+    var el = document.getElementById('main');
+    var chart = el && window.echarts ? echarts.getInstanceByDom(el) : null;
+    if (!chart) return null;
+    return JSON.stringify(chart.getOption().series.map(function (s) {
+        return (s.data || []).map(function (d) {
+            var v = d && typeof d === 'object' ? d.value : d;
+            return v === null || v === undefined || v === '-' ? null : v;
+        });
+    }));
+})()
+)";
+
+QVariant evaluate(WebAxWidget *view, const QString &script)
+{
+    bool done = false;
+    QVariant result;
+    view->page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    waitFor([&] { return done; });
+    return result;
+}
+
+// What the chart holds (the shared read-back), once something is drawn.
+QJsonObject chartOf(WebAxWidget *view)
+{
+    QJsonObject chart;
+    waitFor([&] {
+        chart = QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+        return !chart.isEmpty() && !chart.value("lengths").toArray().isEmpty() && chart.value("lengths").toArray().first().toInt() > 0;
+    });
+    return chart;
+}
+
+} // namespace
+
+class TestWebFirstRun : public QObject
+{
+    Q_OBJECT
+    AppConfig m_config;
+    QTemporaryDir m_dir;
+    ScriptedPromptHandler *m_prompts = nullptr;
+    emulator::ServiceEmulator *m_service = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    fixtures::DemoCompany m_demo;
+    QStringList m_files;
+    QStringList m_dates;
+
+    void screenshot(QWidget *widget, const QString &name)
+    {
+        // Charts animate: wait until every chart on screen has finished drawing.
+        for (WebAxWidget *view : widget->findChildren<WebAxWidget *>()) {
+            if (!view->isVisible() || !view->isPageLoaded())
+                continue;
+            waitFor([&] { return evaluate(view, QStringLiteral("window.LumoChart ? LumoChart.finished() : true")).toBool(); });
+        }
+        QTest::qWait(150);
+        QVERIFY(widget->grab().save(testutil::outputDir("firstrun") + "/" + name + ".png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        g_appConfig = &m_config;
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        lumoInitResources();
+        QVERIFY(installQtTranslations(qApp));
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        // The chart pages are shown from the data folder, as the login leaves them.
+        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
+        QVERIFY(QDir().mkpath(getDataFolderPath()));
+        for (const QString &f : staged.entryList(QDir::Files))
+            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        m_service = new emulator::ServiceEmulator(this);
+        QVERIFY(m_service->loadFixtures());
+        QVERIFY(m_service->listen(0));
+        m_prompts = new ScriptedPromptHandler;
+        MainWindow::setUrlOpener([](const QUrl &) { return true; });
+
+        // The registers the demo run writes for the user.
+        m_demo = fixtures::demoCompany();
+        QString error;
+        const QStringList written = fixtures::writeDemoRegisters(m_demo, m_dir.filePath("registers"), &error);
+        QVERIFY2(!written.isEmpty(), qPrintable(error));
+        for (const QString &f : written)
+            if (QFileInfo(f).fileName().contains(kStock))
+                m_files << f;
+        for (const QDate &d : fixtures::demoRegisterDates())
+            m_dates << d.toString(Qt::ISODate);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_tabs;
+        delete m_prompts;
+        MainWindow::setUrlOpener(nullptr);
+        fixtures::closeCompanyDatabase();
+        g_appConfig = nullptr;
+    }
+
+    void init() { m_prompts->clear(); }
+
+    // File dialogs and standard buttons speak the program's language.
+    void qtTextsInChinese()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QCOMPARE(box.button(QDialogButtonBox::Open)->text(), QStringLiteral("打开"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
+    }
+
+    // A message box stands over the middle of the window that raised it, and its buttons are
+    // wide enough for their texts ("打开文件" of the export's closing message).
+    void messageBoxCentredAndReadable()
+    {
+        QWidget window;
+        window.setGeometry(140, 90, 900, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MyMessageBox box(QMessageBox::Information, QStringLiteral("提示信息"), QStringLiteral("导出完成。"),
+                         QMessageBox::Ok | QMessageBox::Cancel, &window);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("打开文件"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("确    定"));
+        box.window()->setStyleSheet(QSS_DIALOG);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::qWait(50);
+        const QPoint offset = box.frameGeometry().center() - window.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+        for (QAbstractButton *button : box.buttons())
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 16, qPrintable(button->text()));
+        screenshot(&box, "0-message-box");
+        box.close();
+    }
+
+    // The login dialog: the version on its banner, the title buttons with their glyphs.
+    void loginDialog()
+    {
+        g_appConfig->resetAppConfig();
+        g_appConfig->version = QStringLiteral("2.10.0");
+        g_appConfig->cloudApiUrl = m_service->cloudUrl();
+        g_appConfig->identityApiUrl = m_service->identityUrl();
+        loginFormForV2 dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *version = dialog.findChild<QLabel *>("lblApplicationVersion");
+        QVERIFY(version && version->isVisible());
+        QVERIFY2(version->text().contains(QStringLiteral("2.10")), qPrintable(version->text()));
+        // White text needs the banner behind it.
+        const QImage shot = dialog.grab().toImage();
+        const QPoint behind = version->mapTo(&dialog, QPoint(version->width() - 4, version->height() / 2));
+        QVERIFY2(qGray(shot.pixel(behind)) < 160, "the version text has no dark banner behind it");
+        for (const char *name : {"btnClose", "btnMin", "btnNetProxy"}) {
+            auto *button = dialog.findChild<QPushButton *>(name);
+            QVERIFY2(button && button->isVisible(), name);
+            const QString style = button->styleSheet();
+            const int at = style.indexOf(QStringLiteral("url("));
+            const QString image = style.mid(at + 4, style.indexOf(QLatin1Char(')'), at) - at - 4);
+            QVERIFY2(!QPixmap(image).isNull(), qPrintable(image));
+        }
+        screenshot(&dialog, "1-login");
+        dialog.close();
+    }
+
+    // The data-management page imports the demo registers with its own button: several files
+    // at once, after the question that says dates already imported are replaced.
+    void dataManagementAfterImport()
+    {
+        QString error;
+        QVERIFY2(!fixtures::createCompanyDatabase(m_dir.path(), &error).isEmpty(), qPrintable(error));
+        fixtures::setLoginState();
+        g_appConfig->companyCode = g_appConfig->aShareCode = g_appConfig->currentStockCode = kStock;
+        g_appConfig->currentStockName = QStringLiteral("演示科技");
+        g_appConfig->bShareCode = QStringLiteral("900999");
+        g_appConfig->shareStructure = QStringLiteral("2");
+        g_appConfig->belongsPlate = QStringLiteral("04");
+        g_appConfig->cloudApiUrl = m_service->cloudUrl();
+        m_tabs = new QTabWidget;
+        m_tabs->resize(1280, 900);
+        auto *page = new holderDataManage(QStringLiteral("04"), m_tabs);
+        m_tabs->addTab(page, QStringLiteral("股东数据管理"));
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+
+        ScopedDialogRunner closeDialogs([](QDialog &d) {
+            d.close();
+            return int(QDialog::Rejected);
+        });
+        m_prompts->chooseNext(m_files);
+        m_prompts->answerNext(QStringLiteral("Q0038"), PROMPT_OK);
+        page->on_btnImportFile_clicked();
+        // No folder remembered yet: the dialog opened in the Documents folder.
+        QCOMPARE(m_prompts->fileDialogs.first().dir, getDocumentsFolderPath());
+        QVERIFY2(m_prompts->messages.at(0).text.contains(QStringLiteral("已导入的日期将被覆盖")),
+                 qPrintable(m_prompts->messages.at(0).text));
+        QVERIFY(m_prompts->unexpectedQuestions.isEmpty());
+
+        auto *table = page->findChild<QTableWidget *>("twAnalyzeFileList");
+        QVERIFY(table);
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), m_dates.size(), 20000);
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->item(r, c) && m_dates.contains(table->item(r, c)->text()))
+                    shown << table->item(r, c)->text();
+        shown.sort();
+        QCOMPARE(shown, m_dates);
+        // The page asked the service for the prices of the new dates.
+        QVERIFY(waitFor([this] {
+            return fixtures::workText("SELECT COUNT(DISTINCT TRADEDATE) FROM holderStockCostInfoTable WHERE SECURITYCODE = ? "
+                                      "AND TRADEDATE IN (SELECT currentAnalyzeDate FROM analyzeFileTable)", {kStock}).toInt()
+                   == m_dates.size();
+        }, 20000));
+        screenshot(m_tabs, "2-datamanage-after-import");
+    }
+
+    // The overview of the newest date: the pie of the controlling holder and the others, the
+    // holder types and the map of the regions.
+    void overviewWithPieAndMap()
+    {
+        auto *frame = new newHolderInfoFormLO(m_tabs, QStringLiteral("04"));
+        m_tabs->addTab(frame, QStringLiteral("    股东基本概况"));
+        m_tabs->setCurrentWidget(frame);
+        QCOMPARE(frame->periodList().value(0), m_dates.last());
+        const QJsonObject pie = chartOf(frame->analyzeArea()->chartView());
+        QCOMPARE(pie.value("types").toArray().first().toString(), QStringLiteral("pie"));
+        QVERIFY(pie.value("lengths").toArray().first().toInt() >= 1);
+        screenshot(m_tabs, "3-overview-pie");
+
+        QTest::mouseClick(frame->findChild<QPushButton *>("btnClassificationStatistics"), Qt::LeftButton);
+        ClassStatisticsForm *types = frame->classStatistics();
+        RegionStatisticsForm *regions = frame->regionStatistics();
+        QVERIFY(types && regions);
+        // Holder types beyond the natural persons, and regions over the country.
+        auto *typeTable = types->findChild<QTableWidget *>();
+        QVERIFY(typeTable);
+        QVERIFY(waitFor([&] { return typeTable->rowCount() >= 8; }));
+        const QJsonObject map = chartOf(regions->chartView());
+        QStringList provinces;
+        for (const QJsonValue &v : map.value("names").toArray())
+            provinces << v.toString();
+        QVERIFY2(provinces.size() >= 20, qPrintable(provinces.join(QLatin1Char(','))));
+        screenshot(m_tabs, "4-overview-types-and-map");
+
+        // The holder list: a click on a row's box ticks it, drawn with its picture.
+        QTest::mouseClick(frame->findChild<QPushButton *>("btnHolderDetail"), Qt::LeftButton);
+        newHolderInfoFormLO_HolderList *list = frame->holderList();
+        QVERIFY(list);
+        auto *holders = list->findChild<QTableWidget *>("twHolderList");
+        QVERIFY(waitFor([&] { return holders->rowCount() > 0 && holders->cellWidget(0, 0); }));
+        QCoreApplication::processEvents();
+        for (int row : {0, 2}) {
+            auto *box = qobject_cast<QCheckBox *>(holders->cellWidget(row, 0));
+            QVERIFY(box);
+            QVERIFY2(box->styleSheet().contains(QStringLiteral(":/images/checkBoxChecked.png")), qPrintable(box->styleSheet()));
+            const QPoint centre(box->width() / 2, box->height() / 2);
+            const bool before = box->isChecked();
+            QTest::mouseClick(box, Qt::LeftButton, {}, centre);
+            QCOMPARE(box->isChecked(), !before);
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, centre);
+            QVERIFY(box->isChecked());
+        }
+        for (const QString &image : {QStringLiteral(":/images/checkBoxChecked.png"), QStringLiteral(":/images/checkBoxUnchecked.png")})
+            QVERIFY2(!QPixmap(image).isNull(), qPrintable(image));
+        // A selected row keeps its text readable: dark text on the pale selection.
+        holders->selectRow(1);
+        const QPalette palette = holders->palette();
+        QVERIFY(qGray(palette.color(QPalette::Active, QPalette::HighlightedText).rgb()) < 128);
+        screenshot(m_tabs, "5-overview-holder-list");
+    }
+
+    // The controlling holder's tab: its holding on every date, the close price on every date.
+    void holderTabWithChart()
+    {
+        const QString holderId = fixtures::workText(
+            "SELECT holderId FROM holdingDetailTable WHERE stockCode = ? AND currentAnalyzeDate = ? ORDER BY totalCount DESC LIMIT 1",
+            {kStock, m_dates.last()});
+        const QString cert = fixtures::workText("SELECT certificateId FROM holderInfoTable WHERE holderId = ?", {holderId});
+        const QString name = fixtures::workText("SELECT accountName FROM holderInfoTable WHERE holderId = ?", {holderId});
+        QCOMPARE(name, QStringLiteral("上海演示投资控股集团有限公司"));
+        auto *tab = qobject_cast<holderInfoFormLO *>(openHolderTab(m_tabs, makeHolderLink(cert, name, holderId), m_dates.last()));
+        QVERIFY(tab);
+        m_tabs->setCurrentWidget(tab);
+        auto *view = tab->holdingHistory()->findChild<WebAxWidget *>("axWidget");
+        QVERIFY(view);
+        QJsonArray series;
+        QVERIFY(waitFor([&] {
+            series = QJsonDocument::fromJson(evaluate(view, QString::fromLatin1(kSeriesValues)).toString().toUtf8()).array();
+            return series.size() == 3 && series.at(0).toArray().size() == m_dates.size();
+        }));
+        for (int s = 0; s < 3; ++s)
+            for (const QJsonValue &v : series.at(s).toArray())
+                QVERIFY2(!v.isNull() && v.toDouble() > 0, qPrintable(QStringLiteral("series %1").arg(s)));
+        screenshot(m_tabs, "6-holder-tab");
+    }
+};
+
+LUMO_TEST_MAIN(TestWebFirstRun)
+#include "tst_web_firstrun.moc"
