@@ -49,3 +49,6 @@ CREATE INDEX idx_creditDetailTable_stockCode_date_credit ON creditDetailTable (s
 CREATE INDEX idx_creditDetailTable_stockCode_date_creditRank ON creditDetailTable (stockCode, currentAnalyzeDate, currentCreditRank);
 CREATE INDEX idx_holdingDetailTable_stockCode_holderId_date_figures ON holdingDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);
 CREATE INDEX idx_creditDetailTable_stockCode_holderId_date_figures ON creditDetailTable (stockCode, holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount);
+-- The register file library looks entries up by path and lists one folder at a time.
+CREATE INDEX idx_filesManageTable_userId_filePath ON filesManageTable (userId, filePath);
+CREATE INDEX idx_filesManageTable_userId_father ON filesManageTable (userId, fatherFolderId);
