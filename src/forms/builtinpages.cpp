@@ -13,6 +13,10 @@
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/datamanage/iodatabaseformlo.h"
 #include "forms/institutions/orgholderanalyzeformlo.h"
+#include "forms/filelibrary/filesmanageformlo_manage.h"
+#include "DBSrc/dbfilesmanageform.h"
+#include "common/AppConfig.h"
+#include "common/Prompt.h"
 #include "forms/overview/newholderinfoformlo.h"
 #include "forms/labels/labeldefinepopform.h"
 #include "forms/labels/mateholderlabelpopform.h"
@@ -30,6 +34,24 @@ namespace {
 
 // The data-management page's backup button: the tab "数据备份管理", made current when it is
 // already open.
+// The library folder is named after the logged-in user's id: an id that is not a plain folder
+// name opens nothing and creates nothing.
+void openFileLibraryTab(QWidget *pageWidget)
+{
+    auto *page = qobject_cast<holderDataManage *>(pageWidget);
+    QTabWidget *tabs = page ? page->tabWidget() : nullptr;
+    if (!tabs)
+        return;
+    ClickRecorder click(QStringLiteral("名册文件管理"));
+    if (!filelibrary::isPlainPathComponent(g_appConfig ? g_appConfig->personId : QString())) {
+        showError(QStringLiteral("E0112"), QString(), QString(), page);
+        return;
+    }
+    const QString title = QStringLiteral("名册文件管理");
+    QWidget *tab = openOrReuseTab(tabs, title, [] { return new filesManageFormLo; });
+    tabs->setTabToolTip(tabs->indexOf(tab), title);
+}
+
 void openDataBackupTab(QWidget *pageWidget)
 {
     auto *page = qobject_cast<holderDataManage *>(pageWidget);
@@ -61,6 +83,7 @@ void registerBuiltInPages()
         return new newHolderInfoFormLO(context.tabWidget, context.belongsPlate);
     });
     holderDataManage::openDataIO = &openDataBackupTab;
+    holderDataManage::openFileLibrary = &openFileLibraryTab;
     PageRegistry::registerPage(QStringLiteral("creditAnalyzeFormLO"), [](const PageContext &context) -> QWidget * {
         return new creditAnalyzeFormLO(context.tabWidget, context.belongsPlate);
     });

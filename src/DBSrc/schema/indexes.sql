@@ -52,3 +52,6 @@ CREATE INDEX idx_creditDetailTable_stockCode_holderId_date_figures ON creditDeta
 -- The merged A+B ranks of a matched pair with the holder's identity (the A+B overview walks a
 -- pair's holders by rank without reading the rows); only matched rows carry a rank.
 CREATE INDEX idx_holdingDetailTable_stockCode_date_rankAB ON holdingDetailTable (stockCode, currentAnalyzeDate, currentRankABUnion, holderId, certificateId, accountName) WHERE currentRankABUnion IS NOT NULL;
+-- The register file library looks entries up by path and lists one folder at a time.
+CREATE INDEX idx_filesManageTable_userId_filePath ON filesManageTable (userId, filePath);
+CREATE INDEX idx_filesManageTable_userId_father ON filesManageTable (userId, fatherFolderId);

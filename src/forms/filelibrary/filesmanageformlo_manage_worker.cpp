@@ -1,0 +1,450 @@
+#include "filesmanageformlo_manage_worker.h"
+
+#include "DBSrc/dbtransaction.h"
+#include "common/Logger.h"
+#include "common/Messages.h"
+#include "common/constants.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <JlCompress.h>
+
+#include <cstdio>
+
+namespace {
+
+const QDir::Filters kEntryFilter = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+void letEventsThrough()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString lastComponent(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    return clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+// A name beside the target that nothing else uses.
+QString temporaryBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.lumo-part-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// rename(2) replaces an existing file atomically; QFile::rename refuses to.
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+filesmanageformlo_manage_worker::filesmanageformlo_manage_worker(const QString &databaseFile, const QString &personId, QObject *parent)
+    : QObject(parent)
+    , m_databaseFile(databaseFile)
+    , m_personId(personId)
+    , m_library(filelibrary::libraryFolderFor(personId))
+    , m_connection(QStringLiteral("filesManageWorker_%1").arg(quintptr(this), 0, 16))
+{
+}
+
+filesmanageformlo_manage_worker::~filesmanageformlo_manage_worker()
+{
+    delete m_query;
+    m_query = nullptr;
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool filesmanageformlo_manage_worker::openDatabase()
+{
+    if (m_query)
+        return QSqlDatabase::database(m_connection, false).isOpen();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_databaseFile);
+    // A write of the GUI connection makes this one wait instead of failing.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    m_query = new dbFilesmanageform(m_connection, m_personId);
+    if (m_databaseFile.isEmpty() || !QFileInfo::exists(m_databaseFile) || !db.open()) {
+        LOG_PROCESS("Error:library worker cannot open %s", utf8(m_databaseFile).constData());
+        return false;
+    }
+    return true;
+}
+
+bool filesmanageformlo_manage_worker::inside(const QString &path) const
+{
+    if (m_library.isEmpty() || filelibrary::isInsideLibrary(m_library, path))
+        return !m_library.isEmpty();
+    LOG_PROCESS("Error:%s 不在名册文件库中，已拒绝", utf8(path).constData());
+    return false;
+}
+
+bool filesmanageformlo_manage_worker::copyOver(const QString &source, const QString &target)
+{
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir() && !targetInfo.isSymLink())
+        return false; // a folder stands where the file would go: it stays as it is
+    const QString part = temporaryBeside(target);
+    if (!QFile::copy(source, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    if (!renameOver(part, target)) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+void filesmanageformlo_manage_worker::doImportFiles(const QStringList &files, const QString &targetFolderPath,
+                                                    const QString &targetFolderId)
+{
+    LOG_START("Param:%d", int(files.size()));
+    int failed = 0;
+    QString folder = targetFolderPath;
+    while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
+        folder.chop(1);
+    if (!openDatabase() || !inside(folder)) {
+        emit importFilesCompleteSignal(int(files.size()));
+        return;
+    }
+    for (const QString &source : files) {
+        const QString name = lastComponent(source);
+        const QString target = folder + QLatin1Char('/') + name;
+        const QFileInfo info(source);
+        if (info.isSymLink() || !info.isFile() || !info.isReadable() || !filelibrary::nameRefusalCode(name).isEmpty()
+            || !inside(target)) {
+            LOG_PROCESS("%s 文件拷贝失败！", utf8(source).constData());
+            ++failed;
+            continue;
+        }
+        if (filelibrary::resolvedEntryPath(source) == filelibrary::resolvedEntryPath(target))
+            continue; // the file is already where it would go
+        if (!copyOver(source, target)) {
+            LOG_PROCESS("%s 文件拷贝失败！", utf8(source).constData());
+            ++failed;
+            continue;
+        }
+        QCOM_FilesManageTableItem known = m_query->getFileId(target, QStringLiteral("1"));
+        QCOM_FilesManageTableItem row;
+        row.userId = m_personId;
+        row.fileId = known.fileId.toLongLong() > 0 ? known.fileId : QString::number(m_query->getMaxFileId());
+        row.fileType = QStringLiteral("1");
+        row.fileName = name;
+        row.filePath = target;
+        row.fileSize = QString::number(info.size());
+        row.fatherFolderId = targetFolderId;
+        row.importDateTime = known.importDateTime;
+        const bool ok = known.fileId.toLongLong() > 0 ? m_query->updateFileManageTable({&row}) : m_query->insertFileManageTable({&row});
+        if (!ok)
+            ++failed;
+        letEventsThrough();
+    }
+    LOG_END("Return:%d", failed);
+    emit importFilesCompleteSignal(failed);
+}
+
+void filesmanageformlo_manage_worker::collectFolder(const QString &folder, const QString &libraryPath, qint64 fatherId,
+                                                    qint64 &nextId, QList<QCOM_FilesManageTableItem *> &out, int &skipped)
+{
+    const QFileInfo info(folder);
+    QCOM_FilesManageTableItem known = m_query->getFileId(libraryPath, QStringLiteral("0"));
+    auto *row = new QCOM_FilesManageTableItem;
+    row->userId = m_personId;
+    row->fileId = known.fileId.toLongLong() > 0 ? known.fileId : QString::number(nextId++);
+    row->fileType = QStringLiteral("0");
+    row->fileName = lastComponent(libraryPath);
+    row->filePath = libraryPath;
+    row->fileSize = QString::number(info.size());
+    row->fatherFolderId = QString::number(fatherId);
+    row->importDateTime = known.importDateTime;
+    row->sourcePath = info.absoluteFilePath();
+    out.append(row);
+    const qint64 id = row->fileId.toLongLong();
+    const QFileInfoList entries = QDir(folder).entryInfoList(kEntryFilter, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString childPath = libraryPath + QLatin1Char('/') + entry.fileName();
+        if (entry.isSymLink() || !entry.isReadable() || !(entry.isFile() || entry.isDir())
+            || !filelibrary::nameRefusalCode(entry.fileName()).isEmpty()) {
+            LOG_PROCESS("%s 未导入（链接、无法读取或名称不可用）", utf8(entry.absoluteFilePath()).constData());
+            ++skipped;
+            continue;
+        }
+        if (entry.isDir()) {
+            collectFolder(entry.absoluteFilePath(), childPath, id, nextId, out, skipped);
+        } else {
+            QCOM_FilesManageTableItem k = m_query->getFileId(childPath, QStringLiteral("1"));
+            auto *file = new QCOM_FilesManageTableItem;
+            file->userId = m_personId;
+            file->fileId = k.fileId.toLongLong() > 0 ? k.fileId : QString::number(nextId++);
+            file->fileType = QStringLiteral("1");
+            file->fileName = entry.fileName();
+            file->filePath = childPath;
+            file->fileSize = QString::number(entry.size());
+            file->fatherFolderId = QString::number(id);
+            file->importDateTime = k.importDateTime;
+            file->sourcePath = entry.absoluteFilePath();
+            out.append(file);
+        }
+        letEventsThrough();
+    }
+}
+
+void filesmanageformlo_manage_worker::doImportFolder(const QString &targetFolderId, const QString &targetFolderPath,
+                                                     const QString &sourceFolder)
+{
+    LOG_START("Param:%s", utf8(sourceFolder).constData());
+    int failed = 0;
+    const QString source = QDir::cleanPath(QFileInfo(sourceFolder).absoluteFilePath());
+    const QString name = lastComponent(source);
+    const QString target = QDir::cleanPath(targetFolderPath) + QLatin1Char('/') + name;
+    const QString canonicalSource = QFileInfo(source).canonicalFilePath();
+    const QString resolvedTarget = filelibrary::resolvedEntryPath(target);
+    if (!openDatabase() || !QFileInfo(source).isDir() || !inside(targetFolderPath) || !inside(target)
+        || canonicalSource.isEmpty() || resolvedTarget == canonicalSource
+        || resolvedTarget.startsWith(canonicalSource + QLatin1Char('/'))) {
+        // A folder imported into itself would copy without end.
+        LOG_PROCESS("%s 文件夹作成失败！", utf8(target).constData());
+        emit importFolderCompleteSignal(1);
+        return;
+    }
+    m_query->updateFileUrl(QStringLiteral("1"), source);
+    qint64 nextId = m_query->getMaxFileId();
+    QList<QCOM_FilesManageTableItem *> records;
+    collectFolder(source, target, targetFolderId.toLongLong(), nextId, records, failed);
+    QList<QCOM_FilesManageTableItem *> stored;
+    QStringList failedFolders;
+    for (QCOM_FilesManageTableItem *r : records) {
+        bool underFailed = false;
+        for (const QString &f : failedFolders)
+            underFailed = underFailed || r->filePath.startsWith(f + QLatin1Char('/'));
+        bool ok = !underFailed && inside(r->filePath);
+        if (ok && r->fileType == QLatin1String("0")) {
+            const QFileInfo there(r->filePath);
+            ok = (there.isDir() && !there.isSymLink()) || (!there.exists() && !there.isSymLink() && QDir().mkpath(r->filePath));
+            if (!ok) {
+                LOG_PROCESS("%s 文件夹作成失败！", utf8(r->filePath).constData());
+                failedFolders << r->filePath;
+            }
+        } else if (ok) {
+            ok = filelibrary::resolvedEntryPath(r->sourcePath) == filelibrary::resolvedEntryPath(r->filePath)
+                 || copyOver(r->sourcePath, r->filePath);
+            if (!ok)
+                LOG_PROCESS("%s 文件复制失败！", utf8(r->filePath).constData());
+        }
+        if (ok)
+            stored.append(r);
+        else
+            ++failed;
+        letEventsThrough();
+    }
+    if (!m_query->insertFileManageTable(stored))
+        failed += int(stored.size());
+    qDeleteAll(records);
+    LOG_END("Return:%d", failed);
+    emit importFolderCompleteSignal(failed);
+}
+
+void filesmanageformlo_manage_worker::doExportFile(const QString &sourcePath, const QString &destinationPath)
+{
+    LOG_START("Param:%s,%s", utf8(sourcePath).constData(), utf8(destinationPath).constData());
+    const QFileInfo source(sourcePath);
+    const bool ok = inside(sourcePath) && source.isFile() && !source.isSymLink() && copyOver(sourcePath, destinationPath);
+    if (!ok)
+        LOG_PROCESS("%s 文件复制失败！", utf8(sourcePath).constData());
+    const QString text = getMessageText(ok ? QStringLiteral("I0068") : QStringLiteral("I0067"), QStringLiteral("导出处理执行"));
+    LOG_END("Return:%d", int(ok));
+    emit exportFileCompleteSignal(text);
+}
+
+bool filesmanageformlo_manage_worker::copyRecordedTree(const QString &fileId, const QString &fileType, const QString &from,
+                                                       const QString &to)
+{
+    const QFileInfo info(from);
+    if (!info.exists() || info.isSymLink() || !inside(from))
+        return true; // missing entries and links are not exported
+    if (fileType == QLatin1String("1")) {
+        if (!QFile::copy(from, to)) {
+            LOG_PROCESS("%s 文件复制失败！", utf8(from).constData());
+            return false;
+        }
+        return true;
+    }
+    if (!info.isDir() || !QDir().mkpath(to)) {
+        LOG_PROCESS("%s 文件夹作成失败！", utf8(to).constData());
+        return false;
+    }
+    bool ok = true;
+    const QList<QCOM_FilesManageTableItem *> children = m_query->getFilesList(fileId);
+    for (const QCOM_FilesManageTableItem *c : children) {
+        if (filelibrary::nameRefusalCode(c->fileName).isEmpty())
+            ok = copyRecordedTree(c->fileId, c->fileType, c->filePath, to + QLatin1Char('/') + c->fileName) && ok;
+        letEventsThrough();
+    }
+    qDeleteAll(children);
+    return ok;
+}
+
+void filesmanageformlo_manage_worker::doExportZip(const QList<QCOM_FilesManageTableItem *> &records, const QString &folderPath,
+                                                  const QString &tempFolder, const QString &zipPath)
+{
+    Q_UNUSED(folderPath)
+    Q_UNUSED(tempFolder) // a private temporary folder is used instead of one in the working directory
+    LOG_START("Param:%d,%s", int(records.size()), utf8(zipPath).constData());
+    bool ok = openDatabase();
+    QTemporaryDir temp;
+    if (ok && !temp.isValid()) {
+        LOG_PROCESS("%s 临时文件夹作成失败！", utf8(temp.path()).constData());
+        ok = false;
+    }
+    if (ok) {
+        for (const QCOM_FilesManageTableItem *r : records) {
+            // Only rows of this user's library are packed; a recorded path elsewhere is refused.
+            QCOM_FilesManageTableItem *stored = m_query->getFileInfo(r->fileId);
+            if (!stored->filePath.isEmpty() && filelibrary::nameRefusalCode(stored->fileName).isEmpty())
+                copyRecordedTree(stored->fileId, stored->fileType, stored->filePath, temp.path() + QLatin1Char('/') + stored->fileName);
+            delete stored;
+        }
+        const QString part = temporaryBeside(zipPath);
+        ok = JlCompress::compressDir(part, temp.path(), true) && renameOver(part, zipPath);
+        if (!ok) {
+            QFile::remove(part);
+            LOG_PROCESS("%s 压缩失败！", utf8(temp.path()).constData());
+        }
+    }
+    qDeleteAll(records);
+    const QString text = getMessageText(ok ? QStringLiteral("I0068") : QStringLiteral("I0067"), QStringLiteral("导出处理执行"));
+    LOG_END("Return:%d", int(ok));
+    emit exportZipCompleteSignal(text);
+}
+
+void filesmanageformlo_manage_worker::renameEntry(bool folder, const QString &fileId, const QString &newName,
+                                                  const QString &oldPath, const QString &newPath)
+{
+    LOG_START("Param:%s,%s", utf8(oldPath).constData(), utf8(newPath).constData());
+    int failed = 0;
+    const QFileInfo old(oldPath);
+    const bool present = old.isSymLink() || (folder ? old.isDir() : old.isFile());
+    if (!openDatabase()) {
+        failed = 1;
+    } else if (!filelibrary::nameRefusalCode(newName).isEmpty() || !inside(oldPath) || !inside(newPath)
+               || QFileInfo(oldPath).absolutePath() != QFileInfo(newPath).absolutePath() || lastComponent(newPath) != newName) {
+        failed = 1;
+    } else if (present) {
+        QCOM_FilesManageTableItem *stored = m_query->getFileInfo(fileId);
+        const bool sameRow = stored->filePath == QDir::cleanPath(oldPath);
+        delete stored;
+        const QFileInfo target(newPath);
+        if (!sameRow || target.exists() || target.isSymLink() || !QFile::rename(oldPath, newPath)) {
+            failed = 1;
+        } else {
+            QSqlDatabase db = QSqlDatabase::database(m_connection);
+            DbTransaction tx(db);
+            QCOM_FilesManageTableItem row;
+            row.fileId = fileId;
+            row.fileName = newName;
+            row.filePath = QDir::cleanPath(newPath);
+            const bool written = tx.isActive() && m_query->updateRenameInfo(row)
+                                 && (!folder || m_query->updateRenameInfoForAllChildFilePath(QDir::cleanPath(oldPath), row.filePath))
+                                 && tx.commit();
+            if (!written) {
+                QFile::rename(newPath, oldPath); // the table still names the old path: so does the disk
+                failed = 1;
+            }
+        }
+    }
+    if (failed)
+        LOG_PROCESS("%s 文件重命名失败！", utf8(oldPath).constData());
+    LOG_END("Return:%d", failed);
+    emit renameCompleteSignal(failed);
+}
+
+void filesmanageformlo_manage_worker::doRenameFile(const QString &fileId, const QString &newName, const QString &oldPath,
+                                                   const QString &newPath)
+{
+    renameEntry(false, fileId, newName, oldPath, newPath);
+}
+
+void filesmanageformlo_manage_worker::doRenameFolder(const QString &fileId, const QString &newName, const QString &oldPath,
+                                                     const QString &newPath)
+{
+    renameEntry(true, fileId, newName, oldPath, newPath);
+}
+
+int filesmanageformlo_manage_worker::deleteSelectedFile(const QString &fileId, const QString &fileType, const QString &filePath)
+{
+    if (!inside(filePath) || filelibrary::resolvedEntryPath(filePath) == QFileInfo(m_library).canonicalFilePath())
+        return 1;
+    const QFileInfo info(filePath);
+    int failed = 0;
+    if (fileType == QLatin1String("1") || info.isSymLink()) {
+        // A link is removed as itself; what it points to is never touched.
+        if ((info.exists() || info.isSymLink()) && !QFile::remove(filePath)) {
+            LOG_PROCESS("%s 文件删除失败！", utf8(filePath).constData());
+            return 1;
+        }
+        if (fileType == QLatin1String("0")) {
+            const QList<QCOM_FilesManageTableItem *> children = m_query->getFilesList(fileId);
+            for (const QCOM_FilesManageTableItem *c : children)
+                m_query->deleteFileManageTable(c->fileId);
+            qDeleteAll(children);
+        }
+        return m_query->deleteFileManageTable(fileId) ? 0 : 1;
+    }
+    if (fileType != QLatin1String("0"))
+        return 0;
+    const QList<QCOM_FilesManageTableItem *> children = m_query->getFilesList(fileId);
+    for (const QCOM_FilesManageTableItem *c : children) {
+        failed += deleteSelectedFile(c->fileId, c->fileType, c->filePath);
+        letEventsThrough();
+    }
+    qDeleteAll(children);
+    if (info.exists() && !QDir().rmdir(filePath)) {
+        LOG_PROCESS("%s 文件夹删除失败！", utf8(filePath).constData());
+        return failed + 1;
+    }
+    return failed + (m_query->deleteFileManageTable(fileId) ? 0 : 1);
+}
+
+void filesmanageformlo_manage_worker::doDelete(const QList<QCOM_FilesManageTableItem *> &records)
+{
+    LOG_START("Param:%d", int(records.size()));
+    int failed = 0;
+    if (!openDatabase()) {
+        failed = int(records.size());
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(m_connection);
+        DbTransaction tx(db);
+        for (const QCOM_FilesManageTableItem *r : records) {
+            // The row as stored decides what is removed, not the path the page passed on.
+            QCOM_FilesManageTableItem *stored = m_query->getFileInfo(r->fileId);
+            failed += stored->fileId.isEmpty() ? 0 : deleteSelectedFile(stored->fileId, stored->fileType, stored->filePath);
+            delete stored;
+        }
+        if (!tx.commit())
+            failed = qMax(failed, 1);
+    }
+    qDeleteAll(records);
+    LOG_END("Return:%d", failed);
+    emit deleteCompleteSignal(failed);
+}

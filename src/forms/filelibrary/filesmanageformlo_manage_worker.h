@@ -1,0 +1,62 @@
+#pragma once
+// The register file library's file work, on a thread of its own: imports of files and folder
+// trees into the user's library folder, export of a file or of a ZIP, renames and deletes,
+// each mirrored in filesManageTable through a database connection of the worker's own.
+//
+// Nothing it is handed is trusted: every path it reads, writes, renames or deletes must lie
+// inside the user's library folder once links are resolved (a link is named as itself, never
+// as its target); a row whose path lies elsewhere is refused, logged and counted as failed.
+// Links met in an imported folder are skipped and counted; deletes remove a link, never its
+// target. Copies go to a temporary name beside the target and are renamed over it, so a
+// failed copy never loses what was there.
+#include "DBSrc/dbfilesmanageform.h"
+
+#include <QObject>
+#include <QStringList>
+
+class filesmanageformlo_manage_worker : public QObject
+{
+    Q_OBJECT
+public:
+    // databaseFile: the company database the page works on; personId owns the library.
+    filesmanageformlo_manage_worker(const QString &databaseFile, const QString &personId, QObject *parent = nullptr);
+    ~filesmanageformlo_manage_worker() override;
+
+    QString libraryFolder() const { return m_library; }
+
+public slots:
+    void doImportFiles(const QStringList &files, const QString &targetFolderPath, const QString &targetFolderId);
+    void doImportFolder(const QString &targetFolderId, const QString &targetFolderPath, const QString &sourceFolder);
+    void doExportFile(const QString &sourcePath, const QString &destinationPath);
+    void doExportZip(const QList<QCOM_FilesManageTableItem *> &records, const QString &folderPath,
+                     const QString &tempFolder, const QString &zipPath);
+    void doRenameFile(const QString &fileId, const QString &newName, const QString &oldPath, const QString &newPath);
+    void doRenameFolder(const QString &fileId, const QString &newName, const QString &oldPath, const QString &newPath);
+    void doDelete(const QList<QCOM_FilesManageTableItem *> &records);
+
+signals:
+    // failed: entries that could not be imported (links, unreadable entries, failed copies,
+    // targets outside the library).
+    void importFilesCompleteSignal(int failed);
+    void importFolderCompleteSignal(int failed);
+    void exportFileCompleteSignal(const QString &text);
+    void exportZipCompleteSignal(const QString &text);
+    void renameCompleteSignal(int failed);
+    void deleteCompleteSignal(int failed);
+
+private:
+    bool openDatabase();
+    bool inside(const QString &path) const;
+    bool copyOver(const QString &source, const QString &target);
+    void collectFolder(const QString &folder, const QString &libraryPath, qint64 fatherId, qint64 &nextId,
+                       QList<QCOM_FilesManageTableItem *> &out, int &skipped);
+    bool copyRecordedTree(const QString &fileId, const QString &fileType, const QString &from, const QString &to);
+    int deleteSelectedFile(const QString &fileId, const QString &fileType, const QString &filePath);
+    void renameEntry(bool folder, const QString &fileId, const QString &newName, const QString &oldPath, const QString &newPath);
+
+    QString m_databaseFile;
+    QString m_personId;
+    QString m_library;
+    QString m_connection;
+    dbFilesmanageform *m_query = nullptr;
+};

@@ -1,0 +1,481 @@
+// The register file library: its queries, the worker's jobs on a real folder tree (links,
+// hostile names, rows pointing outside the library, a busy GUI connection), the name dialog
+// and the page opened from the data-management page.
+#include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbfilesmanageform.h"
+#include "app/dialogrunner.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "fixtures/companydb.h"
+#include "forms/builtinpages.h"
+#include "forms/datamanage/holderdatamanage.h"
+#include "forms/filelibrary/filesmanageformlo_editinfopop.h"
+#include "forms/filelibrary/filesmanageformlo_manage.h"
+#include "forms/filelibrary/filesmanageformlo_manage_worker.h"
+#include "testutil/testutil.h"
+
+#include <JlCompress.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+void lumoInitResources();
+using fixtures::scalar;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString rows(const QString &where = QStringLiteral("1"))
+{
+    return scalar(g_workDb, QStringLiteral("SELECT group_concat(fileId || ':' || fileType || ':' || filePath, '|') FROM "
+                                           "(SELECT * FROM filesManageTable WHERE %1 ORDER BY fileId)")
+                                .arg(where));
+}
+
+} // namespace
+
+class TestFileLibrary : public QObject
+{
+    Q_OBJECT
+    AppConfig m_config;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    QTemporaryDir *m_outside = nullptr;
+    QString m_library;
+
+    QString lib(const QString &relative = QString()) const
+    {
+        return relative.isEmpty() ? m_library : m_library + QLatin1Char('/') + relative;
+    }
+    QString outside(const QString &relative) const { return m_outside->filePath(relative); }
+
+    std::unique_ptr<filesmanageformlo_manage_worker> worker() const
+    {
+        return std::make_unique<filesmanageformlo_manage_worker>(g_workDb.databaseName(), m_config.personId);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        lumoInitResources();
+        g_appConfig = &m_config;
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+    }
+
+    void init()
+    {
+        fixtures::setSingleShareCompany(m_config);
+        m_config.personId = QStringLiteral("P10001");
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        m_library = filelibrary::libraryFolderFor(m_config.personId);
+        QDir(m_library).removeRecursively();
+        QVERIFY(QDir().mkpath(m_library));
+        m_outside = new QTemporaryDir;
+    }
+
+    void cleanup()
+    {
+        delete m_outside;
+        m_outside = nullptr;
+        QDir(getFilesRootPath()).removeRecursively();
+        m_company.reset();
+    }
+
+    // The table's queries on their own: ids, free names, listing order, the root path and
+    // a rename that touches only what lies below the renamed folder.
+    void queries()
+    {
+        dbFilesmanageform q;
+        QCOMPARE(q.getMaxFileId(), qint64(1));
+        QVERIFY(q.getFilesList(QStringLiteral("0")).isEmpty());
+        QCOMPARE(q.getFilePath(QStringLiteral("0")), m_library);
+        QCOMPARE(q.getFilePath(QStringLiteral("9")), QString());
+        auto row = [](int id, const char *type, const QString &name, const QString &path, int father, const char *time) {
+            auto *r = new QCOM_FilesManageTableItem;
+            r->userId = QStringLiteral("P10001");
+            r->fileId = QString::number(id);
+            r->fileType = QLatin1String(type);
+            r->fileName = name;
+            r->filePath = path;
+            r->fileSize = QStringLiteral("10");
+            r->fatherFolderId = QString::number(father);
+            r->importDateTime = QLatin1String(time);
+            return r;
+        };
+        QList<QCOM_FilesManageTableItem *> list{
+            row(1, "0", "a_b", lib("a_b"), 0, "2026-01-01 10:00:00"), row(2, "1", "x.dbf", lib("a_b/x.dbf"), 1, ""),
+            row(3, "0", "axb", lib("axb"), 0, ""), row(4, "1", "y.dbf", lib("axb/y.dbf"), 3, ""),
+            row(5, "0", "50%", lib("50%"), 0, ""), row(6, "0", "deep", lib("50%/deep"), 5, ""),
+            row(7, "1", "z.dbf", lib("50%/deep/z.dbf"), 6, ""), row(8, "0", "50x", lib("50x"), 0, ""),
+            row(9, "1", "w.dbf", lib("50x/w.dbf"), 8, ""), row(10, "1", "Root.DBF", lib("Root.DBF"), 0, "")};
+        QVERIFY(q.insertFileManageTable(list));
+        qDeleteAll(list);
+        QCOMPARE(q.getMaxFileId(), qint64(11));
+        QVERIFY(!q.IsExistedForFileName(QStringLiteral("root.dbf"), QStringLiteral("0"))); // taken, case ignored
+        QVERIFY(q.IsExistedForFileName(QStringLiteral("root.dbf"), QStringLiteral("1")));  // another folder
+        QVERIFY(q.IsExistedForFileName(QStringLiteral("a"), QStringLiteral("42")));       // an empty folder
+        QCOMPARE(q.getFileId(lib("a_b"), QStringLiteral("1")).fileId, QStringLiteral("0"));
+        QCOMPARE(q.getFileId(lib("a_b"), QStringLiteral("0")).importDateTime, QStringLiteral("2026-01-01 10:00:00"));
+        QSqlQuery(g_workDb).exec(QStringLiteral("UPDATE filesManageTable SET updateDateTime = '2026-03-0' || (fileId % 9) || ' 08:00:59'"));
+        const QList<QCOM_FilesManageTableItem *> root = q.getFilesList(QStringLiteral("0"));
+        QStringList names;
+        for (const auto *r : root)
+            names << r->fileName + QLatin1Char('@') + r->updateDateTime;
+        qDeleteAll(root);
+        QCOMPARE(names, QStringList({"50x@2026-03-08 08:00", "50%@2026-03-05 08:00", "axb@2026-03-03 08:00",
+                                     "a_b@2026-03-01 08:00", "Root.DBF@2026-03-01 08:00"}));
+        // A replaced row keeps its id; its import time only when the record carries it.
+        auto *again = row(1, "0", "a_b", lib("a_b"), 0, "");
+        QVERIFY(q.insertFileManageTable({again}));
+        delete again;
+        QVERIFY(q.getFileId(lib("a_b"), QStringLiteral("0")).importDateTime != QStringLiteral("2026-01-01 10:00:00"));
+        // "_" and "%" are no wildcards; a sibling sharing the beginning keeps its paths.
+        QVERIFY(q.updateRenameInfoForAllChildFilePath(lib("a_b"), lib("ren1")));
+        QVERIFY(q.updateRenameInfoForAllChildFilePath(lib("50%"), lib("ren2")));
+        QCOMPARE(rows(QStringLiteral("fileType = '1'")),
+                 QStringLiteral("2:1:%1|4:1:%2|7:1:%3|9:1:%4|10:1:%5")
+                     .arg(lib("ren1/x.dbf"), lib("axb/y.dbf"), lib("ren2/deep/z.dbf"), lib("50x/w.dbf"), lib("Root.DBF")));
+        QCOMPARE(q.getFatherFileId(QStringLiteral("7")), qint64(6));
+        QCOMPARE(q.getFatherFileId(QStringLiteral("77")), qint64(0));
+    }
+
+    // Names typed for an entry, and person ids that name the library folder.
+    void names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("empty") << "" << "E0006";
+        QTest::newRow("dot") << "." << "E0110";
+        QTest::newRow("dot dot") << ".." << "E0110";
+        QTest::newRow("slash") << "a/b" << "E0092";
+        QTest::newRow("backslash") << "..\\x" << "E0092";
+        QTest::newRow("colon") << "x:y" << "E0092";
+        QTest::newRow("control character") << "a\tb" << "E0092";
+        QTest::newRow("wildcards are plain") << "50%_名册" << "";
+        QTest::newRow("too long for the file system") << QString(300, QChar(0x540D)) << "E0111";
+        QTest::newRow("blanks only") << "   " << "";
+        QTest::newRow("taken, other case") << "EXISTING" << "E0089";
+    }
+
+    void names()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QVERIFY(QDir().mkpath(lib("existing")));
+        dbFilesmanageform q;
+        QCOM_FilesManageTableItem row{QStringLiteral("P10001"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("existing"),
+                                      lib("existing"), QStringLiteral("0"), QStringLiteral("0")};
+        QVERIFY(q.insertFileManageTable({&row}));
+        ScriptedPromptHandler prompts;
+        filesManageFormLo_Manage page(nullptr, g_workDb.databaseName());
+        ScopedDialogRunner runner([&](QDialog &d) {
+            auto &dialog = static_cast<filesManageFormLo_EditInfoPop &>(d);
+            dialog.nameEdit()->setText(name);
+            dialog.on_pBtnOk_clicked();
+            return dialog.result();
+        });
+        page.on_btnNewFolder_clicked();
+        QCOMPARE(prompts.codes(), code.isEmpty() ? QStringList() : QStringList{code});
+        const QStringList onDisk = QDir(getFilesRootPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(onDisk, QStringList{"P10001"}); // nothing beside the user's own folder
+        QCOMPARE(scalar(g_workDb, "SELECT COUNT(*) FROM filesManageTable"), code.isEmpty() ? QString("2") : QString("1"));
+        if (code.isEmpty()) {
+            QVERIFY(QFileInfo(lib(name)).isDir());
+            QCOMPARE(page.table()->rowCount(), 2);
+        }
+    }
+
+    void personIds_data()
+    {
+        QTest::addColumn<QString>("personId");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("plain") << "P10001" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("climbing") << "../x" << false;
+        QTest::newRow("two levels") << "a/b" << false;
+    }
+
+    // The data-management button opens the tab once; an id that is no plain folder name
+    // opens nothing, says so and creates nothing.
+    void personIds()
+    {
+        QFETCH(QString, personId);
+        QFETCH(bool, opens);
+        QDir(getFilesRootPath()).removeRecursively();
+        m_config.personId = personId;
+        registerBuiltInPages();
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("    股东数据管理"));
+        holderDataManage page("00", &tabs);
+        ScriptedPromptHandler prompts;
+        auto *button = page.findChild<QPushButton *>("btnFilesManage");
+        button->click();
+        tabs.setCurrentIndex(0);
+        button->click();
+        holderDataManage::openFileLibrary = nullptr;
+        QCOMPARE(tabs.count(), opens ? 2 : 1);
+        QCOMPARE(prompts.codes(), opens ? QStringList() : QStringList({"E0112", "E0112"}));
+        QCOMPARE(QFileInfo::exists(getFilesRootPath()), opens);
+        if (opens) {
+            QCOMPARE(tabs.tabText(1), QStringLiteral("名册文件管理"));
+            QVERIFY(QFileInfo(lib()).isDir());
+        }
+    }
+
+    // Imports keep ids and import times of recorded paths, add rows for new entries only, and
+    // never follow a link: links are skipped and counted, what they point to stays untouched.
+    void importsAndLinks()
+    {
+        auto w = worker();
+        QSignalSpy files(w.get(), &filesmanageformlo_manage_worker::importFilesCompleteSignal);
+        QSignalSpy folders(w.get(), &filesmanageformlo_manage_worker::importFolderCompleteSignal);
+        writeFile(outside("src/a.dbf"), "A1");
+        writeFile(outside("src/b.xls"), "B1");
+        w->doImportFiles({outside("src/a.dbf"), outside("src/b.xls")}, lib() + "/", "0");
+        QCOMPARE(files.takeFirst().at(0).toInt(), 0);
+        QSqlQuery(g_workDb).exec("UPDATE filesManageTable SET importDateTime = '2020-01-01 00:00:00'");
+        writeFile(outside("src/a.dbf"), "A2");
+        writeFile(outside("src/c.dbf"), "C");
+        w->doImportFiles({outside("src/a.dbf"), outside("src/c.dbf")}, lib() + "/", "0");
+        QCOMPARE(files.takeFirst().at(0).toInt(), 0);
+        QCOMPARE(readFile(lib("a.dbf")), QByteArray("A2"));
+        QCOMPARE(rows(), QString("1:1:%1|2:1:%2|3:1:%3").arg(lib("a.dbf"), lib("b.xls"), lib("c.dbf")));
+        QCOMPARE(scalar(g_workDb, "SELECT importDateTime FROM filesManageTable WHERE fileId = 1"), QString("2020-01-01 00:00:00"));
+        // A folder with a link to an outside folder and a link loop.
+        writeFile(outside("secret/keep.txt"), "SECRET");
+        writeFile(outside("tree/sub/r.dbf"), "R");
+        writeFile(outside("tree/top.dbf"), "T");
+        QVERIFY(QFile::link(outside("secret"), outside("tree/toSecret")));
+        QVERIFY(QFile::link(outside("tree"), outside("tree/sub/loop")));
+        w->doImportFolder("0", lib(), outside("tree"));
+        QCOMPARE(folders.takeFirst().at(0).toInt(), 2);
+        QCOMPARE(rows("fileId > 3"), QString("4:0:%1|5:0:%2|6:1:%3|7:1:%4").arg(lib("tree"), lib("tree/sub"), lib("tree/sub/r.dbf"), lib("tree/top.dbf")));
+        QVERIFY(!QFileInfo::exists(lib("tree/toSecret")));
+        QSqlQuery(g_workDb).exec("UPDATE filesManageTable SET importDateTime = '2021-01-01 00:00:00' WHERE fileId > 3");
+        writeFile(outside("tree/new.dbf"), "N");
+        w->doImportFolder("0", lib(), outside("tree"));
+        QCOMPARE(folders.takeFirst().at(0).toInt(), 2);
+        QCOMPARE(rows("fileId > 3"), QString("4:0:%1|5:0:%2|6:1:%3|7:1:%4|8:1:%5")
+                                         .arg(lib("tree"), lib("tree/sub"), lib("tree/sub/r.dbf"), lib("tree/top.dbf"), lib("tree/new.dbf")));
+        QCOMPARE(scalar(g_workDb, "SELECT COUNT(*) FROM filesManageTable WHERE importDateTime = '2021-01-01 00:00:00'"), QString("4"));
+        // A folder stands where a file would go: that copy fails, the folder stays, no row.
+        QVERIFY(QDir().mkpath(lib("d.dbf")));
+        writeFile(outside("src/d.dbf"), "D");
+        w->doImportFiles({outside("src/d.dbf")}, lib() + "/", "0");
+        QCOMPARE(files.takeFirst().at(0).toInt(), 1);
+        QVERIFY(QFileInfo(lib("d.dbf")).isDir());
+        QCOMPARE(scalar(g_workDb, "SELECT COUNT(*) FROM filesManageTable WHERE fileName = 'd.dbf'"), QString("0"));
+        // Importing the library folder into itself is refused.
+        w->doImportFolder("0", lib("tree"), lib("tree"));
+        QCOMPARE(folders.takeFirst().at(0).toInt(), 1);
+        QCOMPARE(readFile(outside("secret/keep.txt")), QByteArray("SECRET"));
+    }
+
+    // Exports, renames and deletes act only inside the library: a row whose path was set
+    // elsewhere is refused and what it names survives; a link is removed, never its target.
+    void exportRenameDelete()
+    {
+        auto w = worker();
+        QSignalSpy folders(w.get(), &filesmanageformlo_manage_worker::importFolderCompleteSignal);
+        QSignalSpy exported(w.get(), &filesmanageformlo_manage_worker::exportFileCompleteSignal);
+        QSignalSpy zipped(w.get(), &filesmanageformlo_manage_worker::exportZipCompleteSignal);
+        QSignalSpy renamed(w.get(), &filesmanageformlo_manage_worker::renameCompleteSignal);
+        QSignalSpy deleted(w.get(), &filesmanageformlo_manage_worker::deleteCompleteSignal);
+        writeFile(outside("reg/a_b/x.dbf"), "X");
+        writeFile(outside("reg/axb/y.dbf"), "Y");
+        writeFile(outside("reg/top.dbf"), "TOP");
+        w->doImportFolder("0", lib(), outside("reg"));
+        QCOMPARE(folders.takeFirst().at(0).toInt(), 0);
+        dbFilesmanageform q;
+        const QString regId = q.getFileId(lib("reg"), "0").fileId;
+        const QString abId = q.getFileId(lib("reg/a_b"), "0").fileId;
+        const QString topId = q.getFileId(lib("reg/top.dbf"), "1").fileId;
+        // One file out; an existing target survives a failed export.
+        w->doExportFile(lib("reg/top.dbf"), outside("out.dbf"));
+        QCOMPARE(exported.takeFirst().at(0).toString(), getMessageText("I0068", "导出处理执行"));
+        QCOMPARE(readFile(outside("out.dbf")), QByteArray("TOP"));
+        writeFile(outside("kept.dbf"), "KEPT");
+        w->doExportFile(lib("reg/missing.dbf"), outside("kept.dbf"));
+        QCOMPARE(exported.takeFirst().at(0).toString(), getMessageText("I0067", "导出处理执行"));
+        QCOMPARE(readFile(outside("kept.dbf")), QByteArray("KEPT"));
+        // A ZIP holds the recorded entries only.
+        writeFile(lib("reg/unrecorded.dbf"), "U");
+        auto *entry = new QCOM_FilesManageTableItem;
+        entry->fileId = regId;
+        w->doExportZip({entry}, lib(), QString(), outside("reg.zip"));
+        QCOMPARE(zipped.takeFirst().at(0).toString(), getMessageText("I0068", "导出处理执行"));
+        QStringList packed = JlCompress::getFileList(outside("reg.zip"));
+        packed.sort();
+        QCOMPARE(packed, QStringList({"reg/", "reg/a_b/", "reg/a_b/x.dbf", "reg/axb/", "reg/axb/y.dbf", "reg/top.dbf"}));
+        // Rename "a_b": its child follows, the sibling "axb" keeps its path.
+        w->doRenameFolder(abId, "新名", lib("reg/a_b"), lib("reg/新名"));
+        QCOMPARE(renamed.takeFirst().at(0).toInt(), 0);
+        QCOMPARE(q.getFileId(lib("reg/新名/x.dbf"), "1").fileId.toInt() > 0, true);
+        QCOMPARE(q.getFileId(lib("reg/axb/y.dbf"), "1").fileId.toInt() > 0, true);
+        QVERIFY(QFileInfo::exists(lib("reg/新名/x.dbf")));
+        // A rename out of the folder or onto ".." is refused.
+        w->doRenameFile(topId, "..", lib("reg/top.dbf"), lib("reg/.."));
+        QCOMPARE(renamed.takeFirst().at(0).toInt(), 1);
+        w->doRenameFile(topId, "x", lib("reg/top.dbf"), outside("x"));
+        QCOMPARE(renamed.takeFirst().at(0).toInt(), 1);
+        QVERIFY(QFileInfo::exists(lib("reg/top.dbf")));
+        // A row pointed outside the library: export and delete refuse it.
+        writeFile(outside("victim.txt"), "VICTIM");
+        QSqlQuery set(g_workDb);
+        set.prepare("UPDATE filesManageTable SET filePath = :p WHERE fileId = :i");
+        set.bindValue(":p", outside("victim.txt"));
+        set.bindValue(":i", topId.toInt());
+        QVERIFY(set.exec());
+        auto *victim = new QCOM_FilesManageTableItem;
+        victim->fileId = topId;
+        w->doDelete({victim});
+        QCOMPARE(deleted.takeFirst().at(0).toInt(), 1);
+        QCOMPARE(readFile(outside("victim.txt")), QByteArray("VICTIM"));
+        auto *victimZip = new QCOM_FilesManageTableItem;
+        victimZip->fileId = topId;
+        w->doExportZip({victimZip}, lib(), QString(), outside("victim.zip"));
+        zipped.takeFirst();
+        QVERIFY(!JlCompress::getFileList(outside("victim.zip")).contains("victim.txt"));
+        // A link inside the library is removed as itself.
+        QVERIFY(QFile::link(outside("victim.txt"), lib("reg/link.txt")));
+        QCOM_FilesManageTableItem linkRow{"P10001", "99", "1", "link.txt", lib("reg/link.txt"), "1", regId};
+        QVERIFY(q.insertFileManageTable({&linkRow}));
+        auto *link = new QCOM_FilesManageTableItem;
+        link->fileId = "99";
+        w->doDelete({link});
+        QCOMPARE(deleted.takeFirst().at(0).toInt(), 0);
+        QVERIFY(!QFileInfo(lib("reg/link.txt")).isSymLink());
+        QCOMPARE(readFile(outside("victim.txt")), QByteArray("VICTIM"));
+        // A folder holding an unrecorded file: its recorded content goes, it stays, result 1.
+        QVERIFY(set.exec()); // (the outside row again, so it is not counted twice below)
+        QSqlQuery(g_workDb).exec(QStringLiteral("DELETE FROM filesManageTable WHERE fileId = %1").arg(topId.toInt()));
+        auto *reg = new QCOM_FilesManageTableItem;
+        reg->fileId = regId;
+        w->doDelete({reg});
+        QCOMPARE(deleted.takeFirst().at(0).toInt(), 1);
+        QVERIFY(QFileInfo::exists(lib("reg/unrecorded.dbf")));
+        QCOMPARE(rows(), QString("%1:0:%2").arg(regId, lib("reg")));
+    }
+
+    // The worker's own connection waits for a write of the GUI connection instead of losing rows.
+    void busyGuiConnection()
+    {
+        QThread thread;
+        auto *w = new filesmanageformlo_manage_worker(g_workDb.databaseName(), m_config.personId);
+        w->moveToThread(&thread);
+        connect(&thread, &QThread::finished, w, &QObject::deleteLater);
+        QSignalSpy done(w, &filesmanageformlo_manage_worker::importFilesCompleteSignal);
+        thread.start();
+        QStringList sources;
+        for (int i = 0; i < 20; ++i) {
+            sources << outside(QStringLiteral("many/f%1.dbf").arg(i));
+            writeFile(sources.last(), "x");
+        }
+        QVERIFY(g_workDb.transaction());
+        QVERIFY(QSqlQuery(g_workDb).exec("INSERT INTO fileUrlTable (fieldName, fieldValue) VALUES ('busy', '1')"));
+        QMetaObject::invokeMethod(w, "doImportFiles", Qt::QueuedConnection, Q_ARG(QStringList, sources),
+                                  Q_ARG(QString, lib() + "/"), Q_ARG(QString, "0"));
+        QThread::msleep(300);
+        QVERIFY(g_workDb.commit());
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.first().at(0).toInt(), 0);
+        QCOMPARE(scalar(g_workDb, "SELECT COUNT(*) FROM filesManageTable"), QString("20"));
+        thread.quit();
+        thread.wait();
+    }
+
+    // The page: empty placeholder, navigation by double click, breadcrumb of twelve levels,
+    // up button, selection, and a delete through the worker's thread.
+    void page()
+    {
+        ScriptedPromptHandler prompts;
+        filesManageFormLo host;
+        filesManageFormLo_Manage &page = *host.page();
+        host.resize(1000, 600);
+        host.show();
+        QVERIFY(page.wNodata->isVisible());
+        QVERIFY(!page.cbxSelectAll->isVisible());
+        QVERIFY(!page.btnUpFolder->isEnabled());
+        // Twelve levels with the root.
+        QString path = lib();
+        QString father = "0";
+        dbFilesmanageform q;
+        for (int level = 1; level <= 11; ++level) {
+            path += QStringLiteral("/L%1").arg(level);
+            QVERIFY(QDir().mkpath(path));
+            QCOM_FilesManageTableItem r{"P10001", QString::number(level), "0", QStringLiteral("L%1").arg(level), path, "0", father};
+            QVERIFY(q.insertFileManageTable({&r}));
+            father = QString::number(level);
+        }
+        writeFile(path + "/big.dbf", QByteArray(2000, 'x'));
+        writeFile(path + "/small.dbf", QByteArray(900, 'x'));
+        QCOM_FilesManageTableItem big{"P10001", "20", "1", "big.dbf", path + "/big.dbf", "2000", "11"};
+        QCOM_FilesManageTableItem small{"P10001", "21", "1", "small.dbf", path + "/small.dbf", "900", "11"};
+        QVERIFY(q.insertFileManageTable({&big, &small}));
+        page.showFilesList("0");
+        QCOMPARE(page.table()->rowCount(), 1);
+        for (int level = 1; level <= 11; ++level)
+            page.reShowFilesList(page.table()->model()->index(0, 1));
+        QCOMPARE(page.currentFolderId(), QString("11"));
+        QCOMPARE(page.breadcrumbTexts(), QStringList({"名册文件管理", "...", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "L11"}));
+        page.breadcrumbButtons().at(1)->click(); // "..." does nothing
+        QCOMPARE(page.currentFolderId(), QString("11"));
+        page.table()->sortItems(3, Qt::DescendingOrder);
+        QCOMPARE(page.table()->item(0, 1)->text(), QString("big.dbf"));
+        QCOMPARE(CTableWidgetSortItemDelegateForFileSize::displayText(QVariant()), QString("--"));
+        QCOMPARE(CTableWidgetSortItemDelegateForFileSize::displayText(QVariant(1025)), QString("1.00 KB"));
+        QVERIFY(!page.btnDelFiles->isEnabled());
+        page.selectAllData(true);
+        QVERIFY(page.btnDelFiles->isEnabled() && page.btnExportFiles->isEnabled());
+        QVERIFY(host.grab().save(testutil::outputDir("filelibrary") + "/folder.png"));
+        QSignalSpy finished(&page, &filesManageFormLo_Manage::jobFinished);
+        prompts.answerNext("Q0044", PROMPT_OK);
+        page.on_btnDelFiles_clicked();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(prompts.codes(), QStringList({"Q0044", "I0068"}));
+        QVERIFY(!QFileInfo::exists(path + "/big.dbf"));
+        QVERIFY(page.wNodata->isVisible());
+        page.on_btnUpFolder_clicked();
+        QCOMPARE(page.currentFolderId(), QString("10"));
+        page.breadcrumbButtons().first()->click();
+        QCOMPARE(page.currentFolderId(), QString("0"));
+        QCOMPARE(page.breadcrumbTexts(), QStringList({"名册文件管理"}));
+        QVERIFY(!page.btnUpFolder->isEnabled());
+        // A folder row whose folder was removed on disk.
+        QVERIFY(QDir(lib("L1")).removeRecursively());
+        page.reShowFilesList(page.table()->model()->index(0, 1));
+        QCOMPARE(prompts.codes().last(), QString("E0091"));
+        QCOMPARE(page.currentFolderId(), QString("0"));
+    }
+};
+
+LUMO_TEST_MAIN(TestFileLibrary)
+#include "tst_filelibrary.moc"
