@@ -14,8 +14,8 @@ QString rowCheckBoxStyle(int columnWidth, bool withBorderRule)
     const int margin = columnWidth / 2 - 14 / 2 + 1;
     return QStringLiteral("QCheckBox::indicator {width:14px;height:14px;}QCheckBox{margin:1px 1px 1px %1px;"
                           "background-color:transparent;%2}"
-                          "QCheckBox::indicator:checked{image: url(:/images/chechbox_checked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/chechbox_unChecked.png);}")
+                          "QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
+                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}")
         .arg(margin)
         .arg(withBorderRule ? QStringLiteral("border:0px;") : QString());
 }

@@ -12,6 +12,7 @@
 #include "forms/groups/groupdialogkit.h"
 #include "forms/groups/groupflows.h"
 #include "forms/groups/groupmanagepopform.h"
+#include "forms/groups/holdergroupinfoformlo_holdingchange.h"
 #include "forms/holdertablink.h"
 #include "framer/comwidgets.h"
 
@@ -363,22 +364,32 @@ holderGroupInfoFormLo::holderGroupInfoFormLo(QTabWidget *tabWidget, const QStrin
     auto *column = new QVBoxLayout(contents);
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *heading = new QPushButton(QStringLiteral("分组基本信息"), contents);
-    heading->setObjectName(QStringLiteral("btnGroupBaseInfo"));
-    heading->setFixedHeight(40);
-    heading->setFocusPolicy(Qt::NoFocus);
-    heading->setStyleSheet(QStringLiteral("text-align:left;padding-left:30px;background-color:rgb(232,242,252);border:none;"
-                                          "color:rgb(51,51,51);font-size:")
-                           + FONT_SIZE_NORMAL + QStringLiteral(";font-family:'") + FONT_FAMILY + QStringLiteral("';"));
-    column->addWidget(heading);
-    auto *container = new QWidget(contents);
-    container->setObjectName(QStringLiteral("widget_GroupBaseInfo"));
-    auto *containerLayout = new QVBoxLayout(container);
-    containerLayout->setContentsMargins(1, 1, 1, 1);
-    m_baseInfo = new holderGroupInfoFormLo_baseInfo(tabWidget, groupId, period, belongsPlate, container);
-    containerLayout->addWidget(m_baseInfo);
-    container->setMinimumHeight(qMax(387, m_baseInfo->height()));
-    column->addWidget(container);
+    auto heading = [&](const QString &text, const char *name) {
+        auto *button = new QPushButton(text, contents);
+        button->setObjectName(QLatin1String(name));
+        button->setFixedHeight(40);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("text-align:left;padding-left:30px;background-color:rgb(232,242,252);border:none;"
+                                             "color:rgb(51,51,51);font-size:")
+                              + FONT_SIZE_NORMAL + QStringLiteral(";font-family:'") + FONT_FAMILY + QStringLiteral("';"));
+        column->addWidget(button);
+    };
+    auto embed = [&](QWidget *page, const char *name, int minimum) {
+        auto *container = new QWidget(contents);
+        container->setObjectName(QLatin1String(name));
+        auto *containerLayout = new QVBoxLayout(container);
+        containerLayout->setContentsMargins(1, 1, 1, 1);
+        page->setParent(container);
+        containerLayout->addWidget(page);
+        container->setFixedHeight(qMax(minimum, page->height() + 2));
+        column->addWidget(container);
+    };
+    heading(QStringLiteral("分组基本信息"), "btnGroupBaseInfo");
+    m_baseInfo = new holderGroupInfoFormLo_baseInfo(tabWidget, groupId, period, belongsPlate);
+    embed(m_baseInfo, "widget_GroupBaseInfo", 387);
+    heading(QStringLiteral("分组持股变化"), "btnHoldingChange");
+    m_holdingChange = new holderGroupInfoFormLo_holdingChange(tabWidget, groupId, belongsPlate);
+    embed(m_holdingChange, "widget_HoldingChange", 430);
     column->addStretch(1);
     scroll->setWidget(contents);
     layout->addWidget(scroll);
@@ -387,5 +398,6 @@ holderGroupInfoFormLo::holderGroupInfoFormLo(QTabWidget *tabWidget, const QStrin
 
 void holderGroupInfoFormLo::doRefresh()
 {
-    // The holding-change section, when present, reloads here.
+    m_holdingChange->redrawLineChart();
+    m_holdingChange->showCompareGroupList();
 }

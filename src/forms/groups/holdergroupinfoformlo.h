@@ -1,7 +1,6 @@
 #pragma once
 // A holder group's own tab ("【name】 股东分组信息 "): the base information of one register date
-// (summary and member list, edit, export). The holding-change section over the register dates
-// is not part of this page yet.
+// (summary and member list, edit, export) above the holding change over the register dates.
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -15,6 +14,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class dbHolderGroupInfo;
+class holderGroupInfoFormLo_holdingChange;
 
 class holderGroupInfoFormLo_baseInfo : public QWidget
 {
@@ -67,6 +67,7 @@ public:
     holderGroupInfoFormLo(QTabWidget *tabWidget, const QString &groupId, const QString &period,
                           const QString &belongsPlate, QWidget *parent = nullptr);
     holderGroupInfoFormLo_baseInfo *baseInfo() const { return m_baseInfo; }
+    holderGroupInfoFormLo_holdingChange *holdingChange() const { return m_holdingChange; }
     QString groupId() const { return m_groupId; }
 
 public slots:
@@ -75,4 +76,5 @@ public slots:
 private:
     QString m_groupId;
     holderGroupInfoFormLo_baseInfo *m_baseInfo = nullptr;
+    holderGroupInfoFormLo_holdingChange *m_holdingChange = nullptr;
 };
