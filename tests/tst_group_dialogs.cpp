@@ -16,6 +16,7 @@
 #include "forms/groups/editgroupnamepopform.h"
 #include "forms/groups/groupmanagepopform.h"
 #include "forms/overview/newholderinfoformlo_holderlist.h"
+#include "forms/personal/personalcenterformlo_groupinfo.h"
 #include "framer/comwidgets.h"
 
 #include <QCheckBox>
@@ -317,6 +318,28 @@ private slots:
         QCOMPARE(column(dialog.memberTable(), 2), QStringList{kept});
         click(&dialog, "tBtnSave");
         QCOMPARE(fixtures::workColumn("SELECT accountName FROM holderGroupDetailTable WHERE groupId = '00000003'"), QStringList{kept});
+    }
+
+    // The personal centre's bulk delete leaves a protected group alone, as the row's missing
+    // delete link promises; the others go with their members.
+    void personalCentreBulkDelete()
+    {
+        QVERIFY(fixtures::workRun("UPDATE holderGroupMst SET deleteFlg = '1' WHERE groupId = '00000003'"));
+        QTabWidget tabs;
+        personalCenterFormLo_GroupInfo page(&tabs, "00");
+        QCOMPARE(column(page.groupTable(), 2), (QStringList{"其他", "空组", "核心"}));
+        QCOMPARE(column(page.groupTable(), 3), (QStringList{"2", "0", "3"}));
+        QCOMPARE(page.groupTable()->cellWidget(1, 4)->findChild<QLabel *>("deleteLink")->text(), QString("<a></a>"));
+        page.selectAllData(true);
+        QCOMPARE(page.selectInfo()->text(), QString("共3个分组，已选3个分组"));
+        m_prompts->answerNext("Q0042", PROMPT_OK);
+        click(&page, "btnDelGroup");
+        QCOMPARE(m_prompts->codes(), (QStringList{"Q0042", "I0003"}));
+        QCOMPARE(column(page.groupTable(), 2), QStringList{"空组"});
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderGroupDetailTable WHERE groupId IN ('00000002', '00000005')"),
+                 QString("0"));
+        click(&page, "btnDelGroup");
+        QCOMPARE(m_prompts->codes().last(), QString("E0077"));
     }
 
     // A write that fails shows its message and leaves the group tables as they were.

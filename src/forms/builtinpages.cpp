@@ -13,6 +13,7 @@
 #include "forms/overview/newholderinfoformlo.h"
 #include "framer/tabhost.h"
 #include "forms/search/holdersearchformlo.h"
+#include "forms/personal/personalcenterformlo_groupinfo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 #include <QTabWidget>
@@ -61,5 +62,9 @@ void registerBuiltInPages()
     };
     PageRegistry::registerPage(QStringLiteral("holderSearchFormLO"), [](const PageContext &context) -> QWidget * {
         return new holderSearchFormLO(context.tabWidget);
+    });
+    // The group list of the personal centre (the centre hosts it).
+    PageRegistry::registerPage(QStringLiteral("personalCenterFormLo_GroupInfo"), [](const PageContext &context) -> QWidget * {
+        return new personalCenterFormLo_GroupInfo(context.tabWidget, context.belongsPlate);
     });
 }
