@@ -12,16 +12,25 @@ QString memberHoldingCtes(GroupScope groups, DateScope dates)
             ? alias + QStringLiteral(".currentAnalyzeDate = :date")
             : alias + QStringLiteral(".currentAnalyzeDate BETWEEN :dateFrom AND :dateTo");
     };
-    auto figures = [](const QString &a) {
-        return QStringLiteral("SUM(IFNULL(NULLIF(%1.totalCount, ''), 0)) AS tc, "
-                              "SUM(IFNULL(NULLIF(%1.totalRatio, ''), 0)) AS tr, "
-                              "SUM(IFNULL(NULLIF(%1.generalHoldingCount, ''), 0)) AS gc, "
-                              "SUM(IFNULL(NULLIF(%1.creditHoldingCount, ''), 0)) AS cc")
+    // Ordinary rows give their figures (a missing figure read as 0) and null credit figures;
+    // credit rows the other way round. Summed per holder and date, a figure of a register the
+    // holder has no row in stays null.
+    auto ordinary = [](const QString &a) {
+        return QStringLiteral("IFNULL(NULLIF(%1.totalCount, ''), 0) AS htc, IFNULL(NULLIF(%1.totalRatio, ''), 0) AS htr, "
+                              "IFNULL(NULLIF(%1.generalHoldingCount, ''), 0) AS hgc, IFNULL(NULLIF(%1.creditHoldingCount, ''), 0) AS hcc, "
+                              "NULL AS ctc, NULL AS ctr, NULL AS cgc, NULL AS ccc, %1.currentRank AS rk")
             .arg(a);
     };
+    auto credit = [](const QString &a) {
+        return QStringLiteral("NULL, NULL, NULL, NULL, IFNULL(NULLIF(%1.totalCount, ''), 0), IFNULL(NULLIF(%1.totalRatio, ''), 0), "
+                              "IFNULL(NULLIF(%1.generalHoldingCount, ''), 0), IFNULL(NULLIF(%1.creditHoldingCount, ''), 0), NULL")
+            .arg(a);
+    };
+    const QString sums = QStringLiteral("SUM(htc) AS htc, SUM(htr) AS htr, SUM(hgc) AS hgc, SUM(hcc) AS hcc, "
+                                        "SUM(ctc) AS ctc, SUM(ctr) AS ctr, SUM(cgc) AS cgc, SUM(ccc) AS ccc, MIN(rk) AS rk");
     const QString chosen = QStringLiteral(
-        "COALESCE(NULLIF(x.tc, 0), y.tc, 0) AS tc, COALESCE(NULLIF(x.tr, 0), y.tr, 0) AS tr, "
-        "COALESCE(NULLIF(x.gc, 0), y.gc, 0) AS gc, COALESCE(NULLIF(x.cc, 0), y.cc, 0) AS cc, x.rk AS rk");
+        "COALESCE(NULLIF(x.htc, 0), x.ctc, 0) AS tc, COALESCE(NULLIF(x.htr, 0), x.ctr, 0) AS tr, "
+        "COALESCE(NULLIF(x.hgc, 0), x.cgc, 0) AS gc, COALESCE(NULLIF(x.hcc, 0), x.ccc, 0) AS cc, x.rk AS rk");
     return QStringLiteral(
                "WITH gm AS ("
                " SELECT d.groupId AS groupId, 'H' || CAST(d.holderId AS INTEGER) AS mkey, CAST(d.holderId AS INTEGER) AS holderId,"
@@ -31,31 +40,27 @@ QString memberHoldingCtes(GroupScope groups, DateScope dates)
                " SELECT d.groupId, 'U' || d.rowid, 0, d.certificateId, d.accountName"
                " FROM holderGroupDetailTable d WHERE %1 AND d.holderId = 0), "
                "gb AS (SELECT DISTINCT holderId FROM gm WHERE holderId <> 0), "
-               "hb AS (SELECT h.holderId AS holderId, h.currentAnalyzeDate AS d, %3, MIN(h.currentRank) AS rk"
-               " FROM gb JOIN holdingDetailTable h ON h.stockCode = :stockCode AND h.holderId = gb.holderId AND %2"
-               " GROUP BY h.holderId, h.currentAnalyzeDate), "
-               "cb AS (SELECT c.holderId AS holderId, c.currentAnalyzeDate AS d, %4"
-               " FROM gb JOIN creditDetailTable c ON c.stockCode = :stockCode AND c.holderId = gb.holderId AND %5"
-               " GROUP BY c.holderId, c.currentAnalyzeDate), "
-               "hu AS (SELECT m.mkey AS mkey, h.currentAnalyzeDate AS d, %3, MIN(h.currentRank) AS rk"
-               " FROM gm m JOIN holdingDetailTable h ON h.certificateId = m.certificateId AND h.accountName = m.accountName"
-               " WHERE m.holderId = 0 AND h.stockCode = :stockCode AND %2 GROUP BY m.mkey, h.currentAnalyzeDate), "
-               "cu AS (SELECT m.mkey AS mkey, c.currentAnalyzeDate AS d, %4"
-               " FROM gm m JOIN creditDetailTable c ON c.certificateId = m.certificateId AND c.creditAccountName = m.accountName"
-               " WHERE m.holderId = 0 AND c.stockCode = :stockCode AND %5 GROUP BY m.mkey, c.currentAnalyzeDate), "
+               // Bound holders through the (stockCode, holderId, date) indexes, one look-up per holder.
+               "hb AS (SELECT holderId, d, %5 FROM ("
+               "  SELECT h.holderId AS holderId, h.currentAnalyzeDate AS d, %3 FROM holdingDetailTable h"
+               "  WHERE h.stockCode = :stockCode AND h.holderId IN (SELECT holderId FROM gb) AND %2"
+               "  UNION ALL SELECT c.holderId, c.currentAnalyzeDate, %4 FROM creditDetailTable c"
+               "  WHERE c.stockCode = :stockCode AND c.holderId IN (SELECT holderId FROM gb) AND %6)"
+               " GROUP BY holderId, d), "
+               // Unbound members through their register identity.
+               "hu AS (SELECT mkey, d, %5 FROM ("
+               "  SELECT m.mkey AS mkey, h.currentAnalyzeDate AS d, %3 FROM gm m JOIN holdingDetailTable h"
+               "  ON h.certificateId = m.certificateId AND h.accountName = m.accountName"
+               "  WHERE m.holderId = 0 AND h.stockCode = :stockCode AND %2"
+               "  UNION ALL SELECT m.mkey, c.currentAnalyzeDate, %4 FROM gm m JOIN creditDetailTable c"
+               "  ON c.certificateId = m.certificateId AND c.creditAccountName = m.accountName"
+               "  WHERE m.holderId = 0 AND c.stockCode = :stockCode AND %6)"
+               " GROUP BY mkey, d), "
                "mh AS ("
-               " SELECT m.groupId AS groupId, m.mkey AS mkey, k.d AS d, %6"
-               " FROM (SELECT holderId, d FROM hb UNION SELECT holderId, d FROM cb) k"
-               " JOIN gm m ON m.holderId = k.holderId"
-               " LEFT JOIN hb x ON x.holderId = k.holderId AND x.d = k.d"
-               " LEFT JOIN cb y ON y.holderId = k.holderId AND y.d = k.d"
+               " SELECT m.groupId AS groupId, m.mkey AS mkey, x.d AS d, %7 FROM hb x JOIN gm m ON m.holderId = x.holderId"
                " UNION ALL"
-               " SELECT m.groupId, m.mkey, k.d, %6"
-               " FROM (SELECT mkey, d FROM hu UNION SELECT mkey, d FROM cu) k"
-               " JOIN gm m ON m.mkey = k.mkey"
-               " LEFT JOIN hu x ON x.mkey = k.mkey AND x.d = k.d"
-               " LEFT JOIN cu y ON y.mkey = k.mkey AND y.d = k.d)")
-        .arg(groupFilter, dateFilter(QStringLiteral("h")), figures(QStringLiteral("h")), figures(QStringLiteral("c")),
+               " SELECT m.groupId, m.mkey, x.d, %7 FROM hu x JOIN gm m ON m.mkey = x.mkey)")
+        .arg(groupFilter, dateFilter(QStringLiteral("h")), ordinary(QStringLiteral("h")), credit(QStringLiteral("c")), sums,
              dateFilter(QStringLiteral("c")), chosen);
 }
 
