@@ -59,23 +59,25 @@ QList<HolderSearchResultItem *> dbAddGroupHolderPop::getSearchHolderList(const Q
             names << QStringLiteral(":type%1").arg(i);
             values.insert(names.last(), codes.at(i));
         }
-        typeFilter = QStringLiteral("WHERE holderTypeCode IN (%1) ").arg(names.join(QLatin1Char(',')));
+        typeFilter = QStringLiteral(" AND y.holderTypeCode IN (%1)").arg(names.join(QLatin1Char(',')));
     }
     QString nameFilter;
     if (!text.isEmpty()) {
-        nameFilter = QStringLiteral("WHERE i.accountName LIKE :pattern ");
+        nameFilter = QStringLiteral("AND i.accountName LIKE :pattern ");
         values.insert(QStringLiteral(":pattern"), QStringLiteral("%") + QString(text).replace(QLatin1Char(' '), QLatin1Char('%'))
                                                       + QStringLiteral("%"));
     }
-    // The latest date per holder comes from the covering (stockCode, holderId, date, ...) indexes.
+    // The latest date per holder: one look-up per holder at the end of its (stockCode, holderId,
+    // date) index range, instead of reading every holding of the range.
     const QString sql = QStringLiteral(
-        "WITH last AS (SELECT holderId, MAX(d) AS d FROM ("
-        "  SELECT holderId, MAX(currentAnalyzeDate) AS d FROM holdingDetailTable WHERE stockCode = :stockCode "
-        "   AND currentAnalyzeDate BETWEEN :dateFrom AND :dateTo GROUP BY holderId "
-        "  UNION ALL SELECT holderId, MAX(currentAnalyzeDate) FROM creditDetailTable WHERE stockCode = :stockCode "
-        "   AND currentAnalyzeDate BETWEEN :dateFrom AND :dateTo GROUP BY holderId) GROUP BY holderId), "
-        "types AS (SELECT certificateId, accountName, group_concat(holderTypeName) AS names FROM holderTypeTable %1"
-        "  GROUP BY certificateId, accountName), "
+        "WITH seen AS (SELECT i.holderId AS holderId, "
+        "  (SELECT MAX(h.currentAnalyzeDate) FROM holdingDetailTable h WHERE h.stockCode = :stockCode AND h.holderId = i.holderId "
+        "   AND h.currentAnalyzeDate BETWEEN :dateFrom AND :dateTo) AS hd, "
+        "  (SELECT MAX(c.currentAnalyzeDate) FROM creditDetailTable c WHERE c.stockCode = :stockCode AND c.holderId = i.holderId "
+        "   AND c.currentAnalyzeDate BETWEEN :dateFrom AND :dateTo) AS cd "
+        "  FROM (SELECT DISTINCT holderId FROM holderInfoTable) i), "
+        "last AS (SELECT holderId, CASE WHEN hd IS NULL THEN cd WHEN cd IS NULL OR hd >= cd THEN hd ELSE cd END AS d FROM seen "
+        "  WHERE hd IS NOT NULL OR cd IS NOT NULL), "
         "grp AS (SELECT x.holderId, group_concat(g.groupName) AS names FROM "
         "  (SELECT DISTINCT CAST(holderId AS INTEGER) AS holderId, groupId FROM holderGroupDetailTable WHERE holderId <> 0) x "
         "  JOIN holderGroupMst g ON g.groupId = x.groupId AND g.stockCode = :stockCode GROUP BY x.holderId), "
@@ -85,12 +87,13 @@ QList<HolderSearchResultItem *> dbAddGroupHolderPop::getSearchHolderList(const Q
         "  (SELECT SUM(c.totalCount) FROM creditDetailTable c WHERE c.stockCode = :stockCode AND c.holderId = l.holderId AND c.currentAnalyzeDate = l.d) AS ctc, "
         "  (SELECT SUM(c.totalRatio) FROM creditDetailTable c WHERE c.stockCode = :stockCode AND c.holderId = l.holderId AND c.currentAnalyzeDate = l.d) AS ctr "
         "  FROM last l) "
-        "SELECT i.certificateId, i.accountName, IFNULL(f.htc, f.ctc) AS total, IFNULL(f.htr, f.ctr), t.names, i.telephone, f.d, "
-        " i.holderId, grp.names "
+        // A register identity without a (chosen) holder type is not listed.
+        "SELECT * FROM (SELECT i.certificateId, i.accountName, IFNULL(f.htc, f.ctc) AS total, IFNULL(f.htr, f.ctr), "
+        " (SELECT group_concat(y.holderTypeName) FROM holderTypeTable y WHERE y.certificateId = i.certificateId "
+        "  AND y.accountName = i.accountName%1) AS typeNames, i.telephone, f.d, i.holderId, grp.names "
         "FROM fig f JOIN holderInfoTable i ON i.holderId = f.holderId "
-        "JOIN types t ON t.certificateId = i.certificateId AND t.accountName = i.accountName "
-        "LEFT JOIN grp ON grp.holderId = f.holderId %2"
-        "ORDER BY total DESC, i.holderId")
+        "LEFT JOIN grp ON grp.holderId = f.holderId WHERE 1 %2) WHERE typeNames IS NOT NULL "
+        "ORDER BY total DESC, holderId")
                             .arg(typeFilter, nameFilter);
     QList<HolderSearchResultItem *> rows;
     QSqlQuery query(g_workDb);
