@@ -205,8 +205,9 @@ private slots:
             if (w->objectName() == QLatin1String("LumoToolTip") && w->isVisible())
                 tip = w;
         QVERIFY(tip);
-        QCOMPARE(tip->findChild<QLabel *>("lblToolTipTitle")->text(), QStringLiteral("温馨提示"));
-        QCOMPARE(tip->findChildren<QLabel *>("lblToolTipLine").size(), 5);
+        QVERIFY(tip->findChild<QLabel *>("lblTitle") && tip->findChild<QWidget *>("contentWidget"));
+        QCOMPARE(tip->findChild<QLabel *>("lblTitle")->text(), QStringLiteral("    温馨提示"));
+        QCOMPARE(tip->findChild<QWidget *>("contentWidget")->findChildren<QLabel *>().size(), 5);
         QCOMPARE(tip->geometry().bottomRight() + QPoint(1, 1), QPoint(400, 400));
         tip->close();
         // A later report date: the hint counts the days to the newest register.

@@ -363,7 +363,7 @@ private slots:
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QString>("code");
         QTest::newRow("group, none checked") << "btnAddGroup" << false << "E0038";
-        QTest::newRow("group: selection stored, dialogs not there yet") << "btnAddGroup" << true << "";
+        QTest::newRow("group: selection stored, the add-to-group dialog opens") << "btnAddGroup" << true << "";
         QTest::newRow("SMS, none checked") << "btnSendSmsInfo" << false << "E0028";
         QTest::newRow("SMS: not there yet") << "btnSendSmsInfo" << true << "";
     }
@@ -375,10 +375,18 @@ private slots:
         openPage();
         if (!checked)
             selectAll()->click();
+        QStringList dialogs;
+        ScopedDialogRunner runner([&](QDialog &d) {
+            dialogs << d.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
         click(qPrintable(button));
-        QCOMPARE(m_prompts->messages.size(), 1);
-        QCOMPARE(m_prompts->messages.at(0).code, code);
-        if (checked)
+        const bool opensDialog = button == "btnAddGroup" && checked;
+        QCOMPARE(dialogs, opensDialog ? QStringList{"AddGroupPopForm"} : QStringList{});
+        QCOMPARE(m_prompts->messages.size(), opensDialog ? 0 : 1);
+        if (!opensDialog)
+            QCOMPARE(m_prompts->messages.at(0).code, code);
+        if (checked && !opensDialog)
             QVERIFY(m_prompts->messages.at(0).text.startsWith("此功能尚未提供"));
         const QString stored = fixtures::workText("SELECT COUNT(*) FROM wkSelectedHolderDetailTable");
         QCOMPARE(stored, QString(button == "btnAddGroup" && checked ? "6" : "0"));

@@ -285,6 +285,7 @@ private slots:
         QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("【易方达蓝筹精选混合】 股东信息 "));
         tabs()->setCurrentIndex(0);
         // The institution tab: the notice while nothing is registered, then the registered tab.
+        OrgInfoOpener::registerFactory(nullptr); // the built-in pages register the real tab
         QMetaObject::invokeMethod(page(), "displayCompanyInfo", Q_ARG(int, 0), Q_ARG(int, 2));
         QCOMPARE(m_prompts->messages.size(), 1);
         QCOMPARE(tabs()->count(), before + 1);

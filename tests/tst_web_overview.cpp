@@ -3,6 +3,7 @@
 // map as the pages hold them, and the frame's lazy loading and refresh rules.
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
+#include "framer/comwidgets.h"
 
 #include "DBSrc/dbnewholderinfo.h"
 #include "InterfaceHttps/loginhousekeeping.h"
@@ -262,7 +263,8 @@ void TestWebOverview::periodsAndFigures()
     QCOMPARE(text(area, "lblTotalAccountCount"), QStringLiteral("1,234"));
     auto *groups = frame()->groupInfo();
     QVERIFY(groups);
-    QVERIFY(groups->findChild<QLabel *>()->text().contains(QStringLiteral("暂未提供")));
+    QVERIFY(groups->groupTable());
+    QCOMPARE(groups->getAnalyzeDate(), periodCombo()->currentText());
 }
 
 void TestWebOverview::pieChart()

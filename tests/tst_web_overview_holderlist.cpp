@@ -5,6 +5,8 @@
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
+#include "app/dialogrunner.h"
+#include <QDialog>
 
 #include "common/AppConfig.h"
 #include "common/Messages.h"
@@ -271,7 +273,7 @@ private slots:
         QTest::newRow("follow, none ticked") << "btnFocusHolders" << false << "E0068" << "";
         QTest::newRow("follow") << "btnFocusHolders" << true << "I0035" << "";
         QTest::newRow("group, none ticked") << "btnAddGroup" << false << "E0038" << "";
-        QTest::newRow("group: dialogs not there yet") << "btnAddGroup" << true << "" << "此功能尚未提供";
+        QTest::newRow("group: the add-to-group dialog opens") << "btnAddGroup" << true << "" << "";
         QTest::newRow("export, none ticked") << "btnExportExcel" << false << "E0009" << "";
     }
     void actionsOnTicks()
@@ -284,7 +286,18 @@ private slots:
         openPage();
         if (!ticked)
             selectAll()->click();
+        QStringList dialogs;
+        ScopedDialogRunner runner([&](QDialog &d) {
+            dialogs << d.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
         clickButton(qPrintable(button));
+        if (button == "btnAddGroup" && ticked) {
+            QCOMPARE(dialogs, QStringList{"AddGroupPopForm"});
+            QVERIFY(m_prompts->messages.isEmpty());
+            QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM wkSelectedHolderDetailTable"), QString("5"));
+            return;
+        }
         QCOMPARE(m_prompts->messages.size(), 1);
         QCOMPARE(m_prompts->messages.at(0).code, code);
         if (!text.isEmpty())

@@ -66,7 +66,7 @@ QString saveSearch(const QString &name, const QString &conditions)
 
 // Stands in for the report builder: fills the frame of a small template through the
 // process-wide writer, reporting progress steps, or fails the way it is told.
-class StandInBuilder : public wordreportflow::ReportBuilder
+class StandInBuilder : public comparereportflow::ReportBuilder
 {
 public:
     enum Mode { Fill, ReturnFalse, Throw };
@@ -432,8 +432,8 @@ private slots:
     // Until the report's dialog and builder are registered, the button says so.
     void wordUnavailable()
     {
-        wordreportflow::registerOptionsDialog(nullptr);
-        wordreportflow::registerBuilder(nullptr);
+        comparereportflow::registerOptionsDialog(nullptr);
+        comparereportflow::registerBuilder(nullptr);
         open("2020-06-30", "2020-03-31");
         m_page->findChild<QToolButton *>("btnExportWord")->click();
         QCOMPARE(m_prompts->messages.size(), 1);
@@ -468,11 +468,11 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("the previous report");
         }
-        wordreportflow::setStepWait(0);
+        comparereportflow::setStepWait(0);
         int progressMaximum = -1;
         QList<int> shownValues;
-        wordreportflow::registerOptionsDialog([&](const QString &cur, const QString &cmp,
-                                                  wordreportflow::ReportOptions *options) {
+        comparereportflow::registerOptionsDialog([&](const QString &cur, const QString &cmp,
+                                                  comparereportflow::ReportOptions *options) {
             if (cur != "2020-06-30" || cmp != "2020-03-31")
                 return false;
             options->path = path;
@@ -481,9 +481,9 @@ private slots:
             options->groupCodes = "00";
             return true;
         });
-        wordreportflow::registerBuilder([&]() -> wordreportflow::ReportBuilder * {
+        comparereportflow::registerBuilder([&]() -> comparereportflow::ReportBuilder * {
             auto *b = new StandInBuilder(templatePath, StandInBuilder::Mode(mode), 40);
-            QObject::connect(b, &wordreportflow::ReportBuilder::valueChangedProgress, b, [&] {
+            QObject::connect(b, &comparereportflow::ReportBuilder::valueChangedProgress, b, [&] {
                 auto *bar = m_page->findChild<QProgressBar *>("progressBar");
                 progressMaximum = bar->maximum();
                 shownValues << bar->value();
@@ -494,8 +494,8 @@ private slots:
         if (written)
             m_prompts->answerNext("I0037", PROMPT_CANCEL);
         m_page->findChild<QToolButton *>("btnExportWord")->click();
-        wordreportflow::registerOptionsDialog(nullptr);
-        wordreportflow::registerBuilder(nullptr);
+        comparereportflow::registerOptionsDialog(nullptr);
+        comparereportflow::registerBuilder(nullptr);
         auto *bar = m_page->findChild<QProgressBar *>("progressBar");
         QVERIFY(!bar->isVisible());
         if (mode != StandInBuilder::Throw) {

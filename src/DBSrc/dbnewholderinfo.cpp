@@ -3,6 +3,7 @@
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbtransaction.h"
+#include "DBSrc/groupholdingsql.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/RatioText.h"
@@ -493,27 +494,19 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionCountList(con
 QList<QCOM_GroupInfoItem *> dbNewHolderInfo::getGroupInfoList(const QString &date)
 {
     LOG_START("Param:%s", date.toUtf8().constData());
-    // Members: each holder once per group; placeholder members (holder id 0) every time.
-    const QString sql = QStringLiteral(
-        "WITH members AS ("
-        "  SELECT DISTINCT userId, groupId, holderId FROM holderGroupDetailTable WHERE holderId <> 0 "
-        "  UNION ALL SELECT userId, groupId, holderId FROM holderGroupDetailTable WHERE holderId = 0), "
-        "valued AS (SELECT m.userId, m.groupId, m.holderId, "
-        "  CASE WHEN h.holderId IS NOT NULL THEN IFNULL(NULLIF(h.totalCount, ''), 0) "
-        "       WHEN c.holderId IS NOT NULL THEN IFNULL(NULLIF(c.totalCount, ''), 0) ELSE 0 END AS totalCount, "
-        "  CASE WHEN h.holderId IS NOT NULL THEN IFNULL(NULLIF(h.generalHoldingCount, ''), 0) "
-        "       WHEN c.holderId IS NOT NULL THEN IFNULL(NULLIF(c.generalHoldingCount, ''), 0) ELSE 0 END AS generalHoldingCount, "
-        "  CASE WHEN h.holderId IS NOT NULL THEN IFNULL(NULLIF(h.creditHoldingCount, ''), 0) "
-        "       WHEN c.holderId IS NOT NULL THEN IFNULL(NULLIF(c.creditHoldingCount, ''), 0) ELSE 0 END AS creditHoldingCount "
-        "  FROM members m "
-        "  LEFT JOIN holdingDetailTable h ON h.holderId = m.holderId AND h.currentAnalyzeDate = :date AND h.stockCode = :stockCode "
-        "  LEFT JOIN creditDetailTable c ON c.holderId = m.holderId AND c.currentAnalyzeDate = :date AND c.stockCode = :stockCode) "
-        "SELECT g.groupId, g.groupName, g.deleteFlg, COUNT(v.holderId), IFNULL(SUM(v.totalCount), 0), "
-        "IFNULL(SUM(v.generalHoldingCount), 0), IFNULL(SUM(v.creditHoldingCount), 0), IFNULL(t.totalCount, 0) "
-        "FROM holderGroupMst g "
-        "INNER JOIN holdingTotalInfoTable t ON t.stockCode = g.stockCode AND t.currentAnalyzeDate = :date "
-        "LEFT JOIN valued v ON v.userId = g.userId AND v.groupId = g.groupId "
-        "WHERE g.stockCode = :stockCode GROUP BY g.groupId ORDER BY g.groupId");
+    // Members and holdings by the rules every group reader shares (groupholdingsql.h).
+    const QString sql = groupsql::memberHoldingCtes(groupsql::GroupScope::StockGroups, groupsql::DateScope::OneDate)
+        + QStringLiteral(
+            ", counted AS (SELECT groupId, COUNT(*) AS n FROM gm GROUP BY groupId), "
+            "valued AS (SELECT groupId, SUM(tc) AS totalCount, SUM(gc) AS generalHoldingCount, SUM(cc) AS creditHoldingCount "
+            "  FROM mh GROUP BY groupId) "
+            "SELECT g.groupId, g.groupName, g.deleteFlg, IFNULL(n.n, 0), IFNULL(v.totalCount, 0), "
+            "IFNULL(v.generalHoldingCount, 0), IFNULL(v.creditHoldingCount, 0), IFNULL(t.totalCount, 0) "
+            "FROM holderGroupMst g "
+            "INNER JOIN holdingTotalInfoTable t ON t.stockCode = g.stockCode AND t.currentAnalyzeDate = :date "
+            "LEFT JOIN counted n ON n.groupId = g.groupId "
+            "LEFT JOIN valued v ON v.groupId = g.groupId "
+            "WHERE g.stockCode = :stockCode GROUP BY g.groupId ORDER BY g.groupId");
     QList<QCOM_GroupInfoItem *> rows;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, {{":stockCode", currentStock()}, {":date", date}})) {

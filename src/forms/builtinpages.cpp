@@ -26,6 +26,7 @@
 #include "forms/orginfo/orgholderinfoformlo.h"
 #include "forms/search/holdersearchformlo.h"
 #include "forms/twoperiod/datecomparedetailformlo.h"
+#include "forms/personal/personalcenterformlo_groupinfo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 #include <QTabWidget>
@@ -119,5 +120,9 @@ void registerBuiltInPages()
     CompareOpeners::registerTwoPeriod([](const QString &first, const QString &second, QTabWidget *tabs,
                                          const QString &groupId) -> QWidget * {
         return new dateCompareDetailFormLO(first, second, tabs, groupId);
+    });
+    // The group list of the personal centre (the centre hosts it).
+    PageRegistry::registerPage(QStringLiteral("personalCenterFormLo_GroupInfo"), [](const PageContext &context) -> QWidget * {
+        return new personalCenterFormLo_GroupInfo(context.tabWidget, context.belongsPlate);
     });
 }

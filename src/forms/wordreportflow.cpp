@@ -20,7 +20,7 @@
 #include <exception>
 #include <memory>
 
-namespace wordreportflow {
+namespace comparereportflow {
 
 namespace {
 
@@ -201,4 +201,4 @@ Outcome run(const Request &r)
     return Outcome::Written;
 }
 
-} // namespace wordreportflow
+} // namespace comparereportflow

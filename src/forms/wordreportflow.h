@@ -19,7 +19,7 @@
 class QProgressBar;
 class QWidget;
 
-namespace wordreportflow {
+namespace comparereportflow {
 
 // The 24 section flags, in the order part 1, 1-1 .. 1-6, part 2, 2-1 .. 2-3, part 3,
 // 3-1 .. 3-6, part 4, 4-1 .. 4-5.
@@ -95,4 +95,4 @@ int groupSections(const QString &groupCodes, int groups);
 // Steps 3 to 11 of the report: dialog, builder, progress, save, replace, message.
 Outcome run(const Request &request);
 
-} // namespace wordreportflow
+} // namespace comparereportflow

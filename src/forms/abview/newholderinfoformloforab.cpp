@@ -26,7 +26,7 @@ const QString kDateComboStyle =
                    "font-size:")
     + FONT_SIZE_NORMAL + kFont
     + QStringLiteral("}QComboBox::drop-down{border:none;padding-right:4px;}"
-                     "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIconblue.png);}"
+                     "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIcon.png);}"
                      "QComboBox QAbstractItemView{border:1px solid rgb(215,215,215);border-radius:5px;outline:0px;"
                      "selection-color:rgb(16,142,233);selection-background-color:rgb(236,246,253);}"
                      "QComboBox QAbstractItemView::item{min-height:28px;}"

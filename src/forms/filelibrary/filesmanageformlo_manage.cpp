@@ -37,8 +37,8 @@ const char kText[] = "color:rgb(85,85,85);font-size:14px;font-family:'微软雅�
 QString checkStyle(int margin)
 {
     return QStringLiteral("QCheckBox::indicator {width:14px;height:14px;}QCheckBox{margin:1px 1px 1px %1px;background-color:transparent;}"
-                          "QCheckBox::indicator:checked{image: url(:/images/chechbox_checked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/chechbox_unChecked.png);}")
+                          "QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
+                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}")
         .arg(margin);
 }
 

@@ -13,6 +13,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
+#include "forms/groups/groupflows.h"
 #include "forms/holdertablink.h"
 #include "framer/checkboxcombo.h"
 #include "framer/sectionform.h"
@@ -620,13 +621,13 @@ void newHolderInfoFormLO_HolderList::on_btnAddGroup_clicked()
         LOG_END("Return:%s", "selection not saved");
         return;
     }
-    // The group dialogs are not part of this installation yet: say so instead of doing nothing.
-    PromptRequest request;
-    request.icon = PromptIcon::Information;
-    request.text = kUnavailableText;
-    request.parent = this;
-    showMessage(request);
-    LOG_END("Return:%s", "group dialogs unavailable");
+    if (groupflow::addSelectionToGroups(m_period)) {
+        // Membership changed: the list's group column and the groups section follow.
+        showHolderList();
+        doInitTotalInfo();
+        emit sendRefreshGroupInfoSignal();
+    }
+    LOG_END("Return:%s", "done");
 }
 
 void newHolderInfoFormLO_HolderList::showLabelMateWarning()

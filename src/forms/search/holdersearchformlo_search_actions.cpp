@@ -1,6 +1,7 @@
 // The saved-search tags, the advanced search and the reset, the actions on the checked
 // holders (follow, add to group, greeting SMS) and the Excel export of the holder search page.
 #include "forms/search/holdersearchformlo_search.h"
+#include "forms/groups/groupflows.h"
 
 #include "DBSrc/dbburiedpoint.h"
 #include "app/dialogrunner.h"
@@ -205,8 +206,7 @@ void holderSearchFormLO_Search::on_btnAddGroup_clicked()
         LOG_END("Return:%s", "selection not saved");
         return;
     }
-    // The selection is stored for the group dialogs, which this installation does not offer yet.
-    showUnavailableFeature(QStringLiteral("添加到分组"), this);
+    groupflow::addSelectionToGroups(cbxDateTo->currentText());
     LOG_END("Return:%d", int(rows.size()));
 }
 

@@ -871,12 +871,12 @@ void dateCompareDetailFormLO_contrast::on_btnExportWord_clicked()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData());
     ClickRecorder record(QStringLiteral("股东对比分析--两期对比--导出分析报告"));
-    if (wordreportflow::available() && !compareDb->checkCompareFilesType(dateP1, dateP2)
+    if (comparereportflow::available() && !compareDb->checkCompareFilesType(dateP1, dateP2)
         && !askQuestion(QStringLiteral("Q0029"), dateP1, dateP2, true, this)) {
         LOG_WRITE(LOG_TAG_WORD_END, "Return:%s", "kinds differ");
         return;
     }
-    wordreportflow::Request request;
+    comparereportflow::Request request;
     request.page = this;
     request.progressBar = progressBar;
     request.currentDate = dateP1;
@@ -889,5 +889,5 @@ void dateCompareDetailFormLO_contrast::on_btnExportWord_clicked()
     request.unmatchedCount = [report, p1, p2](const QString &range) {
         return report->getUnmatchedOrgCount(p1, p2, range);
     };
-    wordreportflow::run(request);
+    comparereportflow::run(request);
 }

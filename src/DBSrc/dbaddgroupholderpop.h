@@ -1,0 +1,38 @@
+#pragma once
+// Queries of the group member picker: register dates and holder types for its filters, the
+// holder search over a range of register dates, the scratch selection with holdings, the
+// creation of a group with its members and the writing of the scratch selection.
+#include "common/CommonItems.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+
+class dbAddGroupHolderPop : public QObject
+{
+    Q_OBJECT
+public:
+    dbAddGroupHolderPop() = default;
+
+    QStringList getDateList();
+    QString getDateNumber();
+    // (type code, type name) by type code.
+    QList<QPair<QString, QString>> getHolderTypeList();
+    // Holders with a holding (ordinary or credit) inside [dateFrom, dateTo], one row per
+    // register identity, with the figures of their latest date in the range; largest first.
+    // typeCodes: codes joined with ","; empty or "00" for every type. A blank in text stands for
+    // any run of characters. Fills certificateId, accountName, totalCount, totalRatio,
+    // holderTypeName, telephone, analyzeDate, holderId and spare (the holder's group names).
+    QList<HolderSearchResultItem *> getSearchHolderList(const QString &text, const QString &typeCodes,
+                                                        const QString &dateFrom, const QString &dateTo);
+    // The scratch selection with the holding at analyzeDate, largest first.
+    QList<HolderSearchResultItem *> getGroupHolderList(const QString &analyzeDate, const QString &groupId);
+    // Creates a group of the current stock with these members in one transaction; 1 (and the
+    // new number in *newGroupId) or 0 when a statement failed (nothing written). A register
+    // identity or holder listed twice is written once.
+    int saveGroupDetail(const QString &groupName, const QList<HolderSearchResultItem *> &members,
+                        QString *newGroupId = nullptr);
+    // Replaces the scratch selection; 1, or 0 (unchanged) when a statement failed.
+    int saveWKDetail(const QList<HolderSearchResultItem *> &members);
+};

@@ -1,0 +1,75 @@
+#include "DBSrc/groupholdingsql.h"
+
+namespace groupsql {
+
+QString memberHoldingCtes(GroupScope groups, DateScope dates)
+{
+    const QString groupFilter = groups == GroupScope::OneGroup
+        ? QStringLiteral("d.groupId = :groupId")
+        : QStringLiteral("d.groupId IN (SELECT groupId FROM holderGroupMst WHERE stockCode = :stockCode)");
+    auto dateFilter = [dates](const QString &alias) {
+        return dates == DateScope::OneDate
+            ? alias + QStringLiteral(".currentAnalyzeDate = :date")
+            : alias + QStringLiteral(".currentAnalyzeDate BETWEEN :dateFrom AND :dateTo");
+    };
+    // Ordinary rows give their figures (a missing figure read as 0) and null credit figures;
+    // credit rows the other way round. Summed per holder and date, a figure of a register the
+    // holder has no row in stays null.
+    auto ordinary = [](const QString &a) {
+        return QStringLiteral("IFNULL(NULLIF(%1.totalCount, ''), 0) AS htc, IFNULL(NULLIF(%1.totalRatio, ''), 0) AS htr, "
+                              "IFNULL(NULLIF(%1.generalHoldingCount, ''), 0) AS hgc, IFNULL(NULLIF(%1.creditHoldingCount, ''), 0) AS hcc, "
+                              "NULL AS ctc, NULL AS ctr, NULL AS cgc, NULL AS ccc, %1.currentRank AS rk")
+            .arg(a);
+    };
+    auto credit = [](const QString &a) {
+        return QStringLiteral("NULL, NULL, NULL, NULL, IFNULL(NULLIF(%1.totalCount, ''), 0), IFNULL(NULLIF(%1.totalRatio, ''), 0), "
+                              "IFNULL(NULLIF(%1.generalHoldingCount, ''), 0), IFNULL(NULLIF(%1.creditHoldingCount, ''), 0), NULL")
+            .arg(a);
+    };
+    const QString sums = QStringLiteral("SUM(htc) AS htc, SUM(htr) AS htr, SUM(hgc) AS hgc, SUM(hcc) AS hcc, "
+                                        "SUM(ctc) AS ctc, SUM(ctr) AS ctr, SUM(cgc) AS cgc, SUM(ccc) AS ccc, MIN(rk) AS rk");
+    const QString chosen = QStringLiteral(
+        "COALESCE(NULLIF(x.htc, 0), x.ctc, 0) AS tc, COALESCE(NULLIF(x.htr, 0), x.ctr, 0) AS tr, "
+        "COALESCE(NULLIF(x.hgc, 0), x.cgc, 0) AS gc, COALESCE(NULLIF(x.hcc, 0), x.ccc, 0) AS cc, x.rk AS rk");
+    return QStringLiteral(
+               "WITH gm AS ("
+               " SELECT d.groupId AS groupId, 'H' || CAST(d.holderId AS INTEGER) AS mkey, CAST(d.holderId AS INTEGER) AS holderId,"
+               " MIN(d.certificateId) AS certificateId, MIN(d.accountName) AS accountName"
+               " FROM holderGroupDetailTable d WHERE %1 AND d.holderId <> 0 GROUP BY d.groupId, CAST(d.holderId AS INTEGER)"
+               " UNION ALL"
+               " SELECT d.groupId, 'U' || d.rowid, 0, d.certificateId, d.accountName"
+               " FROM holderGroupDetailTable d WHERE %1 AND d.holderId = 0), "
+               "gb AS (SELECT DISTINCT holderId FROM gm WHERE holderId <> 0), "
+               // Bound holders through the (stockCode, holderId, date) indexes, one look-up per holder.
+               "hb AS (SELECT holderId, d, %5 FROM ("
+               "  SELECT h.holderId AS holderId, h.currentAnalyzeDate AS d, %3 FROM holdingDetailTable h"
+               "  WHERE h.stockCode = :stockCode AND h.holderId IN (SELECT holderId FROM gb) AND %2"
+               "  UNION ALL SELECT c.holderId, c.currentAnalyzeDate, %4 FROM creditDetailTable c"
+               "  WHERE c.stockCode = :stockCode AND c.holderId IN (SELECT holderId FROM gb) AND %6)"
+               " GROUP BY holderId, d), "
+               // Unbound members through their register identity.
+               "hu AS (SELECT mkey, d, %5 FROM ("
+               "  SELECT m.mkey AS mkey, h.currentAnalyzeDate AS d, %3 FROM gm m JOIN holdingDetailTable h"
+               "  ON h.certificateId = m.certificateId AND h.accountName = m.accountName"
+               "  WHERE m.holderId = 0 AND h.stockCode = :stockCode AND %2"
+               "  UNION ALL SELECT m.mkey, c.currentAnalyzeDate, %4 FROM gm m JOIN creditDetailTable c"
+               "  ON c.certificateId = m.certificateId AND c.creditAccountName = m.accountName"
+               "  WHERE m.holderId = 0 AND c.stockCode = :stockCode AND %6)"
+               " GROUP BY mkey, d), "
+               "mh AS ("
+               " SELECT m.groupId AS groupId, m.mkey AS mkey, x.d AS d, %7 FROM hb x JOIN gm m ON m.holderId = x.holderId"
+               " UNION ALL"
+               " SELECT m.groupId, m.mkey, x.d, %7 FROM hu x JOIN gm m ON m.mkey = x.mkey)")
+        .arg(groupFilter, dateFilter(QStringLiteral("h")), ordinary(QStringLiteral("h")), credit(QStringLiteral("c")), sums,
+             dateFilter(QStringLiteral("c")), chosen);
+}
+
+QString nextGroupIdSql()
+{
+    // Member rows left behind by a group removed elsewhere count too, so that a new group never
+    // adopts them.
+    return QStringLiteral("SELECT IFNULL(MAX(n), 1) + 1 FROM (SELECT MAX(CAST(groupId AS INTEGER)) AS n FROM holderGroupMst "
+                          "UNION ALL SELECT MAX(CAST(groupId AS INTEGER)) FROM holderGroupDetailTable)");
+}
+
+} // namespace groupsql

@@ -1,0 +1,35 @@
+#pragma once
+// "新建股东分组": asks the name of a new holder group. A name is trimmed; an empty one gives
+// I0043, one that a group of the current stock bears gives E0044. The group itself is made
+// afterwards by the member picker.
+#include "popForm/draggablepopup.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class editGroupNamePopForm : public DraggablePopup
+{
+    Q_OBJECT
+public:
+    editGroupNamePopForm(const QString &first, const QString &second, QWidget *parent = nullptr);
+
+    int getReturnValue() const { return returnValue; }
+    QString getGroupName() const { return groupName; }
+    QLineEdit *nameEdit() const { return lineEditGroupName; }
+
+public slots:
+    void on_pBtnOk_clicked();
+    void on_pBtnCancel_clicked() { close(); }
+    void on_btnClose_clicked() { close(); }
+
+private:
+    QString groupName;
+    int returnValue = 0;
+    QLabel *lblTitle = nullptr;
+    QLabel *lblGroupName = nullptr;
+    QLineEdit *lineEditGroupName = nullptr;
+    QToolButton *pBtnOk = nullptr;
+    QToolButton *pBtnCancel = nullptr;
+    QToolButton *btnClose = nullptr;
+};

@@ -1,0 +1,399 @@
+// The group dialogs offscreen, run through the dialog seam: adding checked holders of the
+// overview's holder list to a group and to a new group (name dialog, member picker), the
+// picker's add and remove actions, the management dialog's remove, add, save and cancel, the
+// name checks, and the messages when a write fails.
+#include "fixtures/companydb.h"
+#include "fixtures/groupfixtures.h"
+#include "testutil/testutil.h"
+
+#include "app/dialogrunner.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/groups/addgroupholderpopform.h"
+#include "forms/groups/addgrouppopform.h"
+#include "forms/groups/editgroupnamepopform.h"
+#include "forms/groups/groupmanagepopform.h"
+#include "forms/overview/newholderinfoformlo_holderlist.h"
+#include "forms/personal/personalcenterformlo_groupinfo.h"
+#include "framer/comwidgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+const QString kD2 = QStringLiteral("2024-12-31");
+
+QStringList members(const QString &groupId)
+{
+    return fixtures::workColumn(QStringLiteral("SELECT certificateId || ':' || CAST(holderId AS INTEGER) FROM holderGroupDetailTable "
+                                               "WHERE groupId = '%1' ORDER BY certificateId").arg(groupId));
+}
+
+QStringList column(QTableWidget *table, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+    return texts;
+}
+
+void click(QWidget *dialog, const char *name)
+{
+    QToolButton *b = dialog->findChild<QToolButton *>(name);
+    if (!b)
+        qFatal("no button %s", name);
+    b->click();
+}
+
+int rowOf(QTableWidget *table, int c, const QString &text)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, c) && table->item(r, c)->text() == text)
+            return r;
+    return -1;
+}
+
+// Runs each dialog through the handler for its class; a dialog nobody expected fails.
+struct DialogScript
+{
+    std::function<int(AddGroupPopForm &)> addToGroup;
+    std::function<int(editGroupNamePopForm &)> name;
+    std::function<int(addGroupHolderPopForm &)> picker;
+    QStringList seen;
+    int run(QDialog &d)
+    {
+        seen << d.metaObject()->className();
+        if (auto *a = qobject_cast<AddGroupPopForm *>(&d); a && addToGroup)
+            return addToGroup(*a);
+        if (auto *n = qobject_cast<editGroupNamePopForm *>(&d); n && name)
+            return name(*n);
+        if (auto *p = qobject_cast<addGroupHolderPopForm *>(&d); p && picker)
+            return picker(*p);
+        qWarning("unexpected dialog %s", d.metaObject()->className());
+        return QDialog::Rejected;
+    }
+};
+} // namespace
+
+class TestGroupDialogs : public QObject
+{
+    Q_OBJECT
+    AppConfig m_config;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    std::unique_ptr<ScriptedPromptHandler> m_prompts;
+
+    // The overview's holder list of the latest date with only the named holder ticked.
+    std::unique_ptr<newHolderInfoFormLO_HolderList> holderListTicking(const QString &name, QTabWidget *tabs)
+    {
+        auto page = std::make_unique<newHolderInfoFormLO_HolderList>(kD2, tabs, "00");
+        page->resize(900, 500);
+        auto *table = page->findChild<COMTableWidget *>("twHolderList");
+        for (int r = 0; r < table->rowCount(); ++r) {
+            bool match = false;
+            for (int c = 1; c < table->columnCount(); ++c)
+                match = match || (table->item(r, c) && table->item(r, c)->text() == name);
+            if (auto *box = qobject_cast<QCheckBox *>(table->cellWidget(r, 0)))
+                box->setChecked(match);
+        }
+        return page;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_appConfig = &m_config;
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+    }
+    void init()
+    {
+        fixtures::setSingleShareCompany(m_config);
+        m_config.personId = "P1";
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QVERIFY(fixtures::seedGroups());
+        m_prompts = std::make_unique<ScriptedPromptHandler>();
+    }
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_company.reset();
+    }
+
+    void nameDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks only") << "   " << "I0043" << "";
+        QTest::newRow("taken by this stock") << "核心" << "E0044" << "";
+        QTest::newRow("trimmed") << "  新组 " << "" << "新组";
+        QTest::newRow("used only by the other share") << "B组" << "" << "B组";
+    }
+    void nameDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, name);
+        editGroupNamePopForm dialog{QString(), QString()};
+        QCOMPARE(dialog.nameEdit()->maxLength(), 256);
+        dialog.nameEdit()->setText(typed);
+        click(&dialog, "pBtnOk");
+        QCOMPARE(m_prompts->codes(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(dialog.getReturnValue(), name.isEmpty() ? 0 : 1);
+        QCOMPARE(dialog.getGroupName(), name);
+    }
+
+    // From the overview's holder list into an existing group: the list reloads afterwards.
+    void holderListToGroup()
+    {
+        QTabWidget tabs;
+        auto page = holderListTicking("丙", &tabs);
+        QSignalSpy refreshed(page.get(), SIGNAL(sendRefreshGroupInfoSignal()));
+        DialogScript script;
+        QStringList names, counts;
+        script.addToGroup = [&](AddGroupPopForm &d) -> int {
+            names = column(d.groupTable(), 2);
+            counts = column(d.groupTable(), 3);
+            click(&d, "btnOk"); // nothing checked
+            qobject_cast<QCheckBox *>(d.groupTable()->cellWidget(1, 0))->click();
+            qobject_cast<QCheckBox *>(d.groupTable()->cellWidget(0, 0))->click();
+            click(&d, "btnOk");
+            return d.result();
+        };
+        ScopedDialogRunner runner([&](QDialog &d) { return script.run(d); });
+        click(page.get(), "btnAddGroup");
+        QCOMPARE(script.seen, QStringList{"AddGroupPopForm"});
+        QCOMPARE(names, (QStringList{"核心", "空组", "其他"}));
+        QCOMPARE(counts, (QStringList{"3", "0", "2"}));
+        QCOMPARE(m_prompts->codes(), (QStringList{"E0039", "I0041"}));
+        QCOMPARE(members("00000003"), QStringList{"C3:3"});
+        QCOMPARE(members("00000002"), (QStringList{"C1:1", "C1b:1", "C2:2", "C3:3", "X9:0"}));
+        QCOMPARE(refreshed.count(), 1);
+    }
+
+    // "新建分组" leads through the name dialog to the picker, which starts with the ticked holder.
+    void holderListToNewGroup()
+    {
+        QTabWidget tabs;
+        auto page = holderListTicking("丙", &tabs);
+        DialogScript script;
+        QStringList startedWith;
+        script.addToGroup = [&](AddGroupPopForm &d) -> int {
+            click(&d, "btnNewGroup");
+            return d.result();
+        };
+        script.name = [&](editGroupNamePopForm &d) -> int {
+            d.nameEdit()->setText("大户");
+            click(&d, "pBtnOk");
+            return d.result();
+        };
+        script.picker = [&](addGroupHolderPopForm &d) -> int {
+            startedWith = column(d.rightTable(), 0);
+            d.addLeftRow(rowOf(d.leftTable(), 0, "乙"));
+            click(&d, "btnSave");
+            return d.result();
+        };
+        ScopedDialogRunner runner([&](QDialog &d) { return script.run(d); });
+        click(page.get(), "btnAddGroup");
+        QCOMPARE(script.seen, (QStringList{"AddGroupPopForm", "editGroupNamePopForm", "addGroupHolderPopForm"}));
+        QCOMPARE(startedWith, QStringList{"丙"});
+        QCOMPARE(m_prompts->codes(), QStringList{"I0041"});
+        QCOMPARE(fixtures::workText("SELECT groupId FROM holderGroupMst WHERE groupName = '大户'"), QString("00000006"));
+        QCOMPARE(members("00000006"), (QStringList{"C2:2", "C3:3"}));
+    }
+
+    void pickerActions()
+    {
+        QVERIFY(fixtures::workRun("DELETE FROM wkSelectedHolderDetailTable"));
+        addGroupHolderPopForm picker(QString(), QString(), "空的", "saveGroupFlag");
+        QCOMPARE(column(picker.leftTable(), 0), (QStringList{"丙", "甲", "甲公司", "乙"}));
+        QCOMPARE(picker.selectedCountLabel()->text(), QString("已选股东：0个"));
+        picker.addLeftRow(1); // 甲: both register identities of holder 1 are taken
+        auto enabled = [&](int row) {
+            return picker.leftTable()->cellWidget(row, 5)->findChild<QPushButton *>()->isEnabled();
+        };
+        QVERIFY(!enabled(1) && !enabled(2) && enabled(0));
+        picker.addLeftRow(2);
+        QCOMPARE(m_prompts->codes(), QStringList{"I0051"});
+        picker.removeRightRow(0);
+        QVERIFY(enabled(1) && enabled(2));
+        m_prompts->answerNext("Q0028", PROMPT_OK);
+        click(&picker, "btnAddAll");
+        QCOMPARE(picker.chosenCount(), 3); // holder 1 once
+        QCOMPARE(picker.selectedCountLabel()->text(), QString("已选股东：3个"));
+        m_prompts->answerNext("Q0027", PROMPT_CANCEL);
+        click(&picker, "btnDelAll");
+        QCOMPARE(picker.chosenCount(), 3);
+        m_prompts->answerNext("Q0027", PROMPT_OK);
+        click(&picker, "btnDelAll");
+        QCOMPARE(picker.chosenCount(), 0);
+        picker.searchEdit()->setText("甲 司");
+        picker.doSearch();
+        QCOMPARE(column(picker.leftTable(), 0), QStringList{"甲公司"});
+        picker.dateFromBox()->setCurrentIndex(0);
+        picker.dateToBox()->setCurrentIndex(1); // the end before the start: nothing, no message
+        QCOMPARE(picker.leftTable()->rowCount(), 0);
+        click(&picker, "btnCancel");
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderGroupMst"), QString("4"));
+    }
+
+    // Removing by link, by check box, cancelling, adding through the picker and saving.
+    void manageDialog()
+    {
+        groupManagePopForm dialog("00000002", kD2);
+        QCOMPARE(column(dialog.memberTable(), 2), (QStringList{"乙", "甲", "无名"}));
+        QCOMPARE(column(dialog.memberTable(), 3), (QStringList{"300", "150", "70"}));
+        QCOMPARE(dialog.infoLabel()->text(), QString("组内共3个股东，已选0个股东"));
+        dialog.deleteInfo(dialog.deleteLinkOfRow(1));
+        QCOMPARE(column(dialog.memberTable(), 2), (QStringList{"乙", "无名"}));
+        click(&dialog, "btnDelGroupHolder");
+        QCOMPARE(m_prompts->codes(), QStringList{"E0076"});
+        qobject_cast<QCheckBox *>(dialog.memberTable()->cellWidget(0, 0))->click();
+        click(&dialog, "btnDelGroupHolder");
+        QCOMPARE(column(dialog.memberTable(), 2), QStringList{"无名"});
+        DialogScript script;
+        QStringList startedWith;
+        script.picker = [&](addGroupHolderPopForm &d) -> int {
+            startedWith = column(d.rightTable(), 0);
+            d.addLeftRow(rowOf(d.leftTable(), 0, "丙"));
+            click(&d, "btnSave");
+            return d.result();
+        };
+        ScopedDialogRunner runner([&](QDialog &d) { return script.run(d); });
+        click(&dialog, "btnAddGroupHolder");
+        QCOMPARE(startedWith, QStringList{"无名"});
+        QCOMPARE(column(dialog.memberTable(), 2), (QStringList{"丙", "无名"}));
+        dialog.nameEdit()->setText("其他");
+        click(&dialog, "tBtnSave");
+        QCOMPARE(m_prompts->codes(), (QStringList{"E0076", "E0044"}));
+        QCOMPARE(members("00000002"), (QStringList{"C1:1", "C1b:1", "C2:2", "X9:0"})); // nothing written yet
+        dialog.nameEdit()->setText(" 核心 ");
+        click(&dialog, "tBtnSave");
+        QCOMPARE(m_prompts->codes().last(), QString("I0045"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(members("00000002"), (QStringList{"C3:3", "X9:0"}));
+    }
+
+    void manageCancel()
+    {
+        const QStringList before = members("00000002");
+        groupManagePopForm dialog("00000002", QString());
+        dialog.selectAllData(true);
+        QVERIFY(dialog.selectAllBox()->isChecked());
+        click(&dialog, "btnDelGroupHolder");
+        QCOMPARE(dialog.memberCount(), 0);
+        QCOMPARE(dialog.infoLabel()->text(), QString("组内共0个股东，已选0个股东"));
+        QVERIFY(!dialog.selectAllBox()->isChecked());
+        click(&dialog, "tBtnCancel");
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(members("00000002"), before);
+    }
+
+    // Two unbound members whose texts run together the same ("A1"+"23", "A12"+"3"): the link
+    // removes the row it stands in.
+    void manageDeleteLinkNamesItsRow_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("A12 / 3") << "3" << "23";
+        QTest::newRow("A1 / 23") << "23" << "3";
+    }
+    void manageDeleteLinkNamesItsRow()
+    {
+        QFETCH(QString, removed);
+        QFETCH(QString, kept);
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES (0, '00000003', 'A1', '23', 0)"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES (0, '00000003', 'A12', '3', 0)"));
+        groupManagePopForm dialog("00000003", kD2);
+        dialog.deleteInfo(dialog.deleteLinkOfRow(rowOf(dialog.memberTable(), 2, removed)));
+        QCOMPARE(column(dialog.memberTable(), 2), QStringList{kept});
+        click(&dialog, "tBtnSave");
+        QCOMPARE(fixtures::workColumn("SELECT accountName FROM holderGroupDetailTable WHERE groupId = '00000003'"), QStringList{kept});
+    }
+
+    // The personal centre's bulk delete leaves a protected group alone, as the row's missing
+    // delete link promises; the others go with their members.
+    void personalCentreBulkDelete()
+    {
+        QVERIFY(fixtures::workRun("UPDATE holderGroupMst SET deleteFlg = '1' WHERE groupId = '00000003'"));
+        QTabWidget tabs;
+        personalCenterFormLo_GroupInfo page(&tabs, "00");
+        QCOMPARE(column(page.groupTable(), 2), (QStringList{"其他", "空组", "核心"}));
+        QCOMPARE(column(page.groupTable(), 3), (QStringList{"2", "0", "3"}));
+        QCOMPARE(page.groupTable()->cellWidget(1, 4)->findChild<QLabel *>("deleteLink")->text(), QString("<a></a>"));
+        page.selectAllData(true);
+        QCOMPARE(page.selectInfo()->text(), QString("共3个分组，已选3个分组"));
+        m_prompts->answerNext("Q0042", PROMPT_OK);
+        click(&page, "btnDelGroup");
+        QCOMPARE(m_prompts->codes(), (QStringList{"Q0042", "I0003"}));
+        QCOMPARE(column(page.groupTable(), 2), QStringList{"空组"});
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderGroupDetailTable WHERE groupId IN ('00000002', '00000005')"),
+                 QString("0"));
+        click(&page, "btnDelGroup");
+        QCOMPARE(m_prompts->codes().last(), QString("E0077"));
+    }
+
+    // A write that fails shows its message and leaves the group tables as they were.
+    void failedWritesSaySo_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add to group") << "add" << "I0042";
+        QTest::newRow("new group") << "picker" << "I0042";
+        QTest::newRow("edit group") << "manage" << "I0046";
+    }
+    void failedWritesSaySo()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, message);
+        QVERIFY(fixtures::workRun("INSERT INTO wkSelectedHolderDetailTable VALUES ('C3', '丙', 3)"));
+        QVERIFY(fixtures::workRun("CREATE TRIGGER boom BEFORE INSERT ON holderGroupDetailTable "
+                                  "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        if (dialog == "add") {
+            AddGroupPopForm d;
+            qobject_cast<QCheckBox *>(d.groupTable()->cellWidget(1, 0))->click();
+            click(&d, "btnOk");
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+        } else if (dialog == "picker") {
+            addGroupHolderPopForm d(QString(), kD2, "新组", "saveGroupFlag");
+            click(&d, "btnSave");
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+        } else {
+            groupManagePopForm d("00000003", kD2);
+            d.nameEdit()->setText("改名");
+            DialogScript script;
+            script.picker = [&](addGroupHolderPopForm &p) -> int {
+                p.addLeftRow(0);
+                click(&p, "btnSave");
+                return p.result();
+            };
+            ScopedDialogRunner runner([&](QDialog &x) { return script.run(x); });
+            click(&d, "btnAddGroupHolder");
+            click(&d, "tBtnSave");
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(m_prompts->codes().last(), message);
+        const QStringList tables{"holderGroupMst", "holderGroupDetailTable"};
+        auto groupPart = [&](const QString &dump) {
+            QStringList lines;
+            for (const QString &l : dump.split('\n'))
+                if (l.startsWith("holderGroup"))
+                    lines << l;
+            return lines;
+        };
+        QCOMPARE(groupPart(fixtures::dumpDatabase(g_workDb)), groupPart(before));
+    }
+};
+
+LUMO_TEST_MAIN(TestGroupDialogs)
+#include "tst_group_dialogs.moc"

@@ -1,0 +1,301 @@
+// The holder-group pages under a real X server: the overview's groups section with its sums,
+// the group tab (opened once, then reused) with its paged member list, the holding-change
+// chart read back from the chart page (bars equal the period table, the price follows the
+// mode), the 40-period limit, and the three exports read back through the xlsx layer.
+// Screenshots go to build/test-output/groups/.
+#include "fixtures/companydb.h"
+#include "fixtures/groupfixtures.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbholdergroupinfo.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/groups/holdergroupinfoformlo.h"
+#include "forms/groups/holdergroupinfoformlo_holdingchange.h"
+#include "forms/overview/newholderinfoformlo_groupinfo.h"
+#include "framer/comwidgets.h"
+#include "framer/daterangebar.h"
+#include "platform/webview/webaxwidget.h"
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWebEnginePage>
+
+void lumoInitResources();
+
+using testutil::waitFor;
+
+namespace {
+const QString kD2 = QStringLiteral("2024-12-31");
+
+QStringList column(QTableWidget *t, int c, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    for (int r = 0; r < t->rowCount(); ++r)
+        texts << (t->item(r, c) ? t->item(r, c)->data(role).toString() : QString());
+    return texts;
+}
+} // namespace
+
+class TestWebGroups : public QObject
+{
+    Q_OBJECT
+    AppConfig m_config;
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    ScriptedPromptHandler *m_prompts = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    newHolderInfoFormLO_GroupInfo *m_section = nullptr;
+
+    holderGroupInfoFormLo *groupTab()
+    {
+        return qobject_cast<holderGroupInfoFormLo *>(m_tabs->currentWidget());
+    }
+    QVariant evaluate(WebAxWidget *view, const QString &script)
+    {
+        bool done = false;
+        QVariant result;
+        view->page()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        waitFor([&] { return done; });
+        return result;
+    }
+    QJsonObject readBack(WebAxWidget *view)
+    {
+        return QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+    }
+    // The data of every series of the drawn chart.
+    QJsonArray seriesData(WebAxWidget *view)
+    {
+        const QString script = QStringLiteral(
+            "(function(){var c=echarts.getInstanceByDom(document.getElementById('main'));"
+            "return c?JSON.stringify(c.getOption().series.map(function(s){return s.data;})):'[]';})()");
+        return QJsonDocument::fromJson(evaluate(view, script).toString().toUtf8()).array();
+    }
+    void screenshot(const QString &name)
+    {
+        QTest::qWait(100);
+        QVERIFY(m_tabs->grab().save(QDir(testutil::outputDir("groups")).filePath(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        lumoInitResources();
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        g_appConfig = &m_config;
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
+        QVERIFY(QDir().mkpath(getDataFolderPath()));
+        for (const QString &f : staged.entryList(QDir::Files)) {
+            QFile::remove(getDataFolderPath() + "/" + f);
+            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        }
+        fixtures::setSingleShareCompany(m_config);
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QVERIFY(fixtures::seedGroups());
+        QVERIFY(fixtures::addGroupMembers(38)); // "核心": 41 members
+        // 39 earlier register dates: 41 in all.
+        for (int i = 0; i < 39; ++i)
+            QVERIFY(fixtures::addRegisterDate(QDate(2021, 1, 31).addMonths(i).toString("yyyy-MM-dd"), "t3", 1));
+        m_prompts = new ScriptedPromptHandler;
+        m_tabs = new QTabWidget;
+        m_tabs->resize(1300, 950);
+        m_section = new newHolderInfoFormLO_GroupInfo(kD2, m_tabs, "00");
+        m_tabs->addTab(m_section, "股东分组统计信息");
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+    }
+    void cleanupTestCase()
+    {
+        delete m_tabs;
+        delete m_prompts;
+        m_company.reset();
+    }
+    void init() { m_prompts->clear(); }
+
+    void groupsSection()
+    {
+        COMTableWidget *t = m_section->groupTable();
+        // Sorted by holding, largest first; "--" for a group that holds nothing.
+        QCOMPARE(column(t, 1), (QStringList{"核心", "其他", "空组"}));
+        QCOMPARE(column(t, 2), (QStringList{"41", "2", "0"}));
+        const qint64 core = 520 + (10 + 47) * 38 / 2; // 甲 150, 乙 300, 无名 70 and holders 10 .. 47
+        QCOMPARE(column(t, 3), (QStringList{QString::number(core), "425", "--"}));
+        QCOMPARE(column(t, 4), (QStringList{QString::number(core * 100.0 / 10000, 'f', 2).remove(QRegularExpression("0+$")),
+                                            "4.25", "--"}));
+        QCOMPARE(column(t, 6), (QStringList{"300", "125", "--"}));
+        QVERIFY(m_section->selectAllBox()->isChecked());
+        qobject_cast<QCheckBox *>(t->cellWidget(2, 0))->click();
+        QVERIFY(!m_section->selectAllBox()->isChecked());
+        qobject_cast<QCheckBox *>(t->cellWidget(2, 0))->click();
+        QVERIFY(m_section->selectAllBox()->isChecked());
+        screenshot("groups_section.png");
+    }
+
+    void sectionExport()
+    {
+        QTemporaryDir out;
+        const QString path = out.filePath("groups.xlsx");
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(PROMPT_CANCEL); // leave the file closed
+        qobject_cast<QCheckBox *>(m_section->groupTable()->cellWidget(2, 0))->click(); // "空组" out
+        m_section->findChild<QToolButton *>("btnExportExcel")->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+        QCOMPARE(m_prompts->fileDialogs.first().caption, QString("导出股东分组统计信息文件"));
+        Xlsx::Document in(path);
+        QCOMPARE(in.sheetNames(), QStringList{kD2 + "期 股东分组统计信息"});
+        QCOMPARE(in.read(1, 1).toString(), QString("组名"));
+        QCOMPARE(in.read(2, 1).toString(), QString("核心"));
+        QCOMPARE(in.read(3, 1).toString(), QString("其他"));
+        QCOMPARE(in.read(3, 3).toLongLong(), 425);
+        QCOMPARE(in.read(3, 4).toDouble(), 4.25);
+        QVERIFY(in.read(4, 1).isNull());
+        m_section->selectAllData(true);
+    }
+
+    void groupTabOpensOnceAndPages()
+    {
+        COMTableWidget *t = m_section->groupTable();
+        const int before = m_tabs->count();
+        m_section->displayHolderInfo(0, 1);
+        QCOMPARE(m_tabs->count(), before + 1);
+        QCOMPARE(m_tabs->tabText(m_tabs->currentIndex()), QString("【核心】 股东分组信息 "));
+        m_tabs->setCurrentIndex(0);
+        m_section->displayHolderInfo(0, 1);
+        QCOMPARE(m_tabs->count(), before + 1);
+        QVERIFY(groupTab());
+        Q_UNUSED(t);
+        holderGroupInfoFormLo_baseInfo *base = groupTab()->baseInfo();
+        QCOMPARE(base->summaryTable()->item(0, 1)->text(), QString("  核心"));
+        QCOMPARE(base->summaryTable()->item(2, 3)->text(), QString("  300"));
+        COMTableWidget *members = base->memberTable();
+        QCOMPARE(members->rowCount(), 40);
+        QCOMPARE(base->memberTotal(), 41);
+        QCOMPARE(members->item(0, 1)->text(), QString("乙"));
+        screenshot("group_tab.png");
+        QCoreApplication::processEvents();
+        members->verticalScrollBar()->setValue(members->verticalScrollBar()->maximum());
+        QVERIFY(waitFor([&] { return members->rowCount() == 41; }, 3000));
+    }
+
+    void chartFollowsTableAndPrice()
+    {
+        holderGroupInfoFormLo_holdingChange *change = groupTab()->holdingChange();
+        auto *view = change->findChild<WebAxWidget *>("axWidget");
+        QJsonObject drawn;
+        QVERIFY(waitFor([&] {
+            drawn = readBack(view);
+            return drawn.value("lengths").toArray().size() == 2;
+        }));
+        QCOMPARE(drawn.value("types").toArray(), (QJsonArray{"bar", "line"}));
+        QCOMPARE(drawn.value("lengths").toArray(), (QJsonArray{41, 41}));
+        QTableWidget *table = change->periodTable();
+        QCOMPARE(table->rowCount(), 41);
+        auto barsMatchTable = [&] {
+            const QJsonArray series = seriesData(view);
+            if (series.size() != 2)
+                return false;
+            const QJsonArray bars = series.at(0).toArray();
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString shown = table->item(r, 2)->text();
+                const qint64 value = bars.at(bars.size() - 1 - r).toVariant().toLongLong();
+                if ((shown == "--" ? 0 : QString(shown).remove(',').toLongLong()) != value)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(barsMatchTable());
+        auto newestPrice = [&] { return seriesData(view).at(1).toArray().last().toVariant(); };
+        QCOMPARE(newestPrice().toDouble(), 10.5);
+        QVERIFY(seriesData(view).at(1).toArray().first().isNull()); // no price stored: a gap
+        QCOMPARE(table->item(0, 6)->text(), QString("10.50"));
+        QCOMPARE(table->item(1, 6)->text(), QString("--"));
+        change->findChild<QRadioButton *>("rdoAftRepairQuities")->click();
+        QVERIFY(waitFor([&] { return newestPrice().toDouble() == 21.0; }));
+        QCOMPARE(table->item(0, 6)->text(), QString("21.00"));
+        QVERIFY(barsMatchTable());
+        change->findChild<QRadioButton *>("rdoShowDatas")->click();
+        auto *area = groupTab()->findChild<QScrollArea *>("scrollArea");
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        QTest::qWait(300);
+        screenshot("group_holding_change.png");
+        change->findChild<QRadioButton *>("rdoNoShowDatas")->click();
+        change->findChild<QRadioButton *>("rdoNoRepairQuities")->click();
+    }
+
+    void fortyPeriodLimit()
+    {
+        holderGroupInfoFormLo_holdingChange *change = groupTab()->holdingChange();
+        change->selectAllData(true);
+        QVERIFY(change->selectCountLabel()->text().contains("<font color='red'> 41 </font>"));
+        change->findChild<QToolButton *>("btnCompare")->click();
+        change->findChild<QToolButton *>("btnMultCompare")->click();
+        QCOMPARE(m_prompts->codes(), (QStringList{"E0075", "E0075"}));
+        change->selectAllData(false);
+        QCOMPARE(change->selectCountLabel()->text(), QString("（已选 0 期，最多可选 40 期）"));
+        change->findChild<QToolButton *>("btnCompare")->click();
+        qobject_cast<QCheckBox *>(change->periodTable()->cellWidget(0, 0))->click();
+        change->findChild<QToolButton *>("btnOutputExcel")->click();
+        QCOMPARE(m_prompts->codes(), (QStringList{"E0075", "E0075", "E0012", "E0070"}));
+    }
+
+    void pageExports()
+    {
+        QTemporaryDir out;
+        // The member list: every member of the period, not only the rows shown.
+        holderGroupInfoFormLo_baseInfo *base = groupTab()->baseInfo();
+        const QString members = out.filePath("members.xlsx");
+        m_prompts->chooseNext(members);
+        m_prompts->answerNext(PROMPT_CANCEL);
+        base->findChild<QToolButton *>("btnExportExcel")->click();
+        QCOMPARE(m_prompts->fileDialogs.last().caption, QString("导出分组股东列表文件"));
+        QVERIFY(m_prompts->fileDialogs.last().dir.endsWith(kD2 + "期 核心列表.xlsx"));
+        Xlsx::Document list(members);
+        QCOMPARE(list.sheetNames(), QStringList{kD2});
+        QCOMPARE(list.read(2, 2).toString(), QString("乙"));
+        QCOMPARE(list.read(2, 4).toLongLong(), 300);
+        QCOMPARE(list.read(42, 1).toInt(), 41);
+        QVERIFY(list.read(43, 1).isNull());
+
+        // Two checked periods of the holding change, as shown.
+        holderGroupInfoFormLo_holdingChange *change = groupTab()->holdingChange();
+        change->selectAllData(false);
+        qobject_cast<QCheckBox *>(change->periodTable()->cellWidget(0, 0))->click();
+        qobject_cast<QCheckBox *>(change->periodTable()->cellWidget(1, 0))->click();
+        const QString periods = out.filePath("periods.xlsx");
+        m_prompts->chooseNext(periods);
+        m_prompts->answerNext(PROMPT_CANCEL);
+        change->findChild<QToolButton *>("btnOutputExcel")->click();
+        QCOMPARE(m_prompts->fileDialogs.last().caption, QString("导出分组分期统计信息文件"));
+        Xlsx::Document sheet(periods);
+        QCOMPARE(sheet.sheetNames(), QStringList{"2024-06-30期~2024-12-31期 分组对比分析"});
+        QCOMPARE(sheet.read(2, 1).toString(), kD2);
+        QCOMPARE(sheet.read(2, 6).toString(), QString("10.50"));
+        QCOMPARE(sheet.read(3, 6).toString(), QString("--"));
+        QVERIFY(sheet.read(4, 1).isNull());
+        QCOMPARE(m_prompts->codes(), (QStringList{"I0016", "I0016"}));
+    }
+};
+
+LUMO_TEST_MAIN(TestWebGroups)
+#include "tst_web_groups.moc"
