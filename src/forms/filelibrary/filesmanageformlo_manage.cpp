@@ -331,9 +331,12 @@ void filesManageFormLo_Manage::showFilesList(const QString &folderId)
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         twFilesList->setItem(i, ColSize, size);
         auto *actions = new QWidget(twFilesList);
-        actions->setStyleSheet(QStringLiteral("background-color:transparent;margin-left:12px;"));
+        actions->setObjectName(QStringLiteral("actions"));
+        // The indent belongs to the cell, not to every link in it (a plain "margin-left" in the
+        // sheet would reach each label too and push the last link out of the column).
+        actions->setStyleSheet(QStringLiteral("QWidget#actions{background-color:transparent;}"));
         auto *links = new QHBoxLayout(actions);
-        links->setContentsMargins(1, 1, 1, 1);
+        links->setContentsMargins(13, 1, 1, 1);
         links->setSpacing(10);
         const QList<QPair<QString, void (filesManageFormLo_Manage::*)(const QString &)>> kinds = {
             {QStringLiteral("打开"), &filesManageFormLo_Manage::openFile},
@@ -427,6 +430,7 @@ void filesManageFormLo_Manage::updateFilesPath()
         if (id != QLatin1String("-1"))
             connect(b, &LumoFilePathButton::clickedFilePathBtn, this, &filesManageFormLo_Manage::filePathBtnClickEvent);
         hLayoutFilesPath->addWidget(b);
+        b->show(); // the page is already shown: a new child is not shown with it
     };
     if (n <= 10) {
         for (int k = 0; k < n; ++k)
