@@ -14,6 +14,7 @@
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "framer/sectionform.h"
+#include "forms/tablecells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,10 @@
 
 namespace {
 
+using tablecells::textItem;
+using tablecells::numberItem;
+using tablecells::setTotalCell;
+
 constexpr int kFirstPage = 40;
 constexpr int kPageStep = 15;
 constexpr int kRowHeight = 30;
@@ -46,39 +51,6 @@ const int kWidthPerMille[] = {50, 50, 240, 100, 80, 90, 80, 110, 70, 110};
 
 const QString kTypeAll = QStringLiteral("00");
 const QString kRegionAll = QStringLiteral("全部");
-
-QString indicatorImages()
-{
-    return QStringLiteral("QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}");
-}
-
-QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(align | Qt::AlignVCenter));
-    if (tooltip)
-        item->setToolTip(text);
-    return item;
-}
-
-// Numbers are stored as values so that sorting is numeric; a text that is no number stays text.
-QTableWidgetItem *numberItem(const QString &text, bool whole)
-{
-    auto *item = new QTableWidgetItem;
-    bool ok = false;
-    const QVariant value = whole ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
-    item->setData(Qt::DisplayRole, ok ? value : QVariant(text));
-    item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
-    return item;
-}
-
-void setTotalCell(QTableWidget *table, int column, const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
-    table->setItem(0, column, item);
-}
 
 QStringList exportHeaders()
 {
@@ -362,7 +334,7 @@ QString newHolderInfoFormLOForAB_HolderList::checkBoxStyle() const
                           "background-color:transparent;}")
                .arg(kIndicator)
                .arg(margin)
-        + indicatorImages();
+        + tablecells::checkIndicatorStyle();
 }
 
 void newHolderInfoFormLOForAB_HolderList::fillRow(int row, const QCOM_HolderListItem &item, bool checked)
@@ -543,7 +515,7 @@ bool newHolderInfoFormLOForAB_HolderList::eventFilter(QObject *watched, QEvent *
                                     .arg(kIndicator)
                                     .arg(margin)
                                     .arg(FONT_SIZE_NORMAL, FONT_FAMILY)
-                                + indicatorImages());
+                                + tablecells::checkIndicatorStyle());
     // Header and whole rows only: no part row at the bottom.
     const QRect g = twHolderList->geometry();
     const int trimmed = kHeaderHeight + 2 + kRowHeight * ((g.height() - kHeaderHeight) / kRowHeight);

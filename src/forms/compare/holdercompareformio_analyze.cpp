@@ -16,6 +16,7 @@
 #include "framer/daterangebar.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
+#include "forms/tablecells.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -45,12 +46,6 @@ W *placed(QWidget *parent, const char *name, int x, int y, int w, int h)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(x, y, w, h);
     return widget;
-}
-
-QString indicatorImages()
-{
-    return QStringLiteral("QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}");
 }
 
 // A shown figure with digit grouping; "--" stays as it is.
@@ -333,7 +328,7 @@ QString holderCompareFormIO_Analyze::checkBoxStyle() const
                           "background-color:transparent;}")
                .arg(kIndicator)
                .arg(margin)
-        + indicatorImages();
+        + tablecells::checkIndicatorStyle();
 }
 
 void holderCompareFormIO_Analyze::showCompareAnalyzeList()
@@ -630,7 +625,7 @@ bool holderCompareFormIO_Analyze::eventFilter(QObject *watched, QEvent *event)
                 .arg(kIndicator)
                 .arg(margin)
             + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';}")
-            + indicatorImages());
+            + tablecells::checkIndicatorStyle());
         return false;
     }
     return QWidget::eventFilter(watched, event);

@@ -18,6 +18,7 @@
 #include "framer/checkboxcombo.h"
 #include "framer/sectionform.h"
 #include "framer/comwidgets.h"
+#include "forms/tablecells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +38,10 @@
 
 namespace {
 
+using tablecells::textItem;
+using tablecells::numberItem;
+using tablecells::setTotalCell;
+
 constexpr int kFirstPage = 40;
 constexpr int kPageStep = 15;
 constexpr int kRowHeight = 30;
@@ -53,40 +58,6 @@ const int kWidthPercent[] = {5, 5, 13, 10, 9, 7, 7, 12, 10, 11};
 const QString kUnavailableText = QStringLiteral("此功能尚未提供");
 const QString kTypeAll = QStringLiteral("00");
 const QString kRegionAll = QStringLiteral("全部");
-
-QString indicatorImages()
-{
-    return QStringLiteral("QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}");
-}
-
-QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(align | Qt::AlignVCenter));
-    if (tooltip)
-        item->setToolTip(text);
-    return item;
-}
-
-// A count (64-bit integer) or ratio (floating-point) cell: numeric data so that sorting is
-// numeric; "--" (or any other text that is not a number) stays text.
-QTableWidgetItem *numberItem(const QString &text, bool whole)
-{
-    auto *item = new QTableWidgetItem;
-    bool ok = false;
-    const QVariant value = whole ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
-    item->setData(Qt::DisplayRole, ok ? value : QVariant(text));
-    item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
-    return item;
-}
-
-void setTotalCell(QTableWidget *table, int column, const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
-    table->setItem(0, column, item);
-}
 
 } // namespace
 
@@ -391,7 +362,7 @@ QString newHolderInfoFormLO_HolderList::checkBoxStyle() const
                           "background-color:transparent;}")
                .arg(kIndicator)
                .arg(margin)
-        + indicatorImages();
+        + tablecells::checkIndicatorStyle();
 }
 
 void newHolderInfoFormLO_HolderList::fillRow(int row, const QCOM_HolderListItem &item, bool ticked)
@@ -671,7 +642,7 @@ bool newHolderInfoFormLO_HolderList::eventFilter(QObject *watched, QEvent *event
                                     .arg(FONT_SIZE_NORMAL)
                                     .arg(margin)
                                     .arg(FONT_FAMILY)
-                                + indicatorImages());
+                                + tablecells::checkIndicatorStyle());
     // Header and whole rows only: no part row at the bottom.
     const QRect g = twHolderList->geometry();
     const int trimmed = kHeaderHeight + 2 + kRowHeight * ((g.height() - kHeaderHeight) / kRowHeight);

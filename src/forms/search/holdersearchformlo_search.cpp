@@ -15,6 +15,7 @@
 #include "framer/lumofrozencolumntablewidget.h"
 #include "framer/lumotagbutton.h"
 #include "framer/sectionform.h"
+#include "forms/tablecells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,9 @@ using namespace holdersearchexport;
 
 namespace {
 
+using tablecells::textItem;
+using tablecells::numberItem;
+
 constexpr int kRowHeight = 30;
 constexpr int kIndicator = 14;
 constexpr int kHeaderHeight = 37;
@@ -43,32 +47,6 @@ constexpr int kFrozenColumns = 3;
 const int kWidths[] = {40, 250, 180, 90, 130, 130, 130, 70, 90, 140, 130, 120, 120, 220};
 const QString kMissing = QStringLiteral("--");
 const QColor kLinkColour(16, 142, 233);
-
-QString indicatorImages()
-{
-    return QStringLiteral("QCheckBox::indicator:checked{image:url(:/images/checkBoxChecked.png);}"
-                          "QCheckBox::indicator:unchecked{image:url(:/images/checkBoxUnchecked.png);}");
-}
-
-QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(align | Qt::AlignVCenter));
-    if (tooltip)
-        item->setToolTip(text);
-    return item;
-}
-
-// Numbers are the cells' display values, so that sorting by them is numeric.
-QTableWidgetItem *numberItem(const QString &text, bool whole, Qt::Alignment align = Qt::AlignRight)
-{
-    auto *item = new QTableWidgetItem;
-    bool ok = false;
-    const QVariant value = whole ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
-    item->setData(Qt::DisplayRole, ok ? value : QVariant(text));
-    item->setTextAlignment(int(align | Qt::AlignVCenter));
-    return item;
-}
 
 QString followedName(const QString &name)
 {
@@ -514,7 +492,7 @@ QString holderSearchFormLO_Search::checkBoxStyle() const
                           "background-color:transparent;}")
                .arg(kIndicator)
                .arg(margin)
-        + indicatorImages();
+        + tablecells::checkIndicatorStyle();
 }
 
 void holderSearchFormLO_Search::fillRow(int row, const HolderSearchResultItem &r, bool checked)
@@ -658,7 +636,7 @@ bool holderSearchFormLO_Search::eventFilter(QObject *watched, QEvent *event)
                                         .arg(kIndicator)
                                         .arg(margin)
                                         .arg(FONT_SIZE_NORMAL, FONT_FAMILY)
-                                    + indicatorImages());
+                                    + tablecells::checkIndicatorStyle());
         // A 37-pixel header and whole 30-pixel rows: no part row at the bottom.
         const QRect g = twSearchList->geometry();
         const int trimmed = 2 + kHeaderHeight + kRowHeight * ((g.height() - kHeaderHeight) / kRowHeight);

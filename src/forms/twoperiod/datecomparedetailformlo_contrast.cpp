@@ -23,6 +23,7 @@
 #include "framer/comwidgets.h"
 #include "framer/lumotagbutton.h"
 #include "framer/sectionform.h"
+#include "forms/tablecells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,8 @@
 
 namespace {
 
+using tablecells::textItem;
+
 constexpr int kRowHeight = 30;
 constexpr int kHeaderHeight = 37;
 constexpr int kPageStep = 15;
@@ -51,15 +54,6 @@ const QString kTotalLabel = QStringLiteral("合    计");
 const QColor kLinkColour(16, 142, 233);
 // Fractions of the table's width of columns 0 to 8; column 9 stretches.
 const double kWidthFractions[] = {0.04, 0.15, 0.10, 0.10, 0.12, 0.10, 0.12, 0.04, 0.12};
-
-QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip = false)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(align | Qt::AlignVCenter));
-    if (tooltip)
-        item->setToolTip(text);
-    return item;
-}
 
 // A number cell (sorting compares numbers); "--" when the text is empty.
 QTableWidgetItem *numberItem(const QString &text, bool whole, Qt::Alignment align)
