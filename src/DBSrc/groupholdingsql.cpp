@@ -49,10 +49,10 @@ QString memberHoldingCtes(GroupScope groups, DateScope dates)
                " GROUP BY holderId, d), "
                // Unbound members through their register identity.
                "hu AS (SELECT mkey, d, %5 FROM ("
-               "  SELECT m.mkey AS mkey, h.currentAnalyzeDate AS d, %3 FROM gm m JOIN holdingDetailTable h"
+               "  SELECT m.mkey AS mkey, h.currentAnalyzeDate AS d, %3 FROM gm m CROSS JOIN holdingDetailTable h"
                "  ON h.certificateId = m.certificateId AND h.accountName = m.accountName"
                "  WHERE m.holderId = 0 AND h.stockCode = :stockCode AND %2"
-               "  UNION ALL SELECT m.mkey, c.currentAnalyzeDate, %4 FROM gm m JOIN creditDetailTable c"
+               "  UNION ALL SELECT m.mkey, c.currentAnalyzeDate, %4 FROM gm m CROSS JOIN creditDetailTable c"
                "  ON c.certificateId = m.certificateId AND c.creditAccountName = m.accountName"
                "  WHERE m.holderId = 0 AND c.stockCode = :stockCode AND %6)"
                " GROUP BY mkey, d), "
