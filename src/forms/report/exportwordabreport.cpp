@@ -306,9 +306,11 @@ void exportWordForABCommonReport::exportPart1_2_HolderInfoSituation(const QStrin
         lower << r.first;
         upper << r.second;
     }
-    ReportStackedBarChart chart({QStringLiteral("本期"), QStringLiteral("对比期")}, lower, upper,
-                                QStringLiteral("机构与自然人持股比例对比图"), QStringLiteral("机构股东"),
-                                QStringLiteral("自然人股东"), QSize(650, 350));
+    // The chart classes keep references to what they are given: named values only.
+    const QStringList labels{QStringLiteral("本期"), QStringLiteral("对比期")};
+    const QSize size(650, 350);
+    ReportStackedBarChart chart(labels, lower, upper, QStringLiteral("机构与自然人持股比例对比图"),
+                                QStringLiteral("机构股东"), QStringLiteral("自然人股东"), size);
     chart.setLowerBars();
     chart.setUpperBars();
     chart.setXAxis(0);
@@ -424,9 +426,12 @@ void exportWordForABCommonReport::exportPart1_5_HolderInfoSituation(const QStrin
         templateWriter->paste(QStringLiteral("b52"));
     } else {
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "1-5部分 机构与自然人户均持股对比图 开始");
-        ReportGroupedBarChart chart({QStringLiteral("机构户均持股(股)"), QStringLiteral("自然人户均持股(股)")},
-                                    {org1, per1}, {org2, per2}, QStringLiteral("机构/自然人户均持股对比图"),
-                                    QStringLiteral("本期"), QStringLiteral("对比期"), QSize(650, 350));
+        const QStringList labels{QStringLiteral("机构户均持股(股)"), QStringLiteral("自然人户均持股(股)")};
+        const QVector<double> current{org1, per1};
+        const QVector<double> compare{org2, per2};
+        const QSize size(650, 350);
+        ReportGroupedBarChart chart(labels, current, compare, QStringLiteral("机构/自然人户均持股对比图"),
+                                    QStringLiteral("本期"), QStringLiteral("对比期"), size);
         chart.setFirstBars();
         chart.setSecondBars();
         chart.setXAxis(0);
@@ -918,8 +923,9 @@ void exportWordForABCommonReport::exportPart2_DistributionChart()
         bars << rows.at(i).first;
         line << rows.at(i).second;
     }
+    const QSize size(650, 450);
     ReportBarLineChart chart(labels, bars, line, QStringLiteral("前") + showRange + QStringLiteral("名股东持股分布图"),
-                             QStringLiteral("持股占比"), QStringLiteral("股东占比"), QSize(650, 450));
+                             QStringLiteral("持股占比"), QStringLiteral("股东占比"), size);
     chart.setBars();
     chart.setLine();
     chart.setXAxis(-45);
