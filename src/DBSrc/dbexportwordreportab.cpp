@@ -63,20 +63,35 @@ QVariant scalar(const QString &sql, const QVariantMap &values)
     return rows.isEmpty() ? QVariant() : rows.first().value(0);
 }
 
+// holdingDetailTableView restricted to one synchronised date, with the date filter inside: the
+// view groups every register of every date before an outer filter applies (SQLite does not
+// push the filter into its aggregate), which reads all holdings of all dates per query. Same
+// rows and columns as the view's rows of that date.
+QString viewOf(const QString &dateParam)
+{
+    return QStringLiteral("(SELECT p.syncAnalyzeDate AS currentAnalyzeDate, h.holderId AS holderId, "
+                          "h.certificateId AS certificateId, h.accountName AS accountName, "
+                          "SUM(IFNULL(NULLIF(h.totalCount, ''), 0)) AS totalCount, "
+                          "h.periodBigHoldingFlg AS periodBigHoldingFlg, h.currentRankABUnion AS currentRankABUnion "
+                          "FROM (SELECT DISTINCT currentAnalyzeDate, stockCode, syncAnalyzeDate FROM analyzeFileTable "
+                          "WHERE syncAnalyzeDate = %1) p JOIN holdingDetailTable h "
+                          "ON h.currentAnalyzeDate = p.currentAnalyzeDate AND h.stockCode = p.stockCode "
+                          "GROUP BY h.holderId)")
+        .arg(dateParam);
+}
+
 // The first N holders of a synchronised date by combined holding (ties by holderId).
 QString top(const QString &dateParam, const QString &limitParam)
 {
     return QStringLiteral("SELECT holderId, certificateId, accountName, totalCount, currentRankABUnion, "
-                          "periodBigHoldingFlg FROM holdingDetailTableView WHERE currentAnalyzeDate = %1 "
-                          "ORDER BY totalCount DESC, holderId LIMIT %2")
-        .arg(dateParam, limitParam);
+                          "periodBigHoldingFlg FROM %1 ORDER BY totalCount DESC, holderId LIMIT %2")
+        .arg(viewOf(dateParam), limitParam);
 }
 
 // Every holding of a synchronised date.
 QString allOf(const QString &dateParam)
 {
-    return QStringLiteral("SELECT holderId, totalCount FROM holdingDetailTableView WHERE currentAnalyzeDate = %1")
-        .arg(dateParam);
+    return QStringLiteral("SELECT holderId, totalCount FROM %1").arg(viewOf(dateParam));
 }
 
 QString bDateOf(const QString &date)
@@ -198,6 +213,11 @@ QString fixed4(double value)
 using abreport::pct;
 
 // ---- frame ----
+
+QString dbExportWordForABReport::dateViewSql(const QString &dateParam)
+{
+    return viewOf(dateParam);
+}
 
 QString dbExportWordForABReport::getBeforeDate(const QString &date)
 {
@@ -386,13 +406,13 @@ qint64 dbExportWordForABReport::getControlerHoldingCountByNeed(const QString &cu
               int(changes.aFactors().size()), int(changes.bFactors().size()), which);
     qint64 result = 0;
     if (which == 0) {
-        result = whole(text(scalar(QStringLiteral("SELECT SUM(IFNULL(totalCount, 0)) FROM holdingDetailTableView "
-                                                  "WHERE currentAnalyzeDate = :sCurDate AND periodBigHoldingFlg = '1'"),
+        result = whole(text(scalar(QStringLiteral("SELECT SUM(IFNULL(totalCount, 0)) FROM %1 WHERE periodBigHoldingFlg = '1'")
+                                       .arg(viewOf(":sCurDate")),
                                    {{":sCurDate", currentDate}})));
     } else if (which == 1) {
         QStringList ids;
-        for (const QVariantList &row : select(QStringLiteral("SELECT holderId FROM holdingDetailTableView "
-                                                             "WHERE currentAnalyzeDate = :sBefDate AND periodBigHoldingFlg = '1'"),
+        for (const QVariantList &row : select(QStringLiteral("SELECT holderId FROM %1 WHERE periodBigHoldingFlg = '1'")
+                                                  .arg(viewOf(":sBefDate")),
                                               {{":sBefDate", compareDate}}))
             ids << row.value(0).toString();
         result = changes.compareCount(ids);
@@ -459,9 +479,9 @@ QString dbExportWordForABReport::getBefNLastHolderId(const QString &date, const 
 {
     LOG_START("Param:%s,%s", date.toUtf8().constData(), range.toUtf8().constData());
     const QString result = text(scalar(
-        QStringLiteral("SELECT holderId FROM (SELECT holderId, currentRankABUnion AS r FROM holdingDetailTableView "
-                       "WHERE currentAnalyzeDate = :sDate ORDER BY currentRankABUnion, holderId LIMIT :sRange) "
-                       "ORDER BY r DESC LIMIT 1"),
+        QStringLiteral("SELECT holderId FROM (SELECT holderId, currentRankABUnion AS r FROM %1 "
+                       "ORDER BY currentRankABUnion, holderId LIMIT :sRange) ORDER BY r DESC LIMIT 1")
+            .arg(viewOf(":sDate")),
         {{":sDate", date}, {":sRange", rangeValue(range)}}));
     LOG_END("%s", "");
     return result;
@@ -869,12 +889,12 @@ QList<QStringList> dbExportWordForABReport::getTop10HoldingInfoList(const QStrin
 {
     LOG_START("Param:%s,%s,%d", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(), range);
     const auto rows = select(
-        QStringLiteral("WITH c AS (SELECT holderId, accountName, totalCount, currentRankABUnion FROM holdingDetailTableView "
-                       "  WHERE currentAnalyzeDate = :sCurDate ORDER BY currentRankABUnion, holderId LIMIT :iRange), "
+        QStringLiteral("WITH c AS (SELECT holderId, accountName, totalCount, currentRankABUnion FROM %2 "
+                       "  ORDER BY currentRankABUnion, holderId LIMIT :iRange), "
                        "p AS (%1) "
                        "SELECT c.holderId, c.currentRankABUnion, c.accountName, c.totalCount, p.totalCount "
                        "FROM c LEFT JOIN p ON p.holderId = c.holderId ORDER BY c.currentRankABUnion, c.holderId")
-            .arg(allOf(":sBefDate")),
+            .arg(allOf(":sBefDate"), viewOf(":sCurDate")),
         {{":sCurDate", currentDate}, {":sBefDate", compareDate}, {":iRange", qMax(0, range)}});
     QList<QStringList> result;
     for (const QVariantList &row : rows) {

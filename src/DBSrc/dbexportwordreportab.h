@@ -89,6 +89,9 @@ public:
     QString getUnmatchedOrgCount(const QString &currentDate, const QString &compareDate, const QString &range);
     // Whether the synchronised date has holdings in the union view.
     bool hasHoldings(const QString &date);
+    // The rows of holdingDetailTableView of the date bound as dateParam, as a subquery whose
+    // date filter is applied inside (every query here reads the view through it).
+    static QString dateViewSql(const QString &dateParam);
 
     // ---- part 1 ----
     // Twelve texts: natural-person accounts, natural-person holding, institution accounts,
