@@ -333,7 +333,14 @@ private slots:
                  wordreportflow::Result::Written);
         QVERIFY(m_prompts->messages.last().text.contains(QStringLiteral("未匹配机构股东数：1")));
         const testutil::DocxContent doc = testutil::readDocx(target);
-        QVERIFY(doc.allText().contains(QStringLiteral("2020年03月31日期")));
+        const QString text = doc.allText();
+        QVERIFY(text.contains(QStringLiteral("2020年03月31日期")));
+        // 2019-12-31 has no total shares: its ratios show "--" in cells, "0.0000" in sentences,
+        // never inf or nan.
+        const QStringList rows = tableRows(doc);
+        QVERIFY2(rows.contains(QStringLiteral("控股股东|900|900|1.8000%|--")), qPrintable(rows.join('\n')));
+        QVERIFY(rows.contains(QStringLiteral("机构持股比例|--|--|--")));
+        QVERIFY(!text.contains(QStringLiteral("inf")) && !text.contains(QStringLiteral("nan")));
     }
 
     void exportFailures_data()

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString idOf(const QString &name)
-{
-    return fixtures::workText("SELECT holderId FROM holderInfoTable WHERE accountName = ?", {name});
-}
-
 QStringList namesOf(const QList<QCOM_HolderCompareItem> &rows)
 {
     QStringList names;

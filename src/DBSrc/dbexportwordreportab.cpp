@@ -233,17 +233,6 @@ QString dbExportWordForABReport::getBeforeDate(const QString &date)
     return result;
 }
 
-bool dbExportWordForABReport::hasHoldings(const QString &date)
-{
-    if (date.isEmpty())
-        return false;
-    return !select(QStringLiteral("SELECT 1 FROM analyzeFileTable p WHERE p.syncAnalyzeDate = :date AND EXISTS "
-                                  "(SELECT 1 FROM holdingDetailTable h WHERE h.currentAnalyzeDate = p.currentAnalyzeDate "
-                                  "AND h.stockCode = p.stockCode) LIMIT 1"),
-                   {{":date", date}})
-                .isEmpty();
-}
-
 qint64 dbExportWordForABReport::getTotalCount(const QString &date)
 {
     LOG_START("Param:%s", date.toUtf8().constData());

@@ -87,8 +87,6 @@ public:
     QList<QStringList> getStockDividendDateListForPromptInfo(const QString &currentDate, const QString &compareDate,
                                                              const QString &stockCode);
     QString getUnmatchedOrgCount(const QString &currentDate, const QString &compareDate, const QString &range);
-    // Whether the synchronised date has holdings in the union view.
-    bool hasHoldings(const QString &date);
     // The rows of holdingDetailTableView of the date bound as dateParam, as a subquery whose
     // date filter is applied inside (every query here reads the view through it).
     static QString dateViewSql(const QString &dateParam);
