@@ -3,7 +3,7 @@
 # login copies them into the run's temporary folder.
 set(LUMO_WORD_TEMPLATE_DIR "${LUMO_STAGE_DIR}/LumoAnalyze Files")
 set(LUMO_WORD_TEMPLATE_FILES)
-foreach(name exportWordTemplate)
+foreach(name exportWordTemplate exportWordTemplateAB)
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/templates/${name}.txt)
   set(output "${LUMO_WORD_TEMPLATE_DIR}/${name}.docx")
   add_custom_command(OUTPUT ${output}

@@ -33,6 +33,19 @@ QString ratioText(const QString &numerator, const QString &total, const QString 
     return ratioText(parseDecimalText(numerator), parseDecimalText(total), noBaseText);
 }
 
+QString ratioTextDecimals(double numerator, double total, int decimals, const QString &noBaseText)
+{
+    if (!std::isfinite(numerator) || !std::isfinite(total) || total == 0.0)
+        return noBaseText;
+    const double scale = std::pow(10.0, decimals);
+    double scaled = std::round(numerator / total * 100.0 * scale);
+    if (!std::isfinite(scaled))
+        return noBaseText;
+    if (scaled == 0.0)
+        scaled = 0.0; // no "-0.0000"
+    return QString::number(scaled / scale, 'f', decimals);
+}
+
 QString wholeNumberText(double value)
 {
     if (!std::isfinite(value))

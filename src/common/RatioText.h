@@ -14,6 +14,8 @@ qint64 parseIntegerText(const QString &text);
 // the totals; a page may pass "--"). A result that would not be finite gives noBaseText too.
 QString ratioText(double numerator, double total, const QString &noBaseText = QStringLiteral("0"));
 QString ratioText(const QString &numerator, const QString &total, const QString &noBaseText = QStringLiteral("0"));
+// The same ratio with the given number of decimals (the A+B report writes four: "12.3457").
+QString ratioTextDecimals(double numerator, double total, int decimals, const QString &noBaseText = QStringLiteral("0"));
 
 // A figure read from the database as text: whole numbers without decimals ("1500" for 1500.0),
 // other numbers and texts as stored, null as the empty text.

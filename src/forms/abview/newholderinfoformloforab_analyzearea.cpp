@@ -8,7 +8,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
-#include "forms/unavailablepage.h"
+#include "forms/report/abreportexportflow.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
 
@@ -229,13 +229,21 @@ void newholderinfoformloforab_AnalyzeArea::on_axWidget_ProgressChange(int progre
         loadingLabel->hide();
 }
 
-// The combined Word report comes with the A+B report; until then the button says so.
+// The combined Word report of both registers of the shown date against an earlier one. A
+// click while a report is being written starts nothing (the export helper serves one at a time).
 void newholderinfoformloforab_AnalyzeArea::on_btnExportWord_clicked()
 {
+    if (wordreportflow::exportRunning())
+        return;
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s", analyzeDate.toUtf8().constData());
     ClickRecorder click(QStringLiteral("最新股东概况--导出报告"));
-    showUnavailableFeature(QStringLiteral("导出对比分析报告"), this);
-    LOG_WRITE(LOG_TAG_WORD_END, "%s", "report not available");
+    wordreportflow::Request request;
+    request.currentDate = analyzeDate;
+    request.parent = this;
+    request.button = btnExportWord;
+    request.progressBar = progressBar;
+    wordreportflow::runAB(request);
+    LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
 
 void newholderinfoformloforab_AnalyzeArea::updateProcessBar()

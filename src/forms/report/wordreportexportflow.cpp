@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QUrl>
+#include <QPointer>
 #include <QWidget>
 
 #include <exception>
@@ -109,6 +110,9 @@ int groupCountFor(const QString &groupCodes, int groupsOfStock)
 
 Result run(const Request &request)
 {
+    ExportGuard guard;
+    if (!guard.acquired())
+        return Result::Cancelled;
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", request.currentDate.toUtf8().constData(),
               request.compareDate.toUtf8().constData());
     exportWordCommonReport builder;
@@ -225,6 +229,133 @@ Result run(const Request &request)
         MainWindow::openUrl(QUrl::fromLocalFile(targetPath));
     restore();
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
+    return Result::Written;
+}
+
+namespace {
+
+bool g_running = false;
+
+// Close requests of windows made while an export runs wait for its end.
+class CloseDeferral : public QObject
+{
+public:
+    QList<QPointer<QWidget>> windows;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+            && static_cast<QWidget *>(watched)->isVisible()) {
+            QPointer<QWidget> window(static_cast<QWidget *>(watched));
+            if (!windows.contains(window))
+                windows << window;
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+CloseDeferral *g_closeDeferral = nullptr;
+
+} // namespace
+
+bool exportRunning()
+{
+    return g_running;
+}
+
+ExportGuard::ExportGuard()
+{
+    if (g_running)
+        return;
+    g_running = true;
+    m_acquired = true;
+    g_closeDeferral = new CloseDeferral;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(g_closeDeferral);
+}
+
+ExportGuard::~ExportGuard()
+{
+    if (!m_acquired)
+        return;
+    const QList<QPointer<QWidget>> windows = g_closeDeferral->windows;
+    delete g_closeDeferral;
+    g_closeDeferral = nullptr;
+    g_running = false;
+    for (const QPointer<QWidget> &window : windows)
+        if (window)
+            window->close();
+}
+
+Result write(const Request &request, const WriteSteps &steps)
+{
+    auto restore = [&request] {
+        if (request.progressBar)
+            request.progressBar->hide();
+        if (request.button)
+            request.button->show();
+    };
+    if (request.button)
+        request.button->hide();
+    if (request.progressBar) {
+        request.progressBar->setValue(1);
+        request.progressBar->show();
+        request.progressBar->repaint();
+    }
+    Progress progress(request.progressBar, 0);
+    progress.start();
+    LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出开始");
+
+    const QString tempFolder = getTempFolderPath();
+    QDir().mkpath(tempFolder);
+    const QString tempFile = QDir(tempFolder).filePath(
+        QStringLiteral("%1.docx").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))));
+    bool ok = false;
+    try {
+        ok = steps.build && steps.build([&progress] { progress.step(); });
+        LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出终了");
+        if (ok) {
+            LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD保存文件开始");
+            WordTemplateWriter::instance()->save(tempFile);
+            LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD保存文件结束");
+        }
+    } catch (const std::exception &error) {
+        LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:%s", error.what());
+        ok = false;
+    }
+    if (ok) {
+        ok = QFileInfo(tempFile).size() > 0 && replaceTarget(tempFile, steps.targetPath);
+        LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", ok ? "拷贝文件到指定位置结束" : "Error:copy to target failed");
+    }
+    QFile::remove(tempFile);
+    if (!ok) {
+        showError(QStringLiteral("E0060"), QString(), QString(), request.parent);
+        restore();
+        return Result::Failed;
+    }
+    progress.finish();
+    const QString unmatched = steps.unmatchedCount ? steps.unmatchedCount() : QStringLiteral("0");
+    PromptRequest message;
+    message.icon = PromptIcon::Information;
+    message.code = QStringLiteral("I0037");
+    message.arg1 = QStringLiteral("股东报告导出");
+    message = completedPromptRequest(message);
+    if (!unmatched.isEmpty() && unmatched != QLatin1String("0")) {
+        message.text += QStringLiteral("<br><a style='color:rgb(255,0,0);font-size:12px;'>")
+                        + QStringLiteral("未匹配机构股东数：%1").arg(unmatched) + QStringLiteral("</a>");
+        message.richText = true;
+    }
+    message.withCancel = true;
+    message.okText = QStringLiteral("打开文件");
+    message.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);
+    message.cancelIsDefault = true;
+    message.parent = request.parent;
+    if (showMessage(message) == PROMPT_OK)
+        MainWindow::openUrl(QUrl::fromLocalFile(steps.targetPath));
+    restore();
     return Result::Written;
 }
 

@@ -1,0 +1,176 @@
+// The A+B holder-analysis report on a generated company with A and B shares: an A register of
+// 40 dates x 200,000 holders and a B register of 40 dates x 20,000 (5,000 of them A holders
+// too), every pair matched and ranked, 100 managing institutions with 300 products each among
+// the holders, holder types, one bonus event per code between the two newest dates (set-based
+// SQL, no import). The whole report (range 200, every section, no waits) for the two newest
+// dates: the time of each section, the holding sets read for the changes, and beside it the
+// same changes computed the old way (one per-holder look-up per row and per institution).
+// Also the query plan of a top-range read, to show the date filter reaching inside the view.
+// Usage: bench_abreport [aHolders] [bHolders] [dates]
+#include "fixtures/benchcompany.h"
+#include "fixtures/companydb.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbabholdingfigures.h"
+#include "DBSrc/dbexportwordreportab.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/Paths.h"
+#include "common/constants.h"
+#include "forms/report/exportwordabreport.h"
+#include "platform/docx/WordTemplateWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    testutil::prepareEnvironment();
+    QApplication app(argc, argv);
+    Logger::instance()->setLevel(LOG_WARN);
+    const int aHolders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int bHolders = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
+    const int dates = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 40;
+
+    QTemporaryDir dir;
+    QString error;
+    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
+    if (dbPath.isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    fixtures::setLoginState(); // A "000001", B "200001", the A+B view
+    g_appConfig->currentStockCode = g_appConfig->aShareCode;
+    g_appConfig->companyName = QStringLiteral("基准股份有限公司");
+    QElapsedTimer generation;
+    generation.start();
+    fixtures::BenchCompanyOptions options;
+    options.holders = aHolders;
+    options.dates = dates;
+    options.bHolders = bHolders;
+    options.bStockCode = g_appConfig->bShareCode;
+    options.bBothClassHolders = bHolders / 4;
+    options.matchAB = true;
+    options.institutionProducts = qMin(30000, aHolders / 5);
+    options.managingInstitutions = 100;
+    options.productEvery = 5;
+    options.controllingPerDate = 3;
+    options.bonusBeforeLastDate = true;
+    options.bBonusBeforeLastDate = true;
+    options.groupMembers = 0;
+    if (!fixtures::generateBenchCompany(options, &error)) {
+        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("generated %d A holders, %d B holders x %d dates in %lld ms\n", aHolders, bHolders, dates,
+                generation.elapsed());
+    const QStringList all = fixtures::benchDates(dates);
+    const QString current = all.last();
+    const QString compare = all.at(all.size() - 2);
+
+    // The union view groups every register of every date before an outer date filter applies;
+    // the report reads it through a subquery that filters inside. Both plans, and one read each.
+    auto plan = [&](const QString &sql) {
+        QSqlQuery q(g_workDb);
+        q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList steps;
+        while (q.next())
+            steps << q.value(3).toString();
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery run(g_workDb);
+        run.exec(sql);
+        while (run.next()) {
+        }
+        return steps.join(QStringLiteral(" | ")) + QStringLiteral("  (%1 ms)").arg(t.elapsed());
+    };
+    const QString viewTop = QStringLiteral("SELECT holderId, totalCount FROM holdingDetailTableView WHERE currentAnalyzeDate = '%1' "
+                                           "ORDER BY totalCount DESC LIMIT 200").arg(current);
+    const QString insideTop = QStringLiteral("SELECT holderId, totalCount FROM %1 ORDER BY totalCount DESC LIMIT 200")
+                                  .arg(dbExportWordForABReport::dateViewSql(QStringLiteral("'%1'").arg(current)));
+    std::printf("view plan: %s\n", qPrintable(plan(viewTop)));
+    std::printf("report plan: %s\n", qPrintable(plan(insideTop)));
+
+    QFile::remove(getTempFolderPath() + exportWordForABCommonReport::templateFileName);
+    if (!QFile::copy(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordForABCommonReport::templateFileName,
+                     getTempFolderPath() + exportWordForABCommonReport::templateFileName)) {
+        std::fprintf(stderr, "no staged template\n");
+        return 1;
+    }
+
+    // The old way: one per-holder look-up per top row and per institution (as sections 1-6,
+    // 3-1, 3-2, 3-3, 3-4, 3-5 and 4 did), against the holding set read once.
+    dbExportWordForABReport query;
+    const QList<double> aFactors = query.getStockDividendList(current, compare, g_appConfig->aShareCode);
+    const QList<double> bFactors = query.getStockDividendList(current, compare, g_appConfig->bShareCode);
+    const QStringList topIds = dbsql::textColumn(
+        g_workDb, QStringLiteral("SELECT holderId FROM holdingDetailTableView WHERE currentAnalyzeDate = :d "
+                                 "ORDER BY totalCount DESC LIMIT 200"),
+        {{":d", current}});
+    const QStringList institutionIds = dbsql::textColumn(
+        g_workDb, QStringLiteral("SELECT group_concat(holderId) FROM fundProductInfoTable WHERE companyCode IS NOT NULL "
+                                 "GROUP BY companyCode"));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 oldSum = 0;
+    for (const QString &id : topIds)
+        oldSum += getHoldersHoldingChangeForAB({id}, current, compare, aFactors, bFactors);
+    for (const QString &ids : institutionIds)
+        oldSum += getHoldersHoldingChangeForAB(ids.split(QLatin1Char(',')), current, compare, aFactors, bFactors);
+    const qint64 oldMs = clock.elapsed();
+    clock.restart();
+    ABHoldingChanges set;
+    set.load(current, compare, aFactors, bFactors);
+    qint64 newSum = 0;
+    for (const QString &id : topIds)
+        newSum += set.change({id});
+    for (const QString &ids : institutionIds)
+        newSum += set.change(ids.split(QLatin1Char(',')));
+    const qint64 newMs = clock.elapsed();
+    std::printf("changes of %d top holders and %d institutions: per-holder look-ups %lld ms, one read %lld ms, %s\n",
+                int(topIds.size()), int(institutionIds.size()), oldMs, newMs, oldSum == newSum ? "equal" : "DIFFERENT");
+
+    ABHoldingChanges::resetHoldingReads();
+    exportWordForABCommonReport builder;
+    builder.currentDate = current;
+    builder.compareDate = compare;
+    builder.showRange = QStringLiteral("200");
+    builder.showCount = QStringLiteral("10");
+    int steps = 0;
+    QObject::connect(&builder, &exportWordForABCommonReport::valueChangedProgress, [&steps] { ++steps; });
+    QElapsedTimer total;
+    total.start();
+    int result = 0;
+    try {
+        result = builder.exportWordForAB(1);
+        WordTemplateWriter::instance()->save(dir.filePath(QStringLiteral("report.docx")));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "export failed: %s\n", e.what());
+        return 1;
+    }
+    const qint64 reportMs = total.elapsed();
+    if (result != 1) {
+        std::fprintf(stderr, "export failed: template missing\n");
+        return 1;
+    }
+    QString slowest;
+    qint64 slowestMs = -1;
+    for (const auto &section : builder.sectionTimes()) {
+        std::printf("section %-7s %8lld ms\n", qPrintable(section.first), section.second);
+        if (section.second > slowestMs) {
+            slowestMs = section.second;
+            slowest = section.first;
+        }
+    }
+    std::printf("progress steps %d, document %lld bytes\n", steps, QFileInfo(dir.filePath(QStringLiteral("report.docx"))).size());
+    std::printf("report_ms=%lld slowest_section=%s slowest_ms=%lld holding_reads=%d\n", reportMs, qPrintable(slowest),
+                slowestMs, ABHoldingChanges::holdingReads());
+    return 0;
+}

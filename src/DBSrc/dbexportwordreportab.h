@@ -1,0 +1,165 @@
+#pragma once
+// Reads of the A+B holder-analysis report of a company with A and B shares. Holdings and totals
+// come from the union views holdingDetailTableView / holdingTotalInfoTableView, which add the
+// A register and the B register paired with each synchronised date; share-change events from
+// sharesChangeTable, holding institutions from fundProductInfoTable. No state: every call runs
+// its own statement on the "work" connection with bound values; a failed statement reads as
+// no row. The top range of a date is its first N holders by combined holding (ties by holderId).
+//
+// Holding changes between the two dates are not read per holder: ABHoldingChanges reads the
+// A and B holdings of both dates once per export and computes every change from them with the
+// rules of getHoldersHoldingChangeForAB (factors per class, whole shares after each factor, the
+// class's tolerance), so a report reads the holdings a handful of times, not once per row.
+#include "common/CommonItems.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The A and B holdings of the report's two dates, keyed by holderId, read once.
+class ABHoldingChanges
+{
+public:
+    // Reads the four holding sets (A and B register of both dates).
+    void load(const QString &currentDate, const QString &compareDate, const QList<double> &aFactors,
+              const QList<double> &bFactors);
+    // The same figure as getHoldersHoldingChangeForAB of the two dates: each listed id counts as
+    // often as it is listed.
+    qint64 change(const QStringList &holderIds) const;
+    // The same figure as getHoldersHoldingCountForAB of the compare date.
+    qint64 compareCount(const QStringList &holderIds) const;
+    const QList<double> &aFactors() const { return m_aFactors; }
+    const QList<double> &bFactors() const { return m_bFactors; }
+    // Tolerance of the concentration sentences: the number of factors of both classes.
+    int tolerance() const { return m_aFactors.size() + m_bFactors.size(); }
+
+    // Holding sets read by all instances since the last reset (the bench prints it).
+    static int holdingReads();
+    static void resetHoldingReads();
+
+private:
+    QHash<QString, qint64> m_aNow, m_aBefore, m_bNow, m_bBefore;
+    QList<double> m_aFactors, m_bFactors;
+};
+
+// One holding institution (the managing company of products among the holders).
+struct ABInstitutionRow
+{
+    QString holderIds;    // every holderId attributed to the institution, joined by ","
+    QString companyName;
+    QString companyCode;
+    QString currentSum;   // summed holding within the current top range, "0" when none
+    QString compareSum;   // the same within the compare top range
+    QString accountCount; // distinct account names within the top range
+    QString change;       // factor-adjusted change of all its holders
+    QString absChange;
+    QString changeType;   // "1" increased, "2" reduced, "3" new, "4" left; empty otherwise
+};
+
+namespace abreport {
+// Sort predicates over change rows (whole-number texts; strict orderings).
+bool holderAbsDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
+bool holderDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
+bool holderDiffLess(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
+bool orgAbsDiffGreater(const ABInstitutionRow &a, const ABInstitutionRow &b);
+bool orgDiffGreater(const ABInstitutionRow &a, const ABInstitutionRow &b);
+bool orgDiffLess(const ABInstitutionRow &a, const ABInstitutionRow &b);
+// holding × 100 ÷ total with four decimals; noBaseText when the total is 0 (never inf or nan).
+QString pct(double holding, double total, const QString &noBaseText = QStringLiteral("0.0000"));
+// A double with four decimals ("-0.0000" kept as pct would give it).
+QString fixed4(double value);
+} // namespace abreport
+
+class dbExportWordForABReport : public QObject
+{
+    Q_OBJECT
+public:
+    dbExportWordForABReport() = default;
+
+    // ---- frame ----
+    QString getBeforeDate(const QString &date);
+    qint64 getTotalCount(const QString &date);
+    QList<double> getStockDividendList(const QString &currentDate, const QString &compareDate, const QString &stockCode);
+    // {changeDate, changeReasonType} of the same events.
+    QList<QStringList> getStockDividendDateListForPromptInfo(const QString &currentDate, const QString &compareDate,
+                                                             const QString &stockCode);
+    QString getUnmatchedOrgCount(const QString &currentDate, const QString &compareDate, const QString &range);
+    // The rows of holdingDetailTableView of the date bound as dateParam, as a subquery whose
+    // date filter is applied inside (every query here reads the view through it).
+    static QString dateViewSql(const QString &dateParam);
+
+    // ---- part 1 ----
+    // Twelve texts: natural-person accounts, natural-person holding, institution accounts,
+    // institution holding, all accounts, total shares; each current then compare. All empty
+    // when either date has no totals.
+    QStringList getHolderCountAndRatioByDate(const QString &currentDate, const QString &compareDate);
+    // Eight rows {term, current, compare, difference}; changes: getHoldingChangeForAB's hash.
+    QList<QStringList> getHolderCountAndRatioList(const QStringList &totals, const QHash<QString, qint64> &changes);
+    // {institution %, natural-person %} per date found, newest first.
+    QList<QPair<double, double>> getPersonAndOrganHoldingRatioList(const QString &currentDate,
+                                                                   const QString &compareDate);
+    // Five texts per row: class, current holding, difference, current ratio, ratio difference.
+    QList<QStringList> getHolderFocusList(const QString &currentDate, const QString &compareDate,
+                                          const QString &rangeText, const ABHoldingChanges &changes,
+                                          qint64 currentTotal, qint64 compareTotal);
+    qint64 getControlerHoldingCountByNeed(const QString &currentDate, const QString &compareDate,
+                                          const ABHoldingChanges &changes, int which);
+    qint64 getHoldingCountByNeed(const QString &currentDate, const QString &compareDate,
+                                 const ABHoldingChanges &changes, int range, int which);
+    double getBefNLastHoldingInfo(const QString &date, const QString &range);
+    QString getBefNLastHolderId(const QString &date, const QString &range);
+    // kind "New", "Quit", "Increase" or "Reduction".
+    QList<QCOM_HolderCompareItem> getAllHoldersInfoList(const QString &currentDate, const QString &compareDate,
+                                                        const QString &kind, const QString &range,
+                                                        const ABHoldingChanges &changes, qint64 currentTotal,
+                                                        qint64 compareTotal);
+    QList<QCOM_HolderCompareItem> getHoldingChangeTOP10HolderList(const QString &currentDate,
+                                                                  const QString &compareDate, const QString &range,
+                                                                  const ABHoldingChanges &changes);
+    QList<ABInstitutionRow> getFundCompanyList(const QString &currentDate, const QString &compareDate,
+                                               const ABHoldingChanges &changes, int length);
+    QHash<QString, int> getMergeCompanyAndPersonRank(const QString &date, const QString &range);
+
+    // ---- part 2 ----
+    QList<QStringList> getHolderStructureList(const QString &currentDate, const QString &compareDate,
+                                              const QString &range);
+    QStringList getHolderTotalInfo(const QString &currentDate, const QString &compareDate, const QString &range);
+    QStringList getHolderControllingInfo(const QString &currentDate, const QString &compareDate, const QString &range);
+    QStringList getHolderOrganizationInfo(const QString &currentDate, const QString &compareDate, const QString &range);
+    QStringList getHolderPersonInfo(const QString &currentDate, const QString &compareDate, const QString &range);
+    QList<QStringList> getHoldingDistributionList(const QString &currentDate, const QString &range);
+    QList<QPair<double, double>> getHoldingDistributionListForPic(const QString &currentDate, const QString &range,
+                                                                  double holdersInRange);
+
+    // ---- part 3 ----
+    // Nine texts per row: holderId, rank, name, current holding, current ratio, compare holding,
+    // compare ratio, change, ratio difference.
+    QList<QStringList> getTop10HoldingInfoList(const QString &currentDate, const QString &compareDate,
+                                               const ABHoldingChanges &changes, int range, qint64 currentTotal,
+                                               qint64 compareTotal);
+    QStringList getFundCompanyTotalInfo(const QString &date, const QString &range);
+    QStringList getOrgHolderList(const QString &currentDate, const QString &compareDate, const QString &range);
+    QList<QCOM_HolderCompareItem> getHolderOrganizationList(const QString &currentDate, const QString &compareDate,
+                                                            const QString &kind, const QString &range,
+                                                            const ABHoldingChanges &changes, qint64 currentTotal,
+                                                            qint64 compareTotal);
+    QList<QCOM_HolderCompareItem> getHolderPersonalList(const QString &currentDate, const QString &compareDate,
+                                                        const QString &kind, const QString &range,
+                                                        const ABHoldingChanges &changes, qint64 currentTotal,
+                                                        qint64 compareTotal);
+
+    // ---- part 4 ----
+    QList<QCOM_HolderCompareItem> getFundHolderList(const QString &currentDate, const QString &compareDate,
+                                                    const QStringList &typeCodes, const ABHoldingChanges &changes,
+                                                    qint64 currentTotal, qint64 compareTotal);
+
+private:
+    QList<QCOM_HolderCompareItem> holderTypeList(const QString &currentDate, const QString &compareDate,
+                                                 const QString &kind, const QString &range,
+                                                 const ABHoldingChanges &changes, qint64 currentTotal,
+                                                 qint64 compareTotal, bool persons);
+    QStringList typeInfo(const QString &currentDate, const QString &compareDate, const QString &range, bool persons);
+};

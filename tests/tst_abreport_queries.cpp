@@ -1,0 +1,258 @@
+// The A+B report's queries over a small matched A/B company (abreportfixtures.h): the share
+// change factors of each code, the frame queries, the unmatched institution holders, the four
+// change kinds of the top range, the concentration rows, and the changes of the one-read
+// holding set against the per-holder A+B functions for every holder and institution.
+#include "fixtures/abreportfixtures.h"
+#include "fixtures/companydb.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/dbabholdingfigures.h"
+#include "DBSrc/dbexportwordreportab.h"
+#include "common/AppConfig.h"
+
+#include <memory>
+
+namespace {
+
+QStringList namesOf(const QList<QCOM_HolderCompareItem> &rows)
+{
+    QStringList names;
+    for (const auto &row : rows)
+        names << row.accountName;
+    return names;
+}
+
+using Factors = QList<double>;
+
+} // namespace
+
+class TestABReportQueries : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    AppConfig m_config;
+
+private slots:
+    void initTestCase() { g_appConfig = &m_config; }
+    void init()
+    {
+        m_config = AppConfig();
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QString error;
+        QVERIFY2(fixtures::seedABReportCompany(m_config, &error), qPrintable(error));
+    }
+    void cleanup() { m_company.reset(); }
+
+    void factorsPerCode_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("compare");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<Factors>("factors");
+        QTest::addColumn<int>("events");
+        QTest::newRow("A code: no event") << "2020-06-30" << "2020-03-31" << "000001" << Factors{} << 0;
+        QTest::newRow("B code: the bonus, not the compare-date event") << "2020-06-30" << "2020-03-31" << "200001"
+                                                                        << Factors{2.0} << 1;
+        QTest::newRow("B code: both events from an earlier compare date") << "2020-06-30" << "2019-12-31" << "200001"
+                                                                           << Factors{1.5, 2.0} << 2;
+        QTest::newRow("B code: event on the current date counts") << "2020-05-10" << "2020-04-01" << "200001"
+                                                                  << Factors{2.0} << 1;
+        QTest::newRow("no code") << "2020-06-30" << "2019-12-31" << "" << Factors{} << 0;
+    }
+    void factorsPerCode()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, compare);
+        QFETCH(QString, code);
+        QFETCH(Factors, factors);
+        QFETCH(int, events);
+        dbExportWordForABReport query;
+        QCOMPARE(query.getStockDividendList(current, compare, code), factors);
+        QCOMPARE(query.getStockDividendDateListForPromptInfo(current, compare, code).size(), events);
+    }
+
+    void frame_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("newest date") << "2020-06-30" << "2020-03-31" << qint64(200000);
+        QTest::newRow("middle date") << "2020-03-31" << "2019-12-31" << qint64(-1);
+        QTest::newRow("earliest date, no totals") << "2019-12-31" << "" << qint64(0);
+        QTest::newRow("before every date") << "2019-01-01" << "" << qint64(0);
+        QTest::newRow("between two dates") << "2020-05-01" << "2020-03-31" << qint64(0);
+    }
+    void frame()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, before);
+        QFETCH(qint64, total);
+        dbExportWordForABReport query;
+        QCOMPARE(query.getBeforeDate(date), before);
+        if (total >= 0)
+            QCOMPARE(query.getTotalCount(date), total);
+    }
+
+    void unmatchedCount_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("compare");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("count");
+        // 丙 and 戊 hold unmatched products. At 2020-06-30 both are in a top 30, 戊 (10 shares)
+        // not in a top 3; at 2019-12-31 丙 held 60 and nothing at 2020-03-31.
+        QTest::newRow("both in the current top") << "2020-06-30" << "2020-03-31" << "30" << "2";
+        QTest::newRow("top 3: 丙 only") << "2020-06-30" << "2020-03-31" << "3" << "1";
+        QTest::newRow("left the top range (branch two)") << "2020-03-31" << "2019-12-31" << "30" << "1";
+        QTest::newRow("still held at the current date") << "2020-06-30" << "2019-12-31" << "3" << "1";
+        QTest::newRow("no holdings") << "2018-01-01" << "2017-01-01" << "30" << "0";
+    }
+    void unmatchedCount()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, compare);
+        QFETCH(QString, range);
+        QFETCH(QString, count);
+        dbExportWordForABReport query;
+        QCOMPARE(query.getUnmatchedOrgCount(current, compare, range), count);
+    }
+
+    void changeKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("changes");
+        // 2020-06-30 top 3: 甲 (A 300 + B 500), 乙 800, 丙 (B 700); 2020-03-31: 持有人12 5000,
+        // 乙 900, 甲 100. B holdings of 2020-03-31 are gone, so B changes count whole.
+        QTest::newRow("increase") << "Increase" << "3" << QStringList{"甲"} << QStringList{"700"};
+        QTest::newRow("reduction") << "Reduction" << "3" << QStringList{"乙"} << QStringList{"-100"};
+        QTest::newRow("new") << "New" << "3" << QStringList{"丙"} << QStringList{"700"};
+        QTest::newRow("quit") << "Quit" << "3" << QStringList{"持有人12"} << QStringList{"-5000"};
+        QTest::newRow("unknown kind") << "Other" << "3" << QStringList{} << QStringList{};
+        QTest::newRow("range 1: 乙 stays, 持有人12 leaves") << "Quit" << "1" << QStringList{"持有人12"} << QStringList{"-5000"};
+    }
+    void changeKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, range);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, changes);
+        dbExportWordForABReport query;
+        ABHoldingChanges set;
+        set.load("2020-06-30", "2020-03-31", {}, {2.0});
+        const auto rows = query.getAllHoldersInfoList("2020-06-30", "2020-03-31", kind, range, set, 200000, 0);
+        QCOMPARE(namesOf(rows), names);
+        QStringList got;
+        for (const auto &row : rows) {
+            got << row.difference;
+            // No compare totals at 2020-03-31: its ratios read "0.0000", never inf or nan.
+            QVERIFY(row.P2_totalRatio == QLatin1String("0.0000") || row.P2_totalRatio.isEmpty());
+        }
+        QCOMPARE(got, changes);
+    }
+
+    void concentrationRows_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QStringList>("classes");
+        QTest::newRow("range 100") << "100" << QStringList{"控股股东", "前10名股东", "前20名股东", "前30名股东", "前50名股东", "前100名股东"};
+        QTest::newRow("range 30") << "30" << QStringList{"控股股东", "前10名股东", "前20名股东", "前30名股东"};
+        QTest::newRow("range 200") << "200" << QStringList{"控股股东", "前10名股东", "前20名股东", "前30名股东", "前50名股东", "前100名股东", "前200名股东"};
+        QTest::newRow("range below 10") << "5" << QStringList{"控股股东"};
+        QTest::newRow("range not a number") << "x" << QStringList{"控股股东"};
+    }
+    void concentrationRows()
+    {
+        QFETCH(QString, range);
+        QFETCH(QStringList, classes);
+        dbExportWordForABReport query;
+        ABHoldingChanges set;
+        set.load("2020-06-30", "2020-03-31", {}, {2.0});
+        const auto rows = query.getHolderFocusList("2020-06-30", "2020-03-31", range, set, 200000, 0);
+        QStringList got;
+        for (const QStringList &row : rows)
+            got << row.value(0);
+        QCOMPARE(got, classes);
+        // 乙 controls: 800 now, 900 then; the compare date has no total shares.
+        QCOMPARE(rows.first().mid(1), (QStringList{"800", "-100", "0.4000", "0.4000"}));
+    }
+
+    void distributionAndStructure()
+    {
+        dbExportWordForABReport query;
+        const auto rows = query.getHoldingDistributionList("2020-06-30", "100");
+        QCOMPARE(rows.size(), 7);
+        QCOMPARE(rows.last().value(0), QStringLiteral("16")); // every holder of the date
+        QCOMPARE(rows.at(5).value(0), QStringLiteral("16"));  // all below 100,000 shares
+        const auto pic = query.getHoldingDistributionListForPic("2020-06-30", "100", 0);
+        QCOMPARE(pic.size(), 6);
+        for (const auto &point : pic) // no holders in range given: 0, never inf or nan
+            QCOMPARE(point.first, 0.0);
+        // 2019-12-31 has no total shares: no ratio change can be computed, never inf or nan.
+        const auto structure = query.getHolderStructureList("2020-06-30", "2019-12-31", "100");
+        QCOMPARE(structure.last().value(1), QStringLiteral("合计"));
+        QCOMPARE(structure.last().value(6), QString());
+        for (const QStringList &row : structure.mid(0, structure.size() - 1))
+            QCOMPARE(row.value(6), QStringLiteral("--"));
+    }
+
+    void institutions()
+    {
+        dbExportWordForABReport query;
+        ABHoldingChanges set;
+        set.load("2020-06-30", "2020-03-31", {}, {2.0});
+        const auto rows = query.getFundCompanyList("2020-06-30", "2020-03-31", set, 100);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().companyName, QStringLiteral("甲基金管理公司"));
+        QCOMPARE(rows.first().currentSum, QStringLiteral("1600"));
+        QCOMPARE(rows.first().compareSum, QStringLiteral("1000"));
+        QCOMPARE(rows.first().change, QStringLiteral("600")); // 甲 +700, 乙 -100
+        QCOMPARE(rows.last().companyName, QStringLiteral("乙资产管理公司"));
+        QCOMPARE(rows.last().changeType, QString());
+        const QHash<QString, int> ranks = query.getMergeCompanyAndPersonRank("2020-06-30", "100");
+        QCOMPARE(ranks.value(QStringLiteral("甲基金管理公司")), 1);
+    }
+
+    // The holding set read once per export gives the same change and compare holding as the
+    // per-holder functions, for every holder, every institution and all holders together.
+    void cachedChangesEqualPerHolder_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("compare");
+        QTest::addColumn<Factors>("aFactors");
+        QTest::addColumn<Factors>("bFactors");
+        QTest::newRow("B bonus") << "2020-06-30" << "2020-03-31" << Factors{} << Factors{2.0};
+        QTest::newRow("both codes, several factors") << "2020-06-30" << "2019-12-31" << Factors{1.3} << Factors{1.5, 2.0};
+        QTest::newRow("no factors") << "2020-03-31" << "2019-12-31" << Factors{} << Factors{};
+        QTest::newRow("date without registers") << "2021-01-01" << "2020-06-30" << Factors{1.1} << Factors{};
+    }
+    void cachedChangesEqualPerHolder()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, compare);
+        QFETCH(Factors, aFactors);
+        QFETCH(Factors, bFactors);
+        ABHoldingChanges set;
+        ABHoldingChanges::resetHoldingReads();
+        set.load(current, compare, aFactors, bFactors);
+        QVERIFY(ABHoldingChanges::holdingReads() <= 4);
+        QList<QStringList> lists;
+        const QStringList everyone = fixtures::workColumn("SELECT holderId FROM holderInfoTable ORDER BY holderId");
+        QVERIFY(everyone.size() > 10);
+        for (const QString &id : everyone)
+            lists << QStringList{id};
+        for (const QString &group : fixtures::workColumn("SELECT group_concat(holderId) FROM fundProductInfoTable "
+                                                         "GROUP BY companyCode"))
+            lists << group.split(QLatin1Char(','));
+        lists << everyone << (everyone + everyone.mid(0, 3)) << QStringList{} << QStringList{"999999"};
+        for (const QStringList &ids : lists) {
+            QCOMPARE(set.change(ids), getHoldersHoldingChangeForAB(ids, current, compare, aFactors, bFactors));
+            QCOMPARE(set.compareCount(ids), getHoldersHoldingCountForAB(ids, compare, aFactors, bFactors));
+        }
+    }
+};
+
+LUMO_TEST_GUILESS_MAIN(TestABReportQueries)
+#include "tst_abreport_queries.moc"
