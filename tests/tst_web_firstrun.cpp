@@ -38,6 +38,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -186,8 +188,15 @@ private slots:
         QTest::qWait(50);
         const QPoint offset = box.frameGeometry().center() - window.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
-        for (QAbstractButton *button : box.buttons())
-            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 16, qPrintable(button->text()));
+        // Each button whole inside the box, its text within its padding (12 each side), no
+        // picture of the style on it; the box's icon the program's own flat one.
+        for (QAbstractButton *button : box.buttons()) {
+            const QRect inBox(button->mapTo(&box, QPoint(0, 0)), button->size());
+            QVERIFY2(box.rect().contains(inBox), qPrintable(button->text()));
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 24, qPrintable(button->text()));
+            QVERIFY(button->icon().isNull());
+        }
+        QCOMPARE(box.iconPixmap().toImage(), QPixmap(QStringLiteral(":/images/msgInformation.png")).toImage());
         screenshot(&box, "0-message-box");
         box.close();
     }
@@ -218,6 +227,35 @@ private slots:
             QVERIFY2(!QPixmap(image).isNull(), qPrintable(image));
         }
         screenshot(&dialog, "1-login");
+
+        // While the login request is under way the waiting panel plays its animation: the
+        // movie has frames, runs, and its frames reach the label in the animation's blue.
+        QMovie *movie = dialog.lblWaitingAnimation->movie();
+        QVERIFY(movie && movie->isValid());
+        QVERIFY2(movie->frameCount() > 1, qPrintable(QString::number(movie->frameCount())));
+        emulator::Fault slow;
+        slow.kind = emulator::Fault::Delay;
+        slow.delayMs = 3000;
+        m_service->setFault(emulator::ServiceEmulator::CloudBase + QStringLiteral("/application/portCloudApplicationForAnalyze"), slow);
+        dialog.txtCompanyCodeAt1->setText(kStock);
+        dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
+        dialog.txtPasswordAt1->setText(QStringLiteral("wrong"));
+        dialog.btnLoginAt1->click();
+        QVERIFY(dialog.waitingShown());
+        QVERIFY(dialog.lblWaitingAnimation->isVisible());
+        QCOMPARE(movie->state(), QMovie::Running);
+        const int firstFrame = movie->currentFrameNumber();
+        QVERIFY(waitFor([&] { return movie->currentFrameNumber() != firstFrame; }));
+        const QImage drawn = dialog.lblWaitingAnimation->grab().toImage();
+        bool blue = false;
+        for (int y = 0; y < drawn.height() && !blue; ++y)
+            for (int x = 0; x < drawn.width() && !blue; ++x)
+                blue = qBlue(drawn.pixel(x, y)) - qRed(drawn.pixel(x, y)) > 120;
+        QVERIFY2(blue, "the waiting animation is not drawn");
+        screenshot(&dialog, "1b-login-waiting");
+        QVERIFY(waitFor([&] { return !dialog.waitingShown(); }, 15000));
+        m_service->clearFaults();
+        QCOMPARE(m_prompts->messages.last().code, QStringLiteral("E0022"));
         dialog.close();
     }
 
