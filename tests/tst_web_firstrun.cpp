@@ -17,6 +17,7 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/datamanage/edittotalinfoform.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/holder/holderinfoformlo.h"
 #include "forms/holder/holderinfoformlo_iosituation.h"
@@ -309,6 +310,34 @@ private slots:
                    == m_dates.size();
         }, 20000));
         screenshot(m_tabs, "2-datamanage-after-import");
+    }
+
+    // "编辑合计数" of the newest date: the date's figures, the close button with its glyph,
+    // inside the dialog and off its edge.
+    void editTotalsDialog()
+    {
+        editTotalInfoForm editor(m_dates.last(), 1, false);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(editor.findChild<QLineEdit *>("txtCurrentAnalyzeDate")->text(), m_dates.last());
+        QCOMPARE(editor.findChild<QLineEdit *>("txtTotalCount")->text(),
+                 fixtures::workText("SELECT totalCount FROM holdingTotalInfoTable WHERE stockCode = ? AND currentAnalyzeDate = ?",
+                                    {kStock, m_dates.last()}));
+        auto *close = editor.findChild<QPushButton *>("btnClose");
+        QVERIFY(close && close->isVisible());
+        QVERIFY(!QPixmap(QStringLiteral(":/images/closeIconGrey.png")).isNull());
+        const QRect inDialog(close->mapTo(&editor, QPoint(0, 0)), close->size());
+        QVERIFY(editor.rect().contains(inDialog));
+        QVERIFY2(editor.width() - inDialog.right() >= 8, qPrintable(QString::number(editor.width() - inDialog.right())));
+        // The fields keep a margin from the dialog's body on both sides.
+        auto *body = editor.findChild<QWidget *>("backgroundWidget");
+        for (const char *name : {"lblCompanyCode", "txtCurrentAnalyzeDate", "txtOrganizationAccount"}) {
+            auto *w = editor.findChild<QWidget *>(name);
+            const QRect inBody(w->mapTo(body, QPoint(0, 0)), w->size());
+            QVERIFY2(inBody.left() >= 16 && body->width() - inBody.right() >= 16, name);
+        }
+        screenshot(&editor, "2b-edit-totals");
+        editor.close();
     }
 
     // The overview of the newest date: the pie of the controlling holder and the others, the
