@@ -20,10 +20,17 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <memory>
 
 namespace {
@@ -379,15 +386,68 @@ private slots:
                  number(sql, {dates.at(after).toString(Qt::ISODate), QStringLiteral("600999")}));
     }
 
-    // The demo service has a close price on every register date.
+    // The demo service has a close price on every register date of both share classes. Before
+    // the bonus shares the unadjusted price is the forward-adjusted one times 1.25 (the holders
+    // then held a fifth fewer shares), from the ex-date on the two are equal; the backward-
+    // adjusted price stands in one ratio to the forward-adjusted one on every date.
+    void pricesEveryDate_data()
+    {
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<double>("allEvents"); // every bonus and transfer since listing
+        QTest::newRow("A share") << "600999" << 1.3 * 1.230769 * 1.25;
+        QTest::newRow("B share") << "900999" << 1.1111 * 1.25;
+    }
     void pricesEveryDate()
     {
+        QFETCH(QString, stock);
+        QFETCH(double, allEvents);
         LumoStockPriceHttp prices;
         prices.sendGetStockPriceInfoRequest();
-        QVERIFY(testutil::waitFor([this] {
-            return number("SELECT COUNT(DISTINCT TRADEDATE) FROM holderStockCostInfoTable WHERE SECURITYCODE = '600999' "
-                          "AND TRADEDATE IN (SELECT currentAnalyzeDate FROM analyzeFileTable)") == m_dates.size();
+        QVERIFY(testutil::waitFor([&] {
+            return number("SELECT COUNT(DISTINCT TRADEDATE) FROM holderStockCostInfoTable WHERE SECURITYCODE = ? "
+                          "AND TRADEDATE IN (SELECT currentAnalyzeDate FROM analyzeFileTable)", {stock}) == m_dates.size();
         }, 15000));
+        const double bonus = 1.0 + fixtures::demoBonusPerTen() / 10.0;
+        for (const QDate &date : fixtures::demoRegisterDates()) {
+            const QVariantList p = rows("SELECT NEW, NEWQFQJ, NEWHFQJ FROM holderStockCostInfoTable WHERE SECURITYCODE = ? "
+                                        "AND TRADEDATE = ?", {stock, date.toString(Qt::ISODate)}).value(0);
+            QCOMPARE(p.size(), 3);
+            const double close = p.at(0).toDouble(), forward = p.at(1).toDouble(), backward = p.at(2).toDouble();
+            const QString where = stock + QLatin1Char(' ') + date.toString(Qt::ISODate);
+            QVERIFY2(forward > 0.0, qPrintable(where));
+            const double expected = date < fixtures::demoBonusDate() ? bonus : 1.0;
+            QVERIFY2(qAbs(close / forward - expected) < 0.01 * expected, qPrintable(where + QString(" %1 / %2").arg(close).arg(forward)));
+            QVERIFY2(qAbs(backward / forward - allEvents) < 0.01 * allEvents, qPrintable(where + QString(" %1 / %2").arg(backward).arg(forward)));
+        }
+    }
+
+    // On the ex-date itself the price drops to about 1/1.25 of the day before, from the
+    // exchange's reference price (the day before's close divided by 1.25); the forward-adjusted
+    // price moves as on any other day.
+    void priceDropsOnExDate()
+    {
+        QNetworkAccessManager network;
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("companyCode"), QStringLiteral("600999"));
+        form.addQueryItem(QStringLiteral("start"), fixtures::demoBonusDate().addDays(-1).toString(Qt::ISODate));
+        form.addQueryItem(QStringLiteral("end"), fixtures::demoBonusDate().toString(Qt::ISODate));
+        QNetworkRequest request(QUrl(m_service->cloudUrl() + QStringLiteral("analyze/getStockPriceInfo")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply *reply = network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+        QVERIFY(testutil::waitFor([reply] { return reply->isFinished(); }, 10000));
+        const QJsonArray days = QJsonDocument::fromJson(reply->readAll()).object().value("result").toArray();
+        reply->deleteLater();
+        QCOMPARE(days.size(), 2);
+        const QJsonObject before = days.at(0).toObject(), exDate = days.at(1).toObject();
+        QCOMPARE(exDate.value("TRADEDATE").toString(), fixtures::demoBonusDate().toString(Qt::ISODate));
+        const double bonus = 1.0 + fixtures::demoBonusPerTen() / 10.0;
+        const double drop = exDate.value("NEW").toDouble() / before.value("NEW").toDouble();
+        QVERIFY2(drop > 0.95 / bonus && drop < 1.05 / bonus, qPrintable(QString::number(drop)));
+        QVERIFY(qAbs(exDate.value("LCLOSE").toDouble() - before.value("NEW").toDouble() / bonus) < 0.011);
+        const double forwardMove = exDate.value("NEWQFQJ").toDouble() / before.value("NEWQFQJ").toDouble();
+        QVERIFY2(forwardMove > 0.95 && forwardMove < 1.05, qPrintable(QString::number(forwardMove)));
+        const double change = (exDate.value("NEW").toDouble() / exDate.value("LCLOSE").toDouble() - 1.0) * 100.0;
+        QVERIFY(qAbs(exDate.value("PCHG").toDouble() - change) < 0.2);
     }
 
     // The same files on every run.

@@ -41,6 +41,8 @@ QStringList codes(const char *list)
 }
 } // namespace
 
+void lumoInitResources();
+
 class TestMessages : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,7 @@ class TestMessages : public QObject
 private slots:
     void initTestCase()
     {
+        lumoInitResources();
         QFile f(m_dir.filePath("msg.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[MESSAGES]\n"
@@ -255,6 +258,9 @@ private slots:
         QString style;
         bool pointing = true;
         QSize boxMinimum;
+        int buttonsWidth = 0;
+        bool plainButtons = true;
+        bool flatIcon = false;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
@@ -264,8 +270,15 @@ private slots:
             }
             defaultCaption = box->defaultButton() ? box->defaultButton()->text() : QString();
             style = box->window()->styleSheet();
-            if (auto *bb = box->findChild<QWidget *>("qt_msgbox_buttonbox"))
+            if (auto *bb = box->findChild<QWidget *>("qt_msgbox_buttonbox")) {
                 boxMinimum = bb->minimumSize();
+                buttonsWidth = bb->minimumSizeHint().width();
+            }
+            for (QAbstractButton *b : box->buttons())
+                plainButtons = plainButtons && b->icon().isNull();
+            auto *own = qobject_cast<MyMessageBox *>(box);
+            flatIcon = own && !box->iconPixmap().isNull()
+                && box->iconPixmap().toImage() == QPixmap(MyMessageBox::iconPicture(own->iconKind())).toImage();
             box->button(clickOk ? QMessageBox::Ok : QMessageBox::Cancel)->click();
         });
         PromptRequest request;
@@ -287,7 +300,11 @@ private slots:
         }
         QVERIFY(pointing);
         QCOMPARE(style, QSS_DIALOG);
-        QCOMPARE(boxMinimum, QSize(50, 45));
+        // At least 50 x 45, and never narrower than the buttons need.
+        QCOMPARE(boxMinimum.height(), 45);
+        QCOMPARE(boxMinimum.width(), qMax(50, buttonsWidth));
+        QVERIFY(plainButtons);
+        QVERIFY(flatIcon);
     }
 
     void messageBoxWithoutButtonBox()

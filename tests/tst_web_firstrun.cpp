@@ -17,6 +17,7 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/datamanage/edittotalinfoform.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/holder/holderinfoformlo.h"
 #include "forms/holder/holderinfoformlo_iosituation.h"
@@ -38,6 +39,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -186,8 +189,15 @@ private slots:
         QTest::qWait(50);
         const QPoint offset = box.frameGeometry().center() - window.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
-        for (QAbstractButton *button : box.buttons())
-            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 16, qPrintable(button->text()));
+        // Each button whole inside the box, its text within its padding (12 each side), no
+        // picture of the style on it; the box's icon the program's own flat one.
+        for (QAbstractButton *button : box.buttons()) {
+            const QRect inBox(button->mapTo(&box, QPoint(0, 0)), button->size());
+            QVERIFY2(box.rect().contains(inBox), qPrintable(button->text()));
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 24, qPrintable(button->text()));
+            QVERIFY(button->icon().isNull());
+        }
+        QCOMPARE(box.iconPixmap().toImage(), QPixmap(QStringLiteral(":/images/msgInformation.png")).toImage());
         screenshot(&box, "0-message-box");
         box.close();
     }
@@ -218,6 +228,35 @@ private slots:
             QVERIFY2(!QPixmap(image).isNull(), qPrintable(image));
         }
         screenshot(&dialog, "1-login");
+
+        // While the login request is under way the waiting panel plays its animation: the
+        // movie has frames, runs, and its frames reach the label in the animation's blue.
+        QMovie *movie = dialog.lblWaitingAnimation->movie();
+        QVERIFY(movie && movie->isValid());
+        QVERIFY2(movie->frameCount() > 1, qPrintable(QString::number(movie->frameCount())));
+        emulator::Fault slow;
+        slow.kind = emulator::Fault::Delay;
+        slow.delayMs = 3000;
+        m_service->setFault(emulator::ServiceEmulator::CloudBase + QStringLiteral("/application/portCloudApplicationForAnalyze"), slow);
+        dialog.txtCompanyCodeAt1->setText(kStock);
+        dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
+        dialog.txtPasswordAt1->setText(QStringLiteral("wrong"));
+        dialog.btnLoginAt1->click();
+        QVERIFY(dialog.waitingShown());
+        QVERIFY(dialog.lblWaitingAnimation->isVisible());
+        QCOMPARE(movie->state(), QMovie::Running);
+        const int firstFrame = movie->currentFrameNumber();
+        QVERIFY(waitFor([&] { return movie->currentFrameNumber() != firstFrame; }));
+        const QImage drawn = dialog.lblWaitingAnimation->grab().toImage();
+        bool blue = false;
+        for (int y = 0; y < drawn.height() && !blue; ++y)
+            for (int x = 0; x < drawn.width() && !blue; ++x)
+                blue = qBlue(drawn.pixel(x, y)) - qRed(drawn.pixel(x, y)) > 120;
+        QVERIFY2(blue, "the waiting animation is not drawn");
+        screenshot(&dialog, "1b-login-waiting");
+        QVERIFY(waitFor([&] { return !dialog.waitingShown(); }, 15000));
+        m_service->clearFaults();
+        QCOMPARE(m_prompts->messages.last().code, QStringLiteral("E0022"));
         dialog.close();
     }
 
@@ -271,6 +310,34 @@ private slots:
                    == m_dates.size();
         }, 20000));
         screenshot(m_tabs, "2-datamanage-after-import");
+    }
+
+    // "编辑合计数" of the newest date: the date's figures, the close button with its glyph,
+    // inside the dialog and off its edge.
+    void editTotalsDialog()
+    {
+        editTotalInfoForm editor(m_dates.last(), 1, false);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(editor.findChild<QLineEdit *>("txtCurrentAnalyzeDate")->text(), m_dates.last());
+        QCOMPARE(editor.findChild<QLineEdit *>("txtTotalCount")->text(),
+                 fixtures::workText("SELECT totalCount FROM holdingTotalInfoTable WHERE stockCode = ? AND currentAnalyzeDate = ?",
+                                    {kStock, m_dates.last()}));
+        auto *close = editor.findChild<QPushButton *>("btnClose");
+        QVERIFY(close && close->isVisible());
+        QVERIFY(!QPixmap(QStringLiteral(":/images/closeIconGrey.png")).isNull());
+        const QRect inDialog(close->mapTo(&editor, QPoint(0, 0)), close->size());
+        QVERIFY(editor.rect().contains(inDialog));
+        QVERIFY2(editor.width() - inDialog.right() >= 8, qPrintable(QString::number(editor.width() - inDialog.right())));
+        // The fields keep a margin from the dialog's body on both sides.
+        auto *body = editor.findChild<QWidget *>("backgroundWidget");
+        for (const char *name : {"lblCompanyCode", "txtCurrentAnalyzeDate", "txtOrganizationAccount"}) {
+            auto *w = editor.findChild<QWidget *>(name);
+            const QRect inBody(w->mapTo(body, QPoint(0, 0)), w->size());
+            QVERIFY2(inBody.left() >= 16 && body->width() - inBody.right() >= 16, name);
+        }
+        screenshot(&editor, "2b-edit-totals");
+        editor.close();
     }
 
     // The overview of the newest date: the pie of the controlling holder and the others, the

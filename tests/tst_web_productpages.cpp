@@ -28,6 +28,9 @@
 #include "platform/webview/webaxwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "platform/xlsx/xlsxworksheet.h"
+#include "app/dialogrunner.h"
+#include "popForm/fundorgrangechartpopform.h"
+#include "popForm/fundorgshareholdingdetailpopform.h"
 #include "popForm/lumotooltip.h"
 #include "serviceemulator.h"
 
@@ -764,26 +767,64 @@ private slots:
         QCOMPARE(m_prompts->codes(), QStringList({"I0038"}));
     }
 
-    // The fund pop-ups come with the institution pages: their buttons say so.
-    void popUpsNotYetOffered_data()
+    // The fund's pop-ups open from its pages with the fund's code, name and holder: every
+    // company it held, its attention degree and its holding over the report periods, drawn.
+    void fundPopUps_data()
     {
         QTest::addColumn<bool>("allocationPage");
         QTest::addColumn<QString>("button");
-        QTest::newRow("all holdings") << true << "btnHoldingDetail";
-        QTest::newRow("attention degree") << false << "btnImportanceInfo";
-        QTest::newRow("holding change") << false << "btnShowHoldingChange";
+        QTest::addColumn<QString>("dialogClass");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("all holdings") << true << "btnHoldingDetail" << "fundOrgShareHoldingDetailPopForm"
+                                      << "/analyze/getFundHoldAllCompanyList";
+        QTest::newRow("attention degree") << false << "btnImportanceInfo" << "fundOrgAttentionDegreePopForm"
+                                          << "/analyze/getFundHoldingEmphasisInfos";
+        QTest::newRow("holding change") << false << "btnShowHoldingChange" << "fundOrgRecentlyHoldingChangePopForm"
+                                        << "/analyze/getFundHoldingshareChangeInfo";
     }
-    void popUpsNotYetOffered()
+    void fundPopUps()
     {
         QFETCH(bool, allocationPage);
         QFETCH(QString, button);
+        QFETCH(QString, dialogClass);
+        QFETCH(QString, path);
         holderInfoFormLO *tab = openProductView(kFund, true);
         QWidget *page = allocationPage ? static_cast<QWidget *>(tab->fundIndustryConfigurationPage())
                                        : static_cast<QWidget *>(tab->fundIndustryHoldingPage());
-        m_prompts->answerNext(PROMPT_OK);
-        QMetaObject::invokeMethod(page, QString("on_" + button + "_clicked").toLatin1().constData());
-        QCOMPARE(m_prompts->messages.size(), 1);
-        QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("尚未提供")));
+        m_emulator->clearRequests();
+        QString opened;
+        bool drawn = false;
+        {
+            ScopedDialogRunner runner([&](QDialog &d) {
+                opened = QString::fromLatin1(d.metaObject()->className());
+                d.show();
+                if (auto *range = qobject_cast<fundOrgRangeChartPopForm *>(&d)) {
+                    // the chart page holds points, and has finished drawing them
+                    auto *view = d.findChild<WebAxWidget *>("axWidget");
+                    drawn = view && waitFor([&] {
+                        if (!range->isChartShown())
+                            return false;
+                        const QJsonObject chart = QJsonDocument::fromJson(
+                            evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+                        return !chart.value("lengths").toArray().isEmpty() && chart.value("lengths").toArray().first().toInt() > 0;
+                    }, 15000);
+                    waitFor([&] { return evaluate(view, "window.LumoChart ? LumoChart.finished() : true").toBool(); });
+                } else if (auto *detail = qobject_cast<fundOrgShareHoldingDetailPopForm *>(&d)) {
+                    drawn = waitFor([&] { return !detail->isWaiting() && detail->totalCount() > 0; }, 15000);
+                }
+                QTest::qWait(300);
+                d.grab().save(testutil::outputDir("productpages") + "/popup-" + dialogClass + ".png");
+                d.close();
+                return 0;
+            });
+            QMetaObject::invokeMethod(page, QString("on_" + button + "_clicked").toLatin1().constData());
+        }
+        QCOMPARE(opened, dialogClass);
+        QVERIFY(drawn);
+        QVERIFY2(m_prompts->messages.isEmpty(), qPrintable(m_prompts->codes().join(",")));
+        const auto asked = m_emulator->requestsTo(ServiceEmulator::CloudBase + path);
+        QVERIFY(!asked.isEmpty());
+        QVERIFY2(formText(asked.last()).contains(QStringLiteral("110011")), qPrintable(formText(asked.last())));
     }
 
     // The attention-degree hint: at the cursor, closed when it loses activation.

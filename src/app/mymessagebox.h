@@ -1,5 +1,7 @@
 #pragma once
-// The program's message box: a QMessageBox whose button row is made taller.
+// The program's message box: a QMessageBox whose button row is made taller, with plain
+// buttons (no style icons), the program's own flat icon, a width that holds every button
+// and a place over the middle of the window that raised it.
 #include <QMessageBox>
 
 class MyMessageBox : public QMessageBox
@@ -11,6 +13,14 @@ public:
                  QMessageBox::StandardButtons buttons = QMessageBox::NoButton, QWidget *parent = nullptr,
                  Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
+    // The picture shown for an icon kind (":/images/msg….png"); empty for NoIcon.
+    static QString iconPicture(QMessageBox::Icon icon);
+    // The kind the box was given (icon() is NoIcon once the picture replaced the style's).
+    QMessageBox::Icon iconKind() const { return m_kind; }
+
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QMessageBox::Icon m_kind = QMessageBox::NoIcon;
 };

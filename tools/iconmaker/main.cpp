@@ -2,6 +2,7 @@
 // navigation bars, small blue glyphs for the pages. Every picture is drawn here, so the
 // set stays consistent and can be regenerated.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QTextStream>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,112 @@ void save(const QString &rel, int w, int h, const std::function<void(QPainter &)
 }
 
 QPen linePen(const QColor &c, qreal w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+// An animated GIF (Qt reads GIF but does not write it): frames drawn on the background they
+// are shown on, one colour blended from that background towards `ink` in 255 steps, the
+// background itself transparent. LZW as in every GIF encoder: 8-bit codes, a clear code
+// when the table is full.
+void saveAnimatedGif(const QString &rel, int w, int h, const QColor &background, const QColor &ink, int frames,
+                     int delayCs, const std::function<void(QPainter &, int)> &draw)
+{
+    QByteArray out("GIF89a");
+    auto u16 = [&out](int v) {
+        out.append(char(v & 0xff));
+        out.append(char((v >> 8) & 0xff));
+    };
+    u16(w);
+    u16(h);
+    out.append(char(0xF7)); // global table of 256 colours
+    out.append(char(0));
+    out.append(char(0));
+    auto blend = [&](int i, int a, int b) { return char(qRound(a + (b - a) * i / 255.0)); };
+    for (int i = 0; i < 256; ++i) {
+        out.append(blend(i, background.red(), ink.red()));
+        out.append(blend(i, background.green(), ink.green()));
+        out.append(blend(i, background.blue(), ink.blue()));
+    }
+    out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
+    const int clearCode = 256;
+    for (int f = 0; f < frames; ++f) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(background);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            draw(p, f);
+        }
+        // graphic control: restore to background, transparent index 0
+        out.append("\x21\xF9\x04\x09", 4);
+        u16(delayCs);
+        out.append(char(0));
+        out.append(char(0));
+        out.append(char(0x2C));
+        u16(0);
+        u16(0);
+        u16(w);
+        u16(h);
+        out.append(char(0));
+        out.append(char(8)); // minimum code size
+        QByteArray data;
+        quint32 bitBuffer = 0;
+        int bitCount = 0;
+        auto writeCode = [&](int code, int size) {
+            bitBuffer |= quint32(code) << bitCount;
+            bitCount += size;
+            while (bitCount >= 8) {
+                data.append(char(bitBuffer & 0xff));
+                bitBuffer >>= 8;
+                bitCount -= 8;
+            }
+        };
+        // next[code * 256 + byte]: the code of that string extended by byte, 0 if none
+        std::vector<quint16> next(4096 * 256, 0);
+        int codeSize = 9;
+        int maxCode = clearCode + 1;
+        writeCode(clearCode, codeSize);
+        int current = -1;
+        const int span = background.red() - ink.red();
+        for (int y = 0; y < h; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int value = qBound(0, qRound((background.red() - qRed(line[x])) * 255.0 / span), 255);
+                if (current < 0) {
+                    current = value;
+                } else if (next[size_t(current) * 256 + size_t(value)]) {
+                    current = next[size_t(current) * 256 + size_t(value)];
+                } else {
+                    writeCode(current, codeSize);
+                    next[size_t(current) * 256 + size_t(value)] = quint16(++maxCode);
+                    if (maxCode >= (1 << codeSize))
+                        ++codeSize;
+                    if (maxCode == 4095) {
+                        writeCode(clearCode, codeSize);
+                        std::fill(next.begin(), next.end(), 0);
+                        codeSize = 9;
+                        maxCode = clearCode + 1;
+                    }
+                    current = value;
+                }
+            }
+        }
+        writeCode(current, codeSize);
+        writeCode(clearCode + 1, codeSize);
+        if (bitCount > 0)
+            data.append(char(bitBuffer & 0xff));
+        for (int at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            out.append(char(block.size()));
+            out.append(block);
+        }
+        out.append(char(0));
+    }
+    out.append(char(0x3B));
+    const QString path = g_root + QLatin1Char('/') + rel;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(out);
+}
 
 // Tile glyphs: 64 x 64 white line art on a soft translucent disc.
 void tile(const QString &name, const std::function<void(QPainter &)> &glyph)
@@ -526,6 +634,68 @@ void drawLoginImages()
         p.drawLine(QPointF(12, 33), QPointF(20, 23));
         p.drawLine(QPointF(20, 23), QPointF(27, 29));
         p.drawLine(QPointF(27, 29), QPointF(36, 15));
+    });
+    // The login's waiting animation: a light running along a row of dots with a fading trail,
+    // drawn on the dialog's own background.
+    saveAnimatedGif(QStringLiteral("images/waiting.gif"), 120, 20, QColor(247, 249, 251), kBlue, 12, 8,
+                    [](QPainter &p, int frame) {
+                        p.setPen(Qt::NoPen);
+                        for (int dot = 0; dot < 6; ++dot) {
+                            // distance behind the light, which passes the row and the gap after it
+                            const int behind = (frame - dot * 2 + 12) % 12;
+                            const qreal strength = behind < 6 ? 1.0 - behind * 0.15 : 0.18;
+                            QColor c = kBlue;
+                            c.setAlphaF(strength);
+                            p.setBrush(c);
+                            const qreal r = behind == 0 ? 5.0 : 4.0;
+                            p.drawEllipse(QPointF(15 + dot * 18, 10), r, r);
+                        }
+                    });
+    // The message boxes' icons: a flat disc (a triangle for warnings) with a white sign, in
+    // place of the style's old pictures.
+    auto messageIcon = [](const QString &name, const QColor &c, const std::function<void(QPainter &)> &sign) {
+        save(QStringLiteral("images/") + name, 32, 32, [c, sign](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(QRectF(1, 1, 30, 30));
+            p.setPen(linePen(kWhite, 3.2));
+            sign(p);
+        });
+    };
+    messageIcon(QStringLiteral("msgInformation.png"), kBlue, [](QPainter &p) {
+        p.drawLine(QPointF(16, 14.5), QPointF(16, 23.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWhite);
+        p.drawEllipse(QPointF(16, 9), 2.1, 2.1);
+    });
+    messageIcon(QStringLiteral("msgQuestion.png"), kBlue, [](QPainter &p) {
+        QPainterPath hook;
+        hook.moveTo(11.5, 12);
+        hook.cubicTo(11.5, 6.5, 20.5, 6.5, 20.5, 12);
+        hook.cubicTo(20.5, 15.5, 16, 15.5, 16, 19.5);
+        p.drawPath(hook);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWhite);
+        p.drawEllipse(QPointF(16, 24.5), 2.1, 2.1);
+    });
+    messageIcon(QStringLiteral("msgCritical.png"), QColor(226, 77, 66), [](QPainter &p) {
+        p.drawLine(QPointF(11, 11), QPointF(21, 21));
+        p.drawLine(QPointF(21, 11), QPointF(11, 21));
+    });
+    save(QStringLiteral("images/msgWarning.png"), 32, 32, [](QPainter &p) {
+        QPainterPath triangle;
+        triangle.moveTo(16, 2);
+        triangle.lineTo(31, 29);
+        triangle.lineTo(1, 29);
+        triangle.closeSubpath();
+        p.setPen(QPen(QColor(245, 166, 35), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(245, 166, 35));
+        p.drawPath(triangle);
+        p.setPen(linePen(kWhite, 3.2));
+        p.drawLine(QPointF(16, 11), QPointF(16, 19));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWhite);
+        p.drawEllipse(QPointF(16, 24), 2.1, 2.1);
     });
     save(QStringLiteral("images/proxyTitle.png"), 400, 40, [](QPainter &p) {
         QLinearGradient g(0, 0, 400, 0);

@@ -4,7 +4,8 @@
 #include "common/Logger.h"
 #include "common/ProductCharts.h"
 #include "common/constants.h"
-#include "forms/unavailablepage.h"
+#include "app/dialogrunner.h"
+#include "popForm/fundorgshareholdingdetailpopform.h"
 #include "framer/waitingspinnerwidget.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
@@ -195,6 +196,7 @@ void holderInfoFormLO_FundIndustryConfiguration::showAllIndustryInfo()
 
 void holderInfoFormLO_FundIndustryConfiguration::on_btnHoldingDetail_clicked()
 {
-    // The fund's complete holding list is a pop-up of the institution pages.
-    showUnavailableFeature(QStringLiteral("fundOrgShareHoldingDetailPopForm"), this);
+    // Every company the fund held in the report period (kind 1: one fund).
+    auto *dialog = new fundOrgShareHoldingDetailPopForm(securityCode, securityName, sIndustryStandard, sReportDate, 1, this);
+    runDialog(*dialog); // the pop-up deletes itself when closed
 }

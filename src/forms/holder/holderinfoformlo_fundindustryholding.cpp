@@ -5,7 +5,9 @@
 #include "common/Logger.h"
 #include "common/ProductInfoText.h"
 #include "common/constants.h"
-#include "forms/unavailablepage.h"
+#include "app/dialogrunner.h"
+#include "popForm/fundorgattentiondegreepopform.h"
+#include "popForm/fundorgrecentlyholdingchangepopform.h"
 #include "framer/comwidgets.h"
 #include "framer/waitingspinnerwidget.h"
 
@@ -422,13 +424,18 @@ bool holderInfoFormLO_FundIndustryHolding::eventFilter(QObject *watched, QEvent 
     return QWidget::eventFilter(watched, event);
 }
 
+// The fund's attention degree and its holding over the report periods, beside the register's
+// own holding of the fund holder.
 void holderInfoFormLO_FundIndustryHolding::on_btnImportanceInfo_clicked()
 {
-    // The attention-degree chart is a pop-up of the institution pages.
-    showUnavailableFeature(QStringLiteral("fundOrgAttentionDegreePopForm"), this);
+    auto *dialog = new fundOrgAttentionDegreePopForm(securityCode, securityName, QStringLiteral("fund"), m_reportDates,
+                                                     sHolderId, nullptr);
+    runDialog(*dialog); // the pop-up deletes itself when closed
 }
 
 void holderInfoFormLO_FundIndustryHolding::on_btnShowHoldingChange_clicked()
 {
-    showUnavailableFeature(QStringLiteral("fundOrgRecentlyHoldingChangePopForm"), this);
+    auto *dialog = new fundOrgRecentlyHoldingChangePopForm(securityCode, securityName, QStringLiteral("fund"),
+                                                           m_reportDates, sHolderId, nullptr);
+    runDialog(*dialog); // the pop-up deletes itself when closed
 }

@@ -1,10 +1,14 @@
 // Market data of the cloud service: stock prices, share changes, margin trading and the
-// fund-product lookup. Daily figures are generated from the date, so any range can be asked.
+// fund-product lookup. Daily figures are generated from the date, so any range can be asked;
+// the prices follow the bonus and transfer events that the share-change route reports.
 #include "serviceemulator.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPair>
+
+#include <cmath>
 
 namespace emulator {
 
@@ -31,6 +35,88 @@ QList<QDate> tradingDays(const QDate &from, const QDate &to, int cap)
     return days;
 }
 
+
+// B shares trade in another currency, at about a tenth of the A shares' figures, quoted to
+// three decimals; A shares to two.
+bool isBShare(const QString &code)
+{
+    return code.startsWith(QLatin1Char('9')) || code.startsWith(QLatin1Char('2'));
+}
+
+double rounded(double value, int places)
+{
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
+}
+
+// The prices of one stock: a smooth forward-adjusted series (today's share basis) from which
+// the unadjusted price follows by the bonus and transfer events of the share-change fixture.
+// After the ex-date of 2.5 bonus shares per 10 the unadjusted price is 1/1.25 of the day
+// before, as on the exchange; the backward-adjusted price (listing basis) runs on unbroken.
+class PriceModel
+{
+public:
+    struct Day
+    {
+        double previousClose; // the exchange's reference: the day before, adjusted for the day's event
+        double open, high, low, close;
+        double forwardClose, backwardClose;
+    };
+
+    PriceModel(const QString &code, const QJsonObject &market) : m_code(code)
+    {
+        m_level = figure(code, QDate(2000, 1, 1), 9, 7.0, 13.0) * (isBShare(code) ? 0.1 : 1.0);
+        for (const QJsonValue &v : market.value(QStringLiteral("sharesChange")).toObject().value(code).toArray()) {
+            const QJsonObject event = v.toObject();
+            const double perTen = event.value(QStringLiteral("transferration")).toDouble(0.0);
+            const QDate exDate = QDate::fromString(event.value(QStringLiteral("changeDate")).toString(), kDate);
+            if (perTen > 0.0 && exDate.isValid()) {
+                m_events.append({exDate, 1.0 + perTen / 10.0});
+                m_allFactors *= 1.0 + perTen / 10.0;
+            }
+        }
+    }
+
+    Day day(const QDate &d) const
+    {
+        QDate before = d.addDays(-1);
+        while (before.dayOfWeek() > 5)
+            before = before.addDays(-1);
+        Day out;
+        out.forwardClose = forward(d);
+        out.backwardClose = out.forwardClose * m_allFactors;
+        out.close = out.forwardClose * m_allFactors / factorsUpTo(d);
+        out.previousClose = forward(before) * m_allFactors / factorsUpTo(d);
+        out.open = out.previousClose * (1.0 + figure(m_code, d, 2, -0.012, 0.012));
+        out.high = qMax(out.open, out.close) * (1.0 + figure(m_code, d, 5, 0.0, 0.015));
+        out.low = qMin(out.open, out.close) * (1.0 - figure(m_code, d, 6, 0.0, 0.015));
+        return out;
+    }
+
+private:
+    // Two slow waves and a little daily noise: consecutive days differ by a few per cent.
+    double forward(const QDate &d) const
+    {
+        const double t = QDate(2000, 1, 1).daysTo(d);
+        const double waves = 1.0 + 0.12 * std::sin(2.0 * M_PI * t / 230.0) + 0.06 * std::sin(2.0 * M_PI * t / 61.0 + 1.3);
+        return m_level * waves * (1.0 + figure(m_code, d, 1, -0.012, 0.012));
+    }
+
+    // The product of the events' factors whose ex-date is on or before d.
+    double factorsUpTo(const QDate &d) const
+    {
+        double f = 1.0;
+        for (const auto &event : m_events)
+            if (event.first <= d)
+                f *= event.second;
+        return f;
+    }
+
+    QString m_code;
+    double m_level = 10.0;
+    double m_allFactors = 1.0;
+    QList<QPair<QDate, double>> m_events;
+};
 } // namespace
 
 void registerMarketRoutes(ServiceEmulator &emu)
@@ -38,26 +124,29 @@ void registerMarketRoutes(ServiceEmulator &emu)
     const QString cloud = ServiceEmulator::CloudBase;
     ServiceEmulator *e = &emu;
 
-    emu.addRoute(cloud + "/analyze/getStockPriceInfo", [](const Request &r) {
+    emu.addRoute(cloud + "/analyze/getStockPriceInfo", [e](const Request &r) {
         const QString code = r.field(QStringLiteral("companyCode"));
         const QDate start = QDate::fromString(r.field(QStringLiteral("start")), kDate);
         const QDate end = QDate::fromString(r.field(QStringLiteral("end")), kDate);
+        const PriceModel model(code, e->fixtureValue(QStringLiteral("market")));
+        const int places = isBShare(code) ? 3 : 2;
+        auto price = [places](double value) { return rounded(value, places); };
         QJsonArray days;
         for (const QDate &d : tradingDays(start, end, 4000)) {
-            const double close = figure(code, d, 1, 8.0, 12.0);
+            const PriceModel::Day day = model.day(d);
             QJsonObject o;
             o.insert(QStringLiteral("SECINNERCODE"), QStringLiteral("1000") + code);
             o.insert(QStringLiteral("SECURITYCODE"), code);
             o.insert(QStringLiteral("TRADEDATE"), d.toString(kDate));
-            o.insert(QStringLiteral("LCLOSE"), figure(code, d.addDays(-1), 1, 8.0, 12.0));
-            o.insert(QStringLiteral("NEW"), close);
-            o.insert(QStringLiteral("NEWHFQJ"), close * 1.8);
-            o.insert(QStringLiteral("NEWQFQJ"), close * 0.9);
-            o.insert(QStringLiteral("HIGH"), close * 1.03);
-            o.insert(QStringLiteral("LOW"), close * 0.97);
-            o.insert(QStringLiteral("OPEN"), figure(code, d, 2, 8.0, 12.0));
-            o.insert(QStringLiteral("TURNRATE"), figure(code, d, 3, 0.2, 4.0));
-            o.insert(QStringLiteral("PCHG"), figure(code, d, 4, -5.0, 5.0));
+            o.insert(QStringLiteral("LCLOSE"), price(day.previousClose));
+            o.insert(QStringLiteral("NEW"), price(day.close));
+            o.insert(QStringLiteral("NEWHFQJ"), price(day.backwardClose));
+            o.insert(QStringLiteral("NEWQFQJ"), price(day.forwardClose));
+            o.insert(QStringLiteral("HIGH"), price(day.high));
+            o.insert(QStringLiteral("LOW"), price(day.low));
+            o.insert(QStringLiteral("OPEN"), price(day.open));
+            o.insert(QStringLiteral("TURNRATE"), rounded(figure(code, d, 3, 0.2, 4.0), 2));
+            o.insert(QStringLiteral("PCHG"), rounded((day.close / day.previousClose - 1.0) * 100.0, 2));
             days.append(o);
         }
         return ok(days);
