@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -66,7 +68,22 @@ int main(int argc, char **argv)
                 qPrintable(imp.fileKind), result, handed, convMs, perSecond);
     imp.closeDbfFile();
 
-    // 2. The reader alone: every field of every record decoded.
+    // 2. The reader alone: every field of every record decoded; the baseline is a plain
+    // sequential read of the file's bytes in 1 MB blocks (the file in the page cache either way).
+    t.restart();
+    qint64 byteSum = 0;
+    {
+        QFile plain(path);
+        if (!plain.open(QIODevice::ReadOnly))
+            return 1;
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (qint64 n; (n = plain.read(block.data(), block.size())) > 0;)
+            for (qint64 k = 0; k < n; k += 64)
+                byteSum += uchar(block.at(int(k)));
+    }
+    const double plainMs = qMax<double>(0.001, t.nsecsElapsed() / 1e6);
+    std::printf("plain sequential read: %.1f MB in %.1f ms (checksum %lld)\n", QFileInfo(path).size() / 1048576.0,
+                plainMs, byteSum);
     t.restart();
     DbfReader reader;
     if (reader.open(path) != DbfReader::Ok)
@@ -75,9 +92,9 @@ int main(int argc, char **argv)
     for (quint32 i = 0; i < reader.recordCount(); ++i)
         for (int f = 0; f < reader.fields().size(); ++f)
             chars += reader.fieldValue(i, f).size();
-    const double readerMs = qMax<qint64>(1, t.elapsed());
-    std::printf("reader: %u records, all fields, %.0f ms, %.0f records/s (%lld chars)\n", reader.recordCount(), readerMs,
-                reader.recordCount() * 1000.0 / readerMs, chars);
+    const double readerMs = qMax<double>(0.001, t.nsecsElapsed() / 1e6);
+    std::printf("reader: %u records, all fields, %.0f ms, %.0f records/s (%lld chars), %.2f x the plain read\n",
+                reader.recordCount(), readerMs, reader.recordCount() * 1000.0 / readerMs, chars, readerMs / plainMs);
     reader.close();
 
     // 3. An Excel register of 200,000 rows (MC2 layout, the header in the first row) read
@@ -132,6 +149,7 @@ int main(int argc, char **argv)
     std::printf("workbook + converter (%s): result %d, %d rows handed over, %.0f ms, %lld rows/s\n",
                 qPrintable(xl.fileKind), xlResult, xlHanded, xlMs, xlPerSecond);
 
-    std::printf("dbf_records_per_s=%lld xlsx_rows_per_s=%lld peak_mb=%ld\n", perSecond, xlPerSecond, peakMb());
+    std::printf("dbf_records_per_s=%lld reader_vs_plain_read=%.2f xlsx_rows_per_s=%lld peak_mb=%ld\n", perSecond,
+                readerMs / plainMs, xlPerSecond, peakMb());
     return result == 1 && xlResult == 1 ? 0 : 1;
 }

@@ -113,6 +113,40 @@ private slots:
         QCOMPARE(DbfReader::decodeField(f, record.constData(), record.size()), expected);
     }
 
+    // Text fields read one after another decode each on its own, whatever the bytes of the
+    // field before: a sequence cut off at the end of a field (or a byte that starts none) never
+    // reaches into the next field's text.
+    void textFieldsDecodeOnTheirOwn_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole two-byte text") << gbk(QStringLiteral("张")) << gbk(QStringLiteral("三")) << QStringLiteral("三");
+        QTest::newRow("lead byte cut off") << (gbk(QStringLiteral("张")) + "\xD5") << gbk(QStringLiteral("三")) << QStringLiteral("三");
+        QTest::newRow("four-byte sequence cut off") << QByteArray("\x81\x30\x81", 3) << gbk(QStringLiteral("李四")) << QStringLiteral("李四");
+        QTest::newRow("four-byte sequence whole") << QByteArray("\x81\x30\x81\x30", 4) << QByteArray("AB") << QStringLiteral("AB");
+        QTest::newRow("byte that starts nothing") << QByteArray("\x80", 1) << gbk(QStringLiteral("王五")) << QStringLiteral("王五");
+    }
+    void textFieldsDecodeOnTheirOwn()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, expected);
+        auto field = [](const QByteArray &raw) {
+            QCOM_DbfFieldInfo f;
+            f.typeCode = 'C';
+            f.length = quint8(raw.size());
+            f.offset = 1;
+            return f;
+        };
+        const QByteArray first = ' ' + before;
+        const QByteArray second = ' ' + after;
+        for (int round = 0; round < 2; ++round) {
+            DbfReader::decodeField(field(before), first.constData(), first.size());
+            QCOMPARE(DbfReader::decodeField(field(after), second.constData(), second.size()), expected);
+        }
+    }
+
     void backLinkAfterTerminator()
     {
         // A header with a zero-filled area after the 0x0D reads the same descriptors.

@@ -23,6 +23,7 @@
 #include "import/safezip.h"
 #include "platform/xlsx/xlsxdocument.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -656,6 +658,108 @@ private slots:
         // The stored holders are those N.
         const QString storedSum = fixtures::workText("SELECT SUM(CAST(totalCount AS INTEGER)) FROM holdingDetailTable");
         QCOMPARE(storedSum.toLongLong(), expected);
+    }
+
+    // A large t1 register (100,000 holders) through the page's flow, once without a limit and
+    // once cut to the 1,000 largest holdings: the stored holdings, their ranks, sums and holder
+    // identities, and the register totals, against figures worked out here from the generated
+    // rows.
+    void largeRegister_data()
+    {
+        QTest::addColumn<int>("limit"); // 0: none
+        QTest::newRow("every holder") << 0;
+        QTest::newRow("limit 1,000") << 1000;
+    }
+    void largeRegister()
+    {
+        QFETCH(int, limit);
+        const int holders = 100000;
+        m_config.belongsPlate = "04";
+        m_config.currentStockCode = m_config.aShareCode = "600000";
+        if (limit > 0)
+            m_config.maxHolderCount = limit;
+        QTemporaryDir files;
+        const QString file = files.filePath("t160000020170630all.c30");
+        fixtures::RegisterOptions options;
+        options.holders = holders;
+        options.deletedRecord = false;
+        QVERIFY(fixtures::writeDbfRegister(file, "T1", options));
+
+        // Independent figures: holder i holds fixtureHolding(i) under its name and address; the
+        // ranks follow the holdings, largest first; the Shanghai identity is the MD5 of
+        // "name|address".
+        struct Holder
+        {
+            QString certificate;
+            qint64 holding;
+            int rank;
+        };
+        QVector<int> order(holders);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [](int a, int b) { return fixtures::fixtureHolding(a) > fixtures::fixtureHolding(b); });
+        const int kept = limit > 0 ? limit : holders;
+        QHash<QString, Holder> expected;
+        qint64 expectedSum = 0;
+        for (int k = 0; k < kept; ++k) {
+            const int i = order.at(k);
+            const QString name = fixtures::fixtureHolderName(i);
+            const QString address = QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i + 1);
+            const QString certificate = QString::fromLatin1(
+                QCryptographicHash::hash((name + "|" + address).toUtf8(), QCryptographicHash::Md5).toHex());
+            expected.insert(name, {certificate, fixtures::fixtureHolding(i), k + 1});
+            expectedSum += fixtures::fixtureHolding(i);
+        }
+
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+
+        QSqlQuery rows(g_workDb);
+        rows.setForwardOnly(true);
+        QVERIFY(rows.exec("SELECT h.accountName, h.certificateId, h.totalCount, h.currentRank, h.holderId, "
+                          "i.certificateId, t.holderTypeCode FROM holdingDetailTable h "
+                          "LEFT JOIN holderInfoTable i ON i.holderId = h.holderId "
+                          "LEFT JOIN holderTypeTable t ON t.certificateId = h.certificateId AND t.accountName = h.accountName "
+                          "WHERE h.currentAnalyzeDate = '2017-06-30' AND h.stockCode = '600000'"));
+        int stored = 0;
+        qint64 storedSum = 0;
+        QSet<qint64> holderIds;
+        while (rows.next()) {
+            ++stored;
+            const QString name = rows.value(0).toString();
+            const auto it = expected.constFind(name);
+            QVERIFY2(it != expected.constEnd(), qPrintable("unexpected holder " + name));
+            QCOMPARE(rows.value(1).toString(), it->certificate);
+            QCOMPARE(rows.value(2).toLongLong(), it->holding);
+            QCOMPARE(rows.value(3).toInt(), it->rank);
+            QCOMPARE(rows.value(5).toString(), it->certificate); // one holder row per holding
+            QVERIFY(!rows.value(6).toString().isEmpty());         // and a holder type
+            holderIds.insert(rows.value(4).toLongLong());
+            storedSum += rows.value(2).toLongLong();
+        }
+        QCOMPARE(stored, kept);
+        QCOMPARE(holderIds.size(), kept);
+        QCOMPARE(storedSum, expectedSum);
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderInfoTable"), QString::number(kept));
+
+        // The register totals are the whole file's, limit or not; the large holders' sum is
+        // that of the stored ones.
+        const qint64 total = fixtures::fixtureTotalShares(holders);
+        QCOMPARE(fixtures::workText("SELECT totalCount || '|' || totalAccountCount || '|' || naturalPersonHoldingCount "
+                                    "|| '|' || organizationHoldingCount || '|' || naturalPersonAccountCount || '|' || "
+                                    "organizationAccountCount FROM holdingTotalInfoTable "
+                                    "WHERE currentAnalyzeDate = '2017-06-30'"),
+                 QStringList({QString::number(total), QString::number(holders), QString::number(total / 2),
+                              QString::number(total / 2), QString::number(holders / 2),
+                              QString::number(holders - holders / 2)})
+                     .join('|'));
+        QCOMPARE(qint64(fixtures::workText("SELECT bigHoldersHoldingCount FROM holdingTotalInfoTable "
+                                           "WHERE currentAnalyzeDate = '2017-06-30'")
+                            .toDouble()),
+                 expectedSum);
     }
 
     // Chinese-header workbooks through the flow: the t3 sheet with its date where the t3 title

@@ -100,7 +100,7 @@ bool dbHolderDataManage::ensureIdentityIndex()
         return false;
     while (relations.next()) {
         const qint64 master = relations.value(2).toLongLong();
-        const QString key = identityKey(relations.value(0).toString(), relations.value(1).toString());
+        const ImportCache::Key key(relations.value(0).toString(), relations.value(1).toString());
         if (master != 0 && !cache.relationMaster.contains(key))
             cache.relationMaster.insert(key, master);
     }
@@ -116,7 +116,7 @@ qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QStri
     if ((!m_cache || !m_cache->identityLoaded) && !setMaxHolderId())
         return 0;
     const ImportCache &cache = *m_cache;
-    auto firstHolder = [&cache](const QHash<QString, QVector<int>> &map, const QString &key,
+    auto firstHolder = [&cache](const QHash<ImportCache::Key, ImportCache::RowRefs> &map, const ImportCache::Key &key,
                                 const QString &conflictingId) -> qint64 {
         const auto it = map.constFind(key);
         if (it == map.constEnd())
@@ -134,24 +134,24 @@ qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QStri
 
     // 1. ID number and name.
     if (!idNumber.isEmpty()) {
-        if (const qint64 id = firstHolder(cache.byIdNumberAndName, identityKey(idNumber, accountName), QString()))
+        if (const qint64 id = firstHolder(cache.byIdNumberAndName, ImportCache::Key(idNumber, accountName), QString()))
             return id;
     }
     // 2. One-code account and name.
     if (!universalAccount.isEmpty()) {
-        if (const qint64 id = firstHolder(cache.byUniversalAndName, identityKey(universalAccount, accountName), QString()))
+        if (const qint64 id = firstHolder(cache.byUniversalAndName, ImportCache::Key(universalAccount, accountName), QString()))
             return id;
     }
     // 3. Name and address (trimmed; empty matches NULL or empty). Two holders whose ID numbers
     //    are both known and differ are different people, however alike name and address are.
     {
         const QString conflict = idNumber.isEmpty() ? QString() : idNumber;
-        if (const qint64 id = firstHolder(cache.byNameAndAddress, identityKey(accountName, address.trimmed()), conflict))
+        if (const qint64 id = firstHolder(cache.byNameAndAddress, ImportCache::Key(accountName, address.trimmed()), conflict))
             return id;
     }
     // 4. An identity merged into another holder lands on the master.
     {
-        const qint64 master = cache.relationMaster.value(identityKey(certificateId, accountName), 0);
+        const qint64 master = cache.relationMaster.value(ImportCache::Key(certificateId, accountName), 0);
         if (master != 0)
             return master;
     }
@@ -180,6 +180,8 @@ bool dbHolderDataManage::updateGroupDetailHolderId(qint64 holderId, const QStrin
 {
     if (!ensureWaitingGroupMembers())
         return false;
+    if (m_cache->waitingGroupMembers.isEmpty())
+        return true; // nearly always: no member waits, and no key need be built per row
     const QString key = identityKey(certificateId, accountName);
     if (!m_cache->waitingGroupMembers.contains(key))
         return true;
@@ -218,6 +220,20 @@ bool dbHolderDataManage::flushDeferredRemovals()
     if (!m_cache || m_cache->indicatorRemovals.isEmpty())
         return true;
     const QString stockCode = g_appConfig ? g_appConfig->currentStockCode : QString();
+    // A stock without indicators or labels has nothing to remove: the holder set (every holder
+    // of a register) is not written out at all.
+    QSqlQuery any = prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM holderIndicatorDetailTable WHERE stockCode = ?) "
+                                           "OR EXISTS (SELECT 1 FROM holderLabelDetailTable WHERE stockCode = ?)"));
+    any.bindValue(0, stockCode);
+    any.bindValue(1, stockCode);
+    if (!exec(any))
+        return false;
+    const bool present = any.next() && any.value(0).toInt() != 0;
+    any.finish();
+    if (!present) {
+        m_cache->indicatorRemovals.clear();
+        return true;
+    }
     if (!execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoHolderSet (holderId INTEGER PRIMARY KEY)"))
         || !execSql(QStringLiteral("DELETE FROM temp.lumoHolderSet")))
         return false;

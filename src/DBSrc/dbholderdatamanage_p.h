@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QPair>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
 #include <memory>
 
@@ -42,32 +44,46 @@ struct dbHolderDataManage::ImportCache
         QString address; // as stored; NULL as ""
         bool addressLocked = false;
     };
+    // The maps are keyed by the pair of texts itself: the key shares the texts of the row (and
+    // of the register row it came from) instead of holding a joined copy, and a key with one row
+    // (nearly every key) keeps that row inline, so a million holders cost no million small
+    // allocations per map.
+    using Key = QPair<QString, QString>;
+    using RowRefs = QVarLengthArray<int, 1>; // identity rows in the order they were indexed
     bool identityLoaded = false;
     QVector<IdentityRow> identityRows;
-    QHash<qint64, QVector<int>> rowsOfHolder;
-    QHash<QString, QVector<int>> byIdNumberAndName;
-    QHash<QString, QVector<int>> byUniversalAndName;
-    QHash<QString, QVector<int>> byNameAndAddress;
-    QHash<QString, qint64> relationMaster;
+    QHash<qint64, RowRefs> rowsOfHolder;
+    QHash<Key, RowRefs> byIdNumberAndName;
+    QHash<Key, RowRefs> byUniversalAndName;
+    QHash<Key, RowRefs> byNameAndAddress;
+    QHash<Key, qint64> relationMaster;
 
+    static void removeRef(RowRefs &refs, int i)
+    {
+        int kept = 0;
+        for (int k = 0; k < refs.size(); ++k)
+            if (refs.at(k) != i)
+                refs[kept++] = refs.at(k);
+        refs.resize(kept);
+    }
     // Rows without an ID number or one-code account are never looked up by them.
     void indexRow(int i)
     {
         const IdentityRow &r = identityRows.at(i);
         if (!r.idNumber.isEmpty())
-            byIdNumberAndName[identityKey(r.idNumber, r.accountName)].append(i);
+            byIdNumberAndName[Key(r.idNumber, r.accountName)].append(i);
         if (!r.universalAccount.isEmpty())
-            byUniversalAndName[identityKey(r.universalAccount, r.accountName)].append(i);
-        byNameAndAddress[identityKey(r.accountName, r.address)].append(i);
+            byUniversalAndName[Key(r.universalAccount, r.accountName)].append(i);
+        byNameAndAddress[Key(r.accountName, r.address)].append(i);
     }
     void unindexRow(int i)
     {
         const IdentityRow &r = identityRows.at(i);
         if (!r.idNumber.isEmpty())
-            byIdNumberAndName[identityKey(r.idNumber, r.accountName)].removeAll(i);
+            removeRef(byIdNumberAndName[Key(r.idNumber, r.accountName)], i);
         if (!r.universalAccount.isEmpty())
-            byUniversalAndName[identityKey(r.universalAccount, r.accountName)].removeAll(i);
-        byNameAndAddress[identityKey(r.accountName, r.address)].removeAll(i);
+            removeRef(byUniversalAndName[Key(r.universalAccount, r.accountName)], i);
+        removeRef(byNameAndAddress[Key(r.accountName, r.address)], i);
     }
     int addRow(const IdentityRow &row)
     {
@@ -91,7 +107,7 @@ struct dbHolderDataManage::ImportCache
 
     // Register identities (certificate id + name) that already have a holder type.
     bool typedLoaded = false;
-    QSet<QString> typedIdentities;
+    QSet<Key> typedIdentities;
 
     // Group memberships waiting for their holder (holderId 0), by certificate id + name.
     bool waitingLoaded = false;

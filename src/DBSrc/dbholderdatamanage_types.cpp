@@ -124,7 +124,7 @@ bool dbHolderDataManage::ensureTypedIdentities()
     if (!exec(query))
         return false;
     while (query.next())
-        m_cache->typedIdentities.insert(identityKey(query.value(0).toString(), query.value(1).toString()));
+        m_cache->typedIdentities.insert(ImportCache::Key(query.value(0).toString(), query.value(1).toString()));
     m_cache->typedLoaded = true;
     return true;
 }
@@ -134,7 +134,7 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
 {
     if (!ensureTypedIdentities())
         return false;
-    const QString key = identityKey(certificateId, accountName);
+    const ImportCache::Key key(certificateId, accountName);
     if (m_cache->typedIdentities.contains(key))
         return true; // the first type stays
     const HolderType chosen = classifyHolderType(idNumber, accountName, holderCategory,

@@ -482,7 +482,7 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
     const QVariant holderId = QVariant::fromValue<qlonglong>(currentHolderId);
 
     if (!m_cache->holdingHolders.contains(currentHolderId)) {
-        QSqlQuery *q = cachedQuery(
+        SqliteStatement *q = rowStatement(
             "writer.holding.insert",
             QStringLiteral("INSERT INTO holdingDetailTable (certificateId, IDNumber, accountName, currentAnalyzeDate, "
                            "stockCode, generalAccount, generalHoldingCount, creditAccount, creditHoldingCount, "
@@ -490,20 +490,21 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)"));
         if (!q)
             return false;
-        q->bindValue(0, textOrEmpty(certificateId));
-        q->bindValue(1, textOrEmpty(idNumber));
-        q->bindValue(2, textOrEmpty(accountName));
-        q->bindValue(3, registerDate);
-        q->bindValue(4, stockCode);
+        // Positions count from 1; a null text is bound as the empty text.
+        q->bindText(1, certificateId);
+        q->bindText(2, idNumber);
+        q->bindText(3, accountName);
+        q->bindText(4, registerDate);
+        q->bindText(5, stockCode);
         for (int i = 0; i < HoldingColumns; ++i) {
             if (i == Rank)
                 continue;
-            q->bindValue(5 + i, textOrEmpty(inserted.at(i)));
+            q->bindText(6 + i, inserted.at(i));
         }
-        q->bindValue(11, textOrEmpty(executivePosition(accountName)));
-        q->bindValue(12, textOrEmpty(inserted.at(Rank)));
-        q->bindValue(13, holderId);
-        if (!exec(*q))
+        q->bindText(12, executivePosition(accountName));
+        q->bindText(13, inserted.at(Rank));
+        q->bindInt64(14, currentHolderId);
+        if (!execRow(q))
             return false;
         m_cache->holdingHolders.insert(currentHolderId);
         return true;

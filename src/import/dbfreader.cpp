@@ -2,6 +2,9 @@
 
 #include <QTextCodec>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
@@ -11,6 +14,44 @@ QTextCodec *gb18030()
 {
     static QTextCodec *codec = QTextCodec::codecForName("GB18030");
     return codec;
+}
+
+// True when the bytes are whole GB18030 sequences: one byte below 0x80, two bytes (lead
+// 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE) or four bytes (0x81-0xFE, 0x30-0x39, 0x81-0xFE,
+// 0x30-0x39).
+bool wholeGb18030(const char *begin, const char *end)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(begin);
+    const uchar *e = reinterpret_cast<const uchar *>(end);
+    while (p < e) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        if (*p == 0x80 || *p == 0xFF || e - p < 2)
+            return false;
+        if ((p[1] >= 0x40 && p[1] <= 0x7E) || (p[1] >= 0x80 && p[1] <= 0xFE)) {
+            p += 2;
+            continue;
+        }
+        if (e - p < 4 || p[1] < 0x30 || p[1] > 0x39 || p[2] < 0x81 || p[2] > 0xFE || p[3] < 0x30 || p[3] > 0x39)
+            return false;
+        p += 4;
+    }
+    return true;
+}
+
+// GB18030 text to Unicode. A register has a Chinese name and address in every record: the
+// converter is opened once per thread and kept, instead of once per field. Only whole
+// sequences go through the kept converter, so that nothing of one field can be left pending
+// in it for the next; anything else is decoded on its own as before.
+QString decodeGb18030(const char *begin, int n)
+{
+    if (!wholeGb18030(begin, begin + n))
+        return gb18030()->toUnicode(begin, n);
+    // Kept to the end of the process (not destroyed at exit, after the codecs may be gone).
+    thread_local QTextCodec::ConverterState *state = new QTextCodec::ConverterState;
+    return gb18030()->toUnicode(begin, n, state);
 }
 
 bool isPad(char c) { return c == ' ' || c == '\0' || c == '\t' || c == '\r' || c == '\n'; }
@@ -96,6 +137,7 @@ DbfReader::Result DbfReader::open(const QString &path)
     } else {
         m_data = p;
         m_mapped = true;
+        madvise(p, size_t(m_size), MADV_SEQUENTIAL); // read-ahead in large blocks
     }
     const Result r = validate();
     if (r != Ok)
@@ -206,6 +248,21 @@ const char *DbfReader::record(quint32 i) const
     return reinterpret_cast<const char *>(m_data) + m_headerLength + qint64(i) * m_recordLength;
 }
 
+void DbfReader::releaseRecords(quint32 first, quint32 end) const
+{
+    if (!m_mapped || !m_data || first >= end)
+        return;
+    static const qint64 page = qMax<long>(4096, sysconf(_SC_PAGESIZE));
+    end = qMin(end, m_recordCount);
+    // Whole pages inside the records only: the header and the neighbouring records stay.
+    const qint64 from = m_headerLength + qint64(first) * m_recordLength;
+    const qint64 to = m_headerLength + qint64(end) * m_recordLength;
+    const qint64 alignedFrom = (from + page - 1) / page * page;
+    const qint64 alignedTo = to / page * page;
+    if (alignedTo > alignedFrom)
+        madvise(const_cast<uchar *>(m_data) + alignedFrom, size_t(alignedTo - alignedFrom), MADV_DONTNEED);
+}
+
 bool DbfReader::isDeleted(quint32 i) const
 {
     const char *r = record(i);
@@ -243,7 +300,7 @@ QString DbfReader::decodeField(const QCOM_DbfFieldInfo &field, const char *recor
             ascii = uchar(*p) < 0x80;
         if (ascii)
             return QString::fromLatin1(begin, n);
-        return gb18030()->toUnicode(begin, n).trimmed();
+        return decodeGb18030(begin, n).trimmed();
     }
     case 'N':
     case 'F':

@@ -65,6 +65,12 @@ public:
     // deleted record with empty fields).
     bool isDeleted(quint32 i) const;
     const char *record(quint32 i) const;
+    // Gives the memory of records first..end-1 back to the system once a caller has read them:
+    // the pages of a mapped file leave the process's resident set (a later access reads them
+    // from the file again). A register of a million records is read once, front to back, so
+    // the map then never holds more than the stretch being read.
+    void releaseRecords(quint32 first, quint32 end) const;
+
     // The decoded, trimmed text of field f of record i (see decodeField).
     QString fieldValue(quint32 i, int f) const;
 

@@ -11,8 +11,10 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 RegisterImporter::RegisterImporter(QObject *parent) : QObject(parent) {}
 
@@ -324,8 +326,16 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
     const int len = registerFile.recordLength();
     QVector<const char *> previousBytes(map.size(), nullptr);
     QVector<QString> previousText(map.size());
+    // What has been read leaves the resident set in steps of this many records.
+    constexpr quint32 releaseStep = 16384;
+    quint32 released = first;
     for (quint32 i = first; i <= last; ++i) {
         breathe(i);
+        if (i - released >= releaseStep) {
+            // The previous record stays: its bytes are compared with the next one's.
+            registerFile.releaseRecords(released, i - 1);
+            released = i - 1;
+        }
         if (registerFile.isDeleted(i))
             continue;
         Row *row = new Row;
@@ -333,10 +343,9 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         for (int m = 0; m < map.size(); ++m) {
             const QCOM_DbfFieldInfo &field = fields[map[m].first];
             const char *bytes = rec + field.offset;
-            if (!previousBytes[m] || memcmp(previousBytes[m], bytes, field.length) != 0) {
+            if (!previousBytes[m] || memcmp(previousBytes[m], bytes, field.length) != 0)
                 previousText[m] = DbfReader::decodeField(field, rec, len);
-                previousBytes[m] = bytes;
-            }
+            previousBytes[m] = bytes;
             row->field(map[m].second) = previousText[m];
         }
         out.append(row);
@@ -345,6 +354,7 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         if (i == last)
             break; // guards last == UINT32_MAX
     }
+    registerFile.releaseRecords(released, last + 1);
 }
 
 template <typename Row>
@@ -677,11 +687,27 @@ QList<QCOM_T1FileItem *> RegisterImporter::getTopT1List(QList<QCOM_T1FileItem *>
     // The summary record ("802", or the last row of a register without one) never competes
     // with the holders: it is taken off first and appended after the cut.
     QCOM_T1FileItem *summary = rows.takeLast();
-    std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T1FileItem *a, const QCOM_T1FileItem *b) {
-        return parseCount(a->CYSL) > parseCount(b->CYSL);
-    });
+    // The counts are read once and an index is sorted, not the rows: only the first N places
+    // need their order (ties keep the file's order).
+    struct Key
+    {
+        qint64 count;
+        int index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        keys.push_back({parseCount(rows.at(i)->CYSL), i});
     const int keep = qMin(holderLimit(), rows.size());
-    QList<QCOM_T1FileItem *> top = rows.mid(0, keep);
+    auto larger = [](const Key &a, const Key &b) { return a.count > b.count || (a.count == b.count && a.index < b.index); };
+    if (keep < rows.size())
+        std::partial_sort(keys.begin(), keys.begin() + keep, keys.end(), larger);
+    else
+        std::sort(keys.begin(), keys.end(), larger);
+    QList<QCOM_T1FileItem *> top;
+    top.reserve(keep + 1);
+    for (int k = 0; k < keep; ++k)
+        top.append(rows.at(keys[size_t(k)].index));
     top.append(summary);
     return top;
 }
@@ -704,6 +730,14 @@ int RegisterImporter::doDbf_t1File()
     if (hadData < 0)
         return 2;
     const QList<QCOM_T1FileItem *> top = getTopT1List(rows);
+    if (top.size() < rows.size()) {
+        // The rows below the cut are freed before the write; the list then owns the top N.
+        const QSet<QCOM_T1FileItem *> kept(top.begin(), top.end());
+        for (QCOM_T1FileItem *row : qAsConst(rows))
+            if (!kept.contains(row))
+                delete row;
+        static_cast<QList<QCOM_T1FileItem *> &>(rows) = top;
+    }
     if (seams.progressRange)
         seams.progressRange(0, top.size() - 1);
     return write(seams.writeT1, top, hadData == 1, date, fileKind, fileName);
