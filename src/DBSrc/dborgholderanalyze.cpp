@@ -2,6 +2,7 @@
 
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/sqlitereader.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/OrgHolderAnalyze.h"
@@ -564,41 +565,59 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
         rowsOfHolder[query.value(2).toLongLong()] << heads.size();
         heads << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(3).toString()};
     }
-    // 2. Their holdings per date, read along the (stock, holder, date) index.
+    // 2. Their holdings per date, read along the (stock, holder, date) index: hundreds of
+    // thousands of sums over a long span, read straight from the statement.
     QVariantMap sumValues = stockValues();
-    QHash<QString, int> dateIndex;
-    for (int i = 0; i < n; ++i)
-        dateIndex.insert(dates.at(i), i);
     const QString in = bindList(QStringLiteral("d"), dates, sumValues);
-    QSqlQuery sums(g_workDb);
-    sums.setForwardOnly(true);
+    QList<QByteArray> dateKeys;
+    QHash<QByteArray, int> dateIndex;
+    for (int i = 0; i < n; ++i) {
+        dateKeys << dates.at(i).toUtf8();
+        dateIndex.insert(dateKeys.last(), i);
+    }
     QVector<qint64> holding(heads.size() * n, 0);
     QVector<bool> heldAt(heads.size() * n, false);
     QVector<bool> held(heads.size(), false);
-    if (!dbsql::exec(sums,
-                     QStringLiteral("SELECT h.holderId, h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
-                                    "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate IN (")
-                         + in
-                         + QStringLiteral(") AND h.holderId IN (SELECT holderId FROM holderTypeTable "
-                                          "WHERE holderTypeCode NOT IN ('02', '29')) "
-                                          "GROUP BY h.holderId, h.currentAnalyzeDate"),
-                     sumValues)) {
+    SqliteReader sums;
+    if (!sums.prepare(g_workDb,
+                      QStringLiteral("SELECT h.holderId, h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
+                                     "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate IN (")
+                          + in
+                          + QStringLiteral(") AND h.holderId IN (SELECT holderId FROM holderTypeTable "
+                                           "WHERE holderTypeCode NOT IN ('02', '29')) "
+                                           "GROUP BY h.holderId, h.currentAnalyzeDate"))) {
         LOG_END("Return:%s", "failed");
         return QList<QStringList>();
     }
+    for (auto it = sumValues.constBegin(); it != sumValues.constEnd(); ++it)
+        sums.bindText(it.key(), it.value().toString());
     while (sums.next()) {
-        const auto it = rowsOfHolder.constFind(sums.value(0).toLongLong());
+        if (sums.isNull(0))
+            continue;
+        const auto it = rowsOfHolder.constFind(sums.int64(0));
         if (it == rowsOfHolder.constEnd())
             continue;
-        const int d = dateIndex.value(sums.value(1).toString(), -1);
+        int length = 0;
+        const char *date = sums.rawText(1, &length);
+        const int d = date ? dateIndex.value(QByteArray::fromRawData(date, length), -1) : -1;
         if (d < 0)
             continue;
-        const qint64 value = wholeValue(sums.value(2));
+        // The sum as a whole number: an integer as it is, a real number rounded.
+        qint64 value = 0;
+        if (!sums.isNull(2)) {
+            const qint64 whole = sums.int64(2);
+            const double real = sums.real(2);
+            value = double(whole) == real ? whole : (std::isfinite(real) ? qint64(std::llround(real)) : 0);
+        }
         for (int r : *it) {
             holding[r * n + d] = value;
             heldAt[r * n + d] = true;
             held[r] = true;
         }
+    }
+    if (sums.failed()) {
+        LOG_END("Return:%s", "failed");
+        return QList<QStringList>();
     }
     // Held rows by name, then by the holdings at dates 1..N, descending (equal rows keep the
     // order by name).
