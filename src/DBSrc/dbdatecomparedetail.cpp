@@ -54,8 +54,8 @@ QString inList(const QString &prefix, const QStringList &items, QVariantMap &val
 // one of its accounts is among them; a row without a holderId only when it is one of them.
 QString dateRowsSql(const QString &side, const QString &tag, const QString &dateParam, bool cut)
 {
-    const QString columns = QStringLiteral("h.rowid AS rid, h.holderId, h.certificateId, h.accountName, h.totalCount,"
-                                           " h.totalRatio, h.currentRank FROM holdingDetailTable h");
+    const QString columns = QStringLiteral("h.rowid AS rid, h.holderId, h.totalCount, h.totalRatio, h.currentRank"
+                                           " FROM holdingDetailTable h");
     QString sql = QStringLiteral("SELECT ") + side + QStringLiteral(" AS side, ") + columns
         + QStringLiteral(" WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = ") + dateParam;
     if (cut)
@@ -73,31 +73,32 @@ QString topSql(const QString &tag, const QString &dateParam)
         + QStringLiteral(" ORDER BY totalCount DESC LIMIT :countLength), ");
 }
 
-// The identity column of a holder's largest account at the date: the largest count, then the
-// best rank, then the first row.
-QString largestAccountSql(const QString &column, const QString &dateParam)
+// The row of a holder's largest account at the date: the largest count, then the best rank,
+// then the first row.
+QString largestAccountSql(const QString &dateParam)
 {
-    return QStringLiteral("(SELECT b.") + column
-        + QStringLiteral(" FROM holdingDetailTable b WHERE b.stockCode = :stockCode AND b.currentAnalyzeDate = ") + dateParam
+    return QStringLiteral("(SELECT b.rowid FROM holdingDetailTable b WHERE b.stockCode = :stockCode"
+                          " AND b.currentAnalyzeDate = ") + dateParam
         + QStringLiteral(" AND b.holderId = g.holderId ORDER BY IFNULL(NULLIF(b.totalCount, ''), 0) DESC,"
                          " b.currentRank ASC, b.rowid ASC LIMIT 1)");
 }
 
-// The identity of the holder as the comparison shows it: that of its largest account at P1, or
-// at P2 for a holder that left. A holder with one account at the date takes it from the
-// grouped row; only the few with several accounts look their largest one up.
-QString identitySql(const QString &column)
+// The row whose identity the comparison shows for a holder: its largest account at P1, or at P2
+// for a holder that left. A holder with one account at the date has its row from the grouping;
+// only the few with several accounts look their largest one up.
+QString identityRowSql()
 {
-    return QStringLiteral("CASE WHEN g.n1 = 1 THEN g.") + column + QStringLiteral("1 WHEN g.n1 > 1 THEN ")
-        + largestAccountSql(column, QStringLiteral(":currentAnalyzeDate_P1")) + QStringLiteral(" WHEN g.n2 = 1 THEN g.")
-        + column + QStringLiteral("2 ELSE ") + largestAccountSql(column, QStringLiteral(":currentAnalyzeDate_P2"))
-        + QStringLiteral(" END AS ") + column;
+    return QStringLiteral("CASE WHEN g.n1 = 1 THEN g.rid1 WHEN g.n1 > 1 THEN ")
+        + largestAccountSql(QStringLiteral(":currentAnalyzeDate_P1"))
+        + QStringLiteral(" WHEN g.n2 = 1 THEN g.rid2 ELSE ") + largestAccountSql(QStringLiteral(":currentAnalyzeDate_P2"))
+        + QStringLiteral(" END");
 }
 
 // The holders of both dates in one grouping (CTE per), one row per holder: its key (its holderId,
 // or the row itself when it has none), the number of its accounts at each date, and at each
-// date the sums of count and ratio over its accounts and its best rank (all NULL at a date
-// without an account).
+// date the sums of count and ratio over its accounts, its best rank (all NULL at a date without
+// an account) and one of its rows. The grouping carries numbers only; texts are read from the
+// row that gives the holder's identity.
 QString perHolderSql(bool cut)
 {
     QString sql;
@@ -111,8 +112,7 @@ QString perHolderSql(bool cut)
             + QStringLiteral(", MIN(") + when + QStringLiteral("r.currentRank END) AS r") + side
             + QStringLiteral(", SUM(") + when + QStringLiteral("IFNULL(NULLIF(r.totalCount, ''), 0) END) AS c") + side
             + QStringLiteral(", SUM(") + when + QStringLiteral("IFNULL(NULLIF(r.totalRatio, ''), 0) END) AS q") + side
-            + QStringLiteral(", MAX(") + when + QStringLiteral("r.certificateId END) AS certificateId") + side
-            + QStringLiteral(", MAX(") + when + QStringLiteral("r.accountName END) AS accountName") + side;
+            + QStringLiteral(", MAX(") + when + QStringLiteral("r.rid END) AS rid") + side;
     }
     sql += QStringLiteral("per AS (SELECT IFNULL(r.holderId, -r.rid) AS hkey, MAX(r.holderId) AS holderId, ")
         + sides.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
@@ -211,10 +211,14 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
     }
     if (exited)
         kinds << QStringLiteral("(g.n1 = 0 AND g.n2 > 0)");
-    QStringList parts{QStringLiteral("SELECT g.hkey AS hkey, g.holderId AS holderId, ") + identitySql(QStringLiteral("certificateId"))
-                      + QStringLiteral(", ") + identitySql(QStringLiteral("accountName"))
-                      + QStringLiteral(", g.r1 AS r1, g.c1 AS c1, g.q1 AS q1, g.r2 AS r2, g.c2 AS c2, g.q2 AS q2 FROM per g WHERE ")
-                      + kinds.join(QStringLiteral(" OR "))};
+    const QString holders = QStringLiteral(
+                                "SELECT g.hkey AS hkey, g.holderId AS holderId, a.certificateId AS certificateId,"
+                                " a.accountName AS accountName, g.r1 AS r1, g.c1 AS c1, g.q1 AS q1, g.r2 AS r2, g.c2 AS c2,"
+                                " g.q2 AS q2 FROM per g JOIN holdingDetailTable a ON a.rowid = ")
+        + identityRowSql() + QStringLiteral(" WHERE ") + kinds.join(QStringLiteral(" OR "));
+    // Few holders are in a group: the group look-ups run for those only.
+    const QString grouped = QStringLiteral(
+        " CASE WHEN EXISTS (SELECT 1 FROM holderGroupDetailTable e WHERE e.holderId = x.holderId) THEN");
 
     sql += QStringLiteral(
                " SELECT * FROM (SELECT x.*,"
@@ -223,15 +227,15 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         + QStringLiteral(") AS typeCodes,"
                          " (SELECT GROUP_CONCAT(t.holderTypeName, ',') FROM holderTypeTable t"
                          "   WHERE t.certificateId = x.certificateId AND t.accountName = x.accountName") + typeCondition
-        + QStringLiteral(") AS typeNames,"
-                         " (SELECT GROUP_CONCAT(m.groupName, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
+        + QStringLiteral(") AS typeNames,") + grouped
+        + QStringLiteral(" (SELECT GROUP_CONCAT(m.groupName, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
                          "   AND m.groupId IN (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId))"
-                         "   AS groupNames,"
-                         " (SELECT GROUP_CONCAT(m.groupId, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
+                         "   END AS groupNames,") + grouped
+        + QStringLiteral(" (SELECT GROUP_CONCAT(m.groupId, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
                          "   AND m.groupId IN (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId))"
-                         "   AS groupIds,"
+                         "   END AS groupIds,"
                          " i.currentAddress, i.telephone, i.regionName, i.IDNumber"
-                         " FROM (") + parts.join(QStringLiteral(" UNION ALL "))
+                         " FROM (") + holders
         + QStringLiteral(") x LEFT JOIN holderInfoTable i ON i.rowid = COALESCE("
                          " (SELECT s.rowid FROM holderInfoTable s WHERE s.holderId = x.holderId"
                          "   AND s.certificateId = x.certificateId AND s.accountName = x.accountName LIMIT 1),"
