@@ -128,6 +128,16 @@ int main(int argc, char **argv)
     for (const QCOM_FundProductHoldingItem &item : institutions)
         names << item.companyName;
     int blocks = 0, holderRows = 0, selectedRows = 0;
+    // The products of every institution: one statement per institution (as the export read them
+    // before) against one statement for all.
+    const QStringList span = q.getAllDate(oldest, p1);
+    const qint64 productsEach = median([&] {
+        for (const QString &name : names)
+            q.getFundDetailMultiList(span, name);
+    }, exportRuns);
+    const qint64 productsOnce = median([&] { q.getFundDetailMultiListOfAll(span); }, exportRuns);
+    std::printf("%-36s median_ms=%lld (one statement per institution: %lld)\n", "getFundDetailMultiListOfAll", productsOnce,
+                productsEach);
     const qint64 holderSheet = median([&] { q.getFundDetailMultiListExcel(p1, oldest, q.getAllDate(oldest, p1)); }, exportRuns);
     std::printf("%-36s median_ms=%lld\n", "getFundDetailMultiListExcel_all", holderSheet);
     const qint64 allData = median([&] {

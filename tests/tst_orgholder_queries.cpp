@@ -284,6 +284,14 @@ private slots:
         if (dateCount > 1)
             QCOMPARE(products.at(1).value(4), QStringLiteral("0"));
 
+        // Read for every institution at once, each institution's rows are those of its own read.
+        bool readAll = false;
+        const QHash<QString, QList<QStringList>> ofAll = q.getFundDetailMultiListOfAll(dates, &readAll);
+        QVERIFY(readAll);
+        QCOMPARE(ofAll.size(), all.size());
+        for (const QStringList &institution : all)
+            QCOMPARE(ofAll.value(institution.value(0)), q.getFundDetailMultiList(dates, institution.value(0)));
+
         const QList<QStringList> holders = q.getFundDetailMultiListExcel(dates.first(), dates.last(), dates);
         QStringList holderNames;
         for (const QStringList &h : holders)

@@ -49,41 +49,77 @@ QString inList(const QString &prefix, const QStringList &items, QVariantMap &val
     return names.join(QStringLiteral(", "));
 }
 
-// The holdings of one register date, one row per holder (CTE per_<tag>): the holder's key (its
-// holderId, or the row itself when it has none), the sums of count and ratio over its
-// accounts, its best rank, and the identity of its largest account. With a top cut (CTE
-// top_<tag>), a holder takes part when one of its accounts is among the date's largest rows.
-QString perHolderSql(const QString &tag, const QString &dateParam, bool cut)
+// The register rows of one date as the comparison reads them (side 1 for P1, 2 for P2). With a
+// top cut (CTE top_<tag>, the date's N largest rows), a holder takes part with all its rows when
+// one of its accounts is among them; a row without a holderId only when it is one of them.
+QString dateRowsSql(const QString &side, const QString &tag, const QString &dateParam, bool cut)
 {
-    QString rows;
-    if (cut) {
-        rows = QStringLiteral("SELECT h.rowid AS rid, h.* FROM holdingDetailTable h"
-                              " WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = ") + dateParam
-            + QStringLiteral(" AND h.holderId IN (SELECT holderId FROM top_") + tag
-            + QStringLiteral(" WHERE holderId IS NOT NULL)"
-                             " UNION ALL SELECT h.rowid AS rid, h.* FROM holdingDetailTable h"
-                             " WHERE h.rowid IN (SELECT rid FROM top_") + tag
-            + QStringLiteral(" WHERE holderId IS NULL)");
-    } else {
-        rows = QStringLiteral("SELECT h.rowid AS rid, h.* FROM holdingDetailTable h"
-                              " WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = ") + dateParam;
-    }
+    const QString columns = QStringLiteral("h.rowid AS rid, h.holderId, h.totalCount, h.totalRatio, h.currentRank"
+                                           " FROM holdingDetailTable h");
+    QString sql = QStringLiteral("SELECT ") + side + QStringLiteral(" AS side, ") + columns
+        + QStringLiteral(" WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = ") + dateParam;
+    if (cut)
+        sql += QStringLiteral(" AND h.holderId IN (SELECT holderId FROM top_") + tag
+            + QStringLiteral(" WHERE holderId IS NOT NULL) UNION ALL SELECT ") + side + QStringLiteral(", ") + columns
+            + QStringLiteral(" WHERE h.rowid IN (SELECT rid FROM top_") + tag + QStringLiteral(" WHERE holderId IS NULL)");
+    return sql;
+}
+
+QString topSql(const QString &tag, const QString &dateParam)
+{
+    return QStringLiteral("top_") + tag
+        + QStringLiteral(" AS (SELECT rowid AS rid, holderId FROM holdingDetailTable"
+                         " WHERE stockCode = :stockCode AND currentAnalyzeDate = ") + dateParam
+        + QStringLiteral(" ORDER BY totalCount DESC LIMIT :countLength), ");
+}
+
+// The row of a holder's largest account at the date: the largest count, then the best rank,
+// then the first row.
+QString largestAccountSql(const QString &dateParam)
+{
+    return QStringLiteral("(SELECT b.rowid FROM holdingDetailTable b WHERE b.stockCode = :stockCode"
+                          " AND b.currentAnalyzeDate = ") + dateParam
+        + QStringLiteral(" AND b.holderId = g.holderId ORDER BY IFNULL(NULLIF(b.totalCount, ''), 0) DESC,"
+                         " b.currentRank ASC, b.rowid ASC LIMIT 1)");
+}
+
+// The row whose identity the comparison shows for a holder: its largest account at P1, or at P2
+// for a holder that left. A holder with one account at the date has its row from the grouping;
+// only the few with several accounts look their largest one up.
+QString identityRowSql()
+{
+    return QStringLiteral("CASE WHEN g.n1 = 1 THEN g.rid1 WHEN g.n1 > 1 THEN ")
+        + largestAccountSql(QStringLiteral(":currentAnalyzeDate_P1"))
+        + QStringLiteral(" WHEN g.n2 = 1 THEN g.rid2 ELSE ") + largestAccountSql(QStringLiteral(":currentAnalyzeDate_P2"))
+        + QStringLiteral(" END");
+}
+
+// The holders of both dates in one grouping (CTE per), one row per holder: its key (its holderId,
+// or the row itself when it has none), the number of its accounts at each date, and at each
+// date the sums of count and ratio over its accounts, its best rank (all NULL at a date without
+// an account) and one of its rows. The grouping carries numbers only; texts are read from the
+// row that gives the holder's identity.
+QString perHolderSql(bool cut)
+{
     QString sql;
     if (cut)
-        sql += QStringLiteral("top_") + tag
-            + QStringLiteral(" AS (SELECT rowid AS rid, holderId FROM holdingDetailTable"
-                             " WHERE stockCode = :stockCode AND currentAnalyzeDate = ") + dateParam
-            + QStringLiteral(" ORDER BY totalCount DESC LIMIT :countLength), ");
-    sql += QStringLiteral("per_") + tag
-        + QStringLiteral(" AS (SELECT hkey, holderId, certificateId, accountName, cnt, ratio, rnk FROM ("
-                         " SELECT IFNULL(r.holderId, -r.rid) AS hkey, r.holderId, r.certificateId, r.accountName,"
-                         " SUM(IFNULL(NULLIF(r.totalCount, ''), 0)) OVER w AS cnt,"
-                         " SUM(IFNULL(NULLIF(r.totalRatio, ''), 0)) OVER w AS ratio,"
-                         " MIN(r.currentRank) OVER w AS rnk,"
-                         " ROW_NUMBER() OVER (PARTITION BY IFNULL(r.holderId, -r.rid)"
-                         " ORDER BY IFNULL(NULLIF(r.totalCount, ''), 0) DESC, r.currentRank ASC, r.rid ASC) AS rn"
-                         " FROM (")
-        + rows + QStringLiteral(") r WINDOW w AS (PARTITION BY IFNULL(r.holderId, -r.rid))) WHERE rn = 1)");
+        sql += topSql(QStringLiteral("p1"), QStringLiteral(":currentAnalyzeDate_P1"))
+            + topSql(QStringLiteral("p2"), QStringLiteral(":currentAnalyzeDate_P2"));
+    QStringList sides;
+    for (const QString &side : {QStringLiteral("1"), QStringLiteral("2")}) {
+        const QString when = QStringLiteral("CASE WHEN r.side = ") + side + QStringLiteral(" THEN ");
+        sides << QStringLiteral("SUM(r.side = ") + side + QStringLiteral(") AS n") + side
+            + QStringLiteral(", MIN(") + when + QStringLiteral("r.currentRank END) AS r") + side
+            + QStringLiteral(", SUM(") + when + QStringLiteral("IFNULL(NULLIF(r.totalCount, ''), 0) END) AS c") + side
+            + QStringLiteral(", SUM(") + when + QStringLiteral("IFNULL(NULLIF(r.totalRatio, ''), 0) END) AS q") + side
+            + QStringLiteral(", MAX(") + when + QStringLiteral("r.rid END) AS rid") + side;
+    }
+    sql += QStringLiteral("per AS (SELECT IFNULL(r.holderId, -r.rid) AS hkey, MAX(r.holderId) AS holderId, ")
+        + sides.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
+        + dateRowsSql(QStringLiteral("1"), QStringLiteral("p1"), QStringLiteral(":currentAnalyzeDate_P1"), cut)
+        + QStringLiteral(" UNION ALL ")
+        + dateRowsSql(QStringLiteral("2"), QStringLiteral("p2"), QStringLiteral(":currentAnalyzeDate_P2"), cut)
+        + QStringLiteral(") r GROUP BY IFNULL(r.holderId, -r.rid))");
     return sql;
 }
 
@@ -161,26 +197,28 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         typeCondition = QStringLiteral(" AND t.holderTypeCode IN (") + inList(QStringLiteral("type"), holderTypes, values)
             + QStringLiteral(")");
 
-    QString sql = QStringLiteral("WITH ") + perHolderSql(QStringLiteral("p1"), QStringLiteral(":currentAnalyzeDate_P1"), cut)
-        + QStringLiteral(", ") + perHolderSql(QStringLiteral("p2"), QStringLiteral(":currentAnalyzeDate_P2"), cut);
+    QString sql = QStringLiteral("WITH ") + perHolderSql(cut);
 
-    // Holders of both dates and new holders come from P1, exited ones from P2.
-    QStringList parts;
+    // Holders of both dates and new holders have an account at P1, exited ones only at P2.
+    QStringList kinds;
     if (both || fresh) {
-        QString part = QStringLiteral(
-            "SELECT a.hkey AS hkey, a.holderId AS holderId, a.certificateId AS certificateId, a.accountName AS accountName, a.rnk AS r1, a.cnt AS c1, a.ratio AS q1,"
-            " b.rnk AS r2, b.cnt AS c2, b.ratio AS q2 FROM per_p1 a LEFT JOIN per_p2 b ON b.hkey = a.hkey");
+        QString kind = QStringLiteral("(g.n1 > 0");
         if (!both)
-            part += QStringLiteral(" WHERE b.hkey IS NULL");
+            kind += QStringLiteral(" AND g.n2 = 0");
         else if (!fresh)
-            part += QStringLiteral(" WHERE b.hkey IS NOT NULL");
-        parts << part;
+            kind += QStringLiteral(" AND g.n2 > 0");
+        kinds << kind + QStringLiteral(")");
     }
     if (exited)
-        parts << QStringLiteral(
-            "SELECT b.hkey AS hkey, b.holderId AS holderId, b.certificateId AS certificateId,"
-            " b.accountName AS accountName, NULL AS r1, NULL AS c1, NULL AS q1, b.rnk AS r2, b.cnt AS c2, b.ratio AS q2"
-            " FROM per_p2 b WHERE NOT EXISTS (SELECT 1 FROM per_p1 a WHERE a.hkey = b.hkey)");
+        kinds << QStringLiteral("(g.n1 = 0 AND g.n2 > 0)");
+    const QString holders = QStringLiteral(
+                                "SELECT g.hkey AS hkey, g.holderId AS holderId, a.certificateId AS certificateId,"
+                                " a.accountName AS accountName, g.r1 AS r1, g.c1 AS c1, g.q1 AS q1, g.r2 AS r2, g.c2 AS c2,"
+                                " g.q2 AS q2 FROM per g JOIN holdingDetailTable a ON a.rowid = ")
+        + identityRowSql() + QStringLiteral(" WHERE ") + kinds.join(QStringLiteral(" OR "));
+    // Few holders are in a group: the group look-ups run for those only.
+    const QString grouped = QStringLiteral(
+        " CASE WHEN EXISTS (SELECT 1 FROM holderGroupDetailTable e WHERE e.holderId = x.holderId) THEN");
 
     sql += QStringLiteral(
                " SELECT * FROM (SELECT x.*,"
@@ -189,15 +227,15 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         + QStringLiteral(") AS typeCodes,"
                          " (SELECT GROUP_CONCAT(t.holderTypeName, ',') FROM holderTypeTable t"
                          "   WHERE t.certificateId = x.certificateId AND t.accountName = x.accountName") + typeCondition
-        + QStringLiteral(") AS typeNames,"
-                         " (SELECT GROUP_CONCAT(m.groupName, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
+        + QStringLiteral(") AS typeNames,") + grouped
+        + QStringLiteral(" (SELECT GROUP_CONCAT(m.groupName, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
                          "   AND m.groupId IN (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId))"
-                         "   AS groupNames,"
-                         " (SELECT GROUP_CONCAT(m.groupId, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
+                         "   END AS groupNames,") + grouped
+        + QStringLiteral(" (SELECT GROUP_CONCAT(m.groupId, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode"
                          "   AND m.groupId IN (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId))"
-                         "   AS groupIds,"
+                         "   END AS groupIds,"
                          " i.currentAddress, i.telephone, i.regionName, i.IDNumber"
-                         " FROM (") + parts.join(QStringLiteral(" UNION ALL "))
+                         " FROM (") + holders
         + QStringLiteral(") x LEFT JOIN holderInfoTable i ON i.rowid = COALESCE("
                          " (SELECT s.rowid FROM holderInfoTable s WHERE s.holderId = x.holderId"
                          "   AND s.certificateId = x.certificateId AND s.accountName = x.accountName LIMIT 1),"

@@ -2,6 +2,7 @@
 
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/sqlitereader.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/OrgHolderAnalyze.h"
@@ -456,17 +457,15 @@ QList<QStringList> dbOrgHolderAnalyze::getFundCompanyMultiTotalListForSelect(con
     return rows;
 }
 
-QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiList(const QStringList &dates, const QString &institution)
+namespace {
+
+// The product rows of one institution from a pivot keyed by product (rowid, name, manager,
+// type, ...): products never held in the span left out, ordered by name and then by the
+// holdings at dates 1..N, descending.
+QList<QStringList> productRows(const Pivot &pivot, const QStringList &keys, int n)
 {
     QList<QStringList> rows;
-    QVariantMap values = stockValues();
-    values.insert(QStringLiteral(":company"), institution);
-    Pivot pivot;
-    if (!pivotSums(QStringLiteral("f.rowid, f.accountName, f.fmanager, f.securitytype"), QStringLiteral("fundProductInfoTable f"),
-                   QStringLiteral(" WHERE f.companyName = :company"), QStringLiteral("f.rowid"), 3, dates, values, pivot))
-        return rows;
-    const int n = dates.size();
-    for (const QString &key : pivot.keys) {
+    for (const QString &key : keys) {
         const QVector<qint64> sums = pivot.sums.value(key);
         if (std::none_of(sums.begin(), sums.end(), [](qint64 v) { return v != 0; }))
             continue;
@@ -481,6 +480,53 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiList(const QStringList 
     std::sort(rows.begin(), rows.end(), [](const QStringList &x, const QStringList &y) { return x.at(0) < y.at(0); });
     sortBySums(rows, 3, n);
     return rows;
+}
+
+} // namespace
+
+QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiList(const QStringList &dates, const QString &institution)
+{
+    QVariantMap values = stockValues();
+    values.insert(QStringLiteral(":company"), institution);
+    Pivot pivot;
+    if (!pivotSums(QStringLiteral("f.rowid, f.accountName, f.fmanager, f.securitytype"), QStringLiteral("fundProductInfoTable f"),
+                   QStringLiteral(" WHERE f.companyName = :company"), QStringLiteral("f.rowid"), 3, dates, values, pivot))
+        return QList<QStringList>();
+    return productRows(pivot, pivot.keys, dates.size());
+}
+
+QHash<QString, QList<QStringList>> dbOrgHolderAnalyze::getFundDetailMultiListOfAll(const QStringList &dates, bool *ok)
+{
+    LOG_START("Param:%d", int(dates.size()));
+    QHash<QString, QList<QStringList>> byInstitution;
+    Pivot pivot;
+    // One statement for every institution; each institution's products keep the order of the
+    // statement (by product), as a read of that institution alone gives them.
+    if (!pivotSums(QStringLiteral("f.rowid, f.accountName, f.fmanager, f.securitytype, f.companyName"),
+                   QStringLiteral("fundProductInfoTable f"), QStringLiteral(" WHERE f.companyName IS NOT NULL AND f.companyName <> ''"),
+                   QStringLiteral("f.rowid"), 4, dates, stockValues(), pivot)) {
+        if (ok)
+            *ok = false;
+        LOG_END("Return:%s", "failed");
+        return byInstitution;
+    }
+    QHash<QString, QStringList> keysOf;
+    QStringList institutions;
+    for (const QString &key : pivot.keys) {
+        const QString name = pivot.extra.value(key).value(4);
+        auto it = keysOf.find(name);
+        if (it == keysOf.end()) {
+            institutions << name;
+            it = keysOf.insert(name, QStringList());
+        }
+        it->append(key);
+    }
+    for (const QString &name : institutions)
+        byInstitution.insert(name, productRows(pivot, keysOf.value(name), dates.size()));
+    if (ok)
+        *ok = true;
+    LOG_END("Return:%d", int(byInstitution.size()));
+    return byInstitution;
 }
 
 QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString &currentDate,
@@ -511,73 +557,92 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
         LOG_END("Return:%s", "failed");
         return rows;
     }
+    // The holders' texts (name, type name, status), their holdings per date as numbers and
+    // whether a register row exists; the rows of texts are built once, at the end.
+    QVector<QStringList> heads;
     QHash<qint64, QList<int>> rowsOfHolder;
     while (query.next()) {
-        QStringList row{query.value(0).toString(), query.value(1).toString(), query.value(3).toString()};
-        for (int i = 0; i < 2 * n; ++i)
-            row << QString();
-        rowsOfHolder[query.value(2).toLongLong()] << rows.size();
-        rows << row;
+        rowsOfHolder[query.value(2).toLongLong()] << heads.size();
+        heads << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(3).toString()};
     }
-    // 2. Their holdings per date, read along the (stock, holder, date) index.
+    // 2. Their holdings per date, read along the (stock, holder, date) index: hundreds of
+    // thousands of sums over a long span, read straight from the statement.
     QVariantMap sumValues = stockValues();
-    QHash<QString, int> dateIndex;
-    for (int i = 0; i < n; ++i)
-        dateIndex.insert(dates.at(i), i);
     const QString in = bindList(QStringLiteral("d"), dates, sumValues);
-    QSqlQuery sums(g_workDb);
-    sums.setForwardOnly(true);
-    QVector<bool> held(rows.size(), false);
-    if (!dbsql::exec(sums,
-                     QStringLiteral("SELECT h.holderId, h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
-                                    "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate IN (")
-                         + in
-                         + QStringLiteral(") AND h.holderId IN (SELECT holderId FROM holderTypeTable "
-                                          "WHERE holderTypeCode NOT IN ('02', '29')) "
-                                          "GROUP BY h.holderId, h.currentAnalyzeDate"),
-                     sumValues)) {
+    QList<QByteArray> dateKeys;
+    QHash<QByteArray, int> dateIndex;
+    for (int i = 0; i < n; ++i) {
+        dateKeys << dates.at(i).toUtf8();
+        dateIndex.insert(dateKeys.last(), i);
+    }
+    QVector<qint64> holding(heads.size() * n, 0);
+    QVector<bool> heldAt(heads.size() * n, false);
+    QVector<bool> held(heads.size(), false);
+    SqliteReader sums;
+    if (!sums.prepare(g_workDb,
+                      QStringLiteral("SELECT h.holderId, h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
+                                     "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate IN (")
+                          + in
+                          + QStringLiteral(") AND h.holderId IN (SELECT holderId FROM holderTypeTable "
+                                           "WHERE holderTypeCode NOT IN ('02', '29')) "
+                                           "GROUP BY h.holderId, h.currentAnalyzeDate"))) {
         LOG_END("Return:%s", "failed");
         return QList<QStringList>();
     }
+    for (auto it = sumValues.constBegin(); it != sumValues.constEnd(); ++it)
+        sums.bindText(it.key(), it.value().toString());
     while (sums.next()) {
-        const auto it = rowsOfHolder.constFind(sums.value(0).toLongLong());
+        if (sums.isNull(0))
+            continue;
+        const auto it = rowsOfHolder.constFind(sums.int64(0));
         if (it == rowsOfHolder.constEnd())
             continue;
-        const int d = dateIndex.value(sums.value(1).toString(), -1);
+        int length = 0;
+        const char *date = sums.rawText(1, &length);
+        const int d = date ? dateIndex.value(QByteArray::fromRawData(date, length), -1) : -1;
         if (d < 0)
             continue;
-        const QString holding = QString::number(wholeValue(sums.value(2)));
+        // The sum as a whole number: an integer as it is, a real number rounded.
+        qint64 value = 0;
+        if (!sums.isNull(2)) {
+            const qint64 whole = sums.int64(2);
+            const double real = sums.real(2);
+            value = double(whole) == real ? whole : (std::isfinite(real) ? qint64(std::llround(real)) : 0);
+        }
         for (int r : *it) {
-            rows[r][2 * d + 4] = holding;
+            holding[r * n + d] = value;
+            heldAt[r * n + d] = true;
             held[r] = true;
         }
     }
-    QList<QStringList> kept;
-    for (int r = 0; r < rows.size(); ++r)
-        if (held.at(r))
-            kept << rows.at(r);
-    rows.swap(kept);
-    std::sort(rows.begin(), rows.end(), [](const QStringList &x, const QStringList &y) { return x.at(0) < y.at(0); });
-    QVector<QVector<qint64>> keys;
-    keys.reserve(rows.size());
-    QVector<int> order(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        QVector<qint64> k(n);
-        for (int i = 0; i < n; ++i)
-            k[i] = parseIntegerText(rows.at(r).at(2 * i + 4));
-        keys << k;
-        order[r] = r;
+    if (sums.failed()) {
+        LOG_END("Return:%s", "failed");
+        return QList<QStringList>();
     }
-    std::stable_sort(order.begin(), order.end(), [&keys, n](int x, int y) {
+    // Held rows by name, then by the holdings at dates 1..N, descending (equal rows keep the
+    // order by name).
+    QVector<int> order;
+    for (int r = 0; r < heads.size(); ++r)
+        if (held.at(r))
+            order << r;
+    std::sort(order.begin(), order.end(), [&heads](int x, int y) { return heads.at(x).at(0) < heads.at(y).at(0); });
+    std::stable_sort(order.begin(), order.end(), [&holding, n](int x, int y) {
         for (int i = 0; i < n; ++i)
-            if (keys[x][i] != keys[y][i])
-                return keys[x][i] > keys[y][i];
+            if (holding[x * n + i] != holding[y * n + i])
+                return holding[x * n + i] > holding[y * n + i];
         return false;
     });
     QList<QStringList> ordered;
-    ordered.reserve(rows.size());
-    for (int r : order)
-        ordered << rows.at(r);
+    ordered.reserve(order.size());
+    for (int r : order) {
+        QStringList row = heads.at(r);
+        row.reserve(3 + 2 * n);
+        for (int i = 0; i < n; ++i) {
+            row << QString();
+            row << (heldAt[r * n + i] ? QString::number(holding[r * n + i]) : QString());
+        }
+        ordered << row;
+    }
     LOG_END("Return:%d", int(ordered.size()));
     return ordered;
 }

@@ -5,6 +5,7 @@
 // institution, the share-transfer factors between two dates, and the multi-date reads of the
 // trend chart and the workbooks. A span of dates is read in one statement per query (grouped
 // by date) and pivoted into columns here, so that any number of register dates works.
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -82,6 +83,9 @@ public:
                                                              const QString &productTypes);
     // Rows of 2N + 3 texts: account name, manager, type, holdings at dates 1..N, N empty texts.
     QList<QStringList> getFundDetailMultiList(const QStringList &dates, const QString &institution);
+    // The same rows for every institution at once (one statement), by institution name; *ok
+    // false when the statement fails.
+    QHash<QString, QList<QStringList>> getFundDetailMultiListOfAll(const QStringList &dates, bool *ok = nullptr);
     // Rows of 2N + 3 texts: holder name, type name, match status, then per date an empty text
     // (the rank) and the holding (empty when not held).
     QList<QStringList> getFundDetailMultiListExcel(const QString &currentDate, const QString &compareDate,

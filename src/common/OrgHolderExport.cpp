@@ -149,10 +149,12 @@ AllInstitutionsData collectAllInstitutions(dbOrgHolderAnalyze &query, const QStr
     bool any = false;
     data.factors = factorsAgainstFirst(query, data.dates, &any);
     const QList<QStringList> institutions = query.getFundCompanyMultiTotalList(currentDate, compareDate, data.dates);
+    // Every institution's products in one read over the span.
+    const QHash<QString, QList<QStringList>> products = query.getFundDetailMultiListOfAll(data.dates);
     for (int i = 0; i < institutions.size(); ++i) {
         AllInstitutionsData::Block block;
         block.institution = institutions.at(i);
-        block.products = query.getFundDetailMultiList(data.dates, block.institution.value(0));
+        block.products = products.value(block.institution.value(0));
         data.blocks << block;
         if (progress)
             progress(i + 1);
