@@ -564,6 +564,68 @@ private slots:
         QCOMPARE(doc.pictures, 7);
     }
 
+    void exportChosenGroups()
+    {
+        // Two of three groups chosen, one named with a comma, the other sharing its name with
+        // an unchosen group: each group is titled and filled by its id.
+        fixtures::ReportCompanyOptions options;
+        options.groups = QStringList{QStringLiteral("机构,合计"), QStringLiteral("同名"), QStringLiteral("同名")};
+        seed(options);
+        const QString target = m_out->filePath(QStringLiteral("groups.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner([](QDialog &dialog) {
+            child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
+            auto *combo = child<CheckboxCombo>(dialog, "cbxShowGroup");
+            for (int row = 0; row < combo->count(); ++row) {
+                const QString id = combo->itemData(row).toString();
+                combo->setItemData(row, id == QLatin1String("1") || id == QLatin1String("3") ? Qt::Checked : Qt::Unchecked,
+                                   Qt::CheckStateRole);
+            }
+            combo->setTextFromCheckState();
+        }));
+        QProgressBar bar;
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        request.progressBar = &bar;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        QCOMPARE(bar.maximum(), 25);
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        const QString text = doc.allText();
+        QVERIFY(text.contains(QStringLiteral("（1）“机构,合计”分组变化情况")));
+        QVERIFY(text.contains(QStringLiteral("（2）“同名”分组变化情况")));
+        QVERIFY(!text.contains(QStringLiteral("（3）“")));
+        QVERIFY(text.contains(QStringLiteral("    本期前100名股东在“同名”分组合计持有900股，持股比例为4.21%；")));
+        QStringList rows;
+        for (const QStringList &table : doc.tables)
+            rows << table;
+        QVERIFY(rows.contains(QStringLiteral("个人6|900|0.00%|660|42|0.00%")));
+        QCOMPARE(doc.pictures, 7);
+    }
+
+    void exportTiedChanges()
+    {
+        // 个人11 gains exactly as much as 个人12 after the bonus (1,657 - 1,210 * 1.3 = 84):
+        // both are named as the largest increase, each with its ratio change.
+        seed();
+        QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET totalCount = 1657 WHERE holderId = 11 AND currentAnalyzeDate = ?",
+                                  {kD3}));
+        const QString target = m_out->filePath(QStringLiteral("tied.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner());
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        QVERIFY(doc.allText().contains(
+            QStringLiteral("    其中“个人12”、“个人11”增加最多，增加84股，持股比例变动分别为0.00%、0.00%。")));
+    }
+
     void exportSectionFour()
     {
         // Holder 3 a fund (two fund type rows, one row in the table), holder 4 a fund that left.

@@ -110,8 +110,7 @@ void exportWordCommonReport::exportPart3_1_HolderInfoCompare()
              {QStringLiteral("compHoldingCount"), noHolding(row.P2_totalCount) ? placeholder : grouped(row.P2_totalCount)},
              {QStringLiteral("diffCount"), diff},
              {QStringLiteral("diffRatio"),
-              unsignedZero(percentText(parseDecimalText(row.P1_totalRatio) - parseDecimalText(row.P2_totalRatio)))
-                  + QStringLiteral("%")}});
+              percentText(parseDecimalText(row.P1_totalRatio) - parseDecimalText(row.P2_totalRatio)) + QStringLiteral("%")}});
     }
     if (!controllingHolders.isEmpty())
         emit valueChangedProgress();
@@ -137,7 +136,7 @@ void exportWordCommonReport::exportPart3_2_HolderInfoCompare()
              {QStringLiteral("compHoldingCount"), noCompare ? placeholder : grouped(row.value(5))},
              {QStringLiteral("diffCount"), grouped(noCompare ? row.value(2) : row.value(7))},
              {QStringLiteral("diffRatio"),
-              unsignedZero(percentText(parseDecimalText(row.value(3)) - parseDecimalText(row.value(6)))) + QStringLiteral("%")}});
+              percentText(parseDecimalText(row.value(3)) - parseDecimalText(row.value(6))) + QStringLiteral("%")}});
         s1 += parseIntegerText(row.value(2));
         s2 += parseIntegerText(row.value(5));
     }
