@@ -152,7 +152,7 @@ private slots:
 
     void chartPictures_data()
     {
-        QTest::addColumn<int>("kind"); // 0 bar-line, 1 stacked, 2 grouped
+        QTest::addColumn<int>("kind"); // 0 bar-line, 1 stacked, 2 grouped, 3 bar-line as the holding-size chart
         QTest::addColumn<QVector<double>>("values1");
         QTest::addColumn<QVector<double>>("values2");
         QTest::addColumn<QSize>("size");
@@ -162,6 +162,8 @@ private slots:
         QTest::newRow("stacked") << 1 << QVector<double>{35.13, 30} << QVector<double>{64.87, 70} << QSize(650, 350);
         QTest::newRow("grouped") << 2 << QVector<double>{5000, 1200} << QVector<double>{4800, 1300} << QSize(650, 350);
         QTest::newRow("grouped, empty") << 2 << QVector<double>{} << QVector<double>{} << QSize(650, 350);
+        QTest::newRow("holding sizes, one bucket") << 3 << QVector<double>{0, 0, 0, 0, 0, 100}
+                                                   << QVector<double>{0, 0, 0, 0, 0, 100} << QSize(650, 450);
     }
     void chartPictures()
     {
@@ -176,7 +178,21 @@ private slots:
         old.fill(Qt::red);
         QVERIFY(old.save(path));
         bool saved = false;
-        if (kind == 0) {
+        if (kind == 3) {
+            const QStringList buckets{"1亿股以上", "1000万股~1亿股", "100万股~1000万股", "50万股~100万股", "10万股~50万股", "10万股以下"};
+            ReportBarLineChart chart(buckets, values1, values2, QStringLiteral("前100名股东持股分布图"), QStringLiteral("持股占比"),
+                                     QStringLiteral("股东占比"), size);
+            chart.setBars();
+            chart.setLine();
+            chart.setXAxis(-45);
+            chart.setBarAxis();
+            chart.setLineAxis();
+            chart.setLegend();
+            chart.setTitle();
+            chart.addBarLabels(1, 0, 0, 0);
+            chart.addLineLabels(1, 0, 0);
+            saved = chart.savePicture(path);
+        } else if (kind == 0) {
             ReportBarLineChart chart(labels, values1, values2, QStringLiteral("股东总户数和股价变化情况图"),
                                      QStringLiteral("收盘价（元）"), QStringLiteral("股东总户数（户）"), size);
             chart.setBars();
@@ -466,8 +482,180 @@ private slots:
         QVERIFY(rows.contains(QStringLiteral("机构持股比例|52.34%|57.21%|-4.87%")));
         QVERIFY(text.contains(QStringLiteral("    机构股东3户，较对比期减少1户;")));
         QVERIFY(text.contains(QStringLiteral("    机构股东持有11,200股，持股比例为52.34%，较对比期减少1,800股。")));
-        // Pictures: accounts, institutions and persons, averages, credit.
-        QCOMPARE(doc.pictures, 4);
+        // 1-6: the change overview, holder by holder and merged by institution.
+        QVERIFY(text.contains(QStringLiteral("    本期进入前100名股东的最低持股量为750股，较对比期增加35股。")));
+        QVERIFY(text.contains(QStringLiteral("    其中，没有股东新进到前100名；")));
+        QVERIFY(text.contains(QStringLiteral("    有1名股东退出前100名，在对比期合计持有1,000股，占总股本5.72%。退出股东中，"
+                                             "在对比期持股最高为“机构4”，持股比例0.00%，对比期排名7名；")));
+        QVERIFY(text.contains(QStringLiteral("    有9名股东增持公司股份，合计增持876股，持股比例变动为7.45%。增持股东中，"
+                                             "在本期持股最高为“机构3”，持股比例0.00%，排名3名；")));
+        QVERIFY(text.contains(QStringLiteral("    有1名股东减持公司股份，合计减持900股，持股比例变动为-3.14%。")));
+        QVERIFY(text.contains(QStringLiteral("    没有机构新进到前100名；")));
+        QVERIFY(text.contains(QStringLiteral("    有1家机构减持公司股份，合计减持900股，持股比例变动为-1.73%。减持机构中，"
+                                             "本期合并持股最高为“甲基金管理公司”，合并后持股比例38.32%，排名1名。")));
+        QVERIFY(rows.contains(QStringLiteral("机构4|--|--|1,000|-1,000|退出")));
+        QVERIFY(rows.contains(QStringLiteral("机构2|2|3,000|3,000|-900|减持")));
+        QVERIFY(rows.contains(QStringLiteral("合计|--|15,450|12,930|-1,359|--")));
+        QVERIFY(rows.contains(QStringLiteral("甲基金管理公司|2|1|8,200|7,000|-900|减持")));
+        QVERIFY(rows.contains(QStringLiteral("合计|--|--|11,200|9,000|-500|--")));
+        // Section two: holder types, regions and holding sizes of the top 100.
+        QVERIFY(text.contains(QStringLiteral("二、股东结构")));
+        QVERIFY(text.contains(QStringLiteral("（一）前100名股东构成情况")));
+        QVERIFY(text.contains(QStringLiteral("    截止2026年09月30日公司前100名股东持有21,400股，持股比例为100.00%，环比持平。")));
+        QVERIFY(text.contains(QStringLiteral("    控股股东及一致行动人持有5,200股，持股比例为24.30%，环比上升6.19%；")));
+        QVERIFY(text.contains(QStringLiteral("    其他，2家机构股东合计持有6,000股，持股比例为28.04%，环比下降18.32%；")));
+        QVERIFY(text.contains(QStringLiteral("    8个自然人股东合计持有10,200股，持股比例为47.66%，环比上升11.38%。")));
+        QVERIFY(rows.contains(QStringLiteral("1|一般机构法人|3|-1|11,200|52.34%|-8.52%")));
+        QVERIFY(rows.contains(QStringLiteral("--|合计|11|-1|21,400|100.00%|0.00%")));
+        QVERIFY(rows.contains(QStringLiteral("1|北京|6|13,000|624|60.75%|6.29%")));
+        QVERIFY(rows.contains(QStringLiteral("--|合计|11|21,400|-1,324|100.00%|0.00%")));
+        QVERIFY(text.contains(QStringLiteral("    其中，来自“北京”的股东人数最多，共6个；")));
+        QVERIFY(text.contains(QStringLiteral("    来自“北京”的股东持股数量最多，合计持有13,000股，持股比例为60.75%。")));
+        QVERIFY(rows.contains(QStringLiteral("1亿股以上|0|0.00%|0|0.00%")));
+        QVERIFY(rows.contains(QStringLiteral("10万股以下|11|100.00%|21,400|100.00%")));
+        QVERIFY(rows.contains(QStringLiteral("合计|11|100.00%|21,400|100.00%")));
+        QVERIFY(text.contains(QStringLiteral("    其中，前100名股东中以持有“10万股以下”的股东数量最多，持有“10万股以下”的股东持股数量最多。")));
+        // Section three: controlling holders, the first ten, holding institutions.
+        QVERIFY(text.contains(QStringLiteral("三、前100名股东持股变化情况")));
+        QVERIFY(text.contains(QStringLiteral("    本期公司控股股东及一致行动人持股数量未发生变化。")));
+        QVERIFY(rows.contains(QStringLiteral("机构1|5,200|4,000|0|0.00%")));
+        QVERIFY(rows.contains(QStringLiteral("2|机构2|3,000|0.00%|3,000|-900|0.00%")));
+        QVERIFY(rows.contains(QStringLiteral("--|合计|20,650|96.50%|15,930|-59|5.36%")));
+        QVERIFY(text.contains(QStringLiteral("    截止2026年09月30日，公司前10大股东合计持有20,650股，持股比例为96.50%。")));
+        QVERIFY(text.contains(QStringLiteral("    前10大股东较该股东在对比期的持股数据，合计减少59股，持股比例变动为5.36%，"
+                                             "持股数量环比减少0.28%。")));
+        QVERIFY(text.contains(QStringLiteral("    整体表现为减持。")));
+        QVERIFY(text.contains(QStringLiteral("    本期前100名股东中，持股机构共计2家，合计持有11,200股，占总股本52.34%；"
+                                             "较对比期减少500股，占总股本2.34%。")));
+        QVERIFY(rows.contains(QStringLiteral("甲基金管理公司|8,200|38.32%|7,000|-900|-1.73%")));
+        QVERIFY(rows.contains(QStringLiteral("合计|11,200|52.34%|9,000|-500|0.85%")));
+        // 3-4 to 3-6: the change blocks of institutions, institution holders and persons.
+        QVERIFY(text.contains(QStringLiteral("    本期前100名股东中，有1家增持机构，无新进机构，有1家减持机构，无退出机构。")));
+        QVERIFY(rows.contains(QStringLiteral("乙资产管理公司|1|3,000|2,000|400|2.58%")));
+        QVERIFY(text.contains(QStringLiteral("    1家机构共计减持900股，持股比例变动为-1.73%。")));
+        QVERIFY(text.contains(QStringLiteral("    其中“甲基金管理公司”减少最多，减少900股，持股比例变动为-1.73%。")));
+        QVERIFY(text.contains(QStringLiteral("    本期无持股机构新进。")));
+        QVERIFY(text.contains(QStringLiteral("    本期前100名股东中，有1家增持机构股东，有1家减持机构股东，无新进机构股东，"
+                                             "有1家退出机构股东。")));
+        // A share that fell while the row's ratios read equal keeps its sign.
+        QVERIFY(rows.contains(QStringLiteral("机构2|2|3,000|3,000|-900|-0.00%")));
+        QVERIFY(rows.contains(QStringLiteral("合计|--|3,000|3,000|-900|-3.14%")));
+        QVERIFY(text.contains(QStringLiteral("    1家机构股东共计增持400股，持股比例变动为2.58%。")));
+        QVERIFY(text.contains(QStringLiteral("    其中“机构2”减少最多，减少900股，持股比例变动为0.00%。")));
+        QVERIFY(rows.contains(QStringLiteral("机构4|1,000|0.00%|7")));
+        QVERIFY(rows.contains(QStringLiteral("合计|1,000|5.72%|--")));
+        QVERIFY(text.contains(QStringLiteral("    本期无机构股东新进。")));
+        QVERIFY(text.contains(QStringLiteral("    本期前100名股东中，有8个增持自然人，无减持自然人，无新进自然人，无退出自然人。")));
+        QVERIFY(text.contains(QStringLiteral("    其中“个人12”增加最多，增加84股，持股比例变动为0.00%。")));
+        QVERIFY(rows.contains(QStringLiteral("合计|--|10,200|7,480|476|4.87%")));
+        QVERIFY(text.contains(QStringLiteral("    本期无自然人股东减持。")));
+        // Section four: no fund of any class; both groups with their members.
+        QVERIFY(text.contains(QStringLiteral("    本期无基金持股变化情况")));
+        QVERIFY(text.contains(QStringLiteral("    本期无QFII和RQFII持股变化情况。")));
+        QVERIFY(text.contains(QStringLiteral("（1）“重点股东”分组变化情况")));
+        QVERIFY(text.contains(QStringLiteral("（2）“机构,合计”分组变化情况")));
+        QVERIFY(rows.contains(QStringLiteral("个人5|750|0.00%|550|35|0.00%")));
+        QVERIFY(rows.contains(QStringLiteral("合计|5,950|27.80%|4,550|35|1.77%")));
+        QVERIFY(rows.contains(QStringLiteral("机构4|--|--|1,000|-1,300|0.00%")));
+        QVERIFY(text.contains(QStringLiteral("    本期前100名股东在“重点股东”分组合计持有5,950股，持股比例为27.80%；")));
+        QVERIFY(text.contains(QStringLiteral("    持股数量较对比期增加35股，持股比例变动为1.77%；")));
+        QVERIFY(text.contains(QStringLiteral("    整体表现为增持。")));
+        // Pictures: accounts, institutions and persons, averages, credit, holding sizes, two groups.
+        QCOMPARE(doc.pictures, 7);
+    }
+
+    void exportChosenGroups()
+    {
+        // Two of three groups chosen, one named with a comma, the other sharing its name with
+        // an unchosen group: each group is titled and filled by its id.
+        fixtures::ReportCompanyOptions options;
+        options.groups = QStringList{QStringLiteral("机构,合计"), QStringLiteral("同名"), QStringLiteral("同名")};
+        seed(options);
+        const QString target = m_out->filePath(QStringLiteral("groups.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner([](QDialog &dialog) {
+            child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
+            auto *combo = child<CheckboxCombo>(dialog, "cbxShowGroup");
+            for (int row = 0; row < combo->count(); ++row) {
+                const QString id = combo->itemData(row).toString();
+                combo->setItemData(row, id == QLatin1String("1") || id == QLatin1String("3") ? Qt::Checked : Qt::Unchecked,
+                                   Qt::CheckStateRole);
+            }
+            combo->setTextFromCheckState();
+        }));
+        QProgressBar bar;
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        request.progressBar = &bar;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        QCOMPARE(bar.maximum(), 25);
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        const QString text = doc.allText();
+        QVERIFY(text.contains(QStringLiteral("（1）“机构,合计”分组变化情况")));
+        QVERIFY(text.contains(QStringLiteral("（2）“同名”分组变化情况")));
+        QVERIFY(!text.contains(QStringLiteral("（3）“")));
+        QVERIFY(text.contains(QStringLiteral("    本期前100名股东在“同名”分组合计持有900股，持股比例为4.21%；")));
+        QStringList rows;
+        for (const QStringList &table : doc.tables)
+            rows << table;
+        QVERIFY(rows.contains(QStringLiteral("个人6|900|0.00%|660|42|0.00%")));
+        QCOMPARE(doc.pictures, 7);
+    }
+
+    void exportTiedChanges()
+    {
+        // 个人11 gains exactly as much as 个人12 after the bonus (1,657 - 1,210 * 1.3 = 84):
+        // both are named as the largest increase, each with its ratio change.
+        seed();
+        QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET totalCount = 1657 WHERE holderId = 11 AND currentAnalyzeDate = ?",
+                                  {kD3}));
+        const QString target = m_out->filePath(QStringLiteral("tied.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner());
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        QVERIFY(doc.allText().contains(
+            QStringLiteral("    其中“个人12”、“个人11”增加最多，增加84股，持股比例变动分别为0.00%、0.00%。")));
+    }
+
+    void exportSectionFour()
+    {
+        // Holder 3 a fund (two fund type rows, one row in the table), holder 4 a fund that left.
+        seed();
+        QVERIFY(fixtures::workRun("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, "
+                                  "holderId) VALUES ('C3', '机构3', '06', '基金', 3), ('C3', '机构3', '08', '基金', 3), "
+                                  "('C4', '机构4', '07', '基金', 4)"));
+        const QString target = m_out->filePath(QStringLiteral("four.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner([](QDialog &dialog) {
+            child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
+        }));
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        const QString text = doc.allText();
+        QStringList rows;
+        for (const QStringList &table : doc.tables)
+            rows << table;
+        QVERIFY(rows.contains(QStringLiteral("机构3|3,000|0.00%|2,000|400|0.00%")));
+        QVERIFY(rows.contains(QStringLiteral("机构4|--|--|1,000|-1,000|0.00%")));
+        QVERIFY(text.contains(QStringLiteral("    本期基金产品合计持有3,000股，持股比例为14.02%；")));
+        QVERIFY(text.contains(QStringLiteral("    持股数量较对比期减少900股，持股比例变动为-3.14%；")));
+        QVERIFY(text.contains(QStringLiteral("    整体表现为减持。")));
+        QVERIFY(text.contains(QStringLiteral("    本期无社保基金持股变化情况。")));
+        QVERIFY(!text.contains(QStringLiteral("本期无基金持股变化情况")));
     }
 
     void exportEveryNoticeBranch()
@@ -496,7 +684,18 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("温馨提示")));
         QVERIFY(text.contains(QStringLiteral("    暂无对比期间信用持股情况，请导入后重试。")));
         QVERIFY(text.contains(QStringLiteral("    【未设置股东分组，请设置股东分组，再重新导出报告。】")));
-        QCOMPARE(doc.pictures, 3);
+        // No institutions: every institution sentence says so and the table holds its total.
+        QVERIFY(text.contains(QStringLiteral("    没有持股机构增持公司股份；")));
+        QVERIFY(text.contains(QStringLiteral("    没有持股机构减持公司股份；")));
+        QStringList rows;
+        for (const QStringList &table : doc.tables)
+            rows << table;
+        QVERIFY(rows.contains(QStringLiteral("合计|--|--|0|0|0|--")));
+        // No holding institution: the sentence ends level and the table holds its total only.
+        QVERIFY(text.contains(QStringLiteral("    本期前200名股东中，持股机构共计0家，合计持有0股，占总股本0.00%；较对比期持平")));
+        QVERIFY(rows.contains(QStringLiteral("合计|--|--|--|0|0.00%")));
+        QVERIFY(text.contains(QStringLiteral("【未设置股东分组，请设置股东分组，再重新导出报告。】")));
+        QCOMPARE(doc.pictures, 4);
     }
 
     void exportFailures_data()

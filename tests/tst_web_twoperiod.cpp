@@ -22,7 +22,9 @@
 #include "forms/search/searchtagrow.h"
 #include "forms/twoperiod/datecomparedetailformlo.h"
 #include "forms/twoperiod/datecomparedetailformlo_contrast.h"
-#include "forms/wordreportflow.h"
+#include "common/Paths.h"
+#include "forms/report/exportwordcommonreport.h"
+#include "forms/report/wordreportexportflow.h"
 #include "platform/docx/WordTemplateWriter.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
@@ -64,35 +66,14 @@ QString saveSearch(const QString &name, const QString &conditions)
     return ok ? id : QString();
 }
 
-// Stands in for the report builder: fills the frame of a small template through the
-// process-wide writer, reporting progress steps, or fails the way it is told.
-class StandInBuilder : public comparereportflow::ReportBuilder
+// Puts the built report template into the run's temporary folder, as the login does.
+bool installReportTemplate()
 {
-public:
-    enum Mode { Fill, ReturnFalse, Throw };
-    StandInBuilder(const QString &templatePath, Mode mode, int steps) : m_template(templatePath), m_mode(mode), m_steps(steps) {}
-    int exportWord(int flag, const QString &currentDate, const QString &compareDate) override
-    {
-        if (flag != 1)
-            return 0;
-        if (m_mode == Throw)
-            throw std::runtime_error("template broken");
-        WordTemplateWriter *w = WordTemplateWriter::instance();
-        w->load(m_template);
-        w->setClipboardValue("_header", "companyName", "甲乙丙股份有限公司");
-        w->setClipboardValueAndPaste("a1", "currentDate", currentDate);
-        w->setClipboardValueAndPaste("a2", "compareDate", compareDate);
-        w->setClipboardValueAndPaste("b11", "totalHolderDescribe", QStringLiteral("分组：%1").arg(groupCodes));
-        for (int i = 0; i < m_steps; ++i)
-            emit valueChangedProgress();
-        return m_mode == Fill ? 1 : 0;
-    }
-
-private:
-    QString m_template;
-    Mode m_mode;
-    int m_steps;
-};
+    const QString target = getTempFolderPath() + exportWordCommonReport::templateFileName;
+    QFile::remove(target);
+    return QFile::copy(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordCommonReport::templateFileName,
+                       target);
+}
 
 } // namespace
 
@@ -429,97 +410,88 @@ private slots:
         QVERIFY(!m_page->findChild<QWidget *>("progressBar")->isVisible());
     }
 
-    // Until the report's dialog and builder are registered, the button says so.
-    void wordUnavailable()
-    {
-        comparereportflow::registerOptionsDialog(nullptr);
-        comparereportflow::registerBuilder(nullptr);
-        open("2020-06-30", "2020-03-31");
-        m_page->findChild<QToolButton *>("btnExportWord")->click();
-        QCOMPARE(m_prompts->messages.size(), 1);
-        QVERIFY(m_prompts->messages.at(0).text.startsWith("此功能尚未提供。"));
-    }
-
-    // The report: progress over G + 23 steps, the document written over the target only when
-    // it was built and saved, and a real office suite reading both dates from it.
+    // The page's report button runs the holder-analysis report over the page's two dates: the
+    // report's own dialog and builder, progress over G + 23 steps, the document written over the
+    // target only when it was built and saved, and a real office suite reading it.
     void wordReport_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("target"); // relative to the company folder
-        QTest::addColumn<bool>("written");
-        QTest::newRow("written") << int(StandInBuilder::Fill) << "out/report.docx" << true;
-        QTest::newRow("builder returns false") << int(StandInBuilder::ReturnFalse) << "out/report.docx" << false;
-        QTest::newRow("builder throws") << int(StandInBuilder::Throw) << "out/report.docx" << false;
-        QTest::newRow("save fails") << int(StandInBuilder::Fill) << "missing/sub/report.docx" << false;
+        QTest::addColumn<int>("failure"); // 0 none, 1 template lacks an item, 2 target folder gone, 3 cancelled
+        QTest::newRow("written") << 0;
+        QTest::newRow("template lacks an item") << 1;
+        QTest::newRow("target folder gone before the save") << 2;
+        QTest::newRow("dialog closed") << 3;
     }
     void wordReport()
     {
-        QFETCH(int, mode);
-        QFETCH(QString, target);
-        QFETCH(bool, written);
-        const QString templatePath = m_company->filePath("report-template.docx");
-        QCOMPARE(QProcess::execute(QStringLiteral(LUMO_TOOLS_DIR "/make-docx-template"),
-                                   {testutil::sourceDir() + "/tests/fixtures/docx/twoperiod-report.txt", templatePath}),
-                 0);
-        const QString path = m_company->filePath(target);
+        QFETCH(int, failure);
+        wordreportflow::setProgressWaitMs(0);
+        QVERIFY(installReportTemplate());
+        const QString target = m_company->filePath("out/report.docx");
         QDir().mkpath(m_company->filePath("out"));
         {
-            QFile old(m_company->filePath("out/report.docx"));
+            QFile old(target);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("the previous report");
         }
-        comparereportflow::setStepWait(0);
+        if (failure == 1) {
+            // A template without the title item: the writer throws while the report is built.
+            QFile f(getTempFolderPath() + exportWordCommonReport::templateFileName);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a template");
+        }
+        open("2020-06-30", "2020-03-31");
+        auto *bar = m_page->findChild<QProgressBar *>("progressBar");
         int progressMaximum = -1;
         QList<int> shownValues;
-        comparereportflow::registerOptionsDialog([&](const QString &cur, const QString &cmp,
-                                                  comparereportflow::ReportOptions *options) {
-            if (cur != "2020-06-30" || cmp != "2020-03-31")
-                return false;
-            options->path = path;
-            options->showCount = "10";
-            options->range = "100";
-            options->groupCodes = "00";
-            return true;
+        connect(bar, &QProgressBar::valueChanged, bar, [&](int v) {
+            progressMaximum = bar->maximum();
+            shownValues << v;
         });
-        comparereportflow::registerBuilder([&]() -> comparereportflow::ReportBuilder * {
-            auto *b = new StandInBuilder(templatePath, StandInBuilder::Mode(mode), 40);
-            QObject::connect(b, &comparereportflow::ReportBuilder::valueChangedProgress, b, [&] {
-                auto *bar = m_page->findChild<QProgressBar *>("progressBar");
-                progressMaximum = bar->maximum();
-                shownValues << bar->value();
-            });
-            return b;
+        const QString folder = m_company->filePath("out");
+        ScopedDialogRunner runner([&](QDialog &dialog) {
+            if (failure == 3)
+                return int(QDialog::Rejected);
+            QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+            if (failure == 2)
+                QDir(folder).removeRecursively();
+            return dialog.result();
         });
-        open("2020-06-30", "2020-03-31");
-        if (written)
+        if (failure != 3)
+            m_prompts->chooseNext(target);
+        if (failure == 0)
             m_prompts->answerNext("I0037", PROMPT_CANCEL);
         m_page->findChild<QToolButton *>("btnExportWord")->click();
-        comparereportflow::registerOptionsDialog(nullptr);
-        comparereportflow::registerBuilder(nullptr);
-        auto *bar = m_page->findChild<QProgressBar *>("progressBar");
         QVERIFY(!bar->isVisible());
-        if (mode != StandInBuilder::Throw) {
-            // One group holds shares at either date: G = 1, range 0 .. 24; the steps stop at G + 22.
+        if (failure == 3) {
+            QVERIFY(m_prompts->codes().isEmpty());
+            QVERIFY(shownValues.isEmpty());
+        } else {
+            // One group holds shares at either date: G = 1, range 0 .. 24.
             QCOMPARE(progressMaximum, 24);
-            QCOMPARE(shownValues.last(), 23);
         }
-        if (!written) {
-            QCOMPARE(m_prompts->codes(), QStringList{"E0060"});
-            QFile old(m_company->filePath("out/report.docx"));
-            QVERIFY(old.open(QIODevice::ReadOnly));
-            QCOMPARE(old.readAll(), QByteArray("the previous report"));
-            QVERIFY(!QFileInfo::exists(m_company->filePath("missing")));
+        if (failure != 0) {
+            if (failure != 3)
+                QCOMPARE(m_prompts->codes(), QStringList{"E0060"});
+            if (failure != 2) {
+                QFile old(target);
+                QVERIFY(old.open(QIODevice::ReadOnly));
+                QCOMPARE(old.readAll(), QByteArray("the previous report"));
+            }
+            QVERIFY(QDir(getTempFolderPath()).entryList({QStringLiteral("2*.docx")}, QDir::Files).isEmpty());
+            QVERIFY(installReportTemplate());
             return;
         }
         QCOMPARE(m_prompts->codes(), QStringList{"I0037"});
-        QCOMPARE(bar->value(), 24);
-        QVector<testutil::OfficeJob> jobs{{{path}, "pdf", m_company->filePath("pdf"), QString()}};
+        QCOMPARE(shownValues.last(), 24);
+        QVERIFY(*std::max_element(shownValues.begin(), shownValues.end() - 1) <= 23);
+        QVector<testutil::OfficeJob> jobs{{{target}, "pdf", m_company->filePath("pdf"), QString()}};
         QString log;
         QVERIFY2(testutil::runOffice(jobs, m_company->path(), &log), qPrintable(log));
         QFile pdf(m_company->filePath("pdf/report.pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QString text = testutil::pdfText(pdf.readAll());
-        QVERIFY2(text.contains("2020-06-30") && text.contains("2020-03-31"), qPrintable(text));
+        QVERIFY2(text.contains("2020年06月30日") && text.contains("2020年03月31日"), qPrintable(text));
+        QVERIFY2(text.contains("一、股东总体情况"), qPrintable(text));
         QFile::remove(testutil::outputDir("twoperiod") + "/report.pdf");
         QFile::copy(m_company->filePath("pdf/report.pdf"), testutil::outputDir("twoperiod") + "/report.pdf");
     }

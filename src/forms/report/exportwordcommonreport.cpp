@@ -8,6 +8,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "forms/report/reportcharts.h"
+#include "forms/report/reporttext.h"
 #include "platform/docx/WordTemplateWriter.h"
 
 #include <QDir>
@@ -21,26 +22,9 @@
 const QString exportWordCommonReport::placeholder = QStringLiteral("--");
 const QString exportWordCommonReport::templateFileName = QStringLiteral("exportWordTemplate.docx");
 
+using namespace reporttext;
+
 namespace {
-
-const QString kIndent = QStringLiteral("    ");
-
-// A figure text grouped by thousands ("" and non-numbers give "0").
-QString grouped(const QString &text)
-{
-    return formatThousands(text, 0);
-}
-
-// A computed number rounded to a whole number, then grouped.
-QString wholeGrouped(double value)
-{
-    return formatThousands(wholeNumberText(value), 0);
-}
-
-QString percentText(double value)
-{
-    return QString::number(value, 'f', 2);
-}
 
 qint64 wholeOf(const QString &text)
 {
@@ -134,6 +118,12 @@ void exportWordCommonReport::setExportWordParts()
     endSection();
     if (part1)
         exportPart1_HolderInfoSituation();
+    if (part2)
+        exportPart2_HolderStructure();
+    if (part3)
+        exportPart3_HolderInfoCompare();
+    if (part4)
+        exportPart4_ImportantHolderInfoCompare();
 }
 
 void exportWordCommonReport::exportPart0_ReportTitle()
@@ -210,6 +200,12 @@ void exportWordCommonReport::exportPart1_HolderInfoSituation()
     if (part1_5) {
         beginSection(QStringLiteral("1-5"));
         exportPart1_5_HolderInfoSituation(periodCounts);
+        endSection();
+    }
+    if (part1_6) {
+        beginSection(QStringLiteral("1-6"));
+        exportPart1_6_1_HolderInfoSituation(periodCounts);
+        exportPart1_6_2_HolderInfoSituation(periodCounts);
         endSection();
     }
     if (part1_3) {

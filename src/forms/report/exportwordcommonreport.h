@@ -7,6 +7,7 @@
 // A failure of the template writer throws WordTemplateError; a chart picture that cannot
 // be written throws ReportPictureError; both reach the page, which reports "E0060".
 #include "DBSrc/dbexportwordreport.h"
+#include "common/RatioText.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -18,6 +19,12 @@
 #include <stdexcept>
 
 class WordTemplateWriter;
+
+// Orders of change rows by their signed difference (a text that is not a whole number reads 0).
+bool holderRowDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
+bool holderRowDiffLess(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
+bool orgRowDiffGreater(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b);
+bool orgRowDiffLess(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b);
 
 class ReportPictureError : public std::runtime_error
 {
@@ -76,6 +83,49 @@ private:
     void exportPart1_4_HolderInfoSituation(const QList<QStringList> &focusRows, const QStringList &focusSums,
                                            const QStringList &periodCounts);
     void exportPart1_5_HolderInfoSituation(const QStringList &periodCounts);
+    void exportPart1_6_1_HolderInfoSituation(const QStringList &periodCounts);
+    void exportPart1_6_2_HolderInfoSituation(const QStringList &periodCounts);
+    // A current figure against a compare figure brought to the current basis, grouped; changed
+    // is false within the bonus tolerance.
+    QString changeText(double current, double compare, bool *changed) const;
+    void exportPart2_HolderStructure();
+    void exportPart2_1_Top100HolderStructure();
+    void exportPart2_2_Top100HolderRegionDistribution();
+    void exportPart2_3_Top100HolderHoldingDistribution();
+    void exportPart3_HolderInfoCompare();
+    void exportPart3_1_HolderInfoCompare();
+    void exportPart3_2_HolderInfoCompare();
+    void exportPart3_3_HolderInfoCompare();
+    void exportPart3_4_HolderInfoCompare();
+    void exportPart3_5_HolderInfoCompare();
+    void exportPart3_6_HolderInfoCompare();
+    // 3-5 (institution holders) and 3-6 (natural persons) differ only in texts.
+    void exportHolderChangeBlocks(bool organization);
+    void exportPart4_ImportantHolderInfoCompare();
+    void exportPart4_1_ImportantHolderInfoCompare();
+    void exportPart4_2_ImportantHolderInfoCompare();
+    void exportPart4_3_ImportantHolderInfoCompare();
+    void exportPart4_4_ImportantHolderInfoCompare();
+    void exportPart4_5_ImportantHolderInfoCompare();
+    void exportImportantClassBlock(int index);
+    struct ImportantTotals
+    {
+        qint64 sumCur = 0, sumComp = 0, diffSum = 0;
+        QString ratio;
+    };
+    // The rows and the total row of a class block or a group table.
+    ImportantTotals writeImportantRows(const QString &rowItem, const QList<QCOM_HolderCompareItem> &rows);
+    QString importantDiffSentence(const ImportantTotals &totals) const;
+    QString importantSumSentence(const ImportantTotals &totals) const;
+    static double quotientOf(const QString &value, const QString &total)
+    {
+        const double t = parseDecimalText(total);
+        return t == 0 ? 0 : parseDecimalText(value) / t;
+    }
+    // value * 100 / total with two decimals; "--" without a total.
+    QString ratioOfTotal(double value, const QString &total) const;
+    // The change of the share of the total shares between the dates; "-0.00" reads "0.00".
+    QString ratioChange(double current, double compare) const;
 
     QString picturePath(const QString &fileName) const;
     void savePicture(class ReportChartBase &chart, const QString &path);
@@ -91,6 +141,11 @@ private:
     QString totalCount;
     QString totalCountBefore;
     QList<QCOM_GroupInfoItem> groupInfoList;
+    // Holders of the current range, counted by 2-3 for its ratios and chart.
+    double distributionChartBase = 0;
+    // The controlling holders of 3-1, kept until the next report.
+    QList<QCOM_HolderCompareItem> controllingHolders;
+    const QString orderKeyHolding = QStringLiteral("totalCount");
 
     QList<QPair<QString, qint64>> m_sectionTimes;
     QString m_section;

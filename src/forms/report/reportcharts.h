@@ -41,11 +41,11 @@ protected:
                  const QColor &color, bool secondAxis, bool kerning = false);
     QVector<double> keys(int count) const;
 
-    const QStringList &labels;
-    const QVector<double> &values1;
-    const QVector<double> &values2;
+    const QStringList labels;
+    const QVector<double> values1;
+    const QVector<double> values2;
     QString title, name1, name2;
-    const QSize &pictureSize;
+    const QSize pictureSize;
     QCustomPlot *plot = nullptr;
 };
 

@@ -15,7 +15,7 @@
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
-#include "forms/wordreportflow.h"
+#include "forms/report/wordreportexportflow.h"
 #include "forms/search/advancesearchpopformbase.h"
 #include "forms/search/holdercompareadvancesearchpopform.h"
 #include "forms/search/searchtagrow.h"
@@ -865,23 +865,15 @@ void dateCompareDetailFormLO_contrast::on_btnExportWord_clicked()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData());
     ClickRecorder record(QStringLiteral("股东对比分析--两期对比--导出分析报告"));
-    if (comparereportflow::available() && !compareDb->checkCompareFilesType(dateP1, dateP2)
+    if (!compareDb->checkCompareFilesType(dateP1, dateP2)
         && !askQuestion(QStringLiteral("Q0029"), dateP1, dateP2, true, this)) {
         LOG_WRITE(LOG_TAG_WORD_END, "Return:%s", "kinds differ");
         return;
     }
-    comparereportflow::Request request;
-    request.page = this;
-    request.progressBar = progressBar;
+    wordreportflow::Request request;
     request.currentDate = dateP1;
     request.compareDate = dateP2;
-    dbExportWordReport *report = reportDb;
-    const QString p1 = dateP1, p2 = dateP2;
-    request.groupCount = [report, p1, p2] {
-        return int(report->getGroupInfoList(p1, p2).size());
-    };
-    request.unmatchedCount = [report, p1, p2](const QString &range) {
-        return report->getUnmatchedOrgCount(p1, p2, range);
-    };
-    comparereportflow::run(request);
+    request.parent = this;
+    request.progressBar = progressBar;
+    wordreportflow::run(request);
 }

@@ -1,0 +1,267 @@
+// Section four of the holder-analysis report: funds, social security funds, the state
+// investment companies, qualified foreign investors, and the user's holder groups.
+#include "exportwordcommonreport.h"
+
+#include "common/Logger.h"
+#include "common/constants.h"
+#include "forms/report/reportcharts.h"
+#include "forms/report/reporttext.h"
+#include "platform/docx/WordTemplateWriter.h"
+
+#include <QMap>
+
+#include <cmath>
+
+#define WORD_LOG(tag, ...) LOG_WRITE(tag, __VA_ARGS__)
+
+using namespace reporttext;
+
+namespace {
+
+struct ClassBlock
+{
+    QStringList typeCodes;
+    const char *heading, *rowItem, *sentenceItem, *noticeItem, *notice, *subject;
+    const char *totalField, *diffField, *sumField, *logName;
+};
+
+const ClassBlock kBlocks[4] = {
+    {{"06", "07", "08"}, "e1", "e11t", "e12", "e12r", "    本期无基金持股变化情况", "本期基金产品合计",
+     "totalFundHolderDescribe", "diffFundHolderDescribe", "sumFundHolderDescribe", "基金持股变化情况表格设置"},
+    {{"05"}, "e2", "e21t", "e22", "e22r", "    本期无社保基金持股变化情况。", "本期社保基金合计",
+     "totalSolnsFundHolderDescribe", "diffSoInsFundHolderDescirbe", "sumSoInsFundHolderDescribe",
+     "社保基金持股变化情况表格设置置"},
+    {{"03", "04"}, "e3", "e31t", "e32", "e32r", "    本期无证金公司和汇金公司持股变化情况。", "本期证金公司和汇金公司合计",
+     "totalZjhjHolderDescribe", "diffZjhjHolderDescribe", "sumZjhjHolderDescribe", "证金和汇金公司持股变化情况表格设置"},
+    {{"26", "28"}, "e4", "e41t", "e42", "e42r", "    本期无QFII和RQFII持股变化情况。", "本期QFII和RQFII合计",
+     "totalQFIIHolderDescribe", "diffQFIIHolderDescribe", "sumQFIIHolderDescribe", "QFII持股变化情况表格设置"},
+};
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+exportWordCommonReport::ImportantTotals exportWordCommonReport::writeImportantRows(
+    const QString &rowItem, const QList<QCOM_HolderCompareItem> &rows)
+{
+    ImportantTotals t;
+    for (const QCOM_HolderCompareItem &row : rows) {
+        const bool noCurrent = row.P1_totalCount == QLatin1String("0") && row.P1_totalRatio == QLatin1String("0.00");
+        QString diff;
+        if (row.changeType == QLatin1String("3"))
+            diff = grouped(row.P1_totalCount);
+        else if (row.changeType == QLatin1String("4"))
+            diff = grouped(QStringLiteral("-") + row.P2_totalCount);
+        else
+            diff = grouped(row.difference);
+        templateWriter->setClipboardValuesAndPaste(
+            rowItem,
+            {{QStringLiteral("holderName"), row.accountName},
+             {QStringLiteral("curHoldingCount"), noCurrent ? placeholder : grouped(row.P1_totalCount)},
+             {QStringLiteral("curHoldingRatio"), noCurrent ? placeholder : row.P1_totalRatio + QStringLiteral("%")},
+             {QStringLiteral("compHoldingCount"), row.P2_totalCount == QLatin1String("0") ? placeholder : grouped(row.P2_totalCount)},
+             {QStringLiteral("diffCount"), diff},
+             {QStringLiteral("diffRatio"),
+              percentText(parseDecimalText(row.P1_totalRatio) - parseDecimalText(row.P2_totalRatio)) + QStringLiteral("%")}});
+        t.sumCur += parseIntegerText(row.P1_totalCount);
+        t.sumComp += parseIntegerText(row.P2_totalCount);
+    }
+    t.diffSum = qint64(dbExportWordReport::bonusAdjustedDifference(double(t.sumCur), double(t.sumComp), stockDividendList));
+    t.ratio = shareChange(double(t.sumCur), totalCount, double(t.sumComp), totalCountBefore);
+    if (t.ratio == QLatin1String("-0.00"))
+        t.ratio = grouped(t.ratio);
+    templateWriter->setClipboardValuesAndPaste(
+        rowItem,
+        {{QStringLiteral("holderName"), QStringLiteral("合计")},
+         {QStringLiteral("curHoldingCount"), t.sumCur == 0 ? placeholder : grouped(QString::number(t.sumCur))},
+         {QStringLiteral("curHoldingRatio"), t.sumCur == 0 ? placeholder : shareOf(double(t.sumCur), totalCount) + QStringLiteral("%")},
+         {QStringLiteral("compHoldingCount"), t.sumComp == 0 ? placeholder : grouped(QString::number(t.sumComp))},
+         {QStringLiteral("diffCount"), grouped(QString::number(t.diffSum))},
+         {QStringLiteral("diffRatio"), t.ratio + QStringLiteral("%")}});
+    return t;
+}
+
+QString exportWordCommonReport::importantDiffSentence(const ImportantTotals &t) const
+{
+    QString text = kIndent + QStringLiteral("持股数量");
+    if (t.diffSum > 0)
+        text += QStringLiteral("较对比期增加") + grouped(QString::number(t.diffSum)) + QStringLiteral("股，");
+    else if (t.diffSum < 0)
+        text += QStringLiteral("较对比期减少") + grouped(QString::number(-t.diffSum)) + QStringLiteral("股，");
+    else
+        text += QStringLiteral("与对比期持平，");
+    return text + QStringLiteral("持股比例变动为") + t.ratio + QStringLiteral("%；");
+}
+
+QString exportWordCommonReport::importantSumSentence(const ImportantTotals &t) const
+{
+    QString text = kIndent + QStringLiteral("整体表现为");
+    if (!applyBonus)
+        return text;
+    const double c = double(t.sumCur);
+    const double a = dbExportWordReport::adjustForBonus(double(t.sumComp), stockDividendList);
+    const qint64 m = parseIntegerText(wholeNumberText(c - a).remove(QLatin1Char('-')));
+    if (m <= stockDividendList.size())
+        return text + QStringLiteral("稳定。");
+    return text + (c > a ? QStringLiteral("增持。") : QStringLiteral("减持。"));
+}
+
+void exportWordCommonReport::exportPart4_ImportantHolderInfoCompare()
+{
+    WORD_LOG(LOG_TAG_WORD_START, "%s", "");
+    templateWriter->paste(QStringLiteral("e"));
+    const bool flags[4] = {part4_1, part4_2, part4_3, part4_4};
+    for (int i = 0; i < 4; ++i) {
+        if (!flags[i])
+            continue;
+        beginSection(QStringLiteral("4-%1").arg(i + 1));
+        exportImportantClassBlock(i);
+        endSection();
+    }
+    if (part4_5) {
+        beginSection(QStringLiteral("4-5"));
+        exportPart4_5_ImportantHolderInfoCompare();
+        endSection();
+    }
+    WORD_LOG(LOG_TAG_WORD_END, "%s", "");
+}
+
+void exportWordCommonReport::exportPart4_1_ImportantHolderInfoCompare()
+{
+    exportImportantClassBlock(0);
+}
+
+void exportWordCommonReport::exportPart4_2_ImportantHolderInfoCompare()
+{
+    exportImportantClassBlock(1);
+}
+
+void exportWordCommonReport::exportPart4_3_ImportantHolderInfoCompare()
+{
+    exportImportantClassBlock(2);
+}
+
+void exportWordCommonReport::exportPart4_4_ImportantHolderInfoCompare()
+{
+    exportImportantClassBlock(3);
+}
+
+void exportWordCommonReport::exportImportantClassBlock(int index)
+{
+    WORD_LOG(LOG_TAG_WORD_START, "%s", "");
+    const ClassBlock &b = kBlocks[index];
+    templateWriter->paste(u(b.heading));
+    const QList<QCOM_HolderCompareItem> rows =
+        reportQuery->getFundHolderList(currentDate, compareDate, b.typeCodes, stockDividendList);
+    if (rows.isEmpty()) {
+        templateWriter->setClipboardValueAndPaste(u(b.noticeItem), QStringLiteral("reset"), u(b.notice));
+    } else {
+        WORD_LOG(LOG_TAG_WORD_PROCESS, "%s 开始", b.logName);
+        const ImportantTotals t = writeImportantRows(u(b.rowItem), rows);
+        WORD_LOG(LOG_TAG_WORD_PROCESS, "%s 结束", b.logName);
+        const QString part = t.sumCur == 0 ? QStringLiteral("持股未知，持股比例未知")
+                                           : QStringLiteral("持有") + grouped(QString::number(t.sumCur)) + QStringLiteral("股，")
+                                                 + QStringLiteral("持股比例为") + shareOf(double(t.sumCur), totalCount)
+                                                 + QStringLiteral("%");
+        templateWriter->setClipboardValuesAndPaste(u(b.sentenceItem),
+                                                   {{u(b.totalField), kIndent + u(b.subject) + part + QStringLiteral("；")},
+                                                    {u(b.diffField), importantDiffSentence(t)},
+                                                    {u(b.sumField), importantSumSentence(t)}});
+    }
+    emit valueChangedProgress();
+    WORD_LOG(LOG_TAG_WORD_END, "%s", "");
+}
+
+void exportWordCommonReport::exportPart4_5_ImportantHolderInfoCompare()
+{
+    WORD_LOG(LOG_TAG_WORD_START, "%s", "");
+    templateWriter->paste(QStringLiteral("e5"));
+    if (groupCount < 1) {
+        templateWriter->setClipboardValueAndPaste(QStringLiteral("e50"), QStringLiteral("reset"),
+                                                  QStringLiteral("【未设置股东分组，请设置股东分组，再重新导出报告。】"));
+        WORD_LOG(LOG_TAG_WORD_END, "%s", "");
+        return;
+    }
+    // Chosen groups travel as ids; each group's name is that of its row, found by id, so a
+    // name with a comma or two groups of one name cannot shift the titles.
+    const QStringList ids = groupCodes == QLatin1String("00") ? QStringList() : groupCodes.split(QLatin1Char(','));
+    const QStringList names = groupNames.split(QLatin1Char(','));
+    for (int i = 0; i < groupCount; ++i) {
+        QString groupId, groupName;
+        if (groupCodes == QLatin1String("00")) {
+            if (i >= groupInfoList.size())
+                break;
+            groupId = groupInfoList.at(i).groupId;
+            groupName = groupInfoList.at(i).groupName;
+        } else {
+            if (i >= ids.size())
+                break;
+            groupId = ids.at(i);
+            for (const QCOM_GroupInfoItem &g : groupInfoList)
+                if (g.groupId == groupId) {
+                    groupName = g.groupName;
+                    break;
+                }
+            if (groupName.isEmpty())
+                groupName = reportQuery->getGroupName(groupId);
+            if (groupName.isEmpty())
+                groupName = names.value(i);
+        }
+        const int picture = i + 5;
+        templateWriter->setClipboardValueAndPaste(QStringLiteral("e51"), QStringLiteral("HolderGroupTitle"),
+                                                  QStringLiteral("（%1）“").arg(i + 1) + groupName + QStringLiteral("”分组变化情况"));
+        const QList<QVariantList> months = reportQuery->getHolderGroup8MonthList(currentDate, groupId);
+        QStringList labels;
+        QVector<double> holdings, prices;
+        for (const QVariantList &row : months) {
+            labels << row.value(0).toString();
+            holdings << row.value(1).toDouble();
+            prices << row.value(2).toDouble();
+        }
+        const QString path = picturePath(QStringLiteral("chartGroup%1.png").arg(picture));
+        WORD_LOG(LOG_TAG_WORD_PROCESS, "Param:%s,%d,%s,%d", groupName.toUtf8().constData(), picture,
+                 path.toUtf8().constData(), int(months.size()));
+        {
+            ReportBarLineChart chart(labels, holdings, prices, QStringLiteral("“") + groupName + QStringLiteral("”分组总体趋势分析图"),
+                                     QStringLiteral("收盘价（元）"), QStringLiteral("总持股数量（股）"), QSize(650, 450));
+            chart.setBars();
+            chart.setLine();
+            chart.setXAxis(-45);
+            chart.setBarAxis();
+            chart.setLineAxis();
+            chart.setLegend();
+            chart.setTitle();
+            chart.addBarLabels(0, 0, -45, 2);
+            chart.addLineLabels(0, 2, 0);
+            // A picture that cannot be written fails the export rather than showing an older one.
+            savePicture(chart, path);
+        }
+        templateWriter->setClipboardValueAndPaste(QStringLiteral("e52"), QStringLiteral("HolderGroupPic"), path);
+        WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "结束");
+        templateWriter->setClipboardValueAndPaste(QStringLiteral("e53"), QStringLiteral("HolderGroupDescription"),
+                                                  QStringLiteral("以下为前") + showRange + QStringLiteral("名股东在“") + groupName
+                                                      + QStringLiteral("”分组中变化明细"));
+        const QList<QCOM_HolderCompareItem> rows =
+            reportQuery->getGroupDetailList(currentDate, compareDate, groupId, showRange, stockDividendList);
+        const ImportantTotals t = writeImportantRows(QStringLiteral("e54t"), rows);
+        const QString part = t.sumCur == 0 ? QStringLiteral("”分组合计持股未知，持股比例未知")
+                                           : QStringLiteral("”分组合计持有") + grouped(QString::number(t.sumCur))
+                                                 + QStringLiteral("股，持股比例为") + shareOf(double(t.sumCur), totalCount)
+                                                 + QStringLiteral("%");
+        QMap<QString, QString> sentences{
+            {QStringLiteral("totalHolderGroupSummary"),
+             kIndent + QStringLiteral("本期前") + showRange + QStringLiteral("名股东在“") + groupName + part + QStringLiteral("；")}};
+        if (rows.isEmpty()) {
+            sentences.insert(QStringLiteral("sumHolderGroupSummary"), QString());
+        } else {
+            sentences.insert(QStringLiteral("diffHolderGroupSummary"), importantDiffSentence(t));
+            sentences.insert(QStringLiteral("sumHolderGroupSummary"), importantSumSentence(t));
+        }
+        templateWriter->setClipboardValuesAndPaste(QStringLiteral("e55"), sentences);
+        emit valueChangedProgress();
+    }
+    WORD_LOG(LOG_TAG_WORD_END, "%s", "");
+}

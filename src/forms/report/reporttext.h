@@ -1,0 +1,50 @@
+#pragma once
+// Number texts of the holder-analysis report: shares grouped by thousands, whole numbers,
+// percentages with two decimals, and shares of a total that read "--" without a total.
+#include "common/RatioText.h"
+#include "common/TextHelpers.h"
+
+#include <QString>
+
+#include <cmath>
+
+namespace reporttext {
+
+const QString kIndent = QStringLiteral("    ");
+const QString kNoBase = QStringLiteral("--");
+
+// A figure text grouped by thousands ("" and non-numbers give "0").
+inline QString grouped(const QString &text)
+{
+    return formatThousands(text, 0);
+}
+
+// A computed number rounded to a whole number, then grouped.
+inline QString wholeGrouped(double value)
+{
+    return formatThousands(wholeNumberText(value), 0);
+}
+
+inline QString percentText(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+// sum * 100 / total with two decimals; "--" over a missing or zero total.
+inline QString shareOf(double sum, const QString &total)
+{
+    return ratioText(sum, parseDecimalText(total), kNoBase);
+}
+
+// The change of a share of the total between two dates; "--" when either has no total.
+inline QString shareChange(double currentSum, const QString &currentTotal, double compareSum, const QString &compareTotal)
+{
+    const double ct = parseDecimalText(currentTotal);
+    const double bt = parseDecimalText(compareTotal);
+    if (ct == 0 || bt == 0)
+        return kNoBase;
+    const double value = currentSum * 100 / ct - compareSum * 100 / bt;
+    return std::isfinite(value) ? percentText(value) : kNoBase;
+}
+
+} // namespace reporttext
