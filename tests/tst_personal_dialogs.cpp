@@ -136,9 +136,13 @@ private slots:
     }
     void cleanup()
     {
+        // Deleting a dialog also deletes its own pop-up windows: hold guards, not pointers.
+        QList<QPointer<QDialog>> dialogs;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog *>(w))
-                delete w;
+            if (auto *d = qobject_cast<QDialog *>(w))
+                dialogs << d;
+        for (const QPointer<QDialog> &d : dialogs)
+            delete d.data();
         company.reset();
     }
 

@@ -29,6 +29,9 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QComboBox>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -183,6 +186,7 @@ private slots:
     {
         personalCenterFormLo_focusHolder *page = centre()->focusHolderPage();
         COMTableWidget *table = page->holderTable();
+        page->selectAllData(false);
         qobject_cast<QCheckBox *>(table->cellWidget(1, 0))->click(); // 李四
         page->findChild<QToolButton *>(QStringLiteral("btnUnFocusHolders"))->click();
         QCOMPARE(m_prompts->codes(), QStringList{"I0033"});

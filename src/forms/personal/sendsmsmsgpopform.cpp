@@ -94,7 +94,7 @@ void sendSmsMsgPopForm::doInit()
     teSmsInfo->setPlaceholderText(QStringLiteral("编辑短信"));
     teSmsInfo->setAcceptRichText(false);
     smsedit::setUpFont(teSmsInfo);
-    cbxSmsTemplate->setStyleSheet(QSS_COMBO);
+    cbxSmsTemplate->setStyleSheet(QSS_COMBO + QStringLiteral("QComboBox::down-arrow{image:url(:/images/arrowBlue.png);}"));
     cbxSmsTemplate->setItemDelegate(new QStyledItemDelegate(cbxSmsTemplate));
     if (QWidget *popup = cbxSmsTemplate->view()->window())
         popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
@@ -130,7 +130,9 @@ void sendSmsMsgPopForm::addRow(int row, int number, const QString &name, const Q
     remove->setObjectName(QStringLiteral("removeButton"));
     remove->setFixedSize(20, 20);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(QSS_BUTTON_WHITE);
+    remove->setStyleSheet(QStringLiteral("QPushButton{border:1px solid rgb(231,231,235);border-radius:3px;padding:0px;"
+                                         "background-color:white;color:rgb(150,156,166);font-size:14px;}"
+                                         "QPushButton:hover{border-color:rgb(16,142,233);color:rgb(16,142,233);}"));
     remove->setProperty("row", QString::number(number));
     connect(remove, &QPushButton::clicked, this, &sendSmsMsgPopForm::OnBtnClicked);
     layout->addWidget(remove);
