@@ -213,6 +213,29 @@ private slots:
         screenshot(m_window, "personalcenter_refreshed.png");
     }
 
+    // A name opens the holder's tab; a second click brings the same tab forward.
+    void nameOpensHolderTab()
+    {
+        personalCenterFormLo_focusHolder *page = centre()->focusHolderPage();
+        COMTableWidget *table = page->holderTable();
+        const int row = column(table, 1).indexOf(QStringLiteral("张三"));
+        QVERIFY(row >= 0);
+        const int before = m_window->tabs()->count();
+        page->displayHolderInfo(row, 1);
+        QCOMPARE(m_window->tabs()->count(), before + 1);
+        QCOMPARE(m_window->tabs()->tabText(m_window->tabs()->currentIndex()), QStringLiteral("【张三】 股东信息 "));
+        QWidget *holderTab = m_window->tabs()->currentWidget();
+        m_window->tabs()->setCurrentIndex(0);
+        page->displayHolderInfo(row, 2); // not the name column: nothing
+        QCOMPARE(m_window->tabs()->currentIndex(), 0);
+        page->displayHolderInfo(row, 1);
+        QCOMPARE(m_window->tabs()->count(), before + 1);
+        QCOMPARE(m_window->tabs()->currentWidget(), holderTab);
+        screenshot(m_window, "holdertab.png");
+        m_window->tabs()->setCurrentIndex(0);
+        m_prompts->clear();
+    }
+
     void logOut()
     {
         QToolButton *exit = centre()->findChild<QToolButton *>(QStringLiteral("btnExitTool"));
