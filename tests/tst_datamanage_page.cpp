@@ -247,7 +247,6 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("named");
-        QTest::newRow("group management") << "btnGroupManage" << "股东分组管理" << "分组管理";
         QTest::newRow("register file library") << "btnFilesManage" << "名册文件管理" << "名册文件管理";
     }
     void missingToolIsReported()

@@ -27,6 +27,7 @@
 #include "forms/search/holdersearchformlo.h"
 #include "forms/twoperiod/datecomparedetailformlo.h"
 #include "forms/personal/personalcenterformlo_groupinfo.h"
+#include "forms/personal/personalcenterformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 
 #include <QTabWidget>
@@ -124,5 +125,9 @@ void registerBuiltInPages()
     // The group list of the personal centre (the centre hosts it).
     PageRegistry::registerPage(QStringLiteral("personalCenterFormLo_GroupInfo"), [](const PageContext &context) -> QWidget * {
         return new personalCenterFormLo_GroupInfo(context.tabWidget, context.belongsPlate);
+    });
+    // The personal centre (tab 0 "个人中心").
+    PageRegistry::registerPage(QStringLiteral("personalCenterFormLo"), [](const PageContext &context) -> QWidget * {
+        return new personalCenterFormLo(context.tabWidget, context.belongsPlate);
     });
 }

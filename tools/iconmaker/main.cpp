@@ -705,6 +705,62 @@ void drawLoginImages()
     });
 }
 
+// The about dialog: the three link buttons (grey, blue on hover) and the public account's card.
+void drawAboutImages()
+{
+    const QColor grey(178, 184, 194);
+    auto linkButton = [](const QString &name, const QColor &c, const std::function<void(QPainter &)> &glyph) {
+        save(QStringLiteral("images/") + name, 38, 38, [c, glyph](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(QRectF(1, 1, 36, 36));
+            p.setPen(linePen(kWhite, 2));
+            p.setBrush(Qt::NoBrush);
+            glyph(p);
+        });
+    };
+    auto microblog = [](QPainter &p) {
+        p.drawEllipse(QRectF(9, 14, 17, 12));
+        p.drawArc(QRectF(20, 8, 10, 10), 0, 90 * 16);
+        p.drawArc(QRectF(17, 5, 16, 16), 0, 90 * 16);
+    };
+    auto globe = [](QPainter &p) {
+        p.drawEllipse(QRectF(9, 9, 20, 20));
+        p.drawEllipse(QRectF(15, 9, 8, 20));
+        p.drawLine(QPointF(9, 19), QPointF(29, 19));
+    };
+    auto chat = [](QPainter &p) {
+        p.drawEllipse(QRectF(7, 10, 15, 12));
+        p.drawEllipse(QRectF(16, 16, 15, 11));
+    };
+    linkButton(QStringLiteral("DefaultMicroblog.png"), grey, microblog);
+    linkButton(QStringLiteral("SelectedMicroblog.png"), kBlue, microblog);
+    linkButton(QStringLiteral("DefaultIe.png"), grey, globe);
+    linkButton(QStringLiteral("SelectedIe.png"), kBlue, globe);
+    linkButton(QStringLiteral("DefaultWeChat.png"), grey, chat);
+    linkButton(QStringLiteral("SelectedWeChat.png"), kBlue, chat);
+    // The account's card: its name under the chat glyph (no code to scan is made up here).
+    save(QStringLiteral("images/WeChatPublic.png"), 102, 107, [chat](QPainter &p) {
+        p.setPen(QPen(QColor(211, 211, 211), 1));
+        p.setBrush(kWhite);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 101, 106), 6, 6);
+        p.translate(32, 14);
+        p.setPen(linePen(kBlue, 2.2));
+        p.setBrush(Qt::NoBrush);
+        chat(p);
+        p.resetTransform();
+        p.setPen(QColor(85, 85, 85));
+        QFont f(QStringLiteral("Noto Sans CJK SC"));
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.drawText(QRectF(0, 56, 102, 22), Qt::AlignCenter, QStringLiteral("Lumo公众号"));
+        f.setPixelSize(11);
+        p.setFont(f);
+        p.setPen(QColor(150, 156, 166));
+        p.drawText(QRectF(0, 78, 102, 20), Qt::AlignCenter, QStringLiteral("微信搜索关注"));
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -721,5 +777,6 @@ int main(int argc, char **argv)
     drawSearchImages();
     drawLabelImages();
     drawLoginImages();
+    drawAboutImages();
     return 0;
 }

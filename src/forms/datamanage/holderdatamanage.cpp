@@ -34,7 +34,6 @@
 #include <QUrl>
 #include <iterator>
 
-std::function<void(QWidget *)> holderDataManage::openGroupManage;
 std::function<void(QWidget *)> holderDataManage::openDataIO;
 std::function<void(QWidget *)> holderDataManage::openFileLibrary;
 std::function<void(QWidget *)> holderDataManage::openMergedImport;
@@ -459,10 +458,8 @@ void holderDataManage::on_btnImportHB_clicked()
     LOG_END("%s", "");
 }
 
-void holderDataManage::on_btnGroupManage_clicked()
-{
-    runTool(openGroupManage, QStringLiteral("分组管理"));
-}
+// The groups are managed in the personal centre, whose second section lists them.
+void holderDataManage::on_btnGroupManage_clicked() { emit sendPersonCenterSignalFromSub(); }
 
 void holderDataManage::on_btnDataIO_clicked()
 {

@@ -47,7 +47,7 @@ public:
 
     // Tools that other pages provide; an empty hook reports that the tool is not available.
     // A hook gets the page (tabWidget(), fundProductClient()) and opens its tool.
-    static std::function<void(QWidget *page)> openGroupManage, openDataIO, openFileLibrary, openMergedImport;
+    static std::function<void(QWidget *page)> openDataIO, openFileLibrary, openMergedImport;
     // The credit-holder page of one register date, opened as a tab from the credit-count link.
     static std::function<QWidget *(const QString &date, QTabWidget *tabs, const QString &plate)> createCreditHolderPage;
 

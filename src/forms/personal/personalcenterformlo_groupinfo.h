@@ -20,7 +20,7 @@ public:
     personalCenterFormLo_GroupInfo(QTabWidget *tabHost, const QString &boardCode, QWidget *parent = nullptr);
     ~personalCenterFormLo_GroupInfo() override;
 
-    void showGroupInfoList(const QString &sGroupName);
+    Q_INVOKABLE void showGroupInfoList(const QString &sGroupName);
     COMTableWidget *groupTable() const { return twGroupInfoList; }
     QLineEdit *searchEdit() const { return txtSearchArea; }
     QLabel *selectInfo() const { return lblSelectInfo; }

@@ -107,11 +107,17 @@ void registerLoginRoutes(ServiceEmulator &emu)
         return ok(result);
     });
 
+    // An SMS is accepted ("result": true) for a token issued for this company, with numbers
+    // and a text; an empty field is refused with its own code.
     emu.addRoute(QStringLiteral("/company-api/*/api/analyze/sendSMS"), [e](const Request &r) {
         const QString token = r.field(QStringLiteral("accessToken"));
-        if (!e->tokenValid(token))
+        if (!e->tokenValid(token) || e->tokenCompany(token) != r.pathArgs.value(0))
             return tokenRefused();
-        return ok(QJsonObject());
+        if (r.field(QStringLiteral("telphone")).isEmpty())
+            return refuse(QStringLiteral("error.00021"), QStringLiteral("手机号码不能为空"));
+        if (r.field(QStringLiteral("content")).isEmpty())
+            return refuse(QStringLiteral("error.00022"), QStringLiteral("短信内容不能为空"));
+        return ok(QJsonValue(true));
     });
 
     emu.addRoute(idm + "/api/user/getVerifyCode", [e](const Request &r) {

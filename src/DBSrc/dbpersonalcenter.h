@@ -1,0 +1,29 @@
+#pragma once
+// Queries of the personal centre: the holders the user follows for the current stock (with
+// telephone, address, types, region and manager positions), unfollowing them, and the SMS
+// template list of the template page.
+#include "DBSrc/personalcenterrecords.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class dbPersonalCenter : public QObject
+{
+    Q_OBJECT
+public:
+    dbPersonalCenter() = default;
+
+    // The holders userId follows for the current stock, latest follow first. A holder without
+    // a type row or without a holderInfoTable row is not listed; a holder id with several
+    // holderInfoTable rows gives one row per such row.
+    QList<QCOM_FocusHolderItem *> getFocusHolderList(const QString &userId);
+    // Unfollows the holders for userId and the current stock, all or nothing: 1 when every
+    // delete and the commit succeeded; otherwise nothing changed and the result is 0.
+    int deleteFocusHolders(const QStringList &holderIds, const QString &userId);
+    // Deletes the template (whoever saved it); 1 when done, else 0.
+    int deleteSmsTemplateInfoById(const QString &smsId);
+    // Id and title of every template, newest save first.
+    QList<QCOM_SmsTemplateItem *> getSmsTemplateList();
+};

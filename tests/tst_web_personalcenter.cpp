@@ -1,0 +1,255 @@
+// The personal centre as tab 0 of the main window on a real X server: the five sections in
+// order, the company and version lines, the groups, the followed holders (unfollow, the
+// send-SMS dialog), a holder followed elsewhere appearing when tab 0 is current again, and log
+// out (Cancel changes nothing, OK ends the window with the restart code). Screenshots go to
+// build/test-output/personalcenter/.
+#include "fixtures/companydb.h"
+#include "fixtures/shellfixture.h"
+#include "testutil/testutil.h"
+
+#include "app/mainwindow.h"
+#include "app/stylesheet.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/builtinpages.h"
+#include "forms/personal/personalcenterformlo.h"
+#include "forms/personal/personalcenterformlo_focusholder.h"
+#include "forms/personal/personalcenterformlo_groupinfo.h"
+#include "forms/personal/sendsmsmsgpopform.h"
+#include "framer/comwidgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QComboBox>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+void lumoInitResources();
+
+namespace {
+QStringList column(QTableWidget *t, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        if (auto *edit = qobject_cast<QLineEdit *>(t->cellWidget(r, c)))
+            texts << edit->text();
+        else
+            texts << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    }
+    return texts;
+}
+
+bool follow(int id, const QString &name, const QString &phone, const QString &time)
+{
+    const QString stock = g_appConfig->currentStockCode;
+    return fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, telephone, currentAddress, "
+                             "postalcode, holderId, regionName) VALUES (?, ?, ?, '上海市浦东新区', '200120', ?, '上海')",
+                             {"C" + QString::number(id), name, phone, id})
+        && fixtures::workRun("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, "
+                             "holderId) VALUES (?, ?, '01', '境内自然人', ?)",
+                             {"C" + QString::number(id), name, id})
+        && fixtures::workRun("INSERT INTO focusHolderTable (certificateId, accountName, userId, stockCode, focusDateTime, "
+                             "holderId) VALUES (?, ?, 'P001', ?, ?, ?)",
+                             {"C" + QString::number(id), name, stock, time, id});
+}
+} // namespace
+
+class TestWebPersonalCenter : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    ScriptedPromptHandler *m_prompts = nullptr;
+    MainWindow *m_window = nullptr;
+
+    personalCenterFormLo *centre() const { return qobject_cast<personalCenterFormLo *>(m_window->tabs()->widget(0)); }
+    void screenshot(QWidget *w, const QString &name)
+    {
+        QTest::qWait(100);
+        QVERIFY(w->grab().save(QDir(testutil::outputDir("personalcenter")).filePath(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        lumoInitResources();
+        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        MainWindow::setStartDelay(-1);
+        MainWindow::setStartupRequestsEnabled(false);
+        registerBuiltInPages();
+        QString error;
+        QVERIFY2(fixtures::openShellCompanyDatabase(m_dir.path(), &error), qPrintable(error));
+        fixtures::configureShellCompany(SHARE_STRUCTURE_A);
+        g_appConfig->personId = QStringLiteral("P001");
+        g_appConfig->companyShortName = QStringLiteral("示例<b>股份</b>");
+        g_appConfig->companyName = QStringLiteral("示例股份有限公司");
+        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 0));
+        QVERIFY(follow(1, QStringLiteral("张三"), QStringLiteral("13800138000"), "2024-01-01 09:00:00.000"));
+        QVERIFY(follow(2, QStringLiteral("李四"), QString(), "2024-01-02 09:00:00.000"));
+        QVERIFY(follow(3, QStringLiteral("王五"), QStringLiteral("13900139000"), "2024-01-03 09:00:00.000"));
+        QVERIFY(fixtures::workRun("INSERT INTO manageInfoTable (personName, jobName) VALUES ('张三', '董事')"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) "
+                                  "VALUES ('P001', '00000002', ?, '核心股东', '0')",
+                                  {g_appConfig->currentStockCode}));
+        QVERIFY(fixtures::workRun("INSERT INTO smsInfoTable (smsId, smsTitle, smsContents, smsDateTime) "
+                                  "VALUES (1, '节日问候', '祝您节日快乐', '2024-01-01 00:00:00.000')"));
+        m_prompts = new ScriptedPromptHandler;
+        m_window = MainWindow::getInstance();
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->resize(1400, 1000);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QMetaObject::invokeMethod(m_window, "initMain");
+        QVERIFY(QMetaObject::invokeMethod(m_window, "personCenter"));
+        QVERIFY(centre());
+    }
+    void cleanupTestCase()
+    {
+        delete m_window;
+        delete m_prompts;
+        fixtures::closeCompanyDatabase();
+    }
+    void init() { m_prompts->clear(); }
+
+    void sectionsAndTexts()
+    {
+        QCOMPARE(m_window->tabs()->tabText(0), QStringLiteral("    个人中心"));
+        QWidget *contents = centre()->findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+        QStringList headers;
+        int lastY = -1;
+        for (const char *name : {"btnCompanyInfo", "btnGroupInfo", "btnFocusHolder", "btnSmsTemplate", "btnAboutTool"}) {
+            auto *b = contents->findChild<QPushButton *>(QLatin1String(name));
+            QVERIFY(b->y() > lastY);
+            lastY = b->y();
+            headers << b->text();
+        }
+        QCOMPARE(headers, (QStringList{"公司信息", "股东分组管理", "关注股东", "短信模板", "关于股东分析工具"}));
+        auto label = [&](const char *name) { return centre()->findChild<QLabel *>(QLatin1String(name)); };
+        QCOMPARE(label("lblCompanyCode")->text(), QStringLiteral("公司代码：C0001"));
+        QCOMPARE(label("lblCompanySimpleName")->text(), QStringLiteral("公司简称：示例<b>股份</b>"));
+        QCOMPARE(label("lblCompanySimpleName")->textFormat(), Qt::PlainText);
+        QCOMPARE(label("lblCompanyName")->text(), QStringLiteral("公司名称：示例股份有限公司"));
+        QCOMPARE(label("lblSoftVersion")->text(), QStringLiteral("软件版本：V2.10.5"));
+        QCOMPARE(label("lblLumoCompanyName")->text(), QStringLiteral("Corvane"));
+        auto *groups = qobject_cast<personalCenterFormLo_GroupInfo *>(centre()->groupPage());
+        QVERIFY(groups);
+        QCOMPARE(column(groups->groupTable(), 2), QStringList{"核心股东"});
+        QCOMPARE(column(centre()->focusHolderPage()->holderTable(), 1), (QStringList{"王五", "李四", "张三"}));
+        QCOMPARE(column(centre()->focusHolderPage()->holderTable(), 5), (QStringList{"--", "--", "董事"}));
+        QVERIFY(m_prompts->messages.isEmpty());
+        screenshot(m_window, "personalcenter.png");
+        // The lower sections, scrolled into view.
+        auto *scroll = centre()->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        scroll->ensureWidgetVisible(centre()->findChild<QPushButton *>(QStringLiteral("btnAboutTool")));
+        screenshot(m_window, "personalcenter_lower.png");
+    }
+
+    void sendSmsFromFollowedHolders()
+    {
+        personalCenterFormLo_focusHolder *page = centre()->focusHolderPage();
+        COMTableWidget *table = page->holderTable();
+        qobject_cast<QCheckBox *>(table->cellWidget(0, 0))->click();
+        qobject_cast<QCheckBox *>(table->cellWidget(1, 0))->click();
+        page->findChild<QToolButton *>(QStringLiteral("btnSendSmsInfo"))->click();
+        sendSmsMsgPopForm *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<sendSmsMsgPopForm *>(w); d && d->isVisible())
+                dialog = d;
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(column(dialog->recipientTable(), 1), (QStringList{"王五", "李四"}));
+        QCOMPARE(column(dialog->recipientTable(), 2), (QStringList{"13900139000", "--"}));
+        dialog->templateBox()->setCurrentIndex(1);
+        QCOMPARE(dialog->textEdit()->toPlainText(), QStringLiteral("祝您节日快乐"));
+        QCOMPARE(dialog->counterLabel()->text(), QStringLiteral("剩余可输入250个字"));
+        screenshot(dialog, "sendsms.png");
+        dialog->findChild<QToolButton *>(QStringLiteral("btnSendMsg"))->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"I0027"});
+        QCOMPARE(m_prompts->messages.first().arg1, QStringLiteral("2"));
+        QPointer<sendSmsMsgPopForm> guard(dialog);
+        dialog->findChild<QToolButton *>(QStringLiteral("btnClose"))->click();
+        QVERIFY(testutil::waitFor([&] { return guard.isNull(); }));
+    }
+
+    void unfollowAndRefresh()
+    {
+        personalCenterFormLo_focusHolder *page = centre()->focusHolderPage();
+        COMTableWidget *table = page->holderTable();
+        page->selectAllData(false);
+        qobject_cast<QCheckBox *>(table->cellWidget(1, 0))->click(); // 李四
+        page->findChild<QToolButton *>(QStringLiteral("btnUnFocusHolders"))->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"I0033"});
+        QCOMPARE(column(table, 1), (QStringList{"王五", "张三"}));
+        QCOMPARE(page->infoLabel()->text(), QStringLiteral("共关注2人"));
+        // Followed and grouped elsewhere while another tab is current: seen on return.
+        auto *other = new QWidget;
+        m_window->tabs()->addTab(other, QStringLiteral("其他"));
+        m_window->tabs()->setCurrentWidget(other);
+        QVERIFY(follow(4, QStringLiteral("赵六"), QStringLiteral("13700137000"), "2024-02-01 09:00:00.000"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) "
+                                  "VALUES ('P001', '00000003', ?, '新建组', '0')",
+                                  {g_appConfig->currentStockCode}));
+        auto *groups = qobject_cast<personalCenterFormLo_GroupInfo *>(centre()->groupPage());
+        groups->searchEdit()->setText(QStringLiteral("核心"));
+        groups->doSearchByGroupName();
+        QCOMPARE(column(groups->groupTable(), 2), QStringList{"核心股东"});
+        m_window->tabs()->setCurrentIndex(0);
+        QCOMPARE(column(table, 1), (QStringList{"赵六", "王五", "张三"}));
+        QCOMPARE(column(groups->groupTable(), 2), (QStringList{"新建组", "核心股东"}));
+        QCOMPARE(groups->searchEdit()->text(), QStringLiteral("核心"));
+        m_window->tabs()->removeTab(1);
+        delete other;
+        screenshot(m_window, "personalcenter_refreshed.png");
+    }
+
+    // A name opens the holder's tab; a second click brings the same tab forward.
+    void nameOpensHolderTab()
+    {
+        personalCenterFormLo_focusHolder *page = centre()->focusHolderPage();
+        COMTableWidget *table = page->holderTable();
+        const int row = column(table, 1).indexOf(QStringLiteral("张三"));
+        QVERIFY(row >= 0);
+        const int before = m_window->tabs()->count();
+        page->displayHolderInfo(row, 1);
+        QCOMPARE(m_window->tabs()->count(), before + 1);
+        QCOMPARE(m_window->tabs()->tabText(m_window->tabs()->currentIndex()), QStringLiteral("【张三】 股东信息 "));
+        QWidget *holderTab = m_window->tabs()->currentWidget();
+        m_window->tabs()->setCurrentIndex(0);
+        page->displayHolderInfo(row, 2); // not the name column: nothing
+        QCOMPARE(m_window->tabs()->currentIndex(), 0);
+        page->displayHolderInfo(row, 1);
+        QCOMPARE(m_window->tabs()->count(), before + 1);
+        QCOMPARE(m_window->tabs()->currentWidget(), holderTab);
+        screenshot(m_window, "holdertab.png");
+        m_window->tabs()->setCurrentIndex(0);
+        m_prompts->clear();
+    }
+
+    void logOut()
+    {
+        QToolButton *exit = centre()->findChild<QToolButton *>(QStringLiteral("btnExitTool"));
+        QCOMPARE(exit->text(), QStringLiteral("退出登录"));
+        m_prompts->answerNext(QStringLiteral("Q0010"), PROMPT_CANCEL);
+        exit->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"Q0010"});
+        QVERIFY(m_window->isVisible());
+        m_prompts->answerNext(QStringLiteral("Q0010"), PROMPT_OK);
+        QEventLoop loop;
+        QTimer::singleShot(0, exit, [exit] { exit->click(); });
+        QCOMPARE(loop.exec(), 773);
+    }
+};
+
+LUMO_TEST_MAIN(TestWebPersonalCenter)
+#include "tst_web_personalcenter.moc"
