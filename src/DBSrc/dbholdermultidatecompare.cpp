@@ -25,7 +25,7 @@ namespace {
 // Holders read through IN lists of this many bound values; beyond kScanThreshold holders one
 // ordered scan of the dates' rows is cheaper than the look-ups.
 constexpr int kChunk = 500;
-constexpr int kScanThreshold = 20000;
+constexpr int kScanThreshold = 4000;
 constexpr int kProgressStep = 256;
 
 QString currentStock()
@@ -122,6 +122,14 @@ class Pivot
 {
 public:
     Pivot(int dates) : n(dates) {}
+    void reserve(int holders)
+    {
+        index.reserve(holders);
+        work.reserve(size_t(holders));
+        counts.reserve(size_t(holders) * size_t(n));
+        ratios.reserve(size_t(holders) * size_t(n));
+        ranks.reserve(size_t(holders) * size_t(n));
+    }
 
     int indexOf(qint64 key) const { return index.value(key, -1); }
     int add(qint64 key)
@@ -168,20 +176,6 @@ void readHoldings(SqliteReader &reader, Pivot &pivot, const QList<QByteArray> &d
     int lastDate = -1;
     QByteArray lastBytes;
     while (reader.next()) {
-        qint64 key;
-        if (reader.isNull(1)) {
-            if (!restricted)
-                continue;
-            key = -reader.int64(0);
-        } else {
-            key = reader.int64(1);
-        }
-        int row = pivot.indexOf(key);
-        if (row < 0) {
-            if (restricted)
-                continue;
-            row = pivot.add(key);
-        }
         int length = 0;
         const char *raw = reader.rawText(2, &length);
         if (lastDate < 0 || length != lastBytes.size() || std::memcmp(raw, lastBytes.constData(), size_t(length)) != 0) {
@@ -194,6 +188,21 @@ void readHoldings(SqliteReader &reader, Pivot &pivot, const QList<QByteArray> &d
                 }
             if (lastDate < 0)
                 continue;
+        }
+        qint64 key;
+        if (reader.isNull(1)) {
+            // A row without a holder id is a holder of its own, at the main date only.
+            if (!restricted && !(mainIdentity && lastDate == 0))
+                continue;
+            key = -reader.int64(0);
+        } else {
+            key = reader.int64(1);
+        }
+        int row = pivot.indexOf(key);
+        if (row < 0) {
+            if (restricted)
+                continue;
+            row = pivot.add(key);
         }
         const qint64 count = reader.int64(3);
         const qint32 rank = reader.isNull(5) ? 0 : qint32(reader.int64(5));
@@ -274,7 +283,9 @@ std::shared_ptr<const MultiDateComparison> MultiDateCompareQuery::compare(const 
     // 1. The holders that take part: the register rows of the main date's top list (linked:
     //    of every date's), then their holders.
     bool restricted = true;
-    if (m_linked && !cut) {
+    if (!cut) {
+        // Every holder: one scan of the dates' rows finds them (the plain comparison keeps
+        // those held at the main date).
         restricted = false;
     } else {
         const QList<int> listDates = m_linked ? [n] {
@@ -308,6 +319,18 @@ std::shared_ptr<const MultiDateComparison> MultiDateCompareQuery::compare(const 
     }
 
     // 2. Their holdings at every date, summed per holder.
+    if (!restricted) {
+        // Room for about as many holders as the largest register of the list has rows, so
+        // that the holdings are not moved while they grow.
+        SqliteReader rows;
+        if (rows.prepare(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE stockCode = :stockCode"
+                                                  " AND currentAnalyzeDate = :date"))) {
+            rows.bindText(QStringLiteral(":stockCode"), stock);
+            rows.bindText(QStringLiteral(":date"), filter.dates.at(0));
+            if (rows.next())
+                pivot.reserve(int(qMin<qint64>(rows.int64(0) + rows.int64(0) / 8 + 16, 50000000 / qMax(1, n))));
+        }
+    }
     if (!restricted || int(pivot.work.size()) > kScanThreshold) {
         SqliteReader scan;
         QVariantMap unused;
@@ -531,9 +554,8 @@ std::shared_ptr<const MultiDateComparison> MultiDateCompareQuery::compare(const 
 
     // 8. The rows, compact.
     c.holders.reserve(kept.size());
-    c.counts.reserve(size_t(kept.size()) * size_t(n));
-    c.ratios.reserve(size_t(kept.size()) * size_t(n));
-    c.ranks.reserve(size_t(kept.size()) * size_t(n));
+    // The holdings stay where they were summed; the rows point at them.
+    c.rowSlots.reserve(size_t(kept.size()));
     std::vector<qint64> sums(size_t(n), 0);
     for (int k = 0; k < kept.size(); ++k) {
         const int i = kept.at(k);
@@ -543,16 +565,16 @@ std::shared_ptr<const MultiDateComparison> MultiDateCompareQuery::compare(const 
         if (w.hasHolderId)
             h.groupName = groupNames.value(w.holderId).join(QLatin1Char(','));
         c.holders.push_back(std::move(h));
+        c.rowSlots.push_back(i);
         const size_t at = size_t(i) * size_t(n);
-        for (int d = 0; d < n; ++d) {
-            c.counts.push_back(pivot.counts[at + size_t(d)]);
-            c.ratios.push_back(pivot.ratios[at + size_t(d)]);
-            c.ranks.push_back(pivot.ranks[at + size_t(d)]);
+        for (int d = 0; d < n; ++d)
             sums[size_t(d)] += pivot.counts[at + size_t(d)];
-        }
         if (progress && (k + 1) % kProgressStep == 0)
             progress(k + 1);
     }
+    c.counts = std::move(pivot.counts);
+    c.ratios = std::move(pivot.ratios);
+    c.ranks = std::move(pivot.ranks);
 
     // 9. Totals, the dates' total shares and the factors of each pair.
     if (m_linked) {
@@ -595,9 +617,8 @@ QStringList MultiDateCompareQuery::getAllCompareTotalData(const QStringList &hol
                                     " AND t.accountName = h.accountName AND t.holderTypeCode IN (")
                 + inList(QStringLiteral("type"), holderTypes, values) + QStringLiteral("))");
         inner += groupConditionSql(groupIds, QStringLiteral("h.holderId"), values);
-        inner += QStringLiteral(" ORDER BY h.totalCount DESC");
         if (length > 0) {
-            inner += QStringLiteral(" LIMIT :countLength");
+            inner += QStringLiteral(" ORDER BY h.totalCount DESC LIMIT :countLength");
             values.insert(QStringLiteral(":countLength"), length);
         }
         QString sql = QStringLiteral("SELECT SUM(c) FROM (") + inner + QStringLiteral(") WHERE 1 = 1");

@@ -87,7 +87,8 @@ struct MultiDateComparison
     bool linked = false;
     QStringList dates;
     QVector<Holder> holders;
-    // dates.size() values per holder, row-major.
+    // dates.size() values per slot, slot-major; rowSlots[row] is the slot of a row.
+    std::vector<int> rowSlots;
     std::vector<qint64> counts;
     std::vector<double> ratios;
     std::vector<qint32> ranks; // -1: no holding row at that date
@@ -101,9 +102,10 @@ struct MultiDateComparison
 
     int dateCount() const { return int(dates.size()); }
     int rowCount() const { return int(holders.size()); }
-    qint64 count(int row, int date) const { return counts[size_t(row) * size_t(dates.size()) + size_t(date)]; }
-    double ratio(int row, int date) const { return ratios[size_t(row) * size_t(dates.size()) + size_t(date)]; }
-    qint32 rank(int row, int date) const { return ranks[size_t(row) * size_t(dates.size()) + size_t(date)]; }
+    size_t at(int row, int date) const { return size_t(rowSlots[size_t(row)]) * size_t(dates.size()) + size_t(date); }
+    qint64 count(int row, int date) const { return counts[at(row, date)]; }
+    double ratio(int row, int date) const { return ratios[at(row, date)]; }
+    qint32 rank(int row, int date) const { return ranks[at(row, date)]; }
     bool present(int row, int date) const { return rank(row, date) >= 0; }
 };
 
