@@ -281,6 +281,26 @@ private slots:
         QCOMPARE(c->factors.size(), 40);
     }
 
+    // A long line-up lets the window repaint every 256 holders, not after every row.
+    void progressThrottled()
+    {
+        g_appConfig->currentStockCode = "000003";
+        QVERIFY(fixtures::workRun(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, totalCount, "
+            "totalRatio, currentRank, holderId) SELECT 'P' || i, 'P' || i, d.date, '000003', 1000 - i, 0.1, i, 5000 + i "
+            "FROM n, (SELECT '2021-12-31' AS date UNION ALL SELECT '2021-09-30') d"));
+        QVERIFY(fixtures::workRun("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                                  "INSERT INTO holderInfoTable (certificateId, accountName, holderId) "
+                                  "SELECT 'P' || i, 'P' || i, 5000 + i FROM n"));
+        MultiDateCompareQuery query(true);
+        QList<int> calls;
+        const auto c = query.compare(MultiDateCompareFilter{{"00"}, {"2021-12-31", "2021-09-30"}, "0", {"00"}, "", "", "", ""},
+                                     [&calls](int k) { calls << k; });
+        QCOMPARE(c->rowCount(), 600);
+        QCOMPARE(calls, (QList<int>{256, 512}));
+    }
+
     // The change cells of the grids.
     void changeCells_data()
     {
