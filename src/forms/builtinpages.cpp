@@ -26,6 +26,7 @@
 #include "forms/orginfo/orgholderinfoformlo.h"
 #include "forms/search/holdersearchformlo.h"
 #include "forms/twoperiod/datecomparedetailformlo.h"
+#include "forms/multiperiod/holdermultidatecompareformlo.h"
 #include "forms/personal/personalcenterformlo_groupinfo.h"
 #include "forms/personal/personalcenterformlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
@@ -121,6 +122,13 @@ void registerBuiltInPages()
     CompareOpeners::registerTwoPeriod([](const QString &first, const QString &second, QTabWidget *tabs,
                                          const QString &groupId) -> QWidget * {
         return new dateCompareDetailFormLO(first, second, tabs, groupId);
+    });
+    // The multi-period and period-on-period comparison tabs of the same pages.
+    CompareOpeners::registerMultiPeriod([](const QStringList &dates, QTabWidget *tabs, const QString &groupId) -> QWidget * {
+        return new holderMultiDateCompareFormLo(dates, tabs, groupId);
+    });
+    CompareOpeners::registerLinked([](const QStringList &dates, QTabWidget *tabs, const QString &groupId) -> QWidget * {
+        return new holderMultiDateCompareLinkFormLo(dates, tabs, groupId);
     });
     // The group list of the personal centre (the centre hosts it).
     PageRegistry::registerPage(QStringLiteral("personalCenterFormLo_GroupInfo"), [](const PageContext &context) -> QWidget * {

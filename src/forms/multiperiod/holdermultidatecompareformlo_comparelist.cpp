@@ -1,0 +1,632 @@
+#include "forms/multiperiod/holdermultidatecompareformlo_comparelist.h"
+
+#include "DBSrc/dbadvancesearch.h"
+#include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbholdermultidatecompare.h"
+#include "app/dialogrunner.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/MultiPeriodExport.h"
+#include "common/Prompt.h"
+#include "common/TextHelpers.h"
+#include "common/constants.h"
+#include "forms/excelexportflow.h"
+#include "forms/holdertablink.h"
+#include "forms/multiperiod/comfreezetableview.h"
+#include "forms/multiperiod/multidatecomparemodel.h"
+#include "forms/search/advancesearchpopformbase.h"
+#include "forms/search/holdercompareadvancesearchpopform.h"
+#include "forms/search/searchtagrow.h"
+#include "framer/checkboxcombo.h"
+#include "framer/lumotagbutton.h"
+#include "framer/sectionform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList splitCodes(const QString &text)
+{
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
+}
+
+int defaultShowCountIndex(const QComboBox *box)
+{
+    const int index = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
+    return index < box->count() ? index : 0;
+}
+
+// A container's grid replaced: the old grid and layout go, a new layout holds the new grid.
+void putGrid(QWidget *container, QWidget *grid)
+{
+    if (QLayout *old = container->layout()) {
+        while (QLayoutItem *item = old->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        delete old;
+    }
+    auto *layout = new QHBoxLayout(container);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+}
+
+} // namespace
+
+MultiDateCompareListPage::MultiDateCompareListPage(bool linked, const QStringList &dates, QTabWidget *tabWidget,
+                                                   const QString &groupId)
+    : QWidget(nullptr), m_linked(linked), dateList(dates), tabWidget(tabWidget), groupId(groupId)
+{
+    LOG_START("Param:%d,%s,%s", int(linked), dates.join(QLatin1Char(',')).toUtf8().constData(),
+              groupId.toUtf8().constData());
+    buildForm();
+    ratioMin.clear();
+    ratioMax.clear();
+    countMin.clear();
+    countMax.clear();
+    searchDb = new dbAdvanceSearch;
+    doInit();
+    LOG_END("%s", "");
+}
+
+MultiDateCompareListPage::~MultiDateCompareListPage()
+{
+    delete compareDb;
+    delete searchDb;
+}
+
+void MultiDateCompareListPage::buildForm()
+{
+    setObjectName(m_linked ? QStringLiteral("holderMultiDateCompareLinkFormLo_CompareList")
+                           : QStringLiteral("holderMultiDateCompareFormLo_CompareList"));
+    resize(878, 420);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const QFont captionFont(FONT_FAMILY, 11);
+    auto label = [&](QWidget *parent, const char *name, const QString &text) {
+        auto *l = new QLabel(text, parent);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(captionFont);
+        return l;
+    };
+    // Filter row (the containers' names are swapped between the two pages, as their style
+    // sheet paints "widget" white).
+    auto *filter = new QWidget(this);
+    filter->setObjectName(m_linked ? QStringLiteral("widget_2") : QStringLiteral("widget"));
+    filter->setFixedHeight(40);
+    filter->setMinimumWidth(860);
+    auto *filterRow = new QHBoxLayout(filter);
+    filterRow->setContentsMargins(9, 4, 0, 4);
+    filterRow->setSpacing(6);
+    cbxShowCount = new QComboBox(filter);
+    cbxShowCount->setObjectName(QStringLiteral("cbxShowCount"));
+    cbxShowCount->setFixedSize(110, 32);
+    lblHolderType = label(filter, "lblHolderType", QStringLiteral("股东性质"));
+    cbxHolderType = new CheckboxCombo(filter);
+    cbxHolderType->setObjectName(QStringLiteral("cbxHolderType"));
+    cbxHolderType->setFixedSize(200, 32);
+    lblGroup = label(filter, "lblGroup", QStringLiteral("股东分组"));
+    cbxGroup = new CheckboxCombo(filter);
+    cbxGroup->setObjectName(QStringLiteral("cbxGroup"));
+    cbxGroup->setFixedSize(200, 32);
+    pBtnAdvanceSearch = new QPushButton(QStringLiteral("高级检索"), filter);
+    pBtnAdvanceSearch->setObjectName(QStringLiteral("pBtnAdvanceSearch"));
+    pBtnAdvanceSearch->setFixedSize(90, 32);
+    pBtnDefaultSearch = new QPushButton(QStringLiteral("清空检索"), filter);
+    pBtnDefaultSearch->setObjectName(QStringLiteral("pBtnDefaultSearch"));
+    pBtnDefaultSearch->setFixedSize(80, 32);
+    for (QWidget *w : {static_cast<QWidget *>(cbxShowCount), static_cast<QWidget *>(lblHolderType),
+                       static_cast<QWidget *>(cbxHolderType), static_cast<QWidget *>(lblGroup),
+                       static_cast<QWidget *>(cbxGroup), static_cast<QWidget *>(pBtnAdvanceSearch),
+                       static_cast<QWidget *>(pBtnDefaultSearch)})
+        filterRow->addWidget(w);
+    filterRow->addStretch(1);
+    rows->addWidget(filter);
+
+    // Legend and tag row.
+    auto *legendRow = new QHBoxLayout;
+    legendRow->setSpacing(0);
+    auto *legend = new QWidget(this);
+    legend->setObjectName(m_linked ? QStringLiteral("widget") : QStringLiteral("widget_2"));
+    legend->setFixedSize(m_linked ? 660 : 520, 40);
+    auto *legendLayout = new QHBoxLayout(legend);
+    legendLayout->setContentsMargins(9, 4, 0, 4);
+    legendLayout->setSpacing(4);
+    lblBehavior = label(legend, "lblBehavior", QStringLiteral("行为特征"));
+    legendLayout->addWidget(lblBehavior);
+    legendLayout->addSpacing(6);
+    const struct
+    {
+        const char *pic, *caption, *text, *image;
+    } legends[] = {{"lblStabilize_Pic", "lblStabilize", "稳定", ":/images/stabilize.png"},
+                   {"lblNew_Pic", "lblNew", "新进", ":/images/new.png"},
+                   {"lblExit_Pic", "lblExit", "退出", ":/images/exit.png"},
+                   {"lblAdd_Pic", "lblAdd", "增持", ":/images/add.png"},
+                   {"lblMinus_Pic", "lblMinus", "减持", ":/images/minus.png"}};
+    for (const auto &l : legends) {
+        auto *pic = new QLabel(legend);
+        pic->setObjectName(QLatin1String(l.pic));
+        pic->setPixmap(QPixmap(QLatin1String(l.image)));
+        legendLayout->addWidget(pic);
+        auto *caption = label(legend, l.caption, QString::fromUtf8(l.text));
+        caption->setStyleSheet(QSS_LABEL_NO_BORDER);
+        legendLayout->addWidget(caption);
+        legendLayout->addSpacing(8);
+    }
+    if (m_linked) {
+        checkBox = new QCheckBox(legend);
+        checkBox->setObjectName(QStringLiteral("checkBox"));
+        legendLayout->addWidget(checkBox);
+    }
+    legendLayout->addStretch(1);
+    lblSearch = label(legend, "lblSearch", QString());
+    legendLayout->addWidget(lblSearch);
+    legendRow->addWidget(legend);
+    searchHLayout = new QHBoxLayout;
+    searchHLayout->setObjectName(QStringLiteral("searchHLayout"));
+    searchHLayout->setSpacing(4);
+    // The tag row keeps its caption first; the caption lives in the legend strip, so an
+    // invisible anchor stands in for it here.
+    auto *anchor = new QWidget(this);
+    anchor->setFixedSize(0, 0);
+    searchHLayout->addWidget(anchor);
+    legendRow->addLayout(searchHLayout, 1);
+    rows->addLayout(legendRow, 1);
+
+    // The grids.
+    auto *grids = new QVBoxLayout;
+    grids->setSpacing(0);
+    grids->setContentsMargins(9, 0, 9, 0);
+    wListHead = new QWidget(this);
+    wListHead->setObjectName(QStringLiteral("wListHead"));
+    wListHead->setFixedHeight(42);
+    wListDetail = new QWidget(this);
+    wListDetail->setObjectName(QStringLiteral("wListDetail"));
+    wListTotal = new QWidget(this);
+    wListTotal->setObjectName(QStringLiteral("wListTotal"));
+    wListTotal->setFixedHeight(40);
+    grids->addWidget(wListHead, 2);
+    grids->addWidget(wListDetail, 20);
+    grids->addWidget(wListTotal, 1);
+    rows->addLayout(grids, 8);
+
+    // Status row.
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(9, 5, 9, 3);
+    bottom->setSpacing(0);
+    lblShowCountInfo = label(this, "lblShowCountInfo", QString());
+    lblShowCountInfo->setMinimumSize(125, 35);
+    lblShowCountInfo->setMaximumWidth(260);
+    lblEventInfo = new QLabel(this);
+    lblEventInfo->setObjectName(QStringLiteral("lblEventInfo"));
+    lblEventInfo->setMinimumSize(400, 28);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setMinimumSize(170, 17);
+    progressBar->setMaximumSize(200, 17);
+    btnExportExcel = new QToolButton(this);
+    btnExportExcel->setObjectName(QStringLiteral("btnExportExcel"));
+    btnExportExcel->setMinimumSize(100, 32);
+    bottom->addWidget(lblShowCountInfo);
+    bottom->addSpacing(10);
+    bottom->addWidget(lblEventInfo);
+    bottom->addStretch(1);
+    bottom->addWidget(progressBar);
+    bottom->addSpacing(10);
+    bottom->addWidget(btnExportExcel);
+    rows->addLayout(bottom, 1);
+}
+
+void MultiDateCompareListPage::doInit()
+{
+    LOG_START("%s", "");
+    // 1. Styles, captions, icons.
+    setStyleSheet(QStringLiteral("QWidget#widget{background-color:white;}"));
+    for (QComboBox *b : {cbxShowCount, static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxGroup)}) {
+        b->setStyleSheet(CheckboxCombo::comboStyleSheet());
+        b->setItemDelegate(new QStyledItemDelegate(b));
+        applyComboPopupStyle(b);
+    }
+    for (QLabel *l : {lblHolderType, lblGroup, lblBehavior, lblSearch, lblShowCountInfo})
+        l->setStyleSheet(QSS_LABEL_NO_BORDER);
+    pBtnAdvanceSearch->setIcon(QIcon(QStringLiteral(":/images/advanceSearchIcon.png")));
+    for (QPushButton *b : {pBtnAdvanceSearch, pBtnDefaultSearch}) {
+        b->setCursor(Qt::PointingHandCursor);
+        // One rule of the application style sheet serves every such button.
+        b->setObjectName(QStringLiteral("advanceSearch"));
+    }
+    lblSearch->setText(QStringLiteral("常用检索："));
+    // 2. Saved searches (host form "4", shared by both pages).
+    m_tagRow = new SearchTagRow(searchHLayout, lblSearch, SEARCH_BELONGED_MULTI_PERIOD, this);
+    connect(m_tagRow, &SearchTagRow::tagTriggered, this, &MultiDateCompareListPage::searchTagEvent);
+    m_tagRow->loadSearchTags();
+    m_tagRow->showSearchTags();
+    if (checkBox) {
+        checkBox->setMouseTracking(true);
+        checkBox->setCursor(Qt::PointingHandCursor);
+        checkBox->setStyleSheet(QSS_CHECK_BOX);
+        checkBox->setText(QStringLiteral("只显示变化数"));
+        checkBox->setChecked(false);
+    }
+    // 3. Export button, progress bar, query object.
+    btnExportExcel->setText(QStringLiteral("导出Excel"));
+    btnExportExcel->setCursor(Qt::PointingHandCursor);
+    btnExportExcel->setStyleSheet(QSS_BUTTON_BLUE);
+    progressBar->setStyleSheet(QSS_PROGRESS_BAR);
+    progressBar->setValue(0);
+    progressBar->hide();
+    compareDb = new MultiDateCompareQuery(m_linked);
+    // 4. Filter boxes; 5. the default show count.
+    initCbxHolderType();
+    initCbxGroup();
+    initShowComboBox();
+    cbxShowCount->setCurrentIndex(defaultShowCountIndex(cbxShowCount));
+    // 6. Notice and first fill.
+    showEventMessageInfo();
+    showListData();
+    // 7. Only now the signals that search.
+    if (checkBox)
+        connect(checkBox, &QCheckBox::stateChanged, this, &MultiDateCompareListPage::onStateChanged);
+    connect(cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MultiDateCompareListPage::changeShowCount);
+    connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, this, &MultiDateCompareListPage::textGroupChanged);
+    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &MultiDateCompareListPage::textChanged);
+    connect(pBtnAdvanceSearch, &QPushButton::clicked, this, &MultiDateCompareListPage::on_pBtnAdvanceSearch_clicked);
+    connect(pBtnDefaultSearch, &QPushButton::clicked, this, &MultiDateCompareListPage::on_pBtnDefaultSearch_clicked);
+    connect(btnExportExcel, &QToolButton::clicked, this, &MultiDateCompareListPage::on_btnExportExcel_clicked);
+    LOG_END("%s", "");
+}
+
+void MultiDateCompareListPage::initCbxHolderType()
+{
+    holderTypeMap.clear();
+    holderTypeMap.insert(CONDITION7_ALL, CheckboxCombo::AllText);
+    for (const auto &type : compareDb->getHolderTypeList())
+        holderTypeMap.insert(type.first, type.second);
+    cbxHolderType->setItemMap(holderTypeMap);
+    selectedHolderTypes = CONDITION7_ALL;
+    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+}
+
+void MultiDateCompareListPage::initCbxGroup()
+{
+    groupMap.clear();
+    groupMap.insert(QStringLiteral("00"), CheckboxCombo::AllText);
+    groupMap.insert(QStringLiteral("99"), QStringLiteral("未分组股东"));
+    for (const auto &group : compareDb->getGroupList())
+        groupMap.insert(group.first, group.second);
+    cbxGroup->setItemMap(groupMap);
+    if (!groupId.isEmpty()) {
+        const QString name = compareDb->getGroupName(groupId);
+        cbxGroup->setCheckedTexts(name.isEmpty() ? QStringList() : QStringList{name});
+        cbxGroup->lineEdit()->setText(name);
+        selectedGroupIds = groupId;
+    } else {
+        selectedGroupIds = QStringLiteral("00");
+        cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
+    }
+}
+
+void MultiDateCompareListPage::initShowComboBox()
+{
+    showCountMap.clear();
+    showCountMap.insert(0, QStringLiteral("全部股东"));
+    cbxShowCount->addItem(QStringLiteral("全部股东"), 0);
+    const QList<QCOM_CommonCodeItem *> items = searchDb->getProjectList(QStringLiteral("6"));
+    for (const QCOM_CommonCodeItem *item : items) {
+        const int value = item->projectCode.toInt();
+        showCountMap.insert(value, item->projectName);
+        cbxShowCount->addItem(item->projectName, value);
+    }
+    qDeleteAll(items);
+}
+
+void MultiDateCompareListPage::showEventMessageInfo()
+{
+    const int events = dateList.isEmpty()
+        ? 0
+        : compareDb->getStockDividendList(dateList.first(), dateList.last()).size();
+    if (events < 1) {
+        lblEventInfo->hide();
+        return;
+    }
+    lblEventInfo->setText(NOTE_BASE_CHANGED_INDENTED);
+    lblEventInfo->setStyleSheet(QSS_HINT_LONG);
+    lblEventInfo->setAlignment(Qt::AlignCenter);
+    lblEventInfo->show();
+}
+
+void MultiDateCompareListPage::showListData()
+{
+    shownDates = dateList;
+    columnCount = 4 * shownDates.size() + (m_linked ? 3 : 2);
+    buildGrids();
+    updateCountCaption();
+    wireGrids();
+    emit gridsRebuilt(m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0);
+}
+
+void MultiDateCompareListPage::buildGrids()
+{
+    LOG_START("%s", "");
+    MultiDateCompareFilter filter;
+    filter.holderTypes = splitCodes(selectedHolderTypes);
+    filter.dates = shownDates;
+    filter.countLength = cbxShowCount->currentIndex() >= 0 ? cbxShowCount->currentData().toString() : QString();
+    filter.groupIds = splitCodes(selectedGroupIds);
+    filter.ratioMin = ratioMin;
+    filter.ratioMax = ratioMax;
+    filter.countMin = countMin;
+    filter.countMax = countMax;
+    // One comparison for the detail and the total grid of this search.
+    std::function<void(int)> progress;
+    if (m_linked)
+        progress = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const std::shared_ptr<const MultiDateComparison> comparison = compareDb->compare(filter, progress);
+    m_headGrid = nullptr;
+    m_detailGrid = nullptr;
+    m_totalGrid = nullptr;
+    if (m_linked) {
+        m_headGrid = new comFreezeTableViewLink(filter, columnCount, QStringLiteral("H"), onlyChanges, nullptr);
+        m_detailGrid = new comFreezeTableViewLink(filter, columnCount + 4, QStringLiteral("D"), onlyChanges, comparison);
+        m_totalGrid = new comFreezeTableViewLink(filter, columnCount, QStringLiteral("T"), onlyChanges, comparison);
+    } else {
+        m_headGrid = new comFreezeTableView(filter, columnCount, QStringLiteral("H"), nullptr);
+        m_detailGrid = new comFreezeTableView(filter, columnCount + 4, QStringLiteral("D"), comparison);
+        m_totalGrid = new comFreezeTableView(filter, columnCount, QStringLiteral("T"), comparison);
+    }
+    putGrid(wListHead, m_headGrid);
+    putGrid(wListDetail, m_detailGrid);
+    connect(m_detailGrid, &MultiDateCompareGrid::nameClicked, this, &MultiDateCompareListPage::openHolderInfoTab);
+    putGrid(wListTotal, m_totalGrid);
+    LOG_END("Return:%d", comparison->rowCount());
+}
+
+void MultiDateCompareListPage::wireGrids()
+{
+    QScrollBar *detail = m_detailGrid->horizontalScrollBar();
+    QScrollBar *total = m_totalGrid->horizontalScrollBar();
+    QScrollBar *head = m_headGrid->horizontalScrollBar();
+    connect(detail, &QAbstractSlider::valueChanged, total, &QAbstractSlider::setValue);
+    connect(detail, &QAbstractSlider::valueChanged, head, &QAbstractSlider::setValue);
+    connect(total, &QAbstractSlider::valueChanged, detail, &QAbstractSlider::setValue);
+    connect(total, &QAbstractSlider::valueChanged, head, &QAbstractSlider::setValue);
+    connect(m_headGrid, &MultiDateCompareGrid::sortClicked, m_detailGrid, &MultiDateCompareGrid::sortModel);
+}
+
+void MultiDateCompareListPage::updateCountCaption()
+{
+    const int rows = m_detailGrid && m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0;
+    lblShowCountInfo->setText((m_linked ? QStringLiteral("环比") : QStringLiteral("对比"))
+                              + QString::number(shownDates.size()) + QStringLiteral("期股东数据 / 显示")
+                              + QString::number(rows) + QStringLiteral("条"));
+}
+
+// ---------------------------------------------------------------- filters and searches
+
+void MultiDateCompareListPage::takeOverTypeText()
+{
+    QStringList codes;
+    for (const QString &part : cbxHolderType->lineEdit()->text().split(QLatin1Char(',')))
+        codes << holderTypeMap.key(part, QString());
+    selectedHolderTypes = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+}
+
+void MultiDateCompareListPage::takeOverGroupText()
+{
+    QStringList codes;
+    for (const QString &part : cbxGroup->lineEdit()->text().split(QLatin1Char(',')))
+        codes << groupMap.key(part, QString());
+    selectedGroupIds = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+}
+
+void MultiDateCompareListPage::textGroupChanged(QString)
+{
+    // A combo that closes its pop-up while the page is hidden or torn down searches nothing.
+    if (!isVisible())
+        return;
+    takeOverGroupText();
+    doSearch();
+}
+
+void MultiDateCompareListPage::textChanged(QString)
+{
+    if (!isVisible())
+        return;
+    takeOverTypeText();
+    doSearch();
+}
+
+void MultiDateCompareListPage::doSearch()
+{
+    buildGrids();
+    updateCountCaption();
+    wireGrids();
+    emit gridsRebuilt(m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0);
+}
+
+void MultiDateCompareListPage::changeShowCount()
+{
+    doSearch();
+}
+
+void MultiDateCompareListPage::onStateChanged(int state)
+{
+    onlyChanges = state == Qt::Checked ? 1 : 0;
+    // The flag changes the columns, not the rows: the caption stays.
+    buildGrids();
+    wireGrids();
+    emit gridsRebuilt(m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0);
+}
+
+void MultiDateCompareListPage::on_pBtnAdvanceSearch_clicked()
+{
+    LOG_START("%s", "");
+    QList<QCOM_SearchConditionItem *> conditions;
+    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_6, cbxShowCount->currentData().toString());
+    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_7,
+                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxHolderType));
+    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_8,
+                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxGroup));
+    runAdvanceSearchDialog(1, conditions, QString(), QString());
+    qDeleteAll(conditions);
+    LOG_END("%s", "");
+}
+
+void MultiDateCompareListPage::runAdvanceSearchDialog(int mode, const QList<QCOM_SearchConditionItem *> &conditions,
+                                                      const QString &id, const QString &name)
+{
+    holderMultiDateCompareAdvanceSearchPopForm dialog(mode, showCountMap, holderTypeMap, groupMap, conditions, id, name);
+    connect(&dialog, &AdvanceSearchPopFormBase::searchTagSignal, this, &MultiDateCompareListPage::searchTagSlot);
+    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
+            &MultiDateCompareListPage::setSearchConditionSlot);
+    runDialog(dialog);
+}
+
+void MultiDateCompareListPage::setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions)
+{
+    LOG_START("Param:%d", int(conditions.size()));
+    applySearchConditions(conditions);
+    qDeleteAll(conditions);
+    doSearch();
+    // The ranges shape this search only.
+    ratioMin.clear();
+    ratioMax.clear();
+    countMin.clear();
+    countMax.clear();
+    LOG_END("%s", "");
+}
+
+void MultiDateCompareListPage::applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions)
+{
+    // The widgets change silently; the caller searches once with every condition in place.
+    const QSignalBlocker showCount(cbxShowCount);
+    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
+    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
+    for (const QCOM_SearchConditionItem *c : conditions) {
+        if (!c)
+            continue;
+        if (c->distinguish == CONDITION_CODE_4)
+            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &ratioMin, &ratioMax);
+        else if (c->distinguish == CONDITION_CODE_5)
+            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &countMin, &countMax);
+        else if (c->distinguish == CONDITION_CODE_6)
+            cbxShowCount->setCurrentIndex(cbxShowCount->findData(c->searchCondition.toInt()));
+        else if (c->distinguish == CONDITION_CODE_7)
+            AdvanceSearchPopFormBase::showKeysInBox(cbxHolderType, c->searchCondition);
+        else if (c->distinguish == CONDITION_CODE_8)
+            AdvanceSearchPopFormBase::showKeysInBox(cbxGroup, c->searchCondition);
+    }
+    takeOverTypeText();
+    takeOverGroupText();
+}
+
+void MultiDateCompareListPage::searchTagSlot(int op, QString id, QString name)
+{
+    m_tagRow->applySavedSearch(op, id, name);
+}
+
+void MultiDateCompareListPage::searchTagEvent(LumoTagButton *tag, QString action)
+{
+    SearchTagRow::Action a = m_tagRow->handleTagEvent(tag, action);
+    if (a.kind == SearchTagRow::Action::Apply) {
+        setSearchConditionSlot(a.takeConditions());
+    } else if (a.kind == SearchTagRow::Action::Edit) {
+        runAdvanceSearchDialog(2, a.conditions, a.id, a.name);
+        qDeleteAll(a.conditions);
+    }
+}
+
+void MultiDateCompareListPage::resetSearchConditions()
+{
+    const QSignalBlocker showCount(cbxShowCount);
+    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
+    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
+    cbxShowCount->setCurrentIndex(defaultShowCountIndex(cbxShowCount));
+    selectedHolderTypes = CONDITION7_ALL;
+    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+    selectedGroupIds = QStringLiteral("00");
+    cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
+    ratioMin.clear();
+    ratioMax.clear();
+    countMin.clear();
+    countMax.clear();
+}
+
+void MultiDateCompareListPage::on_pBtnDefaultSearch_clicked()
+{
+    LOG_START("%s", "");
+    resetSearchConditions();
+    doSearch();
+    LOG_END("%s", "");
+}
+
+// ---------------------------------------------------------------- holder tab and export
+
+void MultiDateCompareListPage::openHolderInfoTab(QString sHolderId)
+{
+    QPair<QString, QString> *info = compareDb->getHolderInfo(sHolderId);
+    if (!info)
+        return;
+    // The name as stored: the holder link carries it encoded and gives it back unchanged.
+    openHolderTab(tabWidget, makeHolderLink(info->first, info->second, sHolderId), dateList.value(0));
+    delete info;
+}
+
+void MultiDateCompareListPage::on_btnExportExcel_clicked()
+{
+    LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
+    ClickRecorder record(m_linked ? QStringLiteral("股东对比分析--多期环比--导出Excel")
+                                  : QStringLiteral("股东对比分析--多期对比--导出Excel"));
+    MultiDateCompareModel *detail = m_detailGrid ? m_detailGrid->compareModel() : nullptr;
+    const int rows = detail ? detail->rowCount() : 0;
+    if (rows == 0) {
+        showError(QStringLiteral("E0009"), QString(), QString(), this);
+        return;
+    }
+    const QString first = dateList.value(0), last = dateList.value(dateList.size() - 1);
+    const QString defaultName = getMarketLabel() + first + QStringLiteral("期  ~  ") + last
+        + (m_linked ? QStringLiteral("期 多期环比.xlsx") : QStringLiteral("期 多期对比.xlsx"));
+    excelExportPath = excelexportflow::askTargetPath(
+        this, m_linked ? QStringLiteral("导出多期环比文件") : QStringLiteral("导出多期对比文件"), defaultName);
+    if (excelExportPath.isEmpty())
+        return;
+    progressBar->setRange(0, rows + 1);
+    progressBar->setValue(1);
+    progressBar->show();
+    multiperiodexport::Input input;
+    input.dates = dateList;
+    input.rows = rows;
+    input.columns = detail->columnCount();
+    input.detailText = [detail](int row, int column) { return detail->text(row, column); };
+    MultiDateCompareModel *total = m_totalGrid->compareModel();
+    for (int c = 0; total && c < total->columnCount(); ++c)
+        input.totalTexts << total->text(0, c);
+    input.basisNote = !compareDb->getStockDividendList(first, last).isEmpty();
+    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
+    auto progress = [this](int k) {
+        if (k % 500 == 0)
+            progressBar->setValue(k);
+    };
+    const bool saved = m_linked ? multiperiodexport::writeLinkedWorkbook(excelExportPath, input, progress)
+                                : multiperiodexport::writePlainWorkbook(excelExportPath, input, progress);
+    progressBar->setValue(rows + 1);
+    excelexportflow::finish(this, excelExportPath, saved);
+    progressBar->hide();
+    LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), rows);
+}

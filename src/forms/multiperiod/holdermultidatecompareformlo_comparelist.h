@@ -1,0 +1,152 @@
+#pragma once
+// The list pages of the multi-period tabs: holderMultiDateCompareFormLo_CompareList ("多期对比",
+// every date against the main date) and holderMultiDateCompareLinkFormLo_CompareList ("多期环比",
+// each date against the next older one, with "只显示变化数"). One implementation,
+// MultiDateCompareListPage, with the kind as a parameter.
+//
+// Filters (show count, holder types, groups), the advanced search and the saved searches of
+// host form "4" (shared by both pages) shape the head, detail and total grids, which scroll
+// sideways together; a title click of the head sorts the detail rows. A search computes the
+// comparison once for the detail and total grids. Every change of the conditions rebuilds the
+// grids once: the advanced search's conditions, a tag and "清空检索" set the widgets with their
+// signals blocked and then search. A holder name opens the holder's tab; the grids export to
+// a workbook.
+#include "common/CommonItems.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class CheckboxCombo;
+class LumoTagButton;
+class MultiDateCompareGrid;
+class MultiDateCompareQuery;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class SearchTagRow;
+class dbAdvanceSearch;
+
+class MultiDateCompareListPage : public QWidget
+{
+    Q_OBJECT
+public:
+    ~MultiDateCompareListPage() override;
+
+    bool isLinked() const { return m_linked; }
+    MultiDateCompareGrid *headGrid() const { return m_headGrid; }
+    MultiDateCompareGrid *detailGrid() const { return m_detailGrid; }
+    MultiDateCompareGrid *totalGrid() const { return m_totalGrid; }
+    SearchTagRow *tagRow() const { return m_tagRow; }
+    QString selectedTypes() const { return selectedHolderTypes; }
+    QString selectedGroups() const { return selectedGroupIds; }
+    int onlyChangesFlag() const { return onlyChanges; }
+    QStringList dates() const { return dateList; }
+
+signals:
+    // After every rebuild of the three grids.
+    void gridsRebuilt(int rows);
+
+public slots:
+    void textGroupChanged(QString text);
+    void textChanged(QString text);
+    void doSearch();
+    void changeShowCount();
+    void on_btnExportExcel_clicked();
+    void openHolderInfoTab(QString sHolderId);
+    void onStateChanged(int state);
+    void on_pBtnAdvanceSearch_clicked();
+    void searchTagEvent(LumoTagButton *tag, QString action);
+    void searchTagSlot(int op, QString id, QString name);
+    void setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions);
+    void on_pBtnDefaultSearch_clicked();
+
+protected:
+    MultiDateCompareListPage(bool linked, const QStringList &dates, QTabWidget *tabWidget, const QString &groupId);
+
+private:
+    void buildForm();
+    void doInit();
+    void initCbxHolderType();
+    void initCbxGroup();
+    void initShowComboBox();
+    void showEventMessageInfo();
+    void showListData();
+    void buildGrids();
+    void wireGrids();
+    void updateCountCaption();
+    void applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions);
+    void resetSearchConditions();
+    void runAdvanceSearchDialog(int mode, const QList<QCOM_SearchConditionItem *> &conditions, const QString &id,
+                                const QString &name);
+    void takeOverTypeText();
+    void takeOverGroupText();
+
+    bool m_linked;
+    QStringList dateList;
+    QString excelExportPath;
+    QTabWidget *tabWidget = nullptr;
+    QString groupId;
+    MultiDateCompareQuery *compareDb = nullptr;
+    QMap<QString, QString> holderTypeMap;
+    QString selectedHolderTypes;
+    QMap<int, QString> showCountMap;
+    QMap<QString, QString> groupMap;
+    QString selectedGroupIds;
+    QStringList shownDates;
+    int columnCount = 0;
+    MultiDateCompareGrid *m_headGrid = nullptr;
+    MultiDateCompareGrid *m_detailGrid = nullptr;
+    MultiDateCompareGrid *m_totalGrid = nullptr;
+    int onlyChanges = 0;
+    QString ratioMin, ratioMax, countMin, countMax;
+    dbAdvanceSearch *searchDb = nullptr;
+    SearchTagRow *m_tagRow = nullptr;
+
+    // The form.
+    QComboBox *cbxShowCount = nullptr;
+    QLabel *lblHolderType = nullptr;
+    CheckboxCombo *cbxHolderType = nullptr;
+    QLabel *lblGroup = nullptr;
+    CheckboxCombo *cbxGroup = nullptr;
+    QPushButton *pBtnAdvanceSearch = nullptr;
+    QPushButton *pBtnDefaultSearch = nullptr;
+    QLabel *lblBehavior = nullptr;
+    QCheckBox *checkBox = nullptr;
+    QLabel *lblSearch = nullptr;
+    QHBoxLayout *searchHLayout = nullptr;
+    QWidget *wListHead = nullptr;
+    QWidget *wListDetail = nullptr;
+    QWidget *wListTotal = nullptr;
+    QLabel *lblShowCountInfo = nullptr;
+    QLabel *lblEventInfo = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QToolButton *btnExportExcel = nullptr;
+};
+
+class holderMultiDateCompareFormLo_CompareList : public MultiDateCompareListPage
+{
+    Q_OBJECT
+public:
+    holderMultiDateCompareFormLo_CompareList(const QStringList &dates, QTabWidget *tabWidget, const QString &groupId)
+        : MultiDateCompareListPage(false, dates, tabWidget, groupId)
+    {
+    }
+};
+
+class holderMultiDateCompareLinkFormLo_CompareList : public MultiDateCompareListPage
+{
+    Q_OBJECT
+public:
+    holderMultiDateCompareLinkFormLo_CompareList(const QStringList &dates, QTabWidget *tabWidget,
+                                                 const QString &groupId)
+        : MultiDateCompareListPage(true, dates, tabWidget, groupId)
+    {
+    }
+};
