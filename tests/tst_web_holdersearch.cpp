@@ -19,6 +19,7 @@
 #include "common/Prompt.h"
 #include "forms/builtinpages.h"
 #include "forms/holder/holderinfoformlo.h"
+#include "forms/personal/sendsmsmsgpopform.h"
 #include "forms/search/holdersearchformlo.h"
 #include "forms/search/holdersearchformlo_advancesearchpopform.h"
 #include "forms/search/holdersearchformlo_search.h"
@@ -365,7 +366,7 @@ private slots:
         QTest::newRow("group, none checked") << "btnAddGroup" << false << "E0038";
         QTest::newRow("group: selection stored, the add-to-group dialog opens") << "btnAddGroup" << true << "";
         QTest::newRow("SMS, none checked") << "btnSendSmsInfo" << false << "E0028";
-        QTest::newRow("SMS: not there yet") << "btnSendSmsInfo" << true << "";
+        QTest::newRow("SMS: the send dialog opens with the checked holders") << "btnSendSmsInfo" << true << "";
     }
     void groupAndSms()
     {
@@ -383,11 +384,26 @@ private slots:
         click(qPrintable(button));
         const bool opensDialog = button == "btnAddGroup" && checked;
         QCOMPARE(dialogs, opensDialog ? QStringList{"AddGroupPopForm"} : QStringList{});
-        QCOMPARE(m_prompts->messages.size(), opensDialog ? 0 : 1);
-        if (!opensDialog)
+        const bool opensSms = button == "btnSendSmsInfo" && checked;
+        QCOMPARE(m_prompts->messages.size(), opensDialog || opensSms ? 0 : 1);
+        if (!opensDialog && !opensSms)
             QCOMPARE(m_prompts->messages.at(0).code, code);
-        if (checked && !opensDialog)
-            QVERIFY(m_prompts->messages.at(0).text.startsWith("此功能尚未提供"));
+        sendSmsMsgPopForm *sms = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<sendSmsMsgPopForm *>(w); d && d->isVisible())
+                sms = d;
+        QCOMPARE(sms != nullptr, opensSms);
+        if (sms) {
+            // One recipient per checked row, with the name and the phone ("--" when none is stored).
+            const int rows = sms->recipientTable()->rowCount();
+            QCOMPARE(rows, 6);
+            for (int r = 0; r < rows; ++r)
+                for (int c : {1, 2}) {
+                    auto *edit = qobject_cast<QLineEdit *>(sms->recipientTable()->cellWidget(r, c));
+                    QVERIFY(edit && !edit->text().isEmpty());
+                }
+            sms->close();
+        }
         const QString stored = fixtures::workText("SELECT COUNT(*) FROM wkSelectedHolderDetailTable");
         QCOMPARE(stored, QString(button == "btnAddGroup" && checked ? "6" : "0"));
     }

@@ -15,7 +15,7 @@
 #include "forms/search/advancesearchpopformbase.h"
 #include "forms/search/holdersearchformlo_advancesearchpopform.h"
 #include "forms/search/searchtagrow.h"
-#include "forms/unavailablepage.h"
+#include "forms/personal/sendsmsmsgpopform.h"
 #include "framer/checkboxcombo.h"
 #include "framer/lumofrozencolumntablewidget.h"
 #include "framer/lumotagbutton.h"
@@ -224,7 +224,9 @@ void holderSearchFormLO_Search::on_btnSendSmsInfo_clicked()
     for (int r : rows)
         recipients.append({cellText(r, ColPlainName), cellText(r, ColPhone)});
     LOG_PROCESS("recipients:%d", int(recipients.size()));
-    showUnavailableFeature(QStringLiteral("发送问候短信"), this);
+    // The dialog makes itself modal and frees itself when it closes.
+    auto *dialog = new sendSmsMsgPopForm(recipients);
+    dialog->show();
     LOG_END("Return:%d", int(recipients.size()));
 }
 
