@@ -1,4 +1,5 @@
 #include "dbexportwordreport.h"
+#include "DBSrc/dbexportwordreport_p.h"
 
 #include "DBSrc/Common/dbsql.h"
 #include "common/AppConfig.h"
@@ -14,25 +15,13 @@
 
 namespace {
 
-QString currentStock()
-{
-    return g_appConfig ? g_appConfig->currentStockCode : QString();
-}
-
-// LIMIT takes a number; a range text that is not one reads as 0 rows.
-qint64 rangeValue(const QString &range)
-{
-    return qMax<qint64>(0, parseIntegerText(range.trimmed()));
-}
+using reportdb::currentStock;
+using reportdb::rangeValue;
+using reportdb::text;
 
 QString fixedWhole(double value)
 {
     return wholeNumberText(value);
-}
-
-QString text(const QVariant &value)
-{
-    return storedFigureText(value);
 }
 
 } // namespace

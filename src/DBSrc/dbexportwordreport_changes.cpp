@@ -2,6 +2,7 @@
 // date: new, exited, increased and reduced holders, the ten largest changes, and the same view
 // with holders merged by their managing institution.
 #include "dbexportwordreport.h"
+#include "DBSrc/dbexportwordreport_p.h"
 
 #include "DBSrc/Common/dbsql.h"
 #include "common/AppConfig.h"
@@ -18,25 +19,10 @@
 
 namespace {
 
-QString currentStock()
-{
-    return g_appConfig ? g_appConfig->currentStockCode : QString();
-}
-
-qint64 rangeValue(const QString &range)
-{
-    return qMax<qint64>(0, parseIntegerText(range.trimmed()));
-}
-
-QString text(const QVariant &value)
-{
-    return storedFigureText(value);
-}
-
-QString ratio2(const QVariant &value)
-{
-    return value.isNull() ? QStringLiteral("0.00") : QString::number(parseDecimalText(value.toString()), 'f', 2);
-}
+using reportdb::currentStock;
+using reportdb::rangeValue;
+using reportdb::text;
+using reportdb::ratio2;
 
 // The top range of a date: its largest holdings, as a sub-select.
 QString topRange(const QString &dateParam, const QString &rangeParam = QStringLiteral(":sRange"))

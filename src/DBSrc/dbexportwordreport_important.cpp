@@ -2,6 +2,7 @@
 // security funds, the state investment companies, qualified foreign investors) and the
 // members of holder groups, at two register dates.
 #include "dbexportwordreport.h"
+#include "DBSrc/dbexportwordreport_p.h"
 
 #include "DBSrc/Common/dbsql.h"
 #include "common/AppConfig.h"
@@ -15,25 +16,10 @@
 
 namespace {
 
-QString currentStock()
-{
-    return g_appConfig ? g_appConfig->currentStockCode : QString();
-}
-
-qint64 rangeValue(const QString &range)
-{
-    return qMax<qint64>(0, parseIntegerText(range.trimmed()));
-}
-
-QString text(const QVariant &value)
-{
-    return storedFigureText(value);
-}
-
-QString ratio2(const QVariant &value)
-{
-    return value.isNull() ? QStringLiteral("0.00") : QString::number(parseDecimalText(value.toString()), 'f', 2);
-}
+using reportdb::currentStock;
+using reportdb::rangeValue;
+using reportdb::text;
+using reportdb::ratio2;
 
 } // namespace
 

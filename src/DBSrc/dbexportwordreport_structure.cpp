@@ -1,6 +1,7 @@
 // Section two of the holder-analysis report: the top holders of the current date by holder
 // type, region and holding size, against the compare date.
 #include "dbexportwordreport.h"
+#include "DBSrc/dbexportwordreport_p.h"
 
 #include "DBSrc/Common/dbsql.h"
 #include "common/AppConfig.h"
@@ -16,20 +17,9 @@
 
 namespace {
 
-QString currentStock()
-{
-    return g_appConfig ? g_appConfig->currentStockCode : QString();
-}
-
-qint64 rangeValue(const QString &range)
-{
-    return qMax<qint64>(0, parseIntegerText(range.trimmed()));
-}
-
-QString text(const QVariant &value)
-{
-    return storedFigureText(value);
-}
+using reportdb::currentStock;
+using reportdb::rangeValue;
+using reportdb::text;
 
 QString two(double value)
 {

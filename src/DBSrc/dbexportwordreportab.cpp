@@ -1,4 +1,5 @@
 #include "dbexportwordreportab.h"
+#include "DBSrc/dbexportwordreport_p.h"
 
 #include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbabholdingfigures.h"
@@ -18,15 +19,13 @@
 
 namespace {
 
+using reportdb::rangeValue;
+using reportdb::text;
+
 int g_holdingReads = 0;
 
 QString codeA() { return g_appConfig ? g_appConfig->aShareCode : QString(); }
 QString codeB() { return g_appConfig ? g_appConfig->bShareCode : QString(); }
-
-// LIMIT takes a number; a range text that is not one reads as 0 rows.
-qint64 rangeValue(const QString &range) { return qMax<qint64>(0, parseIntegerText(range.trimmed())); }
-
-QString text(const QVariant &value) { return storedFigureText(value); }
 
 qint64 whole(const QString &value)
 {

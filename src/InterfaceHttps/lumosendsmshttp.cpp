@@ -92,31 +92,36 @@ void LumoSendSmsHttp::finish(const QString &code)
     emit sendFinished(code);
 }
 
-void LumoSendSmsHttp::sendSmsMessageReply()
+bool LumoSendSmsHttp::takeReply(QNetworkReply *reply, QJsonObject *object, bool *success)
 {
-    QNetworkReply *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply || reply != m_reply.data())
-        return;
-    LOG_START("%s", "send reply");
     m_reply.clear();
     reply->disconnect(this);
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         LOG_PROCESS("Param:%s", service::networkErrorName(reply->error()).toUtf8().constData());
         finish(QStringLiteral("I0038"));
-        return;
+        return false;
     }
+    const QJsonValue flag = readObject(reply, object) ? object->value(QStringLiteral("success")) : QJsonValue();
+    if (!flag.isBool()) {
+        finish(QString());
+        return false;
+    }
+    *success = flag.toBool();
+    return true;
+}
+
+void LumoSendSmsHttp::sendSmsMessageReply()
+{
+    QNetworkReply *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply || reply != m_reply.data())
+        return;
+    LOG_START("%s", "send reply");
     QJsonObject object;
-    if (!readObject(reply, &object)) {
-        finish(QString());
+    bool success = false;
+    if (!takeReply(reply, &object, &success))
         return;
-    }
-    const QJsonValue success = object.value(QStringLiteral("success"));
-    if (!success.isBool()) {
-        finish(QString());
-        return;
-    }
-    if (success.toBool()) {
+    if (success) {
         if (!object.contains(QStringLiteral("result"))) {
             finish(QString());
             return;
@@ -140,25 +145,11 @@ void LumoSendSmsHttp::sendRefreshTokenReply()
     if (!reply || reply != m_reply.data())
         return;
     LOG_PROCESS("%s", "refresh reply");
-    m_reply.clear();
-    reply->disconnect(this);
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        LOG_PROCESS("Param:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-        finish(QStringLiteral("I0038"));
-        return;
-    }
     QJsonObject object;
-    if (!readObject(reply, &object)) {
-        finish(QString());
+    bool success = false;
+    if (!takeReply(reply, &object, &success))
         return;
-    }
-    const QJsonValue success = object.value(QStringLiteral("success"));
-    if (!success.isBool()) {
-        finish(QString());
-        return;
-    }
-    if (!success.toBool()) {
+    if (!success) {
         logRefusal(object);
         finish(QStringLiteral("I0038"));
         return;

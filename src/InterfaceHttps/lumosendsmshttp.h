@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class QJsonObject;
 class QNetworkReply;
 
 class LumoSendSmsHttp : public QObject
@@ -43,6 +44,9 @@ private:
     void postSend();
     void sendRefreshTokenRequest();
     void finish(const QString &code);
+    // Takes the reply of the request in flight and reads its JSON body and "success" flag. A
+    // network error or an unreadable body ends the exchange ("I0038" or no message): false.
+    bool takeReply(QNetworkReply *reply, QJsonObject *object, bool *success);
 
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;
