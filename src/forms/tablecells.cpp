@@ -11,6 +11,18 @@ QString checkIndicatorStyle()
                           "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}");
 }
 
+QString rowCheckBoxStyle(int columnWidth, bool withBorderRule)
+{
+    constexpr int indicator = 14;
+    const int margin = columnWidth / 2 - indicator / 2 + 1;
+    return QStringLiteral("QCheckBox::indicator {width:%1px;height:%1px;}QCheckBox{margin:1px 1px 1px %2px;"
+                          "background-color:transparent;%3}")
+               .arg(indicator)
+               .arg(margin)
+               .arg(withBorderRule ? QStringLiteral("border:0px;") : QString())
+        + checkIndicatorStyle();
+}
+
 QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)
 {
     auto *item = new QTableWidgetItem(text);

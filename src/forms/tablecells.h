@@ -13,6 +13,10 @@ namespace tablecells {
 // Style sheet for the check boxes placed in a list's "选择" column.
 QString checkIndicatorStyle();
 
+// The whole style of a row's check box, centred in a "选择" column of the given width; with
+// `withBorderRule` the box also drops its border.
+QString rowCheckBoxStyle(int columnWidth, bool withBorderRule = false);
+
 // A text cell, vertically centred; with `tooltip` the text is its own tool tip (long names).
 QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip = false);
 

@@ -329,12 +329,7 @@ bool newHolderInfoFormLOForAB_HolderList::loadRowsUpTo(int end)
 
 QString newHolderInfoFormLOForAB_HolderList::checkBoxStyle() const
 {
-    const int margin = twHolderList->columnWidth(ColCheck) / 2 - kIndicator / 2 + 1;
-    return QStringLiteral("QCheckBox::indicator {width:%1px;height:%1px;}QCheckBox{margin:1px 1px 1px %2px;"
-                          "background-color:transparent;}")
-               .arg(kIndicator)
-               .arg(margin)
-        + tablecells::checkIndicatorStyle();
+    return tablecells::rowCheckBoxStyle(twHolderList->columnWidth(ColCheck));
 }
 
 void newHolderInfoFormLOForAB_HolderList::fillRow(int row, const QCOM_HolderListItem &item, bool checked)

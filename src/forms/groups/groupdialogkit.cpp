@@ -1,4 +1,5 @@
 #include "forms/groups/groupdialogkit.h"
+#include "forms/tablecells.h"
 
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -11,13 +12,7 @@ namespace groupkit {
 
 QString rowCheckBoxStyle(int columnWidth, bool withBorderRule)
 {
-    const int margin = columnWidth / 2 - 14 / 2 + 1;
-    return QStringLiteral("QCheckBox::indicator {width:14px;height:14px;}QCheckBox{margin:1px 1px 1px %1px;"
-                          "background-color:transparent;%2}"
-                          "QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}")
-        .arg(margin)
-        .arg(withBorderRule ? QStringLiteral("border:0px;") : QString());
+    return tablecells::rowCheckBoxStyle(columnWidth, withBorderRule);
 }
 
 QCheckBox *addRowCheckBox(QTableWidget *table, int row, bool checked)

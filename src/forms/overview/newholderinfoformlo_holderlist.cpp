@@ -357,12 +357,7 @@ void newHolderInfoFormLO_HolderList::showHolderList()
 
 QString newHolderInfoFormLO_HolderList::checkBoxStyle() const
 {
-    const int margin = twHolderList->columnWidth(ColCheck) / 2 - kIndicator / 2 + 1;
-    return QStringLiteral("QCheckBox::indicator {width:%1px;height:%1px;}QCheckBox{margin:1px 1px 1px %2px;"
-                          "background-color:transparent;}")
-               .arg(kIndicator)
-               .arg(margin)
-        + tablecells::checkIndicatorStyle();
+    return tablecells::rowCheckBoxStyle(twHolderList->columnWidth(ColCheck));
 }
 
 void newHolderInfoFormLO_HolderList::fillRow(int row, const QCOM_HolderListItem &item, bool ticked)

@@ -487,12 +487,7 @@ void holderSearchFormLO_Search::setSearchList()
 
 QString holderSearchFormLO_Search::checkBoxStyle() const
 {
-    const int margin = twSearchList->columnWidth(ColCheck) / 2 - kIndicator / 2 + 1;
-    return QStringLiteral("QCheckBox::indicator{width:%1px;height:%1px;}QCheckBox{margin:1px 1px 1px %2px;"
-                          "background-color:transparent;}")
-               .arg(kIndicator)
-               .arg(margin)
-        + tablecells::checkIndicatorStyle();
+    return tablecells::rowCheckBoxStyle(twSearchList->columnWidth(ColCheck));
 }
 
 void holderSearchFormLO_Search::fillRow(int row, const HolderSearchResultItem &r, bool checked)
