@@ -41,16 +41,9 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QString error;
-    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
-    if (dbPath.isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     fixtures::setLoginState(); // A "000001", B "200001", the A+B view
     g_appConfig->currentStockCode = g_appConfig->aShareCode;
     g_appConfig->companyName = QStringLiteral("基准股份有限公司");
-    QElapsedTimer generation;
-    generation.start();
     fixtures::BenchCompanyOptions options;
     options.holders = aHolders;
     options.dates = dates;
@@ -65,12 +58,10 @@ int main(int argc, char **argv)
     options.bonusBeforeLastDate = true;
     options.bBonusBeforeLastDate = true;
     options.groupMembers = 0;
-    if (!fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d A holders, %d B holders x %d dates in %lld ms\n", aHolders, bHolders, dates,
-                generation.elapsed());
     const QStringList all = fixtures::benchDates(dates);
     const QString current = all.last();
     const QString compare = all.at(all.size() - 2);

@@ -31,14 +31,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QString error;
-    if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    QElapsedTimer generation;
-    generation.start();
     fixtures::BenchCompanyOptions options;
     options.holders = holders;
     options.dates = dates;
@@ -48,11 +42,10 @@ int main(int argc, char **argv)
     options.fileType = QStringLiteral("CA/CB");
     options.contacts = false;
     options.groupMembers = 0;
-    if (!fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
 
     dbholderCompare db;
     const QStringList all = db.getDateList();

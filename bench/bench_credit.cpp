@@ -32,30 +32,18 @@ int main(int argc, char **argv)
     const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
 
     QTemporaryDir dir;
-    // LUMO_BENCH_KEEP_DB=1 leaves the generated database behind for looking at query plans.
-    const bool keep = qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") == 1;
-    dir.setAutoRemove(!keep);
     QString error;
-    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
-    if (dbPath.isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    QElapsedTimer generation;
-    generation.start();
     fixtures::BenchCompanyOptions options;
     options.holders = holders;
     options.dates = dates;
     options.creditRowsPerDate = creditRows;
     options.margin = true;
-    if (!fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d dates x %d holders, %d credit rows per date in %lld ms\n", dates, holders, creditRows,
-                generation.elapsed());
 
     dbcreditAnalyze analyze;
     dbcreditholderdetail detail;
@@ -103,8 +91,6 @@ int main(int argc, char **argv)
         }
     }
     fixtures::closeCompanyDatabase();
-    if (keep)
-        std::printf("database kept at %s\n", qPrintable(dbPath));
     std::printf("slowest_query=%s slowest_ms=%lld\n", qPrintable(slowest), slowestMs);
     return 0;
 }

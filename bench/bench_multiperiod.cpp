@@ -86,25 +86,18 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QString error;
-    if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    QElapsedTimer generation;
-    generation.start();
     fixtures::BenchCompanyOptions options;
     options.holders = holders;
     options.dates = dateCount;
     options.twoIdentityHolders = 300;
     options.bonusEvents = 4;
     options.groupMembers = 500;
-    if (!fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d dates x %d holders in %lld ms\n", dateCount, holders, generation.elapsed());
     std::fflush(stdout);
     // Newest first, as the pages pass them.
     QStringList dates = fixtures::benchDates(dateCount);

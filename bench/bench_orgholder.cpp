@@ -53,21 +53,9 @@ int main(int argc, char **argv)
     const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
 
     QTemporaryDir dir;
-    const bool keep = qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") == 1;
-    dir.setAutoRemove(!keep);
     QString error;
-    // LUMO_BENCH_DB=<file> times a database kept by an earlier run instead of generating one.
-    const QString reuse = qEnvironmentVariable("LUMO_BENCH_DB");
-    const QString dbPath = reuse.isEmpty() ? fixtures::createCompanyDatabase(dir.path(), &error, true)
-                                           : (fixtures::openConnections(dir.path(), reuse) ? reuse : QString());
-    if (dbPath.isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    QElapsedTimer generation;
-    generation.start();
     fixtures::BenchCompanyOptions options;
     options.holders = holders;
     options.dates = dates;
@@ -76,12 +64,10 @@ int main(int argc, char **argv)
     options.bonusBeforeLastDate = true;
     options.groupMembers = 0;
     options.institutionProducts = products;
-    if (reuse.isEmpty() && !fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d dates x %d holders, %d institution products in %lld ms\n", dates, holders, products,
-                generation.elapsed());
 
     dbOrgHolderAnalyze q;
     const QStringList dateList = q.getDateList();
@@ -161,8 +147,6 @@ int main(int argc, char **argv)
     std::printf("%-36s median_ms=%lld rows=%d\n", "export_selected_data", selectedData, selectedRows);
     std::printf("%-36s median_ms=%lld\n", "export_selected_whole", selectedWhole);
     fixtures::closeCompanyDatabase();
-    if (keep)
-        std::printf("database kept at %s\n", qPrintable(dbPath));
     std::printf("slowest_query=%s slowest_ms=%lld export_all_ms=%lld export_selected_ms=%lld\n", qPrintable(slowest),
                 slowestMs, allData, selectedData);
     return 0;

@@ -37,17 +37,10 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QString error;
-    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
-    if (dbPath.isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
     g_appConfig->aShareCode = QStringLiteral("000001");
     g_appConfig->companyName = QStringLiteral("基准股份有限公司");
-    QElapsedTimer generation;
-    generation.start();
     fixtures::BenchCompanyOptions options;
     options.holders = holders;
     options.dates = dates;
@@ -59,11 +52,10 @@ int main(int argc, char **argv)
     options.groupMembers = 500;
     options.groups = 20;
     options.fundProducts = true;
-    if (!fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
 
     const QString templatePath = getTempFolderPath() + exportWordCommonReport::templateFileName;
     QFile::remove(templatePath);

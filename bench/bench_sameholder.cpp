@@ -57,17 +57,7 @@ int main(int argc, char **argv)
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
 
     QTemporaryDir dir;
-    // LUMO_BENCH_KEEP_DB=1 leaves the generated database behind for looking at query plans.
-    const bool keep = qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") == 1;
-    dir.setAutoRemove(!keep);
     QString error;
-    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
-    if (dbPath.isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
-    if (keep)
-        std::printf("database %s\n", qPrintable(dbPath));
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
     fixtures::BenchCompanyOptions options;
@@ -76,13 +66,10 @@ int main(int argc, char **argv)
     options.creditRowsPerDate = 2000;
     options.steadyHolders = 2;
     options.lookAlikeIdentities = 300;
-    QElapsedTimer generation;
-    generation.start();
-    if (!fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
 
     dbHolderSettingPop db;
     // The reference: a holder with look-alikes, absent at the last date (so every holder of
