@@ -61,50 +61,28 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QString error;
-    // LUMO_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
-    // (its labels and results are set back first).
-    const QString keep = qEnvironmentVariable("LUMO_BENCH_DB");
-    const bool reuse = !keep.isEmpty() && QFile::exists(keep);
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    if (reuse) {
-        if (!fixtures::openConnections(dir.path(), keep)) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(keep));
-            return 1;
-        }
+    fixtures::BenchCompanyOptions options;
+    options.holders = holders;
+    options.dates = dates;
+    options.contacts = false;
+    options.fullTotals = false;
+    options.groupMembers = 0;
+    options.creditRowsPerDate = 2000;
+    options.creditOnlyHolders = 2000;
+    options.twoIdentityHolders = 1000;
+    options.bonusEvents = 8;
+    bool reused = false;
+    if (fixtures::openBenchCompany(options, dir.path(), &error, &reused).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (reused) { // a kept database (LUMO_BENCH_DB): its labels and results are set back first
         fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelMT"));
         fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelConditionsTable"));
         fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelDetailTable"));
         fixtures::benchExec(QStringLiteral("DELETE FROM holderIndicatorDetailTable"));
-    } else {
-        const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
-        if (dbPath.isEmpty()) {
-            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-            return 1;
-        }
-        fixtures::BenchCompanyOptions options;
-        options.holders = holders;
-        options.dates = dates;
-        options.contacts = false;
-        options.fullTotals = false;
-        options.groupMembers = 0;
-        options.creditRowsPerDate = 2000;
-        options.creditOnlyHolders = 2000;
-        options.twoIdentityHolders = 1000;
-        options.bonusEvents = 8;
-        QElapsedTimer generation;
-        generation.start();
-        if (!fixtures::generateBenchCompany(options, &error)) {
-            std::fprintf(stderr, "cannot generate: %s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("generated %d holders x %d dates in %.1f s\n", holders, dates, generation.elapsed() / 1000.0);
-        if (!keep.isEmpty()) {
-            fixtures::closeCompanyDatabase();
-            QFile::copy(dbPath, keep);
-            if (!fixtures::openConnections(dir.path(), keep))
-                return 1;
-        }
     }
     // 20 labels with one to three conditions each (more than the editor allows, for headroom).
     QStringList values;
