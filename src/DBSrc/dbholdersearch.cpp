@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -427,13 +426,17 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
         int walkDate = -1;
         qint64 walkHolder = 0;
         auto mergeFresh = [&]() {
+            // In place, from the back: the aggregates grow by the few holders new that date.
             if (!fresh.isEmpty()) {
-                QVector<HolderAggregate> merged;
-                merged.reserve(aggregates.size() + fresh.size());
-                std::merge(aggregates.cbegin(), aggregates.cend(), fresh.cbegin(), fresh.cend(), std::back_inserter(merged),
-                           [](const HolderAggregate &x, const HolderAggregate &y) { return x.holderId < y.holderId; });
-                aggregates.swap(merged);
-                fresh.clear();
+                int from = aggregates.size() - 1, extra = fresh.size() - 1;
+                aggregates.resize(aggregates.size() + fresh.size());
+                for (int to = aggregates.size() - 1; extra >= 0; --to) {
+                    if (from >= 0 && aggregates.at(from).holderId > fresh.at(extra).holderId)
+                        aggregates[to] = aggregates.at(from--);
+                    else
+                        aggregates[to] = fresh.at(extra--);
+                }
+                fresh.resize(0);
             }
             walk = 0;
         };
@@ -564,6 +567,8 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
         int index;
     };
     QVector<Order> order;
+    order.reserve(aggregates.size());
+    result.reserve(aggregates.size());
     HolderSearchResultItem *item = nullptr;
     qint64 itemRow = -1;
     while (reader.next()) {
