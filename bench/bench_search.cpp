@@ -9,6 +9,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdersearch.h"
+#include "DBSrc/dbupdatedatabase.h"
 #include "DBSrc/sqlitereader.h"
 #include "common/AppConfig.h"
 #include "common/HolderSearchExport.h"
@@ -25,19 +26,34 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 namespace {
 
-qint64 median(int runs, const std::function<void()> &work)
+qint64 cpuMs()
 {
-    QVector<qint64> times;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The median wall time of the runs; cpu, when given, receives the median processor time (on a
+// loaded machine the wall time includes the waits for a core, the processor time does not).
+qint64 median(int runs, const std::function<void()> &work, qint64 *cpu = nullptr)
+{
+    QVector<qint64> times, cpuTimes;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
+        const qint64 cpuStart = cpuMs();
         work();
         times << t.elapsed();
+        cpuTimes << cpuMs() - cpuStart;
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    if (cpu)
+        *cpu = cpuTimes.at(cpuTimes.size() / 2);
     return times.at(times.size() / 2);
 }
 
@@ -68,6 +84,18 @@ int main(int argc, char **argv)
             return 1;
         }
         std::printf("reusing %s\n", qPrintable(kept));
+        // A database kept by an earlier build gets the indexes added since, as the upgrade at
+        // login gives them to a company database.
+        QElapsedTimer indexing;
+        indexing.start();
+        dbUpdateDatabase upgrade;
+        for (const QString &table : {QStringLiteral("holdingDetailTable"), QStringLiteral("creditDetailTable"),
+                                     QStringLiteral("holderInfoTable"), QStringLiteral("holderTypeTable")})
+            if (!upgrade.createTableIndex(table, QStringLiteral("work"), false)) {
+                std::fprintf(stderr, "cannot add the indexes of %s\n", qPrintable(table));
+                return 1;
+            }
+        std::printf("indexes checked in %lld ms\n", indexing.elapsed());
     } else {
         const QString dbPath = fixtures::createCompanyDatabase(kept.isEmpty() ? dir.path() : QFileInfo(kept).absolutePath(),
                                                                &error, true);
@@ -130,15 +158,17 @@ int main(int argc, char **argv)
     QList<Figure> figures;
     for (const auto &entry : QList<QPair<const char *, const HolderSearchCriteria *>>{
              {"default", &all}, {"keyword", &keyword}, {"label", &label}, {"ratio", &ratio}}) {
-        const qint64 ms = median(runs, [&] { search(*entry.second); });
+        qint64 cpu = 0;
+        const qint64 ms = median(runs, [&] { search(*entry.second); }, &cpu);
         figures.append({entry.first, ms, found});
-        std::printf("%-8s median_ms=%lld rows=%d\n", entry.first, ms, found);
+        std::printf("%-8s median_ms=%lld cpu_ms=%lld rows=%d\n", entry.first, ms, cpu, found);
         std::fflush(stdout);
     }
 
     // The export of the whole first result, as the page writes it when "全选" is checked.
     const QList<HolderSearchResultItem *> result = db.getSearchList(all);
     const QString xlsx = dir.filePath(QStringLiteral("search.xlsx"));
+    qint64 exportCpu = 0;
     const qint64 exportMs = median(qMin(runs, 3), [&] {
         QList<QStringList> rows;
         rows.reserve(result.size());
@@ -146,12 +176,12 @@ int main(int argc, char **argv)
             rows.append(holdersearchexport::rowFromResult(*result.at(i), i + 1));
         if (!holdersearchexport::writeWorkbook(xlsx, holdersearchexport::workbookHeaders(), rows))
             std::fprintf(stderr, "export failed\n");
-    });
-    std::printf("export   median_ms=%lld rows=%d\n", exportMs, int(result.size()));
+    }, &exportCpu);
+    std::printf("export   median_ms=%lld cpu_ms=%lld rows=%d\n", exportMs, exportCpu, int(result.size()));
     qDeleteAll(result);
 
     // The floor: every holding row of the range read once through the covering index.
-    qint64 rawRows = 0;
+    qint64 rawRows = 0, rawCpu = 0;
     const qint64 rawMs = median(runs, [&] {
         SqliteReader reader;
         reader.prepare(g_workDb, QStringLiteral("SELECT holderId, currentAnalyzeDate, totalCount, totalRatio, "
@@ -169,8 +199,8 @@ int main(int argc, char **argv)
         }
         if (sum < 0)
             std::printf(" ");
-    });
-    std::printf("raw      median_ms=%lld rows=%lld\n", rawMs, rawRows);
+    }, &rawCpu);
+    std::printf("raw      median_ms=%lld cpu_ms=%lld rows=%lld\n", rawMs, rawCpu, rawRows);
     fixtures::closeCompanyDatabase();
 
     std::printf("default_ms=%lld keyword_ms=%lld label_ms=%lld ratio_ms=%lld export_ms=%lld raw_ms=%lld\n",

@@ -35,6 +35,12 @@ QStringList rowTexts(const QList<HolderSearchResultItem *> &rows)
     return texts;
 }
 
+void dropDateIndexes()
+{
+    QVERIFY(fixtures::workRun("DROP INDEX idx_holdingDetailTable_stockCode_date_holderId_figures"));
+    QVERIFY(fixtures::workRun("DROP INDEX idx_creditDetailTable_stockCode_date_holderId_figures"));
+}
+
 QString conditionsText(const QList<QCOM_SearchConditionItem *> &rows)
 {
     QStringList parts;
@@ -162,6 +168,80 @@ private slots:
         if (!zhaoCerts.isEmpty())
             QCOMPARE(zhaoCerts, (QStringList{"C4A:4", "C4B:4"}));
         qDeleteAll(found);
+    }
+
+    // Without a narrowing criterion the search reads the whole range date by date through the
+    // (stockCode, date, holderId) indexes; with one, or in a database that lacks those indexes,
+    // holder by holder. Every case gives the same rows either way.
+    void searchReadByHolder_data() { search_data(); }
+    void searchReadByHolder()
+    {
+        dropDateIndexes();
+        search();
+    }
+
+    // Credit register rows beside the ordinary ones, read both ways: a credit row of a date on
+    // which the ordinary register holds the holder is not counted; a date only the credit
+    // register holds it counts with the credit figures; credit rows of one holder and date sum.
+    void registersMerged_data()
+    {
+        QTest::addColumn<bool>("byHolder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantList>("creditRows"); // holderId, cert, date, shares, credit shares, ...
+        QTest::addColumn<QStringList>("rows");
+        const struct
+        {
+            const char *tag;
+            QString name;
+            QVariantList creditRows;
+            QStringList rows;
+        } cases[] = {
+            {"credit row beside an ordinary row of the date", "张小三",
+             {1, "C1", "2024-06-30", 9999, 9999, 1, "C1", "2024-12-31", 50, 50},
+             {"张小三|600|6.00|0|2024-12-31|4|2024-03-31|600|2024-12-31等 3期|--|个人|1"}},
+            {"credit only on a date between ordinary dates", "赵六",
+             {4, "C4A", "2024-06-30", 500, 100},
+             {"赵六|300|3.00|0|2024-12-31|3|2024-06-30|500|2024-06-30|--|个人|0",
+              "赵六|300|3.00|0|2024-12-31|3|2024-06-30|500|2024-06-30|--|个人|0"}},
+            {"two credit identities of a holder on one date", "王五",
+             {2, "C2", "2024-12-31", 100, 50, 2, "C2B", "2024-12-31", 300, 100},
+             {"王五|400|4.00|150|2024-12-31|2|2024-09-30|700|2024-09-30|--|个人|0"}},
+            {"a holder first found on the last date by credit", "孙七",
+             {6, "C6", "2024-12-31", 80, 80},
+             {"孙七|80|0.80|80|2024-12-31|1|2024-12-31|80|2024-12-31|--|个人|0"}},
+        };
+        for (const auto &c : cases)
+            for (const bool byHolder : {false, true})
+                QTest::newRow(qPrintable(QString::fromUtf8(c.tag) + (byHolder ? ", by holder" : ", by date")))
+                    << byHolder << c.name << c.creditRows << c.rows;
+    }
+    void registersMerged()
+    {
+        QFETCH(bool, byHolder);
+        QFETCH(QString, name);
+        QFETCH(QVariantList, creditRows);
+        QFETCH(QStringList, rows);
+        QVERIFY(fixtures::workRun("INSERT INTO focusHolderTable (certificateId, accountName, userId, stockCode, "
+                                  "focusDateTime, holderId) VALUES ('C1', '张小三', 'P1', '000001', '', 1)"));
+        for (int i = 0; i + 4 < creditRows.size(); i += 5) {
+            const qint64 shares = creditRows.at(i + 3).toLongLong(), creditShares = creditRows.at(i + 4).toLongLong();
+            QVERIFY(fixtures::workRun("INSERT INTO creditDetailTable (certificateId, creditAccountName, currentAnalyzeDate, "
+                                      "stockCode, creditHoldingCount, generalHoldingCount, totalCount, totalRatio, holderId) "
+                                      "VALUES (?,?,?,'000001',?,?,?,?,?)",
+                                      {creditRows.at(i + 1), name, creditRows.at(i + 2), creditShares, shares - creditShares,
+                                       shares, shares / 100.0, creditRows.at(i)}));
+        }
+        if (byHolder)
+            dropDateIndexes();
+        dbholdersearch db;
+        const QList<HolderSearchResultItem *> found =
+            db.getSearchList("", {"00"}, {"全部"}, kAll, kLast, "", "", "", "", {});
+        QStringList texts;
+        for (const HolderSearchResultItem *r : found)
+            if (r->accountName == name)
+                texts << rowText(*r);
+        qDeleteAll(found);
+        QCOMPARE(texts, rows);
     }
 
     void searchTexts_data()

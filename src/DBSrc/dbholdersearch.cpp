@@ -127,21 +127,55 @@ struct DatedHolding
     qint64 credit = 0;
 };
 
-// The rows of one register table in (holderId, date) order, rows of one holder and date summed.
+// The order in which the holdings of a range are read. By holder: the rows of the holders a
+// narrowing criterion picked, through the (stockCode, holderId, date, ...) index. By date: every
+// row of the range, date after date and within a date by holder, through the (stockCode, date,
+// holderId, ...) index. A register is imported date by date, so that index grows at its end
+// and a date's rows lie together: the whole range is one forward read, where the holder order
+// jumps across the whole index for every holder.
+enum class ReadOrder { ByHolder, ByDate };
+
+// The index that serves the read by date of a register table; a database that has not been
+// upgraded yet may lack it, and is then read by holder.
+QString byDateIndex(const QString &table)
+{
+    return QStringLiteral("idx_%1_stockCode_date_holderId_figures").arg(table);
+}
+
+bool indexExists(const QString &name)
+{
+    SqliteReader reader;
+    if (!reader.prepare(g_workDb, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :name")))
+        return false;
+    reader.bindText(QStringLiteral(":name"), name);
+    return reader.next();
+}
+
+// The rows of one register table in (holderId, date) or (date, holderId) order, rows of one
+// holder and date summed.
 class HoldingStream
 {
 public:
-    bool open(const QString &table, const QString &narrowing, const HolderSearchCriteria &c,
+    bool open(const QString &table, ReadOrder order, const QString &narrowing, const HolderSearchCriteria &c,
               const IdentityFilter &filter, QHash<int, QString> &dateTexts)
     {
         m_dateTexts = &dateTexts;
-        // "+" keeps the date out of the index choice: the (stockCode, holderId, date, ...) index
-        // delivers the rows in holder order without a sort, and covers every column read.
-        const QString sql = QStringLiteral("SELECT holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount "
-                                           "FROM %1 WHERE stockCode = :stockCode AND +currentAnalyzeDate >= :dateFrom "
-                                           "AND +currentAnalyzeDate <= :dateTo AND holderId IS NOT NULL%2 "
-                                           "ORDER BY holderId, currentAnalyzeDate")
-                                .arg(table, narrowing);
+        m_order = order;
+        // By holder, "+" keeps the date out of the index choice: the (stockCode, holderId, date,
+        // ...) index delivers the rows in holder order without a sort, and covers every column
+        // read. By date, the date range bounds the read of the (stockCode, date, holderId, ...)
+        // index, which delivers the rows in date and holder order and covers them as well.
+        const QString sql = order == ReadOrder::ByHolder
+            ? QStringLiteral("SELECT holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount "
+                             "FROM %1 WHERE stockCode = :stockCode AND +currentAnalyzeDate >= :dateFrom "
+                             "AND +currentAnalyzeDate <= :dateTo AND holderId IS NOT NULL%2 "
+                             "ORDER BY holderId, currentAnalyzeDate")
+                  .arg(table, narrowing)
+            : QStringLiteral("SELECT holderId, currentAnalyzeDate, totalCount, totalRatio, creditHoldingCount "
+                             "FROM %1 INDEXED BY %2 WHERE stockCode = :stockCode AND currentAnalyzeDate >= :dateFrom "
+                             "AND currentAnalyzeDate <= :dateTo AND holderId IS NOT NULL "
+                             "ORDER BY currentAnalyzeDate, holderId")
+                  .arg(table, byDateIndex(table));
         if (!m_reader.prepare(g_workDb, sql))
             return false;
         m_reader.bindText(QStringLiteral(":stockCode"), currentStock());
@@ -160,8 +194,10 @@ public:
     const DatedHolding &current() const { return m_current; }
     bool before(const HoldingStream &other) const
     {
-        return m_current.holderId < other.m_current.holderId
-            || (m_current.holderId == other.m_current.holderId && m_current.date < other.m_current.date);
+        const DatedHolding &a = m_current, &b = other.m_current;
+        if (m_order == ReadOrder::ByDate)
+            return a.date < b.date || (a.date == b.date && a.holderId < b.holderId);
+        return a.holderId < b.holderId || (a.holderId == b.holderId && a.date < b.date);
     }
     bool sameKey(const HoldingStream &other) const
     {
@@ -190,13 +226,20 @@ private:
         m_row.holderId = m_reader.int64(0);
         int length = 0;
         const char *text = m_reader.rawText(1, &length);
-        m_row.date = text ? dateKey(text, length) : 0;
-        // A range holds few dates: a small direct-mapped cache spares a hash look-up per row.
-        int &cached = m_seenDates[uint(m_row.date) % kSeenDates];
-        if (cached != m_row.date) {
-            cached = m_row.date;
-            if (!m_dateTexts->contains(m_row.date))
-                m_dateTexts->insert(m_row.date, m_reader.text(1));
+        if (!text) {
+            m_row.date = 0;
+            m_lastDate.clear();
+        } else if (length != m_lastDate.size() || memcmp(text, m_lastDate.constData(), size_t(length)) != 0) {
+            // Read by date, the date changes once per date; read by holder, a range holds few
+            // dates, and a small direct-mapped cache spares a hash look-up per row.
+            m_lastDate = QByteArray(text, length);
+            m_row.date = dateKey(text, length);
+            int &cached = m_seenDates[uint(m_row.date) % kSeenDates];
+            if (cached != m_row.date) {
+                cached = m_row.date;
+                if (!m_dateTexts->contains(m_row.date))
+                    m_dateTexts->insert(m_row.date, m_reader.text(1));
+            }
         }
         m_row.count = m_reader.int64(2);
         m_row.ratio = m_reader.real(3);
@@ -206,8 +249,10 @@ private:
 
     static constexpr int kSeenDates = 1024;
     SqliteReader m_reader;
+    ReadOrder m_order = ReadOrder::ByHolder;
     QHash<int, QString> *m_dateTexts = nullptr;
     QVector<int> m_seenDates = QVector<int>(kSeenDates, -1);
+    QByteArray m_lastDate;
     DatedHolding m_row;
     DatedHolding m_current;
     bool m_hasRow = false;
@@ -352,13 +397,18 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
     };
 
     // 1. The holdings found inside the range, per holder. Every holding of the range is read
-    //    once, in holder order, and aggregated here: the latest, first and highest holding of
-    //    each holder come out of one pass, which a statement could only give by reading the
-    //    holdings several times. Narrowing criteria (keyword, region, labels) pick the holders
-    //    first, so that only their holdings are read.
+    //    once and aggregated here: the latest, first and highest holding of each holder come
+    //    out of one pass, which a statement could only give by reading the holdings several
+    //    times. Narrowing criteria (keyword, region, labels) pick the holders first, so that
+    //    only their holdings are read, holder by holder; otherwise the whole range is read date
+    //    by date.
     const QString narrowing = filter.narrows()
         ? QStringLiteral(" AND holderId IN (SELECT i.holderId FROM holderInfoTable i WHERE 1%1)").arg(filter.conditions())
         : QString();
+    const ReadOrder readOrder = !filter.narrows() && indexExists(byDateIndex(QStringLiteral("holdingDetailTable")))
+            && indexExists(byDateIndex(QStringLiteral("creditDetailTable")))
+        ? ReadOrder::ByDate
+        : ReadOrder::ByHolder;
     const std::optional<double> ratioLow = boundOf(c.ratioMin), ratioHigh = boundOf(c.ratioMax);
     const std::optional<double> countLow = boundOf(c.countMin), countHigh = boundOf(c.countMax);
     auto inRanges = [&](const DatedHolding &h) {
@@ -368,9 +418,55 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
     QHash<int, QString> dateTexts;
     QVector<HolderAggregate> aggregates; // ascending holder ids
     {
+        // Read by date, the holdings of one date come in holder order: a cursor walks the
+        // aggregates along them, and the holders first found that date are merged in when the
+        // date is done.
+        QVector<HolderAggregate> fresh;
+        int walk = 0;
+        int walkDate = -1;
+        qint64 walkHolder = 0;
+        auto mergeFresh = [&]() {
+            // In place, from the back: the aggregates grow by the few holders new that date.
+            if (!fresh.isEmpty()) {
+                int from = aggregates.size() - 1, extra = fresh.size() - 1;
+                aggregates.resize(aggregates.size() + fresh.size());
+                for (int to = aggregates.size() - 1; extra >= 0; --to) {
+                    if (from >= 0 && aggregates.at(from).holderId > fresh.at(extra).holderId)
+                        aggregates[to] = aggregates.at(from--);
+                    else
+                        aggregates[to] = fresh.at(extra--);
+                }
+                fresh.resize(0);
+            }
+            walk = 0;
+        };
+        auto addByDate = [&](const DatedHolding &h) {
+            if (h.date != walkDate || h.holderId <= walkHolder) {
+                mergeFresh();
+                walkDate = h.date;
+            }
+            walkHolder = h.holderId;
+            while (walk < aggregates.size() && aggregates.at(walk).holderId < h.holderId)
+                ++walk;
+            if (walk < aggregates.size() && aggregates.at(walk).holderId == h.holderId) {
+                aggregates[walk].add(h);
+            } else {
+                fresh.append(HolderAggregate());
+                fresh.last().holderId = h.holderId;
+                fresh.last().add(h);
+            }
+        };
+        auto addByHolder = [&](const DatedHolding &h) {
+            if (aggregates.isEmpty() || aggregates.constLast().holderId != h.holderId) {
+                aggregates.append(HolderAggregate());
+                aggregates.last().holderId = h.holderId;
+            }
+            aggregates.last().add(h);
+        };
+
         HoldingStream ordinary, credit;
-        if (!ordinary.open(QStringLiteral("holdingDetailTable"), narrowing, c, filter, dateTexts)
-            || !credit.open(QStringLiteral("creditDetailTable"), narrowing, c, filter, dateTexts))
+        if (!ordinary.open(QStringLiteral("holdingDetailTable"), readOrder, narrowing, c, filter, dateTexts)
+            || !credit.open(QStringLiteral("creditDetailTable"), readOrder, narrowing, c, filter, dateTexts))
             return failed();
         while (ordinary.valid() || credit.valid()) {
             // A holder's ordinary register row of a date stands for it that date; the credit
@@ -387,14 +483,14 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
             }
             if (!inRanges(h))
                 continue;
-            if (aggregates.isEmpty() || aggregates.constLast().holderId != h.holderId) {
-                aggregates.append(HolderAggregate());
-                aggregates.last().holderId = h.holderId;
-            }
-            aggregates.last().add(h);
+            if (readOrder == ReadOrder::ByDate)
+                addByDate(h);
+            else
+                addByHolder(h);
         }
         if (ordinary.failed() || credit.failed())
             return failed();
+        mergeFresh();
     }
     auto aggregateOf = [&](qint64 holderId) -> const HolderAggregate * {
         const auto it = std::lower_bound(aggregates.cbegin(), aggregates.cend(), holderId,
@@ -471,6 +567,8 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
         int index;
     };
     QVector<Order> order;
+    order.reserve(aggregates.size());
+    result.reserve(aggregates.size());
     HolderSearchResultItem *item = nullptr;
     qint64 itemRow = -1;
     while (reader.next()) {

@@ -55,3 +55,7 @@ CREATE INDEX idx_holdingDetailTable_stockCode_date_rankAB ON holdingDetailTable 
 -- The register file library looks entries up by path and lists one folder at a time.
 CREATE INDEX idx_filesManageTable_userId_filePath ON filesManageTable (userId, filePath);
 CREATE INDEX idx_filesManageTable_userId_father ON filesManageTable (userId, fatherFolderId);
+-- The holdings of a date range date after date, by holder within a date (the holder search reads
+-- a whole range this way: an import adds a date at the end of these indexes).
+CREATE INDEX idx_holdingDetailTable_stockCode_date_holderId_figures ON holdingDetailTable (stockCode, currentAnalyzeDate, holderId, totalCount, totalRatio, creditHoldingCount);
+CREATE INDEX idx_creditDetailTable_stockCode_date_holderId_figures ON creditDetailTable (stockCode, currentAnalyzeDate, holderId, totalCount, totalRatio, creditHoldingCount);
