@@ -1,5 +1,6 @@
 // Register reading throughput: a 500,000-record CA/CB dBASE register read through the reader
-// and the converter's parsing (the storage call replaced by a counter).
+// and the converter's parsing (the storage call replaced by a counter). Also prints the heap
+// the rows hold and the converter's time when that heap is already mapped.
 #include "fixtures/registerfixtures.h"
 #include "common/Logger.h"
 #include "import/registerimporter.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -57,6 +59,10 @@ int main(int argc, char **argv)
         w.storedDate = date;
         return w;
     };
+    const size_t heapBefore = mallinfo2().uordblks;
+    rusage start{};
+    getrusage(RUSAGE_SELF, &start);
+    const long faultsBefore = start.ru_minflt;
     t.restart();
     if (imp.openDbfFile() != DbfReader::Ok)
         return 1;
@@ -66,6 +72,25 @@ int main(int argc, char **argv)
     const qint64 perSecond = qint64(imp.registerFile.recordCount() * 1000.0 / convMs);
     std::printf("converter (%s): result %d, %d rows handed over, %.0f ms, %lld records/s\n",
                 qPrintable(imp.fileKind), result, handed, convMs, perSecond);
+    const double heapMb = (double(mallinfo2().uordblks) - double(heapBefore)) / 1048576.0;
+    std::printf("rows held: %.1f MB of heap, %.0f bytes per row\n", heapMb, heapMb * 1048576.0 / qMax(1, handed));
+    // The same conversion once more into heap memory the process already holds: on a machine
+    // where mapping fresh memory is slow (a virtual machine's page faults), the difference to
+    // the first run is that cost, not the reading.
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long firstFaults = after.ru_minflt - faultsBefore;
+    mallopt(M_TRIM_THRESHOLD, 1 << 30); // the freed rows' memory stays with the process
+    imp.caRows.clearRows();
+    imp.getSzDbfType();
+    getrusage(RUSAGE_SELF, &before);
+    t.restart();
+    imp.convertDbf();
+    const double warmMs = qMax<qint64>(1, t.elapsed());
+    getrusage(RUSAGE_SELF, &after);
+    const qint64 warmPerSecond = qint64(imp.registerFile.recordCount() * 1000.0 / warmMs);
+    std::printf("converter again, into memory already mapped: %.0f ms, %lld records/s, %ld page faults (first run %ld)\n",
+                warmMs, warmPerSecond, after.ru_minflt - before.ru_minflt, firstFaults);
     imp.closeDbfFile();
 
     // 2. The reader alone: every field of every record decoded; the baseline is a plain
@@ -95,6 +120,7 @@ int main(int argc, char **argv)
     const double readerMs = qMax<double>(0.001, t.nsecsElapsed() / 1e6);
     std::printf("reader: %u records, all fields, %.0f ms, %.0f records/s (%lld chars), %.2f x the plain read\n",
                 reader.recordCount(), readerMs, reader.recordCount() * 1000.0 / readerMs, chars, readerMs / plainMs);
+    const double readerPerSecond = reader.recordCount() * 1000.0 / readerMs;
     reader.close();
 
     // 3. An Excel register of 200,000 rows (MC2 layout, the header in the first row) read
@@ -149,7 +175,8 @@ int main(int argc, char **argv)
     std::printf("workbook + converter (%s): result %d, %d rows handed over, %.0f ms, %lld rows/s\n",
                 qPrintable(xl.fileKind), xlResult, xlHanded, xlMs, xlPerSecond);
 
-    std::printf("dbf_records_per_s=%lld reader_vs_plain_read=%.2f xlsx_rows_per_s=%lld peak_mb=%ld\n", perSecond,
-                readerMs / plainMs, xlPerSecond, peakMb());
+    std::printf("dbf_records_per_s=%lld reader_vs_plain_read=%.2f xlsx_rows_per_s=%lld peak_mb=%ld "
+                "dbf_records_per_s_mapped_memory=%lld reader_records_per_s=%.0f\n",
+                perSecond, readerMs / plainMs, xlPerSecond, peakMb(), warmPerSecond, readerPerSecond);
     return result == 1 && xlResult == 1 ? 0 : 1;
 }
