@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace {
@@ -94,34 +96,61 @@ int main(int argc, char **argv)
     imp.closeDbfFile();
 
     // 2. The reader alone: every field of every record decoded; the baseline is a plain
-    // sequential read of the file's bytes in 1 MB blocks (the file in the page cache either way).
-    t.restart();
-    qint64 byteSum = 0;
-    {
+    // sequential read of the file's bytes in 1 MB blocks. Both run twice: with the file in the
+    // page cache (the plain read then copies memory), and with the file's pages dropped from
+    // the cache first (both then read from the disk).
+    auto dropFromCache = [&path] {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            fdatasync(f.handle());
+            posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
+        }
+    };
+    auto plainRead = [&path](qint64 &byteSum) {
+        QElapsedTimer timer;
+        timer.start();
         QFile plain(path);
         if (!plain.open(QIODevice::ReadOnly))
-            return 1;
+            return -1.0;
         QByteArray block(1 << 20, Qt::Uninitialized);
         for (qint64 n; (n = plain.read(block.data(), block.size())) > 0;)
             for (qint64 k = 0; k < n; k += 64)
                 byteSum += uchar(block.at(int(k)));
-    }
-    const double plainMs = qMax<double>(0.001, t.nsecsElapsed() / 1e6);
-    std::printf("plain sequential read: %.1f MB in %.1f ms (checksum %lld)\n", QFileInfo(path).size() / 1048576.0,
-                plainMs, byteSum);
-    t.restart();
-    DbfReader reader;
-    if (reader.open(path) != DbfReader::Ok)
-        return 1;
+        return qMax<double>(0.001, timer.nsecsElapsed() / 1e6);
+    };
+    quint32 readerRecords = 0;
     qint64 chars = 0;
-    for (quint32 i = 0; i < reader.recordCount(); ++i)
-        for (int f = 0; f < reader.fields().size(); ++f)
-            chars += reader.fieldValue(i, f).size();
-    const double readerMs = qMax<double>(0.001, t.nsecsElapsed() / 1e6);
+    auto readAll = [&path, &readerRecords, &chars] {
+        QElapsedTimer timer;
+        timer.start();
+        DbfReader reader;
+        if (reader.open(path) != DbfReader::Ok)
+            return -1.0;
+        chars = 0;
+        for (quint32 i = 0; i < reader.recordCount(); ++i)
+            for (int f = 0; f < reader.fields().size(); ++f)
+                chars += reader.fieldValue(i, f).size();
+        readerRecords = reader.recordCount();
+        return qMax<double>(0.001, timer.nsecsElapsed() / 1e6);
+    };
+    qint64 byteSum = 0;
+    const double plainMs = plainRead(byteSum);
+    const double fileMb = QFileInfo(path).size() / 1048576.0;
+    std::printf("plain sequential read: %.1f MB in %.1f ms (checksum %lld)\n", fileMb, plainMs, byteSum);
+    const double readerMs = readAll();
+    if (plainMs < 0 || readerMs < 0)
+        return 1;
+    const double readerPerSecond = readerRecords * 1000.0 / readerMs;
     std::printf("reader: %u records, all fields, %.0f ms, %.0f records/s (%lld chars), %.2f x the plain read\n",
-                reader.recordCount(), readerMs, reader.recordCount() * 1000.0 / readerMs, chars, readerMs / plainMs);
-    const double readerPerSecond = reader.recordCount() * 1000.0 / readerMs;
-    reader.close();
+                readerRecords, readerMs, readerPerSecond, chars, readerMs / plainMs);
+    dropFromCache();
+    const double diskPlainMs = plainRead(byteSum);
+    std::printf("plain sequential read from the disk: %.1f MB in %.0f ms (%.0f MB/s)\n", fileMb, diskPlainMs,
+                fileMb * 1000.0 / diskPlainMs);
+    dropFromCache();
+    const double diskReaderMs = readAll();
+    std::printf("reader from the disk: all fields, %.0f ms, %.0f records/s, %.2f x the plain read from the disk\n",
+                diskReaderMs, readerRecords * 1000.0 / diskReaderMs, diskReaderMs / diskPlainMs);
 
     // 3. An Excel register of 200,000 rows (MC2 layout, the header in the first row) read
     // through the workbook layer and the converter.
@@ -176,7 +205,8 @@ int main(int argc, char **argv)
                 qPrintable(xl.fileKind), xlResult, xlHanded, xlMs, xlPerSecond);
 
     std::printf("dbf_records_per_s=%lld reader_vs_plain_read=%.2f xlsx_rows_per_s=%lld peak_mb=%ld "
-                "dbf_records_per_s_mapped_memory=%lld reader_records_per_s=%.0f\n",
-                perSecond, readerMs / plainMs, xlPerSecond, peakMb(), warmPerSecond, readerPerSecond);
+                "dbf_records_per_s_mapped_memory=%lld reader_records_per_s=%.0f reader_vs_plain_read_from_disk=%.2f\n",
+                perSecond, readerMs / plainMs, xlPerSecond, peakMb(), warmPerSecond, readerPerSecond,
+                diskReaderMs / diskPlainMs);
     return result == 1 && xlResult == 1 ? 0 : 1;
 }

@@ -383,6 +383,12 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
     texts.reserve(size_t(map.size()));
     for (const auto &m : qAsConst(map))
         texts.emplace_back(fields[m.first].length);
+    // Number columns of the row: a count equal to one read before it in the same record (the
+    // total holding of a holder without credit holdings equals the ordinary one) shares its text.
+    QVector<int> numbers;
+    for (int m = 0; m < map.size(); ++m)
+        if (fields[map[m].first].typeCode == 'N' || fields[map[m].first].typeCode == 'F')
+            numbers << m;
     // The bytes of the record read before (a copy: the reader's block moves on).
     std::vector<char> previous(static_cast<size_t>(len));
     bool havePrevious = false;
@@ -398,6 +404,16 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
             row->field(map[m].second) = texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len] {
                 return DbfReader::decodeField(field, rec, len);
             });
+        }
+        for (int a = 1; a < numbers.size(); ++a) {
+            QString &later = row->field(map[numbers[a]].second);
+            for (int b = 0; b < a; ++b) {
+                const QString &earlier = row->field(map[numbers[b]].second);
+                if (earlier.size() == later.size() && earlier.constData() != later.constData() && earlier == later) {
+                    later = earlier;
+                    break;
+                }
+            }
         }
         std::memcpy(previous.data(), rec, size_t(len));
         havePrevious = true;
