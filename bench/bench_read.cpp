@@ -1,5 +1,6 @@
 // Register reading throughput: a 500,000-record CA/CB dBASE register read through the reader
-// and the converter's parsing (the storage call replaced by a counter).
+// and the converter's parsing (the storage call replaced by a counter). Also prints the heap
+// the rows hold and the converter's time when that heap is already mapped.
 #include "fixtures/registerfixtures.h"
 #include "common/Logger.h"
 #include "import/registerimporter.h"
@@ -12,6 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace {
@@ -57,6 +61,10 @@ int main(int argc, char **argv)
         w.storedDate = date;
         return w;
     };
+    const size_t heapBefore = mallinfo2().uordblks;
+    rusage start{};
+    getrusage(RUSAGE_SELF, &start);
+    const long faultsBefore = start.ru_minflt;
     t.restart();
     if (imp.openDbfFile() != DbfReader::Ok)
         return 1;
@@ -66,36 +74,83 @@ int main(int argc, char **argv)
     const qint64 perSecond = qint64(imp.registerFile.recordCount() * 1000.0 / convMs);
     std::printf("converter (%s): result %d, %d rows handed over, %.0f ms, %lld records/s\n",
                 qPrintable(imp.fileKind), result, handed, convMs, perSecond);
+    const double heapMb = (double(mallinfo2().uordblks) - double(heapBefore)) / 1048576.0;
+    std::printf("rows held: %.1f MB of heap, %.0f bytes per row\n", heapMb, heapMb * 1048576.0 / qMax(1, handed));
+    // The same conversion once more into heap memory the process already holds: on a machine
+    // where mapping fresh memory is slow (a virtual machine's page faults), the difference to
+    // the first run is that cost, not the reading.
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long firstFaults = after.ru_minflt - faultsBefore;
+    mallopt(M_TRIM_THRESHOLD, 1 << 30); // the freed rows' memory stays with the process
+    imp.caRows.clearRows();
+    imp.getSzDbfType();
+    getrusage(RUSAGE_SELF, &before);
+    t.restart();
+    imp.convertDbf();
+    const double warmMs = qMax<qint64>(1, t.elapsed());
+    getrusage(RUSAGE_SELF, &after);
+    const qint64 warmPerSecond = qint64(imp.registerFile.recordCount() * 1000.0 / warmMs);
+    std::printf("converter again, into memory already mapped: %.0f ms, %lld records/s, %ld page faults (first run %ld)\n",
+                warmMs, warmPerSecond, after.ru_minflt - before.ru_minflt, firstFaults);
     imp.closeDbfFile();
 
     // 2. The reader alone: every field of every record decoded; the baseline is a plain
-    // sequential read of the file's bytes in 1 MB blocks (the file in the page cache either way).
-    t.restart();
-    qint64 byteSum = 0;
-    {
+    // sequential read of the file's bytes in 1 MB blocks. Both run twice: with the file in the
+    // page cache (the plain read then copies memory), and with the file's pages dropped from
+    // the cache first (both then read from the disk).
+    auto dropFromCache = [&path] {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            fdatasync(f.handle());
+            posix_fadvise(f.handle(), 0, 0, POSIX_FADV_DONTNEED);
+        }
+    };
+    auto plainRead = [&path](qint64 &byteSum) {
+        QElapsedTimer timer;
+        timer.start();
         QFile plain(path);
         if (!plain.open(QIODevice::ReadOnly))
-            return 1;
+            return -1.0;
         QByteArray block(1 << 20, Qt::Uninitialized);
         for (qint64 n; (n = plain.read(block.data(), block.size())) > 0;)
             for (qint64 k = 0; k < n; k += 64)
                 byteSum += uchar(block.at(int(k)));
-    }
-    const double plainMs = qMax<double>(0.001, t.nsecsElapsed() / 1e6);
-    std::printf("plain sequential read: %.1f MB in %.1f ms (checksum %lld)\n", QFileInfo(path).size() / 1048576.0,
-                plainMs, byteSum);
-    t.restart();
-    DbfReader reader;
-    if (reader.open(path) != DbfReader::Ok)
-        return 1;
+        return qMax<double>(0.001, timer.nsecsElapsed() / 1e6);
+    };
+    quint32 readerRecords = 0;
     qint64 chars = 0;
-    for (quint32 i = 0; i < reader.recordCount(); ++i)
-        for (int f = 0; f < reader.fields().size(); ++f)
-            chars += reader.fieldValue(i, f).size();
-    const double readerMs = qMax<double>(0.001, t.nsecsElapsed() / 1e6);
+    auto readAll = [&path, &readerRecords, &chars] {
+        QElapsedTimer timer;
+        timer.start();
+        DbfReader reader;
+        if (reader.open(path) != DbfReader::Ok)
+            return -1.0;
+        chars = 0;
+        for (quint32 i = 0; i < reader.recordCount(); ++i)
+            for (int f = 0; f < reader.fields().size(); ++f)
+                chars += reader.fieldValue(i, f).size();
+        readerRecords = reader.recordCount();
+        return qMax<double>(0.001, timer.nsecsElapsed() / 1e6);
+    };
+    qint64 byteSum = 0;
+    const double plainMs = plainRead(byteSum);
+    const double fileMb = QFileInfo(path).size() / 1048576.0;
+    std::printf("plain sequential read: %.1f MB in %.1f ms (checksum %lld)\n", fileMb, plainMs, byteSum);
+    const double readerMs = readAll();
+    if (plainMs < 0 || readerMs < 0)
+        return 1;
+    const double readerPerSecond = readerRecords * 1000.0 / readerMs;
     std::printf("reader: %u records, all fields, %.0f ms, %.0f records/s (%lld chars), %.2f x the plain read\n",
-                reader.recordCount(), readerMs, reader.recordCount() * 1000.0 / readerMs, chars, readerMs / plainMs);
-    reader.close();
+                readerRecords, readerMs, readerPerSecond, chars, readerMs / plainMs);
+    dropFromCache();
+    const double diskPlainMs = plainRead(byteSum);
+    std::printf("plain sequential read from the disk: %.1f MB in %.0f ms (%.0f MB/s)\n", fileMb, diskPlainMs,
+                fileMb * 1000.0 / diskPlainMs);
+    dropFromCache();
+    const double diskReaderMs = readAll();
+    std::printf("reader from the disk: all fields, %.0f ms, %.0f records/s, %.2f x the plain read from the disk\n",
+                diskReaderMs, readerRecords * 1000.0 / diskReaderMs, diskReaderMs / diskPlainMs);
 
     // 3. An Excel register of 200,000 rows (MC2 layout, the header in the first row) read
     // through the workbook layer and the converter.
@@ -149,7 +204,9 @@ int main(int argc, char **argv)
     std::printf("workbook + converter (%s): result %d, %d rows handed over, %.0f ms, %lld rows/s\n",
                 qPrintable(xl.fileKind), xlResult, xlHanded, xlMs, xlPerSecond);
 
-    std::printf("dbf_records_per_s=%lld reader_vs_plain_read=%.2f xlsx_rows_per_s=%lld peak_mb=%ld\n", perSecond,
-                readerMs / plainMs, xlPerSecond, peakMb());
+    std::printf("dbf_records_per_s=%lld reader_vs_plain_read=%.2f xlsx_rows_per_s=%lld peak_mb=%ld "
+                "dbf_records_per_s_mapped_memory=%lld reader_records_per_s=%.0f reader_vs_plain_read_from_disk=%.2f\n",
+                perSecond, readerMs / plainMs, xlPerSecond, peakMb(), warmPerSecond, readerPerSecond,
+                diskReaderMs / diskPlainMs);
     return result == 1 && xlResult == 1 ? 0 : 1;
 }

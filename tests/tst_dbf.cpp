@@ -6,6 +6,7 @@
 #include "testutil/testutil.h"
 
 #include <QDir>
+#include <QTextCodec>
 #include <QTemporaryDir>
 
 using namespace fixtures;
@@ -97,6 +98,19 @@ private slots:
         QTest::newRow("memo of 10") << 'M' << 0 << QByteArray("        12") << QStringLiteral("12");
         QTest::newRow("memo of 4 as hex") << 'M' << 0 << QByteArray("\x01\x02\xab\xff", 4) << QStringLiteral("0102ABFF");
         QTest::newRow("binary type as hex") << 'B' << 0 << QByteArray("\x00\x10", 2) << QStringLiteral("0010");
+        QTest::newRow("gbk text mixed with ascii") << 'C' << 0 << (gbk(QStringLiteral("ABC投资01号 基金")) + "  ") << QStringLiteral("ABC投资01号 基金");
+        QTest::newRow("ideographic spaces around text") << 'C' << 0 << QByteArray("\xA1\xA1") + gbk(QStringLiteral("张三")) + "\xA1\xA1" << QStringLiteral("张三");
+        QTest::newRow("four-byte sequence among two-byte ones") << 'C' << 0 << gbk(QStringLiteral("张\U00020000三")) << QStringLiteral("张\U00020000三");
+        QTest::newRow("whole number, sign and spaces") << 'N' << 0 << QByteArray("   +42  ") << QStringLiteral("42");
+        QTest::newRow("whole number with an inner space") << 'N' << 0 << QByteArray(" 1 234") << QStringLiteral("0");
+        QTest::newRow("negative decimals") << 'N' << 2 << QByteArray("  -12.5") << QStringLiteral("-12.50");
+        QTest::newRow("leading zeros") << 'N' << 2 << QByteArray("0012.5") << QStringLiteral("12.50");
+        QTest::newRow("ratio with all its decimals") << 'N' << 4 << QByteArray("  0.0123") << QStringLiteral("0.0123");
+        QTest::newRow("more decimals than the field keeps") << 'N' << 2 << QByteArray("3.14159") << QStringLiteral("3.14");
+        QTest::newRow("point without leading digit") << 'N' << 2 << QByteArray("  .5") << QStringLiteral("0.50");
+        QTest::newRow("fifteen digits") << 'N' << 2 << QByteArray("1234567890123.45") << QStringLiteral("1234567890123.45");
+        QTest::newRow("decimals that are not a number") << 'N' << 2 << QByteArray(" 1.2.3") << QStringLiteral("0.00");
+        QTest::newRow("date in a longer field") << 'D' << 0 << QByteArray("20170630  ") << QStringLiteral("2017-06-30");
     }
     void fieldDecoding()
     {
@@ -145,6 +159,89 @@ private slots:
             DbfReader::decodeField(field(before), first.constData(), first.size());
             QCOMPARE(DbfReader::decodeField(field(after), second.constData(), second.size()), expected);
         }
+    }
+
+    // Every two-byte GB18030 sequence, between ASCII characters, decodes as the codec decodes
+    // it on its own.
+    void everyTwoByteSequence()
+    {
+        QTextCodec *codec = QTextCodec::codecForName("GB18030");
+        QVERIFY(codec);
+        QCOM_DbfFieldInfo f;
+        f.typeCode = 'C';
+        f.length = 6;
+        f.offset = 1;
+        int checked = 0;
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const QByteArray field = QByteArray("A") + char(lead) + char(trail) + QByteArray("1  ");
+                const QByteArray record = ' ' + field;
+                const QString expected = codec->toUnicode(field).trimmed();
+                const QString got = DbfReader::decodeField(f, record.constData(), record.size());
+                if (got != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 %2: %3 instead of %4")
+                                         .arg(lead, 2, 16).arg(trail, 2, 16).arg(got, expected)));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, 126 * 190);
+    }
+
+    // A file is read block by block: every record reads as in a table held in memory, front
+    // to back across the block boundaries, backwards, and with deleted records among them.
+    void blocksReadAsTheWholeTable()
+    {
+        DbfWriter w({{"NAME", 'C', 40, 0}, {"AMOUNT", 'N', 14, 2}, {"DAY", 'D', 8, 0}});
+        const int count = 40000; // about 2.5 MB: three blocks
+        for (int i = 0; i < count; ++i)
+            w.addRecord({fixtureHolderName(i) + QString::number(i), QString::number(i * 7) + ".5", "20170630"},
+                        i % 997 == 996);
+        const QByteArray bytes = w.toBytes();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("blocks.dbf"));
+        QVERIFY(w.save(path));
+        DbfReader file, memory;
+        QCOMPARE(file.open(path), DbfReader::Ok);
+        QCOMPARE(memory.openData(bytes), DbfReader::Ok);
+        QCOMPARE(file.recordCount(), quint32(count));
+        auto same = [&](quint32 i) {
+            if (file.isDeleted(i) != memory.isDeleted(i))
+                return false;
+            for (int f = 0; f < 3; ++f)
+                if (file.fieldValue(i, f) != memory.fieldValue(i, f))
+                    return false;
+            return true;
+        };
+        for (quint32 i = 0; i < quint32(count); ++i)
+            QVERIFY2(same(i), qPrintable(QString::number(i)));
+        for (qint64 i = count - 1; i >= 0; i -= 331)
+            QVERIFY2(same(quint32(i)), qPrintable(QString::number(i)));
+        QVERIFY(file.isDeleted(996));
+        QCOMPARE(file.fieldValue(count - 1, 0), fixtureHolderName(count - 1) + QString::number(count - 1));
+        QCOMPARE(file.fieldValue(count - 1, 1), QString::number((count - 1) * 7) + ".50");
+    }
+
+    // A file that shrinks while it is open (a share synchronised under the reader) gives the
+    // records it still holds; the rest read as deleted and empty, never as a crash.
+    void fileShrinkingWhileOpen()
+    {
+        DbfWriter w({{"NAME", 'C', 20, 0}});
+        const int count = 120000; // about 2.5 MB: three blocks
+        for (int i = 0; i < count; ++i)
+            w.addRecord({QStringLiteral("holder %1").arg(i)});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shrinking.dbf"));
+        QVERIFY(w.save(path));
+        DbfReader r;
+        QCOMPARE(r.open(path), DbfReader::Ok);
+        QCOMPARE(r.fieldValue(0, 0), QStringLiteral("holder 0"));
+        QFile f(path);
+        QVERIFY(f.resize(r.headerLength() + qint64(r.recordLength()) * 100));
+        QCOMPARE(r.fieldValue(99, 0), QStringLiteral("holder 99"));
+        QVERIFY(r.isDeleted(count - 1));
+        QCOMPARE(r.fieldValue(count - 1, 0), QString());
     }
 
     void backLinkAfterTerminator()

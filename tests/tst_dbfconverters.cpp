@@ -233,6 +233,29 @@ private slots:
         QCOMPARE(h.got.values[3][0], QStringLiteral("802"));
     }
 
+    // A register longer than one block of the reader, with a deleted record: every holder's
+    // row holds its own values, the repeated ones (categories, credit holdings, ratios) as
+    // well as the unique ones, whichever record was read before it.
+    void rowsHoldTheirOwnValuesAcrossBlocks()
+    {
+        Harness h(0);
+        RegisterOptions o;
+        o.holders = 6000; // about 1.6 MB
+        QCOMPARE(h.run(QStringLiteral("CACB2"), o), 1);
+        QCOMPARE(h.got.rows, o.holders + 2);
+        for (int i = 0; i < o.holders; ++i) {
+            const QStringList &v = h.got.values[i + 2];
+            const QString at = QString::number(i);
+            QVERIFY2(v[1] == QString::number(i + 1), qPrintable(at));
+            QVERIFY2(v[2] == fixtureHolderName(i), qPrintable(at));
+            QVERIFY2(v[5] == QString::number(fixtureHolding(i)), qPrintable(at));
+            QVERIFY2(v[7] == (i % 3 == 0 ? QStringLiteral("100") : QStringLiteral("0")), qPrintable(at));
+            QVERIFY2(v[9] == QStringLiteral("0.0123"), qPrintable(at));
+            QVERIFY2(v[10] == QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i + 1), qPrintable(at));
+            QVERIFY2(v[15] == (i % 2 ? QStringLiteral("境内自然人") : QStringLiteral("境内法人")), qPrintable(at));
+        }
+    }
+
     void topT1ListSplitsSummaryOff()
     {
         // A summary whose holding column is filled would sort first; it must stay last.

@@ -2,7 +2,11 @@
 
 #include <QTextCodec>
 
-#include <sys/mman.h>
+#include <algorithm>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +69,167 @@ void trimRange(const char *&begin, const char *&end)
         --end;
 }
 
+// True when no byte has the high bit set (numbers, codes, dates, Latin names). Written
+// without an early exit so that the compiler can test many bytes at once.
+bool allAscii(const char *begin, const char *end)
+{
+    uchar any = 0;
+    for (const char *p = begin; p < end; ++p)
+        any |= uchar(*p);
+    return any < 0x80;
+}
+
+// The two-byte part of GB18030 (lead 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE) as a table,
+// filled once from the codec itself, so that a field decodes in one pass without a call into
+// the codec per field. An entry is 0 where the codec gives anything but one character for
+// the pair on its own; a field holding such a pair is decoded by the codec as a whole.
+constexpr int GbTrails = 0xFF - 0x40;
+const char16_t *gbkTable()
+{
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(size_t(0xFF - 0x81) * GbTrails, 0);
+        QTextCodec *codec = gb18030();
+        if (!codec)
+            return t;
+        auto usable = [](QChar c) { return c.unicode() != 0xFFFD && !c.isSurrogate(); };
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            // The pairs of one lead byte in one call; where that gives anything but one
+            // character per pair, each pair on its own.
+            QByteArray row;
+            for (int trail = 0x40; trail <= 0xFE; ++trail)
+                if (trail != 0x7F)
+                    row.append(char(lead)).append(char(trail));
+            const QString all = codec->toUnicode(row);
+            const bool whole = all.size() == row.size() / 2 && std::all_of(all.begin(), all.end(), usable);
+            int k = 0;
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                QChar c = whole ? all.at(k) : QChar();
+                if (!whole) {
+                    const char pair[2] = {char(lead), char(trail)};
+                    const QString u = codec->toUnicode(pair, 2);
+                    if (u.size() == 1 && usable(u.at(0)))
+                        c = u.at(0);
+                }
+                ++k;
+                if (!c.isNull())
+                    t[size_t(lead - 0x81) * GbTrails + size_t(trail - 0x40)] = char16_t(c.unicode());
+            }
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+// A text field (already without its padding bytes) that holds bytes above 0x7F: one pass
+// through the table for one- and two-byte sequences; four-byte sequences and bytes that
+// start no sequence go through the codec. The result is trimmed like any decoded text
+// (an ideographic space at either end goes too).
+QString decodeGbText(const char *begin, const char *end)
+{
+    const int n = int(end - begin);
+    // One character per byte at most; a field is at most 255 bytes long.
+    char16_t buffer[256];
+    if (n <= int(sizeof buffer / sizeof buffer[0])) {
+        const char16_t *table = gbkTable();
+        const uchar *p = reinterpret_cast<const uchar *>(begin);
+        const uchar *e = reinterpret_cast<const uchar *>(end);
+        char16_t *o = buffer;
+        for (;;) {
+            if (p == e) {
+                const QChar *b = reinterpret_cast<const QChar *>(buffer);
+                const QChar *f = reinterpret_cast<const QChar *>(o);
+                while (b < f && b->isSpace())
+                    ++b;
+                while (f > b && f[-1].isSpace())
+                    --f;
+                return QString(b, int(f - b));
+            }
+            if (*p < 0x80) {
+                *o++ = char16_t(*p++);
+                continue;
+            }
+            if (e - p < 2 || *p == 0x80 || *p == 0xFF || p[1] < 0x40 || p[1] == 0xFF)
+                break;
+            const char16_t u = table[size_t(*p - 0x81) * GbTrails + size_t(p[1] - 0x40)];
+            if (!u)
+                break;
+            *o++ = u;
+            p += 2;
+        }
+    }
+    return decodeGb18030(begin, n).trimmed();
+}
+
+// ASCII digits to text: one allocation, no locale.
+QString digitsText(const char *begin, const char *end) { return QString::fromLatin1(begin, int(end - begin)); }
+
+QString wholeNumberText(qint64 value)
+{
+    char buffer[24];
+    char *e = buffer + sizeof buffer;
+    char *p = e;
+    const bool negative = value < 0;
+    quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (negative)
+        *--p = '-';
+    return digitsText(p, e);
+}
+
+// A plain decimal ("-12.5", "0.0123", "00012") written with exactly `decimals` decimals by
+// moving its digits, without a detour through a double. Only where the double detour would
+// give the same digits: no more decimals than the field keeps, at most 15 significant digits,
+// not a negative zero. Empty text for anything else (the caller then takes the detour).
+QString plainDecimalText(const char *begin, const char *end, int decimals)
+{
+    const char *p = begin;
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    const char *intBegin = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        ++p;
+    const char *intEnd = p;
+    const char *fracBegin = end, *fracEnd = end;
+    if (p < end) {
+        if (*p != '.')
+            return QString();
+        fracBegin = ++p;
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+        fracEnd = p;
+        if (p != end || fracBegin == fracEnd)
+            return QString();
+    }
+    if (intBegin == intEnd || fracEnd - fracBegin > decimals)
+        return QString();
+    while (intEnd - intBegin > 1 && *intBegin == '0')
+        ++intBegin;
+    const bool zeroInt = intEnd - intBegin == 1 && *intBegin == '0';
+    if ((zeroInt ? 0 : intEnd - intBegin) + decimals > 15)
+        return QString();
+    if (negative && zeroInt && std::all_of(fracBegin, fracEnd, [](char c) { return c == '0'; }))
+        return QString();
+    char buffer[40];
+    char *o = buffer;
+    if (negative)
+        *o++ = '-';
+    o = std::copy(intBegin, intEnd, o);
+    if (decimals > 0) {
+        *o++ = '.';
+        o = std::copy(fracBegin, fracEnd, o);
+        o = std::fill_n(o, decimals - (fracEnd - fracBegin), '0');
+    }
+    return digitsText(buffer, o);
+}
+
 QString decodeNumber(const char *begin, const char *end, int decimals)
 {
     trimRange(begin, end);
@@ -85,26 +250,58 @@ QString decodeNumber(const char *begin, const char *end, int decimals)
             for (; q < end && *q >= '0' && *q <= '9'; ++q)
                 value = value * 10 + (*q - '0');
             if (q == end)
-                return QString::number(negative ? -value : value);
+                return wholeNumberText(negative ? -value : value);
         }
+    }
+    if (decimals > 0 && decimals <= 15 && n <= 32) {
+        QString text = plainDecimalText(begin, end, decimals);
+        if (!text.isEmpty())
+            return text;
     }
     bool ok = false;
     const double value = QByteArray::fromRawData(begin, n).toDouble(&ok);
     return QString::number(ok ? value : 0.0, 'f', decimals);
 }
 
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// "yyyymmdd" to "yyyy-mm-dd" when the field's bytes are ASCII (the whole field, padding
+// included, as the text it stands for); null when they are not.
+QString asciiDateText(const char *begin, int length)
+{
+    if (length < 8 || !allAscii(begin, begin + length))
+        return QString();
+    const char parts[10] = {begin[0], begin[1], begin[2], begin[3], '-', begin[4], begin[5], '-', begin[6], begin[7]};
+    const char *b = parts;
+    const char *e = parts + 10;
+    while (b < e && isAsciiSpace(*b))
+        ++b;
+    while (e > b && isAsciiSpace(e[-1]))
+        --e;
+    return QString::fromLatin1(b, int(e - b));
+}
+
 } // namespace
 
 DbfReader::~DbfReader() { close(); }
 
+namespace {
+// A block of records is about this large: large enough that reading costs no more than a
+// plain read of the file, small enough to stay in the processor's caches.
+constexpr qint64 BlockBytes = 1 << 20;
+// The header with the field descriptors is read at once up to this size (a descriptor area
+// can hold at most 2,046 fields within the 16-bit header length).
+constexpr qint64 HeaderBytesMax = 65536;
+} // namespace
+
 void DbfReader::close()
 {
-    if (m_mapped && m_data)
-        m_file.unmap(const_cast<uchar *>(m_data));
-    m_mapped = false;
     if (m_file.isOpen())
         m_file.close();
     m_owned.clear();
+    m_block.clear();
+    m_blockFirst = m_blockEnd = 0;
+    m_fromFile = false;
     m_data = nullptr;
     m_size = 0;
     m_recordCount = 0;
@@ -117,28 +314,22 @@ DbfReader::Result DbfReader::open(const QString &path)
 {
     close();
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return CannotOpen;
     m_size = m_file.size();
     if (m_size < 32) {
-        // Too short to map usefully; keep the reason specific.
         close();
         return HeaderTruncated;
     }
-    uchar *p = m_file.map(0, m_size);
-    if (!p) {
-        // Some file systems refuse maps; fall back to reading the bytes.
-        m_owned = m_file.readAll();
-        if (m_owned.size() != m_size) {
-            close();
-            return CannotOpen;
-        }
-        m_data = reinterpret_cast<const uchar *>(m_owned.constData());
-    } else {
-        m_data = p;
-        m_mapped = true;
-        madvise(p, size_t(m_size), MADV_SEQUENTIAL); // read-ahead in large blocks
+    // The header and descriptors first; the records follow block by block.
+    m_owned = m_file.read(qMin(m_size, HeaderBytesMax));
+    if (m_owned.size() != qMin(m_size, HeaderBytesMax)) {
+        close();
+        return CannotOpen;
     }
+    m_data = reinterpret_cast<const uchar *>(m_owned.constData());
+    m_fromFile = true;
+    posix_fadvise(m_file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL); // read-ahead in large steps
     const Result r = validate();
     if (r != Ok)
         close();
@@ -245,23 +436,46 @@ const char *DbfReader::record(quint32 i) const
 {
     if (!m_data || i >= m_recordCount)
         return nullptr;
-    return reinterpret_cast<const char *>(m_data) + m_headerLength + qint64(i) * m_recordLength;
+    if (!m_fromFile)
+        return reinterpret_cast<const char *>(m_data) + m_headerLength + qint64(i) * m_recordLength;
+    if ((i < m_blockFirst || i >= m_blockEnd) && !loadBlock(i))
+        return nullptr;
+    return m_block.constData() + qint64(i - m_blockFirst) * m_recordLength;
 }
 
-void DbfReader::releaseRecords(quint32 first, quint32 end) const
+bool DbfReader::loadBlock(quint32 i) const
 {
-    if (!m_mapped || !m_data || first >= end)
-        return;
-    static const qint64 page = qMax<long>(4096, sysconf(_SC_PAGESIZE));
-    end = qMin(end, m_recordCount);
-    // Whole pages inside the records only: the header and the neighbouring records stay.
-    const qint64 from = m_headerLength + qint64(first) * m_recordLength;
-    const qint64 to = m_headerLength + qint64(end) * m_recordLength;
-    const qint64 alignedFrom = (from + page - 1) / page * page;
-    const qint64 alignedTo = to / page * page;
-    if (alignedTo > alignedFrom)
-        madvise(const_cast<uchar *>(m_data) + alignedFrom, size_t(alignedTo - alignedFrom), MADV_DONTNEED);
+    // Records are read from i on (or a little before it, when a caller steps backwards), as
+    // many whole records as fill a block.
+    const quint32 perBlock = quint32(qMax<qint64>(1, BlockBytes / qMax<int>(1, m_recordLength)));
+    quint32 first = i;
+    if (m_blockEnd > m_blockFirst && i < m_blockFirst)
+        first = i >= perBlock - 1 ? i - (perBlock - 1) : 0;
+    const quint32 count = quint32(qMin<qint64>(perBlock, qint64(m_recordCount) - first));
+    const qint64 bytes = qint64(count) * m_recordLength;
+    if (m_block.size() < bytes)
+        m_block.resize(int(qMax(bytes, qMin<qint64>(BlockBytes, qint64(m_recordCount) * m_recordLength))));
+    m_blockFirst = m_blockEnd = 0;
+    // A file that shrank since it was opened gives the records it still holds.
+    const qint64 start = m_headerLength + qint64(first) * m_recordLength;
+    qint64 got = 0;
+    while (got < bytes) {
+        const ssize_t n = pread(m_file.handle(), m_block.data() + got, size_t(bytes - got), off_t(start + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    const quint32 whole = quint32(got / qMax<int>(1, m_recordLength));
+    if (whole == 0 || i >= first + whole)
+        return false;
+    m_blockFirst = first;
+    m_blockEnd = first + whole;
+    return true;
 }
+
+void DbfReader::releaseRecords(quint32, quint32) const {}
 
 bool DbfReader::isDeleted(quint32 i) const
 {
@@ -289,18 +503,17 @@ QString DbfReader::decodeField(const QCOM_DbfFieldInfo &field, const char *recor
         trimRange(b, e);
         if (b == e)
             return QString();
+        QString ascii = asciiDateText(begin, field.length);
+        if (!ascii.isNull())
+            return ascii;
         const QString raw = QString::fromUtf8(begin, field.length);
         return (raw.mid(0, 4) + QLatin1Char('-') + raw.mid(4, 2) + QLatin1Char('-') + raw.mid(6, 2)).trimmed();
     }
     case 'C': {
         trimRange(begin, end);
-        const int n = int(end - begin);
-        bool ascii = true;
-        for (const char *p = begin; p < end && ascii; ++p)
-            ascii = uchar(*p) < 0x80;
-        if (ascii)
-            return QString::fromLatin1(begin, n);
-        return decodeGb18030(begin, n).trimmed();
+        if (allAscii(begin, end))
+            return QString::fromLatin1(begin, int(end - begin));
+        return decodeGbText(begin, end);
     }
     case 'N':
     case 'F':

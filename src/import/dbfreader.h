@@ -5,8 +5,9 @@
 // field descriptors must lie inside the file, the record length must equal the deletion
 // flag plus the field lengths, and the records the header announces must fit into the
 // file. A file that fails any check is refused with a result code; no later access can
-// then read outside the file. Records are read straight from a memory map (or from a
-// byte array), and a field is decoded only when a caller asks for it.
+// then read outside the file. A file's records are read front to back in large blocks into
+// one buffer that is used again for the next block (a table held in a byte array is read in
+// place), and a field is decoded only when a caller asks for it.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -43,7 +44,7 @@ public:
     DbfReader(const DbfReader &) = delete;
     DbfReader &operator=(const DbfReader &) = delete;
 
-    // Opens and validates a file; it stays mapped until close() or the next open.
+    // Opens and validates a file; it stays open until close() or the next open.
     Result open(const QString &path);
     // Validates a table held in memory (the bytes are kept by the reader).
     Result openData(const QByteArray &data);
@@ -61,14 +62,13 @@ public:
     // Index of the first field of that exact name, or -1.
     int fieldIndex(const QString &name) const;
 
-    // Record access; i must be below recordCount() (checked: out of range reads as a
-    // deleted record with empty fields).
+    // Record access; i must be below recordCount() (checked: out of range, or a record the
+    // file no longer holds, reads as a deleted record with empty fields). The bytes of a
+    // file's record stay valid until the next call that reaches another block of records.
     bool isDeleted(quint32 i) const;
     const char *record(quint32 i) const;
-    // Gives the memory of records first..end-1 back to the system once a caller has read them:
-    // the pages of a mapped file leave the process's resident set (a later access reads them
-    // from the file again). A register of a million records is read once, front to back, so
-    // the map then never holds more than the stretch being read.
+    // Says that records first..end-1 have been read. A file's records are held one block at
+    // a time anyway, so this costs nothing; it stays for callers that read in stretches.
     void releaseRecords(quint32 first, quint32 end) const;
 
     // The decoded, trimmed text of field f of record i (see decodeField).
@@ -84,12 +84,19 @@ public:
 
 private:
     Result validate();
+    // Reads the block of records that holds record i; false when the file cannot give it.
+    bool loadBlock(quint32 i) const;
 
     QFile m_file;
     QByteArray m_owned;
+    // The header (a file) or the whole table (a byte array); null when nothing is open.
     const uchar *m_data = nullptr;
     qint64 m_size = 0;
-    bool m_mapped = false;
+    bool m_fromFile = false;
+    // The block of a file's records in memory: records m_blockFirst .. m_blockEnd-1.
+    mutable QByteArray m_block;
+    mutable quint32 m_blockFirst = 0;
+    mutable quint32 m_blockEnd = 0;
     quint32 m_recordCount = 0;
     quint16 m_headerLength = 0;
     quint16 m_recordLength = 0;

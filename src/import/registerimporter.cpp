@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QLocale>
 #include <QSet>
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -272,6 +274,61 @@ const ColumnTable *wholeTable(const QString &kind, const QCOM_T5FileItem *)
     return kind == RegisterKind::T5 ? &t5Columns() : nullptr;
 }
 
+// The texts of one column of a dBASE register while it is read. A field whose bytes equal
+// those of the previous record, or those of a recent record, shares that record's text
+// instead of being decoded again: the ranking kind, holder categories, dates, ratios, zero
+// counts and empty columns are held once however many holders there are. A column whose
+// values hardly repeat (names, accounts, holdings) stops looking after a few thousand
+// records and compares with the previous record only.
+class ColumnTexts
+{
+public:
+    explicit ColumnTexts(int length) : m_length(length) {}
+
+    // The text of the field's bytes; previous: the same field's bytes in the record read
+    // before (null for the first record).
+    template <typename Decode>
+    const QString &text(const char *bytes, const char *previous, const Decode &decode)
+    {
+        const size_t n = size_t(m_length);
+        if (previous && std::memcmp(previous, bytes, n) == 0)
+            return m_last;
+        if (!m_sharing) {
+            m_last = decode();
+            return m_last;
+        }
+        const uint slot = qHashBits(bytes, n) % Slots;
+        char *key = m_keys.data() + slot * n;
+        ++m_lookups;
+        if (m_used & (quint64(1) << slot) && std::memcmp(key, bytes, n) == 0) {
+            ++m_hits;
+            m_last = m_texts[slot];
+            return m_last;
+        }
+        m_last = decode();
+        std::memcpy(key, bytes, n);
+        m_texts[slot] = m_last;
+        m_used |= quint64(1) << slot;
+        if (m_lookups == TrialLookups && m_hits < TrialLookups / 8) {
+            m_sharing = false;
+            m_texts = {};
+            m_keys.clear();
+        }
+        return m_last;
+    }
+
+private:
+    static constexpr uint Slots = 64;
+    static constexpr quint32 TrialLookups = 4096;
+    int m_length;
+    QString m_last;
+    bool m_sharing = true;
+    quint32 m_lookups = 0, m_hits = 0;
+    quint64 m_used = 0;
+    QByteArray m_keys = QByteArray(int(Slots) * m_length, '\0');
+    std::array<QString, Slots> m_texts;
+};
+
 } // namespace
 
 qint64 RegisterImporter::parseCount(const QString &text, bool *ok)
@@ -321,40 +378,51 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
     if (count == 0 || first >= count)
         return;
     last = qMin(last, count - 1);
-    // A field whose bytes equal those of the previous record shares its text (the ranking
-    // kind, categories, dates, empty columns): one allocation less per repeated value.
     const int len = registerFile.recordLength();
-    QVector<const char *> previousBytes(map.size(), nullptr);
-    QVector<QString> previousText(map.size());
-    // What has been read leaves the resident set in steps of this many records.
-    constexpr quint32 releaseStep = 16384;
-    quint32 released = first;
+    std::vector<ColumnTexts> texts;
+    texts.reserve(size_t(map.size()));
+    for (const auto &m : qAsConst(map))
+        texts.emplace_back(fields[m.first].length);
+    // Number columns of the row: a count equal to one read before it in the same record (the
+    // total holding of a holder without credit holdings equals the ordinary one) shares its text.
+    QVector<int> numbers;
+    for (int m = 0; m < map.size(); ++m)
+        if (fields[map[m].first].typeCode == 'N' || fields[map[m].first].typeCode == 'F')
+            numbers << m;
+    // The bytes of the record read before (a copy: the reader's block moves on).
+    std::vector<char> previous(static_cast<size_t>(len));
+    bool havePrevious = false;
     for (quint32 i = first; i <= last; ++i) {
         breathe(i);
-        if (i - released >= releaseStep) {
-            // The previous record stays: its bytes are compared with the next one's.
-            registerFile.releaseRecords(released, i - 1);
-            released = i - 1;
-        }
         if (registerFile.isDeleted(i))
             continue;
         Row *row = new Row;
         const char *rec = registerFile.record(i);
         for (int m = 0; m < map.size(); ++m) {
             const QCOM_DbfFieldInfo &field = fields[map[m].first];
-            const char *bytes = rec + field.offset;
-            if (!previousBytes[m] || memcmp(previousBytes[m], bytes, field.length) != 0)
-                previousText[m] = DbfReader::decodeField(field, rec, len);
-            previousBytes[m] = bytes;
-            row->field(map[m].second) = previousText[m];
+            const char *before = havePrevious ? previous.data() + field.offset : nullptr;
+            row->field(map[m].second) = texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len] {
+                return DbfReader::decodeField(field, rec, len);
+            });
         }
+        for (int a = 1; a < numbers.size(); ++a) {
+            QString &later = row->field(map[numbers[a]].second);
+            for (int b = 0; b < a; ++b) {
+                const QString &earlier = row->field(map[numbers[b]].second);
+                if (earlier.size() == later.size() && earlier.constData() != later.constData() && earlier == later) {
+                    later = earlier;
+                    break;
+                }
+            }
+        }
+        std::memcpy(previous.data(), rec, size_t(len));
+        havePrevious = true;
         out.append(row);
         if (afterRow && !afterRow(row, i))
             break;
         if (i == last)
             break; // guards last == UINT32_MAX
     }
-    registerFile.releaseRecords(released, last + 1);
 }
 
 template <typename Row>
