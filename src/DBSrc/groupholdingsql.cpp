@@ -2,6 +2,13 @@
 
 namespace groupsql {
 
+QString chosenFigures(const QString &alias)
+{
+    return QStringLiteral("COALESCE(NULLIF(%1.htc, 0), %1.ctc, 0) AS tc, COALESCE(NULLIF(%1.htr, 0), %1.ctr, 0) AS tr, "
+                          "COALESCE(NULLIF(%1.hgc, 0), %1.cgc, 0) AS gc, COALESCE(NULLIF(%1.hcc, 0), %1.ccc, 0) AS cc")
+        .arg(alias);
+}
+
 QString memberHoldingCtes(GroupScope groups, DateScope dates)
 {
     const QString groupFilter = groups == GroupScope::OneGroup
@@ -28,9 +35,7 @@ QString memberHoldingCtes(GroupScope groups, DateScope dates)
     };
     const QString sums = QStringLiteral("SUM(htc) AS htc, SUM(htr) AS htr, SUM(hgc) AS hgc, SUM(hcc) AS hcc, "
                                         "SUM(ctc) AS ctc, SUM(ctr) AS ctr, SUM(cgc) AS cgc, SUM(ccc) AS ccc, MIN(rk) AS rk");
-    const QString chosen = QStringLiteral(
-        "COALESCE(NULLIF(x.htc, 0), x.ctc, 0) AS tc, COALESCE(NULLIF(x.htr, 0), x.ctr, 0) AS tr, "
-        "COALESCE(NULLIF(x.hgc, 0), x.cgc, 0) AS gc, COALESCE(NULLIF(x.hcc, 0), x.ccc, 0) AS cc, x.rk AS rk");
+    const QString chosen = chosenFigures(QStringLiteral("x")) + QStringLiteral(", x.rk AS rk");
     return QStringLiteral(
                "WITH gm AS ("
                " SELECT d.groupId AS groupId, 'H' || CAST(d.holderId AS INTEGER) AS mkey, CAST(d.holderId AS INTEGER) AS holderId,"
