@@ -142,16 +142,13 @@ QList<QStringList> dbHolderGroupInfo::periodSums(const QString &dateFrom, const 
         : QStringLiteral("(SELECT p.%1 FROM holderStockCostInfoTable p WHERE p.TRADEDATE = t.currentAnalyzeDate "
                          "AND p.SECURITYCODE = :stockCode LIMIT 1)")
               .arg(price);
-    const QString sql = groupsql::memberHoldingCtes(groupsql::GroupScope::OneGroup, groupsql::DateScope::Range)
-        // One group: each bound holder is one row of hb per date and each unbound member one row
-        // of hu, so the dates sum them directly without joining them back to the members.
-        + QStringLiteral(", sums AS (SELECT d, SUM(tc) AS tc, SUM(gc) AS gc, SUM(cc) AS cc FROM ("
-                         "SELECT x.d AS d, %2 FROM hb x UNION ALL SELECT x.d, %2 FROM hu x) GROUP BY d) "
+    const QString sql = groupsql::memberDateSumCtes()
+        + QStringLiteral(" "
                          "SELECT t.currentAnalyzeDate, IFNULL(s.tc, 0), IFNULL(s.gc, 0), IFNULL(s.cc, 0), t.totalCount, %1 "
                          "FROM holdingTotalInfoTable t LEFT JOIN sums s ON s.d = t.currentAnalyzeDate "
                          "WHERE t.stockCode = :stockCode AND t.currentAnalyzeDate BETWEEN :dateFrom AND :dateTo "
                          "ORDER BY t.currentAnalyzeDate DESC")
-              .arg(priceSql, groupsql::chosenFigures(QStringLiteral("x")));
+              .arg(priceSql);
     QList<QStringList> rows;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, {{QStringLiteral(":groupId"), groupId}, {QStringLiteral(":stockCode"), currentStock()},

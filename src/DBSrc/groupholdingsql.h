@@ -35,6 +35,13 @@ enum class DateScope {
 // With GroupScope::OneGroup every row of hb and hu belongs to exactly one member.
 QString memberHoldingCtes(GroupScope groups, DateScope dates);
 
+// "WITH ..., sums AS (...)" without a trailing comma, for one group (:groupId) over a range of
+// dates (:dateFrom, :dateTo) of :stockCode: sums(d, tc, gc, cc) holds the group's total,
+// ordinary and credit holdings per register date, each member counted once by the rules
+// above. Reads each member's ordinary rows once through the (stockCode, holderId, date) index
+// and looks at the credit register only where a figure needs it.
+QString memberDateSumCtes();
+
 // "tc, tr, gc, cc" of a row of hb or hu (alias): each figure of the ordinary register unless it
 // is missing or 0, then the credit register's, else 0.
 QString chosenFigures(const QString &alias);
