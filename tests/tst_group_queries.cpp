@@ -183,30 +183,36 @@ private slots:
     }
 
     // The period table and the chart rows agree; the price follows the mode; a missing price
-    // reads 0.00.
+    // reads 0.00. Group 00000005 sums a bound holder with an unbound member known only to the
+    // credit register.
     void periodRows_data()
     {
+        QTest::addColumn<QString>("groupId");
         QTest::addColumn<int>("priceKind");
         QTest::addColumn<QStringList>("table");
         QTest::addColumn<QStringList>("chart");
-        QTest::newRow("close") << 0 << QStringList{"2024-12-31|520|5.20|220||300|||10.50", "2024-06-30|280|3.50|80||200|||0.00"}
+        QTest::newRow("close") << "00000002" << 0 << QStringList{"2024-12-31|520|5.20|220||300|||10.50", "2024-06-30|280|3.50|80||200|||0.00"}
                                << QStringList{"2024-12-31|520|300|10.50", "2024-06-30|280|200|0.00"};
-        QTest::newRow("forward") << 1 << QStringList{"2024-12-31|520|5.20|220||300|||9.25", "2024-06-30|280|3.50|80||200|||0.00"}
+        QTest::newRow("forward") << "00000002" << 1 << QStringList{"2024-12-31|520|5.20|220||300|||9.25", "2024-06-30|280|3.50|80||200|||0.00"}
                                  << QStringList{"2024-12-31|520|300|9.25", "2024-06-30|280|200|0.00"};
-        QTest::newRow("backward") << 2 << QStringList{"2024-12-31|520|5.20|220||300|||21.00", "2024-06-30|280|3.50|80||200|||0.00"}
+        QTest::newRow("backward") << "00000002" << 2 << QStringList{"2024-12-31|520|5.20|220||300|||21.00", "2024-06-30|280|3.50|80||200|||0.00"}
                                   << QStringList{"2024-12-31|520|300|21.00", "2024-06-30|280|200|0.00"};
-        QTest::newRow("unknown mode") << 7 << QStringList{"2024-12-31|520|5.20|220||300|||0.00", "2024-06-30|280|3.50|80||200|||0.00"}
+        QTest::newRow("unknown mode") << "00000002" << 7 << QStringList{"2024-12-31|520|5.20|220||300|||0.00", "2024-06-30|280|3.50|80||200|||0.00"}
                                       << QStringList{};
+        QTest::newRow("unbound credit only") << "00000005" << 0
+                                             << QStringList{"2024-12-31|425|4.25|300||125|||10.50", "2024-06-30|0|0.00|0||0|||0.00"}
+                                             << QStringList{"2024-12-31|425|125|10.50", "2024-06-30|0|0|0.00"};
     }
     void periodRows()
     {
+        QFETCH(QString, groupId);
         QFETCH(int, priceKind);
         QFETCH(QStringList, table);
         QFETCH(QStringList, chart);
         dbHolderGroupInfo db;
-        QCOMPARE(tableRows(db.getCompareGroupList("1000-01-01", "9999-12-31", "00000002", priceKind)), table);
-        QCOMPARE(tableRows(db.getRangeData("1000-01-01", "9999-12-31", "00000002", priceKind)), chart);
-        QCOMPARE(tableRows(db.getCompareGroupList(kD2, kD2, "00000002", priceKind)), table.mid(0, 1));
+        QCOMPARE(tableRows(db.getCompareGroupList("1000-01-01", "9999-12-31", groupId, priceKind)), table);
+        QCOMPARE(tableRows(db.getRangeData("1000-01-01", "9999-12-31", groupId, priceKind)), chart);
+        QCOMPARE(tableRows(db.getCompareGroupList(kD2, kD2, groupId, priceKind)), table.mid(0, 1));
     }
 
     void filters()

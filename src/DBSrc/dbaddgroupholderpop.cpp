@@ -67,34 +67,38 @@ QList<HolderSearchResultItem *> dbAddGroupHolderPop::getSearchHolderList(const Q
         values.insert(QStringLiteral(":pattern"), QStringLiteral("%") + QString(text).replace(QLatin1Char(' '), QLatin1Char('%'))
                                                       + QStringLiteral("%"));
     }
-    // The latest date per holder: one look-up per holder at the end of its (stockCode, holderId,
-    // date) index range, instead of reading every holding of the range.
+    // Set-based: the latest date of each holder in the range is aggregated once per register
+    // (ordinary and credit), the figures of that date summed through one join each, and the
+    // look-ups of a listed identity (its types, the groups of its holder) made once per row.
+    // Every holding counts, so a holder with two accounts on its latest date shows their sum; a
+    // holder with no ordinary row on that date shows the credit register's figures.
+    const QString range = QStringLiteral("stockCode = :stockCode AND currentAnalyzeDate BETWEEN :dateFrom AND :dateTo");
     const QString sql = QStringLiteral(
-        "WITH seen AS (SELECT i.holderId AS holderId, "
-        "  (SELECT MAX(h.currentAnalyzeDate) FROM holdingDetailTable h WHERE h.stockCode = :stockCode AND h.holderId = i.holderId "
-        "   AND h.currentAnalyzeDate BETWEEN :dateFrom AND :dateTo) AS hd, "
-        "  (SELECT MAX(c.currentAnalyzeDate) FROM creditDetailTable c WHERE c.stockCode = :stockCode AND c.holderId = i.holderId "
-        "   AND c.currentAnalyzeDate BETWEEN :dateFrom AND :dateTo) AS cd "
+        "WITH hl AS (SELECT i.holderId AS holderId, (SELECT MAX(h.currentAnalyzeDate) FROM holdingDetailTable h "
+        "  WHERE h.stockCode = :stockCode AND h.holderId = i.holderId AND h.currentAnalyzeDate BETWEEN :dateFrom AND :dateTo) AS d "
         "  FROM (SELECT DISTINCT holderId FROM holderInfoTable) i), "
-        "last AS (SELECT holderId, CASE WHEN hd IS NULL THEN cd WHEN cd IS NULL OR hd >= cd THEN hd ELSE cd END AS d FROM seen "
-        "  WHERE hd IS NOT NULL OR cd IS NOT NULL), "
+        "cl AS (SELECT holderId, MAX(currentAnalyzeDate) AS d FROM creditDetailTable WHERE %3 GROUP BY holderId), "
+        "last AS (SELECT holderId, d FROM (SELECT holderId, MAX(d) AS d FROM "
+        "  (SELECT holderId, d FROM hl UNION ALL SELECT holderId, d FROM cl) GROUP BY holderId) WHERE d IS NOT NULL), "
+        "hs AS (SELECT l.holderId AS holderId, l.d AS d, SUM(h.totalCount) AS tc, SUM(h.totalRatio) AS tr FROM last l "
+        "  LEFT JOIN holdingDetailTable h ON h.stockCode = :stockCode AND h.holderId = l.holderId AND h.currentAnalyzeDate = l.d "
+        "  GROUP BY l.holderId), "
+        "cs AS (SELECT holderId, currentAnalyzeDate AS d, SUM(totalCount) AS tc, SUM(totalRatio) AS tr FROM creditDetailTable "
+        "  WHERE %3 GROUP BY holderId, currentAnalyzeDate), "
         "grp AS (SELECT x.holderId, group_concat(g.groupName) AS names FROM "
         "  (SELECT DISTINCT CAST(holderId AS INTEGER) AS holderId, groupId FROM holderGroupDetailTable WHERE holderId <> 0) x "
         "  JOIN holderGroupMst g ON g.groupId = x.groupId AND g.stockCode = :stockCode GROUP BY x.holderId), "
-        "fig AS (SELECT l.holderId, l.d, "
-        "  (SELECT SUM(h.totalCount) FROM holdingDetailTable h WHERE h.stockCode = :stockCode AND h.holderId = l.holderId AND h.currentAnalyzeDate = l.d) AS htc, "
-        "  (SELECT SUM(h.totalRatio) FROM holdingDetailTable h WHERE h.stockCode = :stockCode AND h.holderId = l.holderId AND h.currentAnalyzeDate = l.d) AS htr, "
-        "  (SELECT SUM(c.totalCount) FROM creditDetailTable c WHERE c.stockCode = :stockCode AND c.holderId = l.holderId AND c.currentAnalyzeDate = l.d) AS ctc, "
-        "  (SELECT SUM(c.totalRatio) FROM creditDetailTable c WHERE c.stockCode = :stockCode AND c.holderId = l.holderId AND c.currentAnalyzeDate = l.d) AS ctr "
-        "  FROM last l) "
+        "listed AS MATERIALIZED (SELECT i.rowid AS r, i.certificateId, i.accountName, IFNULL(f.tc, c.tc) AS total, "
+        "  IFNULL(f.tr, c.tr) AS ratio, "
+        "  (SELECT group_concat(y.holderTypeName) FROM holderTypeTable y WHERE y.certificateId = i.certificateId "
+        "   AND y.accountName = i.accountName%1) AS typeNames, i.telephone, f.d, i.holderId "
+        "  FROM hs f LEFT JOIN cs c ON c.holderId = f.holderId AND c.d = f.d "
+        "  JOIN holderInfoTable i ON i.holderId = f.holderId WHERE 1 %2) "
         // A register identity without a (chosen) holder type is not listed.
-        "SELECT * FROM (SELECT i.certificateId, i.accountName, IFNULL(f.htc, f.ctc) AS total, IFNULL(f.htr, f.ctr), "
-        " (SELECT group_concat(y.holderTypeName) FROM holderTypeTable y WHERE y.certificateId = i.certificateId "
-        "  AND y.accountName = i.accountName%1) AS typeNames, i.telephone, f.d, i.holderId, grp.names "
-        "FROM fig f JOIN holderInfoTable i ON i.holderId = f.holderId "
-        "LEFT JOIN grp ON grp.holderId = f.holderId WHERE 1 %2) WHERE typeNames IS NOT NULL "
-        "ORDER BY total DESC, holderId")
-                            .arg(typeFilter, nameFilter);
+        "SELECT l.certificateId, l.accountName, l.total, l.ratio, l.typeNames, l.telephone, l.d, l.holderId, grp.names "
+        "FROM listed l LEFT JOIN grp ON grp.holderId = l.holderId WHERE l.typeNames IS NOT NULL "
+        "ORDER BY l.total DESC, l.holderId, l.r")
+                            .arg(typeFilter, nameFilter, range);
     QList<HolderSearchResultItem *> rows;
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);

@@ -60,9 +60,10 @@ QList<HolderSearchResultItem *> dbGroupManagePop::getSearchList(const QString &d
     LOG_START("Param:%s,%s,%d", date.toUtf8().constData(), groupId.toUtf8().constData(), int(fromSelection));
     QString sql;
     QVariantMap values{{QStringLiteral(":stockCode"), currentStock()}, {QStringLiteral(":date"), date}};
+    // The type names of a listed identity, looked up per row (not aggregated over every identity).
     const QString types = QStringLiteral(
-        "LEFT JOIN (SELECT certificateId, accountName, group_concat(holderTypeName) AS names FROM holderTypeTable "
-        "GROUP BY certificateId, accountName) t ON t.certificateId = %1.certificateId AND t.accountName = %1.accountName ");
+        "IFNULL((SELECT group_concat(y.holderTypeName) FROM holderTypeTable y WHERE y.certificateId = %1.certificateId "
+        "AND y.accountName = %1.accountName), '--')");
     if (fromSelection) {
         // The selection as it stands, each register identity once, holdings summed per holder.
         sql = QStringLiteral(
@@ -75,13 +76,14 @@ QList<HolderSearchResultItem *> dbGroupManagePop::getSearchList(const QString &d
                   "SELECT wk.certificateId, wk.accountName, "
                   " CASE WHEN wk.holderId <> 0 THEN COALESCE(NULLIF(hb.tc, 0), cb.tc, 0) ELSE COALESCE(NULLIF(hu.totalCount, 0), cu.totalCount, 0) END AS total, "
                   " CASE WHEN wk.holderId <> 0 THEN COALESCE(NULLIF(hb.tr, 0), cb.tr, 0) ELSE COALESCE(NULLIF(hu.totalRatio, 0), cu.totalRatio, 0) END, "
-                  " IFNULL(t.names, '--'), wk.holderId "
+                  " %1, wk.holderId "
                   "FROM wk LEFT JOIN hb ON hb.holderId = wk.holderId LEFT JOIN cb ON cb.holderId = wk.holderId "
                   "LEFT JOIN holdingDetailTable hu ON wk.holderId = 0 AND hu.certificateId = wk.certificateId AND hu.accountName = wk.accountName "
                   " AND hu.currentAnalyzeDate = :date AND hu.stockCode = :stockCode "
                   "LEFT JOIN creditDetailTable cu ON wk.holderId = 0 AND cu.certificateId = wk.certificateId AND cu.creditAccountName = wk.accountName "
                   " AND cu.currentAnalyzeDate = :date AND cu.stockCode = :stockCode ")
-            + types.arg(QStringLiteral("wk")) + QStringLiteral("ORDER BY total DESC, wk.r");
+            + QStringLiteral("ORDER BY total DESC, wk.r");
+        sql = sql.arg(types.arg(QStringLiteral("wk")));
     } else {
         values.insert(QStringLiteral(":groupId"), groupId);
         sql = groupsql::memberHoldingCtes(groupsql::GroupScope::OneGroup, groupsql::DateScope::OneDate)
@@ -90,9 +92,10 @@ QList<HolderSearchResultItem *> dbGroupManagePop::getSearchList(const QString &d
                   "  IFNULL((SELECT i.certificateId FROM holderInfoTable i WHERE m.holderId <> 0 AND i.holderId = m.holderId ORDER BY i.rowid LIMIT 1), m.certificateId) AS certificateId, "
                   "  IFNULL((SELECT i.accountName FROM holderInfoTable i WHERE m.holderId <> 0 AND i.holderId = m.holderId ORDER BY i.rowid LIMIT 1), m.accountName) AS accountName "
                   "  FROM gm m) "
-                  "SELECT n.certificateId, n.accountName, IFNULL(v.tc, 0) AS total, IFNULL(v.tr, 0), IFNULL(t.names, '--'), n.holderId "
+                  "SELECT n.certificateId, n.accountName, IFNULL(v.tc, 0) AS total, IFNULL(v.tr, 0), %1, n.holderId "
                   "FROM named n LEFT JOIN mh v ON v.mkey = n.mkey ")
-            + types.arg(QStringLiteral("n")) + QStringLiteral("ORDER BY total DESC, n.accountName");
+            + QStringLiteral("ORDER BY total DESC, n.accountName");
+        sql = sql.arg(types.arg(QStringLiteral("n")));
     }
     QList<HolderSearchResultItem *> rows;
     QSqlQuery query(g_workDb);

@@ -142,8 +142,8 @@ QList<QStringList> dbHolderGroupInfo::periodSums(const QString &dateFrom, const 
         : QStringLiteral("(SELECT p.%1 FROM holderStockCostInfoTable p WHERE p.TRADEDATE = t.currentAnalyzeDate "
                          "AND p.SECURITYCODE = :stockCode LIMIT 1)")
               .arg(price);
-    const QString sql = groupsql::memberHoldingCtes(groupsql::GroupScope::OneGroup, groupsql::DateScope::Range)
-        + QStringLiteral(", sums AS (SELECT d, SUM(tc) AS tc, SUM(gc) AS gc, SUM(cc) AS cc FROM mh GROUP BY d) "
+    const QString sql = groupsql::memberDateSumCtes()
+        + QStringLiteral(" "
                          "SELECT t.currentAnalyzeDate, IFNULL(s.tc, 0), IFNULL(s.gc, 0), IFNULL(s.cc, 0), t.totalCount, %1 "
                          "FROM holdingTotalInfoTable t LEFT JOIN sums s ON s.d = t.currentAnalyzeDate "
                          "WHERE t.stockCode = :stockCode AND t.currentAnalyzeDate BETWEEN :dateFrom AND :dateTo "
