@@ -55,3 +55,8 @@ CREATE INDEX idx_holdingDetailTable_stockCode_date_rankAB ON holdingDetailTable 
 -- The register file library looks entries up by path and lists one folder at a time.
 CREATE INDEX idx_filesManageTable_userId_filePath ON filesManageTable (userId, filePath);
 CREATE INDEX idx_filesManageTable_userId_father ON filesManageTable (userId, fatherFolderId);
+-- A register's holders in holder order and its accounts in identity order: the A+B overview
+-- counts a pair's holders and finds the few without holder or type rows by merging these
+-- ranges with the holder and type tables instead of a lookup per holder.
+CREATE INDEX idx_holdingDetailTable_stockCode_date_holderId ON holdingDetailTable (stockCode, currentAnalyzeDate, holderId, currentRankABUnion);
+CREATE INDEX idx_holdingDetailTable_stockCode_date_identity ON holdingDetailTable (stockCode, currentAnalyzeDate, certificateId, accountName, currentRankABUnion);
