@@ -187,7 +187,11 @@ QString holderListCountSql(const QString &date, const QStringList &holderTypes, 
         // account has no holderInfoTable row or that account no holderTypeTable row. Such holders
         // are few, so they are found by walking the A register and the two tables side by side
         // in key order (a merge of sorted index ranges, no lookup per holder), then each number
-        // they hold is checked as the list checks it.
+        // they hold is checked as the list checks it. "LIMIT -1" keeps each EXCEPT's ORDER BY, and
+        // so the merge (a subquery in FROM otherwise drops its order and the EXCEPT goes through a
+        // temporary tree of the whole register); the sides leave NULLs out of the tables' keys
+        // and the join back uses IS, so an account with an empty id or name counts as failing,
+        // as the list's "=" makes it.
         const QString missing = QStringLiteral(
             "bad(r) AS (SELECT x.currentRankABUnion FROM (SELECT holderId FROM holdingDetailTable WHERE stockCode = "
             ":stockCodeA AND currentAnalyzeDate = :currentAnalyzeDate EXCEPT SELECT holderId FROM holderInfoTable WHERE "
