@@ -175,6 +175,62 @@ private slots:
         qDeleteAll(rows);
     }
 
+    // Holders whose holder row or type row is gone, and a holder with a second account, over the
+    // whole list (counted without filters) and with every region ticked (counted with a filter):
+    // the count always equals the list, and the pair's holder count counts holders, not accounts.
+    void holderListMissingRows_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("holders"); // the pair's holder count
+        const QString secondAccount = "INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, "
+                                      "stockCode, totalCount, holderId, currentRankABUnion) SELECT '%1', accountName, "
+                                      "currentAnalyzeDate, stockCode, 1, holderId, currentRankABUnion FROM "
+                                      "holdingDetailTable WHERE accountName = '戊' AND currentAnalyzeDate = '2020-06-30'";
+        QTest::newRow("A only, no holder row") << QStringList{"DELETE FROM holderInfoTable WHERE accountName = '乙'"}
+                                               << QStringList{"乙"} << "17";
+        QTest::newRow("A only, no type row") << QStringList{"DELETE FROM holderTypeTable WHERE accountName = '持有人03'"}
+                                             << QStringList{"持有人03"} << "17";
+        QTest::newRow("B only, no type row") << QStringList{"DELETE FROM holderTypeTable WHERE accountName = '丁'"}
+                                             << QStringList{"丁"} << "17";
+        QTest::newRow("A and B, no holder row") << QStringList{"DELETE FROM holderInfoTable WHERE accountName = '甲'"}
+                                                << QStringList{"甲"} << "17";
+        QTest::newRow("second account without type row after the first")
+            << QStringList{secondAccount.arg("ZZZ")} << QStringList() << "17";
+        QTest::newRow("first account without type row") << QStringList{secondAccount.arg("000")} << QStringList{"戊"} << "17";
+        QTest::newRow("a row without holder id")
+            << QStringList{"UPDATE holdingDetailTable SET holderId = NULL WHERE accountName = '持有人05' AND "
+                           "currentAnalyzeDate = '2020-06-30'"}
+            << QStringList{"持有人05"} << "16";
+        // A type row without certificate id does not stand for an account without one.
+        QTest::newRow("an account without certificate id")
+            << QStringList{"UPDATE holdingDetailTable SET certificateId = NULL WHERE accountName = '持有人07' AND "
+                           "currentAnalyzeDate = '2020-06-30'",
+                           "INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode) VALUES (NULL, '持有人07', '01')"}
+            << QStringList{"持有人07"} << "17";
+    }
+
+    void holderListMissingRows()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, holders);
+        for (const QString &statement : statements)
+            QVERIFY2(fixtures::workRun(statement), qPrintable(statement));
+        dbNewHolderInfoForAB db;
+        QStringList expected{"乙", "甲", "丙", "持有人01", "持有人02", "持有人03", "持有人04", "持有人05", "持有人06",
+                             "持有人07", "持有人08", "持有人09", "持有人10", "丁", "持有人11", "戊", "持有人12"};
+        for (const QString &name : dropped)
+            expected.removeAll(name);
+        for (const QStringList &regions : {QStringList{"全部"}, QStringList{"北京", "上海", "广东"}}) {
+            const QList<QCOM_HolderListItem *> rows = db.getHolderListByDate("2020-06-30", {"00"}, "0", regions, 200000);
+            QCOMPARE(names(rows), expected);
+            QCOMPARE(db.getHolderListCountByDate("2020-06-30", {"00"}, "0", regions), expected.size());
+            qDeleteAll(rows);
+        }
+        QCOMPARE(db.getHolderCountAndTotalCount("2020-06-30"), (QStringList{holders, "200000"}));
+    }
+
     void holderRowContents()
     {
         dbNewHolderInfoForAB db;

@@ -139,7 +139,8 @@ QString holderListFrom(const QString &date, const QStringList &holderTypes, cons
 // The number of rows of the list. The order does not matter here, so each register's ranked
 // rows are read straight along the rank index (no lookup per number): the A rows, one per
 // number (its first account, as the list takes it), then the B rows of numbers without an A
-// row, each holder passing the same filters as in the list.
+// row, each holder passing the same filters as in the list. The whole list without filters
+// counts the A numbers and takes off those whose first account fails the list's checks.
 QString holderListCountSql(const QString &date, const QStringList &holderTypes, const QString &countLength,
                            const QStringList &regions, QVariantMap &values)
 {
@@ -170,14 +171,51 @@ QString holderListCountSql(const QString &date, const QStringList &holderTypes, 
         "(SELECT currentRankABUnion AS r, holderId AS hid, MIN(certificateId) AS cert, accountName AS name "
         "FROM holdingDetailTable WHERE stockCode = %1 AND currentAnalyzeDate = %2 AND currentRankABUnion IS NOT NULL%3 "
         "GROUP BY currentRankABUnion) c");
-    return QStringLiteral(
-               "SELECT CASE WHEN EXISTS (SELECT 1 FROM analyzeFileTable WHERE stockCode = :stockCodeA AND "
-               "currentAnalyzeDate = :currentAnalyzeDate AND syncAnalyzeDate = :currentAnalyzeDate) THEN "
-               "(SELECT COUNT(*) FROM %1 WHERE %3) + (SELECT COUNT(*) FROM %2 WHERE NOT EXISTS (SELECT 1 FROM "
-               "holdingDetailTable a WHERE a.stockCode = :stockCodeA AND a.currentAnalyzeDate = :currentAnalyzeDate "
-               "AND a.currentRankABUnion = c.r) AND %3) ELSE 0 END")
-        .arg(ranked.arg(QStringLiteral(":stockCodeA"), QStringLiteral(":currentAnalyzeDate"), cut),
-             ranked.arg(QStringLiteral(":stockCodeB"), QStringLiteral(":currentAnalyzeDateB"), cut), filters);
+    const QString matched = QStringLiteral(
+        "EXISTS (SELECT 1 FROM analyzeFileTable WHERE stockCode = :stockCodeA AND currentAnalyzeDate = "
+        ":currentAnalyzeDate AND syncAnalyzeDate = :currentAnalyzeDate)");
+    // The B rows of numbers without an A row, each holder checked on its own (the B register is
+    // the small one).
+    const QString bOnly = QStringLiteral(
+                              "(SELECT COUNT(*) FROM %1 WHERE NOT EXISTS (SELECT 1 FROM holdingDetailTable a WHERE "
+                              "a.stockCode = :stockCodeA AND a.currentAnalyzeDate = :currentAnalyzeDate AND "
+                              "a.currentRankABUnion = c.r) AND %2)")
+                              .arg(ranked.arg(QStringLiteral(":stockCodeB"), QStringLiteral(":currentAnalyzeDateB"), cut),
+                                   filters);
+    if (limit == 0 && types.isEmpty() && regionList.isEmpty()) {
+        // The whole list without filters: every A number counts unless the holder of its first
+        // account has no holderInfoTable row or that account no holderTypeTable row. Such holders
+        // are few, so they are found by walking the A register and the two tables side by side
+        // in key order (a merge of sorted index ranges, no lookup per holder), then each number
+        // they hold is checked as the list checks it. "LIMIT -1" keeps each EXCEPT's ORDER BY, and
+        // so the merge (a subquery in FROM otherwise drops its order and the EXCEPT goes through a
+        // temporary tree of the whole register); the sides leave NULLs out of the tables' keys
+        // and the join back uses IS, so an account with an empty id or name counts as failing,
+        // as the list's "=" makes it.
+        const QString missing = QStringLiteral(
+            "bad(r) AS (SELECT x.currentRankABUnion FROM (SELECT holderId FROM holdingDetailTable WHERE stockCode = "
+            ":stockCodeA AND currentAnalyzeDate = :currentAnalyzeDate EXCEPT SELECT holderId FROM holderInfoTable WHERE "
+            "holderId IS NOT NULL ORDER BY 1 LIMIT -1) f CROSS JOIN holdingDetailTable x ON x.stockCode = :stockCodeA "
+            "AND x.currentAnalyzeDate = :currentAnalyzeDate AND x.holderId IS f.holderId WHERE x.currentRankABUnion IS "
+            "NOT NULL UNION SELECT x.currentRankABUnion FROM (SELECT certificateId, accountName FROM holdingDetailTable "
+            "WHERE stockCode = :stockCodeA AND currentAnalyzeDate = :currentAnalyzeDate EXCEPT SELECT certificateId, "
+            "accountName FROM holderTypeTable WHERE certificateId IS NOT NULL AND accountName IS NOT NULL "
+            "ORDER BY 1, 2 LIMIT -1) f CROSS JOIN holdingDetailTable x ON x.stockCode = :stockCodeA AND "
+            "x.currentAnalyzeDate = :currentAnalyzeDate AND x.certificateId IS f.certificateId AND x.accountName IS "
+            "f.accountName WHERE x.currentRankABUnion IS NOT NULL), "
+            // OFFSET 0 keeps c a co-routine, as in the list.
+            "c(r, cert, name, hid) AS (SELECT r, %1, %2, %3 FROM bad LIMIT -1 OFFSET 0)")
+                                    .arg(rankColumn("certificateId", "bad.r"), rankColumn("accountName", "bad.r"),
+                                         rankColumn("holderId", "bad.r"));
+        return QStringLiteral(
+                   "WITH %1 SELECT CASE WHEN %2 THEN (SELECT COUNT(DISTINCT currentRankABUnion) FROM holdingDetailTable "
+                   "WHERE stockCode = :stockCodeA AND currentAnalyzeDate = :currentAnalyzeDate AND currentRankABUnion IS "
+                   "NOT NULL) - (SELECT COUNT(*) FROM c WHERE NOT (c.hid IS NOT NULL AND %3)) + %4 ELSE 0 END")
+            .arg(missing, matched, filters, bOnly);
+    }
+    const QString rankedA = ranked.arg(QStringLiteral(":stockCodeA"), QStringLiteral(":currentAnalyzeDate"), cut);
+    return QStringLiteral("SELECT CASE WHEN %1 THEN (SELECT COUNT(*) FROM %2 WHERE %3) + %4 ELSE 0 END")
+        .arg(matched, rankedA, filters, bOnly);
 }
 
 QString holderListSql(const QString &date, const QStringList &holderTypes, const QString &countLength,
@@ -349,15 +387,27 @@ QStringList dbNewHolderInfoForAB::getHolderCountAndTotalCount(const QString &dat
     LOG_START("Param:%s", date.toUtf8().constData());
     QStringList result;
     QSqlQuery query(g_workDb);
-    // One aggregate row: "0" and an empty total when the date has no totals row.
+    // One aggregate row: "0" and an empty total when the date has no totals row. The holders of
+    // the pair are those of the A register plus those of the B register without A rows; each
+    // register's holders are read in holder order along its (stock, date, holder) index, so
+    // neither count has to sort or de-duplicate the whole pair.
+    const QString aMatched = QStringLiteral(
+        "EXISTS (SELECT 1 FROM analyzeFileTable WHERE stockCode = :stockCodeA AND currentAnalyzeDate = :date "
+        "AND syncAnalyzeDate = :date)");
     if (dbsql::exec(query,
                     QStringLiteral("SELECT CASE WHEN t.currentAnalyzeDate IS NULL THEN 0 ELSE "
-                                   "(SELECT COUNT(DISTINCT h.holderId) FROM analyzeFileTable p CROSS JOIN "
-                                   "holdingDetailTable h ON h.stockCode = p.stockCode AND h.currentAnalyzeDate = "
-                                   "p.currentAnalyzeDate WHERE p.syncAnalyzeDate = :date) END, t.totalCount "
+                                   "(SELECT COUNT(DISTINCT holderId) FROM holdingDetailTable WHERE stockCode = "
+                                   ":stockCodeA AND currentAnalyzeDate = :date AND %1) + "
+                                   "(SELECT COUNT(*) FROM (SELECT DISTINCT holderId FROM holdingDetailTable WHERE stockCode = "
+                                   ":stockCodeB AND currentAnalyzeDate = (SELECT currentAnalyzeDate FROM analyzeFileTable "
+                                   "WHERE stockCode = :stockCodeB AND syncAnalyzeDate = :date ORDER BY currentAnalyzeDate "
+                                   "LIMIT 1) AND holderId IS NOT NULL) b WHERE NOT (%1 AND EXISTS "
+                                   "(SELECT 1 FROM holdingDetailTable a WHERE a.stockCode = :stockCodeA AND "
+                                   "a.currentAnalyzeDate = :date AND a.holderId = b.holderId))) END, t.totalCount "
                                    "FROM (SELECT 1) one LEFT JOIN holdingTotalInfoTableView t "
-                                   "ON t.currentAnalyzeDate = :date"),
-                    {{":date", date}})
+                                   "ON t.currentAnalyzeDate = :date")
+                        .arg(aMatched),
+                    {{":date", date}, {":stockCodeA", codeA()}, {":stockCodeB", codeB()}})
         && query.next())
         result << storedFigureText(query.value(0)) << storedFigureText(query.value(1));
     else

@@ -55,7 +55,11 @@ CREATE INDEX idx_holdingDetailTable_stockCode_date_rankAB ON holdingDetailTable 
 -- The register file library looks entries up by path and lists one folder at a time.
 CREATE INDEX idx_filesManageTable_userId_filePath ON filesManageTable (userId, filePath);
 CREATE INDEX idx_filesManageTable_userId_father ON filesManageTable (userId, fatherFolderId);
--- The holdings of a date range date after date, by holder within a date (the holder search reads
--- a whole range this way: an import adds a date at the end of these indexes).
-CREATE INDEX idx_holdingDetailTable_stockCode_date_holderId_figures ON holdingDetailTable (stockCode, currentAnalyzeDate, holderId, totalCount, totalRatio, creditHoldingCount);
+-- A date's holdings in holder order with their figures. The holder search reads a whole range
+-- date after date this way, the two-period comparison reads its two dates in one ordered pass
+-- each, and the A+B overview counts a pair's holders by merging these ranges with the holder and
+-- type tables (an import adds a date at the end of these indexes).
+CREATE INDEX idx_holdingDetailTable_stockCode_date_holderId_figures ON holdingDetailTable (stockCode, currentAnalyzeDate, holderId, totalCount, totalRatio, creditHoldingCount, currentRank, currentRankABUnion);
 CREATE INDEX idx_creditDetailTable_stockCode_date_holderId_figures ON creditDetailTable (stockCode, currentAnalyzeDate, holderId, totalCount, totalRatio, creditHoldingCount);
+-- A date's accounts in identity order (the A+B overview finds accounts without type rows).
+CREATE INDEX idx_holdingDetailTable_stockCode_date_identity ON holdingDetailTable (stockCode, currentAnalyzeDate, certificateId, accountName, currentRankABUnion);
