@@ -55,3 +55,6 @@ CREATE INDEX idx_holdingDetailTable_stockCode_date_rankAB ON holdingDetailTable 
 -- The register file library looks entries up by path and lists one folder at a time.
 CREATE INDEX idx_filesManageTable_userId_filePath ON filesManageTable (userId, filePath);
 CREATE INDEX idx_filesManageTable_userId_father ON filesManageTable (userId, fatherFolderId);
+-- The figures of one register date's holdings in holderId order (the two-period comparison reads
+-- two dates in one ordered pass each and joins them holder by holder, without the table).
+CREATE INDEX idx_holdingDetailTable_stockCode_date_holderId_figures ON holdingDetailTable (stockCode, currentAnalyzeDate, holderId, totalCount, totalRatio, currentRank);
