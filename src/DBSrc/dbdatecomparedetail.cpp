@@ -780,11 +780,13 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         for (size_t first = 0; ok && first < byRow.size(); first += kChunk) {
             reader.reset();
             const size_t end = std::min(byRow.size(), first + kChunk);
-            // The last chunk repeats its last rowid in the places left over.
+            // The type codes' markers come first in the statement, then the rowids'; the last
+            // chunk repeats its last rowid in the places left over.
+            const int codeCount = scanTypes || anyType ? 0 : holderTypes.size();
+            for (int k = 0; k < codeCount; ++k)
+                reader.bindText(k + 1, holderTypes.at(k).toUtf8());
             for (int k = 0; k < kChunk; ++k)
-                reader.bindInt64(k + 1, byRow[std::min(first + size_t(k), end - 1)].first);
-            for (int k = 0; !scanTypes && !anyType && k < holderTypes.size(); ++k)
-                reader.bindText(kChunk + k + 1, holderTypes.at(k).toUtf8());
+                reader.bindInt64(codeCount + k + 1, byRow[std::min(first + size_t(k), end - 1)].first);
             size_t at = first;
             qint64 previous = -1;
             while (reader.next()) {
