@@ -9,8 +9,11 @@
 
 #include "DBSrc/dbdatecomparedetail.h"
 #include "DBSrc/dbexportwordreport.h"
+#include "DBSrc/dbupdatedatabase.h"
+#include "DBSrc/schema/dbschema.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/RatioText.h"
 #include "common/TwoPeriodExport.h"
 #include "common/constants.h"
 #include "forms/twoperiod/datecomparedetailformlo_contrast.h"
@@ -31,59 +34,75 @@
 
 namespace {
 
-// The comparison query as it was before the holders of both dates were grouped in one pass (one
-// window-function pass per date, then a join), for every kind, type and group: the baseline the
-// current query is timed against in the same run.
+// The comparison query as it was before the holdings were joined holder by holder in the
+// program: both dates grouped per holder in one SQL grouping, the identity, types, groups and
+// details looked up per row by correlated subqueries, and the sort in SQL (every kind, type and
+// group). The baseline the current query is timed against in the same run.
 QString baselineSql(bool cut)
 {
-    auto per = [cut](const QString &tag, const QString &date) {
-        QString rows = QStringLiteral("SELECT h.rowid AS rid, h.* FROM holdingDetailTable h WHERE h.stockCode = :stockCode"
-                                      " AND h.currentAnalyzeDate = ") + date;
-        QString sql;
-        if (cut) {
-            rows += QStringLiteral(" AND h.holderId IN (SELECT holderId FROM top_") + tag
-                + QStringLiteral(" WHERE holderId IS NOT NULL) UNION ALL SELECT h.rowid AS rid, h.* FROM holdingDetailTable h"
-                                 " WHERE h.rowid IN (SELECT rid FROM top_") + tag + QStringLiteral(" WHERE holderId IS NULL)");
-            sql += QStringLiteral("top_") + tag
-                + QStringLiteral(" AS (SELECT rowid AS rid, holderId FROM holdingDetailTable WHERE stockCode = :stockCode"
-                                 " AND currentAnalyzeDate = ") + date + QStringLiteral(" ORDER BY totalCount DESC LIMIT :countLength), ");
-        }
-        return sql + QStringLiteral("per_") + tag
-            + QStringLiteral(" AS (SELECT hkey, holderId, certificateId, accountName, cnt, ratio, rnk FROM ("
-                             " SELECT IFNULL(r.holderId, -r.rid) AS hkey, r.holderId, r.certificateId, r.accountName,"
-                             " SUM(IFNULL(NULLIF(r.totalCount, ''), 0)) OVER w AS cnt,"
-                             " SUM(IFNULL(NULLIF(r.totalRatio, ''), 0)) OVER w AS ratio, MIN(r.currentRank) OVER w AS rnk,"
-                             " ROW_NUMBER() OVER (PARTITION BY IFNULL(r.holderId, -r.rid) ORDER BY IFNULL(NULLIF(r.totalCount, ''), 0)"
-                             " DESC, r.currentRank ASC, r.rid ASC) AS rn FROM (")
-            + rows + QStringLiteral(") r WINDOW w AS (PARTITION BY IFNULL(r.holderId, -r.rid))) WHERE rn = 1)");
+    auto dateRows = [cut](const QString &side, const QString &tag, const QString &date) {
+        const QString columns = QStringLiteral("h.rowid AS rid, h.holderId, h.totalCount, h.totalRatio, h.currentRank"
+                                               " FROM holdingDetailTable h");
+        QString sql = QStringLiteral("SELECT ") + side + QStringLiteral(" AS side, ") + columns
+            + QStringLiteral(" WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate = ") + date;
+        if (cut)
+            sql += QStringLiteral(" AND h.holderId IN (SELECT holderId FROM top_") + tag
+                + QStringLiteral(" WHERE holderId IS NOT NULL) UNION ALL SELECT ") + side + QStringLiteral(", ") + columns
+                + QStringLiteral(" WHERE h.rowid IN (SELECT rid FROM top_") + tag + QStringLiteral(" WHERE holderId IS NULL)");
+        return sql;
     };
-    return QStringLiteral("WITH ") + per(QStringLiteral("p1"), QStringLiteral(":p1")) + QStringLiteral(", ")
-        + per(QStringLiteral("p2"), QStringLiteral(":p2"))
-        + QStringLiteral(
-            " SELECT * FROM (SELECT x.*,"
-            " (SELECT GROUP_CONCAT(t.holderTypeCode, ',') FROM holderTypeTable t WHERE t.certificateId = x.certificateId"
-            " AND t.accountName = x.accountName) AS typeCodes,"
-            " (SELECT GROUP_CONCAT(t.holderTypeName, ',') FROM holderTypeTable t WHERE t.certificateId = x.certificateId"
-            " AND t.accountName = x.accountName) AS typeNames,"
-            " (SELECT GROUP_CONCAT(m.groupName, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode AND m.groupId IN"
-            " (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId)) AS groupNames,"
-            " (SELECT GROUP_CONCAT(m.groupId, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode AND m.groupId IN"
-            " (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId)) AS groupIds,"
-            " i.currentAddress, i.telephone, i.regionName, i.IDNumber FROM ("
-            "SELECT a.hkey AS hkey, a.holderId AS holderId, a.certificateId AS certificateId, a.accountName AS accountName,"
-            " a.rnk AS r1, a.cnt AS c1, a.ratio AS q1, b.rnk AS r2, b.cnt AS c2, b.ratio AS q2"
-            " FROM per_p1 a LEFT JOIN per_p2 b ON b.hkey = a.hkey UNION ALL "
-            "SELECT b.hkey AS hkey, b.holderId AS holderId, b.certificateId AS certificateId, b.accountName AS accountName,"
-            " NULL AS r1, NULL AS c1, NULL AS q1, b.rnk AS r2, b.cnt AS c2, b.ratio AS q2"
-            " FROM per_p2 b WHERE NOT EXISTS (SELECT 1 FROM per_p1 a WHERE a.hkey = b.hkey)"
-            ") x LEFT JOIN holderInfoTable i ON i.rowid = COALESCE( (SELECT s.rowid FROM holderInfoTable s"
-            " WHERE s.holderId = x.holderId AND s.certificateId = x.certificateId AND s.accountName = x.accountName LIMIT 1),"
-            " (SELECT s.rowid FROM holderInfoTable s WHERE s.holderId = x.holderId ORDER BY s.rowid LIMIT 1)) WHERE 1 = 1) y"
-            " ORDER BY y.c1 DESC NULLS LAST, y.r1 ASC NULLS LAST, y.c2 DESC NULLS LAST, y.r2 ASC NULLS LAST");
+    auto largest = [](const QString &date) {
+        return QStringLiteral("(SELECT b.rowid FROM holdingDetailTable b WHERE b.stockCode = :stockCode AND b.currentAnalyzeDate = ")
+            + date
+            + QStringLiteral(" AND b.holderId = g.holderId ORDER BY IFNULL(NULLIF(b.totalCount, ''), 0) DESC, b.currentRank ASC,"
+                             " b.rowid ASC LIMIT 1)");
+    };
+    QString sql = QStringLiteral("WITH ");
+    if (cut)
+        for (const auto &t : {qMakePair(QStringLiteral("p1"), QStringLiteral(":p1")), qMakePair(QStringLiteral("p2"), QStringLiteral(":p2"))})
+            sql += QStringLiteral("top_") + t.first
+                + QStringLiteral(" AS (SELECT rowid AS rid, holderId FROM holdingDetailTable WHERE stockCode = :stockCode"
+                                 " AND currentAnalyzeDate = ") + t.second + QStringLiteral(" ORDER BY totalCount DESC LIMIT :countLength), ");
+    QStringList sides;
+    for (const QString &side : {QStringLiteral("1"), QStringLiteral("2")}) {
+        const QString when = QStringLiteral("CASE WHEN r.side = ") + side + QStringLiteral(" THEN ");
+        sides << QStringLiteral("SUM(r.side = ") + side + QStringLiteral(") AS n") + side + QStringLiteral(", MIN(") + when
+                + QStringLiteral("r.currentRank END) AS r") + side + QStringLiteral(", SUM(") + when
+                + QStringLiteral("IFNULL(NULLIF(r.totalCount, ''), 0) END) AS c") + side + QStringLiteral(", SUM(") + when
+                + QStringLiteral("IFNULL(NULLIF(r.totalRatio, ''), 0) END) AS q") + side + QStringLiteral(", MAX(") + when
+                + QStringLiteral("r.rid END) AS rid") + side;
+    }
+    sql += QStringLiteral("per AS (SELECT IFNULL(r.holderId, -r.rid) AS hkey, MAX(r.holderId) AS holderId, ")
+        + sides.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + dateRows(QStringLiteral("1"), QStringLiteral("p1"), QStringLiteral(":p1"))
+        + QStringLiteral(" UNION ALL ") + dateRows(QStringLiteral("2"), QStringLiteral("p2"), QStringLiteral(":p2"))
+        + QStringLiteral(") r GROUP BY IFNULL(r.holderId, -r.rid))");
+    const QString grouped = QStringLiteral(" CASE WHEN EXISTS (SELECT 1 FROM holderGroupDetailTable e WHERE e.holderId = x.holderId) THEN");
+    sql += QStringLiteral(
+               " SELECT * FROM (SELECT x.*,"
+               " (SELECT GROUP_CONCAT(t.holderTypeCode, ',') FROM holderTypeTable t WHERE t.certificateId = x.certificateId"
+               " AND t.accountName = x.accountName) AS typeCodes,"
+               " (SELECT GROUP_CONCAT(t.holderTypeName, ',') FROM holderTypeTable t WHERE t.certificateId = x.certificateId"
+               " AND t.accountName = x.accountName) AS typeNames,") + grouped
+        + QStringLiteral(" (SELECT GROUP_CONCAT(m.groupName, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode AND m.groupId IN"
+                         " (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId)) END AS groupNames,") + grouped
+        + QStringLiteral(" (SELECT GROUP_CONCAT(m.groupId, ',') FROM holderGroupMst m WHERE m.stockCode = :stockCode AND m.groupId IN"
+                         " (SELECT g.groupId FROM holderGroupDetailTable g WHERE g.holderId = x.holderId)) END AS groupIds,"
+                         " i.currentAddress, i.telephone, i.regionName, i.IDNumber FROM ("
+                         "SELECT g.hkey AS hkey, g.holderId AS holderId, a.certificateId AS certificateId, a.accountName AS accountName,"
+                         " g.r1 AS r1, g.c1 AS c1, g.q1 AS q1, g.r2 AS r2, g.c2 AS c2, g.q2 AS q2 FROM per g JOIN holdingDetailTable a"
+                         " ON a.rowid = CASE WHEN g.n1 = 1 THEN g.rid1 WHEN g.n1 > 1 THEN ") + largest(QStringLiteral(":p1"))
+        + QStringLiteral(" WHEN g.n2 = 1 THEN g.rid2 ELSE ") + largest(QStringLiteral(":p2"))
+        + QStringLiteral(" END WHERE (g.n1 > 0) OR (g.n1 = 0 AND g.n2 > 0)) x LEFT JOIN holderInfoTable i ON i.rowid = COALESCE("
+                         " (SELECT s.rowid FROM holderInfoTable s WHERE s.holderId = x.holderId AND s.certificateId = x.certificateId"
+                         " AND s.accountName = x.accountName LIMIT 1),"
+                         " (SELECT s.rowid FROM holderInfoTable s WHERE s.holderId = x.holderId ORDER BY s.rowid LIMIT 1)) WHERE 1 = 1) y"
+                         " ORDER BY y.c1 DESC NULLS LAST, y.r1 ASC NULLS LAST, y.c2 DESC NULLS LAST, y.r2 ASC NULLS LAST");
+    return sql;
 }
 
-// Runs the baseline query and reads every value of every row; the number of rows.
-int runBaseline(const QString &p1, const QString &p2, qint64 countLength)
+// Runs the baseline query and reads every value of every row; the number of rows. With
+// signatures, one line per row of the fields getCompareList shows as read (see signature()).
+int runBaseline(const QString &p1, const QString &p2, qint64 countLength, QStringList *signatures = nullptr)
 {
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);
@@ -100,8 +119,47 @@ int runBaseline(const QString &p1, const QString &p2, qint64 countLength)
         for (int c = 0; c < 18; ++c)
             query.value(c);
         ++rows;
+        if (signatures) {
+            auto text = [&query](int c) { return query.value(c).isNull() ? QString() : query.value(c).toString(); };
+            auto figure = [&query](int c, const QString &none) {
+                return query.value(c).isNull() ? none : storedFigureText(query.value(c));
+            };
+            *signatures << QStringList{text(2), text(3), figure(1, QString()), figure(4, QString()), figure(7, QString()),
+                                       figure(5, QStringLiteral("0")), figure(8, QStringLiteral("0")), text(10), text(11),
+                                       text(12), text(13), text(14), text(15), text(16), text(17)}
+                               .join(QLatin1Char('|'));
+        }
     }
     return rows;
+}
+
+// The fields of a comparison row that the baseline reads as they are.
+QStringList signatures(const QList<QCOM_HolderCompareItem *> &rows)
+{
+    QStringList out;
+    for (const QCOM_HolderCompareItem *r : rows)
+        out << QStringList{r->certificateId, r->accountName, r->holderId, r->P1_currentRank, r->P2_currentRank,
+                           r->P1_totalCount, r->P2_totalCount, r->holderTypeCode, r->holderTypeName, r->groupName,
+                           r->groupId, r->currentAddress, r->telephone, r->regionName, r->IDNumber}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+// The number of rows that differ between the two lists (and the first difference printed).
+int differences(const QString &what, const QStringList &former, const QStringList &current)
+{
+    int count = qAbs(former.size() - current.size());
+    bool shown = false;
+    for (int k = 0; k < qMin(former.size(), current.size()); ++k) {
+        if (former.at(k) == current.at(k))
+            continue;
+        ++count;
+        if (!shown)
+            std::printf("%s: first difference at row %d:\n  former  %s\n  current %s\n", qPrintable(what), k,
+                        qPrintable(former.at(k)), qPrintable(current.at(k)));
+        shown = true;
+    }
+    return count;
 }
 
 // CPU seconds of the process so far (the machine may be shared; wall times vary with its load).
@@ -151,6 +209,24 @@ int main(int argc, char **argv)
             return 1;
         }
         std::printf("reusing %s\n", qPrintable(keep));
+        // A kept database gets the indexes added since it was generated, as an upgrade adds
+        // them to a company's database.
+        QElapsedTimer indexing;
+        indexing.start();
+        if (!dbUpdateDatabase().createTableIndex(QStringLiteral("holdingDetailTable"), QStringLiteral("work"), false)) {
+            std::fprintf(stderr, "cannot make sure of the indexes of %s\n", qPrintable(keep));
+            return 1;
+        }
+        // The generator leaves statistics; an index added since has none until it is analysed,
+        // and a query planner that knows every index but one misjudges that one.
+        QSqlQuery stats(g_workDb);
+        for (const dbIndexDef &index : dbSchema::indexesOfTable(QStringLiteral("holdingDetailTable"))) {
+            stats.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = ?"));
+            stats.addBindValue(index.name);
+            if (stats.exec() && stats.next() && stats.value(0).toInt() == 0)
+                stats.exec(QStringLiteral("ANALYZE ") + index.name);
+        }
+        std::printf("indexes made sure of in %lld ms\n", indexing.elapsed());
     } else {
         const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
         if (dbPath.isEmpty()) {
@@ -220,6 +296,17 @@ int main(int argc, char **argv)
                 baselineAll, baselineAllCpu, baseAll, baselineTop, baselineTopCpu, baseTop);
     std::printf("current getCompareList: all %.0f ms (cpu %.0f ms), top1000 %.0f ms (cpu %.0f ms)\n", queryAll, allCpu,
                 queryTop, topCpu);
+    // The current rows against the former query's, field by field.
+    for (const qint64 length : {qint64(0), qint64(1000)}) {
+        QStringList former;
+        runBaseline(p1, p2, length, &former);
+        const QList<QCOM_HolderCompareItem *> rows = db.getCompareList({"00"}, kinds, p1, p2, QString::number(length), {"00"},
+                                                                       QString(), QString(), QString(), QString());
+        const QString what = length ? QStringLiteral("top1000") : QStringLiteral("all");
+        std::printf("rows differing from the former query (%s): %d\n", qPrintable(what),
+                    differences(what, former, signatures(rows)));
+        qDeleteAll(rows);
+    }
     std::fflush(stdout);
 
     // The page opens with the all-holders comparison; the fill is what follows the query.

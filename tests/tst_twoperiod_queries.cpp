@@ -190,6 +190,70 @@ private slots:
         QCOMPARE(result.summary(), expected);
     }
 
+    // How a row is formed, whether the look-ups read their tables whole (few rows there) or
+    // seek the rows' keys (many unrelated rows there): accounts without a holderId are holders
+    // of their own, equal accounts give the identity of the better rank, the details come from
+    // the identity's own row before the holder's first one, types come by code.
+    void compareListForms_data()
+    {
+        QTest::addColumn<bool>("manyOthers");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QStringList>("expected"); // name|class|difference|P1|P2|cid|holderId|codes|names|groups|address
+        const QStringList all{"卯|3|700|700|0|C41|41|01,03|个人,基金||丙地", "辰|1|100|500|400|C42|42|||重点|",
+                              "无名甲|3|50|50|0|N1|||||", "寅二|4|-600|0|600|C40b|40||||甲地",
+                              "无名乙|4|-60|0|60|N2|||||"};
+        for (const bool many : {false, true}) {
+            const QString way = many ? QStringLiteral("seek: ") : QStringLiteral("scan: ");
+            QTest::newRow(qPrintable(way + "all")) << many << QStringList{"00"} << QStringList{"00"} << all;
+            QTest::newRow(qPrintable(way + "type 03")) << many << QStringList{"03"} << QStringList{"00"}
+                                                       << QStringList{"卯|3|700|700|0|C41|41|03|基金||丙地"};
+            QTest::newRow(qPrintable(way + "group 3")) << many << QStringList{"00"} << QStringList{"3"}
+                                                       << QStringList{"辰|1|100|500|400|C42|42|||重点|"};
+        }
+    }
+    void compareListForms()
+    {
+        QFETCH(bool, manyOthers);
+        QFETCH(QStringList, types);
+        QFETCH(QStringList, groups);
+        QFETCH(QStringList, expected);
+        const QString p1 = "2022-06-30", p2 = "2022-03-31";
+        QVERIFY(fixtures::addHolding(p1, 41, "C41", "卯", 700, 0.7, 1) && fixtures::addHolding(p1, 42, "C42", "辰", 500, 0.5, 2)
+                && fixtures::addHolding(p2, 42, "C42", "辰", 400, 0.4, 1)
+                && fixtures::addHolding(p2, 40, "C40a", "寅一", 300, 0.3, 3)
+                && fixtures::addHolding(p2, 40, "C40b", "寅二", 300, 0.3, 2));
+        QVERIFY(fixtures::workRun("INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode,"
+                                  " totalCount, totalRatio, currentRank) VALUES ('N1', '无名甲', ?, ?, 50, 0.05, 5),"
+                                  " ('N2', '无名乙', ?, ?, 60, 0.06, 4)",
+                                  {p1, kStock, p2, kStock}));
+        QVERIFY(fixtures::workRun("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName,"
+                                  " holderId) VALUES ('C41', '卯', '03', '基金', 41), ('C41', '卯', '01', '个人', 41)"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, holderId) VALUES"
+                                  " ('C40a', '寅一', '甲地', 40), ('C41x', '卯别名', '乙地', 41), ('C41', '卯', '丙地', 41)"));
+        QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId)"
+                                  " VALUES ('u1', '3', 'C42', '辰', 42)"));
+        if (manyOthers) {
+            for (const char *table : {"holderTypeTable", "holderInfoTable"})
+                QVERIFY(fixtures::workRun(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE"
+                                                         " i < 300) INSERT INTO %1 (certificateId, accountName, holderId)"
+                                                         " SELECT 'Z' || i, '其他' || i, 90000 + i FROM n").arg(table)));
+            QVERIFY(fixtures::workRun("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                                      " INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName,"
+                                      " holderId) SELECT 'u1', '3', 'Z' || i, '其他' || i, 90000 + i FROM n"));
+        }
+        dbDateCompareDetail db;
+        db.setStockDividendList(p1, p2);
+        Rows result{db.getCompareList(types, "01,02,03,04,05", p1, p2, "0", groups, "", "", "", "")};
+        QStringList got;
+        for (const QCOM_HolderCompareItem *r : result.rows)
+            got << QStringList{r->accountName, r->changeType, r->difference, r->P1_totalCount, r->P2_totalCount,
+                               r->certificateId, r->holderId, r->holderTypeCode, r->holderTypeName, r->groupName,
+                               r->currentAddress}
+                       .join('|');
+        QCOMPARE(got, expected);
+    }
+
     // Every field of a row of each kind.
     void rowFields()
     {

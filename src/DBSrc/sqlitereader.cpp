@@ -62,6 +62,31 @@ void SqliteReader::bindDouble(const QString &name, double value)
         sqlite3_bind_double(m_statement, i, value);
 }
 
+void SqliteReader::bindText(int position, const QByteArray &utf8)
+{
+    if (!m_statement)
+        return;
+    m_texts.append(utf8);
+    const QByteArray &bytes = m_texts.constLast();
+    sqlite3_bind_text(m_statement, position, bytes.constData(), bytes.size(), SQLITE_STATIC);
+}
+
+void SqliteReader::bindInt64(int position, qint64 value)
+{
+    if (m_statement)
+        sqlite3_bind_int64(m_statement, position, value);
+}
+
+void SqliteReader::reset()
+{
+    if (!m_statement)
+        return;
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_texts.clear();
+    m_error.clear();
+}
+
 bool SqliteReader::next()
 {
     if (!m_statement || !m_error.isEmpty())
@@ -79,6 +104,11 @@ bool SqliteReader::next()
 bool SqliteReader::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+int SqliteReader::columnType(int column) const
+{
+    return sqlite3_column_type(m_statement, column);
 }
 
 qint64 SqliteReader::int64(int column) const

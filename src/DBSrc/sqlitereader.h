@@ -27,6 +27,12 @@ public:
     void bindText(const QString &name, const QString &text);
     void bindInt64(const QString &name, qint64 value);
     void bindDouble(const QString &name, double value);
+    // Positions count from 1 as "?" markers do; for statements with many markers, which a name
+    // would have to be searched among.
+    void bindText(int position, const QByteArray &utf8);
+    void bindInt64(int position, qint64 value);
+    // Makes the statement ready to run again with new bindings (all cleared).
+    void reset();
 
     // The next row: true while there is one; false at the end or on a failure (then error()
     // is set and the failure logged).
@@ -35,6 +41,9 @@ public:
     QString error() const { return m_error; }
 
     bool isNull(int column) const;
+    // The storage class of the column's value: SQLite's codes, 1 integer, 2 real, 3 text,
+    // 4 blob, 5 null.
+    int columnType(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
