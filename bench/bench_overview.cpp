@@ -32,27 +32,16 @@ int main(int argc, char **argv)
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
 
     QTemporaryDir dir;
-    // LUMO_BENCH_KEEP_DB=1 leaves the generated database behind for looking at query plans.
-    const bool keep = qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") == 1;
-    dir.setAutoRemove(!keep);
     QString error;
-    const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
-    if (dbPath.isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-        return 1;
-    }
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    QElapsedTimer generation;
-    generation.start();
     fixtures::BenchCompanyOptions options;
     options.holders = holders;
     options.dates = dates;
-    if (!fixtures::generateBenchCompany(options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
 
     dbNewHolderInfo db;
     const QString date = db.getDateList().value(0);
@@ -104,8 +93,6 @@ int main(int argc, char **argv)
         }
     }
     fixtures::closeCompanyDatabase();
-    if (keep)
-        std::printf("database kept at %s\n", qPrintable(dbPath));
     std::printf("export_query=%s export_ms=%lld\n", qPrintable(exportQuery), exportMs);
     std::printf("slowest_query=%s slowest_ms=%lld\n", qPrintable(slowest), slowestMs);
     return 0;
