@@ -1046,6 +1046,111 @@ private slots:
         QCOMPARE(pendingServiceWriteCount(), 0);
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM " + table).toInt(), rows);
     }
+    // A register that brings many more rows than its tables hold sets their secondary indexes
+    // aside while its rows go in and builds them again inside its transaction: after a stored
+    // register, one refused while the indexes are aside and one refused at its very end, the
+    // indexes are the ones before.
+    void deferredIndexes_data()
+    {
+        QTest::addColumn<QString>("refusal"); // a trigger that fails the import, or none
+        QTest::newRow("stored") << QString();
+        QTest::newRow("refused amid the rows")
+            << "CREATE TRIGGER refuseRows BEFORE INSERT ON holdingDetailTable "
+               "WHEN (SELECT COUNT(*) FROM holdingDetailTable) >= 2 BEGIN SELECT RAISE(ABORT, 'disk full'); END";
+        QTest::newRow("refused at the end") << "CREATE TRIGGER refuseFileRows BEFORE INSERT ON analyzeFileTable "
+                                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END";
+    }
+    void deferredIndexes()
+    {
+        QFETCH(QString, refusal);
+        const bool refused = !refusal.isEmpty();
+        const QString indexSql = "SELECT group_concat(name || ':' || sql, '\n') FROM (SELECT name, sql FROM sqlite_master "
+                                 "WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN ('holderInfoTable', "
+                                 "'holdingDetailTable', 'holderTypeTable') ORDER BY name)";
+        const QString before = fixtures::workText(indexSql);
+        QVERIFY(before.contains("idx_holdingDetailTable_stockCode_date_count"));
+        if (refused)
+            QVERIFY(fixtures::workRun(refusal));
+        QVERIFY(fixtures::writeDbfRegister(path("a.dbf"), "CACB2"));
+        const int kept = dbHolderDataManage::indexDeferralMinRows;
+        dbHolderDataManage::indexDeferralMinRows = 1;
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        QString during;
+        connect(&flow, &RegisterImportFlow::progressValue, this, [&](int value) {
+            // The first value of the writing comes from the row loop, between two statements.
+            if (during.isNull() && value >= ImportProgress::kReadEnd && value < ImportProgress::kWriteEnd)
+                during = fixtures::workText(indexSql);
+        });
+        const int r = flow.importSingle(path("a.dbf"));
+        dbHolderDataManage::indexDeferralMinRows = kept;
+        QCOMPARE(r, int(refused ? RegisterImportFlow::NotWritten : RegisterImportFlow::Written));
+        QVERIFY(!during.isNull());
+        QVERIFY(!during.contains("idx_holdingDetailTable_stockCode_date_count"));
+        QVERIFY(during.contains("index_holdingDetailTable_stockCode_holderId_Date")); // led by holderId
+        QCOMPARE(fixtures::workText(indexSql), before);
+        QCOMPARE(fixtures::workText("PRAGMA integrity_check"), QString("ok"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable").toInt() > 0, !refused);
+    }
+
+    // The progress bar of an import moves through the reading, the writing and the finishing,
+    // never back, at least every second, and with few repaints: a simulated import on a clock
+    // of its own (records per read step, milliseconds per step).
+    void progressThrottle_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("readMsPerStep");   // per 1,024 records
+        QTest::addColumn<int>("writeMsPerStep");  // per 256 rows
+        QTest::addColumn<int>("finishMs");        // one long statement
+        QTest::addColumn<int>("tickMs");          // between two finishing ticks
+        QTest::addColumn<bool>("readSteps");      // the reading shows steps
+        QTest::newRow("a million rows") << 1000000 << 3 << 8 << 6000 << 5 << true;
+        QTest::newRow("a million rows, slow machine") << 1000000 << 12 << 30 << 20000 << 40 << true;
+        QTest::newRow("a small register") << 5000 << 1 << 2 << 50 << 5 << false;
+    }
+    void progressThrottle()
+    {
+        QFETCH(int, records);
+        QFETCH(int, readMsPerStep);
+        QFETCH(int, writeMsPerStep);
+        QFETCH(int, finishMs);
+        QFETCH(int, tickMs);
+        QFETCH(bool, readSteps);
+        qint64 now = 1000;
+        QVector<QPair<qint64, int>> shown;
+        ImportProgress progress([&now] { return now; }, [&](int v) { shown.append({now, v}); });
+        progress.start();
+        for (int i = 0; i < records; i += 1024, now += readMsPerStep)
+            progress.reading(i, records);
+        for (int row = 1; row <= records; row += 256, now += writeMsPerStep)
+            progress.writing(row, records);
+        progress.writing(records, records);
+        const qint64 finishEnd = now + finishMs;
+        for (; now < finishEnd; now += tickMs)
+            progress.finishing();
+
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().second, 0);
+        bool readShown = false, writeShown = false, finishShown = false;
+        qint64 longestGap = 0;
+        for (int i = 1; i < shown.size(); ++i) {
+            QVERIFY2(shown[i].second > shown[i - 1].second, "the bar never stands still or goes back on a repaint");
+            longestGap = qMax(longestGap, shown[i].first - shown[i - 1].first);
+            readShown |= shown[i].second < ImportProgress::kReadEnd;
+            writeShown |= shown[i].second >= ImportProgress::kReadEnd && shown[i].second < ImportProgress::kWriteEnd;
+            finishShown |= shown[i].second >= ImportProgress::kWriteEnd;
+        }
+        QCOMPARE(readShown, readSteps);
+        QVERIFY(writeShown);
+        QVERIFY(finishShown);
+        QVERIFY(shown.last().second < ImportProgress::kRange);
+        // Moves at least every second until the end of the finishing.
+        longestGap = qMax(longestGap, finishEnd - shown.last().first);
+        QVERIFY2(longestGap <= 1000, qPrintable(QString::number(longestGap)));
+        // At most one repaint per throttle interval, and one per phase start.
+        QVERIFY(shown.size() <= (now - 1000) / ImportProgress::kMinIntervalMs + 4);
+    }
 };
 
 LUMO_TEST_GUILESS_MAIN(TestImportFlow)

@@ -95,6 +95,21 @@ bool dbHolderDataManage::ImportScope::anyOpen()
     return g_openImports > 0;
 }
 
+bool dbHolderDataManage::ImportScope::setCacheKiB(qint64 kib)
+{
+    if (!m_cacheSizeRaised) {
+        QSqlQuery pragma(g_workDb);
+        if (!pragma.exec(QStringLiteral("PRAGMA cache_size")) || !pragma.next())
+            return false;
+        m_previousCacheSize = pragma.value(0).toLongLong();
+    }
+    QSqlQuery pragma(g_workDb);
+    if (!pragma.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib)))
+        return false;
+    m_cacheSizeRaised = true; // restored when the scope ends
+    return true;
+}
+
 void dbHolderDataManage::ImportScope::restoreCacheSize()
 {
     if (m_cacheSizeRaised) {
@@ -298,8 +313,7 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
         return false;
     ImportCache &cache = *m_cache;
     auto bound = [&columns](const QString &value) { return columns.keepNulls ? value : textOrEmpty(value); };
-    const auto rows = cache.rowsOfHolder.constFind(currentHolderId);
-    if (rows == cache.rowsOfHolder.constEnd() || rows->isEmpty()) {
+    if (!cache.rowsOfHolder.contains(currentHolderId)) {
         SqliteStatement *q = rowStatement("holderInfo.insert",
                                           QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, "
                                                          "currentAddress, telephone, postalcode, currentBigHolderFLG, "
@@ -367,7 +381,7 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
     q->bindValue(i, QVariant::fromValue<qlonglong>(currentHolderId));
     if (!exec(*q))
         return false;
-    for (int r : *rows) {
+    cache.rowsOfHolder.forEach(currentHolderId, [&cache, &columns, &d](int r) {
         cache.unindexRow(r);
         ImportCache::IdentityRow &row = cache.identityRows[r];
         if (columns.idNumber)
@@ -377,7 +391,7 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
         if (columns.address && !row.addressLocked)
             row.address = textOrEmpty(d.address);
         cache.indexRow(r);
-    }
+    });
     return true;
 }
 

@@ -45,6 +45,7 @@ struct QCOM_T3FileItem;
 struct QCOM_T5FileItem;
 namespace registerwriter {
 struct WriterLayout;
+struct RowSource;
 }
 
 class dbHolderDataManage : public QObject
@@ -92,6 +93,14 @@ public:
     bool &totalConfirmFlg = totalsNeedConfirming;
     qint64 maxHolderId = 0;
     qint64 currentHolderId = 0;
+    // The import flow hands its rows over: each register row is emptied once written, so that
+    // its texts leave memory while the rest of the register is written (texts the holder
+    // identities share stay). Rows of a writer called directly stay as they were.
+    bool releaseWrittenRows = false;
+    // From this many rows on, a register whose tables hold no more rows than it brings sets
+    // their secondary indexes aside while its rows go in and builds them again before its
+    // totals, inside its transaction (one sort per index instead of a random insert per row).
+    static int indexDeferralMinRows;
 
     // The cause of the last failed step (SQL and driver error), empty after success.
     QString lastError() const { return m_lastError; }
@@ -114,6 +123,9 @@ public:
         // Finishes the deferred work of the import (indicator and label removals, the holder-id
         // high-water mark) and commits. False (and rolled back) on any failure.
         bool commit();
+        // The page cache for the rest of the import (KiB); the connection's own size comes
+        // back when the scope ends.
+        bool setCacheKiB(qint64 kib);
 
     private:
         void restoreCacheSize();
@@ -128,6 +140,10 @@ public:
     // Progress of the row loop: emits valueChanged and lets pending non-input events run, at
     // most every kProgressStep rows and at the last row (rowCount), not per row.
     static constexpr int kProgressStep = 256;
+    // Virtual-machine steps between two finishing steps (a few milliseconds of work).
+    static constexpr int kFinishingTickInstructions = 100000;
+    // The page cache of an import that appends its rows with the secondary indexes set aside.
+    static constexpr qint64 kDeferredCacheKiB = 16 * 1024;
     void reportRowProgress(int iRow, int rowCount);
 
     // ---- writer frame steps ----
@@ -300,6 +316,9 @@ public:
 
 signals:
     void valueChanged(int iRow);
+    // A step of the import's finishing statements (indexes, totals, commit), whose length is
+    // not known beforehand; sent from inside SQLite: a receiver must not use the connection.
+    void finishingStep();
 
 private:
     struct ImportCache;
@@ -325,15 +344,14 @@ private:
 
     // The writer engine (dbholderdatamanage_writers.cpp).
     int writeRegister(const registerwriter::WriterLayout &layout, int rowCount,
-                      const std::function<const QString &(int, int)> &field, bool hadData, const QString &date,
+                      const registerwriter::RowSource &field, bool hadData, const QString &date,
                       const QString &stockCode);
     bool writeRegisterSteps(const registerwriter::WriterLayout &layout, int rowCount,
-                            const std::function<const QString &(int, int)> &field, bool hadData,
-                            const QString &stockCode);
+                            const registerwriter::RowSource &field, bool hadData, const QString &stockCode);
     bool purgeCreditDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns);
     bool lookupStoredTotals(const registerwriter::WriterLayout &layout, const QString &stockCode);
     bool writeHolderRow(const registerwriter::WriterLayout &layout, int row, int listPos,
-                        const std::function<const QString &(int, int)> &field, const QString &stockCode,
+                        const registerwriter::RowSource &field, const QString &stockCode,
                         const QList<QCOM_RegionItem *> &regions, qint64 *creditSum);
     bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QStringList &raw,
                              const QStringList &inserted, const QString &certificateId, const QString &idNumber,

@@ -47,7 +47,7 @@ bool dbHolderDataManage::purgeDate(const QString &date, const QString &stockCode
     // The identities and holding rows loaded so far no longer hold; the holders collected for
     // the removal of their indicators stay collected.
     if (m_cache) {
-        QSet<qint64> removals = m_cache->indicatorRemovals;
+        HolderIdSet removals = m_cache->indicatorRemovals;
         endImport();
         m_cache.reset(new ImportCache);
         m_cache->indicatorRemovals = removals;

@@ -116,12 +116,9 @@ qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QStri
     if ((!m_cache || !m_cache->identityLoaded) && !setMaxHolderId())
         return 0;
     const ImportCache &cache = *m_cache;
-    auto firstHolder = [&cache](const QHash<ImportCache::Key, ImportCache::RowRefs> &map, const ImportCache::Key &key,
-                                const QString &conflictingId) -> qint64 {
-        const auto it = map.constFind(key);
-        if (it == map.constEnd())
-            return 0;
-        for (int i : *it) {
+    using Row = ImportCache::IdentityRow;
+    auto firstHolder = [&cache](const QVarLengthArray<int, 4> &rows, const QString &conflictingId) -> qint64 {
+        for (int i : rows) {
             const auto &row = cache.identityRows.at(i);
             if (row.holderId == 0)
                 continue;
@@ -134,19 +131,24 @@ qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QStri
 
     // 1. ID number and name.
     if (!idNumber.isEmpty()) {
-        if (const qint64 id = firstHolder(cache.byIdNumberAndName, ImportCache::Key(idNumber, accountName), QString()))
+        const auto rows = cache.rowsWith<&Row::idNumber, &Row::accountName>(cache.byIdNumberAndName, idNumber, accountName);
+        if (const qint64 id = firstHolder(rows, QString()))
             return id;
     }
     // 2. One-code account and name.
     if (!universalAccount.isEmpty()) {
-        if (const qint64 id = firstHolder(cache.byUniversalAndName, ImportCache::Key(universalAccount, accountName), QString()))
+        const auto rows = cache.rowsWith<&Row::universalAccount, &Row::accountName>(cache.byUniversalAndName,
+                                                                                   universalAccount, accountName);
+        if (const qint64 id = firstHolder(rows, QString()))
             return id;
     }
     // 3. Name and address (trimmed; empty matches NULL or empty). Two holders whose ID numbers
     //    are both known and differ are different people, however alike name and address are.
     {
         const QString conflict = idNumber.isEmpty() ? QString() : idNumber;
-        if (const qint64 id = firstHolder(cache.byNameAndAddress, ImportCache::Key(accountName, address.trimmed()), conflict))
+        const auto rows =
+            cache.rowsWith<&Row::accountName, &Row::address>(cache.byNameAndAddress, accountName, address.trimmed());
+        if (const qint64 id = firstHolder(rows, conflict))
             return id;
     }
     // 4. An identity merged into another holder lands on the master.
@@ -238,11 +240,12 @@ bool dbHolderDataManage::flushDeferredRemovals()
         || !execSql(QStringLiteral("DELETE FROM temp.lumoHolderSet")))
         return false;
     QSqlQuery insert = prepare(QStringLiteral("INSERT OR IGNORE INTO temp.lumoHolderSet (holderId) VALUES (?)"));
-    for (qint64 id : qAsConst(m_cache->indicatorRemovals)) {
+    const bool inserted = m_cache->indicatorRemovals.forEach([this, &insert](qint64 id) {
         insert.bindValue(0, QVariant::fromValue<qlonglong>(id));
-        if (!exec(insert))
-            return false;
-    }
+        return exec(insert);
+    });
+    if (!inserted)
+        return false;
     const bool ok = execSql(QStringLiteral("DELETE FROM holderIndicatorDetailTable WHERE stockCode = ? "
                                            "AND holderId IN (SELECT holderId FROM temp.lumoHolderSet)"),
                             {stockCode})

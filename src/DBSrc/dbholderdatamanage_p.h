@@ -2,6 +2,7 @@
 // Per-import working state of dbHolderDataManage, shared by its source files: the prepared
 // statements of the import and the look-up sets loaded once per import instead of once per row.
 #include "dbholderdatamanage.h"
+#include "importlookups.h"
 #include "sqlitestatement.h"
 
 #include "common/constants.h"
@@ -44,75 +45,108 @@ struct dbHolderDataManage::ImportCache
         QString address; // as stored; NULL as ""
         bool addressLocked = false;
     };
-    // The maps are keyed by the pair of texts itself: the key shares the texts of the row (and
-    // of the register row it came from) instead of holding a joined copy, and a key with one row
-    // (nearly every key) keeps that row inline, so a million holders cost no million small
-    // allocations per map.
+    // The identity rows are indexed by hash only (importlookups.h): a candidate is confirmed
+    // against the row's own texts, which share the texts of the register row they came from,
+    // so a million holders cost no million small allocations per index.
     using Key = QPair<QString, QString>;
-    using RowRefs = QVarLengthArray<int, 1>; // identity rows in the order they were indexed
     bool identityLoaded = false;
     QVector<IdentityRow> identityRows;
-    QHash<qint64, RowRefs> rowsOfHolder;
-    QHash<Key, RowRefs> byIdNumberAndName;
-    QHash<Key, RowRefs> byUniversalAndName;
-    QHash<Key, RowRefs> byNameAndAddress;
+    HolderRowChain rowsOfHolder;
+    RowHashIndex byIdNumberAndName;
+    RowHashIndex byUniversalAndName;
+    RowHashIndex byNameAndAddress;
     QHash<Key, qint64> relationMaster;
 
-    static void removeRef(RowRefs &refs, int i)
-    {
-        int kept = 0;
-        for (int k = 0; k < refs.size(); ++k)
-            if (refs.at(k) != i)
-                refs[kept++] = refs.at(k);
-        refs.resize(kept);
-    }
     // Rows without an ID number or one-code account are never looked up by them.
     void indexRow(int i)
     {
         const IdentityRow &r = identityRows.at(i);
         if (!r.idNumber.isEmpty())
-            byIdNumberAndName[Key(r.idNumber, r.accountName)].append(i);
+            byIdNumberAndName.insert(pairHash(r.idNumber, r.accountName), i);
         if (!r.universalAccount.isEmpty())
-            byUniversalAndName[Key(r.universalAccount, r.accountName)].append(i);
-        byNameAndAddress[Key(r.accountName, r.address)].append(i);
+            byUniversalAndName.insert(pairHash(r.universalAccount, r.accountName), i);
+        byNameAndAddress.insert(pairHash(r.accountName, r.address), i);
     }
     void unindexRow(int i)
     {
         const IdentityRow &r = identityRows.at(i);
         if (!r.idNumber.isEmpty())
-            removeRef(byIdNumberAndName[Key(r.idNumber, r.accountName)], i);
+            byIdNumberAndName.remove(pairHash(r.idNumber, r.accountName), i);
         if (!r.universalAccount.isEmpty())
-            removeRef(byUniversalAndName[Key(r.universalAccount, r.accountName)], i);
-        removeRef(byNameAndAddress[Key(r.accountName, r.address)], i);
+            byUniversalAndName.remove(pairHash(r.universalAccount, r.accountName), i);
+        byNameAndAddress.remove(pairHash(r.accountName, r.address), i);
     }
     int addRow(const IdentityRow &row)
     {
         identityRows.append(row);
         const int i = identityRows.size() - 1;
-        rowsOfHolder[row.holderId].append(i);
+        rowsOfHolder.append(row.holderId, i);
         indexRow(i);
         return i;
+    }
+    // The identity rows indexed in `index` under the pair (a, b), in the order they were indexed.
+    template <QString IdentityRow::*First, QString IdentityRow::*Second>
+    QVarLengthArray<int, 4> rowsWith(const RowHashIndex &index, const QString &a, const QString &b) const
+    {
+        return index.find(pairHash(a, b), [this, &a, &b](int i) {
+            const IdentityRow &r = identityRows.at(i);
+            return r.*First == a && r.*Second == b;
+        });
     }
 
     // Holders that hold at a register date later than laterThanDate (every stock).
     bool laterLoaded = false;
     QString laterThanDate;
-    QSet<qint64> laterHolders;
+    HolderIdSet laterHolders;
 
     // Holders that already have a holding row of (holdingDate, holdingStock).
     bool holdingLoaded = false;
     QString holdingDate;
     QString holdingStock;
-    QSet<qint64> holdingHolders;
+    HolderIdSet holdingHolders;
 
     // Register identities (certificate id + name) that already have a holder type.
     bool typedLoaded = false;
-    QSet<Key> typedIdentities;
+    QVector<Key> typedKeys;
+    RowHashIndex typedIndex;
+    bool isTyped(const Key &key) const
+    {
+        return !typedIndex.find(pairHash(key.first, key.second), [this, &key](int i) { return typedKeys.at(i) == key; })
+                    .isEmpty();
+    }
+    void addTyped(const Key &key)
+    {
+        typedKeys.append(key);
+        typedIndex.insert(pairHash(key.first, key.second), typedKeys.size() - 1);
+    }
 
     // Group memberships waiting for their holder (holderId 0), by certificate id + name.
     bool waitingLoaded = false;
     QSet<QString> waitingGroupMembers;
 
     // Holders whose indicators and labels of the current stock go at the end of the import.
-    QSet<qint64> indicatorRemovals;
+    HolderIdSet indicatorRemovals;
+
+    // Once every row is written the look-ups are done with: their memory (and the register
+    // texts they share) goes before the indexes are built and the import commits. A later
+    // look-up loads afresh.
+    void releaseLookups()
+    {
+        identityLoaded = false;
+        identityRows = QVector<IdentityRow>();
+        rowsOfHolder = HolderRowChain();
+        byIdNumberAndName = RowHashIndex();
+        byUniversalAndName = RowHashIndex();
+        byNameAndAddress = RowHashIndex();
+        relationMaster = QHash<Key, qint64>();
+        laterLoaded = false;
+        laterHolders = HolderIdSet();
+        holdingLoaded = false;
+        holdingHolders = HolderIdSet();
+        typedLoaded = false;
+        typedKeys = QVector<Key>();
+        typedIndex = RowHashIndex();
+        waitingLoaded = false;
+        waitingGroupMembers = QSet<QString>();
+    }
 };

@@ -124,7 +124,7 @@ bool dbHolderDataManage::ensureTypedIdentities()
     if (!exec(query))
         return false;
     while (query.next())
-        m_cache->typedIdentities.insert(ImportCache::Key(query.value(0).toString(), query.value(1).toString()));
+        m_cache->addTyped(ImportCache::Key(query.value(0).toString(), query.value(1).toString()));
     m_cache->typedLoaded = true;
     return true;
 }
@@ -135,7 +135,7 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
     if (!ensureTypedIdentities())
         return false;
     const ImportCache::Key key(certificateId, accountName);
-    if (m_cache->typedIdentities.contains(key))
+    if (m_cache->isTyped(key))
         return true; // the first type stays
     const HolderType chosen = classifyHolderType(idNumber, accountName, holderCategory,
                                                  g_appConfig ? g_appConfig->belongsPlate : QString());
@@ -151,6 +151,6 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
     q->bindInt64(5, currentHolderId);
     if (!execRow(q))
         return false;
-    m_cache->typedIdentities.insert(key);
+    m_cache->addTyped(key);
     return true;
 }

@@ -23,6 +23,9 @@
 #include <QDate>
 #include <QSqlError>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace registerwriter;
 
@@ -138,12 +141,98 @@ QString joinAccounts(const QString &stored, const QString &added)
     return stored + QLatin1Char('/') + added;
 }
 
+constexpr int kTrimStep = 65536;
+
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 int maxHolderCount()
 {
     return g_appConfig ? g_appConfig->maxHolderCount : AppConfig().maxHolderCount;
 }
 
 } // namespace
+
+namespace {
+
+// Secondary indexes of the tables a register fills, set aside while the rows go in and built
+// again (each by one sort) before anything reads them and before the commit, all inside the
+// import's transaction: a rollback brings them back as they were. Worth it only when the
+// register brings at least twice as many rows as the table holds: the rebuild reads the whole
+// table, and setting aside a large index costs a pass over it too.
+// Indexes led by holderId (the writer's own look-ups) and unique ones (constraints) stay.
+class DeferredIndexes
+{
+public:
+    bool setAside(int rowCount, QString *error)
+    {
+        if (rowCount < dbHolderDataManage::indexDeferralMinRows)
+            return true;
+        for (const char *table : {"holderInfoTable", "holdingDetailTable", "holderTypeTable"}) {
+            const QString name = QString::fromLatin1(table);
+            QSqlQuery size(g_workDb);
+            if (!size.exec(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM ") + name) || !size.next())
+                return failed(size, error);
+            if (size.value(0).toLongLong() > rowCount / 2)
+                continue;
+            size.finish();
+            QSqlQuery list(g_workDb);
+            list.setForwardOnly(true);
+            list.prepare(QStringLiteral(
+                "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'index' AND m.tbl_name = ? "
+                "AND m.sql IS NOT NULL "
+                "AND NOT EXISTS (SELECT 1 FROM pragma_index_list(m.tbl_name) l WHERE l.name = m.name AND l.\"unique\") "
+                "AND (SELECT c.name FROM pragma_index_info(m.name) c WHERE c.seqno = 0) IS NOT 'holderId' "
+                "ORDER BY m.name"));
+            list.addBindValue(name);
+            if (!list.exec())
+                return failed(list, error);
+            QVector<QPair<QString, QString>> found;
+            while (list.next())
+                found.append({list.value(0).toString(), list.value(1).toString()});
+            list.finish();
+            for (const auto &index : qAsConst(found)) {
+                QSqlQuery drop(g_workDb);
+                if (!drop.exec(QStringLiteral("DROP INDEX ") + quoted(index.first)))
+                    return failed(drop, error);
+                m_aside.append(index);
+            }
+        }
+        return true;
+    }
+    // Builds the indexes set aside again; true when there were none.
+    bool restore(QString *error)
+    {
+        while (!m_aside.isEmpty()) {
+            QSqlQuery create(g_workDb);
+            if (!create.exec(m_aside.first().second))
+                return failed(create, error);
+            m_aside.removeFirst();
+        }
+        return true;
+    }
+    int count() const { return m_aside.size(); }
+
+private:
+    static QString quoted(const QString &name)
+    {
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    static bool failed(const QSqlQuery &q, QString *error)
+    {
+        *error = QStringLiteral("SQL failed: ") + q.lastQuery().simplified() + QStringLiteral(" | ") + q.lastError().text();
+        return false;
+    }
+    QVector<QPair<QString, QString>> m_aside;
+};
+
+} // namespace
+
+int dbHolderDataManage::indexDeferralMinRows = 50000;
 
 QString dbHolderDataManage::registerDateText(const QString &text)
 {
@@ -292,6 +381,15 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         visited = qMax(0, qMin(maxHolderCount(), rowCount));
     qint64 creditSum = 0;
     int holderRows = 0;
+    // The rows of the date already stored are known before the indexes go.
+    DeferredIndexes deferred;
+    QString indexError;
+    if ((!layout.credit && !ensureHoldingRowsOfDate(stockCode)) || !deferred.setAside(visited, &indexError))
+        return indexError.isEmpty() ? false : fail(indexError);
+    // Rows appended to tables without their secondary indexes need no large page cache: the
+    // pages are written out as they fill, and the rows' memory stays bounded.
+    if (deferred.count() > 0 && !scope.setCacheKiB(kDeferredCacheKiB))
+        return fail(QStringLiteral("cannot set the page cache of the import"));
     for (int k = 0; k < visited; ++k) {
         const int row = layout.reverseOrder ? rowCount - 1 - k : k;
         reportRowProgress(k + 1, visited);
@@ -304,6 +402,13 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         }
         if (!writeHolderRow(layout, row, row + 1, field, stockCode, regions.items, &creditSum))
             return false;
+        if (releaseWrittenRows) {
+            field.release(row);
+            // The texts of the rows written so far lie together in the heap: their pages go
+            // back to the system instead of waiting for reuse.
+            if ((k + 1) % kTrimStep == 0)
+                giveBackFreedMemory();
+        }
         ++holderRows;
     }
     if (layout.credit) {
@@ -311,6 +416,14 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         creditHoldingCount = QString::number(creditSum);
     }
 
+    if (m_cache)
+        m_cache->releaseLookups();
+    if (releaseWrittenRows)
+        giveBackFreedMemory();
+    emit finishingStep();
+    SqliteProgressTicks ticks(g_workDb, kFinishingTickInstructions, [this] { emit finishingStep(); });
+    if (!deferred.restore(&indexError))
+        return fail(indexError);
     // Totals, file row, controlling holders.
     if (!makeHoldingTotalInfoTableData(stockCode) || !makeAnalyzeFileTableData(stockCode, QString()))
         return false;

@@ -14,8 +14,15 @@
 
 namespace registerwriter {
 
-// A field of register row `row` at position `pos`.
-using FieldReader = std::function<const QString &(int row, int pos)>;
+// The register rows of a writer: a field of row `row` at position `pos`, and the release of a
+// row the writer has done with (its texts emptied).
+struct RowSource
+{
+    std::function<const QString &(int row, int pos)> read;
+    std::function<void(int row)> release;
+    const QString &operator()(int row, int pos) const { return read(row, pos); }
+};
+using FieldReader = RowSource;
 
 // Field positions, and the values that come from no field.
 enum Source : int {
@@ -139,7 +146,10 @@ struct WriterLayout
 template <typename Row>
 FieldReader fieldsOf(const QList<Row *> &rows)
 {
-    return [&rows](int row, int pos) -> const QString & { return rows.at(row)->field(pos); };
+    RowSource source;
+    source.read = [&rows](int row, int pos) -> const QString & { return rows.at(row)->field(pos); };
+    source.release = [&rows](int row) { *rows.at(row) = Row(); };
+    return source;
 }
 
 // The Shenzhen and Shanghai kinds an ordinary import replaces.

@@ -68,3 +68,25 @@ bool SqliteStatement::exec(QString *error)
     sqlite3_clear_bindings(m_statement);
     return ok;
 }
+
+SqliteProgressTicks::SqliteProgressTicks(const QSqlDatabase &db, int instructions, std::function<void()> tick)
+    : m_tick(std::move(tick))
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!m_tick || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    m_db = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3_progress_handler(m_db, instructions, &SqliteProgressTicks::call, this);
+}
+
+SqliteProgressTicks::~SqliteProgressTicks()
+{
+    if (m_db)
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+int SqliteProgressTicks::call(void *self)
+{
+    static_cast<SqliteProgressTicks *>(self)->m_tick();
+    return 0; // never interrupts
+}

@@ -37,3 +37,22 @@ private:
     QVector<QByteArray> m_texts; // kept alive until the statement has run
     QString m_sql;
 };
+
+#include <functional>
+
+// While it lives, `tick` runs every `instructions` virtual-machine steps of any statement on
+// the connection: progress for statements that run long (index builds, sums over a register).
+// `tick` must not use the connection.
+class SqliteProgressTicks
+{
+public:
+    SqliteProgressTicks(const QSqlDatabase &db, int instructions, std::function<void()> tick);
+    ~SqliteProgressTicks();
+    SqliteProgressTicks(const SqliteProgressTicks &) = delete;
+    SqliteProgressTicks &operator=(const SqliteProgressTicks &) = delete;
+
+private:
+    static int call(void *self);
+    sqlite3 *m_db = nullptr;
+    std::function<void()> m_tick;
+};

@@ -355,7 +355,11 @@ qint64 RegisterImporter::parseCount(const QString &text, bool *ok)
 void RegisterImporter::breathe(quint32 i) const
 {
     // Often enough for a repaint, rarely enough to cost nothing measurable.
-    if (seams.processEvents && (i & 1023) == 0)
+    if ((i & 1023) != 0)
+        return;
+    if (seams.recordRead)
+        seams.recordRead(i);
+    if (seams.processEvents)
         seams.processEvents();
 }
 

@@ -46,6 +46,8 @@ struct RegisterImportSeams
     std::function<void(int minimum, int maximum)> progressRange;
     // Lets the application breathe during long reads (never per record: throttled).
     std::function<void()> processEvents;
+    // The record of the dBASE file being read (throttled as processEvents is); may stay empty.
+    std::function<void(quint32 record)> recordRead;
 
     // The storage call of one register: the rows in the family's record type, the replace
     // flag, the register date, the stored file kind and the file name of the import context

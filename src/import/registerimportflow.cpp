@@ -11,6 +11,7 @@
 #include "import/safezip.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -37,7 +38,9 @@ QString afterLastSlash(const QString &path)
 
 } // namespace
 
-RegisterImportFlow::RegisterImportFlow(QObject *parent) : QObject(parent)
+RegisterImportFlow::RegisterImportFlow(QObject *parent)
+    : QObject(parent)
+    , m_progress([] { return QDateTime::currentMSecsSinceEpoch(); }, [this](int value) { emit progressValue(value); })
 {
     connectSeams();
 }
@@ -85,7 +88,10 @@ void RegisterImportFlow::connectSeams()
         return showMessage(r) == PROMPT_OK;
     };
     s.messageText = [](const QString &code, const QString &a, const QString &b) { return getMessageText(code, a, b); };
-    s.progressRange = [this](int lo, int hi) { emit progressRange(lo, hi); };
+    // The converter's range counts the rows it hands to the writer; the bar covers the whole
+    // import (ImportProgress).
+    s.progressRange = [this](int lo, int hi) { m_writeRows = qMax(0, hi - lo); };
+    s.recordRead = [this](quint32 record) { m_progress.reading(record, importer.registerFile.recordCount()); };
     s.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     connectStorageQueries(s);
     RegisterWriterSetup setup;
@@ -99,8 +105,10 @@ void RegisterImportFlow::connectSeams()
         info.managerList = query.getManagerInfoList();
         return info;
     };
-    setup.progress = [this](int row) { emit progressValue(row); };
+    setup.progress = [this](int row) { m_progress.writing(row, m_writeRows); };
+    setup.finishing = [this] { m_progress.finishing(); };
     setup.failed = [this](const QString &why) { lastFailure = why; };
+    setup.releaseRows = true;
     connectRegisterWriters(s, setup);
 }
 
@@ -171,12 +179,19 @@ void RegisterImportFlow::rememberFolder(const QString &path)
     importFolder = folder;
 }
 
+void RegisterImportFlow::restartProgress()
+{
+    m_writeRows = 0;
+    emit progressRange(0, ImportProgress::kRange);
+    m_progress.start();
+}
+
 void RegisterImportFlow::announce(const QString &path)
 {
     importer.filePath = path;
     importer.fileName = afterLastSlash(path);
     emit fileAnnounced(progressText(importer.fileName));
-    emit progressValue(0);
+    restartProgress();
 }
 
 int RegisterImportFlow::importSingle(const QString &path)

@@ -8,6 +8,7 @@
 // Every file stands alone: a file is written in one transaction by its writer, so a refused,
 // declined or failing file leaves the database as it was, and with several files the user is
 // told which ones failed and why.
+#include "import/importprogress.h"
 #include "import/registerimporter.h"
 
 #include <QObject>
@@ -92,6 +93,11 @@ signals:
     void sendUpdateLabelSignalFromSub();
 
 private:
+    // The bar at 0 over the whole import's range, for a new file.
+    void restartProgress();
+    ImportProgress m_progress;
+    qint64 m_writeRows = 0; // the rows the converter hands to the writer (its progress range)
+
     void connectSeams();
     void rememberFolder(const QString &path);
     void announce(const QString &path);

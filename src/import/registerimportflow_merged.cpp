@@ -59,14 +59,14 @@ int RegisterImportFlow::importMerged(const HolderAccountMerge &merge)
         dbHolderDataManage::ImportScope scope(&outer);
         if (scope.isActive()) {
             emit fileAnnounced(progressText(genName, QStringLiteral("（合并）")));
-            emit progressValue(0);
+            restartProgress();
             if (shanghai)
                 importer.importedDate = date;
             if ((shanghai ? importer.doDbf_t1FileHB() : importer.doDbf_MCFile_HB()) != Written)
                 failedFiles.append(genName);
             // The credit side runs also after a failure, so that the user learns of both files.
             emit fileAnnounced(progressText(creName));
-            emit progressValue(0);
+            restartProgress();
             if (shanghai)
                 importer.importedDate = date;
             if ((shanghai ? importer.doDbf_t5FileHB() : importer.doDbf_NAFile_HB()) != Written)

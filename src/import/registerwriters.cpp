@@ -18,8 +18,11 @@ RegisterImportSeams::Writer<Row> seam(const RegisterWriterSetup &setup, Call<Row
         if (!fileName.isEmpty())
             info.fileName = fileName; // the merged import names its own files
         dbHolderDataManage writer(info);
+        writer.releaseWrittenRows = setup.releaseRows;
         if (setup.progress)
             QObject::connect(&writer, &dbHolderDataManage::valueChanged, setup.progress);
+        if (setup.finishing)
+            QObject::connect(&writer, &dbHolderDataManage::finishingStep, setup.finishing);
         RegisterImportSeams::WriteResult result;
         result.written = call(writer, rows, hadData, date, info.stockCode) == 1;
         if (!result.written && setup.failed)

@@ -15,9 +15,15 @@ struct RegisterWriterSetup
     std::function<QCOM_ImportFileInfo()> context;
     // Progress of the write (the storage object's valueChanged); may stay empty.
     std::function<void(int)> progress;
+    // A step of the write's finishing statements (the storage object's finishingStep), sent
+    // from inside SQLite: it must not use the connection; may stay empty.
+    std::function<void()> finishing;
     // The failure of the last write that returned nothing (SQL and driver error, or why the
     // register was refused); may stay empty.
     std::function<void(const QString &)> failed;
+    // The converter's rows are not read again after the write: the writer may empty each row
+    // once it is stored (the import flow's own converter, which reads every file afresh).
+    bool releaseRows = false;
 };
 
 // Fills every writer seam of `seams`.
