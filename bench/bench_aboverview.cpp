@@ -41,79 +41,22 @@ int main(int argc, char **argv)
     const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
 
     QTemporaryDir dir;
-    const bool keep = qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") == 1;
-    dir.setAutoRemove(!keep);
     QString error;
     fixtures::setLoginState(); // A "000001", B "200001", the A+B view
-    // LUMO_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
-    // (for looking at query plans, or timing again without generating).
-    const QString kept = qEnvironmentVariable("LUMO_BENCH_DB");
-    QString dbPath;
-    if (!kept.isEmpty() && QFileInfo::exists(kept)) {
-        g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
-        g_workDb.setDatabaseName(kept);
-        if (!g_workDb.open()) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(kept));
-            return 1;
-        }
-        // An index added since the database was generated reaches it as the upgrade brings it
-        // to a company database: created when missing, then given the statistics that the
-        // generation leaves for the others (a new index without them misleads the planner).
-        QSqlQuery query(g_workDb);
-        for (const dbIndexDef &def : dbSchema::indexes()) {
-            query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
-            query.addBindValue(def.name);
-            if (query.exec() && query.next())
-                continue;
-            query.finish();
-            if (!query.exec(def.createSql) || !query.exec(QStringLiteral("ANALYZE ") + def.name)) {
-                std::fprintf(stderr, "cannot create %s\n", qPrintable(def.name));
-                return 1;
-            }
-            std::printf("index %s created\n", qPrintable(def.name));
-        }
-        dbPath = kept;
-        std::printf("reusing %s\n", qPrintable(kept));
-    } else {
-        // A new database is made in a folder of its own next to the kept file, then moved there.
-        QTemporaryDir keptDir(kept.isEmpty() ? QString() : QFileInfo(kept).absolutePath() + QStringLiteral("/bench-XXXXXX"));
-        dbPath = fixtures::createCompanyDatabase(kept.isEmpty() ? dir.path() : keptDir.path(), &error, true);
-        if (dbPath.isEmpty()) {
-            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-            return 1;
-        }
-        g_appConfig->currentStockCode = g_appConfig->aShareCode;
-        QElapsedTimer generation;
-        generation.start();
-        fixtures::BenchCompanyOptions options;
-        options.holders = aHolders;
-        options.dates = dates;
-        options.bHolders = bHolders;
-        options.bStockCode = g_appConfig->bShareCode;
-        options.bBothClassHolders = bHolders / 4;
-        options.matchAB = true;
-        if (!fixtures::generateBenchCompany(options, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        g_appConfig->currentStockCode.clear();
-        std::printf("generated %d dates x (%d A + %d B) holders in %lld ms\n", dates, aHolders, bHolders,
-                    generation.elapsed());
-        if (!kept.isEmpty()) {
-            fixtures::closeCompanyDatabase();
-            if (!QFile::rename(dbPath, kept)) {
-                std::fprintf(stderr, "cannot keep the database as %s\n", qPrintable(kept));
-                return 1;
-            }
-            dbPath = kept;
-            g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
-            g_workDb.setDatabaseName(kept);
-            if (!g_workDb.open()) {
-                std::fprintf(stderr, "cannot open %s\n", qPrintable(kept));
-                return 1;
-            }
-        }
+    // The generator writes the A register under the current stock; the page reads the A+B view.
+    g_appConfig->currentStockCode = g_appConfig->aShareCode;
+    fixtures::BenchCompanyOptions options;
+    options.holders = aHolders;
+    options.dates = dates;
+    options.bHolders = bHolders;
+    options.bStockCode = g_appConfig->bShareCode;
+    options.bBothClassHolders = bHolders / 4;
+    options.matchAB = true;
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return 1;
     }
+    g_appConfig->currentStockCode.clear();
     std::fflush(stdout);
 
     dbNewHolderInfoForAB db;
@@ -172,8 +115,6 @@ int main(int argc, char **argv)
         }
     }
     fixtures::closeCompanyDatabase();
-    if (keep && kept.isEmpty())
-        std::printf("database kept at %s\n", qPrintable(dbPath));
     std::printf("slowest_query=%s slowest_ms=%lld export_ms=%lld\n", qPrintable(slowest), slowestMs, exportMs);
     return 0;
 }

@@ -43,76 +43,20 @@ int main(int argc, char **argv)
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
 
     QTemporaryDir dir;
-    dir.setAutoRemove(qEnvironmentVariableIntValue("LUMO_BENCH_KEEP_DB") != 1);
     QString error;
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    // LUMO_BENCH_DB=<file> keeps the generated database there and times it again on the next
-    // run without generating (for looking at query plans while working on a query). A kept
-    // file gets the indexes it lacks, as the upgrade of an older database would.
-    const QString kept = qEnvironmentVariable("LUMO_BENCH_DB");
-    if (!kept.isEmpty() && QFileInfo::exists(kept)) {
-        g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
-        g_workDb.setDatabaseName(kept);
-        if (!g_workDb.open()) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(kept));
-            return 1;
-        }
-        bool added = false;
-        for (const dbIndexDef &def : dbSchema::indexes()) {
-            QSqlQuery q(g_workDb);
-            q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
-            q.addBindValue(def.name);
-            if (q.exec() && q.next())
-                continue;
-            if (!q.exec(def.createSql)) {
-                std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(def.name), qPrintable(q.lastError().text()));
-                return 1;
-            }
-            added = true;
-        }
-        if (added)
-            QSqlQuery(g_workDb).exec(QStringLiteral("ANALYZE"));
-        std::printf("reusing %s\n", qPrintable(kept));
-    } else {
-        // A kept database is generated in a folder of its own beside the file (other programs may
-        // generate into the same folder), then moved there.
-        std::unique_ptr<QTemporaryDir> beside;
-        if (!kept.isEmpty())
-            beside.reset(new QTemporaryDir(QFileInfo(kept).absolutePath() + QStringLiteral("/gen-XXXXXX")));
-        const QString dbPath = fixtures::createCompanyDatabase(beside ? beside->path() : dir.path(), &error, true);
-        if (dbPath.isEmpty()) {
-            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-            return 1;
-        }
-        QElapsedTimer generation;
-        generation.start();
-        fixtures::BenchCompanyOptions options;
-        options.holders = holders;
-        options.dates = dates;
-        options.twoIdentityHolders = holders / 100;
-        options.creditRowsPerDate = 2000;
-        options.prices = true;
-        options.programGroups = 5;
-        options.programGroupSize = 1000;
-        if (!fixtures::generateBenchCompany(options, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
-        if (!kept.isEmpty()) {
-            fixtures::closeCompanyDatabase();
-            if (!QFile::rename(dbPath, kept)) {
-                std::fprintf(stderr, "cannot keep the database as %s\n", qPrintable(kept));
-                return 1;
-            }
-            g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
-            g_workDb.setDatabaseName(kept);
-            if (!g_workDb.open()) {
-                std::fprintf(stderr, "cannot open %s\n", qPrintable(kept));
-                return 1;
-            }
-        }
+    fixtures::BenchCompanyOptions options;
+    options.holders = holders;
+    options.dates = dates;
+    options.twoIdentityHolders = holders / 100;
+    options.creditRowsPerDate = 2000;
+    options.prices = true;
+    options.programGroups = 5;
+    options.programGroupSize = 1000;
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return 1;
     }
     std::fflush(stdout);
 

@@ -73,59 +73,15 @@ int main(int argc, char **argv)
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
     g_appConfig->personId = QStringLiteral("P1");
-    // LUMO_BENCH_DB=<file> keeps the generated database there and reuses it on the next run
-    // (for looking at query plans, or timing again without generating).
-    const QString kept = qEnvironmentVariable("LUMO_BENCH_DB");
-    if (!kept.isEmpty() && QFileInfo::exists(kept)) {
-        g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
-        g_workDb.setDatabaseName(kept);
-        if (!g_workDb.open()) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(kept));
-            return 1;
-        }
-        std::printf("reusing %s\n", qPrintable(kept));
-        // A database kept by an earlier build gets the indexes added since, as the upgrade at
-        // login gives them to a company database.
-        QElapsedTimer indexing;
-        indexing.start();
-        dbUpdateDatabase upgrade;
-        for (const QString &table : {QStringLiteral("holdingDetailTable"), QStringLiteral("creditDetailTable"),
-                                     QStringLiteral("holderInfoTable"), QStringLiteral("holderTypeTable")})
-            if (!upgrade.createTableIndex(table, QStringLiteral("work"), false)) {
-                std::fprintf(stderr, "cannot add the indexes of %s\n", qPrintable(table));
-                return 1;
-            }
-        std::printf("indexes checked in %lld ms\n", indexing.elapsed());
-    } else {
-        const QString dbPath = fixtures::createCompanyDatabase(kept.isEmpty() ? dir.path() : QFileInfo(kept).absolutePath(),
-                                                               &error, true);
-        if (dbPath.isEmpty()) {
-            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-            return 1;
-        }
-        QElapsedTimer generation;
-        generation.start();
-        fixtures::BenchCompanyOptions options;
-        options.holders = holders;
-        options.dates = dates;
-        options.creditRowsPerDate = 2000;
-        options.twoIdentityHolders = 1000;
-        options.labelEvery = 50;
-        if (!fixtures::generateBenchCompany(options, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
-        if (!kept.isEmpty()) {
-            fixtures::closeCompanyDatabase();
-            if (!QFile::rename(dbPath, kept)) {
-                std::fprintf(stderr, "cannot keep the database as %s\n", qPrintable(kept));
-                return 1;
-            }
-            g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
-            g_workDb.setDatabaseName(kept);
-            g_workDb.open();
-        }
+    fixtures::BenchCompanyOptions options;
+    options.holders = holders;
+    options.dates = dates;
+    options.creditRowsPerDate = 2000;
+    options.twoIdentityHolders = 1000;
+    options.labelEvery = 50;
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return 1;
     }
     std::fflush(stdout);
 

@@ -197,61 +197,17 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QString error;
-    // LUMO_BENCH_DB=<file> keeps the generated database there and times it again on the next
-    // run (the benchmark only reads it).
-    const QString keep = qEnvironmentVariable("LUMO_BENCH_DB");
-    const bool reuse = !keep.isEmpty() && QFile::exists(keep);
     fixtures::setLoginState();
     g_appConfig->currentStockCode = QStringLiteral("000001");
-    if (reuse) {
-        if (!fixtures::openConnections(dir.path(), keep)) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(keep));
-            return 1;
-        }
-        std::printf("reusing %s\n", qPrintable(keep));
-        // A kept database gets the indexes added since it was generated, as an upgrade adds
-        // them to a company's database.
-        QElapsedTimer indexing;
-        indexing.start();
-        if (!dbUpdateDatabase().createTableIndex(QStringLiteral("holdingDetailTable"), QStringLiteral("work"), false)) {
-            std::fprintf(stderr, "cannot make sure of the indexes of %s\n", qPrintable(keep));
-            return 1;
-        }
-        // The generator leaves statistics; an index added since has none until it is analysed,
-        // and a query planner that knows every index but one misjudges that one.
-        QSqlQuery stats(g_workDb);
-        for (const dbIndexDef &index : dbSchema::indexesOfTable(QStringLiteral("holdingDetailTable"))) {
-            stats.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = ?"));
-            stats.addBindValue(index.name);
-            if (stats.exec() && stats.next() && stats.value(0).toInt() == 0)
-                stats.exec(QStringLiteral("ANALYZE ") + index.name);
-        }
-        std::printf("indexes made sure of in %lld ms\n", indexing.elapsed());
-    } else {
-        const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);
-        if (dbPath.isEmpty()) {
-            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
-            return 1;
-        }
-        QElapsedTimer generation;
-        generation.start();
-        fixtures::BenchCompanyOptions options;
-        options.holders = holders;
-        options.dates = dates;
-        options.twoIdentityHolders = 300;
-        options.bonusBeforeLastDate = true;
-        options.groupMembers = 500;
-        if (!fixtures::generateBenchCompany(options, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("generated %d dates x %d holders in %lld ms\n", dates, holders, generation.elapsed());
-        if (!keep.isEmpty()) {
-            fixtures::closeCompanyDatabase();
-            QFile::copy(dbPath, keep);
-            if (!fixtures::openConnections(dir.path(), keep))
-                return 1;
-        }
+    fixtures::BenchCompanyOptions options;
+    options.holders = holders;
+    options.dates = dates;
+    options.twoIdentityHolders = 300;
+    options.bonusBeforeLastDate = true;
+    options.groupMembers = 500;
+    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+        return 1;
     }
     const QStringList all = fixtures::benchDates(dates);
     const QString p1 = all.last(), p2 = all.value(all.size() - 2);
