@@ -1,7 +1,6 @@
 // The import of picked register files: suffix dispatch, ZIP checks and extraction, the result
 // messages, the several-files questions, the remembered folder and the label switches, and
 // registers imported end to end into a company database.
-#include "DBSrc/Common/dbsql.h"
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
 #include "testutil/testutil.h"
@@ -532,9 +531,6 @@ private slots:
         QCOMPARE(list.first()->currentAnalyzeDate, QString("2017-06-30"));
         QVERIFY(!list.first()->totalAccountCount.isEmpty());
         qDeleteAll(list);
-        // The planner's statistics follow the new rows (without them large registers get
-        // plans that read every holding row per holder).
-        QVERIFY(dbsql::hasPlannerStatistics(g_workDb));
     }
 
     // A ZIP holding one register imports it under the archive's name.

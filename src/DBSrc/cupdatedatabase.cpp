@@ -115,8 +115,6 @@ bool CUpdateDatabase::updateDatabase(const QString &workConnection, const QStrin
         if (schemaOk)
             schemaOk = db->setFieldValueToApplicationInfoTable(QStringLiteral("appVersion"), programVersion);
         ok = schemaOk;
-        // Indexes this version added get their statistics now (a failure only costs speed).
-        dbsql::refreshPlannerStatistics(g_workDb);
     } else {
         for (int k = 1; k <= templateTables.size(); ++k)
             emit tableDone(k);
@@ -139,10 +137,6 @@ bool CUpdateDatabase::updateDatabase(const QString &workConnection, const QStrin
         ok = db->insertFixedHolderLabels(QStringLiteral("fixedHolderLabelBugfix")) && ok;
     if (!isDone(marks, QStringLiteral("fixedMaxGroupIdBugfix")))
         ok = db->insertFixedMaxGroupId(QStringLiteral("fixedMaxGroupIdBugfix")) && ok;
-    // A database that never had planner statistics gets them once (an empty one has none to
-    // gather; its first import gathers them).
-    if (!dbsql::hasPlannerStatistics(g_workDb))
-        dbsql::refreshPlannerStatistics(g_workDb);
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
 }

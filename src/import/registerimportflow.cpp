@@ -1,6 +1,5 @@
 #include "import/registerimportflow.h"
 
-#include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -286,9 +285,6 @@ void RegisterImportFlow::importSeveral(const QStringList &paths)
 
 void RegisterImportFlow::afterImport(bool withFundProducts)
 {
-    // A register can double the holding tables: the planner's statistics follow it, so the
-    // pages keep their plans (a failure only costs speed, never data).
-    dbsql::refreshPlannerStatistics(g_workDb);
     if (withFundProducts)
         emit newHolderDataImportSignal();
     if (requestOnlineData)

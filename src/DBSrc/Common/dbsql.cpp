@@ -70,19 +70,4 @@ bool columnExists(QSqlDatabase db, const QString &table, const QString &column)
     return false;
 }
 
-bool refreshPlannerStatistics(QSqlDatabase db)
-{
-    // analysis_limit bounds the rows ANALYZE reads per index; the estimates it gives are what
-    // the planner needs to choose between indexes.
-    return exec(db, QStringLiteral("PRAGMA analysis_limit = 400")) && exec(db, QStringLiteral("ANALYZE"));
-}
-
-bool hasPlannerStatistics(QSqlDatabase db)
-{
-    if (!tableExists(db, QStringLiteral("sqlite_stat1")))
-        return false;
-    QSqlQuery query(db);
-    return query.exec(QStringLiteral("SELECT 1 FROM sqlite_stat1 LIMIT 1")) && query.next();
-}
-
 } // namespace dbsql

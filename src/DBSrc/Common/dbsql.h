@@ -20,12 +20,4 @@ bool execPrepared(QSqlQuery &query);
 void logFailure(const QString &sql, const QString &error);
 bool tableExists(QSqlDatabase db, const QString &table);
 bool columnExists(QSqlDatabase db, const QString &table, const QString &column);
-// Refreshes the query planner's statistics (sqlite_stat1) from a sample of each index, so
-// queries over registers of any size get the plans they are written for. A sample of a few
-// hundred rows per index keeps this well under a second on the largest company databases.
-// Runs outside any transaction the caller holds; false (logged) when it fails.
-bool refreshPlannerStatistics(QSqlDatabase db);
-// True when the database has planner statistics (a database that never had them gets them
-// on its next open).
-bool hasPlannerStatistics(QSqlDatabase db);
 } // namespace dbsql
