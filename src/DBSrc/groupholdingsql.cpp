@@ -106,11 +106,13 @@ QString memberDateSumCtes()
                          " WHERE h.stockCode = :stockCode AND h.holderId IN (SELECT holderId FROM gb) AND h.%2 "
                          " GROUP BY h.holderId, h.currentAnalyzeDate), ")
               .arg(sums(QStringLiteral("h")), range)
-        // Ordinary rows per unbound member and date, through the register identity.
+        // Ordinary rows per unbound member and date, through the register identity ("+" keeps the
+        // date range out of the index choice: the identity index finds a member's few rows, a
+        // (stockCode, date, ...) index would read every date's rows per member).
         + QStringLiteral("uo AS (SELECT m.mkey AS mkey, m.certificateId AS certificateId, m.accountName AS accountName, "
                          " h.currentAnalyzeDate AS d, %1 FROM gm m CROSS JOIN holdingDetailTable h "
                          " ON h.certificateId = m.certificateId AND h.accountName = m.accountName "
-                         " WHERE m.holderId = 0 AND h.stockCode = :stockCode AND h.%2 GROUP BY m.mkey, h.currentAnalyzeDate), ")
+                         " WHERE m.holderId = 0 AND h.stockCode = :stockCode AND +h.%2 GROUP BY m.mkey, h.currentAnalyzeDate), ")
               .arg(sums(QStringLiteral("h")), range)
         // Each member and date: the ordinary figures, the credit register where one is 0; then the
         // dates a member holds only in the credit register.
@@ -124,7 +126,7 @@ QString memberDateSumCtes()
                          "  GROUP BY c.holderId, c.currentAnalyzeDate"
                          " UNION ALL SELECT c.currentAnalyzeDate, %3 FROM gm m CROSS JOIN creditDetailTable c"
                          "  ON c.certificateId = m.certificateId AND c.creditAccountName = m.accountName"
-                         "  WHERE m.holderId = 0 AND c.stockCode = :stockCode AND c.%4"
+                         "  WHERE m.holderId = 0 AND c.stockCode = :stockCode AND +c.%4"
                          "  AND NOT EXISTS (SELECT 1 FROM holdingDetailTable h WHERE h.certificateId = m.certificateId"
                          "  AND h.accountName = m.accountName AND h.stockCode = :stockCode AND h.currentAnalyzeDate = c.currentAnalyzeDate)"
                          "  GROUP BY m.mkey, c.currentAnalyzeDate), "
