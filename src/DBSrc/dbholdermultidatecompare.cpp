@@ -717,6 +717,19 @@ bool MultiDateCompareQuery::updateFileUrl(const QString &folder, const QString &
 
 // ---------------------------------------------------------------- the two named query objects
 
+// The holder's own texts, alike on the rows of both grids.
+template <typename Item>
+static void copyHolderTexts(const MultiDateComparison::Holder &h, Item *item)
+{
+    item->currentAddress = h.currentAddress;
+    item->regionName = h.regionName;
+    item->telephone = h.telephone;
+    item->IDNumber = h.IDNumber;
+    item->accountName = h.accountName;
+    item->holderTypeName = h.holderTypeName;
+    item->groupName = h.groupName;
+}
+
 QList<QCOM_MultiDateCompareItem *> dbHolderMultiDateCompare::getAllCompareData(
     const QStringList &holderTypes, const QStringList &dates, const QString &countLength,
     const QStringList &groupIds, const QString &ratioMin, const QString &ratioMax, const QString &countMin,
@@ -728,13 +741,7 @@ QList<QCOM_MultiDateCompareItem *> dbHolderMultiDateCompare::getAllCompareData(
         const MultiDateComparison::Holder &h = c->holders.at(r);
         auto *item = new QCOM_MultiDateCompareItem;
         item->holderId = h.holderId ? QString::number(h.holderId) : QString();
-        item->currentAddress = h.currentAddress;
-        item->regionName = h.regionName;
-        item->telephone = h.telephone;
-        item->IDNumber = h.IDNumber;
-        item->accountName = h.accountName;
-        item->holderTypeName = h.holderTypeName;
-        item->groupName = h.groupName;
+        copyHolderTexts(h, item);
         const QCOM_DateHoldingItem main = holdingItem(*c, r, 0);
         item->currentRank = main.currentRank;
         item->totalCount = main.totalCount;
@@ -762,13 +769,7 @@ QList<QCOM_MultiDateCompareLinkItem *> dbHolderMultiDateCompareLink::getAllCompa
         const MultiDateComparison::Holder &h = c->holders.at(r);
         auto *item = new QCOM_MultiDateCompareLinkItem;
         item->holderId = QString::number(h.holderId);
-        item->currentAddress = h.currentAddress;
-        item->regionName = h.regionName;
-        item->telephone = h.telephone;
-        item->IDNumber = h.IDNumber;
-        item->accountName = h.accountName;
-        item->holderTypeName = h.holderTypeName;
-        item->groupName = h.groupName;
+        copyHolderTexts(h, item);
         for (int d = 0; d < c->dateCount(); ++d)
             item->dateHoldings << holdingItem(*c, r, d);
         rows << item;
