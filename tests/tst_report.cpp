@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(child<QCheckBox>(dialog, "checkBox_3")->text(), QStringLiteral("前50名股东持股变化情况"));
         QVERIFY(child<CheckboxCombo>(dialog, "cbxShowGroup")->isVisibleTo(&dialog));
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.grab().save(testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/options-dialog.png"));
     }
 

@@ -5,19 +5,16 @@
 // are remembered in Setting/comparisonFromABReport, the last target folder in fileUrlTable
 // ("exportWordUrl"). Nothing is deleted here: the export replaces an earlier file only once the
 // new document is complete.
-#include "app/borderdialog.h"
+#include "reportoptionsdialog.h"
 
 #include <QList>
-#include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
-class QSettings;
 
-class exportWordSettingFromABPopForm : public BorderDialog
+class exportWordSettingFromABPopForm : public ReportOptionsDialog
 {
     Q_OBJECT
 public:
@@ -53,42 +50,20 @@ public:
     static QString settingsFilePath();
 
 public slots:
-    void selectAllChk(bool checked);
-    void selectOnePartChk(bool checked);
-    void selectTwoPartChk(bool checked);
-    void selectThreePartChk(bool checked);
-    void selectFourPartChk(bool checked);
-    void selectOne_OnePartChk();
-    void selectTwo_OnePartChk();
-    void selectThree_OnePartChk();
-    void selectFour_OnePartChk();
     void cbxShowRangeCurrentIndexChanged();
     void cbxCurrentDateIndexChanged();
     void cbxCompareDateIndexChanged();
-    void on_tBtnExport_clicked();
-    void on_tBtnClose_clicked();
-    void on_tBtnCancel_clicked();
+    void on_tBtnExport_clicked() override;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
+    void rangeChanged() override { cbxShowRangeCurrentIndexChanged(); }
 
 private:
     void buildWidgets();
-    void doInit();
     void doInitCompareDateCombobox();
-    void loadSetting();
-    void saveSetting();
     void setPartFlags();
-    void updatePartState(int part);
-    void updateAllState();
-    void setPartChecked(int part, bool checked);
 
-    QString currentDate;
-    QString compareDate;
     QStringList dateList;
-    std::unique_ptr<QSettings> settings;
-    QString exportFilePath;
     bool part1 = false, part1_1 = false, part1_2 = false, part1_3 = false, part1_5 = false, part1_6 = false;
     bool part2 = false, part2_1 = false, part2_2 = false;
     bool part3 = false, part3_1 = false, part3_2 = false, part3_3 = false, part3_4 = false, part3_5 = false;
@@ -96,10 +71,4 @@ private:
 
     QComboBox *cbxCurrentDate = nullptr;
     QComboBox *cbxCompareDate = nullptr;
-    QCheckBox *checkBoxAll = nullptr;
-    QCheckBox *partBoxes[4] = {};
-    QList<QCheckBox *> sections[4];
-    QComboBox *cbxShowCount = nullptr;
-    QComboBox *cbxShowRange = nullptr;
-    QPoint m_dragOffset;
 };

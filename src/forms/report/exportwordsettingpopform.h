@@ -5,24 +5,20 @@
 // remembered per share class (Setting/comparisonReportA or comparisonReportB), the last
 // target folder in fileUrlTable ("exportWordUrl").
 #include "DBSrc/dbnewholderinfo.h"
-#include "app/borderdialog.h"
+#include "reportoptionsdialog.h"
 
 #include <QList>
 #include <QMap>
-#include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QSettings;
-class QToolButton;
 class QWidget;
 class CheckboxCombo;
 
-class exportWordSettingPopForm : public BorderDialog
+class exportWordSettingPopForm : public ReportOptionsDialog
 {
     Q_OBJECT
 public:
@@ -61,47 +57,27 @@ public:
     static QString settingsFilePath();
 
 public slots:
-    void selectAllChk(bool checked);
-    void selectOnePartChk(bool checked);
-    void selectTwoPartChk(bool checked);
-    void selectThreePartChk(bool checked);
-    void selectFourPartChk(bool checked);
-    void selectOne_OnePartChk();
-    void selectTwo_OnePartChk();
-    void selectThree_OnePartChk();
-    void selectFour_OnePartChk();
     void cbxShowRangeCurrentIndexChanged();
     void textGroupChanged(const QString &text);
-    void on_tBtnExport_clicked();
-    void on_tBtnClose_clicked();
-    void on_tBtnCancel_clicked();
+    void on_tBtnExport_clicked() override;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
+    QList<QCheckBox *> sectionBoxes(int part) const override;
+    void partChecked(int part, bool checked) override;
+    void sectionClicked(int part) override;
+    void rangeChanged() override { cbxShowRangeCurrentIndexChanged(); }
 
 private:
     void buildWidgets();
-    void doInit();
-    void initComboBox();
-    void loadSetting();
-    void saveSetting();
+    void initGroupCombo();
     void setPartFlags();
     bool isBShare() const;
-    QList<QCheckBox *> sectionBoxes(int part) const;
-    void updatePartState(int part);
-    void updateAllState();
-    void setPartChecked(int part, bool checked);
     void setGroupComboEnabled(bool enabled);
 
-    QString currentDate;
-    QString compareDate;
-    std::unique_ptr<QSettings> settings;
     QList<QCOM_GroupInfoItem> groupInfoList;
     QMap<QString, QString> groupItemMap;
     QString groupCodes;
     QString groupNames;
-    QString exportFilePath;
     bool part1 = false, part1_1 = false, part1_2 = false, part1_3 = false, part1_4 = false, part1_5 = false,
          part1_6 = false;
     bool part2 = false, part2_1 = false, part2_2 = false, part2_3 = false;
@@ -109,12 +85,6 @@ private:
          part3_6 = false;
     bool part4 = false, part4_1 = false, part4_2 = false, part4_3 = false, part4_4 = false, part4_5 = false;
 
-    QCheckBox *checkBoxAll = nullptr;
-    QCheckBox *partBoxes[4] = {};
-    QList<QCheckBox *> sections[4];
-    QComboBox *cbxShowCount = nullptr;
-    QComboBox *cbxShowRange = nullptr;
     CheckboxCombo *cbxShowGroup = nullptr;
     QWidget *groupWidget = nullptr;
-    QPoint m_dragOffset;
 };

@@ -1,0 +1,109 @@
+#pragma once
+// What the two report option dialogs (one share class, and A+B) have in common: the frame with
+// its title and close button, a tree of section check boxes in four parts under one tristate
+// "全部选择" box, the count and range boxes, the remembered choices, the export and cancel
+// buttons, and the choice of the target .docx file. Each dialog adds its own rows and decides
+// which sections it offers.
+#include "app/borderdialog.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QSettings;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+class ReportOptionsDialog : public BorderDialog
+{
+    Q_OBJECT
+public:
+    // One section box: its key in the options file, its object name and its caption.
+    struct SectionKey
+    {
+        const char *key;
+        const char *name;
+        const char *caption;
+    };
+    using SectionKeys = QList<QList<SectionKey>>;
+
+    ~ReportOptionsDialog() override;
+
+public slots:
+    void selectAllChk(bool checked);
+    void selectOnePartChk(bool checked);
+    void selectTwoPartChk(bool checked);
+    void selectThreePartChk(bool checked);
+    void selectFourPartChk(bool checked);
+    void selectOne_OnePartChk();
+    void selectTwo_OnePartChk();
+    void selectThree_OnePartChk();
+    void selectFour_OnePartChk();
+    virtual void on_tBtnExport_clicked() = 0;
+    void on_tBtnClose_clicked();
+    void on_tBtnCancel_clicked();
+
+protected:
+    // countSection: the box of part 3 that the count box belongs to.
+    ReportOptionsDialog(const QString &currentDate, const QString &compareDate, const QString &settingsPath,
+                        const SectionKeys &keys, int countSection, QWidget *parent);
+
+    // The frame: title row with the close button; returns the background the rows go into.
+    QWidget *buildFrame(int height, QVBoxLayout **layout);
+    // The "全部选择" box (with the range box next to it when rangeRow is null) and the grid of
+    // parts. place() may put a section box into a widget of its own and returns whether it did.
+    void addSectionGrid(QWidget *background, QVBoxLayout *layout,
+                        const std::function<bool(int part, int i, QCheckBox *box, QGridLayout *grid, int row,
+                                                 int column)> &place);
+    // The count box placed beside a section box.
+    QWidget *sectionWithCountBox(QWidget *background, QCheckBox *box);
+    void addButtons(QWidget *background, QVBoxLayout *layout);
+    // Count and range entries, then the section tree's signals, then the remembered choices.
+    void initChoices();
+    void saveSetting();
+
+    // The sections of a part that the dialog offers (all by default).
+    virtual QList<QCheckBox *> sectionBoxes(int part) const;
+    // Hooks after a part was (un)checked as a whole or one of its sections was clicked.
+    virtual void partChecked(int part, bool checked);
+    virtual void sectionClicked(int part);
+    virtual void rangeChanged();
+
+    void updatePartState(int part);
+    void updateAllState();
+    void setPartChecked(int part, bool checked);
+    bool partOn(int part) const;
+    bool sectionOn(int part, int i) const;
+
+    // The checks before the file is chosen: "Q0033" for a full range across 2018-07-02, and
+    // "E0052" when no part is chosen. False when the export does not go on.
+    bool confirmChoices();
+    // The target file in the remembered folder; empty when cancelled or when the file cannot
+    // be replaced ("I0025"). Nothing is deleted here: the report replaces the file only once it
+    // has been written, so a failed or cancelled export keeps it.
+    QString askTargetPath();
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+    QString currentDate;
+    QString compareDate;
+    std::unique_ptr<QSettings> settings;
+    QString exportFilePath;
+    QCheckBox *checkBoxAll = nullptr;
+    QCheckBox *partBoxes[4] = {};
+    QList<QCheckBox *> sections[4];
+    QComboBox *cbxShowCount = nullptr;
+    QComboBox *cbxShowRange = nullptr;
+
+private:
+    const SectionKeys &keys;
+    const int countSection;
+    QPoint m_dragOffset;
+};
