@@ -421,18 +421,12 @@ void MultiDateCompareListPage::updateCountCaption()
 
 void MultiDateCompareListPage::takeOverTypeText()
 {
-    QStringList codes;
-    for (const QString &part : cbxHolderType->lineEdit()->text().split(QLatin1Char(',')))
-        codes << holderTypeMap.key(part, QString());
-    selectedHolderTypes = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+    selectedHolderTypes = AdvanceSearchPopFormBase::codesOfShownNames(cbxHolderType, holderTypeMap);
 }
 
 void MultiDateCompareListPage::takeOverGroupText()
 {
-    QStringList codes;
-    for (const QString &part : cbxGroup->lineEdit()->text().split(QLatin1Char(',')))
-        codes << groupMap.key(part, QString());
-    selectedGroupIds = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+    selectedGroupIds = AdvanceSearchPopFormBase::codesOfShownNames(cbxGroup, groupMap);
 }
 
 void MultiDateCompareListPage::textGroupChanged(QString)
@@ -514,24 +508,8 @@ void MultiDateCompareListPage::setSearchConditionSlot(QList<QCOM_SearchCondition
 
 void MultiDateCompareListPage::applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions)
 {
-    // The widgets change silently; the caller searches once with every condition in place.
-    const QSignalBlocker showCount(cbxShowCount);
-    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
-    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
-    for (const QCOM_SearchConditionItem *c : conditions) {
-        if (!c)
-            continue;
-        if (c->distinguish == CONDITION_CODE_4)
-            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &ratioMin, &ratioMax);
-        else if (c->distinguish == CONDITION_CODE_5)
-            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &countMin, &countMax);
-        else if (c->distinguish == CONDITION_CODE_6)
-            cbxShowCount->setCurrentIndex(cbxShowCount->findData(c->searchCondition.toInt()));
-        else if (c->distinguish == CONDITION_CODE_7)
-            AdvanceSearchPopFormBase::showKeysInBox(cbxHolderType, c->searchCondition);
-        else if (c->distinguish == CONDITION_CODE_8)
-            AdvanceSearchPopFormBase::showKeysInBox(cbxGroup, c->searchCondition);
-    }
+    AdvanceSearchPopFormBase::applyListConditions(
+        conditions, {cbxShowCount, cbxHolderType, cbxGroup, &ratioMin, &ratioMax, &countMin, &countMax});
     takeOverTypeText();
     takeOverGroupText();
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QSignalBlocker>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
@@ -95,6 +96,39 @@ void AdvanceSearchPopFormBase::showKeysInBox(CheckboxCombo *box, const QString &
     if (box->lineEdit())
         box->lineEdit()->setText(text);
     box->setToolTip(text);
+}
+
+void AdvanceSearchPopFormBase::applyListConditions(const QList<QCOM_SearchConditionItem *> &conditions,
+                                                   const ListFilterTargets &targets,
+                                                   const std::function<void(const QCOM_SearchConditionItem &)> &other)
+{
+    const QSignalBlocker showCount(targets.showCount);
+    const QSignalBlocker typeEdit(targets.types->lineEdit()), groupEdit(targets.groups->lineEdit());
+    const QSignalBlocker typeBox(targets.types), groupBox(targets.groups);
+    for (const QCOM_SearchConditionItem *c : conditions) {
+        if (!c)
+            continue;
+        if (c->distinguish == CONDITION_CODE_4)
+            splitRangeCondition(c->searchCondition, targets.ratioMin, targets.ratioMax);
+        else if (c->distinguish == CONDITION_CODE_5)
+            splitRangeCondition(c->searchCondition, targets.countMin, targets.countMax);
+        else if (c->distinguish == CONDITION_CODE_6)
+            targets.showCount->setCurrentIndex(targets.showCount->findData(c->searchCondition.toInt()));
+        else if (c->distinguish == CONDITION_CODE_7)
+            showKeysInBox(targets.types, c->searchCondition);
+        else if (c->distinguish == CONDITION_CODE_8)
+            showKeysInBox(targets.groups, c->searchCondition);
+        else if (other)
+            other(*c);
+    }
+}
+
+QString AdvanceSearchPopFormBase::codesOfShownNames(const CheckboxCombo *box, const QMap<QString, QString> &codeToName)
+{
+    QStringList codes;
+    for (const QString &part : box->lineEdit()->text().split(QLatin1Char(',')))
+        codes << codeToName.key(part, QString());
+    return codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
 }
 
 void AdvanceSearchPopFormBase::buildFrame(const QSize &formSize)

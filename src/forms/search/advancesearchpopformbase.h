@@ -20,10 +20,13 @@
 #include "popForm/draggablepopup.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <functional>
 
 class CheckboxCombo;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -66,6 +69,24 @@ public:
     static QString keysOfBoxText(const CheckboxCombo *box);
     // Shows the items of the ";"-joined keys in the box (texts joined with ","), and as its tool tip.
     static void showKeysInBox(CheckboxCombo *box, const QString &keys);
+
+    // The page side of the comparison lists: the show-count box, the type and group boxes and
+    // the ranges that shape the next search.
+    struct ListFilterTargets
+    {
+        QComboBox *showCount = nullptr;
+        CheckboxCombo *types = nullptr;
+        CheckboxCombo *groups = nullptr;
+        QString *ratioMin = nullptr, *ratioMax = nullptr, *countMin = nullptr, *countMax = nullptr;
+    };
+    // Shows conditions "4" to "8" in the page's widgets with their signals blocked (the caller
+    // searches once with every condition in place); any other condition goes to other().
+    static void applyListConditions(const QList<QCOM_SearchConditionItem *> &conditions,
+                                    const ListFilterTargets &targets,
+                                    const std::function<void(const QCOM_SearchConditionItem &)> &other = {});
+    // The codes of the names a type or group box shows, joined with "," (a name the map lacks
+    // gives an empty code).
+    static QString codesOfShownNames(const CheckboxCombo *box, const QMap<QString, QString> &codeToName);
 
 signals:
     // A search was saved: mode 1 new, mode 2 edited.

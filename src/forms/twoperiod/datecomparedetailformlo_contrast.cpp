@@ -410,18 +410,12 @@ void dateCompareDetailFormLO_contrast::initShowComboBox()
 
 void dateCompareDetailFormLO_contrast::takeOverTypeText()
 {
-    QStringList codes;
-    for (const QString &part : cbxHolderType->lineEdit()->text().split(QLatin1Char(',')))
-        codes << holderTypeMap.key(part, QString());
-    selectedHolderTypes = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+    selectedHolderTypes = AdvanceSearchPopFormBase::codesOfShownNames(cbxHolderType, holderTypeMap);
 }
 
 void dateCompareDetailFormLO_contrast::takeOverGroupText()
 {
-    QStringList codes;
-    for (const QString &part : cbxGroup->lineEdit()->text().split(QLatin1Char(',')))
-        codes << groupMap.key(part, QString());
-    selectedGroupIds = codes.join(QLatin1Char(',')).remove(QLatin1Char('"'));
+    selectedGroupIds = AdvanceSearchPopFormBase::codesOfShownNames(cbxGroup, groupMap);
 }
 
 void dateCompareDetailFormLO_contrast::textChanged(QString)
@@ -726,38 +720,24 @@ void dateCompareDetailFormLO_contrast::setSearchConditionSlot(QList<QCOM_SearchC
 
 void dateCompareDetailFormLO_contrast::applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions)
 {
-    // The widgets change silently; the caller runs the one search with every condition in place.
-    const QSignalBlocker showCount(cbxShowCount);
-    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
-    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
-    for (QCheckBox *b : behaviourBoxes())
+    const QList<QCheckBox *> boxes = behaviourBoxes();
+    for (QCheckBox *b : boxes)
         b->blockSignals(true);
-    for (const QCOM_SearchConditionItem *c : conditions) {
-        if (!c)
-            continue;
-        if (c->distinguish == CONDITION_CODE_3) {
-            const QList<QCheckBox *> boxes = behaviourBoxes();
+    AdvanceSearchPopFormBase::applyListConditions(
+        conditions, {cbxShowCount, cbxHolderType, cbxGroup, &ratioMin, &ratioMax, &countMin, &countMax},
+        [&boxes](const QCOM_SearchConditionItem &c) {
+            if (c.distinguish != CONDITION_CODE_3)
+                return;
             for (QCheckBox *b : boxes)
                 b->setChecked(false);
-            for (const QString &part : c->searchCondition.split(QLatin1Char(';'))) {
+            for (const QString &part : c.searchCondition.split(QLatin1Char(';'))) {
                 bool ok = false;
                 const int index = part.toInt(&ok);
                 if (ok && part.size() == 1 && index >= 0 && index < boxes.size())
                     boxes.at(index)->setChecked(true);
             }
-        } else if (c->distinguish == CONDITION_CODE_4) {
-            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &ratioMin, &ratioMax);
-        } else if (c->distinguish == CONDITION_CODE_5) {
-            AdvanceSearchPopFormBase::splitRangeCondition(c->searchCondition, &countMin, &countMax);
-        } else if (c->distinguish == CONDITION_CODE_6) {
-            cbxShowCount->setCurrentIndex(cbxShowCount->findData(c->searchCondition.toInt()));
-        } else if (c->distinguish == CONDITION_CODE_7) {
-            AdvanceSearchPopFormBase::showKeysInBox(cbxHolderType, c->searchCondition);
-        } else if (c->distinguish == CONDITION_CODE_8) {
-            AdvanceSearchPopFormBase::showKeysInBox(cbxGroup, c->searchCondition);
-        }
-    }
-    for (QCheckBox *b : behaviourBoxes())
+        });
+    for (QCheckBox *b : boxes)
         b->blockSignals(false);
     takeOverTypeText();
     takeOverGroupText();
