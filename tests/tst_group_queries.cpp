@@ -384,10 +384,15 @@ private slots:
             "('C6', '己', '2024-06-30', '000001', 70, 0.7, 6), ('C4', '丁', '2024-03-31', '000001', 11, 0.11, 4)",
             "INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId) VALUES (0, '00000005', 'C1', '甲', 1)"};
         const QString jia = "甲|150|1.50|2024-12-31|1|核心,其他|个人", jiaB = "甲公司|150|1.50|2024-12-31|1|核心,其他|个人";
-        QTest::newRow("holders of every kind")
-            << kinds << 0 << "" << "00" << kD1 << kD2
-            << QStringList{bing, jia, jiaB, "丁|60|0.60|2024-06-30|4||社保", "庚二|60|0.55|2024-12-31|7||社保,个人",
-                           "戊|40|0.40|2024-12-31|5||个人", "己|35|0.35|2024-12-31|6||个人", yi};
+        const QStringList everyKind{bing, jia, jiaB, "丁|60|0.60|2024-06-30|4||社保", "庚二|60|0.55|2024-12-31|7||社保,个人",
+                                    "戊|40|0.40|2024-12-31|5||个人", "己|35|0.35|2024-12-31|6||个人", yi};
+        QTest::newRow("holders of every kind") << kinds << 0 << "" << "00" << kD1 << kD2 << everyKind;
+        // An identity's type names come in the order they were written; chosen types in code
+        // order.
+        QTest::newRow("two chosen types") << kinds << 0 << "" << "05,01" << kD1 << kD2
+                                          << QStringList(everyKind).replaceInStrings("社保,个人", "个人,社保");
+        QTest::newRow("two types of a name") << kinds << 0 << "庚" << "" << kD1 << kD2
+                                             << QStringList{"庚二|60|0.55|2024-12-31|7||社保,个人"};
         QTest::newRow("holders of every kind, earlier date")
             << kinds << 0 << "" << "00" << kD1 << kD1
             << QStringList{"乙|200|2.50|2024-06-30|2|核心|个人", "戊|90|0.90|2024-06-30|5||个人", "甲|80|1.00|2024-06-30|1|核心,其他|个人",
