@@ -47,7 +47,8 @@ QStringList searchRows(const QList<HolderSearchResultItem *> &rows)
 {
     QStringList texts;
     for (const HolderSearchResultItem *r : rows)
-        texts << QStringList{r->accountName, r->totalCount, r->totalRatio, r->analyzeDate, r->holderId, r->spare}.join('|');
+        texts << QStringList{r->accountName, r->totalCount, r->totalRatio, r->analyzeDate, r->holderId, r->spare, r->holderTypeName}
+                     .join('|');
     qDeleteAll(rows);
     return texts;
 }
@@ -338,36 +339,87 @@ private slots:
     }
 
     // The picker's search: one row per register identity with the figures of the holder's
-    // latest date in the range, the credit register where there is no ordinary row.
+    // latest date in the range, the credit register where there is no ordinary row. Every row
+    // is read in each order the search knows (date by date, holder by holder, and its choice).
     void pickerSearch_data()
     {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<int>("others"); // holders outside the search, at both dates
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("types");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("rows");
-        const QString bing = "丙|400|4.00|2024-12-31|3|其他";
-        const QString yi = "乙|0|0.00|2024-12-31|2|核心";
+        const QString bing = "丙|400|4.00|2024-12-31|3|其他|个人";
+        const QString yi = "乙|0|0.00|2024-12-31|2|核心|个人";
         QTest::newRow("everything")
-            << "" << "00" << kD1 << kD2
-            << QStringList{bing, "甲|150|1.50|2024-12-31|1|核心", "甲公司|150|1.50|2024-12-31|1|核心", yi};
-        QTest::newRow("earlier date only") << "" << "" << kD1 << kD1
-                                           << QStringList{"乙|200|2.50|2024-06-30|2|核心", "甲|80|1.00|2024-06-30|1|核心",
-                                                          "甲公司|80|1.00|2024-06-30|1|核心"};
-        QTest::newRow("blank as wildcard") << "甲 司" << "00" << kD1 << kD2 << QStringList{"甲公司|150|1.50|2024-12-31|1|核心"};
-        QTest::newRow("apostrophe") << "甲'" << "00" << kD1 << kD2 << QStringList{};
-        QTest::newRow("type not held") << "" << "02" << kD1 << kD2 << QStringList{};
-        QTest::newRow("inverted range") << "" << "00" << kD2 << kD1 << QStringList{};
+            << QStringList{} << 0 << "" << "00" << kD1 << kD2
+            << QStringList{bing, "甲|150|1.50|2024-12-31|1|核心|个人", "甲公司|150|1.50|2024-12-31|1|核心|个人", yi};
+        QTest::newRow("earlier date only") << QStringList{} << 0 << "" << "" << kD1 << kD1
+                                           << QStringList{"乙|200|2.50|2024-06-30|2|核心|个人", "甲|80|1.00|2024-06-30|1|核心|个人",
+                                                          "甲公司|80|1.00|2024-06-30|1|核心|个人"};
+        QTest::newRow("blank as wildcard") << QStringList{} << 0 << "甲 司" << "00" << kD1 << kD2
+                                           << QStringList{"甲公司|150|1.50|2024-12-31|1|核心|个人"};
+        QTest::newRow("apostrophe") << QStringList{} << 0 << "甲'" << "00" << kD1 << kD2 << QStringList{};
+        QTest::newRow("type not held") << QStringList{} << 0 << "" << "02" << kD1 << kD2 << QStringList{};
+        QTest::newRow("inverted range") << QStringList{} << 0 << "" << "00" << kD2 << kD1 << QStringList{};
+
+        // Holders of every kind the registers hold: 4 only at the earlier date; 5 latest in the
+        // credit register; 6 with an ordinary row without figures beside a credit row; 7 with
+        // one identity without a type and one of two types, holding on both; 8 without an
+        // identity; an account with an identity but no holder id; 1 in two groups of the stock.
+        const QStringList kinds{
+            "INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('C4', '丁', 4), ('C5', '戊', 5), "
+            "('C6', '己', 6), ('C7', '庚', 7), ('C7b', '庚二', 7), ('X9', '无名', NULL)",
+            "INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName, holderId) VALUES "
+            "('C4', '丁', '05', '社保', 4), ('C5', '戊', '01', '个人', 5), ('C6', '己', '01', '个人', 6), "
+            "('C7b', '庚二', '05', '社保', 7), ('C7b', '庚二', '01', '个人', 7), ('X9', '无名', '01', '个人', NULL)",
+            "INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, totalCount, totalRatio, holderId) "
+            "VALUES ('C4', '丁', '2024-06-30', '000001', 60, 0.6, 4), ('C5', '戊', '2024-06-30', '000001', 90, 0.9, 5), "
+            "('C6', '己', '2024-12-31', '000001', NULL, NULL, 6), ('C7', '庚', '2024-12-31', '000001', 30, 0.3, 7), "
+            "('C7b', '庚二', '2024-12-31', '000001', 30, 0.25, 7), ('C7b', '庚二', '2024-06-30', '000001', 5, 0.05, 7), "
+            "('C8', '无档', '2024-12-31', '000001', 999, 9.99, 8)",
+            "INSERT INTO creditDetailTable (certificateId, creditAccountName, currentAnalyzeDate, stockCode, totalCount, totalRatio, holderId) "
+            "VALUES ('C5', '戊', '2024-12-31', '000001', 40, 0.4, 5), ('C6', '己', '2024-12-31', '000001', 35, 0.35, 6), "
+            "('C6', '己', '2024-06-30', '000001', 70, 0.7, 6), ('C4', '丁', '2024-03-31', '000001', 11, 0.11, 4)",
+            "INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId) VALUES (0, '00000005', 'C1', '甲', 1)"};
+        const QString jia = "甲|150|1.50|2024-12-31|1|核心,其他|个人", jiaB = "甲公司|150|1.50|2024-12-31|1|核心,其他|个人";
+        const QStringList everyKind{bing, jia, jiaB, "丁|60|0.60|2024-06-30|4||社保", "庚二|60|0.55|2024-12-31|7||社保,个人",
+                                    "戊|40|0.40|2024-12-31|5||个人", "己|35|0.35|2024-12-31|6||个人", yi};
+        QTest::newRow("holders of every kind") << kinds << 0 << "" << "00" << kD1 << kD2 << everyKind;
+        // An identity's type names come in the order they were written; chosen types in code
+        // order.
+        QTest::newRow("two chosen types") << kinds << 0 << "" << "05,01" << kD1 << kD2
+                                          << QStringList(everyKind).replaceInStrings("社保,个人", "个人,社保");
+        QTest::newRow("two types of a name") << kinds << 0 << "庚" << "" << kD1 << kD2
+                                             << QStringList{"庚二|60|0.55|2024-12-31|7||社保,个人"};
+        QTest::newRow("holders of every kind, earlier date")
+            << kinds << 0 << "" << "00" << kD1 << kD1
+            << QStringList{"乙|200|2.50|2024-06-30|2|核心|个人", "戊|90|0.90|2024-06-30|5||个人", "甲|80|1.00|2024-06-30|1|核心,其他|个人",
+                           "甲公司|80|1.00|2024-06-30|1|核心,其他|个人", "己|70|0.70|2024-06-30|6||个人",
+                           "丁|60|0.60|2024-06-30|4||社保", "庚二|5|0.05|2024-06-30|7||社保,个人"};
+        QTest::newRow("one type among many holders")
+            << kinds << 40 << "" << "05" << kD1 << kD2
+            << QStringList{"丁|60|0.60|2024-06-30|4||社保", "庚二|60|0.55|2024-12-31|7||社保"};
+        QTest::newRow("chosen types of a name") << kinds << 0 << "庚" << "05,01" << kD1 << kD2
+                                                << QStringList{"庚二|60|0.55|2024-12-31|7||个人,社保"};
     }
     void pickerSearch()
     {
+        QFETCH(QStringList, setup);
+        QFETCH(int, others);
         QFETCH(QString, text);
         QFETCH(QString, types);
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QStringList, rows);
+        for (const QString &sql : setup)
+            QVERIFY(fixtures::workRun(sql));
+        QVERIFY(fixtures::addGroupMembers(others));
         dbAddGroupHolderPop db;
-        QCOMPARE(searchRows(db.getSearchHolderList(text, types, from, to)), rows);
+        using Order = dbAddGroupHolderPop::ReadOrder;
+        for (const Order order : {Order::Chosen, Order::ByDate, Order::ByHolder})
+            QCOMPARE(searchRows(db.getSearchHolderList(text, types, from, to, order)), rows);
     }
 
     // File kinds of register dates decide whether dates may be compared.

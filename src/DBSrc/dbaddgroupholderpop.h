@@ -24,8 +24,15 @@ public:
     // typeCodes: codes joined with ","; empty or "00" for every type. A blank in text stands for
     // any run of characters. Fills certificateId, accountName, totalCount, totalRatio,
     // holderTypeName, telephone, analyzeDate, holderId and spare (the holder's group names).
+    // How the latest holding of each holder found is read. ByDate walks the register dates of
+    // the range newest first, each date in holder order through the (stockCode, date, holderId,
+    // figures) indexes, and looks the holders still open up one by one once a date no longer
+    // pays; ByHolder looks every holder up by itself (a few holders, or a database without
+    // those indexes). Chosen picks by the number of holders; both give the same rows.
+    enum class ReadOrder { Chosen, ByDate, ByHolder };
     QList<HolderSearchResultItem *> getSearchHolderList(const QString &text, const QString &typeCodes,
-                                                        const QString &dateFrom, const QString &dateTo);
+                                                        const QString &dateFrom, const QString &dateTo,
+                                                        ReadOrder order = ReadOrder::Chosen);
     // The scratch selection with the holding at analyzeDate, largest first.
     QList<HolderSearchResultItem *> getGroupHolderList(const QString &analyzeDate, const QString &groupId);
     // Creates a group of the current stock with these members in one transaction; 1 (and the
