@@ -2,11 +2,14 @@
 // 200,000 holdings each (set-based SQL, no import), median time of each query for the latest
 // date. The holder list is timed as the page reads it (its count, then pages of 40 and 15 rows)
 // and, separately, as the export reads it (every row at once; printed as export_ms and left out
-// of the slowest figure). Usage: bench_overview [holders] [dates] [runs]
+// of the slowest figure). The statistics read the date's summed holdings; the time to sum a date
+// again (the first read after a change) and a statistics read without the summary are printed
+// apart. Usage: bench_overview [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -46,6 +49,24 @@ int main(int argc, char **argv)
     dbNewHolderInfo db;
     const QString date = db.getDateList().value(0);
     std::printf("latest date %s\n", qPrintable(date));
+    // The statistics read the date's summed holdings, which a change of the holdings, types or
+    // regions drops and the first read after it sums again: timed here apart (summary_build_ms),
+    // and the statistics are timed once more reading the holdings themselves (recount_*).
+    QVector<qint64> buildTimes;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        if (!dbHoldingSummary::rebuild(g_workDb, g_appConfig->currentStockCode, date)) {
+            std::fprintf(stderr, "cannot sum the holdings of %s\n", qPrintable(date));
+            return 1;
+        }
+        buildTimes << t.elapsed();
+    }
+    std::sort(buildTimes.begin(), buildTimes.end());
+    const qint64 buildMs = buildTimes.at(buildTimes.size() / 2);
+    std::printf("%-42s median_ms=%lld\n", "summary_build", buildMs);
+    dbNewHolderInfo recount;
+    recount.setReadsSummary(false);
     const QList<QPair<const char *, std::function<void()>>> queries = {
         {"getDateList", [&] { db.getDateList(); }},
         {"getHolderCountAndRatioByDate", [&] { db.getHolderCountAndRatioByDate(date); }},
@@ -56,6 +77,7 @@ int main(int argc, char **argv)
         {"getHolderRegionStatisticsList_all", [&] { qDeleteAll(db.getHolderRegionStatisticsList(date, "0", "'00'")); }},
         {"getHolderRegionStatisticsList_types", [&] { qDeleteAll(db.getHolderRegionStatisticsList(date, "0", "'01','05'")); }},
         {"getHolderRegionCountList_all", [&] { qDeleteAll(db.getHolderRegionCountList(date, "0", "'00'")); }},
+        {"recount_getHolderRegionStatisticsList_all", [&] { qDeleteAll(recount.getHolderRegionStatisticsList(date, "0", "'00'")); }},
         {"getGroupInfoList", [&] { qDeleteAll(db.getGroupInfoList(date)); }},
         {"getHolderListByDate_top200", [&] { qDeleteAll(db.getHolderListByDate(date, "'00'", "200", "'全部'")); }},
         {"getHolderListByDate_top500_filtered", [&] { qDeleteAll(db.getHolderListByDate(date, "'01'", "500", "'北京','广东'")); }},
@@ -71,6 +93,8 @@ int main(int argc, char **argv)
     // Every row of the list at once serves the Excel export only; the page reads the list in
     // steps, so the slowest figure is taken over the page and statistics queries.
     const QString exportQuery = QStringLiteral("getHolderListByDate_all");
+    const QString recountQuery = QStringLiteral("recount_getHolderRegionStatisticsList_all");
+    qint64 recountMs = -1;
     qint64 exportMs = -1;
     QString slowest;
     qint64 slowestMs = -1;
@@ -87,6 +111,8 @@ int main(int argc, char **argv)
         std::printf("%-42s median_ms=%lld\n", q.first, median);
         if (exportQuery == QLatin1String(q.first)) {
             exportMs = median;
+        } else if (recountQuery == QLatin1String(q.first)) {
+            recountMs = median;
         } else if (median > slowestMs) {
             slowestMs = median;
             slowest = QString::fromLatin1(q.first);
@@ -94,6 +120,7 @@ int main(int argc, char **argv)
     }
     fixtures::closeCompanyDatabase();
     std::printf("export_query=%s export_ms=%lld\n", qPrintable(exportQuery), exportMs);
+    std::printf("summary_build_ms=%lld recount_region_ms=%lld\n", buildMs, recountMs);
     std::printf("slowest_query=%s slowest_ms=%lld\n", qPrintable(slowest), slowestMs);
     return 0;
 }

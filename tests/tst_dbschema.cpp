@@ -41,7 +41,7 @@ private slots:
     void templateHoldsTheWholeSchema()
     {
         const QStringList tables = dbSchema::tableNames();
-        QCOMPARE(tables.size(), 31);
+        QCOMPARE(tables.size(), 32);
         for (const QString &t : tables)
             QCOMPARE(templateValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(t)),
                      QStringLiteral("1"));

@@ -1,5 +1,6 @@
 // Upgrade of company databases written by earlier versions: schema, repairs, A+B conversion.
 #include "DBSrc/cupdatedatabase.h"
+#include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "DBSrc/schema/dbschema.h"
 #include "common/AppConfig.h"
@@ -145,6 +146,14 @@ private slots:
             QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
                                           .arg(index.name)),
                      QStringLiteral("1"));
+        // The triggers that keep the summed holdings sound hang on the tables the A+B
+        // conversion made again, not on the old copies it dropped.
+        for (const QString &trigger : dbHoldingSummary::triggerNames())
+            QVERIFY2(!scalar(g_workDb, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name = '%1' "
+                                                      "AND tbl_name NOT LIKE '%_tmp'")
+                                           .arg(trigger))
+                          .isEmpty(),
+                     qPrintable(trigger));
     }
 
     void secondUpgradeChangesNothing()

@@ -1,10 +1,19 @@
 // Reads of the latest overview over a small seeded company database: register dates, overview
 // figures, statistics by holder type and region, group totals, the period holder list and the
-// saves of the holder list.
+// saves of the holder list. The statistics read the summed holdings of a date; every path that
+// changes holdings, holder types or regions leaves them equal to a recount.
 #include "fixtures/companydb.h"
+#include "fixtures/writerfixtures.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/dbeditdetail.h"
+#include "DBSrc/dbholderdatamanage.h"
+#include "DBSrc/dbholderinfo.h"
+#include "DBSrc/dbholdersettingpop.h"
+#include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbnewholderinfo.h"
+#include "DBSrc/dbupdatedatabase.h"
+#include "DBSrc/dbupdateholderinfopop.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
 
@@ -69,6 +78,67 @@ void seedTotals(const QString &date, qint64 total, const QString &stock = kStock
                 "VALUES (?,?,?,?,?,?,?,?)",
                 {date, stock, total, 120, 500, 5, 3000, 30.5}));
 }
+
+// Every statistic and list count the overview reads for a date without a cut, as one text.
+QString statisticsText(dbNewHolderInfo &db, const QString &date)
+{
+    QStringList out;
+    auto add = [&out](const QString &label, const QList<QCOM_HolderStatisticsItem *> &rows) {
+        QStringList cells;
+        for (auto *r : rows)
+            cells << QStringList({r->name, r->totalCount, r->totalRatio, r->generalHoldingCount, r->creditHoldingCount,
+                                  r->holderCount})
+                         .join(':');
+        out << label + QLatin1Char('=') + cells.join(QLatin1Char(' '));
+        qDeleteAll(rows);
+    };
+    add(QStringLiteral("types"), db.getHolderTypeClassStatisticsList(date, "0"));
+    for (const QString &types : {QStringLiteral("'00'"), QStringLiteral("'01','05'"), QStringLiteral("'02'"),
+                                 QStringLiteral("'05'")}) {
+        add(QStringLiteral("regions ") + types, db.getHolderRegionStatisticsList(date, "0", types));
+        add(QStringLiteral("region counts ") + types, db.getHolderRegionCountList(date, "0", types));
+    }
+    for (const QString &types : {QStringLiteral("'00'"), QStringLiteral("'01'"), QStringLiteral("'02','05'")}) {
+        for (const QString &regions : {QStringLiteral("'全部'"), QStringLiteral("'北京','广东'"), QStringLiteral("'上海'")})
+            out << QStringLiteral("count %1 %2=%3").arg(types, regions).arg(db.getHolderListCountByDate(date, types, "0", regions));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// The register dates of the summary test per stock: the seeded ones and the date the fixture
+// register imports.
+const QList<QPair<QString, QString>> &summaryDates()
+{
+    static const QList<QPair<QString, QString>> dates = {
+        {kStock, kDate}, {kStock, kOldDate}, {kStock, QStringLiteral("2017-06-30")}, {kStock, QStringLiteral("2017-09-30")},
+        {"200001", "2026-09-30"}};
+    return dates;
+}
+
+bool summaryComplete(const QString &stock, const QString &date)
+{
+    QSqlQuery q(g_workDb);
+    return q.exec(QStringLiteral("SELECT 1 FROM holdingSummaryTable WHERE stockCode = '%1' AND currentAnalyzeDate = '%2' "
+                                 "AND summaryKind = 0")
+                      .arg(stock, date))
+        && q.next();
+}
+
+QMap<QString, QString> typeNames()
+{
+    QMap<QString, QString> map;
+    QSqlQuery q(g_workDb);
+    q.exec(QStringLiteral("SELECT typeCode, typeName FROM holderTypeMst"));
+    while (q.next())
+        map.insert(q.value(0).toString(), q.value(1).toString());
+    return map;
+}
+
+// The paths that write holdings, holder types or regions.
+enum ChangePath {
+    ImportNewDate, DeleteDate, EditorTypes, EditorRegion, HolderInfoDialog, LinkHolder, UnlinkHolder,
+    RepairTypes, RepairRegion, RepairHolderIds
+};
 
 QMap<QString, QCOM_HolderStatisticsItem> byName(const QList<QCOM_HolderStatisticsItem *> &rows)
 {
@@ -503,6 +573,201 @@ private slots:
         QCOMPARE(db.getFileUrl("1"), QString());
         QVERIFY(db.updateFileUrl("/tmp/x", "1"));
         QCOMPARE(db.getFileUrl("1"), QString("/tmp/x"));
+    }
+
+    // Each path that writes holdings, holder types or regions, run as the product runs it after
+    // the summaries of every date were made: the statistics read through the summary equal a
+    // recount of the holdings, and the path did change some figure.
+    void summaryFollowsChanges_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::newRow("import of a new date") << int(ImportNewDate);
+        QTest::newRow("date delete") << int(DeleteDate);
+        QTest::newRow("detail editor: types") << int(EditorTypes);
+        QTest::newRow("detail editor: region") << int(EditorRegion);
+        QTest::newRow("holder dialog: types and region") << int(HolderInfoDialog);
+        QTest::newRow("same-holder link") << int(LinkHolder);
+        QTest::newRow("same-holder unlink") << int(UnlinkHolder);
+        QTest::newRow("repair: one type per holder") << int(RepairTypes);
+        QTest::newRow("repair: regions by address") << int(RepairRegion);
+        QTest::newRow("repair: holder ids") << int(RepairHolderIds);
+    }
+    void summaryFollowsChanges()
+    {
+        QFETCH(int, path);
+        // What the repairs find to mend, and a link to undo.
+        if (path == RepairRegion)
+            QVERIFY(run("UPDATE holderInfoTable SET regionName = '', currentAddress = '上海市浦东新区1号' WHERE holderId = 9"));
+        if (path == RepairHolderIds)
+            QVERIFY(run("UPDATE holdingDetailTable SET holderId = 99 WHERE holderId = 8"));
+        if (path == UnlinkHolder)
+            QVERIFY(dbHolderSettingPop().updateHolderId("1", {"7"}, {}));
+        // The register's holders are known before its next date comes.
+        if (path == ImportNewDate)
+            QCOMPARE(fixtures::importFixtureRegister(m_dir->path(), "CACB", 0, kStock), 1);
+
+        dbNewHolderInfo summary;
+        dbNewHolderInfo recount;
+        recount.setReadsSummary(false);
+        QMap<QString, QString> before;
+        for (const auto &d : summaryDates()) {
+            g_appConfig->currentStockCode = d.first;
+            before.insert(d.first + d.second, statisticsText(recount, d.second));
+            QCOMPARE(statisticsText(summary, d.second), before.value(d.first + d.second));
+            QVERIFY2(summaryComplete(d.first, d.second), qPrintable(d.second));
+        }
+        g_appConfig->currentStockCode = kStock;
+
+        switch (path) {
+        case ImportNewDate: {
+            QString error;
+            fixtures::RegisterOptions next;
+            next.date = QStringLiteral("2017-09-30");
+            QCOMPARE(fixtures::importFixtureRegister(m_dir->path(), "CACB", 0, kStock, &error, next), 1);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            break;
+        }
+        case DeleteDate:
+            // Its one holder holds at the other date too, so only holding rows go.
+            QVERIFY(dbHolderDataManage().deleteInfoByDate(kOldDate, false));
+            break;
+        case EditorTypes:
+        case EditorRegion: {
+            // Holder 10 has no type yet: its first type row is an insert only. Holder 5 moves
+            // from 广东 to 上海.
+            const QString id = path == EditorTypes ? QStringLiteral("10") : QStringLiteral("5");
+            QCOM_EditDetailItem row;
+            row.certificateId = "C" + id;
+            row.accountName = "股东" + id;
+            row.holderId = id;
+            row.holderTypeName = typeNames().value("01");
+            row.regionName = "上海";
+            row.changes = path == EditorTypes ? QCOM_EditDetailItem::TypesChanged : QCOM_EditDetailItem::RegionChanged;
+            dbeditdetail editor;
+            QCOMPARE(editor.updateExecutivesPositionNameAndHolderType({&row}, editor.getHolderTypeMap(), {}), 1);
+            break;
+        }
+        case HolderInfoDialog: {
+            HolderInfoItem item;
+            item.certificateId = "C6";
+            item.accountName = "股东6";
+            item.holderId = "6";
+            item.holderTypeName = typeNames().value("05");
+            item.regionName = "北京";
+            QCOMPARE(dbUpdateHolderInfoPop().updateHolderInfo(&item, typeNames(), {}), 1);
+            break;
+        }
+        case LinkHolder:
+            QVERIFY(dbHolderSettingPop().updateHolderId("1", {"7"}, {}));
+            break;
+        case UnlinkHolder:
+            QVERIFY(dbHolderSettingPop().updateHolderId("1", {}, {"7"}));
+            break;
+        case RepairTypes:
+            QVERIFY(dbUpdateDatabase().resetHolderTypeTable());
+            break;
+        case RepairRegion:
+            QVERIFY(dbUpdateDatabase().setHolderRegion());
+            break;
+        case RepairHolderIds:
+            QVERIFY(dbUpdateDatabase().updateHolderIdAndIDNumber());
+            break;
+        }
+
+        bool changed = false;
+        for (const auto &d : summaryDates()) {
+            g_appConfig->currentStockCode = d.first;
+            const QString now = statisticsText(recount, d.second);
+            changed = changed || now != before.value(d.first + d.second);
+            QCOMPARE(statisticsText(summary, d.second), now);
+            QVERIFY2(summaryComplete(d.first, d.second), qPrintable(d.second));
+        }
+        QVERIFY2(changed, "the path changed no figure");
+    }
+
+    // Writes of any origin (an earlier version, a tool) through each trigger alone.
+    void summaryFollowsAnyWriter_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("holding insert") << ""
+                                        << "INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, "
+                                           "stockCode, totalCount, holderId) SELECT certificateId, accountName, "
+                                           "currentAnalyzeDate, stockCode, 7, holderId FROM holdingDetailTable WHERE holderId = 2";
+        QTest::newRow("holding delete") << "" << "DELETE FROM holdingDetailTable WHERE holderId = 3";
+        QTest::newRow("holding figures") << "" << "UPDATE holdingDetailTable SET creditHoldingCount = 40 WHERE holderId = 2";
+        QTest::newRow("holding to another date")
+            << "" << "UPDATE holdingDetailTable SET currentAnalyzeDate = '2026-03-31' WHERE holderId = 2";
+        QTest::newRow("type insert") << "" << "INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode) "
+                                             "VALUES ('C10', '股东10', '02')";
+        QTest::newRow("type delete") << "" << "DELETE FROM holderTypeTable WHERE certificateId = 'C5'";
+        QTest::newRow("type update") << "" << "UPDATE holderTypeTable SET holderTypeCode = '05' WHERE certificateId = 'C5'";
+        QTest::newRow("holder insert") << "DELETE FROM holderInfoTable WHERE holderId = 8"
+                                       << "INSERT INTO holderInfoTable (certificateId, accountName, holderId, regionName) "
+                                          "VALUES ('C8', '股东8', 8, '上海')";
+        QTest::newRow("holder delete") << "" << "DELETE FROM holderInfoTable WHERE holderId = 8";
+        QTest::newRow("holder region") << "" << "UPDATE holderInfoTable SET regionName = '上海' WHERE holderId = 8";
+        QTest::newRow("holder id") << "" << "UPDATE holderInfoTable SET holderId = 98 WHERE holderId = 8";
+    }
+    void summaryFollowsAnyWriter()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, change);
+        if (!setup.isEmpty())
+            QVERIFY(run(setup));
+        dbNewHolderInfo summary;
+        dbNewHolderInfo recount;
+        recount.setReadsSummary(false);
+        QMap<QString, QString> before;
+        for (const QString &date : {kDate, kOldDate}) {
+            before.insert(date, statisticsText(recount, date));
+            QCOMPARE(statisticsText(summary, date), before.value(date));
+        }
+        QVERIFY(run(change));
+        bool changed = false;
+        for (const QString &date : {kDate, kOldDate}) {
+            const QString now = statisticsText(recount, date);
+            changed = changed || now != before.value(date);
+            QCOMPARE(statisticsText(summary, date), now);
+        }
+        QVERIFY2(changed, "the change changed no figure");
+    }
+
+    // A database of an earlier version: without the table the statistics read the holdings;
+    // with the table but without the triggers (rows possibly stale) the step every opening runs
+    // adds the triggers and drops the rows.
+    void summaryOfOlderDatabase()
+    {
+        dbNewHolderInfo summary;
+        dbNewHolderInfo recount;
+        recount.setReadsSummary(false);
+        const QString expected = statisticsText(recount, kDate);
+        QCOMPARE(statisticsText(summary, kDate), expected);
+        for (const QString &trigger : dbHoldingSummary::triggerNames())
+            QVERIFY(run(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+        // Written without the triggers: the stored sums are stale now.
+        QVERIFY(run("UPDATE holderInfoTable SET regionName = '上海' WHERE holderId = 1"));
+        const QString changed = statisticsText(recount, kDate);
+        QVERIFY(changed != expected);
+        QVERIFY(dbHoldingSummary::ensureSchema(g_workDb));
+        QCOMPARE(statisticsText(summary, kDate), changed);
+        QVERIFY(summaryComplete(kStock, kDate));
+
+        for (const QString &trigger : dbHoldingSummary::triggerNames())
+            QVERIFY(run(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+        QVERIFY(run("DROP TABLE holdingSummaryTable"));
+        QCOMPARE(statisticsText(summary, kDate), changed);
+        QVERIFY(dbHoldingSummary::ensureSchema(g_workDb));
+        QCOMPARE(statisticsText(summary, kDate), changed);
+        QVERIFY(summaryComplete(kStock, kDate));
+        // A holding table rebuilt under its old name (as the A+B conversion does) takes its
+        // triggers along into the old copy; the step hangs them on the new table again.
+        QVERIFY(run("ALTER TABLE holdingDetailTable RENAME TO holdingDetailTable_tmp"));
+        QVERIFY(run("CREATE TABLE holdingDetailTable AS SELECT * FROM holdingDetailTable_tmp"));
+        QVERIFY(dbHoldingSummary::ensureSchema(g_workDb));
+        QVERIFY(run("DROP TABLE holdingDetailTable_tmp"));
+        QVERIFY(run("UPDATE holdingDetailTable SET totalCount = totalCount + 1 WHERE holderId = 2"));
+        QCOMPARE(statisticsText(summary, kDate), statisticsText(recount, kDate));
     }
 
     void splitQuotedList_data()

@@ -1,6 +1,7 @@
 #include "DBSrc/cupdatedatabase.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbtransaction.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "common/AppConfig.h"
@@ -137,6 +138,9 @@ bool CUpdateDatabase::updateDatabase(const QString &workConnection, const QStrin
         ok = db->insertFixedHolderLabels(QStringLiteral("fixedHolderLabelBugfix")) && ok;
     if (!isDone(marks, QStringLiteral("fixedMaxGroupIdBugfix")))
         ok = db->insertFixedMaxGroupId(QStringLiteral("fixedMaxGroupIdBugfix")) && ok;
+    // At every opening: the summed holdings and their triggers (the steps above may rebuild the
+    // tables the triggers hang on, and a database written by an earlier version has neither).
+    ok = dbHoldingSummary::ensureSchema(g_workDb) && ok;
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
 }
@@ -175,7 +179,9 @@ bool CUpdateDatabase::changeDatabaseToABStockAfterOnce(const QString &connection
     if (isDone(db->getApplicationInfoFromApplicationInfoTable(connection), QStringLiteral("bStockDbTablefix")))
         return true;
     const QString companyCode = g_appConfig ? g_appConfig->companyCode : QString();
-    return db->changeDatabaseToABStockAfter(companyCode, connection, QStringLiteral("bStockDbTablefix"));
+    // The conversion rebuilds the holding tables, which drops the summary's triggers with them.
+    return db->changeDatabaseToABStockAfter(companyCode, connection, QStringLiteral("bStockDbTablefix"))
+        && dbHoldingSummary::ensureSchema(g_workDb);
 }
 
 bool CUpdateDatabase::changeDatabaseToAdvanceSearchOnce(const QString &connection)

@@ -2,6 +2,7 @@
 
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbtransaction.h"
 #include "DBSrc/groupholdingsql.h"
 #include "common/AppConfig.h"
@@ -119,11 +120,24 @@ QList<QCOM_HolderStatisticsItem *> readStatistics(const QString &sql, const QVar
 }
 
 // Province-level regions and the sums per region of the considered holdings of the chosen types.
-// A holding counts once however many of its holder types match.
-QString regionSums(const QString &dateMark, const QString &showMaxRange, const QString &typeCodes, QVariantMap &values)
+// A holding counts once however many of its holder types match. With fromSummary the sums come
+// from the date's summed holdings (no cut), which hold the same sums per region and type set.
+QString regionSums(const QString &dateMark, const QString &showMaxRange, const QString &typeCodes, QVariantMap &values,
+                   bool fromSummary)
 {
-    const QString typeCondition =
-        holderTypeCondition(dbNewHolderInfo::splitQuotedList(typeCodes, kNoTypeFilter), values);
+    const QStringList typeList = dbNewHolderInfo::splitQuotedList(typeCodes, kNoTypeFilter);
+    if (fromSummary) {
+        return QStringLiteral(
+                   "WITH sums AS (SELECT regionName, SUM(totalCount) AS totalCount, "
+                   "  SUM(generalHoldingCount) AS generalHoldingCount, SUM(creditHoldingCount) AS creditHoldingCount, "
+                   "  SUM(holderCount) AS holderCount FROM holdingSummaryTable "
+                   "  WHERE stockCode = :stockCode AND currentAnalyzeDate = %1 AND summaryKind = 2%2 "
+                   "  GROUP BY regionName), "
+                   "regions AS (SELECT DISTINCT regionNameAlias AS name FROM regionTable "
+                   "  WHERE SUBSTR(regionCode, 3, 4) = '0000') ")
+            .arg(dateMark, dbHoldingSummary::typeSetCondition(typeList, values));
+    }
+    const QString typeCondition = holderTypeCondition(typeList, values);
     const qint64 limit = dbNewHolderInfo::limitOf(showMaxRange);
     return QStringLiteral(
                "WITH sums AS (SELECT i.regionName AS regionName, %1 "
@@ -256,6 +270,11 @@ qint64 dbNewHolderInfo::limitOf(const QString &text)
 {
     const qint64 n = parseIntegerText(text.trimmed());
     return n > 0 ? n : 0;
+}
+
+bool dbNewHolderInfo::summaryUsable(const QString &date, qint64 limit) const
+{
+    return m_readsSummary && limit <= 0 && dbHoldingSummary::ready(g_workDb, currentStock(), date);
 }
 
 QStringList dbNewHolderInfo::getDateList()
@@ -439,17 +458,24 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderTypeClassStatistics
     QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
     const qint64 limit = limitOf(showMaxRange);
     const QString dateMark = QStringLiteral(":currentAnalyzeDate");
+    const QString sums = summaryUsable(date, limit)
+        ? QStringLiteral("SELECT holderTypeCode AS code, totalCount, generalHoldingCount, creditHoldingCount, holderCount "
+                         "FROM holdingSummaryTable WHERE stockCode = :stockCode AND currentAnalyzeDate = %1 "
+                         "AND summaryKind = 1")
+              .arg(dateMark)
+        : QStringLiteral("SELECT t.holderTypeCode AS code, %1 "
+                         "  FROM %2 INNER JOIN holderTypeTable t "
+                         "  ON t.certificateId = h.certificateId AND t.accountName = h.accountName "
+                         "  WHERE %3 GROUP BY t.holderTypeCode")
+              .arg(QLatin1String(kHoldingSums), consideredHoldings(dateMark, limit, values),
+                   consideredCondition(dateMark, limit));
     const QString sql = QStringLiteral(
-                            "WITH sums AS (SELECT t.holderTypeCode AS code, %1 "
-                            "  FROM %2 INNER JOIN holderTypeTable t "
-                            "  ON t.certificateId = h.certificateId AND t.accountName = h.accountName "
-                            "  WHERE %3 GROUP BY t.holderTypeCode) "
+                            "WITH sums AS (%1) "
                             "SELECT m.typeName, IFNULL(s.totalCount, 0) AS total, IFNULL(s.generalHoldingCount, 0), "
                             "IFNULL(s.creditHoldingCount, 0), IFNULL(s.holderCount, 0) "
                             "FROM holderTypeMst m LEFT JOIN sums s ON s.code = m.typeCode "
                             "ORDER BY total DESC, m.typeCode ASC")
-                            .arg(QLatin1String(kHoldingSums), consideredHoldings(dateMark, limit, values),
-                                 consideredCondition(dateMark, limit));
+                            .arg(sums);
     const QList<QCOM_HolderStatisticsItem *> rows = readStatistics(sql, values, total);
     LOG_END("Return:%d", int(rows.size()));
     return rows;
@@ -463,7 +489,8 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionStatisticsLis
               typeCodes.toUtf8().constData());
     const double total = periodTotal(date);
     QVariantMap values{{":stockCode", currentStock()}, {":currentAnalyzeDate", date}};
-    const QString sql = regionSums(QStringLiteral(":currentAnalyzeDate"), showMaxRange, typeCodes, values)
+    const QString sql = regionSums(QStringLiteral(":currentAnalyzeDate"), showMaxRange, typeCodes, values,
+                                   summaryUsable(date, limitOf(showMaxRange)))
         + QStringLiteral("SELECT r.name, IFNULL(s.totalCount, 0) AS total, IFNULL(s.generalHoldingCount, 0), "
                          "IFNULL(s.creditHoldingCount, 0), IFNULL(s.holderCount, 0) "
                          "FROM regions r LEFT JOIN sums s ON s.regionName = r.name ORDER BY total DESC, r.name ASC");
@@ -479,7 +506,8 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionCountList(con
     LOG_START("Param:%s,%s,%s", date.toUtf8().constData(), showMaxRange.toUtf8().constData(),
               typeCodes.toUtf8().constData());
     QVariantMap values{{":stockCode", currentStock()}, {":analyzeDate", date}};
-    const QString sql = regionSums(QStringLiteral(":analyzeDate"), showMaxRange, typeCodes, values)
+    const QString sql = regionSums(QStringLiteral(":analyzeDate"), showMaxRange, typeCodes, values,
+                                   summaryUsable(date, limitOf(showMaxRange)))
         + QStringLiteral("SELECT r.name, IFNULL(s.holderCount, 0) AS n FROM regions r "
                          "LEFT JOIN sums s ON s.regionName = r.name WHERE r.name <> '其它' "
                          "ORDER BY n DESC, r.name ASC");
@@ -571,8 +599,23 @@ int dbNewHolderInfo::getHolderListCountByDate(const QString &date, const QString
     LOG_START("Param:%s,%s,%s,%s", date.toUtf8().constData(), holderTypes.toUtf8().constData(),
               countLength.toUtf8().constData(), regions.toUtf8().constData());
     QVariantMap values;
-    const QString sql = QStringLiteral("SELECT COUNT(*) ")
-        + holderListFrom(date, holderTypes, countLength, regions, values);
+    QString sql;
+    if (summaryUsable(date, limitOf(countLength))) {
+        // The holdings with a holderInfoTable row (of the chosen regions) and a type row (of the
+        // chosen types) are the region rows of the summary.
+        values.insert(QStringLiteral(":stockCode"), currentStock());
+        values.insert(QStringLiteral(":currentAnalyzeDate"), date);
+        const QStringList regionList = splitQuotedList(regions, kNoRegionFilter);
+        sql = QStringLiteral("SELECT IFNULL(SUM(holderCount), 0) FROM holdingSummaryTable "
+                             "WHERE stockCode = :stockCode AND currentAnalyzeDate = :currentAnalyzeDate "
+                             "AND summaryKind = 2%1%2")
+                  .arg(dbHoldingSummary::typeSetCondition(splitQuotedList(holderTypes, kNoTypeFilter), values),
+                       regionList.isEmpty() ? QString()
+                                            : QStringLiteral(" AND regionName IN (%1)")
+                                                  .arg(inList(QStringLiteral("region"), regionList, values)));
+    } else {
+        sql = QStringLiteral("SELECT COUNT(*) ") + holderListFrom(date, holderTypes, countLength, regions, values);
+    }
     int count = 0;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, values) && query.next())

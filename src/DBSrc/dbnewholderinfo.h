@@ -105,9 +105,20 @@ public:
     QString getFileUrl(const QString &kind);
     bool updateFileUrl(const QString &folder, const QString &kind);
 
+    // Whether the statistics by type and region and the holder-list count read the date's summed
+    // holdings (dbHoldingSummary, summed once when missing) when they need no cut to the first
+    // N holdings; off, they read the holdings themselves (a recount). On by default.
+    void setReadsSummary(bool on) { m_readsSummary = on; }
+
     // A filter text of quoted values ('01','05') as its values; the no-filter token
     // ("'00'", "'全部'"), an empty and a null text give an empty list.
     static QStringList splitQuotedList(const QString &text, const QString &noFilterToken);
     // Whole-number limit text: 0 (no limit) for "0" and anything that is not a positive number.
     static qint64 limitOf(const QString &text);
+
+private:
+    // The summary of the date may be read (reading it on, no cut, summary complete or made so).
+    bool summaryUsable(const QString &date, qint64 limit) const;
+
+    bool m_readsSummary = true;
 };

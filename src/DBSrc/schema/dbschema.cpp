@@ -1,5 +1,6 @@
 #include "DBSrc/schema/dbschema.h"
 
+#include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/schema/sqlscript.h"
 
 #include <QFile>
@@ -102,7 +103,7 @@ bool dbSchema::createDatabase(QSqlDatabase db, QString *error)
         return false;
     }
     const bool ok = dbSqlScript::execute(db, schemaSql(), error) && dbSqlScript::execute(db, indexSql(), error)
-                    && dbSqlScript::execute(db, referenceSql(), error);
+                    && dbSqlScript::execute(db, referenceSql(), error) && dbHoldingSummary::ensureSchema(db);
     if (!ok || !db.commit()) {
         db.rollback();
         return false;

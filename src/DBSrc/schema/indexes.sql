@@ -63,3 +63,5 @@ CREATE INDEX idx_holdingDetailTable_stockCode_date_holderId_figures ON holdingDe
 CREATE INDEX idx_creditDetailTable_stockCode_date_holderId_figures ON creditDetailTable (stockCode, currentAnalyzeDate, holderId, totalCount, totalRatio, creditHoldingCount);
 -- A date's accounts in identity order (the A+B overview finds accounts without type rows).
 CREATE INDEX idx_holdingDetailTable_stockCode_date_identity ON holdingDetailTable (stockCode, currentAnalyzeDate, certificateId, accountName, currentRankABUnion);
+-- The summed holdings of a register date (the overview's statistics).
+CREATE INDEX idx_holdingSummaryTable_stockCode_date_kind ON holdingSummaryTable (stockCode, currentAnalyzeDate, summaryKind);

@@ -133,6 +133,23 @@ CREATE TABLE holderTypeTable (
     holderId INTEGER
 );
 
+-- The holdings of a register date summed by holder type and by region with the set of the
+-- holding's type codes (summaryKind 1 and 2; 0 marks a date summed completely), read by the
+-- overview's statistics. Triggers on the holding, holder-type and holder tables drop what a
+-- change makes stale (DBSrc/dbholdingsummary.h); the sums keep the types SUM gave them.
+CREATE TABLE holdingSummaryTable (
+    stockCode TEXT,
+    currentAnalyzeDate TEXT,
+    summaryKind INTEGER,
+    holderTypeCode TEXT,
+    regionName TEXT,
+    holderTypeSet TEXT,
+    totalCount,
+    generalHoldingCount,
+    creditHoldingCount,
+    holderCount INTEGER
+);
+
 -- Reference tables (rewritten from the template at every upgrade) --------------------------
 
 CREATE TABLE holderTypeMst (
