@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+#include "import/rowtext.h"
+
 // An owning list of heap rows: deletes its rows when cleared or destroyed.
 template <typename Row>
 class RowList : public QList<Row *>
@@ -27,23 +29,26 @@ public:
 };
 
 // QCOM_CACBFileItem: one row of a Shenzhen CA/CB, CA2/CB2 or CAALL2 register; the newer layouts name positions 3, 8, 9 and 13 ZJDM, CGSL, CGBL and YMTH.
+// The largest registers are of this family: its texts are held compactly (RowText).
 struct QCOM_CACBFileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 16;
-    QString PMLX, XH, ZQZHMC, ZJHM, PTZQZH, PTZHCGSL;
-    QString XYZQZH, XYZHCGSL, ZGS, ZCGBL, TXDZ, DHHM;
-    QString YZBM, YMTZH, DJGS, CYRLBMS;
+    RowText PMLX, XH, ZQZHMC, ZJHM, PTZQZH, PTZHCGSL;
+    RowText XYZQZH, XYZHCGSL, ZGS, ZCGBL, TXDZ, DHHM;
+    RowText YZBM, YMTZH, DJGS, CYRLBMS;
     static const std::array<const char *, 16> &fieldNames()
     {
         static const std::array<const char *, 16> names = {"PMLX", "XH", "ZQZHMC", "ZJHM", "PTZQZH", "PTZHCGSL", "XYZQZH", "XYZHCGSL", "ZGS", "ZCGBL", "TXDZ", "DHHM", "YZBM", "YMTZH", "DJGS", "CYRLBMS"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_CACBFileItem::*, 16> &members()
+    static const std::array<RowText QCOM_CACBFileItem::*, 16> &members()
     {
-        static const std::array<QString QCOM_CACBFileItem::*, 16> m = {&QCOM_CACBFileItem::PMLX, &QCOM_CACBFileItem::XH, &QCOM_CACBFileItem::ZQZHMC, &QCOM_CACBFileItem::ZJHM, &QCOM_CACBFileItem::PTZQZH, &QCOM_CACBFileItem::PTZHCGSL, &QCOM_CACBFileItem::XYZQZH, &QCOM_CACBFileItem::XYZHCGSL, &QCOM_CACBFileItem::ZGS, &QCOM_CACBFileItem::ZCGBL, &QCOM_CACBFileItem::TXDZ, &QCOM_CACBFileItem::DHHM, &QCOM_CACBFileItem::YZBM, &QCOM_CACBFileItem::YMTZH, &QCOM_CACBFileItem::DJGS, &QCOM_CACBFileItem::CYRLBMS};
+        static const std::array<RowText QCOM_CACBFileItem::*, 16> m = {&QCOM_CACBFileItem::PMLX, &QCOM_CACBFileItem::XH, &QCOM_CACBFileItem::ZQZHMC, &QCOM_CACBFileItem::ZJHM, &QCOM_CACBFileItem::PTZQZH, &QCOM_CACBFileItem::PTZHCGSL, &QCOM_CACBFileItem::XYZQZH, &QCOM_CACBFileItem::XYZHCGSL, &QCOM_CACBFileItem::ZGS, &QCOM_CACBFileItem::ZCGBL, &QCOM_CACBFileItem::TXDZ, &QCOM_CACBFileItem::DHHM, &QCOM_CACBFileItem::YZBM, &QCOM_CACBFileItem::YMTZH, &QCOM_CACBFileItem::DJGS, &QCOM_CACBFileItem::CYRLBMS};
         return m;
     }
 };
