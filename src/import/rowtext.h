@@ -69,6 +69,11 @@ public:
     QString toString() const;
     operator QString() const { return toString(); }
     QString trimmed() const { return toString().trimmed(); }
+    template <typename Part>
+    bool contains(const Part &part) const
+    {
+        return toString().contains(part);
+    }
     bool isNull() const { return kind() == String && m_string.isNull(); }
     bool isEmpty() const { return size() == 0; }
     int size() const;
