@@ -81,7 +81,8 @@ int main(int argc, char **argv)
                 (heapMb + blocksMb) * 1048576.0 / qMax(1, handed));
     // The same conversion once more into heap memory the process already holds: on a machine
     // where mapping fresh memory is slow (a virtual machine's page faults), the difference to
-    // the first run is that cost, not the reading.
+    // the first run is that cost, not the reading. (The rows' text blocks are mapped afresh in
+    // both runs, a few large pages each.)
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &after);
     const long firstFaults = after.ru_minflt - faultsBefore;
