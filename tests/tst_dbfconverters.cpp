@@ -463,6 +463,9 @@ private slots:
         QTest::newRow("leading and trailing spaces") << "TXDZ" << "  深南大道  " << "深南大道";
         QTest::newRow("ideographic space at the end") << "TXDZ" << "深南大道　" << "深南大道";
         QTest::newRow("whole number") << "PTZHCGSL" << "1234567890" << "1234567890";
+        QTest::newRow("digits and signs, fourteen") << "DHHM" << "0755-8888/12.X" << "0755-8888/12.X";
+        QTest::newRow("digits and signs, sixteen") << "DHHM" << "0755-88880000:12" << "0755-88880000:12";
+        QTest::newRow("digits and a letter") << "DHHM" << "0755-8888a" << "0755-8888a";
     }
     void compactRowTexts()
     {

@@ -37,6 +37,7 @@ char *mapBlock()
         munmap(reinterpret_cast<void *>(aligned + BlockBytes), end - (aligned + BlockBytes));
     char *block = reinterpret_cast<char *>(aligned);
 #ifdef MADV_HUGEPAGE
+    // One large page instead of 512 small ones: one page fault per block.
     madvise(block, BlockBytes, MADV_HUGEPAGE);
 #endif
     new (block) QAtomicInt(1);
@@ -119,16 +120,51 @@ qint64 RowTextBlocks::bytesHeld() { return g_bytesHeld.loadRelaxed(); }
 
 int RowTextBlocks::blockCount() { return g_blockCount.loadRelaxed(); }
 
+namespace {
+// The signs a packed text is made of, four bits each.
+constexpr char PackedSigns[17] = "0123456789-.X+:/";
+int packedCode(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    switch (c) {
+    case '-': return 10;
+    case '.': return 11;
+    case 'X': return 12;
+    case '+': return 13;
+    case ':': return 14;
+    case '/': return 15;
+    default: return -1;
+    }
+}
+} // namespace
+
 RowText RowText::fromLatin1(const char *text, int size, RowTextBlocks &blocks)
 {
     RowText t;
+    // The word's bits: the kind in bits 0-1, the size from bit 2, the characters from bit 8.
     if (size <= InlineMax) {
-        quintptr b = quintptr(size) << 1 | 1;
+        quintptr b = quintptr(size) << 2 | Inline;
         for (int i = 0; i < size; ++i)
             b |= quintptr(uchar(text[i])) << (8 * (i + 1));
         t.m_string.~QString();
         t.setBits(b);
         return t;
+    }
+    if (size <= PackedMax) {
+        quintptr b = quintptr(size) << 2 | Packed;
+        int i = 0;
+        for (; i < size; ++i) {
+            const int code = packedCode(text[i]);
+            if (code < 0)
+                break;
+            b |= quintptr(code) << (8 + 4 * i);
+        }
+        if (i == size) {
+            t.m_string.~QString();
+            t.setBits(b);
+            return t;
+        }
     }
     quint32 *head = blocks.allocate(size);
     if (!head) {
@@ -183,9 +219,17 @@ QString RowText::toString() const
     case Inline: {
         const quintptr b = bits();
         char chars[InlineMax];
-        const int n = int((b >> 1) & 7);
+        const int n = int((b >> 2) & 7);
         for (int i = 0; i < n; ++i)
             chars[i] = char(b >> (8 * (i + 1)));
+        return QString::fromLatin1(chars, n);
+    }
+    case Packed: {
+        const quintptr b = bits();
+        char chars[PackedMax];
+        const int n = int((b >> 2) & 15);
+        for (int i = 0; i < n; ++i)
+            chars[i] = PackedSigns[(b >> (8 + 4 * i)) & 15];
         return QString::fromLatin1(chars, n);
     }
     case Block: {
@@ -203,7 +247,8 @@ int RowText::size() const
 {
     switch (kind()) {
     case String: return m_string.size();
-    case Inline: return int((bits() >> 1) & 7);
+    case Inline: return int((bits() >> 2) & 7);
+    case Packed: return int((bits() >> 2) & 15);
     case Block: return int(*blockHead() >> 1);
     }
     return 0;
@@ -213,7 +258,7 @@ bool RowText::operator==(const RowText &other) const
 {
     if (bits() == other.bits())
         return true;
-    if (kind() == Inline && other.kind() == Inline)
+    if (kind() == other.kind() && (kind() == Inline || kind() == Packed))
         return false; // the same characters give the same word
     if (kind() == Block && other.kind() == Block) {
         const quint32 *a = blockHead();

@@ -4,7 +4,8 @@
 // header of 24 bytes, the characters in UTF-16, the allocator's own bytes). A RowText is one
 // machine word:
 //   - a text of at most seven Latin-1 characters (counts, row numbers, ratios, codes) lies in
-//     the word itself;
+//     the word itself, and so does one of at most fourteen digits, dashes, dots and a few
+//     other signs (accounts, telephone numbers, dates), four bits a character;
 //   - a longer text read from a register lies in a large block of texts (RowTextBlocks), one
 //     byte per character when every character is Latin-1, else UTF-16; the block is given back
 //     once the last text in it is gone, so rows freed one by one free their blocks in turn;
@@ -88,8 +89,9 @@ public:
     bool sharesWith(const RowText &other) const { return bits() == other.bits(); }
 
 private:
-    enum Kind { String = 0, Inline = 1, Block = 2 };
+    enum Kind { String = 0, Inline = 1, Block = 2, Packed = 3 };
     static constexpr int InlineMax = 7;
+    static constexpr int PackedMax = 14;
     static_assert(sizeof(QString) == sizeof(quintptr), "a QString is one pointer");
 
     quintptr bits() const
@@ -100,11 +102,7 @@ private:
     }
     void setBits(quintptr b) { std::memcpy(static_cast<void *>(this), &b, sizeof b); }
     // A QString's data pointer is aligned to 8 bytes, so its low bits are free for the kind.
-    Kind kind() const
-    {
-        const quintptr b = bits();
-        return (b & 1) ? Inline : (b & 2) ? Block : String;
-    }
+    Kind kind() const { return Kind(bits() & 3); }
     // A block text: a 32-bit head (size << 1 | 1 for UTF-16) and the characters.
     const quint32 *blockHead() const { return reinterpret_cast<const quint32 *>(bits() & ~quintptr(3)); }
     void copyFrom(const RowText &other)
