@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 class RowTextBlocks;
 
