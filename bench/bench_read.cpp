@@ -1,6 +1,6 @@
 // Register reading throughput: a 500,000-record CA/CB dBASE register read through the reader
-// and the converter's parsing (the storage call replaced by a counter). Also prints the heap
-// the rows hold and the converter's time when that heap is already mapped.
+// and the converter's parsing (the storage call replaced by a counter). Also prints the memory
+// the rows hold (heap and text blocks) and the converter's time when the heap is already mapped.
 #include "fixtures/registerfixtures.h"
 #include "common/Logger.h"
 #include "import/registerimporter.h"
@@ -62,6 +62,7 @@ int main(int argc, char **argv)
         return w;
     };
     const size_t heapBefore = mallinfo2().uordblks;
+    const qint64 blocksBefore = RowTextBlocks::bytesHeld();
     rusage start{};
     getrusage(RUSAGE_SELF, &start);
     const long faultsBefore = start.ru_minflt;
@@ -75,10 +76,13 @@ int main(int argc, char **argv)
     std::printf("converter (%s): result %d, %d rows handed over, %.0f ms, %lld records/s\n",
                 qPrintable(imp.fileKind), result, handed, convMs, perSecond);
     const double heapMb = (double(mallinfo2().uordblks) - double(heapBefore)) / 1048576.0;
-    std::printf("rows held: %.1f MB of heap, %.0f bytes per row\n", heapMb, heapMb * 1048576.0 / qMax(1, handed));
+    const double blocksMb = double(RowTextBlocks::bytesHeld() - blocksBefore) / 1048576.0;
+    std::printf("rows held: %.1f MB of heap and %.1f MB of text blocks, %.0f bytes per row\n", heapMb, blocksMb,
+                (heapMb + blocksMb) * 1048576.0 / qMax(1, handed));
     // The same conversion once more into heap memory the process already holds: on a machine
     // where mapping fresh memory is slow (a virtual machine's page faults), the difference to
-    // the first run is that cost, not the reading.
+    // the first run is that cost, not the reading. (The rows' text blocks are mapped afresh in
+    // both runs, a few large pages each.)
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &after);
     const long firstFaults = after.ru_minflt - faultsBefore;

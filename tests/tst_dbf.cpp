@@ -127,6 +127,32 @@ private slots:
         QCOMPARE(DbfReader::decodeField(f, record.constData(), record.size()), expected);
     }
 
+    // The converters of the largest registers decode without building a QString where they
+    // can: that gives what decodeField gives, or declines.
+    void decodingWithoutQStringAgrees_data() { fieldDecoding_data(); }
+    void decodingWithoutQStringAgrees()
+    {
+        QFETCH(char, type);
+        QFETCH(int, decimals);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, expected);
+        QCOM_DbfFieldInfo f;
+        f.typeCode = type;
+        f.length = quint8(raw.size());
+        f.decimals = quint8(decimals);
+        f.offset = 1;
+        const QByteArray record = ' ' + raw;
+        char latin1[64];
+        const char *text = nullptr;
+        int size = -1;
+        if (DbfReader::decodeFieldLatin1(f, record.constData(), record.size(), latin1, &text, &size))
+            QCOMPARE(QString::fromLatin1(text, size), expected);
+        char16_t units[256];
+        const char16_t *unitText = nullptr;
+        if (DbfReader::decodeFieldUtf16(f, record.constData(), record.size(), units, &unitText, &size))
+            QCOMPARE(QString(reinterpret_cast<const QChar *>(unitText), size), expected);
+    }
+
     // Text fields read one after another decode each on its own, whatever the bytes of the
     // field before: a sequence cut off at the end of a field (or a byte that starts none) never
     // reaches into the next field's text.

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <vector>
+
 using namespace fixtures;
 
 namespace {
@@ -439,6 +441,116 @@ private slots:
         QCOMPARE(h.got.fileType, QStringLiteral("t5"));
         QCOMPARE(h.got.fileName, QStringLiteral("t5.dbf"));
         QCOMPARE(h.got.rows, 0);
+    }
+
+    // The converter holds a CA register's texts compactly (in the row, or in blocks shared by
+    // many rows): every text reads back as decoded, also after the rows before it were freed.
+    void compactRowTexts_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ASCII, seven characters") << "YZBM" << "5180001" << "5180001";
+        QTest::newRow("ASCII, eight characters") << "YZBM" << "51800012" << "51800012";
+        QTest::newRow("ASCII identity number") << "ZJDM" << "44030119800101123X" << "44030119800101123X";
+        QTest::newRow("GB18030 two-byte name") << "ZQZHMC" << "深圳市测试股份有限公司" << "深圳市测试股份有限公司";
+        QTest::newRow("GB18030 two-byte, short") << "ZQZHMC" << "王五" << "王五";
+        QTest::newRow("GB18030 two-byte Latin letters") << "ZQZHMC" << "Müller Café" << "Müller Café";
+        QTest::newRow("GB18030 four-byte characters") << "ZQZHMC" << "王𠮷㐀" << "王𠮷㐀";
+        QTest::newRow("ASCII and two-byte mixed") << "TXDZ" << "深南大道100号A座" << "深南大道100号A座";
+        QTest::newRow("empty field") << "TXDZ" << "" << "";
+        QTest::newRow("trailing spaces") << "ZJDM" << "ABC123    " << "ABC123";
+        QTest::newRow("leading and trailing spaces") << "TXDZ" << "  深南大道  " << "深南大道";
+        QTest::newRow("ideographic space at the end") << "TXDZ" << "深南大道　" << "深南大道";
+        QTest::newRow("whole number") << "PTZHCGSL" << "1234567890" << "1234567890";
+        QTest::newRow("digits and signs, fourteen") << "DHHM" << "0755-8888/12.X" << "0755-8888/12.X";
+        QTest::newRow("digits and signs, sixteen") << "DHHM" << "0755-88880000:12" << "0755-88880000:12";
+        QTest::newRow("digits and a letter") << "DHHM" << "0755-8888a" << "0755-8888a";
+    }
+    void compactRowTexts()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, written);
+        QFETCH(QString, expected);
+        const RegisterLayout &layout = dbfLayout(QStringLiteral("CACB2"));
+        const int pos = layout.columns().indexOf(column);
+        QVERIFY(pos >= 0);
+        RegisterOptions o;
+        o.holders = 6;
+        o.deletedRecord = false;
+        RegisterRecords records = registerRecords(layout, o);
+        // Holders 1, 2, 4 and 5 carry the text (rows next to each other, and rows apart, share
+        // it); holders 0 and 3 carry a text of their own.
+        DbfWriter writer(layout.fields);
+        int holder = 0;
+        for (int r = 0; r < records.values.size(); ++r) {
+            QStringList values = records.values[r];
+            const bool summaryRow = values.value(1).trimmed() == QLatin1String("0") ||
+                                    values.value(1).trimmed() == QLatin1String("-1");
+            if (!summaryRow) {
+                values[pos] = holder % 3 == 0 ? QString::number(90 + holder) : written;
+                ++holder;
+            }
+            writer.addRecord(values, records.deleted.value(r));
+        }
+        Harness h(0);
+        h.imp.filePath = h.dir.filePath(QStringLiteral("register.dbf"));
+        QVERIFY(writer.save(h.imp.filePath));
+        QCOMPARE(h.imp.openDbfFile(), DbfReader::Ok);
+        h.imp.getSzDbfType();
+        QCOMPARE(h.imp.convertDbf(QStringLiteral("2017-06-30")), 1);
+        h.imp.closeDbfFile();
+        QCOMPARE(holder, 6);
+        QCOMPARE(h.got.rows, 8); // two summary rows and six holders
+        auto expectedOf = [&](int holderNo) { return holderNo % 3 == 0 ? QString::number(90 + holderNo) : expected; };
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(h.got.values[2 + k][pos], expectedOf(k));
+
+        // Freed as the writer frees them (emptied), and deleted: the later rows keep their texts.
+        RowList<QCOM_CACBFileItem> &rows = h.imp.caRows;
+        QCOMPARE(rows.size(), 8);
+        *rows[2] = QCOM_CACBFileItem();
+        *rows[3] = QCOM_CACBFileItem();
+        QVERIFY(rows[3]->field(pos).isNull());
+        rows.removeRow(4);
+        rows.removeRow(0);
+        QCOMPARE(rows.size(), 6);
+        // Left: the "0" row, the two emptied rows, holders 3, 4 and 5.
+        QCOMPARE(rows[0]->XH.trimmed(), QStringLiteral("0"));
+        for (int k = 3; k < 6; ++k) {
+            const QCOM_CACBFileItem *row = rows[k];
+            QCOMPARE(row->field(pos).toString(), expectedOf(k));
+            QCOMPARE(QString(row->XH), QString::number(k + 1));
+        }
+        rows.clearRows();
+    }
+
+    // The blocks that hold the longer texts go back once their last text is gone.
+    void textBlocksGoWithTheirLastText()
+    {
+        const int before = RowTextBlocks::blockCount();
+        std::vector<RowText> texts;
+        {
+            RowTextBlocks blocks;
+            const int count = 150000; // 24 bytes each: more than one block
+            texts.reserve(count);
+            for (int i = 0; i < count; ++i) {
+                const QByteArray bytes = QByteArray::number(1000000000000000000LL + i);
+                texts.push_back(RowText::fromLatin1(bytes.constData(), bytes.size(), blocks));
+            }
+        }
+        QVERIFY(RowTextBlocks::blockCount() >= before + 2);
+        const int filled = RowTextBlocks::blockCount();
+        // A copy keeps its text when the original goes.
+        const RowText kept = texts[100000];
+        texts.erase(texts.begin(), texts.begin() + 120000);
+        QVERIFY(RowTextBlocks::blockCount() < filled);
+        QCOMPARE(kept.toString(), QStringLiteral("1000000000000100000"));
+        for (int k = 0; k < int(texts.size()); k += 997)
+            QCOMPARE(texts[size_t(k)].toString(), QString::number(1000000000000000000LL + 120000 + k));
+        QVERIFY(texts.front() == RowText(QStringLiteral("1000000000000120000")));
+        texts.clear();
+        QCOMPARE(RowTextBlocks::blockCount(), before + 1); // the one `kept` lies in
     }
 
     void withoutWriterNothingIsReported()

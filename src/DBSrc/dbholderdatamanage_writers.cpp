@@ -507,7 +507,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int
     const QString empty = QStringLiteral("");
     const QString zero = QStringLiteral("0");
     const QString position = QString::number(listPos);
-    auto value = [&](int pos) -> const QString & {
+    auto value = [&](int pos) -> QString {
         if (pos >= 0)
             return field(row, pos);
         if (pos == Zero)

@@ -15,12 +15,13 @@
 namespace registerwriter {
 
 // The register rows of a writer: a field of row `row` at position `pos`, and the release of a
-// row the writer has done with (its texts emptied).
+// row the writer has done with (its texts emptied). A field is read as a text of its own: rows
+// may hold their texts in a compact form of their own (RowText).
 struct RowSource
 {
-    std::function<const QString &(int row, int pos)> read;
+    std::function<QString(int row, int pos)> read;
     std::function<void(int row)> release;
-    const QString &operator()(int row, int pos) const { return read(row, pos); }
+    QString operator()(int row, int pos) const { return read(row, pos); }
 };
 using FieldReader = RowSource;
 
@@ -147,7 +148,7 @@ template <typename Row>
 FieldReader fieldsOf(const QList<Row *> &rows)
 {
     RowSource source;
-    source.read = [&rows](int row, int pos) -> const QString & { return rows.at(row)->field(pos); };
+    source.read = [&rows](int row, int pos) -> QString { return static_cast<const Row *>(rows.at(row))->field(pos); };
     source.release = [&rows](int row) { *rows.at(row) = Row(); };
     return source;
 }

@@ -123,53 +123,57 @@ const char16_t *gbkTable()
 }
 
 // A text field (already without its padding bytes) that holds bytes above 0x7F: one pass
-// through the table for one- and two-byte sequences; four-byte sequences and bytes that
-// start no sequence go through the codec. The result is trimmed like any decoded text
-// (an ideographic space at either end goes too).
-QString decodeGbText(const char *begin, const char *end)
+// through the table for one- and two-byte sequences, into buffer (one unit per byte at most).
+// The result is trimmed like any decoded text (an ideographic space at either end goes too).
+// False where a four-byte sequence or a byte that starts no sequence is met, or the field is
+// longer than the buffer: the codec then decodes the field as a whole.
+constexpr int GbBufferUnits = 256;
+bool gbTextUnits(const char *begin, const char *end, char16_t *buffer, const char16_t **text, int *size)
 {
-    const int n = int(end - begin);
-    // One character per byte at most; a field is at most 255 bytes long.
-    char16_t buffer[256];
-    if (n <= int(sizeof buffer / sizeof buffer[0])) {
-        const char16_t *table = gbkTable();
-        const uchar *p = reinterpret_cast<const uchar *>(begin);
-        const uchar *e = reinterpret_cast<const uchar *>(end);
-        char16_t *o = buffer;
-        for (;;) {
-            if (p == e) {
-                const QChar *b = reinterpret_cast<const QChar *>(buffer);
-                const QChar *f = reinterpret_cast<const QChar *>(o);
-                while (b < f && b->isSpace())
-                    ++b;
-                while (f > b && f[-1].isSpace())
-                    --f;
-                return QString(b, int(f - b));
-            }
-            if (*p < 0x80) {
-                *o++ = char16_t(*p++);
-                continue;
-            }
-            if (e - p < 2 || *p == 0x80 || *p == 0xFF || p[1] < 0x40 || p[1] == 0xFF)
-                break;
-            const char16_t u = table[size_t(*p - 0x81) * GbTrails + size_t(p[1] - 0x40)];
-            if (!u)
-                break;
-            *o++ = u;
-            p += 2;
+    if (end - begin > GbBufferUnits)
+        return false;
+    const char16_t *table = gbkTable();
+    const uchar *p = reinterpret_cast<const uchar *>(begin);
+    const uchar *e = reinterpret_cast<const uchar *>(end);
+    char16_t *o = buffer;
+    while (p != e) {
+        if (*p < 0x80) {
+            *o++ = char16_t(*p++);
+            continue;
         }
+        if (e - p < 2 || *p == 0x80 || *p == 0xFF || p[1] < 0x40 || p[1] == 0xFF)
+            return false;
+        const char16_t u = table[size_t(*p - 0x81) * GbTrails + size_t(p[1] - 0x40)];
+        if (!u)
+            return false;
+        *o++ = u;
+        p += 2;
     }
-    return decodeGb18030(begin, n).trimmed();
+    const QChar *b = reinterpret_cast<const QChar *>(buffer);
+    const QChar *f = reinterpret_cast<const QChar *>(o);
+    while (b < f && b->isSpace())
+        ++b;
+    while (f > b && f[-1].isSpace())
+        --f;
+    *text = reinterpret_cast<const char16_t *>(b);
+    *size = int(f - b);
+    return true;
 }
 
-// ASCII digits to text: one allocation, no locale.
-QString digitsText(const char *begin, const char *end) { return QString::fromLatin1(begin, int(end - begin)); }
-
-QString wholeNumberText(qint64 value)
+QString decodeGbText(const char *begin, const char *end)
 {
-    char buffer[24];
-    char *e = buffer + sizeof buffer;
-    char *p = e;
+    char16_t buffer[GbBufferUnits];
+    const char16_t *text = nullptr;
+    int size = 0;
+    if (gbTextUnits(begin, end, buffer, &text, &size))
+        return QString(reinterpret_cast<const QChar *>(text), size);
+    return decodeGb18030(begin, int(end - begin)).trimmed();
+}
+
+// The digits of a whole number, written backwards from `end`; returns where they begin.
+char *wholeNumberDigits(qint64 value, char *end)
+{
+    char *p = end;
     const bool negative = value < 0;
     quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
     do {
@@ -178,14 +182,15 @@ QString wholeNumberText(qint64 value)
     } while (v);
     if (negative)
         *--p = '-';
-    return digitsText(p, e);
+    return p;
 }
 
 // A plain decimal ("-12.5", "0.0123", "00012") written with exactly `decimals` decimals by
 // moving its digits, without a detour through a double. Only where the double detour would
 // give the same digits: no more decimals than the field keeps, at most 15 significant digits,
-// not a negative zero. Empty text for anything else (the caller then takes the detour).
-QString plainDecimalText(const char *begin, const char *end, int decimals)
+// not a negative zero. Returns the length written into buffer (at least 40 bytes), or -1 for
+// anything else (the caller then takes the detour).
+int plainDecimalText(const char *begin, const char *end, int decimals, char *buffer)
 {
     const char *p = begin;
     bool negative = false;
@@ -200,24 +205,23 @@ QString plainDecimalText(const char *begin, const char *end, int decimals)
     const char *fracBegin = end, *fracEnd = end;
     if (p < end) {
         if (*p != '.')
-            return QString();
+            return -1;
         fracBegin = ++p;
         while (p < end && *p >= '0' && *p <= '9')
             ++p;
         fracEnd = p;
         if (p != end || fracBegin == fracEnd)
-            return QString();
+            return -1;
     }
     if (intBegin == intEnd || fracEnd - fracBegin > decimals)
-        return QString();
+        return -1;
     while (intEnd - intBegin > 1 && *intBegin == '0')
         ++intBegin;
     const bool zeroInt = intEnd - intBegin == 1 && *intBegin == '0';
     if ((zeroInt ? 0 : intEnd - intBegin) + decimals > 15)
-        return QString();
+        return -1;
     if (negative && zeroInt && std::all_of(fracBegin, fracEnd, [](char c) { return c == '0'; }))
-        return QString();
-    char buffer[40];
+        return -1;
     char *o = buffer;
     if (negative)
         *o++ = '-';
@@ -227,15 +231,29 @@ QString plainDecimalText(const char *begin, const char *end, int decimals)
         o = std::copy(fracBegin, fracEnd, o);
         o = std::fill_n(o, decimals - (fracEnd - fracBegin), '0');
     }
-    return digitsText(buffer, o);
+    return int(o - buffer);
 }
 
-QString decodeNumber(const char *begin, const char *end, int decimals)
+// The text of a number field where it needs no double: blank (zero), a whole number of at
+// most 18 digits, a plain decimal. Written into buffer (NumberBufferBytes); returns the text's
+// start and sets its size, or null where the value must go through a double.
+constexpr int NumberBufferBytes = 48;
+const char *exactNumberText(const char *begin, const char *end, int decimals, char *buffer, int *size)
 {
     trimRange(begin, end);
     const int n = int(end - begin);
-    if (n == 0)
-        return QString::number(0.0, 'f', decimals);
+    if (n == 0) {
+        if (decimals > 15)
+            return nullptr;
+        char *o = buffer;
+        *o++ = '0';
+        if (decimals > 0) {
+            *o++ = '.';
+            o = std::fill_n(o, decimals, '0');
+        }
+        *size = int(o - buffer);
+        return buffer;
+    }
     // Whole numbers (the share counts) are kept exact, beyond the 53 bits of a double.
     if (decimals == 0 && n <= 18) {
         const char *p = begin;
@@ -249,15 +267,34 @@ QString decodeNumber(const char *begin, const char *end, int decimals)
             const char *q = p;
             for (; q < end && *q >= '0' && *q <= '9'; ++q)
                 value = value * 10 + (*q - '0');
-            if (q == end)
-                return wholeNumberText(negative ? -value : value);
+            if (q == end) {
+                char *e = buffer + NumberBufferBytes;
+                const char *digits = wholeNumberDigits(negative ? -value : value, e);
+                *size = int(e - digits);
+                return digits;
+            }
         }
     }
     if (decimals > 0 && decimals <= 15 && n <= 32) {
-        QString text = plainDecimalText(begin, end, decimals);
-        if (!text.isEmpty())
-            return text;
+        const int written = plainDecimalText(begin, end, decimals, buffer);
+        if (written > 0) {
+            *size = written;
+            return buffer;
+        }
     }
+    return nullptr;
+}
+
+QString decodeNumber(const char *begin, const char *end, int decimals)
+{
+    char buffer[NumberBufferBytes];
+    int size = 0;
+    if (const char *text = exactNumberText(begin, end, decimals, buffer, &size))
+        return QString::fromLatin1(text, size);
+    trimRange(begin, end);
+    const int n = int(end - begin);
+    if (n == 0)
+        return QString::number(0.0, 'f', decimals);
     bool ok = false;
     const double value = QByteArray::fromRawData(begin, n).toDouble(&ok);
     return QString::number(ok ? value : 0.0, 'f', decimals);
@@ -528,4 +565,43 @@ QString DbfReader::decodeField(const QCOM_DbfFieldInfo &field, const char *recor
         break;
     }
     return QString::fromLatin1(QByteArray::fromRawData(begin, field.length).toHex().toUpper());
+}
+
+bool DbfReader::decodeFieldLatin1(const QCOM_DbfFieldInfo &field, const char *record, int recordLength,
+                                  char *buffer, const char **text, int *size)
+{
+    if (!record || field.offset < 1 || field.offset + int(field.length) > recordLength)
+        return false;
+    const char *begin = record + field.offset;
+    const char *end = begin + field.length;
+    switch (field.typeCode) {
+    case 'C':
+        trimRange(begin, end);
+        if (!allAscii(begin, end))
+            return false;
+        *text = begin;
+        *size = int(end - begin);
+        return true;
+    case 'N':
+    case 'F': {
+        const char *t = exactNumberText(begin, end, field.decimals, buffer, size);
+        if (!t)
+            return false;
+        *text = t;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool DbfReader::decodeFieldUtf16(const QCOM_DbfFieldInfo &field, const char *record, int recordLength,
+                                 char16_t *buffer, const char16_t **text, int *size)
+{
+    if (!record || field.typeCode != 'C' || field.offset < 1 || field.offset + int(field.length) > recordLength)
+        return false;
+    const char *begin = record + field.offset;
+    const char *end = begin + field.length;
+    trimRange(begin, end);
+    return gbTextUnits(begin, end, buffer, text, size);
 }

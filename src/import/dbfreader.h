@@ -81,6 +81,15 @@ public:
     //   L, M of length 10: the bytes as text; anything else: upper-case hexadecimal.
     // The result is trimmed. A field that does not lie inside the record gives empty text.
     static QString decodeField(const QCOM_DbfFieldInfo &field, const char *record, int recordLength);
+    // The same decoding without building a QString, for the common cases. decodeFieldLatin1:
+    // a text field of ASCII bytes, a number that needs no double; the characters lie in the
+    // record or in buffer (at least 48 bytes). decodeFieldUtf16: a text field of GB18030
+    // one- and two-byte sequences, in buffer (at least 256 units). Both give exactly what
+    // decodeField gives, and false where only decodeField can decode the field.
+    static bool decodeFieldLatin1(const QCOM_DbfFieldInfo &field, const char *record, int recordLength, char *buffer,
+                                  const char **text, int *size);
+    static bool decodeFieldUtf16(const QCOM_DbfFieldInfo &field, const char *record, int recordLength,
+                                 char16_t *buffer, const char16_t **text, int *size);
 
 private:
     Result validate();

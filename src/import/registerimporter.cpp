@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 RegisterImporter::RegisterImporter(QObject *parent) : QObject(parent) {}
@@ -280,6 +281,7 @@ const ColumnTable *wholeTable(const QString &kind, const QCOM_T5FileItem *)
 // counts and empty columns are held once however many holders there are. A column whose
 // values hardly repeat (names, accounts, holdings) stops looking after a few thousand
 // records and compares with the previous record only.
+template <typename Text>
 class ColumnTexts
 {
 public:
@@ -288,7 +290,7 @@ public:
     // The text of the field's bytes; previous: the same field's bytes in the record read
     // before (null for the first record).
     template <typename Decode>
-    const QString &text(const char *bytes, const char *previous, const Decode &decode)
+    const Text &text(const char *bytes, const char *previous, const Decode &decode)
     {
         const size_t n = size_t(m_length);
         if (previous && std::memcmp(previous, bytes, n) == 0)
@@ -321,13 +323,48 @@ private:
     static constexpr uint Slots = 64;
     static constexpr quint32 TrialLookups = 4096;
     int m_length;
-    QString m_last;
+    Text m_last;
     bool m_sharing = true;
     quint32 m_lookups = 0, m_hits = 0;
     quint64 m_used = 0;
     QByteArray m_keys = QByteArray(int(Slots) * m_length, '\0');
-    std::array<QString, Slots> m_texts;
+    std::array<Text, Slots> m_texts;
 };
+
+// A field's text as the row type holds it: a QString, or a compact text whose characters go
+// straight from the record into the rows' blocks.
+template <typename Text>
+std::enable_if_t<std::is_same<Text, RowText>::value, RowText>
+decodedText(const QCOM_DbfFieldInfo &field, const char *record, int length, RowTextBlocks &blocks)
+{
+    char latin1[64];
+    const char *text = nullptr;
+    int size = 0;
+    if (DbfReader::decodeFieldLatin1(field, record, length, latin1, &text, &size))
+        return RowText::fromLatin1(text, size, blocks);
+    char16_t units[256];
+    const char16_t *unitText = nullptr;
+    if (DbfReader::decodeFieldUtf16(field, record, length, units, &unitText, &size))
+        return RowText::fromUtf16(unitText, size, blocks);
+    return RowText::fromString(DbfReader::decodeField(field, record, length), blocks);
+}
+
+template <typename Text>
+std::enable_if_t<std::is_same<Text, QString>::value, QString>
+decodedText(const QCOM_DbfFieldInfo &field, const char *record, int length, RowTextBlocks &)
+{
+    return DbfReader::decodeField(field, record, length);
+}
+
+// True when `later` holds the same characters as `earlier` but apart from it.
+bool sameTextApart(const QString &earlier, const QString &later)
+{
+    return earlier.size() == later.size() && earlier.constData() != later.constData() && earlier == later;
+}
+bool sameTextApart(const RowText &earlier, const RowText &later)
+{
+    return !earlier.sharesWith(later) && earlier == later;
+}
 
 } // namespace
 
@@ -383,7 +420,9 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         return;
     last = qMin(last, count - 1);
     const int len = registerFile.recordLength();
-    std::vector<ColumnTexts> texts;
+    using Text = std::decay_t<decltype(std::declval<Row &>().field(0))>;
+    RowTextBlocks blocks;
+    std::vector<ColumnTexts<Text>> texts;
     texts.reserve(size_t(map.size()));
     for (const auto &m : qAsConst(map))
         texts.emplace_back(fields[m.first].length);
@@ -405,15 +444,15 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         for (int m = 0; m < map.size(); ++m) {
             const QCOM_DbfFieldInfo &field = fields[map[m].first];
             const char *before = havePrevious ? previous.data() + field.offset : nullptr;
-            row->field(map[m].second) = texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len] {
-                return DbfReader::decodeField(field, rec, len);
+            row->field(map[m].second) = texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len, &blocks] {
+                return decodedText<Text>(field, rec, len, blocks);
             });
         }
         for (int a = 1; a < numbers.size(); ++a) {
-            QString &later = row->field(map[numbers[a]].second);
+            Text &later = row->field(map[numbers[a]].second);
             for (int b = 0; b < a; ++b) {
-                const QString &earlier = row->field(map[numbers[b]].second);
-                if (earlier.size() == later.size() && earlier.constData() != later.constData() && earlier == later) {
+                const Text &earlier = row->field(map[numbers[b]].second);
+                if (sameTextApart(earlier, later)) {
                     later = earlier;
                     break;
                 }
@@ -427,6 +466,7 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         if (i == last)
             break; // guards last == UINT32_MAX
     }
+    RowTextBlocks::endOfRows();
 }
 
 template <typename Row>

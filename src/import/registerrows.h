@@ -4,9 +4,16 @@
 // own them (in a RowList); the writers only read them. A field whose column the file lacks
 // stays empty (null). Fields can also be reached by position (field(i)), which is how the
 // column tables of the converters address them.
+//
+// The families whose rows only the converters and the writers handle (CA/CB, GA/GB, s1, s4,
+// s10, t2, t3: the largest registers among them) hold their texts compactly (RowText), and
+// their rows lie in large blocks rather than each in a heap block of its own; the families
+// that the merged import also works on keep QString fields.
 #include <QList>
 #include <QString>
 #include <array>
+
+#include "import/rowtext.h"
 
 // An owning list of heap rows: deletes its rows when cleared or destroyed.
 template <typename Row>
@@ -29,21 +36,23 @@ public:
 // QCOM_CACBFileItem: one row of a Shenzhen CA/CB, CA2/CB2 or CAALL2 register; the newer layouts name positions 3, 8, 9 and 13 ZJDM, CGSL, CGBL and YMTH.
 struct QCOM_CACBFileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 16;
-    QString PMLX, XH, ZQZHMC, ZJHM, PTZQZH, PTZHCGSL;
-    QString XYZQZH, XYZHCGSL, ZGS, ZCGBL, TXDZ, DHHM;
-    QString YZBM, YMTZH, DJGS, CYRLBMS;
+    RowText PMLX, XH, ZQZHMC, ZJHM, PTZQZH, PTZHCGSL;
+    RowText XYZQZH, XYZHCGSL, ZGS, ZCGBL, TXDZ, DHHM;
+    RowText YZBM, YMTZH, DJGS, CYRLBMS;
     static const std::array<const char *, 16> &fieldNames()
     {
         static const std::array<const char *, 16> names = {"PMLX", "XH", "ZQZHMC", "ZJHM", "PTZQZH", "PTZHCGSL", "XYZQZH", "XYZHCGSL", "ZGS", "ZCGBL", "TXDZ", "DHHM", "YZBM", "YMTZH", "DJGS", "CYRLBMS"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_CACBFileItem::*, 16> &members()
+    static const std::array<RowText QCOM_CACBFileItem::*, 16> &members()
     {
-        static const std::array<QString QCOM_CACBFileItem::*, 16> m = {&QCOM_CACBFileItem::PMLX, &QCOM_CACBFileItem::XH, &QCOM_CACBFileItem::ZQZHMC, &QCOM_CACBFileItem::ZJHM, &QCOM_CACBFileItem::PTZQZH, &QCOM_CACBFileItem::PTZHCGSL, &QCOM_CACBFileItem::XYZQZH, &QCOM_CACBFileItem::XYZHCGSL, &QCOM_CACBFileItem::ZGS, &QCOM_CACBFileItem::ZCGBL, &QCOM_CACBFileItem::TXDZ, &QCOM_CACBFileItem::DHHM, &QCOM_CACBFileItem::YZBM, &QCOM_CACBFileItem::YMTZH, &QCOM_CACBFileItem::DJGS, &QCOM_CACBFileItem::CYRLBMS};
+        static const std::array<RowText QCOM_CACBFileItem::*, 16> m = {&QCOM_CACBFileItem::PMLX, &QCOM_CACBFileItem::XH, &QCOM_CACBFileItem::ZQZHMC, &QCOM_CACBFileItem::ZJHM, &QCOM_CACBFileItem::PTZQZH, &QCOM_CACBFileItem::PTZHCGSL, &QCOM_CACBFileItem::XYZQZH, &QCOM_CACBFileItem::XYZHCGSL, &QCOM_CACBFileItem::ZGS, &QCOM_CACBFileItem::ZCGBL, &QCOM_CACBFileItem::TXDZ, &QCOM_CACBFileItem::DHHM, &QCOM_CACBFileItem::YZBM, &QCOM_CACBFileItem::YMTZH, &QCOM_CACBFileItem::DJGS, &QCOM_CACBFileItem::CYRLBMS};
         return m;
     }
 };
@@ -51,21 +60,23 @@ private:
 // QCOM_GAGBFileItem: one row of a Shenzhen GA/GB or GA2/GB2 register; the newer layout names positions 3, 4, 5 and 13 ZQZHMC, ZJDM, CYRLBMS and YMTH.
 struct QCOM_GAGBFileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 14;
-    QString PMLX, XH, ZQZH, GDMC, ZJHM, CYRLBBS;
-    QString CGSL, CGBL, DJGS, DCZGS, TXDZ, DHHM;
-    QString YZBM, YMTZH;
+    RowText PMLX, XH, ZQZH, GDMC, ZJHM, CYRLBBS;
+    RowText CGSL, CGBL, DJGS, DCZGS, TXDZ, DHHM;
+    RowText YZBM, YMTZH;
     static const std::array<const char *, 14> &fieldNames()
     {
         static const std::array<const char *, 14> names = {"PMLX", "XH", "ZQZH", "GDMC", "ZJHM", "CYRLBBS", "CGSL", "CGBL", "DJGS", "DCZGS", "TXDZ", "DHHM", "YZBM", "YMTZH"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_GAGBFileItem::*, 14> &members()
+    static const std::array<RowText QCOM_GAGBFileItem::*, 14> &members()
     {
-        static const std::array<QString QCOM_GAGBFileItem::*, 14> m = {&QCOM_GAGBFileItem::PMLX, &QCOM_GAGBFileItem::XH, &QCOM_GAGBFileItem::ZQZH, &QCOM_GAGBFileItem::GDMC, &QCOM_GAGBFileItem::ZJHM, &QCOM_GAGBFileItem::CYRLBBS, &QCOM_GAGBFileItem::CGSL, &QCOM_GAGBFileItem::CGBL, &QCOM_GAGBFileItem::DJGS, &QCOM_GAGBFileItem::DCZGS, &QCOM_GAGBFileItem::TXDZ, &QCOM_GAGBFileItem::DHHM, &QCOM_GAGBFileItem::YZBM, &QCOM_GAGBFileItem::YMTZH};
+        static const std::array<RowText QCOM_GAGBFileItem::*, 14> m = {&QCOM_GAGBFileItem::PMLX, &QCOM_GAGBFileItem::XH, &QCOM_GAGBFileItem::ZQZH, &QCOM_GAGBFileItem::GDMC, &QCOM_GAGBFileItem::ZJHM, &QCOM_GAGBFileItem::CYRLBBS, &QCOM_GAGBFileItem::CGSL, &QCOM_GAGBFileItem::CGBL, &QCOM_GAGBFileItem::DJGS, &QCOM_GAGBFileItem::DCZGS, &QCOM_GAGBFileItem::TXDZ, &QCOM_GAGBFileItem::DHHM, &QCOM_GAGBFileItem::YZBM, &QCOM_GAGBFileItem::YMTZH};
         return m;
     }
 };
@@ -162,20 +173,22 @@ private:
 // QCOM_S1FileItem: one row of a Shanghai s1 or s1c register.
 struct QCOM_S1FileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 9;
-    QString HWTMC, HWTTGDM, HWTCYSL, HWTZYDJZS, HWTGDXM, HWTGDQC;
-    QString HWTTXDZ, HWTFZSM, HWTBZ;
+    RowText HWTMC, HWTTGDM, HWTCYSL, HWTZYDJZS, HWTGDXM, HWTGDQC;
+    RowText HWTTXDZ, HWTFZSM, HWTBZ;
     static const std::array<const char *, 9> &fieldNames()
     {
         static const std::array<const char *, 9> names = {"HWTMC", "HWTTGDM", "HWTCYSL", "HWTZYDJZS", "HWTGDXM", "HWTGDQC", "HWTTXDZ", "HWTFZSM", "HWTBZ"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_S1FileItem::*, 9> &members()
+    static const std::array<RowText QCOM_S1FileItem::*, 9> &members()
     {
-        static const std::array<QString QCOM_S1FileItem::*, 9> m = {&QCOM_S1FileItem::HWTMC, &QCOM_S1FileItem::HWTTGDM, &QCOM_S1FileItem::HWTCYSL, &QCOM_S1FileItem::HWTZYDJZS, &QCOM_S1FileItem::HWTGDXM, &QCOM_S1FileItem::HWTGDQC, &QCOM_S1FileItem::HWTTXDZ, &QCOM_S1FileItem::HWTFZSM, &QCOM_S1FileItem::HWTBZ};
+        static const std::array<RowText QCOM_S1FileItem::*, 9> m = {&QCOM_S1FileItem::HWTMC, &QCOM_S1FileItem::HWTTGDM, &QCOM_S1FileItem::HWTCYSL, &QCOM_S1FileItem::HWTZYDJZS, &QCOM_S1FileItem::HWTGDXM, &QCOM_S1FileItem::HWTGDQC, &QCOM_S1FileItem::HWTTXDZ, &QCOM_S1FileItem::HWTFZSM, &QCOM_S1FileItem::HWTBZ};
         return m;
     }
 };
@@ -183,23 +196,25 @@ private:
 // QCOM_S4FileItem: one row of a Shanghai s4 register.
 struct QCOM_S4FileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 28;
-    QString HSTSJRQ, HSTMC, HSTGDDM, HSTYMTDM, HSTGLGXQR, HSTTGDM;
-    QString HSTZQLB, HSTLTLX, HSTQYLB, HSTGPNF, HSTCYSL, HSTCYBL;
-    QString HSTZYDJZS, HSTGDXM, HSTGDQC, HSTCYRLB, HSTTXDZ, HSTYZBM;
-    QString HSTZJLX, HSTZJDM, HSTXB, HSTTJRLB, HSTGJDM, HSTLXDH;
-    QString HSTZDJSCYR, HSTTGDYDM, HSTTGDYMC, HSTBZ;
+    RowText HSTSJRQ, HSTMC, HSTGDDM, HSTYMTDM, HSTGLGXQR, HSTTGDM;
+    RowText HSTZQLB, HSTLTLX, HSTQYLB, HSTGPNF, HSTCYSL, HSTCYBL;
+    RowText HSTZYDJZS, HSTGDXM, HSTGDQC, HSTCYRLB, HSTTXDZ, HSTYZBM;
+    RowText HSTZJLX, HSTZJDM, HSTXB, HSTTJRLB, HSTGJDM, HSTLXDH;
+    RowText HSTZDJSCYR, HSTTGDYDM, HSTTGDYMC, HSTBZ;
     static const std::array<const char *, 28> &fieldNames()
     {
         static const std::array<const char *, 28> names = {"HSTSJRQ", "HSTMC", "HSTGDDM", "HSTYMTDM", "HSTGLGXQR", "HSTTGDM", "HSTZQLB", "HSTLTLX", "HSTQYLB", "HSTGPNF", "HSTCYSL", "HSTCYBL", "HSTZYDJZS", "HSTGDXM", "HSTGDQC", "HSTCYRLB", "HSTTXDZ", "HSTYZBM", "HSTZJLX", "HSTZJDM", "HSTXB", "HSTTJRLB", "HSTGJDM", "HSTLXDH", "HSTZDJSCYR", "HSTTGDYDM", "HSTTGDYMC", "HSTBZ"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_S4FileItem::*, 28> &members()
+    static const std::array<RowText QCOM_S4FileItem::*, 28> &members()
     {
-        static const std::array<QString QCOM_S4FileItem::*, 28> m = {&QCOM_S4FileItem::HSTSJRQ, &QCOM_S4FileItem::HSTMC, &QCOM_S4FileItem::HSTGDDM, &QCOM_S4FileItem::HSTYMTDM, &QCOM_S4FileItem::HSTGLGXQR, &QCOM_S4FileItem::HSTTGDM, &QCOM_S4FileItem::HSTZQLB, &QCOM_S4FileItem::HSTLTLX, &QCOM_S4FileItem::HSTQYLB, &QCOM_S4FileItem::HSTGPNF, &QCOM_S4FileItem::HSTCYSL, &QCOM_S4FileItem::HSTCYBL, &QCOM_S4FileItem::HSTZYDJZS, &QCOM_S4FileItem::HSTGDXM, &QCOM_S4FileItem::HSTGDQC, &QCOM_S4FileItem::HSTCYRLB, &QCOM_S4FileItem::HSTTXDZ, &QCOM_S4FileItem::HSTYZBM, &QCOM_S4FileItem::HSTZJLX, &QCOM_S4FileItem::HSTZJDM, &QCOM_S4FileItem::HSTXB, &QCOM_S4FileItem::HSTTJRLB, &QCOM_S4FileItem::HSTGJDM, &QCOM_S4FileItem::HSTLXDH, &QCOM_S4FileItem::HSTZDJSCYR, &QCOM_S4FileItem::HSTTGDYDM, &QCOM_S4FileItem::HSTTGDYMC, &QCOM_S4FileItem::HSTBZ};
+        static const std::array<RowText QCOM_S4FileItem::*, 28> m = {&QCOM_S4FileItem::HSTSJRQ, &QCOM_S4FileItem::HSTMC, &QCOM_S4FileItem::HSTGDDM, &QCOM_S4FileItem::HSTYMTDM, &QCOM_S4FileItem::HSTGLGXQR, &QCOM_S4FileItem::HSTTGDM, &QCOM_S4FileItem::HSTZQLB, &QCOM_S4FileItem::HSTLTLX, &QCOM_S4FileItem::HSTQYLB, &QCOM_S4FileItem::HSTGPNF, &QCOM_S4FileItem::HSTCYSL, &QCOM_S4FileItem::HSTCYBL, &QCOM_S4FileItem::HSTZYDJZS, &QCOM_S4FileItem::HSTGDXM, &QCOM_S4FileItem::HSTGDQC, &QCOM_S4FileItem::HSTCYRLB, &QCOM_S4FileItem::HSTTXDZ, &QCOM_S4FileItem::HSTYZBM, &QCOM_S4FileItem::HSTZJLX, &QCOM_S4FileItem::HSTZJDM, &QCOM_S4FileItem::HSTXB, &QCOM_S4FileItem::HSTTJRLB, &QCOM_S4FileItem::HSTGJDM, &QCOM_S4FileItem::HSTLXDH, &QCOM_S4FileItem::HSTZDJSCYR, &QCOM_S4FileItem::HSTTGDYDM, &QCOM_S4FileItem::HSTTGDYMC, &QCOM_S4FileItem::HSTBZ};
         return m;
     }
 };
@@ -207,21 +222,23 @@ private:
 // QCOM_S10FileItem: one row of a Shanghai s10 register.
 struct QCOM_S10FileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 14;
-    QString HSTSJRQ, HSTMC, HSTYMTDM, HSTTGDM, HSTCYSL, HSTCGBL;
-    QString HSTZYDJZS, HSTGDQC, HSTCYRLB, HSTZJDM, HSTTXDZ, HSTLXDH;
-    QString HSTFZSM, HSTBZ;
+    RowText HSTSJRQ, HSTMC, HSTYMTDM, HSTTGDM, HSTCYSL, HSTCGBL;
+    RowText HSTZYDJZS, HSTGDQC, HSTCYRLB, HSTZJDM, HSTTXDZ, HSTLXDH;
+    RowText HSTFZSM, HSTBZ;
     static const std::array<const char *, 14> &fieldNames()
     {
         static const std::array<const char *, 14> names = {"HSTSJRQ", "HSTMC", "HSTYMTDM", "HSTTGDM", "HSTCYSL", "HSTCGBL", "HSTZYDJZS", "HSTGDQC", "HSTCYRLB", "HSTZJDM", "HSTTXDZ", "HSTLXDH", "HSTFZSM", "HSTBZ"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_S10FileItem::*, 14> &members()
+    static const std::array<RowText QCOM_S10FileItem::*, 14> &members()
     {
-        static const std::array<QString QCOM_S10FileItem::*, 14> m = {&QCOM_S10FileItem::HSTSJRQ, &QCOM_S10FileItem::HSTMC, &QCOM_S10FileItem::HSTYMTDM, &QCOM_S10FileItem::HSTTGDM, &QCOM_S10FileItem::HSTCYSL, &QCOM_S10FileItem::HSTCGBL, &QCOM_S10FileItem::HSTZYDJZS, &QCOM_S10FileItem::HSTGDQC, &QCOM_S10FileItem::HSTCYRLB, &QCOM_S10FileItem::HSTZJDM, &QCOM_S10FileItem::HSTTXDZ, &QCOM_S10FileItem::HSTLXDH, &QCOM_S10FileItem::HSTFZSM, &QCOM_S10FileItem::HSTBZ};
+        static const std::array<RowText QCOM_S10FileItem::*, 14> m = {&QCOM_S10FileItem::HSTSJRQ, &QCOM_S10FileItem::HSTMC, &QCOM_S10FileItem::HSTYMTDM, &QCOM_S10FileItem::HSTTGDM, &QCOM_S10FileItem::HSTCYSL, &QCOM_S10FileItem::HSTCGBL, &QCOM_S10FileItem::HSTZYDJZS, &QCOM_S10FileItem::HSTGDQC, &QCOM_S10FileItem::HSTCYRLB, &QCOM_S10FileItem::HSTZJDM, &QCOM_S10FileItem::HSTTXDZ, &QCOM_S10FileItem::HSTLXDH, &QCOM_S10FileItem::HSTFZSM, &QCOM_S10FileItem::HSTBZ};
         return m;
     }
 };
@@ -254,23 +271,25 @@ private:
 // QCOM_T2FileItem: one row of a Shanghai t2 register.
 struct QCOM_T2FileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 25;
-    QString SJLX, XH, ZQDM, ZQJC, QYDJR, CYRMC;
-    QString YMTZHHM, ZQZHHM, ZJHM, CYRLB, CYSL, CYBL;
-    QString ZYDJZS, TXDZ, LXDH, YZBM, GLGXSFQR, ZQZSL;
-    QString QZGRCYHJ, JGCYHJ, ZHS, QZGRHSHJ, JGHSHJ, YWDH;
-    QString BZ;
+    RowText SJLX, XH, ZQDM, ZQJC, QYDJR, CYRMC;
+    RowText YMTZHHM, ZQZHHM, ZJHM, CYRLB, CYSL, CYBL;
+    RowText ZYDJZS, TXDZ, LXDH, YZBM, GLGXSFQR, ZQZSL;
+    RowText QZGRCYHJ, JGCYHJ, ZHS, QZGRHSHJ, JGHSHJ, YWDH;
+    RowText BZ;
     static const std::array<const char *, 25> &fieldNames()
     {
         static const std::array<const char *, 25> names = {"SJLX", "XH", "ZQDM", "ZQJC", "QYDJR", "CYRMC", "YMTZHHM", "ZQZHHM", "ZJHM", "CYRLB", "CYSL", "CYBL", "ZYDJZS", "TXDZ", "LXDH", "YZBM", "GLGXSFQR", "ZQZSL", "QZGRCYHJ", "JGCYHJ", "ZHS", "QZGRHSHJ", "JGHSHJ", "YWDH", "BZ"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_T2FileItem::*, 25> &members()
+    static const std::array<RowText QCOM_T2FileItem::*, 25> &members()
     {
-        static const std::array<QString QCOM_T2FileItem::*, 25> m = {&QCOM_T2FileItem::SJLX, &QCOM_T2FileItem::XH, &QCOM_T2FileItem::ZQDM, &QCOM_T2FileItem::ZQJC, &QCOM_T2FileItem::QYDJR, &QCOM_T2FileItem::CYRMC, &QCOM_T2FileItem::YMTZHHM, &QCOM_T2FileItem::ZQZHHM, &QCOM_T2FileItem::ZJHM, &QCOM_T2FileItem::CYRLB, &QCOM_T2FileItem::CYSL, &QCOM_T2FileItem::CYBL, &QCOM_T2FileItem::ZYDJZS, &QCOM_T2FileItem::TXDZ, &QCOM_T2FileItem::LXDH, &QCOM_T2FileItem::YZBM, &QCOM_T2FileItem::GLGXSFQR, &QCOM_T2FileItem::ZQZSL, &QCOM_T2FileItem::QZGRCYHJ, &QCOM_T2FileItem::JGCYHJ, &QCOM_T2FileItem::ZHS, &QCOM_T2FileItem::QZGRHSHJ, &QCOM_T2FileItem::JGHSHJ, &QCOM_T2FileItem::YWDH, &QCOM_T2FileItem::BZ};
+        static const std::array<RowText QCOM_T2FileItem::*, 25> m = {&QCOM_T2FileItem::SJLX, &QCOM_T2FileItem::XH, &QCOM_T2FileItem::ZQDM, &QCOM_T2FileItem::ZQJC, &QCOM_T2FileItem::QYDJR, &QCOM_T2FileItem::CYRMC, &QCOM_T2FileItem::YMTZHHM, &QCOM_T2FileItem::ZQZHHM, &QCOM_T2FileItem::ZJHM, &QCOM_T2FileItem::CYRLB, &QCOM_T2FileItem::CYSL, &QCOM_T2FileItem::CYBL, &QCOM_T2FileItem::ZYDJZS, &QCOM_T2FileItem::TXDZ, &QCOM_T2FileItem::LXDH, &QCOM_T2FileItem::YZBM, &QCOM_T2FileItem::GLGXSFQR, &QCOM_T2FileItem::ZQZSL, &QCOM_T2FileItem::QZGRCYHJ, &QCOM_T2FileItem::JGCYHJ, &QCOM_T2FileItem::ZHS, &QCOM_T2FileItem::QZGRHSHJ, &QCOM_T2FileItem::JGHSHJ, &QCOM_T2FileItem::YWDH, &QCOM_T2FileItem::BZ};
         return m;
     }
 };
@@ -278,22 +297,24 @@ private:
 // QCOM_T3FileItem: one row of a Shanghai t3 register (ordinary and credit account side by side).
 struct QCOM_T3FileItem
 {
+    static void *operator new(size_t bytes) { return RowTextBlocks::allocateRow(bytes); }
+    static void operator delete(void *row) { RowTextBlocks::freeRow(row); }
     static constexpr int FieldCount = 24;
-    QString SJLX, XH, ZQDM, ZQJC, QYDJR, CYRMC;
-    QString YMTZHHM, ZJHM, CYRLB, ZCYSL, CYBL, PTZQZHHM;
-    QString PTZQZHCYSL, XYZQZHHM, XYCYSL, ZYDJZS, TXDZ, LXDH;
-    QString YZBM, GLGXSFQR, ZQZSL, CYRS, YWDH, BZ;
+    RowText SJLX, XH, ZQDM, ZQJC, QYDJR, CYRMC;
+    RowText YMTZHHM, ZJHM, CYRLB, ZCYSL, CYBL, PTZQZHHM;
+    RowText PTZQZHCYSL, XYZQZHHM, XYCYSL, ZYDJZS, TXDZ, LXDH;
+    RowText YZBM, GLGXSFQR, ZQZSL, CYRS, YWDH, BZ;
     static const std::array<const char *, 24> &fieldNames()
     {
         static const std::array<const char *, 24> names = {"SJLX", "XH", "ZQDM", "ZQJC", "QYDJR", "CYRMC", "YMTZHHM", "ZJHM", "CYRLB", "ZCYSL", "CYBL", "PTZQZHHM", "PTZQZHCYSL", "XYZQZHHM", "XYCYSL", "ZYDJZS", "TXDZ", "LXDH", "YZBM", "GLGXSFQR", "ZQZSL", "CYRS", "YWDH", "BZ"};
         return names;
     }
-    QString &field(int i) { return this->*members()[size_t(i)]; }
-    const QString &field(int i) const { return this->*members()[size_t(i)]; }
+    RowText &field(int i) { return this->*members()[size_t(i)]; }
+    const RowText &field(int i) const { return this->*members()[size_t(i)]; }
 private:
-    static const std::array<QString QCOM_T3FileItem::*, 24> &members()
+    static const std::array<RowText QCOM_T3FileItem::*, 24> &members()
     {
-        static const std::array<QString QCOM_T3FileItem::*, 24> m = {&QCOM_T3FileItem::SJLX, &QCOM_T3FileItem::XH, &QCOM_T3FileItem::ZQDM, &QCOM_T3FileItem::ZQJC, &QCOM_T3FileItem::QYDJR, &QCOM_T3FileItem::CYRMC, &QCOM_T3FileItem::YMTZHHM, &QCOM_T3FileItem::ZJHM, &QCOM_T3FileItem::CYRLB, &QCOM_T3FileItem::ZCYSL, &QCOM_T3FileItem::CYBL, &QCOM_T3FileItem::PTZQZHHM, &QCOM_T3FileItem::PTZQZHCYSL, &QCOM_T3FileItem::XYZQZHHM, &QCOM_T3FileItem::XYCYSL, &QCOM_T3FileItem::ZYDJZS, &QCOM_T3FileItem::TXDZ, &QCOM_T3FileItem::LXDH, &QCOM_T3FileItem::YZBM, &QCOM_T3FileItem::GLGXSFQR, &QCOM_T3FileItem::ZQZSL, &QCOM_T3FileItem::CYRS, &QCOM_T3FileItem::YWDH, &QCOM_T3FileItem::BZ};
+        static const std::array<RowText QCOM_T3FileItem::*, 24> m = {&QCOM_T3FileItem::SJLX, &QCOM_T3FileItem::XH, &QCOM_T3FileItem::ZQDM, &QCOM_T3FileItem::ZQJC, &QCOM_T3FileItem::QYDJR, &QCOM_T3FileItem::CYRMC, &QCOM_T3FileItem::YMTZHHM, &QCOM_T3FileItem::ZJHM, &QCOM_T3FileItem::CYRLB, &QCOM_T3FileItem::ZCYSL, &QCOM_T3FileItem::CYBL, &QCOM_T3FileItem::PTZQZHHM, &QCOM_T3FileItem::PTZQZHCYSL, &QCOM_T3FileItem::XYZQZHHM, &QCOM_T3FileItem::XYCYSL, &QCOM_T3FileItem::ZYDJZS, &QCOM_T3FileItem::TXDZ, &QCOM_T3FileItem::LXDH, &QCOM_T3FileItem::YZBM, &QCOM_T3FileItem::GLGXSFQR, &QCOM_T3FileItem::ZQZSL, &QCOM_T3FileItem::CYRS, &QCOM_T3FileItem::YWDH, &QCOM_T3FileItem::BZ};
         return m;
     }
 };
