@@ -137,6 +137,34 @@ int main(int argc, char **argv)
         readerRecords = reader.recordCount();
         return qMax<double>(0.001, timer.nsecsElapsed() / 1e6);
     };
+    // The reader as the import uses it: every field decoded into a buffer (ASCII texts and exact
+    // numbers as Latin-1, GB18030 texts as UTF-16), a QString only where neither applies.
+    qint64 compactUnits = 0;
+    auto readCompact = [&path, &compactUnits] {
+        QElapsedTimer timer;
+        timer.start();
+        DbfReader reader;
+        if (reader.open(path) != DbfReader::Ok)
+            return -1.0;
+        compactUnits = 0;
+        char latin1[64];
+        char16_t units[512];
+        const QVector<QCOM_DbfFieldInfo> &fields = reader.fields();
+        for (quint32 i = 0; i < reader.recordCount(); ++i) {
+            const char *record = reader.record(i);
+            for (const QCOM_DbfFieldInfo &field : fields) {
+                const char *text = nullptr;
+                const char16_t *wide = nullptr;
+                int size = 0;
+                if (DbfReader::decodeFieldLatin1(field, record, reader.recordLength(), latin1, &text, &size)
+                    || DbfReader::decodeFieldUtf16(field, record, reader.recordLength(), units, &wide, &size))
+                    compactUnits += size;
+                else
+                    compactUnits += DbfReader::decodeField(field, record, reader.recordLength()).size();
+            }
+        }
+        return qMax<double>(0.001, timer.nsecsElapsed() / 1e6);
+    };
     qint64 byteSum = 0;
     const double plainMs = plainRead(byteSum);
     const double fileMb = QFileInfo(path).size() / 1048576.0;
@@ -147,6 +175,10 @@ int main(int argc, char **argv)
     const double readerPerSecond = readerRecords * 1000.0 / readerMs;
     std::printf("reader: %u records, all fields, %.0f ms, %.0f records/s (%lld chars), %.2f x the plain read\n",
                 readerRecords, readerMs, readerPerSecond, chars, readerMs / plainMs);
+    const double compactMs = readCompact();
+    std::printf("reader as the import decodes (no QString per field): %.0f ms, %.0f records/s (%lld chars), "
+                "%.2f x the plain read\n",
+                compactMs, readerRecords * 1000.0 / compactMs, compactUnits, compactMs / plainMs);
     dropFromCache();
     const double diskPlainMs = plainRead(byteSum);
     std::printf("plain sequential read from the disk: %.1f MB in %.0f ms (%.0f MB/s)\n", fileMb, diskPlainMs,
@@ -155,6 +187,10 @@ int main(int argc, char **argv)
     const double diskReaderMs = readAll();
     std::printf("reader from the disk: all fields, %.0f ms, %.0f records/s, %.2f x the plain read from the disk\n",
                 diskReaderMs, readerRecords * 1000.0 / diskReaderMs, diskReaderMs / diskPlainMs);
+    dropFromCache();
+    const double diskCompactMs = readCompact();
+    std::printf("reader as the import decodes, from the disk: %.0f ms, %.2f x the plain read from the disk\n",
+                diskCompactMs, diskCompactMs / diskPlainMs);
 
     // 3. An Excel register of 200,000 rows (MC2 layout, the header in the first row) read
     // through the workbook layer and the converter.
@@ -209,8 +245,9 @@ int main(int argc, char **argv)
                 qPrintable(xl.fileKind), xlResult, xlHanded, xlMs, xlPerSecond);
 
     std::printf("dbf_records_per_s=%lld reader_vs_plain_read=%.2f xlsx_rows_per_s=%lld peak_mb=%ld "
-                "dbf_records_per_s_mapped_memory=%lld reader_records_per_s=%.0f reader_vs_plain_read_from_disk=%.2f\n",
+                "dbf_records_per_s_mapped_memory=%lld reader_records_per_s=%.0f reader_vs_plain_read_from_disk=%.2f "
+                "import_decoding_vs_plain_read=%.2f import_decoding_vs_plain_read_from_disk=%.2f\n",
                 perSecond, readerMs / plainMs, xlPerSecond, peakMb(), warmPerSecond, readerPerSecond,
-                diskReaderMs / diskPlainMs);
+                diskReaderMs / diskPlainMs, compactMs / plainMs, diskCompactMs / diskPlainMs);
     return result == 1 && xlResult == 1 ? 0 : 1;
 }
