@@ -202,15 +202,6 @@ private:
     qint64 m_rows = 0;
 };
 
-bool indexExists(const QString &name)
-{
-    SqliteReader reader;
-    if (!reader.prepare(g_workDb, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :name")))
-        return false;
-    reader.bindText(QStringLiteral(":name"), name);
-    return reader.next();
-}
-
 // The register dates of the range in both registers, newest first: one index seek per date.
 bool rangeDates(const QByteArray &stock, const QString &dateFrom, const QString &dateTo, QList<QByteArray> *dates)
 {
@@ -381,8 +372,8 @@ QList<HolderSearchResultItem *> dbAddGroupHolderPop::getSearchHolderList(const Q
     QVector<int> open(latest.size()); // holders not found yet, ascending ids
     std::iota(open.begin(), open.end(), 0);
     const bool byDate = order != ReadOrder::ByHolder && !open.isEmpty()
-        && indexExists(QStringLiteral("idx_holdingDetailTable_stockCode_date_holderId_figures"))
-        && indexExists(QStringLiteral("idx_creditDetailTable_stockCode_date_holderId_figures"));
+        && SqliteReader::indexExists(g_workDb, QStringLiteral("idx_holdingDetailTable_stockCode_date_holderId_figures"))
+        && SqliteReader::indexExists(g_workDb, QStringLiteral("idx_creditDetailTable_stockCode_date_holderId_figures"));
     if (byDate) {
         QList<QByteArray> dates;
         if (!rangeDates(stock, dateFrom, dateTo, &dates))

@@ -142,15 +142,6 @@ QString byDateIndex(const QString &table)
     return QStringLiteral("idx_%1_stockCode_date_holderId_figures").arg(table);
 }
 
-bool indexExists(const QString &name)
-{
-    SqliteReader reader;
-    if (!reader.prepare(g_workDb, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :name")))
-        return false;
-    reader.bindText(QStringLiteral(":name"), name);
-    return reader.next();
-}
-
 // The rows of one register table in (holderId, date) or (date, holderId) order, rows of one
 // holder and date summed.
 class HoldingStream
@@ -405,8 +396,8 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
     const QString narrowing = filter.narrows()
         ? QStringLiteral(" AND holderId IN (SELECT i.holderId FROM holderInfoTable i WHERE 1%1)").arg(filter.conditions())
         : QString();
-    const ReadOrder readOrder = !filter.narrows() && indexExists(byDateIndex(QStringLiteral("holdingDetailTable")))
-            && indexExists(byDateIndex(QStringLiteral("creditDetailTable")))
+    const ReadOrder readOrder = !filter.narrows() && SqliteReader::indexExists(g_workDb, byDateIndex(QStringLiteral("holdingDetailTable")))
+            && SqliteReader::indexExists(g_workDb, byDateIndex(QStringLiteral("creditDetailTable")))
         ? ReadOrder::ByDate
         : ReadOrder::ByHolder;
     const std::optional<double> ratioLow = boundOf(c.ratioMin), ratioHigh = boundOf(c.ratioMax);

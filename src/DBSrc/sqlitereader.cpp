@@ -136,3 +136,12 @@ const char *SqliteReader::rawText(int column, int *length) const
         *length = bytes ? sqlite3_column_bytes(m_statement, column) : 0;
     return bytes;
 }
+
+bool SqliteReader::indexExists(const QSqlDatabase &db, const QString &name)
+{
+    SqliteReader reader;
+    if (!reader.prepare(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = :name")))
+        return false;
+    reader.bindText(QStringLiteral(":name"), name);
+    return reader.next();
+}

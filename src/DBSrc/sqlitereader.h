@@ -40,6 +40,9 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
 
+    // Whether the database holds an index of that name (queries choose their read by it).
+    static bool indexExists(const QSqlDatabase &db, const QString &name);
+
     bool isNull(int column) const;
     // The storage class of the column's value: SQLite's codes, 1 integer, 2 real, 3 text,
     // 4 blob, 5 null.

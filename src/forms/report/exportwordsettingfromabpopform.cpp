@@ -132,26 +132,11 @@ void exportWordSettingFromABPopForm::cbxCompareDateIndexChanged()
 
 void exportWordSettingFromABPopForm::setPartFlags()
 {
-    part1 = partOn(0);
-    part1_1 = sectionOn(0, 0);
-    part1_2 = sectionOn(0, 1);
-    part1_5 = sectionOn(0, 2);
-    part1_6 = sectionOn(0, 3);
-    part1_3 = sectionOn(0, 4);
-    part2 = partOn(1);
-    part2_1 = sectionOn(1, 0);
-    part2_2 = sectionOn(1, 1);
-    part3 = partOn(2);
-    part3_1 = sectionOn(2, 0);
-    part3_2 = sectionOn(2, 1);
-    part3_3 = sectionOn(2, 2);
-    part3_4 = sectionOn(2, 3);
-    part3_5 = sectionOn(2, 4);
-    part4 = partOn(3);
-    part4_1 = sectionOn(3, 0);
-    part4_2 = sectionOn(3, 1);
-    part4_3 = sectionOn(3, 2);
-    part4_4 = sectionOn(3, 3);
+    readChoices({&part1, &part2, &part3, &part4},
+                {{&part1_1, &part1_2, &part1_5, &part1_6, &part1_3},
+                 {&part2_1, &part2_2},
+                 {&part3_1, &part3_2, &part3_3, &part3_4, &part3_5},
+                 {&part4_1, &part4_2, &part4_3, &part4_4}});
 }
 
 void exportWordSettingFromABPopForm::on_tBtnExport_clicked()

@@ -277,6 +277,15 @@ bool ReportOptionsDialog::partOn(int part) const
     return partBoxes[part]->checkState() != Qt::Unchecked;
 }
 
+void ReportOptionsDialog::readChoices(const QList<bool *> &partFlags, const QList<QList<bool *>> &sectionFlags) const
+{
+    for (int part = 0; part < partFlags.size(); ++part) {
+        *partFlags.at(part) = partOn(part);
+        for (int i = 0; i < sectionFlags.at(part).size(); ++i)
+            *sectionFlags.at(part).at(i) = sectionOn(part, i);
+    }
+}
+
 bool ReportOptionsDialog::sectionOn(int part, int i) const
 {
     return partOn(part) && sections[part].at(i)->isChecked();

@@ -79,6 +79,9 @@ protected:
     void updateAllState();
     void setPartChecked(int part, bool checked);
     bool partOn(int part) const;
+    // Sets each part's flag to whether the part is chosen and each section's flag (in the
+    // order of the section keys) to whether it is chosen within a chosen part.
+    void readChoices(const QList<bool *> &partFlags, const QList<QList<bool *>> &sectionFlags) const;
     bool sectionOn(int part, int i) const;
 
     // The checks before the file is chosen: "Q0033" for a full range across 2018-07-02, and
