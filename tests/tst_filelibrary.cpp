@@ -191,7 +191,7 @@ private slots:
         QVERIFY(QDir().mkpath(lib("existing")));
         dbFilesmanageform q;
         QCOM_FilesManageTableItem row{QStringLiteral("P10001"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("existing"),
-                                      lib("existing"), QStringLiteral("0"), QStringLiteral("0")};
+                                      lib("existing"), QStringLiteral("0"), QStringLiteral("0"), {}, {}, {}};
         QVERIFY(q.insertFileManageTable({&row}));
         ScriptedPromptHandler prompts;
         filesManageFormLo_Manage page(nullptr, g_workDb.databaseName());
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(!JlCompress::getFileList(outside("victim.zip")).contains("victim.txt"));
         // A link inside the library is removed as itself.
         QVERIFY(QFile::link(outside("victim.txt"), lib("reg/link.txt")));
-        QCOM_FilesManageTableItem linkRow{"P10001", "99", "1", "link.txt", lib("reg/link.txt"), "1", regId};
+        QCOM_FilesManageTableItem linkRow{"P10001", "99", "1", "link.txt", lib("reg/link.txt"), "1", regId, {}, {}, {}};
         QVERIFY(q.insertFileManageTable({&linkRow}));
         auto *link = new QCOM_FilesManageTableItem;
         link->fileId = "99";
@@ -431,14 +431,14 @@ private slots:
         for (int level = 1; level <= 11; ++level) {
             path += QStringLiteral("/L%1").arg(level);
             QVERIFY(QDir().mkpath(path));
-            QCOM_FilesManageTableItem r{"P10001", QString::number(level), "0", QStringLiteral("L%1").arg(level), path, "0", father};
+            QCOM_FilesManageTableItem r{"P10001", QString::number(level), "0", QStringLiteral("L%1").arg(level), path, "0", father, {}, {}, {}};
             QVERIFY(q.insertFileManageTable({&r}));
             father = QString::number(level);
         }
         writeFile(path + "/big.dbf", QByteArray(2000, 'x'));
         writeFile(path + "/small.dbf", QByteArray(900, 'x'));
-        QCOM_FilesManageTableItem big{"P10001", "20", "1", "big.dbf", path + "/big.dbf", "2000", "11"};
-        QCOM_FilesManageTableItem small{"P10001", "21", "1", "small.dbf", path + "/small.dbf", "900", "11"};
+        QCOM_FilesManageTableItem big{"P10001", "20", "1", "big.dbf", path + "/big.dbf", "2000", "11", {}, {}, {}};
+        QCOM_FilesManageTableItem small{"P10001", "21", "1", "small.dbf", path + "/small.dbf", "900", "11", {}, {}, {}};
         QVERIFY(q.insertFileManageTable({&big, &small}));
         page.showFilesList("0");
         QCOMPARE(page.table()->rowCount(), 1);
