@@ -208,15 +208,8 @@ bool rangeDates(const QByteArray &stock, const QString &dateFrom, const QString 
     QList<QByteArray> all;
     for (const QString &table : {QStringLiteral("holdingDetailTable"), QStringLiteral("creditDetailTable")}) {
         SqliteReader reader;
-        if (!reader.prepare(g_workDb,
-                            QStringLiteral("WITH RECURSIVE d(x) AS ("
-                                           " SELECT MAX(currentAnalyzeDate) FROM %1 WHERE stockCode = :stockCode"
-                                           "  AND currentAnalyzeDate >= :dateFrom AND currentAnalyzeDate <= :dateTo"
-                                           " UNION ALL SELECT (SELECT MAX(t.currentAnalyzeDate) FROM %1 t WHERE t.stockCode = :stockCode"
-                                           "  AND t.currentAnalyzeDate >= :dateFrom AND t.currentAnalyzeDate < d.x)"
-                                           " FROM d WHERE d.x IS NOT NULL) "
-                                           "SELECT x FROM d WHERE x IS NOT NULL")
-                                .arg(table)))
+        if (!reader.prepare(g_workDb, dbsql::datesNewestFirstCte(table, true)
+                                          + QStringLiteral("SELECT d FROM dates WHERE d IS NOT NULL")))
             return false;
         reader.bindText(QStringLiteral(":stockCode"), QString::fromUtf8(stock));
         reader.bindText(QStringLiteral(":dateFrom"), dateFrom);

@@ -49,10 +49,10 @@ const char *const kAnalyzeSelect =
 
 // The credit dates of the stock, newest first, found by stepping down the date index (one
 // look-up per date, however many credit rows a date has).
-const char *const kCreditDatesCte =
-    "WITH RECURSIVE dates(d) AS (SELECT MAX(currentAnalyzeDate) FROM creditDetailTable WHERE stockCode = :stockCode "
-    "  UNION ALL SELECT (SELECT MAX(currentAnalyzeDate) FROM creditDetailTable WHERE stockCode = :stockCode "
-    "  AND currentAnalyzeDate < dates.d) FROM dates WHERE dates.d IS NOT NULL) ";
+QString creditDatesCte()
+{
+    return dbsql::datesNewestFirstCte(QStringLiteral("creditDetailTable"));
+}
 
 } // namespace
 
@@ -138,7 +138,7 @@ QStringList dbcreditAnalyze::getDateList()
     LOG_START("%s", "");
     const QStringList dates =
         dbsql::textColumn(g_workDb,
-                          QLatin1String(kCreditDatesCte) + QStringLiteral("SELECT d FROM dates WHERE d IS NOT NULL"),
+                          creditDatesCte() + QStringLiteral("SELECT d FROM dates WHERE d IS NOT NULL"),
                           {{QStringLiteral(":stockCode"), currentStock()}});
     LOG_END("Return:%d", int(dates.size()));
     return dates;
@@ -169,7 +169,7 @@ QStringList dbcreditAnalyze::getYearItems()
     LOG_START("%s", "");
     const QStringList years =
         dbsql::textColumn(g_workDb,
-                          QLatin1String(kCreditDatesCte)
+                          creditDatesCte()
                               + QStringLiteral("SELECT SUBSTR(d, 1, 4) AS yearAll FROM dates WHERE d IS NOT NULL "
                                                "GROUP BY yearAll ORDER BY yearAll DESC LIMIT 0, 3"),
                           {{QStringLiteral(":stockCode"), currentStock()}});

@@ -35,13 +35,7 @@ QString priceColumn(int priceMode)
 // The register dates of the stock that have holding rows, newest first. The dates are found
 // by stepping down the (stockCode, currentAnalyzeDate) index one date at a time, so a
 // register of many holdings is never read row by row.
-const QString kDatesCte = QStringLiteral(
-    "WITH RECURSIVE dates(d) AS ("
-    " SELECT (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable WHERE stockCode = :stockCode)"
-    " UNION ALL"
-    " SELECT (SELECT MAX(h.currentAnalyzeDate) FROM holdingDetailTable h"
-    "         WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate < dates.d)"
-    " FROM dates WHERE dates.d IS NOT NULL) ");
+const QString kDatesCte = dbsql::datesNewestFirstCte(QStringLiteral("holdingDetailTable"));
 
 // The totals rows of the range whose date has holding rows, newest first; the columns are
 // given by the caller (alias t of holdingTotalInfoTable).

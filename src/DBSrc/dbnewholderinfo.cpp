@@ -282,14 +282,8 @@ QStringList dbNewHolderInfo::getDateList()
     LOG_START("%s", "");
     const QStringList dates =
         dbsql::textColumn(g_workDb,
-                          // Newest first, one index seek per date (a DISTINCT would read every
-                          // holding row of the stock when the database has no statistics).
-                          QStringLiteral("WITH RECURSIVE d(x) AS ("
-                                         " SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable WHERE stockCode = :stockCode"
-                                         " UNION ALL SELECT (SELECT MAX(h.currentAnalyzeDate) FROM holdingDetailTable h"
-                                         "  WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate < d.x)"
-                                         " FROM d WHERE d.x IS NOT NULL) "
-                                         "SELECT x FROM d WHERE x IS NOT NULL ORDER BY x DESC"),
+                          dbsql::datesNewestFirstCte(QStringLiteral("holdingDetailTable"))
+                              + QStringLiteral("SELECT d FROM dates WHERE d IS NOT NULL ORDER BY d DESC"),
                           {{":stockCode", currentStock()}});
     LOG_END("Return:%d", int(dates.size()));
     return dates;

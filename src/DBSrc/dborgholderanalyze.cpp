@@ -124,26 +124,20 @@ QStringList dbOrgHolderAnalyze::getDateList()
     // One step down the (stock, date) index per register date.
     return dbsql::textColumn(
         g_workDb,
-        QStringLiteral("WITH RECURSIVE dates(d) AS (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable WHERE stockCode = :stockCode "
-                       "UNION ALL SELECT (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable WHERE stockCode = :stockCode "
-                       "AND currentAnalyzeDate < dates.d) FROM dates WHERE dates.d IS NOT NULL) "
-                       "SELECT d FROM dates WHERE d IS NOT NULL"),
+        dbsql::datesNewestFirstCte(QStringLiteral("holdingDetailTable"))
+            + QStringLiteral("SELECT d FROM dates WHERE d IS NOT NULL"),
         stockValues());
 }
 
 QStringList dbOrgHolderAnalyze::getAllDate(const QString &compareDate, const QString &currentDate)
 {
     QVariantMap values = stockValues();
-    values.insert(QStringLiteral(":fromDate"), compareDate);
-    values.insert(QStringLiteral(":toDate"), currentDate);
-    return dbsql::textColumn(
-        g_workDb,
-        QStringLiteral("WITH RECURSIVE dates(d) AS (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable WHERE stockCode = :stockCode "
-                       "AND currentAnalyzeDate <= :toDate "
-                       "UNION ALL SELECT (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable WHERE stockCode = :stockCode "
-                       "AND currentAnalyzeDate < dates.d) FROM dates WHERE dates.d IS NOT NULL AND dates.d > :fromDate) "
-                       "SELECT d FROM dates WHERE d IS NOT NULL AND d >= :fromDate"),
-        values);
+    values.insert(QStringLiteral(":dateFrom"), compareDate);
+    values.insert(QStringLiteral(":dateTo"), currentDate);
+    return dbsql::textColumn(g_workDb,
+                             dbsql::datesNewestFirstCte(QStringLiteral("holdingDetailTable"), true)
+                                 + QStringLiteral("SELECT d FROM dates WHERE d IS NOT NULL"),
+                             values);
 }
 
 QString dbOrgHolderAnalyze::getTotalCount(const QString &date)

@@ -49,6 +49,16 @@ QStringList textColumn(QSqlDatabase db, const QString &sql, const QVariantMap &v
     return texts;
 }
 
+QString datesNewestFirstCte(const QString &table, bool bounded)
+{
+    const QString from = bounded ? QStringLiteral(" AND currentAnalyzeDate >= :dateFrom") : QString();
+    const QString to = bounded ? QStringLiteral(" AND currentAnalyzeDate <= :dateTo") : QString();
+    return QStringLiteral("WITH RECURSIVE dates(d) AS (SELECT MAX(currentAnalyzeDate) FROM %1 WHERE stockCode = :stockCode%2%3"
+                          " UNION ALL SELECT (SELECT MAX(currentAnalyzeDate) FROM %1 WHERE stockCode = :stockCode%2"
+                          " AND currentAnalyzeDate < dates.d) FROM dates WHERE dates.d IS NOT NULL) ")
+        .arg(table, from, to);
+}
+
 bool tableExists(QSqlDatabase db, const QString &table)
 {
     QSqlQuery query(db);

@@ -19,5 +19,11 @@ bool execPrepared(QSqlQuery &query);
 // Logs a failed statement.
 void logFailure(const QString &sql, const QString &error);
 bool tableExists(QSqlDatabase db, const QString &table);
+// "WITH RECURSIVE dates(d) AS (...) ": the register dates of :stockCode in a register table
+// (holdingDetailTable, creditDetailTable), newest first, by one step down the (stockCode, date)
+// index per date. A DISTINCT would read every row of the stock, since the program keeps no
+// planner statistics. Bounded, only the dates from :dateFrom to :dateTo. The last row is NULL:
+// select "d FROM dates WHERE d IS NOT NULL".
+QString datesNewestFirstCte(const QString &table, bool bounded = false);
 bool columnExists(QSqlDatabase db, const QString &table, const QString &column);
 } // namespace dbsql
