@@ -6,13 +6,17 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbabholdingfigures.h"
+#include "DBSrc/dbnewholderinfo.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "common/ABOverviewCharts.h"
 #include "common/AppConfig.h"
 #include "common/ChartScripts.h"
+#include "common/RatioText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cmath>
 
 #include <memory>
 
@@ -38,6 +42,58 @@ class TestABOverviewQueries : public QObject
     Q_OBJECT
     std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
+
+    // The figures of one pair of the credit company (seedABCreditCompany) against its A and B
+    // pages' figures.
+    void checkCreditPair(const QString &date)
+    {
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM analyzeFileTable WHERE stockCode = '600999' AND "
+                                    "currentAnalyzeDate = ? AND syncAnalyzeDate = ?", {date, date}),
+                 QString("2"));
+
+        auto pageFigures = [this, &date](const QString &code) {
+            m_config.currentStockCode = code;
+            dbNewHolderInfo page;
+            QList<qint64> f;
+            for (const QString &text : page.getHolderCountAndRatioByDate(date))
+                f << qint64(std::llround(parseDecimalText(text)));
+            m_config.currentStockCode.clear();
+            return f; // credit, -, top 100, -, controlling, -, total shares, accounts
+        };
+        const QList<qint64> a = pageFigures("600999");
+        const QList<qint64> b = pageFigures("900999");
+        QVERIFY(a.value(2) > 0 && b.value(2) > 0 && a.value(0) > 0);
+
+        dbNewHolderInfoForAB db;
+        const QString dateB = db.getCurrentDateB(date);
+        QCOMPARE(dateB, date);
+        const QStringList f = db.getHolderCountAndRatioByDate(date, dateB);
+        const qint64 total = a.at(6) + b.at(6);
+        const qint64 top = a.at(2) + b.at(2);
+        QCOMPARE(f.value(0).toLongLong(), a.at(0) + b.at(0)); // credit holding
+        QCOMPARE(f.value(2).toLongLong(), top);               // 百大股东
+        QVERIFY(top <= total);
+        QCOMPARE(f.value(3), ratioText(double(top), double(total)));
+        QCOMPARE(f.value(4).toLongLong(), a.at(4) + b.at(4)); // controlling holders
+        QCOMPARE(f.value(6).toLongLong(), total);
+        QCOMPARE(f.value(7).toLongLong(), a.at(7) + b.at(7)); // accounts
+        QCOMPARE(f.value(8).toLongLong(), a.at(2));
+        QCOMPARE(f.value(9).toLongLong(), b.at(2));
+        QCOMPARE(db.getHolderCountByDate(date, dateB).toList(), (QList<qint64>{total, a.at(2), b.at(2)}));
+        QCOMPARE(db.getTotalCount(date), total);
+
+        // The list: every holder once, adding up to the combined top 100; its count, the
+        // pair's holder count and the first 100 rows agree.
+        const QList<QCOM_HolderListItem *> rows = db.getHolderListByDate(date, {"00"}, "0", {"全部"}, total);
+        qint64 listed = 0;
+        for (const QCOM_HolderListItem *r : rows)
+            listed += parseIntegerText(r->totalCount);
+        QCOMPARE(listed, top);
+        QCOMPARE(db.getHolderListCountByDate(date, {"00"}, "0", {"全部"}), rows.size());
+        QCOMPARE(db.getHolderListCountByDate(date, {"00"}, "100", {"全部"}), rows.size());
+        QCOMPARE(db.getHolderCountAndTotalCount(date), (QStringList{QString::number(rows.size()), QString::number(total)}));
+        qDeleteAll(rows);
+    }
 
 private slots:
     void initTestCase() { g_appConfig = &m_config; }
@@ -231,6 +287,24 @@ private slots:
         QCOMPARE(db.getHolderCountAndTotalCount("2020-06-30"), (QStringList{holders, "200000"}));
     }
 
+    // A pair whose A date has an ordinary and a credit register (two file rows), imported as a
+    // user imports them: every A+B figure is the sum of the A page's figure and the B page's,
+    // and the holder list adds up to the combined top 100 (each register has fewer than 100
+    // holders, so the combined top 100 is every holding).
+    void creditRegisterCountsOnce()
+    {
+        m_company.reset();
+        m_config = AppConfig();
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QString error;
+        QVERIFY2(fixtures::seedABCreditCompany(m_config, m_company->filePath("registers"), &error), qPrintable(error));
+        for (const QString &date : fixtures::abCreditDates()) {
+            checkCreditPair(date);
+            if (QTest::currentTestFailed())
+                return qWarning("in the pair of %s", qPrintable(date));
+        }
+    }
     void holderRowContents()
     {
         dbNewHolderInfoForAB db;

@@ -2,13 +2,16 @@
 // change factors of each code, the frame queries, the unmatched institution holders, the four
 // change kinds of the top range, the concentration rows, and the changes of the one-read
 // holding set against the per-holder A+B functions for every holder and institution.
+#include "fixtures/abfixtures.h"
 #include "fixtures/abreportfixtures.h"
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbabholdingfigures.h"
 #include "DBSrc/dbexportwordreportab.h"
+#include "DBSrc/dbnewholderinfo.h"
 #include "common/AppConfig.h"
+#include "common/RatioText.h"
 
 #include <memory>
 
@@ -23,6 +26,9 @@ QStringList namesOf(const QList<QCOM_HolderCompareItem> &rows)
 }
 
 using Factors = QList<double>;
+
+// A whole number of a report cell ("-12,143").
+qint64 cellNumber(const QString &text) { return parseIntegerText(QString(text).remove(QLatin1Char(','))); }
 
 } // namespace
 
@@ -213,6 +219,52 @@ private slots:
         QCOMPARE(rows.last().changeType, QString());
         const QHash<QString, int> ranks = query.getMergeCompanyAndPersonRank("2020-06-30", "100");
         QCOMPARE(ranks.value(QStringLiteral("甲基金管理公司")), 1);
+    }
+
+    // A pair whose A date also has a credit register (two file rows of the date), imported as a
+    // user imports them: the report's totals and its concentration table are the sums of the A
+    // and B registers' figures (each register has fewer than 100 holders, so a top 100 is every
+    // holding of the date).
+    void creditRegisterCountsOnce()
+    {
+        m_company.reset();
+        m_config = AppConfig();
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QString error;
+        QVERIFY2(fixtures::seedABCreditCompany(m_config, m_company->filePath("registers"), &error), qPrintable(error));
+        const QString now = fixtures::abCreditDates().at(0), before = fixtures::abCreditDates().at(1);
+        // The A and B pages' figures of a date: top 100, total shares, accounts.
+        auto page = [this](const QString &code, const QString &date) {
+            m_config.currentStockCode = code;
+            dbNewHolderInfo overview;
+            const QStringList f = overview.getHolderCountAndRatioByDate(date);
+            m_config.currentStockCode.clear();
+            return QList<qint64>{parseIntegerText(f.value(2)), parseIntegerText(f.value(6)), parseIntegerText(f.value(7))};
+        };
+        QList<qint64> top, total, accounts;
+        for (const QString &date : {now, before}) {
+            const QList<qint64> a = page("600999", date), b = page("900999", date);
+            QVERIFY(a.at(0) > 0 && b.at(0) > 0);
+            top << a.at(0) + b.at(0);
+            total << a.at(1) + b.at(1);
+            accounts << a.at(2) + b.at(2);
+        }
+        dbExportWordForABReport query;
+        const QStringList t = query.getHolderCountAndRatioByDate(now, before);
+        QCOMPARE((QList<qint64>{cellNumber(t.value(8)), cellNumber(t.value(9))}), accounts);
+        QCOMPARE((QList<qint64>{cellNumber(t.value(10)), cellNumber(t.value(11))}), total);
+        QCOMPARE(query.getTotalCount(now), total.at(0));
+        ABHoldingChanges changes;
+        changes.load(now, before, {}, {});
+        const QList<QStringList> rows = query.getHolderFocusList(now, before, "100", changes, total.at(0), total.at(1));
+        QCOMPARE(rows.last().value(0), QStringLiteral("前100名股东"));
+        QCOMPARE(cellNumber(rows.last().value(1)), top.at(0));
+        QCOMPARE(cellNumber(rows.last().value(2)), top.at(0) - top.at(1));
+        QCOMPARE(rows.last().value(3), abreport::pct(double(top.at(0)), double(total.at(0))));
+        QCOMPARE(query.getHoldingCountByNeed(now, before, changes, 100, 1), top.at(1));
+        const QList<QStringList> distribution = query.getHoldingDistributionList(now, "100");
+        QCOMPARE(cellNumber(distribution.last().value(2)), top.at(0));
     }
 
     // The holding set read once per export gives the same change and compare holding as the
