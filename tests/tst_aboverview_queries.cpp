@@ -469,19 +469,31 @@ private slots:
         QTest::addColumn<QList<double>>("factorsA");
         QTest::addColumn<QList<qint64>>("change");    // ALL, PERSON, ORG
         QTest::addColumn<QList<qint64>>("avgChange"); // ALL, PERSON, ORG
-        const QString people =
+        const QString peopleWith =
             "UPDATE holdingTotalInfoTable SET naturalPersonHoldingCount = CASE currentAnalyzeDate "
-            "WHEN '2020-06-30' THEN 132 WHEN '2020-07-02' THEN 500 WHEN '2020-03-31' THEN 101 ELSE 0 END, "
+            "WHEN '2020-06-30' THEN 132 WHEN '2020-07-02' THEN 500 WHEN '2020-03-31' THEN %1 ELSE 0 END, "
             "naturalPersonAccountCount = CASE currentAnalyzeDate WHEN '2020-06-30' THEN 2 WHEN '2020-07-02' THEN 0 "
             "WHEN '2020-03-31' THEN 1 ELSE 0 END, organizationHoldingCount = 0, organizationAccountCount = 0";
+        const QString people = peopleWith.arg(101);
         // Totals: A 100000 / 14 accounts and B 100000 / 3 now; A 100000 / 2 accounts before
         // (B 2020-04-01 keeps its totals row). Person: A 132 / 2 now, 101 / 1 before; B 500 / 0.
+        // The average change is that of the combined averages: all 200000 / 17 = 11765 now,
+        // (130000 + 100000) / 3 = 76667 before; persons 632 / 2 = 316 now, 131 / 1 before.
         QTest::newRow("factor 1.3: 131 against 132 is no change")
             << "2020-06-30" << "2020-03-31" << people << QList<double>{1.3}
-            << QList<qint64>{-30000, 500, 0} << QList<qint64>{-124524, -65, 0};
+            << QList<qint64>{-30000, 500, 0} << QList<qint64>{11765 - 76667, 316 - 131, 0};
         QTest::newRow("earlier pair without totals")
             << "2020-06-30" << "2019-12-31" << people << QList<double>()
-            << QList<qint64>{200000, 632, 0} << QList<qint64>{qint64(std::llround(100000.0 / 14 + 100000.0 / 3)), 66, 0};
+            << QList<qint64>{200000, 632, 0} << QList<qint64>{11765, 316, 0};
+        // Persons: 632 / 2 = 316 now; 244 / 1 with the factor 1.3 before: 317, within the
+        // tolerance of one factor; without the factor 244, a change of 72.
+        const QString close = peopleWith.arg(244);
+        QTest::newRow("combined averages within the tolerance")
+            << "2020-06-30" << "2020-03-31" << close << QList<double>{1.3} << QList<qint64>{-30000, 500 - 185, 0}
+            << QList<qint64>{11765 - 76667, 0, 0};
+        QTest::newRow("combined averages without factors")
+            << "2020-06-30" << "2020-03-31" << close << QList<double>() << QList<qint64>{0, 500 - 112, 0}
+            << QList<qint64>{11765 - 66667, 316 - 244, 0};
     }
     void totalsFigures()
     {

@@ -30,6 +30,13 @@ using Factors = QList<double>;
 // A whole number of a report cell ("-12,143").
 qint64 cellNumber(const QString &text) { return parseIntegerText(QString(text).remove(QLatin1Char(','))); }
 
+// The average holding per account as the report's table shows it, from its totals texts.
+qint64 shownAverage(const QStringList &totals, int holding, int accounts)
+{
+    const double n = parseDecimalText(totals.value(accounts));
+    return n == 0 ? 0 : wholeNumberText(parseDecimalText(totals.value(holding)) / n).toLongLong();
+}
+
 } // namespace
 
 class TestABReportQueries : public QObject
@@ -219,6 +226,51 @@ private slots:
         QCOMPARE(rows.last().changeType, QString());
         const QHash<QString, int> ranks = query.getMergeCompanyAndPersonRank("2020-06-30", "100");
         QCOMPARE(ranks.value(QStringLiteral("甲基金管理公司")), 1);
+    }
+
+    // Sub-section 1-5: the change of the average holding per account is the change of the
+    // combined A+B averages the table shows beside it, not the sum of the A change and the B
+    // change. 2020-06-30 against 2020-03-31: all 200000 / 17 against 50000 / 3 (A -9524,
+    // B +33333 apart), persons 110000 / 14 against 20000 / 1 (A -15000, B +25000), institutions
+    // 90000 / 3 against 30000 / 2 (A +5000, B +50000). The compare date's holdings are brought
+    // onto the current basis with each register's own factors; within the factors of both
+    // classes together a change counts as none.
+    void averageHoldingChange_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("compare");
+        QTest::addColumn<Factors>("aFactors");
+        QTest::addColumn<Factors>("bFactors");
+        QTest::addColumn<QList<qint64>>("changes"); // ALL, ORG, PERSON
+        QTest::newRow("A and B changes of opposite signs") << "2020-06-30" << "2020-03-31" << Factors{} << Factors{}
+                                                           << QList<qint64>{11765 - 16667, 30000 - 15000, 7857 - 20000};
+        QTest::newRow("B bonus on an empty B register") << "2020-06-30" << "2020-03-31" << Factors{} << Factors{2.0}
+                                                        << QList<qint64>{11765 - 16667, 30000 - 15000, 7857 - 20000};
+        // A holdings of 2020-03-31 times 1.3: 65000 / 3, 39000 / 2, 26000 / 1.
+        QTest::newRow("A factor") << "2020-06-30" << "2020-03-31" << Factors{1.3} << Factors{}
+                                  << QList<qint64>{11765 - 21667, 30000 - 19500, 7857 - 26000};
+        // 2020-03-31 against 2019-12-31 (no totals): the averages now against 0.
+        QTest::newRow("compare date without totals") << "2020-03-31" << "2019-12-31" << Factors{} << Factors{}
+                                                     << QList<qint64>{16667, 15000, 20000};
+    }
+    void averageHoldingChange()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, compare);
+        QFETCH(Factors, aFactors);
+        QFETCH(Factors, bFactors);
+        QFETCH(QList<qint64>, changes);
+        const QHash<QString, qint64> got = getAvgHoldingChangeForAB(current, compare, aFactors, bFactors);
+        QCOMPARE((QList<qint64>{got.value("ALL"), got.value("ORG"), got.value("PERSON")}), changes);
+        // Without factors: the difference of the two averages the report shows (the report
+        // reads the totals of both dates together, none when one date has no totals).
+        dbExportWordForABReport query;
+        const QStringList t = query.getHolderCountAndRatioByDate(current, compare);
+        if (!aFactors.isEmpty() || !bFactors.isEmpty() || t.value(8).isEmpty())
+            return;
+        QCOMPARE(got.value("ALL"), shownAverage(t, 10, 8) - shownAverage(t, 11, 9));
+        QCOMPARE(got.value("ORG"), shownAverage(t, 6, 4) - shownAverage(t, 7, 5));
+        QCOMPARE(got.value("PERSON"), shownAverage(t, 2, 0) - shownAverage(t, 3, 1));
     }
 
     // A pair whose A date also has a credit register (two file rows of the date), imported as a
