@@ -1,6 +1,7 @@
 // The A+B overview's queries over a small matched A/B company: dates, B dates, the twelve
-// figures with their zero guards, the combined holder list with its filters, and the combined
-// holding figures of the A+B report.
+// figures with their zero guards, the combined holder list with its filters, the combined
+// holding figures of the A+B report, and a pair whose A date has a credit register beside its
+// ordinary one, against the A and B pages' figures.
 #include "fixtures/abfixtures.h"
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"

@@ -1,7 +1,9 @@
 // The A+B report's queries over a small matched A/B company (abreportfixtures.h): the share
 // change factors of each code, the frame queries, the unmatched institution holders, the four
-// change kinds of the top range, the concentration rows, and the changes of the one-read
-// holding set against the per-holder A+B functions for every holder and institution.
+// change kinds of the top range, the concentration rows, the controlling holders of a pair,
+// the change of the average holding per account, the changes of the one-read holding set
+// against the per-holder A+B functions for every holder and institution, and a pair whose A
+// date also has a credit register.
 #include "fixtures/abfixtures.h"
 #include "fixtures/abreportfixtures.h"
 #include "fixtures/companydb.h"
@@ -190,6 +192,27 @@ private slots:
         QCOMPARE(got, classes);
         // 乙 controls: 800 now, 900 then; the compare date has no total shares.
         QCOMPARE(rows.first().mid(1), (QStringList{"800", "-100", "0.4000", "0.4000"}));
+    }
+
+    // Controlling holders are marked per register: 甲 (A 300 + B 500), marked in one register
+    // only, is a controlling holder of the pair with its whole holding, beside 乙 (A 800).
+    void controllingMarkedInOneRegister_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("marked in the A register") << "000001";
+        QTest::newRow("marked in the B register") << "200001";
+    }
+    void controllingMarkedInOneRegister()
+    {
+        QFETCH(QString, code);
+        QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' WHERE stockCode = ? AND "
+                                  "holderId = (SELECT holderId FROM holderInfoTable WHERE accountName = '甲')",
+                                  {code}));
+        dbExportWordForABReport query;
+        ABHoldingChanges set;
+        set.load("2020-06-30", "2020-03-31", {}, {});
+        QCOMPARE(query.getControlerHoldingCountByNeed("2020-06-30", "2020-03-31", set, 0), qint64(1600));
+        QCOMPARE(query.getHolderControllingInfo("2020-06-30", "2020-03-31", "100").value(0), QStringLiteral("1600"));
     }
 
     void distributionAndStructure()
