@@ -1,18 +1,23 @@
 // The A+B overview's queries over a small matched A/B company: dates, B dates, the twelve
-// figures with their zero guards, the combined holder list with its filters, and the combined
-// holding figures of the A+B report.
+// figures with their zero guards, the combined holder list with its filters, the combined
+// holding figures of the A+B report, and a pair whose A date has a credit register beside its
+// ordinary one, against the A and B pages' figures.
 #include "fixtures/abfixtures.h"
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbabholdingfigures.h"
+#include "DBSrc/dbnewholderinfo.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "common/ABOverviewCharts.h"
 #include "common/AppConfig.h"
 #include "common/ChartScripts.h"
+#include "common/RatioText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cmath>
 
 #include <memory>
 
@@ -38,6 +43,58 @@ class TestABOverviewQueries : public QObject
     Q_OBJECT
     std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
+
+    // The figures of one pair of the credit company (seedABCreditCompany) against its A and B
+    // pages' figures.
+    void checkCreditPair(const QString &date)
+    {
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM analyzeFileTable WHERE stockCode = '600999' AND "
+                                    "currentAnalyzeDate = ? AND syncAnalyzeDate = ?", {date, date}),
+                 QString("2"));
+
+        auto pageFigures = [this, &date](const QString &code) {
+            m_config.currentStockCode = code;
+            dbNewHolderInfo page;
+            QList<qint64> f;
+            for (const QString &text : page.getHolderCountAndRatioByDate(date))
+                f << qint64(std::llround(parseDecimalText(text)));
+            m_config.currentStockCode.clear();
+            return f; // credit, -, top 100, -, controlling, -, total shares, accounts
+        };
+        const QList<qint64> a = pageFigures("600999");
+        const QList<qint64> b = pageFigures("900999");
+        QVERIFY(a.value(2) > 0 && b.value(2) > 0 && a.value(0) > 0);
+
+        dbNewHolderInfoForAB db;
+        const QString dateB = db.getCurrentDateB(date);
+        QCOMPARE(dateB, date);
+        const QStringList f = db.getHolderCountAndRatioByDate(date, dateB);
+        const qint64 total = a.at(6) + b.at(6);
+        const qint64 top = a.at(2) + b.at(2);
+        QCOMPARE(f.value(0).toLongLong(), a.at(0) + b.at(0)); // credit holding
+        QCOMPARE(f.value(2).toLongLong(), top);               // 百大股东
+        QVERIFY(top <= total);
+        QCOMPARE(f.value(3), ratioText(double(top), double(total)));
+        QCOMPARE(f.value(4).toLongLong(), a.at(4) + b.at(4)); // controlling holders
+        QCOMPARE(f.value(6).toLongLong(), total);
+        QCOMPARE(f.value(7).toLongLong(), a.at(7) + b.at(7)); // accounts
+        QCOMPARE(f.value(8).toLongLong(), a.at(2));
+        QCOMPARE(f.value(9).toLongLong(), b.at(2));
+        QCOMPARE(db.getHolderCountByDate(date, dateB).toList(), (QList<qint64>{total, a.at(2), b.at(2)}));
+        QCOMPARE(db.getTotalCount(date), total);
+
+        // The list: every holder once, adding up to the combined top 100; its count, the
+        // pair's holder count and the first 100 rows agree.
+        const QList<QCOM_HolderListItem *> rows = db.getHolderListByDate(date, {"00"}, "0", {"全部"}, total);
+        qint64 listed = 0;
+        for (const QCOM_HolderListItem *r : rows)
+            listed += parseIntegerText(r->totalCount);
+        QCOMPARE(listed, top);
+        QCOMPARE(db.getHolderListCountByDate(date, {"00"}, "0", {"全部"}), rows.size());
+        QCOMPARE(db.getHolderListCountByDate(date, {"00"}, "100", {"全部"}), rows.size());
+        QCOMPARE(db.getHolderCountAndTotalCount(date), (QStringList{QString::number(rows.size()), QString::number(total)}));
+        qDeleteAll(rows);
+    }
 
 private slots:
     void initTestCase() { g_appConfig = &m_config; }
@@ -231,6 +288,24 @@ private slots:
         QCOMPARE(db.getHolderCountAndTotalCount("2020-06-30"), (QStringList{holders, "200000"}));
     }
 
+    // A pair whose A date has an ordinary and a credit register (two file rows), imported as a
+    // user imports them: every A+B figure is the sum of the A page's figure and the B page's,
+    // and the holder list adds up to the combined top 100 (each register has fewer than 100
+    // holders, so the combined top 100 is every holding).
+    void creditRegisterCountsOnce()
+    {
+        m_company.reset();
+        m_config = AppConfig();
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QString error;
+        QVERIFY2(fixtures::seedABCreditCompany(m_config, m_company->filePath("registers"), &error), qPrintable(error));
+        for (const QString &date : fixtures::abCreditDates()) {
+            checkCreditPair(date);
+            if (QTest::currentTestFailed())
+                return qWarning("in the pair of %s", qPrintable(date));
+        }
+    }
     void holderRowContents()
     {
         dbNewHolderInfoForAB db;
@@ -395,19 +470,31 @@ private slots:
         QTest::addColumn<QList<double>>("factorsA");
         QTest::addColumn<QList<qint64>>("change");    // ALL, PERSON, ORG
         QTest::addColumn<QList<qint64>>("avgChange"); // ALL, PERSON, ORG
-        const QString people =
+        const QString peopleWith =
             "UPDATE holdingTotalInfoTable SET naturalPersonHoldingCount = CASE currentAnalyzeDate "
-            "WHEN '2020-06-30' THEN 132 WHEN '2020-07-02' THEN 500 WHEN '2020-03-31' THEN 101 ELSE 0 END, "
+            "WHEN '2020-06-30' THEN 132 WHEN '2020-07-02' THEN 500 WHEN '2020-03-31' THEN %1 ELSE 0 END, "
             "naturalPersonAccountCount = CASE currentAnalyzeDate WHEN '2020-06-30' THEN 2 WHEN '2020-07-02' THEN 0 "
             "WHEN '2020-03-31' THEN 1 ELSE 0 END, organizationHoldingCount = 0, organizationAccountCount = 0";
+        const QString people = peopleWith.arg(101);
         // Totals: A 100000 / 14 accounts and B 100000 / 3 now; A 100000 / 2 accounts before
         // (B 2020-04-01 keeps its totals row). Person: A 132 / 2 now, 101 / 1 before; B 500 / 0.
+        // The average change is that of the combined averages: all 200000 / 17 = 11765 now,
+        // (130000 + 100000) / 3 = 76667 before; persons 632 / 2 = 316 now, 131 / 1 before.
         QTest::newRow("factor 1.3: 131 against 132 is no change")
             << "2020-06-30" << "2020-03-31" << people << QList<double>{1.3}
-            << QList<qint64>{-30000, 500, 0} << QList<qint64>{-124524, -65, 0};
+            << QList<qint64>{-30000, 500, 0} << QList<qint64>{11765 - 76667, 316 - 131, 0};
         QTest::newRow("earlier pair without totals")
             << "2020-06-30" << "2019-12-31" << people << QList<double>()
-            << QList<qint64>{200000, 632, 0} << QList<qint64>{qint64(std::llround(100000.0 / 14 + 100000.0 / 3)), 66, 0};
+            << QList<qint64>{200000, 632, 0} << QList<qint64>{11765, 316, 0};
+        // Persons: 632 / 2 = 316 now; 244 / 1 with the factor 1.3 before: 317, within the
+        // tolerance of one factor; without the factor 244, a change of 72.
+        const QString close = peopleWith.arg(244);
+        QTest::newRow("combined averages within the tolerance")
+            << "2020-06-30" << "2020-03-31" << close << QList<double>{1.3} << QList<qint64>{-30000, 500 - 185, 0}
+            << QList<qint64>{11765 - 76667, 0, 0};
+        QTest::newRow("combined averages without factors")
+            << "2020-06-30" << "2020-03-31" << close << QList<double>() << QList<qint64>{0, 500 - 112, 0}
+            << QList<qint64>{11765 - 66667, 316 - 244, 0};
     }
     void totalsFigures()
     {

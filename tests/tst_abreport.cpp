@@ -307,6 +307,15 @@ private slots:
         QVERIFY(rows.contains(QStringLiteral("总股本（股）|200,000|50,000|150,000")));
         QVERIFY(rows.contains(QStringLiteral("机构持股比例|45.0000%|60.0000%|-15.0000%")));
         QVERIFY(text.contains(QStringLiteral("    机构股东持有90,000股，持股比例为45.0000%，较对比期增加60,000股。")));
+        // 1-5: each change is that of the combined averages beside it (apart, the A and B
+        // changes differ in sign: all A -9,524 and B +33,333, persons A -15,000 and B +25,000).
+        for (const QString &row : {QStringLiteral("总户均持股（股）|11,765|16,667|-4,902"),
+                                   QStringLiteral("机构户均持股（股）|30,000|15,000|15,000"),
+                                   QStringLiteral("自然人户均持股（股）|7,857|20,000|-12,143")})
+            QVERIFY2(rows.contains(row), qPrintable(row + QStringLiteral(" not in\n") + rows.join('\n')));
+        QVERIFY(text.contains(QStringLiteral("    截止至2020年06月30日，公司股东总体户均持股11,765股，较对比期减少4,902股。")));
+        QVERIFY(text.contains(QStringLiteral("    其中，机构股东户均持股30,000股，较对比期增加15,000股；"
+                                             "自然人股东户均持股7,857股，较对比期减少12,143股。")));
         // 1-6: 甲 grew by 700 (B bonus counted), 乙 reduced by 100, 丙 entered, 持有人12 left.
         QVERIFY(rows.contains(QStringLiteral("甲|1|800|100|700|增持")) || rows.filter(QStringLiteral("甲|")).join(' ').contains(QStringLiteral("|700|增持")));
         QVERIFY(!rows.filter(QStringLiteral("持有人12|--|--|5,000|-5,000|退出")).isEmpty());

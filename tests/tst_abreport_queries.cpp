@@ -1,14 +1,19 @@
 // The A+B report's queries over a small matched A/B company (abreportfixtures.h): the share
 // change factors of each code, the frame queries, the unmatched institution holders, the four
-// change kinds of the top range, the concentration rows, and the changes of the one-read
-// holding set against the per-holder A+B functions for every holder and institution.
+// change kinds of the top range, the concentration rows, the controlling holders of a pair,
+// the change of the average holding per account, the changes of the one-read holding set
+// against the per-holder A+B functions for every holder and institution, and a pair whose A
+// date also has a credit register.
+#include "fixtures/abfixtures.h"
 #include "fixtures/abreportfixtures.h"
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbabholdingfigures.h"
 #include "DBSrc/dbexportwordreportab.h"
+#include "DBSrc/dbnewholderinfo.h"
 #include "common/AppConfig.h"
+#include "common/RatioText.h"
 
 #include <memory>
 
@@ -23,6 +28,16 @@ QStringList namesOf(const QList<QCOM_HolderCompareItem> &rows)
 }
 
 using Factors = QList<double>;
+
+// A whole number of a report cell ("-12,143").
+qint64 cellNumber(const QString &text) { return parseIntegerText(QString(text).remove(QLatin1Char(','))); }
+
+// The average holding per account as the report's table shows it, from its totals texts.
+qint64 shownAverage(const QStringList &totals, int holding, int accounts)
+{
+    const double n = parseDecimalText(totals.value(accounts));
+    return n == 0 ? 0 : wholeNumberText(parseDecimalText(totals.value(holding)) / n).toLongLong();
+}
 
 } // namespace
 
@@ -179,6 +194,27 @@ private slots:
         QCOMPARE(rows.first().mid(1), (QStringList{"800", "-100", "0.4000", "0.4000"}));
     }
 
+    // Controlling holders are marked per register: 甲 (A 300 + B 500), marked in one register
+    // only, is a controlling holder of the pair with its whole holding, beside 乙 (A 800).
+    void controllingMarkedInOneRegister_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("marked in the A register") << "000001";
+        QTest::newRow("marked in the B register") << "200001";
+    }
+    void controllingMarkedInOneRegister()
+    {
+        QFETCH(QString, code);
+        QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET periodBigHoldingFlg = '1' WHERE stockCode = ? AND "
+                                  "holderId = (SELECT holderId FROM holderInfoTable WHERE accountName = '甲')",
+                                  {code}));
+        dbExportWordForABReport query;
+        ABHoldingChanges set;
+        set.load("2020-06-30", "2020-03-31", {}, {});
+        QCOMPARE(query.getControlerHoldingCountByNeed("2020-06-30", "2020-03-31", set, 0), qint64(1600));
+        QCOMPARE(query.getHolderControllingInfo("2020-06-30", "2020-03-31", "100").value(0), QStringLiteral("1600"));
+    }
+
     void distributionAndStructure()
     {
         dbExportWordForABReport query;
@@ -213,6 +249,97 @@ private slots:
         QCOMPARE(rows.last().changeType, QString());
         const QHash<QString, int> ranks = query.getMergeCompanyAndPersonRank("2020-06-30", "100");
         QCOMPARE(ranks.value(QStringLiteral("甲基金管理公司")), 1);
+    }
+
+    // Sub-section 1-5: the change of the average holding per account is the change of the
+    // combined A+B averages the table shows beside it, not the sum of the A change and the B
+    // change. 2020-06-30 against 2020-03-31: all 200000 / 17 against 50000 / 3 (A -9524,
+    // B +33333 apart), persons 110000 / 14 against 20000 / 1 (A -15000, B +25000), institutions
+    // 90000 / 3 against 30000 / 2 (A +5000, B +50000). The compare date's holdings are brought
+    // onto the current basis with each register's own factors; within the factors of both
+    // classes together a change counts as none.
+    void averageHoldingChange_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("compare");
+        QTest::addColumn<Factors>("aFactors");
+        QTest::addColumn<Factors>("bFactors");
+        QTest::addColumn<QList<qint64>>("changes"); // ALL, ORG, PERSON
+        QTest::newRow("A and B changes of opposite signs") << "2020-06-30" << "2020-03-31" << Factors{} << Factors{}
+                                                           << QList<qint64>{11765 - 16667, 30000 - 15000, 7857 - 20000};
+        QTest::newRow("B bonus on an empty B register") << "2020-06-30" << "2020-03-31" << Factors{} << Factors{2.0}
+                                                        << QList<qint64>{11765 - 16667, 30000 - 15000, 7857 - 20000};
+        // A holdings of 2020-03-31 times 1.3: 65000 / 3, 39000 / 2, 26000 / 1.
+        QTest::newRow("A factor") << "2020-06-30" << "2020-03-31" << Factors{1.3} << Factors{}
+                                  << QList<qint64>{11765 - 21667, 30000 - 19500, 7857 - 26000};
+        // 2020-03-31 against 2019-12-31 (no totals): the averages now against 0.
+        QTest::newRow("compare date without totals") << "2020-03-31" << "2019-12-31" << Factors{} << Factors{}
+                                                     << QList<qint64>{16667, 15000, 20000};
+    }
+    void averageHoldingChange()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, compare);
+        QFETCH(Factors, aFactors);
+        QFETCH(Factors, bFactors);
+        QFETCH(QList<qint64>, changes);
+        const QHash<QString, qint64> got = getAvgHoldingChangeForAB(current, compare, aFactors, bFactors);
+        QCOMPARE((QList<qint64>{got.value("ALL"), got.value("ORG"), got.value("PERSON")}), changes);
+        // Without factors: the difference of the two averages the report shows (the report
+        // reads the totals of both dates together, none when one date has no totals).
+        dbExportWordForABReport query;
+        const QStringList t = query.getHolderCountAndRatioByDate(current, compare);
+        if (!aFactors.isEmpty() || !bFactors.isEmpty() || t.value(8).isEmpty())
+            return;
+        QCOMPARE(got.value("ALL"), shownAverage(t, 10, 8) - shownAverage(t, 11, 9));
+        QCOMPARE(got.value("ORG"), shownAverage(t, 6, 4) - shownAverage(t, 7, 5));
+        QCOMPARE(got.value("PERSON"), shownAverage(t, 2, 0) - shownAverage(t, 3, 1));
+    }
+
+    // A pair whose A date also has a credit register (two file rows of the date), imported as a
+    // user imports them: the report's totals and its concentration table are the sums of the A
+    // and B registers' figures (each register has fewer than 100 holders, so a top 100 is every
+    // holding of the date).
+    void creditRegisterCountsOnce()
+    {
+        m_company.reset();
+        m_config = AppConfig();
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QString error;
+        QVERIFY2(fixtures::seedABCreditCompany(m_config, m_company->filePath("registers"), &error), qPrintable(error));
+        const QString now = fixtures::abCreditDates().at(0), before = fixtures::abCreditDates().at(1);
+        // The A and B pages' figures of a date: top 100, total shares, accounts.
+        auto page = [this](const QString &code, const QString &date) {
+            m_config.currentStockCode = code;
+            dbNewHolderInfo overview;
+            const QStringList f = overview.getHolderCountAndRatioByDate(date);
+            m_config.currentStockCode.clear();
+            return QList<qint64>{parseIntegerText(f.value(2)), parseIntegerText(f.value(6)), parseIntegerText(f.value(7))};
+        };
+        QList<qint64> top, total, accounts;
+        for (const QString &date : {now, before}) {
+            const QList<qint64> a = page("600999", date), b = page("900999", date);
+            QVERIFY(a.at(0) > 0 && b.at(0) > 0);
+            top << a.at(0) + b.at(0);
+            total << a.at(1) + b.at(1);
+            accounts << a.at(2) + b.at(2);
+        }
+        dbExportWordForABReport query;
+        const QStringList t = query.getHolderCountAndRatioByDate(now, before);
+        QCOMPARE((QList<qint64>{cellNumber(t.value(8)), cellNumber(t.value(9))}), accounts);
+        QCOMPARE((QList<qint64>{cellNumber(t.value(10)), cellNumber(t.value(11))}), total);
+        QCOMPARE(query.getTotalCount(now), total.at(0));
+        ABHoldingChanges changes;
+        changes.load(now, before, {}, {});
+        const QList<QStringList> rows = query.getHolderFocusList(now, before, "100", changes, total.at(0), total.at(1));
+        QCOMPARE(rows.last().value(0), QStringLiteral("前100名股东"));
+        QCOMPARE(cellNumber(rows.last().value(1)), top.at(0));
+        QCOMPARE(cellNumber(rows.last().value(2)), top.at(0) - top.at(1));
+        QCOMPARE(rows.last().value(3), abreport::pct(double(top.at(0)), double(total.at(0))));
+        QCOMPARE(query.getHoldingCountByNeed(now, before, changes, 100, 1), top.at(1));
+        const QList<QStringList> distribution = query.getHoldingDistributionList(now, "100");
+        QCOMPARE(cellNumber(distribution.last().value(2)), top.at(0));
     }
 
     // The holding set read once per export gives the same change and compare holding as the

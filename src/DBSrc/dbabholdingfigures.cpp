@@ -100,12 +100,11 @@ qint64 holdersHolding(const QStringList &holderIds, const QString &date, const Q
     return sum;
 }
 
-double average(qint64 holding, qint64 accounts) { return accounts == 0 ? 0.0 : double(holding) / double(accounts); }
-
-double avgChange(double now, double before, int tolerance)
+// The average holding per account made whole as a table shows it (halves away from zero);
+// 0 without accounts.
+qint64 averageShown(qint64 holding, qint64 accounts)
 {
-    const double d = now - before;
-    return std::fabs(d) <= tolerance ? 0.0 : d;
+    return accounts == 0 ? 0 : wholeNumberText(double(holding) / double(accounts)).toLongLong();
 }
 
 QHash<QString, qint64> emptyHash()
@@ -172,14 +171,18 @@ QHash<QString, qint64> getAvgHoldingChangeForAB(const QString &dateNow, const QS
     const Totals aBef = totalsOf(dateBefore, codeA());
     const Totals bNow = totalsOf(bDateOf(dateNow), codeB());
     const Totals bBef = totalsOf(bDateOf(dateBefore), codeB());
-    const int nA = factorsA.size();
-    const int nB = factorsB.size();
+    // The combined average of each date is the A and B holdings over the A and B accounts (what
+    // the report shows beside the change); the earlier holdings are first brought onto the
+    // current basis, each register's with its own factors. The change is that of the two
+    // averages as shown (each made whole), so it is always the difference of the figures beside
+    // it; within the factors of both classes together it counts as none.
+    const int tolerance = factorsA.size() + factorsB.size();
     const auto kind = [&](qint64 Totals::*holding, qint64 Totals::*accounts) {
-        const double dA = avgChange(average(aNow.*holding, aNow.*accounts),
-                                    average(rescale(aBef.*holding, factorsA), aBef.*accounts), nA);
-        const double dB = avgChange(average(bNow.*holding, bNow.*accounts),
-                                    average(rescale(bBef.*holding, factorsB), bBef.*accounts), nB);
-        return whole(dA + dB);
+        const qint64 now = averageShown(aNow.*holding + bNow.*holding, aNow.*accounts + bNow.*accounts);
+        const qint64 before = averageShown(rescale(aBef.*holding, factorsA) + rescale(bBef.*holding, factorsB),
+                                           aBef.*accounts + bBef.*accounts);
+        const qint64 d = now - before;
+        return qAbs(d) <= tolerance ? qint64(0) : d;
     };
     QHash<QString, qint64> result = emptyHash();
     result[QStringLiteral("ALL")] = kind(&Totals::all, &Totals::allAccounts);

@@ -14,7 +14,9 @@
 // "ALL", "PERSON", "ORG": the change of the total, natural-person and organisation holdings.
 QHash<QString, qint64> getHoldingChangeForAB(const QString &dateNow, const QString &dateBefore, QList<double> factorsA,
                                              QList<double> factorsB);
-// "ALL", "PERSON", "ORG": the change of the average holding per account of each kind.
+// "ALL", "PERSON", "ORG": the change of the combined average holding per account of each kind
+// (A and B holdings over A and B accounts, each average made whole), the earlier holdings of
+// each register on the current basis; within the factors of both classes together no change.
 QHash<QString, qint64> getAvgHoldingChangeForAB(const QString &dateNow, const QString &dateBefore,
                                                 QList<double> factorsA, QList<double> factorsB);
 // The change of the summed holding of the listed holders (holderId texts).

@@ -65,13 +65,17 @@ QVariant scalar(const QString &sql, const QVariantMap &values)
 // holdingDetailTableView restricted to one synchronised date, with the date filter inside: the
 // view groups every register of every date before an outer filter applies (SQLite does not
 // push the filter into its aggregate), which reads all holdings of all dates per query. Same
-// rows and columns as the view's rows of that date.
+// rows and columns as the view's rows of that date, except that a holder is a controlling
+// holder of the pair when a row of either register marks it (controlling holders are marked
+// per register, often in the A register only; one member row's mark would drop or keep the
+// holder by the order the rows are read in).
 QString viewOf(const QString &dateParam)
 {
     return QStringLiteral("(SELECT p.syncAnalyzeDate AS currentAnalyzeDate, h.holderId AS holderId, "
                           "h.certificateId AS certificateId, h.accountName AS accountName, "
                           "SUM(IFNULL(NULLIF(h.totalCount, ''), 0)) AS totalCount, "
-                          "h.periodBigHoldingFlg AS periodBigHoldingFlg, h.currentRankABUnion AS currentRankABUnion "
+                          "MAX(h.periodBigHoldingFlg) AS periodBigHoldingFlg, "
+                          "h.currentRankABUnion AS currentRankABUnion "
                           "FROM (SELECT DISTINCT currentAnalyzeDate, stockCode, syncAnalyzeDate FROM analyzeFileTable "
                           "WHERE syncAnalyzeDate = %1) p JOIN holdingDetailTable h "
                           "ON h.currentAnalyzeDate = p.currentAnalyzeDate AND h.stockCode = p.stockCode "

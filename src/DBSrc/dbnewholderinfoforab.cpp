@@ -424,11 +424,14 @@ const char *const kTop100Of =
     "WHERE stockCode = %1 AND currentAnalyzeDate = %2 ORDER BY totalCount DESC LIMIT 100))";
 
 // Sum of the 100 largest holders of the pair: the holders numbered 1 to 100 by the matching,
-// which numbers them by combined holding.
+// which numbers them by combined holding. analyzeFileTable has a row per imported file, and a
+// register date often has two (the ordinary and the credit register): the pair's registers are
+// folded to one row each before their holdings are read, as the union views fold them.
 const char *const kUnionTop100 =
-    "(SELECT IFNULL(SUM(IFNULL(NULLIF(x.totalCount, ''), 0)), 0) FROM analyzeFileTable p CROSS JOIN "
+    "(SELECT IFNULL(SUM(IFNULL(NULLIF(x.totalCount, ''), 0)), 0) FROM (SELECT DISTINCT stockCode, "
+    "currentAnalyzeDate FROM analyzeFileTable WHERE syncAnalyzeDate = :currentAnalyzeDate) p CROSS JOIN "
     "holdingDetailTable x ON x.stockCode = p.stockCode AND x.currentAnalyzeDate = p.currentAnalyzeDate "
-    "AND x.currentRankABUnion <= 100 AND x.currentRankABUnion IS NOT NULL WHERE p.syncAnalyzeDate = :currentAnalyzeDate)";
+    "AND x.currentRankABUnion <= 100 AND x.currentRankABUnion IS NOT NULL)";
 
 } // namespace
 
