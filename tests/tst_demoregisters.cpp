@@ -1,9 +1,12 @@
-// The demo company's registers, imported the way a new user imports them (the import flow of
-// the data-management page) into a company database of the demo company (A share 600999 with
-// its B share 900999): register dates on trading days, a believable holder population, ratio
-// columns consistent with the counts and the share capital, holders moving between dates, a
-// credit register with every ordinary one, the bonus-share event reported by the service, and
-// a price of the demo service on every register date.
+// The demo company's registers, imported the way the README has a new user import them into
+// a company database of the demo company (A share 600999 with its B share 900999): each date's
+// t1 and t5 pair of the A share through the data-management page's merged import, the B
+// share's registers through the import flow. Register dates on trading days, a believable
+// holder population (names, places, identity numbers and codes), ratio columns consistent
+// with the counts and the share capital, holders moving between dates, every margin client's
+// credit holding on his row in the list, the search, the holder card and his group, the
+// bonus-share event reported by the service, a price of the demo service on every register
+// date and margin figures in proportion to the credit holdings.
 #include "fixtures/companydb.h"
 #include "fixtures/demoregisters.h"
 #include "testutil/testutil.h"
@@ -678,6 +681,27 @@ private slots:
         QCOMPARE(fixtures::workText("SELECT group_concat(fileType) FROM (SELECT fileType FROM analyzeFileTable WHERE "
                                     "currentAnalyzeDate = ? AND stockCode = '600999' ORDER BY fileType)", {key.first()}),
                  QStringLiteral("HB,t5"));
+    }
+
+    // The figures the README's walk-through names for the newest date: the margin client's
+    // row and rank, his ordinary account's rank in the t1 register, the register's accounts
+    // and the holder list's rows. A change of the demo that moves them updates the README.
+    void walkThroughFigures()
+    {
+        const QString date = m_dates.last();
+        const fixtures::DemoHolder &client = m_demo.holders.at(m_demo.showcase);
+        QCOMPARE(client.name, QStringLiteral("肖志强"));
+        QCOMPARE(fixtures::workText("SELECT generalHoldingCount || '|' || creditHoldingCount || '|' || totalCount || '|' || "
+                                    "currentRank FROM holdingDetailTable WHERE currentAnalyzeDate = ? AND stockCode = '600999' "
+                                    "AND accountName = ?", {date, client.name}),
+                 QStringLiteral("227600|856100|1083700|51"));
+        int ordinaryRank = 0;
+        const QList<fixtures::DemoHolding> &register_ = m_demo.aRegisters.last().rows;
+        while (ordinaryRank < register_.size() && register_.at(ordinaryRank).holder != m_demo.showcase)
+            ++ordinaryRank;
+        QCOMPARE(ordinaryRank + 1, 168);
+        QCOMPARE(dbNewHolderInfo().getHolderCountAndRatioByDate(date).value(7), QStringLiteral("4325"));
+        QCOMPARE(dbNewHolderInfo().getHolderListCountByDate(date, "'00'", "0", "'全部'"), 1766);
     }
 
     // The demo folder pairs the registers of one date: a folder per A-share date with its t1
