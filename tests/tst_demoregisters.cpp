@@ -851,11 +851,18 @@ private slots:
         QVERIFY(qAbs(exDate.value("PCHG").toDouble() - change) < 0.2);
     }
 
-    // The same files on every run.
+    // The same files on every run; the registers an earlier run wrote straight into the folder
+    // give way to the folders, the user's own files stay.
     void reproducible()
     {
         QTemporaryDir again;
+        for (const char *name : {"t1600999_20250331.dbf", "t5600999_20250331.dbf", "t1900999_20250331.dbf", "notes.txt"}) {
+            QFile file(again.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        }
         QVERIFY(!fixtures::writeDemoRegisters(fixtures::demoCompany(), again.path()).isEmpty());
+        QCOMPARE(QDir(again.path()).entryList(QDir::Files), QStringList{"notes.txt"});
+        QVERIFY(QFile::remove(again.filePath("notes.txt")));
         QCOMPARE(folderDigest(again.path()), folderDigest(registersDir()));
     }
 };
