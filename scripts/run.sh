@@ -81,8 +81,8 @@ QUIET='(gpu_init|gpu_process|gl_context|gl_surface|gl_display|egl|EGL|viz_main|c
 cat <<INFO
 Local service emulator: http://127.0.0.1:${PORT}/
 Demo registers to import: $DEMO_DIR
-  (t1 and t5 registers of 600999 and t1 registers of the B share 900999, eight dates;
-   switch to the B share in the program before importing the 900999 files)
+  (600999/<date>/: the t1 and t5 registers of one date, imported together with "数据合并导入";
+   900999/: the B share's t1 registers, imported with "导入数据" after switching to the B share)
 
 Demo account
   公司代码 (company code): 600999

@@ -1,8 +1,10 @@
 // The first hour of a new user, page by page in the real web view: Qt's own texts in
 // Chinese, the login dialog, the data-management page after importing the demo registers
-// with its own import button, the overview with its pie and map, the holder list's check
-// boxes, and the controlling holder's tab with its holding history chart, which has a price
-// on every register date. Screenshots go to build/test-output/firstrun/.
+// as the README says (the A share's pairs through the merged import, the B share's registers
+// with the import button), the overview with its pie, credit figure and map, the holder
+// list's check boxes, the controlling holder's tab with its holding history chart, which has
+// a price on every register date, and the margin client's tab with both accounts added up.
+// Screenshots go to build/test-output/firstrun/.
 #include "fixtures/companydb.h"
 #include "fixtures/demoregisters.h"
 #include "testutil/testutil.h"
@@ -18,8 +20,10 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/datamanage/edittotalinfoform.h"
+#include "forms/datamanage/holderaccountimporthbpopform.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/holder/holderinfoformlo.h"
+#include "forms/holder/holderinfoformlo_baseinfo.h"
 #include "forms/holder/holderinfoformlo_iosituation.h"
 #include "forms/holdertablink.h"
 #include "forms/login/loginformforv2.h"
@@ -45,6 +49,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWebEnginePage>
 
 void lumoInitResources();
@@ -93,6 +98,11 @@ QJsonObject chartOf(WebAxWidget *view)
     return chart;
 }
 
+QString thousands(qint64 n)
+{
+    return QLocale(QLocale::English).toString(qlonglong(n));
+}
+
 } // namespace
 
 class TestWebFirstRun : public QObject
@@ -104,7 +114,7 @@ class TestWebFirstRun : public QObject
     emulator::ServiceEmulator *m_service = nullptr;
     QTabWidget *m_tabs = nullptr;
     fixtures::DemoCompany m_demo;
-    QStringList m_files;
+    QString m_registers;
     QStringList m_dates;
 
     void screenshot(QWidget *widget, const QString &name)
@@ -142,11 +152,8 @@ private slots:
         // The registers the demo run writes for the user.
         m_demo = fixtures::demoCompany();
         QString error;
-        const QStringList written = fixtures::writeDemoRegisters(m_demo, m_dir.filePath("registers"), &error);
-        QVERIFY2(!written.isEmpty(), qPrintable(error));
-        for (const QString &f : written)
-            if (QFileInfo(f).fileName().contains(kStock))
-                m_files << f;
+        m_registers = m_dir.filePath("registers");
+        QVERIFY2(!fixtures::writeDemoRegisters(m_demo, m_registers, &error).isEmpty(), qPrintable(error));
         for (const QDate &d : fixtures::demoRegisterDates())
             m_dates << d.toString(Qt::ISODate);
     }
@@ -260,8 +267,10 @@ private slots:
         dialog.close();
     }
 
-    // The data-management page imports the demo registers with its own button: several files
-    // at once, after the question that says dates already imported are replaced.
+    // The data-management page imports the demo registers as the README says: each date's t1
+    // and t5 pair of the A share through "数据合并导入" (the dialog's two picks, then OK), the
+    // B share's registers with the import button, several files at once after the question
+    // that says dates already imported are replaced.
     void dataManagementAfterImport()
     {
         QString error;
@@ -280,17 +289,29 @@ private slots:
         m_tabs->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
 
-        ScopedDialogRunner closeDialogs([](QDialog &d) {
-            d.close();
-            return int(QDialog::Rejected);
+        // The merged-import dialog is answered with its own buttons; any other dialog closes.
+        ScopedDialogRunner dialogs([](QDialog &d) {
+            auto *merge = qobject_cast<HolderAccountImportHBPopForm *>(&d);
+            if (!merge) {
+                d.close();
+                return int(QDialog::Rejected);
+            }
+            for (const char *button : {"btnGenSelect", "btnCreSelect", "btnOk"})
+                merge->findChild<QToolButton *>(button)->click();
+            return merge->result();
         });
-        m_prompts->chooseNext(m_files);
-        m_prompts->answerNext(QStringLiteral("Q0038"), PROMPT_OK);
-        page->on_btnImportFile_clicked();
-        // No folder remembered yet: the dialog opened in the Documents folder.
-        QCOMPARE(m_prompts->fileDialogs.first().dir, getDocumentsFolderPath());
-        QVERIFY2(m_prompts->messages.at(0).text.contains(QStringLiteral("已导入的日期将被覆盖")),
-                 qPrintable(m_prompts->messages.at(0).text));
+        for (const QDate &date : fixtures::demoRegisterDates()) {
+            m_prompts->clear();
+            m_prompts->chooseNext(fixtures::demoRegisterPath(m_demo, m_registers, "t1", kStock, date));
+            m_prompts->chooseNext(fixtures::demoRegisterPath(m_demo, m_registers, "t5", kStock, date));
+            if (date != fixtures::demoRegisterDates().first())
+                m_prompts->answerNext(QStringLiteral("Q0039"), PROMPT_OK);
+            page->on_btnImportHB_clicked();
+            QCOMPARE(m_prompts->codes().value(m_prompts->codes().size() - 1), QStringLiteral("I0001"));
+            // No folder remembered at first: the first pick opened in the Documents folder.
+            if (date == fixtures::demoRegisterDates().first())
+                QCOMPARE(m_prompts->fileDialogs.first().dir, getDocumentsFolderPath());
+        }
         QVERIFY(m_prompts->unexpectedQuestions.isEmpty());
 
         auto *table = page->findChild<QTableWidget *>("twAnalyzeFileList");
@@ -310,6 +331,29 @@ private slots:
                    == m_dates.size();
         }, 20000));
         screenshot(m_tabs, "2-datamanage-after-import");
+
+        // The B share has no credit register: its files go in through the import button.
+        g_appConfig->currentStockCode = g_appConfig->bShareCode;
+        g_appConfig->currentStockName = QStringLiteral("演示B股");
+        {
+            holderDataManage bPage(QStringLiteral("04"));
+            QVERIFY(!bPage.findChild<QPushButton *>("btnImportHB")->isVisibleTo(&bPage));
+            QStringList bFiles;
+            for (const QDate &date : fixtures::demoRegisterDates())
+                bFiles << fixtures::demoRegisterPath(m_demo, m_registers, "t1", g_appConfig->bShareCode, date);
+            m_prompts->clear();
+            m_prompts->chooseNext(bFiles);
+            m_prompts->answerNext(QStringLiteral("Q0038"), PROMPT_OK);
+            bPage.on_btnImportFile_clicked();
+            QVERIFY2(m_prompts->messages.at(0).text.contains(QStringLiteral("已导入的日期将被覆盖")),
+                     qPrintable(m_prompts->messages.at(0).text));
+            QCOMPARE(m_prompts->codes().last(), QStringLiteral("I0001"));
+            QVERIFY(m_prompts->unexpectedQuestions.isEmpty());
+        }
+        g_appConfig->currentStockCode = kStock;
+        g_appConfig->currentStockName = QStringLiteral("演示科技");
+        QCOMPARE(fixtures::workText("SELECT COUNT(DISTINCT currentAnalyzeDate) FROM analyzeFileTable WHERE stockCode = '900999'"),
+                 QString::number(m_dates.size()));
     }
 
     // "编辑合计数" of the newest date: the date's figures, the close button with its glyph,
@@ -351,6 +395,11 @@ private slots:
         const QJsonObject pie = chartOf(frame->analyzeArea()->chartView());
         QCOMPARE(pie.value("types").toArray().first().toString(), QStringLiteral("pie"));
         QVERIFY(pie.value("lengths").toArray().first().toInt() >= 1);
+        // The credit holdings reached the register: the credit figure is the credit register's.
+        qint64 credit = 0;
+        for (const fixtures::DemoCreditRow &row : m_demo.credit.last().rows)
+            credit += row.shares;
+        QCOMPARE(frame->analyzeArea()->findChild<QLabel *>("lblCreditHolderCount")->text(), thousands(credit));
         screenshot(m_tabs, "3-overview-pie");
 
         QTest::mouseClick(frame->findChild<QPushButton *>("btnClassificationStatistics"), Qt::LeftButton);
@@ -419,6 +468,34 @@ private slots:
             for (const QJsonValue &v : series.at(s).toArray())
                 QVERIFY2(!v.isNull() && v.toDouble() > 0, qPrintable(QStringLiteral("series %1").arg(s)));
         screenshot(m_tabs, "6-holder-tab");
+    }
+
+    // The README's margin client: his tab shows the ordinary and the credit account and their
+    // sum, as the merged import stored them.
+    void marginClientTab()
+    {
+        const fixtures::DemoHolder &client = m_demo.holders.at(m_demo.showcase);
+        qint64 ordinary = 0, credit = 0;
+        for (const fixtures::DemoHolding &row : m_demo.aRegisters.last().rows)
+            ordinary += row.holder == m_demo.showcase ? row.shares : 0;
+        for (const fixtures::DemoCreditRow &row : m_demo.credit.last().rows)
+            credit += row.holder == m_demo.showcase ? row.shares : 0;
+        const QString holderId = fixtures::workText(
+            "SELECT holderId FROM holdingDetailTable WHERE stockCode = ? AND currentAnalyzeDate = ? AND accountName = ?",
+            {kStock, m_dates.last(), client.name});
+        const QString cert = fixtures::workText("SELECT certificateId FROM holderInfoTable WHERE holderId = ?", {holderId});
+        auto *tab = qobject_cast<holderInfoFormLO *>(
+            openHolderTab(m_tabs, makeHolderLink(cert, client.name, holderId), m_dates.last()));
+        QVERIFY(tab);
+        m_tabs->setCurrentWidget(tab);
+        auto *card = tab->holderCard()->findChild<QTableWidget *>("twNewHolderInfo");
+        QVERIFY(card);
+        QVERIFY(waitFor([&] { return card->item(3, 3) != nullptr; }));
+        QCOMPARE(card->item(1, 1)->text().trimmed(), thousands(ordinary + credit));
+        QCOMPARE(card->item(2, 1)->text().trimmed(), thousands(ordinary));
+        QCOMPARE(card->item(3, 1)->text().trimmed(), thousands(credit));
+        QCOMPARE(card->item(3, 3)->text().trimmed(), client.creditAccount);
+        screenshot(m_tabs, "7-margin-client-tab");
     }
 };
 

@@ -1,8 +1,9 @@
 // demo-registers OUTDIR [STOCK_CODE] [STOCK_NAME]
 // Writes the demo company's registers into OUTDIR, so that a new user can try the import at
-// once: for eight register dates over twenty months the Shanghai t1 register of the A share,
-// the t5 credit register of the same date and the t1 register of the B share (900999). The
-// files are the same on every run (a fixed seed); see tests/fixtures/demoregisters.h.
+// once: for eight register dates over twenty months the Shanghai t1 register of the A share
+// with the t5 credit register of the same date, together in one folder per date for the
+// merged import, and the t1 register of the B share (900999). The files are the same on every
+// run (a fixed seed); see tests/fixtures/demoregisters.h.
 #include "fixtures/demoregisters.h"
 
 #include <QCoreApplication>

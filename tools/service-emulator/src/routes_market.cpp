@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPair>
 
+#include <algorithm>
 #include <cmath>
 
 namespace emulator {
@@ -77,6 +79,10 @@ public:
         }
     }
 
+    // The product of the events' factors whose ex-date is on or before d: a holding of that
+    // day divided by it is the holding on the basis before every event.
+    double shareBasis(const QDate &d) const { return factorsUpTo(d); }
+
     Day day(const QDate &d) const
     {
         QDate before = d.addDays(-1);
@@ -117,6 +123,49 @@ private:
     double m_allFactors = 1.0;
     QList<QPair<QDate, double>> m_events;
 };
+// The shares held in credit (margin) accounts on any day: the fixture gives them on the
+// register dates; between two dates they move in a straight line on the basis before every
+// event, so that a bonus issue raises them with the holdings; before the first and after the
+// last date they stay.
+class CreditShares
+{
+public:
+    CreditShares(const QJsonArray &points, const PriceModel &prices) : m_prices(prices)
+    {
+        for (const QJsonValue &v : points) {
+            const QJsonObject o = v.toObject();
+            const QDate d = QDate::fromString(o.value(QStringLiteral("date")).toString(), kDate);
+            if (d.isValid())
+                m_points.append({d, o.value(QStringLiteral("shares")).toDouble() / prices.shareBasis(d)});
+        }
+        std::sort(m_points.begin(), m_points.end());
+    }
+
+    bool isEmpty() const { return m_points.isEmpty(); }
+
+    double on(const QDate &d) const
+    {
+        double base = m_points.first().second;
+        if (d >= m_points.last().first) {
+            base = m_points.last().second;
+        } else {
+            for (int i = 1; i < m_points.size(); ++i) {
+                if (d < m_points.at(i).first) {
+                    const auto &a = m_points.at(i - 1), &b = m_points.at(i);
+                    const double t = qBound(0.0, double(a.first.daysTo(d)) / double(a.first.daysTo(b.first)), 1.0);
+                    base = a.second + (b.second - a.second) * t;
+                    break;
+                }
+            }
+        }
+        return base * m_prices.shareBasis(d);
+    }
+
+private:
+    const PriceModel &m_prices;
+    QList<QPair<QDate, double>> m_points;
+};
+
 } // namespace
 
 void registerMarketRoutes(ServiceEmulator &emu)
@@ -168,27 +217,41 @@ void registerMarketRoutes(ServiceEmulator &emu)
         return ok(out);
     });
 
+    // The margin figures stand in proportion to the shares in credit accounts and the price:
+    // the financing balance is about three fifths of their market value (the rest of the
+    // guarantee is the clients' own), the shares lent short about one per cent of them; a
+    // day's buying, repayment, short sales and returns are a few per cent of the balances.
     emu.addRoute(cloud + "/analyze/getTradMtMarginData", [e](const Request &r) {
         const QString code = r.field(QStringLiteral("securityCode"));
         const QDate from = QDate::fromString(r.field(QStringLiteral("tradeDate")), kDate);
-        const QJsonArray marginCodes = e->fixtureValue(QStringLiteral("market")).value(QStringLiteral("marginCodes")).toArray();
+        const QJsonObject market = e->fixtureValue(QStringLiteral("market"));
+        const QJsonArray marginCodes = market.value(QStringLiteral("marginCodes")).toArray();
         QJsonArray out;
         if (!marginCodes.contains(code) || !from.isValid())
             return ok(out);
+        const PriceModel prices(code, market);
+        const CreditShares credit(market.value(QStringLiteral("creditShares")).toObject().value(code).toArray(), prices);
+        if (credit.isEmpty())
+            return ok(out);
         const QDate to = qMin(QDate::currentDate(), from.addDays(800));
         for (const QDate &d : tradingDays(from, to, 4000)) {
+            const double t = QDate(2000, 1, 1).daysTo(d);
+            const double close = prices.day(d).close;
+            const double shares = credit.on(d);
+            const double financed = 0.6 + 0.04 * std::sin(2.0 * M_PI * t / 97.0) + 0.01 * std::sin(2.0 * M_PI * t / 13.0);
+            const double rzye = shares * close * financed;
+            const double lent = std::round(shares * (0.009 + 0.003 * std::sin(2.0 * M_PI * t / 71.0 + 0.7)) / 100.0) * 100.0;
+            const double rqye = lent * close;
             QJsonObject o;
-            const double rzye = figure(code, d, 11, 2.0e8, 4.0e8);
-            const double rqye = figure(code, d, 12, 1.0e6, 9.0e6);
             o.insert(QStringLiteral("TRADEDATE"), d.toString(kDate));
             o.insert(QStringLiteral("RZYE"), qRound64(rzye));
             o.insert(QStringLiteral("RQYE"), qRound64(rqye));
             o.insert(QStringLiteral("RZRQYE"), qRound64(rzye + rqye));
-            o.insert(QStringLiteral("RZMRE"), qRound64(figure(code, d, 13, 1.0e6, 3.0e7)));
-            o.insert(QStringLiteral("RQMCL"), qRound64(figure(code, d, 14, 1.0e3, 5.0e5)));
-            o.insert(QStringLiteral("RQYL"), qRound64(figure(code, d, 15, 1.0e5, 9.0e5)));
-            o.insert(QStringLiteral("RQCHL"), qRound64(figure(code, d, 16, 1.0e3, 5.0e5)));
-            o.insert(QStringLiteral("RZCHE"), qRound64(figure(code, d, 17, 1.0e6, 3.0e7)));
+            o.insert(QStringLiteral("RZMRE"), qRound64(rzye * figure(code, d, 13, 0.015, 0.06)));
+            o.insert(QStringLiteral("RZCHE"), qRound64(rzye * figure(code, d, 17, 0.015, 0.06)));
+            o.insert(QStringLiteral("RQYL"), qRound64(lent));
+            o.insert(QStringLiteral("RQMCL"), qRound64(std::round(lent * figure(code, d, 14, 0.02, 0.12) / 100.0) * 100.0));
+            o.insert(QStringLiteral("RQCHL"), qRound64(std::round(lent * figure(code, d, 16, 0.02, 0.12) / 100.0) * 100.0));
             out.append(o);
         }
         return ok(out);
