@@ -321,23 +321,56 @@ private slots:
     }
 
     // The personal centre's bulk delete leaves a protected group alone, as the row's missing
-    // delete link promises; the others go with their members.
+    // delete link promises, and names the checked groups it kept; the others go with their
+    // members.
+    void personalCentreBulkDelete_data()
+    {
+        QTest::addColumn<QStringList>("protectedIds");
+        QTest::addColumn<QStringList>("checked"); // group names; empty: all, through the select-all box
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("none protected") << QStringList() << QStringList() << "I0003" << "" << QStringList();
+        QTest::newRow("a protected group among the checked")
+            << QStringList{"00000003"} << QStringList() << "I0067" << "删除分组“空组”" << QStringList{"空组"};
+        QTest::newRow("two protected groups kept") << QStringList{"00000003", "00000005"} << QStringList() << "I0067"
+                                                   << "删除分组“其他”、“空组”" << QStringList{"其他", "空组"};
+        QTest::newRow("only a protected group checked") << QStringList{"00000003"} << QStringList{"空组"} << "I0067"
+                                                        << "删除分组“空组”" << QStringList{"其他", "空组", "核心"};
+    }
     void personalCentreBulkDelete()
     {
-        QVERIFY(fixtures::workRun("UPDATE holderGroupMst SET deleteFlg = '1' WHERE groupId = '00000003'"));
+        QFETCH(QStringList, protectedIds);
+        QFETCH(QStringList, checked);
+        QFETCH(QString, message);
+        QFETCH(QString, arg);
+        QFETCH(QStringList, left);
+        for (const QString &id : protectedIds)
+            QVERIFY(fixtures::workRun("UPDATE holderGroupMst SET deleteFlg = '1' WHERE groupId = ?", {id}));
         QTabWidget tabs;
         personalCenterFormLo_GroupInfo page(&tabs, "00");
         QCOMPARE(column(page.groupTable(), 2), (QStringList{"其他", "空组", "核心"}));
         QCOMPARE(column(page.groupTable(), 3), (QStringList{"2", "0", "3"}));
-        QCOMPARE(page.groupTable()->cellWidget(1, 4)->findChild<QLabel *>("deleteLink")->text(), QString("<a></a>"));
-        page.selectAllData(true);
-        QCOMPARE(page.selectInfo()->text(), QString("共3个分组，已选3个分组"));
+        QCOMPARE(page.groupTable()->cellWidget(1, 4)->findChild<QLabel *>("deleteLink")->text() == QString("<a></a>"),
+                 protectedIds.contains("00000003"));
+        if (checked.isEmpty()) {
+            page.selectAllData(true);
+            QCOMPARE(page.selectInfo()->text(), QString("共3个分组，已选3个分组"));
+        } else {
+            for (const QString &name : checked)
+                qobject_cast<QCheckBox *>(page.groupTable()->cellWidget(rowOf(page.groupTable(), 2, name), 0))->setChecked(true);
+        }
         m_prompts->answerNext("Q0042", PROMPT_OK);
         click(&page, "btnDelGroup");
-        QCOMPARE(m_prompts->codes(), (QStringList{"Q0042", "I0003"}));
-        QCOMPARE(column(page.groupTable(), 2), QStringList{"空组"});
-        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderGroupDetailTable WHERE groupId IN ('00000002', '00000005')"),
-                 QString("0"));
+        QCOMPARE(m_prompts->codes(), (QStringList{"Q0042", message}));
+        QCOMPARE(m_prompts->messages.last().arg1, arg);
+        if (message == "I0067")
+            QCOMPARE(m_prompts->messages.last().text, QStringLiteral("%1失败。").arg(arg));
+        QCOMPARE(column(page.groupTable(), 2), left);
+        for (const auto &group : {qMakePair(QStringLiteral("00000002"), QStringLiteral("核心")),
+                                  qMakePair(QStringLiteral("00000005"), QStringLiteral("其他"))})
+            QCOMPARE(fixtures::workText("SELECT COUNT(*) > 0 FROM holderGroupDetailTable WHERE groupId = ?", {group.first}),
+                     QString(left.contains(group.second) ? "1" : "0"));
         click(&page, "btnDelGroup");
         QCOMPARE(m_prompts->codes().last(), QString("E0077"));
     }

@@ -181,7 +181,7 @@ private slots:
     }
 
     // Credit register rows beside the ordinary ones, read both ways: a credit row of a date on
-    // which the ordinary register holds the holder is not counted; a date only the credit
+    // which the ordinary register holds the holder adds no date of its own; a date only the credit
     // register holds it counts with the credit figures; credit rows of one holder and date sum.
     void registersMerged_data()
     {
@@ -239,6 +239,58 @@ private slots:
         QStringList texts;
         for (const HolderSearchResultItem *r : found)
             if (r->accountName == name)
+                texts << rowText(*r);
+        qDeleteAll(found);
+        QCOMPARE(texts, rows);
+    }
+
+    // A holder with an ordinary and a credit register row on one date is found when either row
+    // meets the ratio and count ranges on its own figures, through every read: the whole range
+    // date by date, holder by holder (no date indexes), and narrowed to the holders a keyword
+    // picks. The date counts once and shows the ordinary register's holding; the highest
+    // holding comes from the row that met the ranges.
+    void rangesTestBothRegisters_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QStringList>("ranges"); // ratio min, ratio max, count min, count max
+        QTest::addColumn<QStringList>("rows");
+        // 张小三 at 2024-03-31: ordinary 100 shares (1 %), credit 400 shares (4 %).
+        const QString ordinaryMax = "张小三|100|1.00|0|2024-03-31|1|2024-03-31|100|2024-03-31|--|个人|0";
+        const QString creditMax = "张小三|100|1.00|0|2024-03-31|1|2024-03-31|400|2024-03-31|--|个人|0";
+        const struct
+        {
+            const char *tag;
+            QStringList ranges;
+            QStringList rows;
+        } cases[] = {
+            {"only the ordinary row meets the ranges", {"", "", "", "200"}, {ordinaryMax}},
+            {"only the credit row meets the count range", {"", "", "300", ""}, {creditMax}},
+            {"only the credit row meets the ratio range", {"3", "5", "", ""}, {creditMax}},
+            {"both rows meet the ranges", {"0.5", "", "50", "500"}, {ordinaryMax}},
+            {"neither row meets the ranges", {"", "", "150", "350"}, {}},
+        };
+        for (const auto &c : cases)
+            for (const char *read : {"by date", "by holder", "narrowed"})
+                QTest::newRow(qPrintable(QString::fromUtf8(c.tag) + ", " + read)) << read << c.ranges << c.rows;
+    }
+    void rangesTestBothRegisters()
+    {
+        QFETCH(QString, read);
+        QFETCH(QStringList, ranges);
+        QFETCH(QStringList, rows);
+        QVERIFY(fixtures::workRun("INSERT INTO creditDetailTable (certificateId, creditAccountName, currentAnalyzeDate, "
+                                  "stockCode, creditHoldingCount, generalHoldingCount, totalCount, totalRatio, holderId) "
+                                  "VALUES ('C1', '张小三', ?, '000001', 400, 0, 400, 4.0, 1)",
+                                  {kAll}));
+        if (read == "by holder")
+            dropDateIndexes();
+        dbholdersearch db;
+        const QList<HolderSearchResultItem *> found =
+            db.getSearchList(read == "narrowed" ? "张小三" : "", {"00"}, {"全部"}, kAll, kAll, ranges.at(0), ranges.at(1),
+                             ranges.at(2), ranges.at(3), {});
+        QStringList texts;
+        for (const HolderSearchResultItem *r : found)
+            if (r->accountName == "张小三")
                 texts << rowText(*r);
         qDeleteAll(found);
         QCOMPARE(texts, rows);

@@ -247,6 +247,31 @@ private slots:
 
     // ---- the label editor ----------------------------------------------------------------
 
+    // The title counts register dates, whatever number of files each date has.
+    void editorTitleCountsRegisterDates_data()
+    {
+        QTest::addColumn<QStringList>("files"); // "date kind stock"
+        QTest::addColumn<int>("dates");
+        QTest::newRow("one file per date") << QStringList{"2024-03-31 t1 A", "2024-06-30 t1 A"} << 2;
+        QTest::newRow("ordinary and credit file per date")
+            << QStringList{"2024-03-31 t1 A", "2024-03-31 t5 A", "2024-06-30 t1 A", "2024-06-30 t5 A"} << 2;
+        QTest::newRow("the other stock's dates left out")
+            << QStringList{"2024-03-31 t1 A", "2024-03-31 t5 A", "2024-09-30 t1 B"} << 1;
+    }
+    void editorTitleCountsRegisterDates()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(int, dates);
+        for (const QString &file : files) {
+            const QStringList f = file.split(' ');
+            QVERIFY(workRun(QStringLiteral("INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode, "
+                                           "fileType) VALUES (?, ?, ?, ?)"),
+                            {f.at(0), f.at(1) + ".dbf", f.at(2) == "A" ? kA : kB, f.at(1)}));
+        }
+        labelDefinePopForm editor(1);
+        QCOMPARE(editor.titleLabel()->text(), QStringLiteral("    标签定义（目前共导入股东名册%1期）").arg(dates));
+    }
+
     void editorOpensOnTheFirstLabel()
     {
         QVERIFY(addRegister(QStringLiteral("2024-03-31"), QStringLiteral("t1")));

@@ -1,7 +1,7 @@
 // The personal centre's dialogs and pages offscreen: the template editor (length rule at
 // opening and when pasting, save messages, the close check), the template list (edit and
 // delete), the send-SMS dialog (numbering with gaps, checks before sending, templates with
-// "Q0018", a send through the emulator, closing while the service does not answer), the
+// "Q0018", a send through the emulator, closing while a send is out), the
 // followed-holders page (empty selections, an unfollow that fails half-way, the dialog it
 // opens), the about page's log out and the data-management button that opens the centre.
 #include "fixtures/companydb.h"
@@ -371,25 +371,53 @@ private slots:
         delete dialog;
     }
 
-    // Closing while the service does not answer: the dialog is freed, the request dropped,
-    // nothing is shown afterwards.
+    // Closing while a send is out does not cancel it: the dialog is freed at once, the reply
+    // (after a token renewal too) is still handled and its message shown on its own; a
+    // service that never answers shows nothing.
+    void closeWhileWaiting_data()
+    {
+        QTest::addColumn<bool>("renewal");  // the send meets an expired token, the renewal is slow
+        QTest::addColumn<bool>("answered"); // false: the service never answers
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<int>("sends");
+        QTest::newRow("answer after closing") << false << true << QStringList{"I0037"} << 1;
+        QTest::newRow("token renewed after closing, sent again") << true << true << QStringList{"I0037"} << 2;
+        QTest::newRow("no answer ever") << false << false << QStringList() << 1;
+    }
     void closeWhileWaiting()
     {
-        emu->setFault(ServiceEmulator::companyServicePath(kCompany) + "/api/analyze/sendSMS", fault(Fault::NoAnswer));
+        QFETCH(bool, renewal);
+        QFETCH(bool, answered);
+        QFETCH(QStringList, codes);
+        QFETCH(int, sends);
+        const QString sendPath = ServiceEmulator::companyServicePath(kCompany) + "/api/analyze/sendSMS";
+        const QString refreshPath = ServiceEmulator::companyServicePath(kCompany) + "/api/refreshToken";
+        Fault slow = fault(answered ? Fault::Delay : Fault::NoAnswer);
+        slow.delayMs = 300;
+        emu->setFault(renewal ? refreshPath : sendPath, slow);
+        if (renewal)
+            emu->setFault(sendPath, fault(Fault::TokenExpiredOnce));
         ScriptedPromptHandler prompts;
         QPointer<sendSmsMsgPopForm> dialog = new sendSmsMsgPopForm(Recipients{{"甲", "13800138000"}});
         dialog->show();
         dialog->textEdit()->setPlainText(QStringLiteral("x"));
         click(dialog, "btnSendMsg");
-        QVERIFY(testutil::waitFor([&] { return dialog->client()->busy(); }));
-        QVERIFY(testutil::waitFor([&] {
-            return !emu->requestsTo(ServiceEmulator::companyServicePath(kCompany) + "/api/analyze/sendSMS").isEmpty();
-        }));
+        QVERIFY(testutil::waitFor([&] { return !emu->requestsTo(renewal ? refreshPath : sendPath).isEmpty(); }));
+        QVERIFY(dialog->client()->busy());
         click(dialog, "btnClose");
         QVERIFY(testutil::waitFor([&] { return dialog.isNull(); }));
-        emu->clearFaults();
-        QTest::qWait(100);
         QVERIFY(prompts.messages.isEmpty());
+        if (answered)
+            QVERIFY(testutil::waitFor([&] { return !prompts.messages.isEmpty(); }));
+        else
+            QTest::qWait(100);
+        QCOMPARE(prompts.codes(), codes);
+        if (answered) {
+            QCOMPARE(prompts.messages.first().text, QStringLiteral("发送短信成功。"));
+            QVERIFY(!prompts.messages.first().parent);
+        }
+        QCOMPARE(emu->requestsTo(sendPath).size(), sends);
+        emu->clearFaults();
     }
 
     // ---- followed holders ----------------------------------------------------------------

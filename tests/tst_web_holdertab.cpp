@@ -12,9 +12,12 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
+#include "app/dialogrunner.h"
+#include "forms/holder/addholderpopform.h"
 #include "forms/holder/holderinfoformlo.h"
 #include "forms/holder/holderinfoformlo_baseinfo.h"
 #include "forms/holder/holderinfoformlo_iosituation.h"
+#include "forms/holder/holdersettingpopform.h"
 #include "forms/holdertablink.h"
 #include "platform/webview/webaxwidget.h"
 #include "popForm/investordirectorypromptpopform.h"
@@ -25,6 +28,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QPushButton>
@@ -437,6 +441,88 @@ private slots:
         m_prompts->chooseNext(out.filePath("missing-folder/history.xlsx"));
         QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
         QCOMPARE(m_prompts->codes(), QStringList({"I0038"})); // a failed save is reported, not "I0016"
+    }
+
+    // A link through the card's same-holder dialog gives the master the linked identity's later
+    // register date; an unlink takes it back. Each time the whole tab is read again: the
+    // section title, the card, the history table and the chart show one and the same state.
+    void sameHolderLinkReloadsTab()
+    {
+        const QString sq = QStringLiteral("孙七"), zb = QStringLiteral("周八");
+        QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES "
+                                  "('C30', ?, 30), ('C31', ?, 31)",
+                                  {sq, zb}));
+        const QString row = "INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, "
+                            "generalAccount, generalHoldingCount, totalCount, totalRatio, holderId) "
+                            "VALUES (?,?,?,?,?,?,?,?,?)";
+        QVERIFY(fixtures::workRun(row, {"C30", sq, "2024-06-30", fixtures::kHolderStock, "G30", 5000, 5000, 5.0, 30}));
+        QVERIFY(fixtures::workRun(row, {"C31", zb, "2026-06-30", fixtures::kHolderStock, "G31", 300, 300, 0.3, 31}));
+        auto *tab = qobject_cast<holderInfoFormLO *>(openHolderTab(m_tabs, makeHolderLink("C30", sq, "30"), "2024-06-30"));
+        QVERIFY(tab);
+        auto *grid = tab->holderCard()->findChild<QTableWidget *>("twNewHolderInfo");
+        auto *title = tab->findChild<QPushButton *>("pBtn_holderBaseInfo");
+        QTableWidget *table = historyTable(tab);
+        auto *view = tab->holdingHistory()->findChild<WebAxWidget *>("axWidget");
+        const QString barsScript = QStringLiteral(
+            "(function(){var el=document.getElementById('main');var c=el&&window.echarts?echarts.getInstanceByDom(el):null;"
+            "return c?JSON.stringify(c.getOption().series[0].data):null;})()");
+        auto bars = [&] { return QJsonDocument::fromJson(evaluate(view, barsScript).toString().toUtf8()).array(); };
+        // Everything the tab shows of one state: title, total and ratio on the card, the
+        // ordinary account, the history's newest row and the chart's bars (oldest first).
+        auto expectState = [&](const QString &date, const QString &total, const QString &ratio, const QString &account,
+                               const QString &newestRow, const QJsonArray &chartBars) {
+            QCOMPARE(tab->newestDate(), date);
+            QCOMPARE(title->text(), QStringLiteral("股东基本信息（截至 %1 期）").arg(date));
+            QCOMPARE(tab->holderCard()->date(), date);
+            QCOMPARE(grid->item(1, 1)->text(), "  " + total);
+            QCOMPARE(grid->item(1, 3)->text(), "  " + ratio);
+            QCOMPARE(grid->item(2, 3)->text(), "  " + account);
+            QCOMPARE(table->rowCount(), 6);
+            QCOMPARE(table->item(0, 0)->text(), QString("2026-06-30"));
+            QCOMPARE(table->item(0, 1)->text(), newestRow);
+            QCOMPARE(table->item(4, 1)->data(Qt::DisplayRole).toLongLong(), 5000LL);
+            QVERIFY(waitFor([&] { return bars() == chartBars; }));
+        };
+        expectState("2024-06-30", "5,000", "5.00%", "G30", "--", QJsonArray{0, 5000, 0, 0, 0, 0});
+
+        QStringList opened;
+        bool unlink = false;
+        ScopedDialogRunner runner([&](QDialog &d) {
+            opened << QString::fromLatin1(d.metaObject()->className());
+            if (auto *add = qobject_cast<AddHolderPopForm *>(&d)) {
+                add->nameField()->setText(zb);
+                add->doSearch();
+                add->radioAt(0)->click();
+                add->findChild<QToolButton *>("tBtnOk")->click();
+                return add->result();
+            }
+            if (auto *setting = qobject_cast<HolderSettingPopForm *>(&d)) {
+                if (unlink)
+                    setting->deleteInfo("31");
+                else
+                    setting->findChild<QToolButton *>("tBtnAddHolder")->click();
+            }
+            return int(QDialog::Rejected);
+        });
+        auto *sameHolder = tab->holderCard()->findChild<QToolButton *>("tBtnSetHolder");
+        sameHolder->click();
+        QCOMPARE(opened, QStringList({"HolderSettingPopForm", "AddHolderPopForm"}));
+        QCOMPARE(m_prompts->codes(), QStringList({"I0037"}));
+        QCOMPARE(fixtures::workText("SELECT holderId FROM holdingDetailTable WHERE certificateId = 'C31'"), QString("30"));
+        expectState("2026-06-30", "300", "0.30%", "G31", "300", QJsonArray{0, 5000, 0, 0, 0, 300});
+        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab_linked.png"));
+
+        m_prompts->clear();
+        opened.clear();
+        unlink = true;
+        m_prompts->answerNext(QStringLiteral("Q0026"), PROMPT_OK);
+        sameHolder->click();
+        QCOMPARE(opened, QStringList({"HolderSettingPopForm"}));
+        QCOMPARE(m_prompts->codes(), QStringList({"Q0026"}));
+        QCOMPARE(fixtures::workText("SELECT holderId FROM holdingDetailTable WHERE certificateId = 'C31'"), QString("31"));
+        expectState("2024-06-30", "5,000", "5.00%", "G30", "--", QJsonArray{0, 5000, 0, 0, 0, 0});
+        delete tab;
     }
 };
 

@@ -125,6 +125,9 @@ struct DatedHolding
     qint64 count = 0;
     double ratio = 0.0;
     qint64 credit = 0;
+    // The count of the register row that met the ratio and count ranges (the ordinary one when
+    // both did): what the highest holding inside the ranges is taken from.
+    qint64 foundCount = 0;
 };
 
 // The order in which the holdings of a range are read. By holder: the rows of the holders a
@@ -268,7 +271,7 @@ struct HolderAggregate
     {
         if (dates == 0) {
             first = h.date;
-            maxCount = h.count;
+            maxCount = h.foundCount;
             maxDates = 0;
         }
         ++dates;
@@ -277,11 +280,11 @@ struct HolderAggregate
         lastCount = h.count;
         lastRatio = h.ratio;
         lastCredit = h.credit;
-        if (h.count > maxCount) {
-            maxCount = h.count;
+        if (h.foundCount > maxCount) {
+            maxCount = h.foundCount;
             maxDates = 0;
         }
-        if (h.count == maxCount) {
+        if (h.foundCount == maxCount) {
             ++maxDates;
             maxLast = h.date;
         }
@@ -460,20 +463,28 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
             || !credit.open(QStringLiteral("creditDetailTable"), readOrder, narrowing, c, filter, dateTexts))
             return failed();
         while (ordinary.valid() || credit.valid()) {
-            // A holder's ordinary register row of a date stands for it that date; the credit
-            // register counts on dates the ordinary register does not hold it.
-            DatedHolding h;
+            // A holder is found on a date when its ordinary or its credit register row of that
+            // date meets the ranges, each on its own figures; the date counts once. The holding
+            // shown for the date is the ordinary register's, the credit register's on dates the
+            // ordinary register does not hold the holder.
+            std::optional<DatedHolding> general, margin;
             if (ordinary.valid() && (!credit.valid() || !credit.before(ordinary))) {
-                h = ordinary.current();
-                if (credit.valid() && credit.sameKey(ordinary))
+                general = ordinary.current();
+                if (credit.valid() && credit.sameKey(ordinary)) {
+                    margin = credit.current();
                     credit.advance();
+                }
                 ordinary.advance();
             } else {
-                h = credit.current();
+                margin = credit.current();
                 credit.advance();
             }
-            if (!inRanges(h))
+            const bool generalFound = general && inRanges(*general);
+            const bool marginFound = margin && inRanges(*margin);
+            if (!generalFound && !marginFound)
                 continue;
+            DatedHolding h = general ? *general : *margin;
+            h.foundCount = generalFound ? general->count : margin->count;
             if (readOrder == ReadOrder::ByDate)
                 addByDate(h);
             else

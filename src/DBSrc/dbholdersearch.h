@@ -40,10 +40,13 @@ public:
     dbholdersearch() = default;
 
     // The holders of the current stock found inside the date range that meet the criteria, by
-    // latest holding, largest first. A holder's holding at a register date is the sum over its
-    // register identities (rows of one holderId), from the ordinary register, or from the
-    // credit register when the ordinary register has no row of it that date; the ratio and
-    // count ranges select among these holdings. Per holder: the latest holding found (count,
+    // latest holding, largest first. A holder's row of a register table at a register date is
+    // the sum over its register identities (rows of one holderId). A holder is found on a date
+    // when its ordinary or its credit register row of that date meets the ratio and count
+    // ranges, each on its own figures; such a date counts once. The holding shown for a date is
+    // the ordinary register's, or the credit register's when the ordinary register has no row
+    // of it that date; the highest holding is taken from the rows that met the ranges (the
+    // ordinary one when both did). Per holder: the latest holding found (count,
     // ratio, credit holding, date), the number of dates found, the first date, the highest
     // holding and its dates, its types, labels and whether the current user follows it. Each
     // holderInfoTable row of a found holder is one record (identities sharing a holderId are

@@ -40,7 +40,9 @@ QList<QCOM_HolderLabelItem *> dbLabelDefine::selectAllLabelInfoList()
 
 int dbLabelDefine::getAnalyzeFileCount()
 {
-    return countOf(QStringLiteral("SELECT COUNT(*) FROM analyzeFileTable WHERE stockCode = :stockCode"),
+    // A register date may have several files (an ordinary and a credit register): count dates.
+    return countOf(QStringLiteral("SELECT COUNT(DISTINCT currentAnalyzeDate) FROM analyzeFileTable "
+                                  "WHERE stockCode = :stockCode"),
                    {{QStringLiteral(":stockCode"), g_appConfig->currentStockCode}});
 }
 

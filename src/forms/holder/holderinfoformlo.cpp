@@ -166,8 +166,7 @@ void holderInfoFormLO::doInit()
 
     stackedWidget->setCurrentIndex(0);
     setViewLooks(true);
-    pBtn_holderBaseInfo->setText(QStringLiteral("股东基本信息") + QStringLiteral("（截至 ") + m_newestDate
-                                 + QStringLiteral(" 期）"));
+    showBaseInfoTitle();
     pBtn_holderInOut->setText(QStringLiteral("股东进出情况"));
 
     if (!m_baseInfo) {
@@ -177,7 +176,8 @@ void holderInfoFormLO::doInit()
         box->addWidget(m_baseInfo);
         widget_baseInfo->setMinimumHeight(m_baseInfo->height());
         widget_baseInfo->setMaximumHeight(m_baseInfo->height());
-        connect(m_baseInfo, &holderInfoFormLO_BaseInfo::refreshHoldingInfo, this, &holderInfoFormLO::doRefresh);
+        connect(m_baseInfo, &holderInfoFormLO_BaseInfo::refreshHoldingInfo, this,
+                &holderInfoFormLO::reloadAfterSameHolderChange);
     }
     if (!m_ioSituation) {
         m_ioSituation = new holderinfoformLO_IOSituation(m_accountName, m_holderId);
@@ -221,6 +221,19 @@ void holderInfoFormLO::doRefresh()
 {
     m_ioSituation->redrawLineChart();
     m_ioSituation->showHoldingDetailList();
+}
+
+void holderInfoFormLO::showBaseInfoTitle()
+{
+    pBtn_holderBaseInfo->setText(QStringLiteral("股东基本信息") + QStringLiteral("（截至 ") + m_newestDate
+                                 + QStringLiteral(" 期）"));
+}
+
+void holderInfoFormLO::reloadAfterSameHolderChange()
+{
+    m_newestDate = m_baseInfo->date();
+    showBaseInfoTitle();
+    doRefresh();
 }
 
 void holderInfoFormLO::refreshFocusState()

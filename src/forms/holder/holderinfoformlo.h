@@ -79,6 +79,9 @@ signals:
 
 public slots:
     void doRefresh();
+    // After the same-holder dialog of the card: the card has been read again; the section
+    // title, the holding history and its chart follow, so the tab never shows two states.
+    void reloadAfterSameHolderChange();
     void on_tBtnHolderInfo_clicked();
     void on_tBtnProduct_new_clicked();
     void reFreshIndustryDatasSlot(QString sIndustryStandard, QString sReportDate);
@@ -118,6 +121,7 @@ private:
     void doInit();
     QScrollArea *addPage(const char *pageName, const char *areaName, const QList<QPair<QString, int>> &sections);
     void setViewLooks(bool holderView);
+    void showBaseInfoTitle();
 
     QString m_certificateId;
     QString m_accountName;

@@ -332,7 +332,13 @@ void holderInfoFormLO_BaseInfo::on_tBtnSetHolder_clicked()
         return;
     HolderSettingPopForm dialog(m_holderId, m_date);
     runDialog(dialog);
-    // Whatever happened in the dialog: links change the card's accounts and the holdings.
+    // Whatever happened in the dialog: a link or an unlink moves register rows, follow rows
+    // and the newest register date of the holder, so the whole card is read again at the
+    // date the holder now last appears on (the master always keeps its own rows).
+    const QString newest = m_db->getNewestDate(m_holderId);
+    if (!newest.isEmpty())
+        m_date = newest;
+    checkFocus();
     showHolderInfo();
     emit refreshHoldingInfo();
 }

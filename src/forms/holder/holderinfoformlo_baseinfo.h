@@ -30,6 +30,8 @@ public:
     // Shows the hint that the holder labels must be matched again, by the user's settings.
     void showLabelMateWarning();
     bool isFollowed() const { return m_focusCount >= 1; }
+    // The register date the card shows: the newest date the holder appears on.
+    QString date() const { return m_date; }
     // The record of the last showHolderInfo (owned by the card; null before the first).
     const HolderInfoItem *holderRecord() const { return m_record; }
 
@@ -44,6 +46,8 @@ public:
     InvestorDirectoryUpload *investorDirectoryUpload() const { return m_upload; }
 
 signals:
+    // The holder's same-holder links may have changed: the card has been read again (at the
+    // holder's newest register date then); the rest of the tab follows.
     void refreshHoldingInfo();
 
 public slots:

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,26 +278,36 @@ void personalCenterFormLo_GroupInfo::on_btnDelGroup_clicked()
     }
     if (!confirm(QStringLiteral("Q0042"), QString(), this))
         return;
-    // Protected groups offer no delete link; the bulk delete leaves them alone as well.
-    QSet<QString> protectedIds;
+    // Protected groups offer no delete link; the bulk delete leaves them alone as well, and
+    // says which of the checked groups it kept.
+    QHash<QString, QString> protectedNames;
     for (const QCOM_GroupInfoItem *g : m_db->getGroupInfoList(m_newestDate, QString())) {
         if (g->deleteFlg == QLatin1String("1"))
-            protectedIds.insert(g->groupId);
+            protectedNames.insert(g->groupId, g->groupName);
         delete g;
     }
     bool allDeleted = true;
+    QStringList kept;
     for (int r = 0; r < twGroupInfoList->rowCount(); ++r) {
         QCheckBox *box = groupkit::rowCheckBox(twGroupInfoList, r);
         const QString groupId = twGroupInfoList->item(r, ColGroupId)->text();
-        if (!box || !box->isChecked() || protectedIds.contains(groupId))
+        if (!box || !box->isChecked())
             continue;
+        const auto isProtected = protectedNames.constFind(groupId);
+        if (isProtected != protectedNames.constEnd()) {
+            kept << QStringLiteral("“") + isProtected.value() + QStringLiteral("”");
+            continue;
+        }
         allDeleted = m_db->deleteGroupInfoById(groupId) == 1 && allDeleted;
     }
     showGroupInfoList(QString());
-    if (allDeleted)
-        groupkit::information(QStringLiteral("I0003"), this);
-    else
+    if (!allDeleted)
         groupkit::critical(QStringLiteral("I0004"), this);
+    else if (!kept.isEmpty()) // "删除分组“重点”、“观察”失败。"
+        showMessage(PromptIcon::Warning, QStringLiteral("I0067"), QStringLiteral("删除分组") + kept.join(QStringLiteral("、")),
+                    QString(), this);
+    else
+        groupkit::information(QStringLiteral("I0003"), this);
 }
 
 void personalCenterFormLo_GroupInfo::on_btnNewGroup_clicked()

@@ -10,6 +10,7 @@
 #include "forms/personal/smstexteditkit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,20 @@
 
 namespace {
 enum { ColNo = 0, ColName, ColPhone, ColAction };
+
+// The outcome of a send ("I0037", "I0038"; nothing for an unreadable reply), over the dialog
+// while it is open, else on its own.
+void showSendOutcome(const QString &code, QWidget *parent)
+{
+    if (code.isEmpty())
+        return;
+    PromptRequest r;
+    r.icon = PromptIcon::Information;
+    r.code = code;
+    r.arg1 = QStringLiteral("发送短信");
+    r.parent = parent;
+    showMessage(r);
+}
 } // namespace
 
 sendSmsMsgPopForm::sendSmsMsgPopForm(const QList<QPair<QString, QString>> &holders, QWidget *parent)
@@ -54,7 +69,19 @@ sendSmsMsgPopForm::sendSmsMsgPopForm(const QList<QPair<QString, QString>> &holde
 
 sendSmsMsgPopForm::~sendSmsMsgPopForm()
 {
-    // The client goes with the dialog and takes the request in flight with it, silently.
+    // A send still out when the dialog goes is not dropped: its client lives on until the
+    // reply (or the token renewal and the second send) is handled, shows the outcome on its
+    // own and goes then.
+    if (m_client && m_client->busy()) {
+        LumoSendSmsHttp *client = m_client;
+        m_client = nullptr;
+        client->disconnect(this);
+        client->setParent(QCoreApplication::instance());
+        connect(client, &LumoSendSmsHttp::sendFinished, client, [client](const QString &code) {
+            client->deleteLater();
+            showSendOutcome(code, nullptr);
+        });
+    }
     delete m_db;
 }
 
@@ -265,27 +292,11 @@ void sendSmsMsgPopForm::sendSmsMessageRequest()
 void sendSmsMsgPopForm::sendFinished(const QString &code)
 {
     btnSendMsg->setEnabled(true);
-    if (!code.isEmpty()) {
-        PromptRequest r;
-        r.icon = PromptIcon::Information;
-        r.code = code;
-        r.arg1 = QStringLiteral("发送短信");
-        r.parent = this;
-        showMessage(r);
-    }
+    showSendOutcome(code, this);
 }
 
 void sendSmsMsgPopForm::on_btnClose_clicked()
 {
-    // Nothing more is heard of a send still out: the dialog and its request end here.
-    m_client->abort();
+    // Nothing is sent from here on; a send still out is answered after the dialog is gone.
     close();
-}
-
-void sendSmsMsgPopForm::hideEvent(QHideEvent *event)
-{
-    // However the dialog goes (close button, Escape), the send still out goes with it.
-    if (m_client)
-        m_client->abort();
-    DraggablePopup::hideEvent(event);
 }

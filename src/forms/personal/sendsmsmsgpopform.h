@@ -4,8 +4,8 @@
 // template, at most 256 characters. Send checks recipients, text and numbers and posts the
 // SMS through the company service (LumoSendSmsHttp), renewing an expired token once.
 //
-// Shown without exec() and freed when it closes; closing drops the request in flight, so
-// nothing is shown for it afterwards.
+// Shown without exec() and freed when it closes. Closing does not cancel a send in flight:
+// its reply is still handled and its message shown once the dialog is gone.
 #include "popForm/draggablepopup.h"
 
 #include <QList>
@@ -46,9 +46,6 @@ public slots:
     void OnBtnClicked();
     void changeValue();
     void setFontStyle();
-
-protected:
-    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void sendFinished(const QString &code);
