@@ -715,7 +715,8 @@ void filesManageFormLo_Manage::on_btnNewFolder_clicked()
     const QString path = m_currentFolderPath + name;
     const QFileInfo there(path);
     bool ok = filelibrary::nameRefusalCode(name).isEmpty() && filelibrary::isInsideLibrary(m_library, path) && !there.isSymLink();
-    if (ok && !there.exists())
+    const bool made = ok && !there.exists();
+    if (made)
         ok = QDir().mkdir(path);
     ok = ok && QFileInfo(path).isDir();
     if (!ok) {
@@ -731,8 +732,12 @@ void filesManageFormLo_Manage::on_btnNewFolder_clicked()
     row.filePath = QDir::cleanPath(path);
     row.fileSize = QStringLiteral("0");
     row.fatherFolderId = m_currentFolderId;
-    if (!filesQuery->insertFileManageTable({&row}))
-        showError(QStringLiteral("I0038"), QString(), QString(), this);
+    if (!filesQuery->insertFileManageTable({&row})) {
+        // The folder this click made goes again, so that the disk matches the list.
+        if (made)
+            QDir().rmdir(path);
+        showError(QStringLiteral("I0038"), QStringLiteral("新建文件夹"), QString(), this);
+    }
     showFilesList(m_currentFolderId);
 }
 
