@@ -17,6 +17,11 @@
 
 using fixtures::scalar;
 
+namespace {
+const QFileDevice::Permissions kOthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+}
+
 class TestDbBackup : public QObject
 {
     Q_OBJECT
@@ -77,6 +82,11 @@ private slots:
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
         QVERIFY(QFile::exists(backup));
         QCOMPARE(dbIODatabase().getFileUrl(), path(QStringLiteral("backups/")));
+        // The copy is as private as the company database: no one else may read it.
+        QCOMPARE(QFile::permissions(backup) & kOthersAndGroup, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(backup) & QFileDevice::ReadOwner);
+        // A backup others could read (an older one, or one copied by hand) is restored private.
+        QVERIFY(QFile::setPermissions(backup, QFile::permissions(backup) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
         addHolder(QStringLiteral("备份后"));
         prompts.clear();
@@ -92,6 +102,7 @@ private slots:
                  QStringLiteral("2.10.0"));
         QVERIFY(QFile::exists(dbIODatabase::previousFilePath(m_work)));
         QVERIFY(!QFile::exists(m_work + QStringLiteral(".restoring")));
+        QCOMPARE(QFile::permissions(m_work) & kOthersAndGroup, QFileDevice::Permissions());
         // Prices and share changes are asked for again, once each, for this page.
         QCOMPARE(m_priceRequests, QList<QObject *>{&page});
         QCOMPARE(m_changeRequests, QList<QObject *>{&page});

@@ -2,6 +2,7 @@
 // opened by LibreOffice's Writer.
 #include "testutil/testutil.h"
 #include "fixtures/pdftext.h"
+#include "fixtures/zipheaders.h"
 
 #include "platform/docx/DocxPackage.h"
 #include "platform/docx/DocxTemplateBuilder.h"
@@ -320,6 +321,27 @@ private slots:
         QCOMPARE(extents[0]->attr(QStringLiteral("cy")).toLongLong(), cx * 350 / 650);
         const auto ids = elements(doc, QStringLiteral("wp:docPr"));
         QVERIFY(ids[0]->attr(QStringLiteral("id")) != ids[1]->attr(QStringLiteral("id")));
+    }
+
+    // The parts this layer writes are named in ASCII; a part a template names otherwise keeps
+    // its name through a save, flagged as UTF-8 (bit 11) in both headers.
+    void partNamesOutsideAsciiAreFlagged()
+    {
+        docx::Package pkg;
+        QVERIFY(pkg.read(buildTemplate(sampleCatalogue()), nullptr));
+        pkg.setPart(QStringLiteral("word/media/图片.png"), QByteArray("png"));
+        const QByteArray bytes = pkg.write(nullptr);
+        const QList<fixtures::ZipEntryHeaders> entries = fixtures::readZipEntryHeaders(bytes);
+        QCOMPARE(entries.size(), pkg.names().size());
+        for (const fixtures::ZipEntryHeaders &e : entries) {
+            const bool ascii = e.name() == QString::fromLatin1(e.centralName);
+            QVERIFY2(ascii == (e.name() != QStringLiteral("word/media/图片.png")), qPrintable(e.name()));
+            QCOMPARE(e.centralFlags & 0x0800, ascii ? 0 : 0x0800);
+            QCOMPARE(e.localFlags & 0x0800, ascii ? 0 : 0x0800);
+        }
+        docx::Package back;
+        QVERIFY(back.read(bytes, nullptr));
+        QCOMPARE(back.part(QStringLiteral("word/media/图片.png")), QByteArray("png"));
     }
 
     // A word processor splits "{{name}}" and the item markers over several runs.

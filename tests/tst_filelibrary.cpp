@@ -10,6 +10,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
+#include "fixtures/zipheaders.h"
 #include "forms/builtinpages.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/filelibrary/filesmanageformlo_editinfopop.h"
@@ -182,6 +183,7 @@ private slots:
         QTest::newRow("too long for the file system") << QString(300, QChar(0x540D)) << "E0111";
         QTest::newRow("blanks only") << "   " << "";
         QTest::newRow("taken, other case") << "EXISTING" << "E0089";
+        QTest::newRow("the row cannot be written") << "新文件夹" << "I0038";
     }
 
     void names()
@@ -193,6 +195,9 @@ private slots:
         QCOM_FilesManageTableItem row{QStringLiteral("P10001"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("existing"),
                                       lib("existing"), QStringLiteral("0"), QStringLiteral("0"), {}, {}, {}};
         QVERIFY(q.insertFileManageTable({&row}));
+        if (code == QLatin1String("I0038"))
+            QVERIFY(QSqlQuery(g_workDb).exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON filesManageTable "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         ScriptedPromptHandler prompts;
         filesManageFormLo_Manage page(nullptr, g_workDb.databaseName());
         ScopedDialogRunner runner([&](QDialog &d) {
@@ -209,6 +214,12 @@ private slots:
         if (code.isEmpty()) {
             QVERIFY(QFileInfo(lib(name)).isDir());
             QCOMPARE(page.table()->rowCount(), 2);
+        }
+        if (code == QLatin1String("I0038")) {
+            // The failure names the operation, and the folder made for it goes again.
+            QCOMPARE(prompts.messages.first().arg1, QStringLiteral("新建文件夹"));
+            QCOMPARE(prompts.messages.first().icon, PromptIcon::Critical);
+            QVERIFY(!QFileInfo::exists(lib(name)));
         }
     }
 
@@ -383,6 +394,94 @@ private slots:
         QCOMPARE(deleted.takeFirst().at(0).toInt(), 1);
         QVERIFY(QFileInfo::exists(lib("reg/unrecorded.dbf")));
         QCOMPARE(rows(), QString("%1:0:%2").arg(regId, lib("reg")));
+    }
+
+    // A delete whose rows cannot be removed (another connection holds the database past the
+    // wait, so the commit fails) leaves every file where it was; without the lock the same
+    // delete removes rows and files. A file that cannot be removed keeps its row and is counted.
+    void deleteRemovesFilesOnlyAfterTheRows()
+    {
+        auto w = worker();
+        w->setBusyTimeout(50);
+        QSignalSpy deleted(w.get(), &filesmanageformlo_manage_worker::deleteCompleteSignal);
+        writeFile(lib("reg/sub/a.dbf"), "A");
+        writeFile(lib("reg/b.dbf"), "B");
+        QCOM_FilesManageTableItem reg{"P10001", "1", "0", "reg", lib("reg"), "0", "0", {}, {}, {}};
+        QCOM_FilesManageTableItem sub{"P10001", "2", "0", "sub", lib("reg/sub"), "0", "1", {}, {}, {}};
+        QCOM_FilesManageTableItem a{"P10001", "3", "1", "a.dbf", lib("reg/sub/a.dbf"), "1", "2", {}, {}, {}};
+        QCOM_FilesManageTableItem b{"P10001", "4", "1", "b.dbf", lib("reg/b.dbf"), "1", "1", {}, {}, {}};
+        QVERIFY(dbFilesmanageform().insertFileManageTable({&reg, &sub, &a, &b}));
+        const QString before = rows();
+        auto entry = [](const char *id) {
+            auto *e = new QCOM_FilesManageTableItem;
+            e->fileId = QLatin1String(id);
+            return QList<QCOM_FilesManageTableItem *>{e};
+        };
+
+        // A reader keeps its lock: the rows are deleted, but the commit cannot take the database.
+        QVERIFY(g_workDb.transaction());
+        {
+            QSqlQuery read(g_workDb);
+            QVERIFY(read.exec("SELECT COUNT(*) FROM filesManageTable") && read.next());
+        }
+        w->doDelete(entry("1"));
+        QVERIFY(g_workDb.commit());
+        QVERIFY(deleted.takeFirst().at(0).toInt() > 0);
+        QCOMPARE(readFile(lib("reg/sub/a.dbf")), QByteArray("A"));
+        QCOMPARE(readFile(lib("reg/b.dbf")), QByteArray("B"));
+        QCOMPARE(rows(), before);
+
+        // A folder in place of "b.dbf" cannot be removed as a file: it keeps its row, and so
+        // does the folder that still holds it.
+        QVERIFY(QFile::remove(lib("reg/b.dbf")));
+        QVERIFY(QDir().mkpath(lib("reg/b.dbf/inner")));
+        w->doDelete(entry("1"));
+        QCOMPARE(deleted.takeFirst().at(0).toInt(), 2);
+        QVERIFY(!QFileInfo::exists(lib("reg/sub")));
+        QVERIFY(QFileInfo(lib("reg/b.dbf")).isDir());
+        QCOMPARE(rows(), QString("1:0:%1|4:1:%2").arg(lib("reg"), lib("reg/b.dbf")));
+
+        QVERIFY(QDir(lib("reg/b.dbf")).removeRecursively());
+        w->doDelete(entry("1"));
+        QCOMPARE(deleted.takeFirst().at(0).toInt(), 0);
+        QVERIFY(!QFileInfo::exists(lib("reg")));
+        QCOMPARE(scalar(g_workDb, "SELECT COUNT(*) FROM filesManageTable"), QString("0"));
+    }
+
+    // The exported ZIP names entries outside ASCII in UTF-8 with the format's UTF-8 flag (bit
+    // 11) in both headers, so other tools read "2026年名册/" as written; ASCII names go without.
+    void zipNamesCarryTheUtf8Flag()
+    {
+        auto w = worker();
+        QSignalSpy folders(w.get(), &filesmanageformlo_manage_worker::importFolderCompleteSignal);
+        QSignalSpy zipped(w.get(), &filesmanageformlo_manage_worker::exportZipCompleteSignal);
+        writeFile(outside("2026年名册/股东名册.dbf"), "A");
+        writeFile(outside("2026年名册/t1.dbf"), "B");
+        writeFile(outside("2026年名册/sub/c.dbf"), "C");
+        writeFile(outside("top.dbf"), "T");
+        w->doImportFolder("0", lib(), outside("2026年名册"));
+        QCOMPARE(folders.takeFirst().at(0).toInt(), 0);
+        w->doImportFiles({outside("top.dbf")}, lib() + "/", "0");
+        auto *folder = new QCOM_FilesManageTableItem;
+        folder->fileId = dbFilesmanageform().getFileId(lib("2026年名册"), "0").fileId;
+        auto *top = new QCOM_FilesManageTableItem;
+        top->fileId = dbFilesmanageform().getFileId(lib("top.dbf"), "1").fileId;
+        w->doExportZip({folder, top}, lib(), QString(), outside("out.zip"));
+        QCOMPARE(zipped.takeFirst().at(0).toString(), getMessageText("I0068", "导出处理执行"));
+
+        const QList<fixtures::ZipEntryHeaders> entries = fixtures::readZipEntryHeaders(readFile(outside("out.zip")));
+        QStringList names;
+        for (const fixtures::ZipEntryHeaders &e : entries) {
+            names << e.name();
+            const bool ascii = e.name() == QString::fromLatin1(e.centralName);
+            const quint16 expected = ascii ? 0 : 0x0800;
+            QVERIFY2((e.centralFlags & 0x0800) == expected, qPrintable(e.name()));
+            QVERIFY2((e.localFlags & 0x0800) == expected, qPrintable(e.name()));
+            QCOMPARE(e.localName, e.centralName);
+        }
+        names.sort();
+        QCOMPARE(names, QStringList({"2026年名册/", "2026年名册/sub/", "2026年名册/sub/c.dbf", "2026年名册/t1.dbf",
+                                     "2026年名册/股东名册.dbf", "top.dbf"}));
     }
 
     // The worker's own connection waits for a write of the GUI connection instead of losing rows.

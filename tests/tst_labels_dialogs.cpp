@@ -226,6 +226,11 @@ private slots:
         QCOMPARE(flag("HolderLabel/MateFlgForB"), flagB);
         QCOMPARE(workText(QStringLiteral("SELECT COUNT(*) FROM holderIndicatorDetailTable WHERE stockCode = ?"), {stock}),
                  stored ? QStringLiteral("2") : QStringLiteral("0"));
+        if (failing) {
+            // A failed analysis says so with the error icon, naming what failed.
+            QCOMPARE(m_prompts->messages.last().icon, PromptIcon::Critical);
+            QCOMPARE(m_prompts->messages.last().arg1, QStringLiteral("股东标签匹配"));
+        }
         if (stored) {
             QCOMPARE(m_prompts->messages.last().arg1, QStringLiteral("股东标签匹配"));
             QCOMPARE(progress, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -396,6 +401,7 @@ private slots:
         f->on_tBtnOk_clicked();
         QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
         QCOMPARE(m_prompts->messages.first().arg1, QStringLiteral("标签保存"));
+        QCOMPARE(m_prompts->messages.first().icon, PromptIcon::Critical);
         QCOMPARE(saved.size(), 0);
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
         QCOMPARE(storedConditions(QStringLiteral("1002")), QStringLiteral("5,5,180"));

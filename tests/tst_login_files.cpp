@@ -229,8 +229,9 @@ private slots:
         QVERIFY(QDir(documents).removeRecursively());
         QCOMPARE(QFileInfo(getInstallFolderPath()).canonicalFilePath(), QFileInfo(testutil::stageDir()).canonicalFilePath());
 
-        loginfiles::checkFlie();
+        const QStringList missing = loginfiles::checkFlie();
         QDir::setCurrent(before);
+        QCOMPARE(missing, QStringList()); // every file the login copies is staged
 
         const QDir staged(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files"));
         for (const QString &name : loginfiles::chartPageFiles()) {
@@ -241,11 +242,32 @@ private slots:
             QVERIFY(source.open(QIODevice::ReadOnly));
             QVERIFY2(copy.readAll() == source.readAll(), qPrintable(name));
         }
-        // Report templates go to this run's scratch folder, when the installation has them.
-        for (const QString &name : loginfiles::reportTemplateFiles())
-            QCOMPARE(QFile::exists(getTempFolderPath() + name), staged.exists(name));
+        // The report templates the writers load are staged and go to this run's scratch folder.
+        QCOMPARE(loginfiles::reportTemplateFiles(),
+                 QStringList({"exportWordTemplate.docx", "exportWordTemplateAB.docx"}));
+        for (const QString &name : loginfiles::reportTemplateFiles()) {
+            QVERIFY2(staged.exists(name), qPrintable(QStringLiteral("not staged: ") + name));
+            QVERIFY2(QFile::exists(getTempFolderPath() + name), qPrintable(name));
+        }
         // Nothing was written to the working directory.
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // An installation that lacks a template: the check names it (and only it), the rest arrives.
+    void missingTemplateIsReported()
+    {
+        QTemporaryDir root;
+        const QString install = root.filePath(QStringLiteral("install"));
+        QVERIFY(QDir().mkpath(install));
+        const QDir staged(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files"));
+        for (const QString &name : staged.entryList(QDir::Files)) {
+            if (name != QLatin1String("exportWordTemplateAB.docx"))
+                QVERIFY(QFile::copy(staged.filePath(name), install + QLatin1Char('/') + name));
+        }
+        const QString temp = root.filePath(QStringLiteral("tmp/"));
+        QCOMPARE(loginfiles::checkFlie(install, root.filePath(QStringLiteral("data/")), temp),
+                 QStringList{"exportWordTemplateAB.docx"});
+        QVERIFY(QFile::exists(temp + QStringLiteral("exportWordTemplate.docx")));
     }
 
     // A user's copy is replaced only by a complete copy; whatever fails keeps the old file

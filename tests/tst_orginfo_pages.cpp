@@ -5,6 +5,7 @@
 #include "fixtures/orginfofixtures.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/dbburiedpoint.h"
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
 #include "common/OrgInfoCharts.h"
@@ -34,6 +35,12 @@ using emulator::ServiceEmulator;
 using testutil::waitFor;
 
 namespace {
+
+// True when `new T(QString)` compiles.
+template <typename T, typename = void>
+struct MadeWithNew : std::false_type {};
+template <typename T>
+struct MadeWithNew<T, std::void_t<decltype(new T(QString()))>> : std::true_type {};
 
 const QStringList kReportDates{"2026-06-30", "2025-12-31", "2025-06-30", "2024-12-31"};
 
@@ -295,6 +302,12 @@ private slots:
         QVERIFY(prompts->fileDialogs.first().dir.endsWith(QStringLiteral("示范_基金:管理") + QString(32, QChar(0x91D1)) + "-基本信息.xlsx"));
         QCOMPARE(prompts->codes().last(), QStringLiteral("I0068"));
         QCOMPARE(prompts->messages.last().arg1, QStringLiteral("导出机构基本信息"));
+        // The click is recorded once, by a recorder that lives for the click only: one cannot
+        // be made with new, so none is left behind per click.
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = ?",
+                                    {QStringLiteral("机构信息--导出机构信息")}),
+                 QStringLiteral("1"));
+        QVERIFY(!MadeWithNew<ClickRecorder>::value);
 
         Xlsx::Document doc(target);
         QVERIFY(doc.isLoadPackage());

@@ -110,7 +110,7 @@ private slots:
     void dateChangeReloadsShownSectionOnly();
     void holderNameOpensHolderTab();
     void dateWithoutTotals();
-    void reportNotAvailableYet();
+    void reportRefusedWithoutDateToCompare();
 
 private:
     QPushButton *button(const char *name) const { return m_page->findChild<QPushButton *>(QString::fromLatin1(name)); }
@@ -298,11 +298,16 @@ void TestWebABOverview::dateWithoutTotals()
     screenshot("date-without-totals");
 }
 
-void TestWebABOverview::reportNotAvailableYet()
+// The A+B report of the date shown (2019-12-31, the oldest register pair: no earlier date to
+// compare it with, and without totals it does not count as the first date) is refused with
+// "E0034" and the error icon before its options dialog or any file dialog opens.
+void TestWebABOverview::reportRefusedWithoutDateToCompare()
 {
+    QCOMPARE(dateCombo()->currentText(), kNoTotals);
     m_prompts->clear();
     QTest::mouseClick(m_page->analyzeArea()->findChild<QToolButton *>("btnExportWord"), Qt::LeftButton);
-    QCOMPARE(m_prompts->messages.size(), 1);
+    QCOMPARE(m_prompts->codes(), QStringList{"E0034"});
+    QCOMPARE(m_prompts->messages.first().icon, PromptIcon::Critical);
     QVERIFY(m_prompts->fileDialogs.isEmpty());
 }
 

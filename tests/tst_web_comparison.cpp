@@ -536,8 +536,13 @@ private slots:
         QCOMPARE(in.read(2, 1).toString(), d.at(0));
         QCOMPARE(in.read(3, 1).toString(), d.at(2));
         QVERIFY(in.read(4, 1).isNull());
-        QCOMPARE(in.read(2, 2).toString(), QString("1,234,567"));
-        QCOMPARE(in.read(2, 8).toString(), QString("12.50"));
+        // Figures are numbers: whole ones in the thousands format, the price with its two decimals.
+        QCOMPARE(in.cellAt(2, 2).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(2, 2).toLongLong(), 1234567);
+        QCOMPARE(in.cellAt(2, 2).format().numberFormat(), QString("#,##0"));
+        QCOMPARE(in.cellAt(2, 8).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(2, 8).toDouble(), 12.5);
+        QCOMPARE(in.cellAt(2, 8).format().numberFormat(), QString("#,##0.00"));
         QCOMPARE(in.read(3, 8).toString(), QString("--")); // d2 has no price
         QCOMPARE(in.cellAt(3, 8).format().horizontalAlignment(), Xlsx::Format::AlignHCenter);
         QCOMPARE(in.cellAt(2, 8).format().horizontalAlignment(), Xlsx::Format::AlignRight);
@@ -632,6 +637,11 @@ private slots:
         QVERIFY(in.read(7, 1).isNull());
         QCOMPARE(in.read(3, 4).toString(), QString("--"));
         QCOMPARE(in.cellAt(3, 4).format().horizontalAlignment(), Xlsx::Format::AlignHCenter);
+        // The average holding ("218,962" on the page) is a number in the thousands format.
+        QCOMPARE(in.cellAt(2, 4).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(2, 4).toLongLong(), 218962);
+        QCOMPARE(in.cellAt(2, 4).format().numberFormat(), QString("#,##0"));
+        QCOMPARE(in.read(2, 5).toLongLong(), 8876543210LL);
         QCOMPARE(in.cellAt(2, 4).format().horizontalAlignment(), Xlsx::Format::AlignRight);
         QCOMPARE(in.columnWidth(1), 12.71);
         QCOMPARE(in.columnWidth(6), 18.71);

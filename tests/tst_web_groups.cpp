@@ -290,7 +290,9 @@ private slots:
         Xlsx::Document sheet(periods);
         QCOMPARE(sheet.sheetNames(), QStringList{"2024-06-30期~2024-12-31期 分组对比分析"});
         QCOMPARE(sheet.read(2, 1).toString(), kD2);
-        QCOMPARE(sheet.read(2, 6).toString(), QString("10.50"));
+        QCOMPARE(sheet.cellAt(2, 6).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(sheet.read(2, 6).toDouble(), 10.5);
+        QCOMPARE(sheet.cellAt(2, 6).format().numberFormat(), QString("#,##0.00"));
         QCOMPARE(sheet.read(3, 6).toString(), QString("--"));
         QVERIFY(sheet.read(4, 1).isNull());
         QCOMPARE(m_prompts->codes(), (QStringList{"I0016", "I0016"}));

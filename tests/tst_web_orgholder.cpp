@@ -439,7 +439,11 @@ private slots:
         QCOMPARE(doc.read(3, 5).toLongLong(), 600000);
         QCOMPARE(doc.read(3, 6).toDouble(), 6.0);
         QCOMPARE(doc.read(3, 9).toString(), QStringLiteral("增持"));
-        QCOMPARE(doc.read(3, 10).toString(), QStringLiteral("100,000"));
+        // The change in shares is a number in the thousands format, as every count.
+        QCOMPARE(doc.cellAt(3, 10).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(doc.read(3, 10).toLongLong(), 100000);
+        QCOMPARE(doc.cellAt(3, 10).format().numberFormat(), QStringLiteral("#,##0"));
+        QCOMPARE(doc.cellAt(5, 10).cellType(), Xlsx::CellType::Number);
         QCOMPARE(doc.read(4, 3).toString(), QStringLiteral("--"));
         QCOMPARE(doc.read(4, 9).toString(), QStringLiteral("新进≤"));
         QCOMPARE(doc.read(5, 1).toString(), QStringLiteral("合计"));
@@ -455,6 +459,9 @@ private slots:
         QVERIFY(!holders.contains(QStringLiteral("张三")));
         QCOMPARE(doc.read(3, 2).toString(), QStringLiteral("易方达蓝筹精选混合"));
         QCOMPARE(doc.read(3, 5).toString(), QStringLiteral("1"));
+        QCOMPARE(doc.cellAt(3, 5).cellType(), Xlsx::CellType::Number); // a rank, as at the other dates
+        QCOMPARE(doc.cellAt(3, 12).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(doc.cellAt(3, 12).format().numberFormat(), QStringLiteral("#,##0"));
         QCOMPARE(doc.read(3, 4).toString(), QStringLiteral("已匹配"));
         const int unmatchedRow = 3 + holders.indexOf(QStringLiteral("未知资管计划"));
         QCOMPARE(doc.read(unmatchedRow, 4).toString(), QStringLiteral("未匹配"));
@@ -481,6 +488,9 @@ private slots:
         QCOMPARE(doc.read(3, 3).toString(), QStringLiteral("基金"));
         QCOMPARE(doc.read(3, 4).toLongLong(), 800000);
         QCOMPARE(doc.read(3, 8).toString(), QStringLiteral("增持"));
+        QCOMPARE(doc.cellAt(3, 9).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(doc.read(3, 9).toLongLong(), doc.read(3, 4).toLongLong() - doc.read(3, 6).toLongLong());
+        QCOMPARE(doc.cellAt(3, 9).format().numberFormat(), QStringLiteral("#,##0"));
         QCOMPARE(doc.read(3 + kExtra + 2, 1).toString(), QString::number(kExtra + 3));
         QVERIFY(doc.read(3 + kExtra + 3, 1).toString().isEmpty());
 

@@ -124,6 +124,10 @@ qint64 dbIODatabase::copyFile(const QString &source, const QString &target, cons
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return -1;
+    // A copy of a company database is as private as the database itself (mode 0600), from
+    // before its first byte: the backup, and the file a restore renames into place.
+    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return -1;
     const qint64 total = in.size();
     qint64 done = 0;
     char buffer[4096];

@@ -49,7 +49,7 @@ public:
     // The file the previous work database is kept in after a restore.
     static QString previousFilePath(const QString &workPath);
 
-    // Byte copy in blocks of 4096 bytes into target (replacing it); the number of bytes
-    // copied, or -1 when a file cannot be opened.
+    // Byte copy in blocks of 4096 bytes into target (replacing it), readable by its owner only
+    // (mode 0600); the number of bytes copied, or -1 when a file cannot be opened.
     static qint64 copyFile(const QString &source, const QString &target, const Progress &progress);
 };

@@ -4,17 +4,32 @@
 #include "common/constants.h"
 
 #include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
+#include <sqlite3.h>
 
 namespace {
 QAtomicInteger<quint64> g_savepointCounter;
+
+// True when the SQLite connection has no transaction open; false when it has one or is no
+// SQLite connection.
+bool outsideTransaction(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection && sqlite3_get_autocommit(connection) != 0;
 }
+} // namespace
 
 DbTransaction::DbTransaction(QSqlDatabase db)
     : m_db(db)
     , m_name(QStringLiteral("lumo_sp_%1").arg(++g_savepointCounter))
 {
+    m_outermost = outsideTransaction(m_db);
     m_active = m_db.isOpen() && run(QStringLiteral("SAVEPOINT ") + m_name);
     if (!m_active && m_error.isEmpty())
         m_error = QStringLiteral("database is not open");
@@ -46,6 +61,10 @@ void DbTransaction::rollback()
     const QString error = m_error;
     run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     run(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    // Releasing the outermost scope commits, and a commit that cannot take the database (another
+    // connection still reads it) leaves the transaction open, holding its locks: end it.
+    if (m_outermost && !outsideTransaction(m_db))
+        run(QStringLiteral("ROLLBACK"));
     if (!error.isEmpty())
         m_error = error; // keep the cause, not the rollback's own messages
 }

@@ -26,6 +26,7 @@ private:
 
     QSqlDatabase m_db;
     QString m_name;
+    bool m_outermost = false; // no transaction was open on the connection when the scope began
     bool m_active = false;
     QString m_error;
 };

@@ -111,9 +111,8 @@ QStringList chartPageFiles()
 
 QStringList reportTemplateFiles()
 {
-    // The Word report templates; the ".docx" forms are what this build's report writer loads.
-    return {QStringLiteral("exportWordTemplate.dfw"), QStringLiteral("exportWordTemplateAB.dfw"),
-            QStringLiteral("exportWordTemplate.docx"), QStringLiteral("exportWordTemplateAB.docx")};
+    // The Word report templates the report writers load, as the build stages them.
+    return {QStringLiteral("exportWordTemplate.docx"), QStringLiteral("exportWordTemplateAB.docx")};
 }
 
 bool replaceByCopy(const QString &source, const QString &target)
@@ -149,16 +148,18 @@ QString stagedFilesFolder()
     return installFilePath(QStringLiteral("LumoAnalyze Files"));
 }
 
-void checkFlie(const QString &sourceDir, const QString &dataDir, const QString &tempDir)
+QStringList checkFlie(const QString &sourceDir, const QString &dataDir, const QString &tempDir)
 {
     QDir().mkpath(dataDir);
     QDir().mkpath(tempDir);
+    QStringList missing;
     // A copy that works replaces the user's file; anything else leaves the file as it was,
     // so a page that worked before keeps working.
-    auto copyFresh = [&sourceDir](const QString &name, const QString &toDir) {
+    auto copyFresh = [&sourceDir, &missing](const QString &name, const QString &toDir) {
         const QString source = QDir(sourceDir).filePath(name);
         if (!QFileInfo::exists(source)) {
             LOG_PROCESS("Error:missing installation file %s", source.toUtf8().constData());
+            missing << name;
             return;
         }
         if (!replaceByCopy(source, QDir(toDir).filePath(name)))
@@ -168,11 +169,12 @@ void checkFlie(const QString &sourceDir, const QString &dataDir, const QString &
         copyFresh(name, dataDir);
     for (const QString &name : reportTemplateFiles())
         copyFresh(name, tempDir);
+    return missing;
 }
 
-void checkFlie()
+QStringList checkFlie()
 {
-    checkFlie(stagedFilesFolder(), getDataFolderPath(), getTempFolderPath());
+    return checkFlie(stagedFilesFolder(), getDataFolderPath(), getTempFolderPath());
 }
 
 } // namespace loginfiles

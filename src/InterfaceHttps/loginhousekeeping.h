@@ -37,9 +37,10 @@ bool replaceByCopy(const QString &source, const QString &target);
 // Copies every chart page of sourceDir into dataDir and every report template into tempDir
 // (both created when missing) at every login. A user's copy is only ever replaced by a
 // complete copy: a missing or unreadable source, or a failed write, keeps the old file.
-void checkFlie(const QString &sourceDir, const QString &dataDir, const QString &tempDir);
+// Returns the names the installation lacks (each also logged as an error).
+QStringList checkFlie(const QString &sourceDir, const QString &dataDir, const QString &tempDir);
 // The same from the installation's staged files into the user's data folder and the scratch
 // folder of this run: what the login does.
-void checkFlie();
+QStringList checkFlie();
 
 } // namespace loginfiles

@@ -6,6 +6,7 @@
 #include "common/constants.h"
 
 #include <QColor>
+#include <QRegularExpression>
 
 namespace excelexport {
 
@@ -264,6 +265,41 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
 
 namespace excelexport {
 
+namespace {
+
+// A figure as the table shows it: "181,901" and "-5,262" become whole numbers in the thousands
+// format, "12.50" and "1,234.5" numbers whose format keeps the shown decimals; any other text
+// ("12.3%", a name) stays text. All right-aligned.
+void writeShownFigure(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
+{
+    static const QRegularExpression figure(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.(\\d+))?$"));
+    const QString shown = text.trimmed();
+    const QRegularExpressionMatch m = figure.match(shown);
+    if (!m.hasMatch()) {
+        doc.write(row, column, text, f.right);
+        return;
+    }
+    const QString digits = QString(shown).remove(QLatin1Char(','));
+    const int decimals = m.captured(4).size();
+    qint64 whole = 0;
+    if (decimals == 0 && wholeNumber(digits, &whole)) {
+        doc.write(row, column, QVariant::fromValue<qlonglong>(whole), f.thousands);
+        return;
+    }
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok) {
+        doc.write(row, column, text, f.right);
+        return;
+    }
+    Xlsx::Format format = f.thousands;
+    if (decimals > 0)
+        format.setNumberFormat(QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
+    doc.write(row, column, value, format);
+}
+
+} // namespace
+
 bool writeShownTableWorkbook(const QString &path, const QString &sheetName, const QStringList &headers,
                              const QList<double> &widths, const QList<QStringList> &rows,
                              const std::function<void(int)> &progress)
@@ -287,8 +323,10 @@ bool writeShownTableWorkbook(const QString &path, const QString &sheetName, cons
         const QStringList &r = rows.at(k);
         for (int c = 0; c < r.size(); ++c) {
             const QString &text = r.at(c);
-            const bool centred = c == 0 || text == kMissing;
-            doc.write(k + 2, c + 1, text, centred ? f.centre : f.right);
+            if (c == 0 || text == kMissing)
+                doc.write(k + 2, c + 1, text, f.centre);
+            else
+                writeShownFigure(doc, k + 2, c + 1, text, f);
         }
     }
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");

@@ -84,10 +84,12 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
 namespace excelexport {
 
 // A workbook of a table as the page shows it (the comparison pages): header row of height 30
-// with the captions wrapped (line breaks kept), then one row per entry from row 2 on. Every
-// cell is written as its shown text: column A centred, the other columns right-aligned except
-// "--", which is centred. progress(k) is called with k = 1.. per row. False when the file could
-// not be written.
+// with the captions wrapped (line breaks kept), then one row per entry from row 2 on. Column A
+// and every "--" are written as their text, centred; a figure of the other columns as a number,
+// right-aligned: whole numbers ("181,901", "-5,262") in the thousands format "#,##0", decimals
+// ("12.50") in a format that keeps the shown decimals ("#,##0.00"); any other text stays text,
+// right-aligned. progress(k) is called with k = 1.. per row. False when the file could not be
+// written.
 bool writeShownTableWorkbook(const QString &path, const QString &sheetName, const QStringList &headers,
                              const QList<double> &widths, const QList<QStringList> &rows,
                              const std::function<void(int)> &progress = nullptr);

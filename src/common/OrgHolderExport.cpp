@@ -94,12 +94,17 @@ void writeRatio(Xlsx::Document &doc, int row, int column, qint64 holding, const 
         doc.write(row, column, parseDecimalText(text), right);
 }
 
+// The change type, then the change in shares: a whole number in the count style, "--" as text.
 void writeChange(Xlsx::Document &doc, int row, int column, qint64 a, qint64 b, const QList<double> &factors,
-                 const Xlsx::Format &centre, const Xlsx::Format &right)
+                 const Xlsx::Format &centre, const Xlsx::Format &count, const Xlsx::Format &right)
 {
     const orgholder::ExportChange change = orgholder::exportChange(a, b, factors);
     doc.write(row, column, change.type, centre);
-    doc.write(row, column + 1, change.number, right);
+    if (change.number == kMissing)
+        doc.write(row, column + 1, change.number, right);
+    else
+        doc.write(row, column + 1, QVariant::fromValue<qlonglong>(whole(QString(change.number).remove(QLatin1Char(',')))),
+                  count);
 }
 
 QString sheetName(const QString &p1, const QString &p2, const QString &tail)
@@ -227,7 +232,7 @@ bool writeAllInstitutionsWorkbook(const QString &path, const AllInstitutionsData
             const qint64 b = whole(entries.value(offset + i - 1));
             writeHolding(doc, r, 4 * i - 1, b, count, right);
             writeRatio(doc, r, 4 * i, b, data.totals.value(i - 1), right);
-            writeChange(doc, r, 4 * i + 1, a, b, data.factors.value(i - 1), centre, right);
+            writeChange(doc, r, 4 * i + 1, a, b, data.factors.value(i - 1), centre, count, right);
         }
     };
     auto orMissing = [](const QString &text) { return text.isEmpty() ? kMissing : text; };
@@ -291,7 +296,10 @@ bool writeAllInstitutionsWorkbook(const QString &path, const AllInstitutionsData
         doc.write(sheetRow, 4, orMissing(h.value(2)), s.centre);
         const qint64 a = whole(h.value(4));
         if (n > 0) {
-            doc.write(sheetRow, 5, a == 0 ? kMissing : h.value(3), s.centre);
+            if (a == 0)
+                doc.write(sheetRow, 5, kMissing, s.centre);
+            else
+                doc.write(sheetRow, 5, QVariant::fromValue<qlonglong>(whole(h.value(3))), s.centre);
             writeHolding(doc, sheetRow, 6, a, s.count, s.right);
             writeRatio(doc, sheetRow, 7, a, data.totals.value(0), s.right);
         }
@@ -304,7 +312,7 @@ bool writeAllInstitutionsWorkbook(const QString &path, const AllInstitutionsData
                 doc.write(sheetRow, 5 * i - 2, QVariant::fromValue<qlonglong>(whole(h.value(2 * i + 1))), s.centre);
             writeHolding(doc, sheetRow, 5 * i - 1, b, s.count, s.right);
             writeRatio(doc, sheetRow, 5 * i, b, data.totals.value(i - 1), s.right);
-            writeChange(doc, sheetRow, 5 * i + 1, a, b, data.factors.value(i - 1), s.centre, s.right);
+            writeChange(doc, sheetRow, 5 * i + 1, a, b, data.factors.value(i - 1), s.centre, s.count, s.right);
         }
     }
     if (noteFirst || (data.anyFactor && !data.holders.isEmpty()))
@@ -376,7 +384,7 @@ bool writeSelectedWorkbook(const QString &path, const SelectedData &data, const 
             const qint64 b = whole(entries.value(i));
             writeHolding(doc, row, 4 * i - 2, b, s.count, s.right);
             writeRatio(doc, row, 4 * i - 1, b, data.totals.value(i - 1), s.right);
-            writeChange(doc, row, 4 * i, a, b, data.factors.value(i - 1), s.centre, s.right);
+            writeChange(doc, row, 4 * i, a, b, data.factors.value(i - 1), s.centre, s.count, s.right);
         }
         if (progress)
             progress(r + 1);

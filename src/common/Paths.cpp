@@ -59,6 +59,21 @@ QString getDocumentsFolderPath()
     return folder;
 }
 
+QString dialogStartFolder(const QString &remembered)
+{
+    const QString folder = remembered.trimmed();
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isAbsolute() && info.isDir()) {
+        const QString canonical = info.canonicalFilePath();
+        const QString install = QFileInfo(getInstallFolderPath()).canonicalFilePath();
+        const bool inInstallation =
+            !install.isEmpty() && (canonical == install || canonical.startsWith(install + QLatin1Char('/')));
+        if (!canonical.isEmpty() && !inInstallation)
+            return QDir::cleanPath(info.absoluteFilePath());
+    }
+    return getDocumentsFolderPath();
+}
+
 QString getDataFolderPath()
 {
     return documentsFolder() + QStringLiteral("/LumoAnalyze Files/");

@@ -22,6 +22,11 @@ QString installFilePath(const QString &relative);
 // the working directory: the demo run's is a temporary copy of the installation, removed on
 // exit). No trailing "/".
 QString getDocumentsFolderPath();
+// The folder an open or save dialog starts in: `remembered` (the folder last used for that kind
+// of file) when it is an existing folder outside the installation folder, else the Documents
+// folder. Never the working directory (a dialog handed a folder that is gone opens there) and
+// never the installation folder (the demo run removes its copy on exit). No trailing "/".
+QString dialogStartFolder(const QString &remembered);
 // Documents + "/LumoAnalyze Files/": per-user data (company databases, settings, chart pages).
 QString getDataFolderPath();
 // Documents + "/LumoAnalyze Logs/": daily logs and crash reports.

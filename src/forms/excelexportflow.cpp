@@ -20,8 +20,8 @@ const QString kExcelFolderKind = QStringLiteral("1");
 
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName)
 {
-    const QString folder = dbFileUrlTable::getFileUrl(kExcelFolderKind);
-    const QString start = QDir(folder.isEmpty() ? getDocumentsFolderPath() : folder).filePath(defaultFileName);
+    const QString start =
+        QDir(dbFileUrlTable::startFolder(dbFileUrlTable::keyOfKind(kExcelFolderKind))).filePath(defaultFileName);
     const QString path =
         promptSaveFileName(parent, caption, start, QStringLiteral("Excel 工作薄(*.xlsx)"));
     if (path.isEmpty())

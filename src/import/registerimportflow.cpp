@@ -144,7 +144,7 @@ void RegisterImportFlow::on_btnImportFile_clicked()
     LOG_START("%s", "");
     dbHolderDataManage store;
     importFolder = store.getFileUrl();
-    const QString start = importFolder.isEmpty() ? getDocumentsFolderPath() : importFolder;
+    const QString start = dialogStartFolder(importFolder);
     const QStringList paths = promptOpenFileNames(
         dialogParent, QStringLiteral("请选择导入的文件..."), start,
         QStringLiteral("所有文件(*.*);;数据库文件(*.dbf);;压缩文件(*.zip);;Excel 工作薄(*.xlsx);;Excel 97-2003 工作薄(*.xls)"));

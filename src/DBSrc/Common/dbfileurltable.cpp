@@ -2,6 +2,7 @@
 
 #include "DBSrc/Common/dbsql.h"
 #include "common/Logger.h"
+#include "common/Paths.h"
 #include "common/constants.h"
 
 #include <QSqlQuery>
@@ -39,6 +40,11 @@ bool dbFileUrlTable::setValue(const QString &fieldName, const QString &folder)
                                       "VALUES (                          :fieldName                        ,:fieldValue"
                                       " )       "),
                        {{QStringLiteral(":fieldName"), fieldName}, {QStringLiteral(":fieldValue"), folder}});
+}
+
+QString dbFileUrlTable::startFolder(const QString &fieldName)
+{
+    return dialogStartFolder(getValue(fieldName));
 }
 
 QString dbFileUrlTable::getFileUrl(const QString &kind)

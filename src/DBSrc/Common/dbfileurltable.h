@@ -14,6 +14,9 @@ public:
     // The same on a key of fileUrlTable ("IODBUrl", "importDbfOrZipUrl", ...).
     static QString getValue(const QString &fieldName);
     static bool setValue(const QString &fieldName, const QString &folder);
+    // Where a file dialog for the files remembered under a key starts (dialogStartFolder of the
+    // remembered folder: that folder, else Documents). No trailing "/".
+    static QString startFolder(const QString &fieldName);
     // The key of a kind; empty for an unknown kind.
     static QString keyOfKind(const QString &kind);
 };

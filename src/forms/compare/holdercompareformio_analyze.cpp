@@ -557,7 +557,7 @@ void holderCompareFormIO_Analyze::on_btnExportExcel_clicked()
     }
     m_newestChecked = m_checkedDates.first();
     m_oldestChecked = m_checkedDates.last();
-    // The first export starts in the working folder, later ones in the folder chosen last.
+    // The first export starts in the Documents folder, later ones in the folder chosen last.
     const QString caption = m_db->getFileUrl(QStringLiteral("1")).isEmpty() ? QStringLiteral("导出股东分组统计信息文件")
                                                                             : QStringLiteral("导出股东分期统计信息文件");
     m_exportPath = excelexportflow::askTargetPath(this, caption, defaultExportFileName(m_oldestChecked, m_newestChecked));

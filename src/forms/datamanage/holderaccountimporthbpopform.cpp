@@ -126,8 +126,7 @@ QString HolderAccountImportHBPopForm::pathOf(const QLineEdit *field)
 
 void HolderAccountImportHBPopForm::chooseFile(QLineEdit *field)
 {
-    const QString folder = storage->getFileUrl();
-    const QString start = folder.isEmpty() ? getDocumentsFolderPath() : folder;
+    const QString start = dialogStartFolder(storage->getFileUrl());
     const QString chosen = promptOpenFileName(this, QStringLiteral("请选择导入的文件..."), start, kFilter);
     if (chosen.isEmpty())
         return; // the previous choice and the remembered folder stay

@@ -71,12 +71,7 @@ IODataBase::~IODataBase()
 
 QString IODataBase::startFolder()
 {
-    QString folder = m_db->getFileUrl();
-    if (folder.isEmpty())
-        folder = getDocumentsFolderPath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return dialogStartFolder(m_db->getFileUrl()) + QLatin1Char('/');
 }
 
 bool IODataBase::isLumoAnalyzeDB(const QString &path)

@@ -5,6 +5,7 @@
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Messages.h"
+#include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
@@ -559,9 +560,7 @@ void filesManageFormLo_Manage::finishJob()
 
 void filesManageFormLo_Manage::on_btnImportFiles_clicked()
 {
-    QString start = filesQuery->getFileUrl(QStringLiteral("1"));
-    if (start.isEmpty())
-        start = QDir::currentPath();
+    const QString start = dialogStartFolder(filesQuery->getFileUrl(QStringLiteral("1")));
     const QStringList files = promptOpenFileNames(this, QStringLiteral("请选择导入的文件..."), start, QStringLiteral("所有文件(*.*)"));
     if (files.isEmpty())
         return;
@@ -573,9 +572,7 @@ void filesManageFormLo_Manage::on_btnImportFiles_clicked()
 
 void filesManageFormLo_Manage::on_btnImportFolder_clicked()
 {
-    QString start = filesQuery->getFileUrl(QStringLiteral("1"));
-    if (start.isEmpty())
-        start = QDir::currentPath();
+    const QString start = dialogStartFolder(filesQuery->getFileUrl(QStringLiteral("1")));
     const QString folder = promptExistingDirectory(this, QStringLiteral("请选择导入的文件夹..."), start);
     if (folder.isEmpty())
         return;
@@ -590,8 +587,7 @@ void filesManageFormLo_Manage::on_btnImportFolder_clicked()
 
 QString filesManageFormLo_Manage::exportStart()
 {
-    const QString base = filesQuery->getFileUrl(QStringLiteral("2"));
-    return base.isEmpty() ? QDir::currentPath() : base;
+    return dialogStartFolder(filesQuery->getFileUrl(QStringLiteral("2")));
 }
 
 void filesManageFormLo_Manage::exportFile(const QString &sParamHref)
@@ -719,7 +715,8 @@ void filesManageFormLo_Manage::on_btnNewFolder_clicked()
     const QString path = m_currentFolderPath + name;
     const QFileInfo there(path);
     bool ok = filelibrary::nameRefusalCode(name).isEmpty() && filelibrary::isInsideLibrary(m_library, path) && !there.isSymLink();
-    if (ok && !there.exists())
+    const bool made = ok && !there.exists();
+    if (made)
         ok = QDir().mkdir(path);
     ok = ok && QFileInfo(path).isDir();
     if (!ok) {
@@ -735,8 +732,12 @@ void filesManageFormLo_Manage::on_btnNewFolder_clicked()
     row.filePath = QDir::cleanPath(path);
     row.fileSize = QStringLiteral("0");
     row.fatherFolderId = m_currentFolderId;
-    if (!filesQuery->insertFileManageTable({&row}))
-        showError(QStringLiteral("I0038"), QString(), QString(), this);
+    if (!filesQuery->insertFileManageTable({&row})) {
+        // The folder this click made goes again, so that the disk matches the list.
+        if (made)
+            QDir().rmdir(path);
+        showError(QStringLiteral("I0038"), QStringLiteral("新建文件夹"), QString(), this);
+    }
     showFilesList(m_currentFolderId);
 }
 

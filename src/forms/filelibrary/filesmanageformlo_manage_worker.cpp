@@ -10,11 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <JlCompress.h>
+#include "platform/zipentrynames.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <cstdio>
 
@@ -51,6 +56,51 @@ bool renameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Adds the entries below dir to zip, named prefix + their path below dir (folders with a
+// trailing "/"), each with its time and permissions; false when one cannot be written.
+bool addFolderEntries(QuaZip &zip, const QDir &dir, const QString &prefix)
+{
+    const QFileInfoList entries = dir.entryInfoList(kEntryFilter, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink())
+            continue; // the packed copy never holds links; were one there, it is not followed
+        const QString name = prefix + entry.fileName() + (entry.isDir() ? QStringLiteral("/") : QString());
+        zipentrynames::prepareEntry(zip, name);
+        QuaZipFile out(&zip);
+        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, entry.absoluteFilePath())))
+            return false;
+        if (!entry.isDir()) {
+            QFile in(entry.absoluteFilePath());
+            if (!in.open(QIODevice::ReadOnly))
+                return false;
+            char buffer[64 * 1024];
+            for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
+                if (n < 0 || out.write(buffer, n) != n)
+                    return false;
+            }
+        }
+        out.close();
+        if (out.getZipError() != 0)
+            return false;
+        if (entry.isDir() && !addFolderEntries(zip, QDir(entry.absoluteFilePath()), name))
+            return false;
+        letEventsThrough();
+    }
+    return true;
+}
+
+// Packs what folder holds into a new archive at zipPath.
+bool zipFolder(const QString &zipPath, const QString &folder)
+{
+    QuaZip zip(zipPath);
+    zipentrynames::prepareArchive(zip);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    const bool ok = addFolderEntries(zip, QDir(folder), QString());
+    zip.close();
+    return ok && zip.getZipError() == 0;
+}
+
 } // namespace
 
 filesmanageformlo_manage_worker::filesmanageformlo_manage_worker(const QString &databaseFile, const QString &personId, QObject *parent)
@@ -82,7 +132,7 @@ bool filesmanageformlo_manage_worker::openDatabase()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_databaseFile);
     // A write of the GUI connection makes this one wait instead of failing.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     m_query = new dbFilesmanageform(m_connection, m_personId);
     if (m_databaseFile.isEmpty() || !QFileInfo::exists(m_databaseFile) || !db.open()) {
         LOG_PROCESS("Error:library worker cannot open %s", utf8(m_databaseFile).constData());
@@ -326,7 +376,7 @@ void filesmanageformlo_manage_worker::doExportZip(const QList<QCOM_FilesManageTa
             delete stored;
         }
         const QString part = temporaryBeside(zipPath);
-        ok = JlCompress::compressDir(part, temp.path(), true) && renameOver(part, zipPath);
+        ok = zipFolder(part, temp.path()) && renameOver(part, zipPath);
         if (!ok) {
             QFile::remove(part);
             LOG_PROCESS("%s 压缩失败！", utf8(temp.path()).constData());
@@ -391,39 +441,58 @@ void filesmanageformlo_manage_worker::doRenameFolder(const QString &fileId, cons
     renameEntry(true, fileId, newName, oldPath, newPath);
 }
 
-int filesmanageformlo_manage_worker::deleteSelectedFile(const QString &fileId, const QString &fileType, const QString &filePath)
+void filesmanageformlo_manage_worker::planRowsBelow(const QString &fileId, QList<Removal> &plan)
 {
-    if (!inside(filePath) || filelibrary::resolvedEntryPath(filePath) == QFileInfo(m_library).canonicalFilePath())
-        return 1;
-    const QFileInfo info(filePath);
-    int failed = 0;
-    if (fileType == QLatin1String("1") || info.isSymLink()) {
-        // A link is removed as itself; what it points to is never touched.
-        if ((info.exists() || info.isSymLink()) && !QFile::remove(filePath)) {
-            LOG_PROCESS("%s 文件删除失败！", utf8(filePath).constData());
-            return 1;
-        }
-        if (fileType == QLatin1String("0")) {
-            const QList<QCOM_FilesManageTableItem *> children = m_query->getFilesList(fileId);
-            for (const QCOM_FilesManageTableItem *c : children)
-                m_query->deleteFileManageTable(c->fileId);
-            qDeleteAll(children);
-        }
-        return m_query->deleteFileManageTable(fileId) ? 0 : 1;
-    }
-    if (fileType != QLatin1String("0"))
-        return 0;
     const QList<QCOM_FilesManageTableItem *> children = m_query->getFilesList(fileId);
     for (const QCOM_FilesManageTableItem *c : children) {
-        failed += deleteSelectedFile(c->fileId, c->fileType, c->filePath);
+        planRowsBelow(c->fileId, plan);
+        plan.append({*c, Removal::RowOnly});
+    }
+    qDeleteAll(children);
+}
+
+int filesmanageformlo_manage_worker::planDelete(const QCOM_FilesManageTableItem &row, QList<Removal> &plan)
+{
+    const QString &path = row.filePath;
+    if (!inside(path) || filelibrary::resolvedEntryPath(path) == QFileInfo(m_library).canonicalFilePath())
+        return 1;
+    const QFileInfo info(path);
+    if (row.fileType == QLatin1String("1") || info.isSymLink()) {
+        // A link is removed as itself; the rows below a linked folder go with it, what they
+        // name is never touched.
+        if (row.fileType == QLatin1String("0"))
+            planRowsBelow(row.fileId, plan);
+        plan.append({row, Removal::Entry});
+        return 0;
+    }
+    if (row.fileType != QLatin1String("0"))
+        return 1;
+    int kept = 0;
+    QSet<QString> leaving; // names of the folder's entries that this delete removes
+    const QList<QCOM_FilesManageTableItem *> children = m_query->getFilesList(row.fileId);
+    for (const QCOM_FilesManageTableItem *c : children) {
+        QCOM_FilesManageTableItem *stored = m_query->getFileInfo(c->fileId);
+        const int k = stored->fileId.isEmpty() ? 0 : planDelete(*stored, plan);
+        kept += k;
+        const QFileInfo child(stored->filePath);
+        if (k == 0 && QDir::cleanPath(child.absolutePath()) == QDir::cleanPath(info.absoluteFilePath()))
+            leaving.insert(child.fileName());
+        delete stored;
         letEventsThrough();
     }
     qDeleteAll(children);
-    if (info.exists() && !QDir().rmdir(filePath)) {
-        LOG_PROCESS("%s 文件夹删除失败！", utf8(filePath).constData());
-        return failed + 1;
+    if (info.exists()) {
+        // A folder that would keep entries (unrecorded ones, or refused ones) stays, with its row.
+        const QStringList onDisk = QDir(path).entryList(kEntryFilter);
+        for (const QString &name : onDisk) {
+            if (!leaving.contains(name)) {
+                LOG_PROCESS("%s 文件夹删除失败！", utf8(path).constData());
+                return kept + 1;
+            }
+        }
     }
-    return failed + (m_query->deleteFileManageTable(fileId) ? 0 : 1);
+    plan.append({row, Removal::Folder});
+    return kept;
 }
 
 void filesmanageformlo_manage_worker::doDelete(const QList<QCOM_FilesManageTableItem *> &records)
@@ -433,16 +502,48 @@ void filesmanageformlo_manage_worker::doDelete(const QList<QCOM_FilesManageTable
     if (!openDatabase()) {
         failed = int(records.size());
     } else {
-        QSqlDatabase db = QSqlDatabase::database(m_connection);
-        DbTransaction tx(db);
+        QList<Removal> plan;
         for (const QCOM_FilesManageTableItem *r : records) {
             // The row as stored decides what is removed, not the path the page passed on.
             QCOM_FilesManageTableItem *stored = m_query->getFileInfo(r->fileId);
-            failed += stored->fileId.isEmpty() ? 0 : deleteSelectedFile(stored->fileId, stored->fileType, stored->filePath);
+            failed += stored->fileId.isEmpty() ? 0 : planDelete(*stored, plan);
             delete stored;
         }
-        if (!tx.commit())
-            failed = qMax(failed, 1);
+        // The rows first, all in one transaction: when they cannot be removed (a lock held too
+        // long), nothing on disk has been touched and the library is as before.
+        bool rowsRemoved = false;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection);
+            DbTransaction tx(db);
+            rowsRemoved = tx.isActive();
+            for (const Removal &p : plan)
+                rowsRemoved = rowsRemoved && m_query->deleteFileManageTable(p.row.fileId);
+            rowsRemoved = rowsRemoved && tx.commit();
+        }
+        if (!rowsRemoved) {
+            LOG_PROCESS("Error:library rows not deleted, %d entries kept", int(plan.size()));
+            failed += qMax(1, int(plan.size()));
+        } else {
+            // Then the disk, children before their folders. An entry that stays gets its row back.
+            QList<QCOM_FilesManageTableItem *> stayed;
+            for (Removal &p : plan) {
+                const QString &path = p.row.filePath;
+                const QFileInfo info(path);
+                bool gone = true;
+                if (p.disk == Removal::Entry)
+                    gone = !(info.exists() || info.isSymLink()) || QFile::remove(path);
+                else if (p.disk == Removal::Folder)
+                    gone = !info.exists() || QDir().rmdir(path);
+                if (!gone) {
+                    LOG_PROCESS("%s 文件删除失败！", utf8(path).constData());
+                    ++failed;
+                    stayed << &p.row;
+                }
+                letEventsThrough();
+            }
+            if (!stayed.isEmpty() && !m_query->insertFileManageTable(stayed))
+                LOG_PROCESS("Error:library rows of %d kept entries not restored", int(stayed.size()));
+        }
     }
     qDeleteAll(records);
     LOG_END("Return:%d", failed);

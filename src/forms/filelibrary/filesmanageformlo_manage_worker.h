@@ -8,7 +8,9 @@
 // as its target); a row whose path lies elsewhere is refused, logged and counted as failed.
 // Links met in an imported folder are skipped and counted; deletes remove a link, never its
 // target. Copies go to a temporary name beside the target and are renamed over it, so a
-// failed copy never loses what was there.
+// failed copy never loses what was there. A delete removes the rows first, in one transaction,
+// and touches the disk only once that is committed: an entry that then cannot be removed gets
+// its row back and is counted as failed.
 #include "DBSrc/dbfilesmanageform.h"
 
 #include <QObject>
@@ -23,6 +25,9 @@ public:
     ~filesmanageformlo_manage_worker() override;
 
     QString libraryFolder() const { return m_library; }
+    // How long the worker's connection waits for a lock another connection holds (10 s unless
+    // set before the first job).
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
 
 public slots:
     void doImportFiles(const QStringList &files, const QString &targetFolderPath, const QString &targetFolderId);
@@ -51,12 +56,23 @@ private:
     void collectFolder(const QString &folder, const QString &libraryPath, qint64 fatherId, qint64 &nextId,
                        QList<QCOM_FilesManageTableItem *> &out, int &skipped);
     bool copyRecordedTree(const QString &fileId, const QString &fileType, const QString &from, const QString &to);
-    int deleteSelectedFile(const QString &fileId, const QString &fileType, const QString &filePath);
+    // An entry a delete takes away: its row as stored and what goes on disk with it.
+    struct Removal
+    {
+        enum Disk { Entry, Folder, RowOnly };
+        QCOM_FilesManageTableItem row;
+        Disk disk;
+    };
+    // Adds what deleting the entry removes to plan, children before their folder; returns the
+    // number of entries that stay (refused, or a folder that holds what is not deleted).
+    int planDelete(const QCOM_FilesManageTableItem &row, QList<Removal> &plan);
+    void planRowsBelow(const QString &fileId, QList<Removal> &plan);
     void renameEntry(bool folder, const QString &fileId, const QString &newName, const QString &oldPath, const QString &newPath);
 
     QString m_databaseFile;
     QString m_personId;
     QString m_library;
     QString m_connection;
+    int m_busyTimeoutMs = 10000;
     dbFilesmanageform *m_query = nullptr;
 };

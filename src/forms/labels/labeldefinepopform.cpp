@@ -426,7 +426,7 @@ bool labelDefinePopForm::saveSequence()
         // Nothing was stored: the edits stay unsaved and the label keeps no code yet.
         if (firstSave)
             currentLabelCode.clear();
-        showCodeMessage(QStringLiteral("I0038"), kSaveWhat, QString(), this);
+        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), kSaveWhat, QString(), this);
         return false;
     }
     // The entry always learns its code at the first save, whatever the name.
@@ -437,7 +437,7 @@ bool labelDefinePopForm::saveSequence()
     QStringList codes{currentLabelCode};
     comHolderIndicatorCompute engine(3, nullptr, &codes);
     if (!engine.doCompute())
-        showCodeMessage(QStringLiteral("I0038"), QStringLiteral("股东标签匹配"), QString(), this);
+        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("股东标签匹配"), QString(), this);
     emit saveLabelSignal();
     return true;
 }

@@ -144,8 +144,9 @@ void mateHolderLabelPopForm::on_pBtnOk_clicked()
         showInformation(QStringLiteral("I0071"), QString(), QString(), this);
         break;
     default:
-        // Nothing was stored: the flag stays set so that the analysis is offered again.
-        showInformation(QStringLiteral("I0038"), kMatching, QString(), this);
+        // Nothing was stored: the flag stays set so that the analysis is offered again. A failure
+        // shows the error icon, as every failure does.
+        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), kMatching, QString(), this);
         break;
     }
     LOG_END("Return:%d", int(engine->outcome()));

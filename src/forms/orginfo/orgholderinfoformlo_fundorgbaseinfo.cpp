@@ -163,7 +163,7 @@ bool orgHolderInfoFormLO_fundOrgBaseInfo::eventFilter(QObject *watched, QEvent *
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::on_tBtnExportFundOrgInfo_clicked()
 {
-    new ClickRecorder(QStringLiteral("机构信息--导出机构信息"));
+    { ClickRecorder click(QStringLiteral("机构信息--导出机构信息")); }
     exportExcelFundOrgInfo();
 }
 

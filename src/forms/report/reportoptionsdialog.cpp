@@ -370,12 +370,8 @@ QString ReportOptionsDialog::askTargetPath()
 {
     const QString name = getMarketLabel() + currentDate + QStringLiteral("期  VS  ") + compareDate
                          + QStringLiteral("期 股东分析报告.docx");
-    QString folder = dbFileUrlTable::getFileUrl(kWordFolderKind);
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QString path = promptSaveFileName(this, QStringLiteral("导出股东分析报告"), folder + name,
+    const QString folder = dbFileUrlTable::startFolder(dbFileUrlTable::keyOfKind(kWordFolderKind));
+    const QString path = promptSaveFileName(this, QStringLiteral("导出股东分析报告"), QDir(folder).filePath(name),
                                             QStringLiteral("Word 文档(*.docx)"));
     if (path.isEmpty())
         return QString();

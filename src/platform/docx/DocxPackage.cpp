@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include "platform/zipentrynames.h"
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -97,6 +99,7 @@ QByteArray Package::write(QString *error) const
     QByteArray out;
     QBuffer buffer(&out);
     QuaZip zip(&buffer);
+    zipentrynames::prepareArchive(zip);
     if (!zip.open(QuaZip::mdCreate)) {
         if (error) *error = QStringLiteral("cannot create archive (error %1)").arg(zip.getZipError());
         return QByteArray();
@@ -107,6 +110,7 @@ QByteArray Package::write(QString *error) const
         QuaZipNewInfo info(p.first);
         info.dateTime = stamp;
         info.externalAttr = 0;
+        zipentrynames::prepareEntry(zip, p.first); // a template may name its parts outside ASCII
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_BEST_COMPRESSION)
             || file.write(p.second) != p.second.size()) {
