@@ -220,7 +220,7 @@ private slots:
             child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(2);
             child<QComboBox>(dialog, "cbxShowCount")->setCurrentIndex(3);
             child<QCheckBox>(dialog, "checkBox_1_5")->click();
-            child<QCheckBox>(dialog, "checkBox_2")->click(); // part 2 off
+            child<QCheckBox>(dialog, "checkBox_2")->click(); // chapter two off
             child<QCheckBox>(dialog, "checkBox_4_4")->click();
             m_prompts->chooseNext(QString());
             QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
@@ -292,11 +292,28 @@ private slots:
 
         const testutil::DocxContent doc = testutil::readDocx(target);
         QVERIFY2(doc.ok, qPrintable(doc.error));
-        QFile::copy(target, testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/whole.docx"));
+        { // what the test leaves to look at: this run's file
+            const QString kept = testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/whole.docx");
+            QFile::remove(kept);
+            QFile::copy(target, kept);
+        }
         const QString text = doc.allText();
         QVERIFY(doc.header.contains(QStringLiteral("示例股份有限公司")));
-        QVERIFY(text.contains(QStringLiteral("2020年06月30日期")));
-        QVERIFY(text.contains(QStringLiteral("对比期：2020年03月31日期")));
+        QCOMPARE(doc.paragraphs.value(0), QStringLiteral("2020年06月30日"));
+        QCOMPARE(doc.paragraphs.value(1), QStringLiteral("对比期：2020年03月31日"));
+        // Headings numbered in order and listed in the contents, each keeping with what
+        // follows; the change overview refers to chapter three.
+        QVERIFY2(doc.misnumberedHeadings().isEmpty(), qPrintable(doc.misnumberedHeadings().join('\n')));
+        QVERIFY(doc.headings.contains(QStringLiteral("2:（五）集中度情况")));
+        QStringList headingTexts;
+        for (const QString &h : doc.headings)
+            headingTexts << h.section(QLatin1Char(':'), 1);
+        QCOMPARE(doc.contents, headingTexts);
+        QVERIFY2(doc.headingsNotKept.isEmpty(), qPrintable(doc.headingsNotKept.join('\n')));
+        QCOMPARE(doc.framedPictures, 3);
+        QVERIFY(text.contains(QStringLiteral("    股份变动数量前10名的股东情况如下（全部变动见本第三章）：")));
+        // Every percentage with the four decimals this report writes.
+        QVERIFY2(doc.percentagesWithout(4).isEmpty(), qPrintable(doc.percentagesWithout(4).join(' ')));
         QVERIFY(text.contains(QStringLiteral("温馨提示：")));
         QVERIFY(text.contains(QStringLiteral("    B股（2020-05-10），以上日期公司实施送股，系统已自动剔除该因素对股份变动的影响！")));
         QVERIFY(text.contains(QStringLiteral("    截止至2020年06月30日，公司总股本为200,000股，公司股东总户数17户，")));
@@ -343,7 +360,7 @@ private slots:
         QVERIFY(m_prompts->messages.last().text.contains(QStringLiteral("未匹配机构股东数：1")));
         const testutil::DocxContent doc = testutil::readDocx(target);
         const QString text = doc.allText();
-        QVERIFY(text.contains(QStringLiteral("2020年03月31日期")));
+        QCOMPARE(doc.paragraphs.value(0), QStringLiteral("2020年03月31日"));
         // 2019-12-31 has no total shares: its ratios show "--" in cells, "0.0000" in sentences,
         // never inf or nan.
         const QStringList rows = tableRows(doc);

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -387,17 +388,18 @@ private slots:
         QStringList fieldChars;
         for (const XmlNode *f : elements(doc, QStringLiteral("w:fldChar")))
             fieldChars << f->attr(QStringLiteral("w:fldCharType"));
-        // the contents field around one page reference per heading
-        QCOMPARE(fieldChars.first(), QStringLiteral("begin"));
-        QCOMPARE(fieldChars.last(), QStringLiteral("end"));
-        QCOMPARE(fieldChars.size(), 3 + 3 * 3);
+        // one page reference per heading, each a field of its own: no contents field holds
+        // them (a word processor may keep that field's saved result instead of laying it out)
+        QCOMPARE(fieldChars.size(), 3 * 3);
         const auto instr = elements(doc, QStringLiteral("w:instrText"));
-        QCOMPARE(instr[0]->allText().trimmed(), QStringLiteral("TOC \\o \"1-3\" \\h \\z \\u"));
+        QCOMPARE(int(instr.size()), 3);
+        for (const XmlNode *i : instr)
+            QVERIFY2(i->allText().trimmed().startsWith(QLatin1String("PAGEREF _Toc")), qPrintable(i->allText()));
         QStringList entries;
         for (const XmlNode *p : elements(doc, QStringLiteral("w:pStyle")))
             if (p->attr(QStringLiteral("w:val")).startsWith(QLatin1String("TOC")) && p->attr(QStringLiteral("w:val")) != QLatin1String("TOCHeading"))
                 entries << p->attr(QStringLiteral("w:val"));
-        QCOMPARE(entries, (QStringList{QStringLiteral("TOC1"), QStringLiteral("TOC1"), QStringLiteral("TOC2"), QStringLiteral("TOC2")}));
+        QCOMPARE(entries, (QStringList{QStringLiteral("TOC1"), QStringLiteral("TOC2"), QStringLiteral("TOC2")}));
         QCOMPARE(int(elements(doc, QStringLiteral("w:bookmarkStart")).size()), 3);
 
         const XmlNode settings = partRoot(pkg, QStringLiteral("word/settings.xml"));
@@ -453,6 +455,83 @@ private slots:
         QCOMPARE(bookmarks, anchors);
         QCOMPARE(elements(doc, QStringLiteral("w:sdt")).size(), size_t(0));
         QCOMPARE(partRoot(pkg, QStringLiteral("word/settings.xml")).child(QStringLiteral("w:updateFields")) != nullptr, update);
+    }
+
+    // Headings are numbered in the order they stand, within their level, whatever items the
+    // builder leaves out; the contents list them with their numbers.
+    void headingNumbers_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("every section") << QStringList{"b", "b1", "b5", "c", "c1"}
+                                       << QStringList{"一、股东总体情况", "（一）总户数情况", "（二）户均持股情况", "二、股东结构",
+                                                      "（一）前100名股东构成情况"};
+        QTest::newRow("a section left out") << QStringList{"b", "b5", "c1"}
+                                            << QStringList{"一、股东总体情况", "（一）户均持股情况", "（二）前100名股东构成情况"};
+        QTest::newRow("a chapter left out") << QStringList{"c", "c1"}
+                                            << QStringList{"一、股东结构", "（一）前100名股东构成情况"};
+        QTest::newRow("third level in digits") << QStringList{"b", "b1", "b61", "b61", "b5", "b61"}
+                                               << QStringList{"一、股东总体情况", "（一）总户数情况", "（1）整体股东变化概况",
+                                                              "（2）整体股东变化概况", "（二）户均持股情况", "（1）整体股东变化概况"};
+    }
+    void headingNumbers()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, headings);
+        WordTemplateWriter w;
+        w.load(m_template);
+        w.setUpdateTocMethod(1);
+        for (const QString &item : items) {
+            if (item == QLatin1String("c1"))
+                w.setClipboardValueAndPaste(item, QStringLiteral("holderCount"), QStringLiteral("100"));
+            else
+                w.paste(item);
+        }
+        w.save(out(QStringLiteral("numbers.docx")));
+        const XmlNode doc = partRoot(readPackage(out(QStringLiteral("numbers.docx"))), QStringLiteral("word/document.xml"));
+        QStringList found, contents;
+        forEachElement(doc, [&](const XmlNode &p) {
+            if (p.name != QLatin1String("w:p"))
+                return;
+            const XmlNode *pPr = p.child(QStringLiteral("w:pPr"));
+            const XmlNode *style = pPr ? pPr->child(QStringLiteral("w:pStyle")) : nullptr;
+            const QString id = style ? style->attr(QStringLiteral("w:val")) : QString();
+            if (id.startsWith(QLatin1String("Heading")))
+                found << p.allText();
+            else if (id.startsWith(QLatin1String("TOC")) && id != QLatin1String("TOCHeading")) {
+                QString shown; // the entry's text, not its field's instruction
+                for (const XmlNode *t : elements(p, QStringLiteral("w:t")))
+                    shown += t->allText();
+                if (!shown.isEmpty())
+                    contents << shown;
+            }
+        });
+        QCOMPARE(found, headings);
+        QCOMPARE(contents, headings);
+        QVERIFY(!doc.allText().contains(QLatin1String("{#")));
+        // Saving again numbers the same way: the document itself keeps its markers.
+        w.save(out(QStringLiteral("numbers2.docx")));
+        QCOMPARE(partRoot(readPackage(out(QStringLiteral("numbers2.docx"))), QStringLiteral("word/document.xml")).allText(),
+                 doc.allText());
+    }
+
+    void chineseNumbers_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "一";
+        QTest::newRow("9") << 9 << "九";
+        QTest::newRow("10") << 10 << "十";
+        QTest::newRow("11") << 11 << "十一";
+        QTest::newRow("20") << 20 << "二十";
+        QTest::newRow("99") << 99 << "九十九";
+        QTest::newRow("100") << 100 << "100";
+    }
+    void chineseNumbers()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QCOMPARE(WordTemplateWriter::chineseNumber(n), text);
     }
 
     // A load starts a new document: nothing pasted or set before it survives.
@@ -577,6 +656,12 @@ private slots:
         for (const QString &e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
         QVERIFY(!text.contains(QLatin1String("{{")));
+        // The contents carry the page of each heading, as Writer lays the document out (the
+        // cover and the contents come first).
+        const QRegularExpression entry(QStringLiteral("一、股东总体情况[.·…\\s]+(\\d+)"));
+        const QRegularExpressionMatch page = entry.match(text);
+        QVERIFY2(page.hasMatch(), qPrintable(text.left(400)));
+        QVERIFY2(page.captured(1).toInt() >= 2, qPrintable(page.captured(0)));
         QVERIFY2(text.count(QStringLiteral("甲乙丙股份有限公司")) >= 3, qPrintable(text)); // the page header
     }
 };

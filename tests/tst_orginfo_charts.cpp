@@ -114,7 +114,7 @@ private slots:
 
     void allocationOption()
     {
-        QList<QCOM_EachHoldIndustryInfoItem *> list{industry("电子", "12.50", "3000.00"),
+        QList<QCOM_EachHoldIndustryInfoItem *> list{industry("电子", "12.50", "1520036.5"),
                                                    industry("医药生物", "8.00", "abc"),
                                                    industry("一二三四五六七八", "1.25", "50.00")};
         const QJsonObject o = orginfo::allocationOption(list, "医药生物");
@@ -132,9 +132,19 @@ private slots:
         QCOMPARE(bars.at(1)["itemStyle"].toObject()["color"].toString(), QStringLiteral("rgb(25,66,124)"));
         const QJsonArray line = series.at(1)["data"].toArray();
         QCOMPARE(line.at(1)["value"].toDouble(), 0.0); // not a number
-        QCOMPARE(line.at(2).toDouble(), 50.0);
-        QCOMPARE(o["legend"].toObject()["right"].toString(), QStringLiteral("45"));
+        QCOMPARE(line.at(1)["itemStyle"].toObject()["color"].toString(), QStringLiteral("rgb(25,66,124)"));
+        QCOMPARE(line.at(2)["value"].toDouble(), 50.0);
+        // The market values are labelled as whole ten thousands with group separators.
+        auto label = [&line](int i) { return line.at(i)["label"].toObject()["normal"].toObject()["formatter"].toString(); };
+        QCOMPARE(line.at(0)["value"].toDouble(), 1520036.5);
+        QCOMPARE(label(0), QStringLiteral("1,520,037"));
+        QCOMPARE(label(1), QStringLiteral("0"));
+        QCOMPARE(label(2), QStringLiteral("50"));
+        // The legend keeps clear of the axis names at both ends; the grid holds the labels.
+        QVERIFY(!o["legend"].toObject().contains("right"));
+        QCOMPARE(o["legend"].toObject()["left"].toString(), QStringLiteral("center"));
         QCOMPARE(o["legend"].toObject()["top"].toString(), QStringLiteral("5"));
+        QCOMPARE(o["grid"].toObject()["containLabel"].toBool(), true);
         QCOMPARE(o["yAxis"].toArray().size(), 2);
         QCOMPARE(o["xAxis"].toObject()["axisLabel"].toObject()["interval"].toInt(-1), 0);
     }

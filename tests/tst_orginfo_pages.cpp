@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -65,6 +66,14 @@ class TestOrgInfoPages : public QObject
         QJsonObject orgs = fixture.value(QStringLiteral("orgs")).toObject();
         orgs.insert(code, org);
         fixture.insert(QStringLiteral("orgs"), orgs);
+    }
+
+    void setFundOrg(const QString &code, const QJsonObject &org)
+    {
+        QJsonObject &fixture = emu->fixture(QStringLiteral("fundinfo"));
+        QJsonObject orgs = fixture.value(QStringLiteral("fundOrgs")).toObject();
+        orgs.insert(code, org);
+        fixture.insert(QStringLiteral("fundOrgs"), orgs);
     }
 
 private slots:
@@ -194,7 +203,19 @@ private slots:
         QCOMPARE(sent.first().field("preDate"), QStringLiteral("2026-03-31"));
         QCOMPARE(sent.first().field("preShareholdingCount"), QStringLiteral("1000000"));
         QCOMPARE(sent.first().field("preReportDate"), QStringLiteral("2026-03-31"));
-        QCOMPARE(page.findChild<QToolButton *>("tBtnAttentionDegree")->text(), QStringLiteral("重点关注"));
+        auto *degree = page.findChild<QToolButton *>("tBtnAttentionDegree");
+        QCOMPARE(degree->text(), QStringLiteral("重点关注"));
+        QVERIFY(page.findChild<QLabel *>("lblNoData")->isHidden());
+        // The degree is shown whole and apart from the words before it.
+        page.resize(1000, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *degreeLabel = page.findChild<QLabel *>("lblAttentionDegree");
+        const int labelTextEnd = degreeLabel->x() + degreeLabel->fontMetrics().horizontalAdvance(degreeLabel->text());
+        const int degreeTextWidth = degree->fontMetrics().horizontalAdvance(degree->text());
+        QVERIFY2(degree->width() >= degreeTextWidth, qPrintable(QString::number(degree->width())));
+        QVERIFY2(degree->x() + (degree->width() - degreeTextWidth) / 2 - labelTextEnd >= 6,
+                 qPrintable(QStringLiteral("%1 %2").arg(degree->x()).arg(labelTextEnd)));
         QCOMPARE(page.findChild<QLabel *>("lblReportDateHint")->text(),
                  QStringLiteral("报告期数据距离最新名册期 <font color=blue><b>0</b></font> 天"));
         // The revenue ranking, in its own rank order, from the stored lists.
@@ -225,6 +246,32 @@ private slots:
         QCOMPARE(conditions.at(0).at(1).toString(), QStringLiteral("2025-12-31"));
         QVERIFY(page.findChild<QLabel *>("lblReportDateHint")->text().contains("<b>181</b>"));
         QVERIFY(industry.wait(5000));
+    }
+
+    // A fund company without holdings in the industry: the empty table says so.
+    void topHoldingsEmpty()
+    {
+        setFundOrg(QStringLiteral("T-EMPTY"),
+                   QJsonObject{{"industryCompanies", QJsonObject{{"importanceDegree", "持平"},
+                                                                 {"valueRankCompanyInfoList", QJsonArray()},
+                                                                 {"revenueRankCompanyInfoList", QJsonArray()}}}});
+        orgHolderInfoFormLO_fundOrgIndustryTop page(QStringLiteral("T-EMPTY"), QStringLiteral("空基金"), kReportDates);
+        auto *noData = page.findChild<QLabel *>("lblNoData");
+        QVERIFY(noData->isHidden()); // not while waiting
+        QSignalSpy industry(&page, &orgHolderInfoFormLO_fundOrgIndustryTop::sendBelongIndustryNameSignal);
+        QVERIFY(industry.wait(5000));
+        QCOMPARE(page.findChild<QTableWidget *>("twShareholdingTop5")->rowCount(), 0);
+        QVERIFY(!noData->isHidden());
+        QCOMPARE(noData->text(), QStringLiteral("暂无数据"));
+        page.resize(900, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *table = page.findChild<QTableWidget *>("twShareholdingTop5");
+        QVERIFY(table->viewport()->rect().contains(noData->geometry())); // shown inside the empty table
+        page.grab().save(testutil::outputDir(QStringLiteral("orginfo")) + QStringLiteral("/top5-empty.png"));
+        page.findChild<QPushButton *>("singleSelectedRight")->click();
+        QVERIFY(!noData->isHidden());
+        QVERIFY(emu->loadFixtures());
     }
 
     // With fewer than two register dates no register figure is sent and the degree reads "--".
@@ -328,6 +375,45 @@ private slots:
         QVERIFY(doc.currentWorksheet()->mergedCells().contains(Xlsx::CellRange("B10:F10")));
     }
 
+    // The fund count carries its breakdown in brackets only when there is one; the first row
+    // of the card is a hairline, not an empty row.
+    void fundBaseCardFundCount_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<QJsonArray>("types");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("count and types") << QJsonValue(12)
+                                         << QJsonArray{QJsonObject{{"fundTypeName", "股票型"}, {"count", 5}},
+                                                       QJsonObject{{"fundTypeName", "混合型"}, {"count", 7}}}
+                                         << QStringLiteral("  12（其中股票型5只，混合型7只）");
+        QTest::newRow("count without types") << QJsonValue(0) << QJsonArray() << QStringLiteral("  0");
+        // A failed request leaves the count empty, whatever types there are.
+        QTest::newRow("no reply") << QJsonValue() << QJsonArray{QJsonObject{{"fundTypeName", "股票型"}, {"count", 5}}}
+                                  << QStringLiteral("  --");
+    }
+    void fundBaseCardFundCount()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QJsonArray, types);
+        QFETCH(QString, text);
+        QJsonObject base{{"companyName", "计数基金管理有限公司"}, {"fundTypeInfoList", types}, {"fundCount", count}};
+        if (count.isNull()) {
+            Fault refused;
+            refused.kind = Fault::Refuse;
+            emu->setFault(cloud("/analyze/getFundOrgBaseInfo"), refused);
+        }
+        setFundOrg(QStringLiteral("T-COUNT"), QJsonObject{{"base", base}});
+        orgHolderInfoFormLO_fundOrgBaseInfo page(QStringLiteral("T-COUNT"), QStringLiteral("计数基金"));
+        QSignalSpy heights(&page, &orgHolderInfoFormLO_fundOrgBaseInfo::resizeWidgetHeightSignal);
+        QVERIFY(heights.wait(5000));
+        auto *card = page.findChild<QTableWidget *>("twBaseInfo");
+        QCOMPARE(card->item(8, 1)->text(), text);
+        QCOMPARE(card->item(8, 1)->toolTip(), text == QStringLiteral("  --") ? QString() : text.mid(2));
+        QCOMPARE(card->rowHeight(0), 1);
+        QCOMPARE(card->rowViewportPosition(1), 1);
+        QVERIFY(emu->loadFixtures());
+    }
+
     void holdingDetailDialog()
     {
         auto *dialog = new fundOrgShareHoldingDetailPopForm(fixtures::kFundOrgCode, QStringLiteral("示范/基金"),
@@ -335,7 +421,11 @@ private slots:
         QVERIFY(waitFor([&] { return !dialog->isWaiting(); }, 5000));
         auto *table = dialog->findChild<QTableWidget *>("twDetail");
         auto *count = dialog->findChild<QLabel *>("lblShowCountInfo");
-        QCOMPARE(dialog->findChild<QLabel *>("lblTitle")->text(), QStringLiteral("    20260630报告期持股明细"));
+        QCOMPARE(dialog->findChild<QLabel *>("lblTitle")->text(), QStringLiteral("    2026-06-30报告期持股明细"));
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("序号"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->grab().save(testutil::outputDir(QStringLiteral("orginfo")) + QStringLiteral("/holding-detail.png"));
         QCOMPARE(table->rowCount(), 40);
         QCOMPARE(count->text(), QStringLiteral("显示至40条 / 共123条"));
         const QList<int> steps{55, 70, 85, 100, 115, 123, 123};
@@ -354,10 +444,10 @@ private slots:
         prompts->answerNext(QStringLiteral("I0068"), PROMPT_CANCEL);
         dialog->findChild<QToolButton *>("tBtnExportShareholdingDetail")->click();
         QCOMPARE(prompts->codes().last(), QStringLiteral("I0068"));
-        QVERIFY(prompts->fileDialogs.last().dir.endsWith(QStringLiteral("示范_基金-20260630报告期持股明细.xlsx")));
+        QVERIFY(prompts->fileDialogs.last().dir.endsWith(QStringLiteral("示范_基金-2026-06-30报告期持股明细.xlsx")));
         Xlsx::Document doc(target);
-        QCOMPARE(doc.sheetNames().value(0), QStringLiteral("20260630报告期持股明细"));
-        QCOMPARE(doc.read("A1").toString(), QStringLiteral("No."));
+        QCOMPARE(doc.sheetNames().value(0), QStringLiteral("2026-06-30报告期持股明细"));
+        QCOMPARE(doc.read("A1").toString(), QStringLiteral("序号"));
         QCOMPARE(doc.dimension().lastRow(), 124);
         // Every record in reply order (the emulator lists them by falling market value).
         double previous = 1e18;

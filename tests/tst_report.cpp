@@ -25,10 +25,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <qcustomplot.h>
 
 namespace {
 
@@ -164,6 +167,15 @@ private slots:
         QTest::newRow("grouped, empty") << 2 << QVector<double>{} << QVector<double>{} << QSize(650, 350);
         QTest::newRow("holding sizes, one bucket") << 3 << QVector<double>{0, 0, 0, 0, 0, 100}
                                                    << QVector<double>{0, 0, 0, 0, 0, 100} << QSize(650, 450);
+        QTest::newRow("holding sizes, level") << 3 << QVector<double>{20, 20, 20, 20, 20, 20}
+                                              << QVector<double>{20, 20, 20, 20, 20, 20} << QSize(650, 450);
+        QTest::newRow("credit") << 4 << QVector<double>{200, 400, 400} << QVector<double>{2, 2, 2} << QSize(650, 350);
+        QTest::newRow("credit, line across the labels") << 4 << QVector<double>{4000, 4000, 4000}
+                                                        << QVector<double>{4, 4, 4} << QSize(650, 350);
+        QTest::newRow("group") << 5 << QVector<double>{5500, 4550, 5950} << QVector<double>{10.5, 11.5, 12.5}
+                               << QSize(650, 450);
+        QTest::newRow("group, line at the bars' tops") << 5 << QVector<double>{5500, 4550, 5950}
+                                                      << QVector<double>{5500, 4550, 5950} << QSize(650, 450);
     }
     void chartPictures()
     {
@@ -178,7 +190,48 @@ private slots:
         old.fill(Qt::red);
         QVERIFY(old.save(path));
         bool saved = false;
-        if (kind == 3) {
+        // No value label of the line runs into one of the bars.
+        auto labelsApart = [](ReportBarLineChart &chart) {
+            auto area = [](QCPItemText *t) { // the text's corners; an upright label's padding left out
+                QPolygonF p;
+                p << t->topLeft->pixelPosition() << t->topRight->pixelPosition() << t->bottomRight->pixelPosition()
+                  << t->bottomLeft->pixelPosition();
+                const QMargins m = t->padding();
+                return t->rotation() == 0 ? QPolygonF(p.boundingRect().adjusted(m.left(), m.top(), -m.right(), -m.bottom())) : p;
+            };
+            for (QCPItemText *line : chart.lineLabels())
+                for (QCPItemText *bar : chart.barLabels())
+                    if (area(line).intersected(area(bar)).boundingRect().width() > 1
+                        && area(line).intersected(area(bar)).boundingRect().height() > 1)
+                        return false;
+            return true;
+        };
+        if (kind == 4 || kind == 5) {
+            ReportBarLineChart chart(labels, values1, values2, QStringLiteral("图"), QStringLiteral("线"),
+                                     QStringLiteral("柱"), size);
+            chart.setBars();
+            chart.setLine();
+            chart.setXAxis(kind == 4 ? 0 : -45);
+            chart.setBarAxis();
+            chart.setLineAxis();
+            chart.setLegend();
+            chart.setTitle();
+            if (kind == 4) {
+                chart.addBarLabels(0, 0, -45, 1);
+                chart.addLineLabels(0, 0, 1);
+            } else {
+                chart.addBarLabels(0, 0, -45, 2);
+                chart.addLineLabels(0, 2, 0);
+            }
+            saved = chart.savePicture(path);
+            QVERIFY(labelsApart(chart));
+            // A label inside a bar lower than half the tallest stays on the bar, above the axis.
+            const QRectF plotArea = chart.plotWidget()->axisRect()->rect();
+            for (QCPItemText *bar : chart.barLabels()) {
+                const QPointF bottom = bar->bottom->pixelPosition(), left = bar->left->pixelPosition();
+                QVERIFY2(plotArea.contains(bottom) && plotArea.contains(left), qPrintable(bar->text()));
+            }
+        } else if (kind == 3) {
             const QStringList buckets{"1亿股以上", "1000万股~1亿股", "100万股~1000万股", "50万股~100万股", "10万股~50万股", "10万股以下"};
             ReportBarLineChart chart(buckets, values1, values2, QStringLiteral("前100名股东持股分布图"), QStringLiteral("持股占比"),
                                      QStringLiteral("股东占比"), size);
@@ -192,6 +245,7 @@ private slots:
             chart.addBarLabels(1, 0, 0, 0);
             chart.addLineLabels(1, 0, 0);
             saved = chart.savePicture(path);
+            QVERIFY(labelsApart(chart));
         } else if (kind == 0) {
             ReportBarLineChart chart(labels, values1, values2, QStringLiteral("股东总户数和股价变化情况图"),
                                      QStringLiteral("收盘价（元）"), QStringLiteral("股东总户数（户）"), size);
@@ -205,6 +259,7 @@ private slots:
             chart.addBarLabels(0, 0, 0, 0);
             chart.addLineLabels(0, 2, 0);
             saved = chart.savePicture(path);
+            QVERIFY(labelsApart(chart));
         } else if (kind == 1) {
             ReportStackedBarChart chart(labels, values1, values2, QStringLiteral("机构/自然人持股比例"),
                                         QStringLiteral("机构股东"), QStringLiteral("自然人股东"), size);
@@ -234,9 +289,13 @@ private slots:
         const QImage image(path);
         QCOMPARE(image.size(), size);
         QVERIFY(drawnPixels(image) > 500); // axes, title and legend at least
-        QFile::copy(path, testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/chart-%1.png")
-                              .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
-                                       .remove(QLatin1Char(','))));
+        { // what the test leaves to look at: this run's file
+            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/chart-%1.png")
+                                  .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                           .remove(QLatin1Char(',')));
+            QFile::remove(kept);
+            QFile::copy(path, kept);
+        }
     }
 
     void chartNumberText_data()
@@ -252,6 +311,68 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(ReportChartBase::formatNumberText(text), shown);
+    }
+
+    // Value axes read as figures: grouped, in 万 or 亿 when large, never in powers of ten.
+    void chartAxisText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << 8e6 << "0";
+        QTest::newRow("millions in 万") << 2e6 << 8e6 << "200万";
+        QTest::newRow("a million") << 1.25e6 << 1.25e6 << "125万";
+        QTest::newRow("below a million, grouped") << 250000.0 << 500000.0 << "250,000";
+        QTest::newRow("hundred millions in 亿") << 1.5e8 << 3e8 << "1.5亿";
+        QTest::newRow("a price step") << 2.5 << 10.0 << "2.5";
+        QTest::newRow("accounts") << 12000.0 << 35000.0 << "12,000";
+    }
+    void chartAxisText()
+    {
+        QFETCH(double, value);
+        QFETCH(double, largest);
+        QFETCH(QString, text);
+        QCOMPARE(ReportChartBase::valueAxisText(value, largest), text);
+    }
+
+    // The tick labels the picture shows, through the chart's own axes.
+    void chartAxisTicks_data()
+    {
+        QTest::addColumn<QVector<double>>("bars");
+        QTest::addColumn<QVector<double>>("line");
+        QTest::addColumn<QString>("barUnit");
+        QTest::newRow("holdings in 万") << QVector<double>{8000000, 6000000} << QVector<double>{10.5, 12} << "万";
+        QTest::newRow("accounts grouped") << QVector<double>{35000, 34000} << QVector<double>{10.5, 12} << "";
+        QTest::newRow("shares in 亿") << QVector<double>{3e9, 2.8e9} << QVector<double>{1, 2} << "亿";
+    }
+    void chartAxisTicks()
+    {
+        QFETCH(QVector<double>, bars);
+        QFETCH(QVector<double>, line);
+        QFETCH(QString, barUnit);
+        const QStringList labels{QStringLiteral("2026-06-30"), QStringLiteral("2026-09-30")};
+        const QSize size(650, 350);
+        ReportBarLineChart chart(labels, bars, line, QStringLiteral("图"), QStringLiteral("线"), QStringLiteral("柱"), size);
+        chart.setBars();
+        chart.setLine();
+        chart.setXAxis(0);
+        chart.setBarAxis();
+        chart.setLineAxis();
+        QVERIFY(chart.savePicture(m_out->filePath(QStringLiteral("ticks.png"))));
+        const QRegularExpression figure(QStringLiteral("^\\d{1,3}(,\\d{3})*(\\.\\d{1,2})?(万|亿)?$"));
+        const QVector<QString> barTicks = chart.plotWidget()->yAxis->tickVectorLabels();
+        QVERIFY(barTicks.size() >= 3);
+        for (const QString &t : barTicks) {
+            QVERIFY2(figure.match(t).hasMatch(), qPrintable(t));
+            if (t != QLatin1String("0"))
+                QVERIFY2(barUnit.isEmpty() ? !t.contains(QStringLiteral("万")) && !t.contains(QStringLiteral("亿"))
+                                           : t.endsWith(barUnit),
+                         qPrintable(t));
+        }
+        if (barUnit.isEmpty())
+            QVERIFY2(barTicks.last().contains(QLatin1Char(',')), qPrintable(barTicks.last()));
+        for (const QString &t : chart.plotWidget()->yAxis2->tickVectorLabels())
+            QVERIFY2(figure.match(t).hasMatch(), qPrintable(t));
     }
 
     void chartPictureUnwritable()
@@ -457,11 +578,41 @@ private slots:
 
         const testutil::DocxContent doc = testutil::readDocx(target);
         QVERIFY2(doc.ok, qPrintable(doc.error));
-        QFile::copy(target, testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/part-one.docx"));
+        { // what the test leaves to look at: this run's file
+            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/chapter-one.docx");
+            QFile::remove(kept);
+            QFile::copy(target, kept);
+        }
         const QString text = doc.allText();
         QVERIFY(doc.header.contains(QStringLiteral("示例股份有限公司")));
-        QVERIFY(text.contains(QStringLiteral("2026年09月30日期")));
-        QVERIFY(text.contains(QStringLiteral("2026年06月30日")));
+        // The cover: the two dates as dates.
+        QCOMPARE(doc.paragraphs.value(0), QStringLiteral("2026年09月30日"));
+        QCOMPARE(doc.paragraphs.value(1), QStringLiteral("对比期：2026年06月30日"));
+        // Chapter one keeps the order of its sections and numbers them in that order; every
+        // heading follows the one before, the contents list them all, and each keeps with
+        // what follows it (pictures stand in frames it can keep with).
+        const int one = doc.headings.indexOf(QStringLiteral("1:一、股东总体情况"));
+        QVERIFY(one >= 0);
+        QStringList sections;
+        for (int i = one + 1; i < doc.headings.size() && !doc.headings.at(i).startsWith(QLatin1String("1:")); ++i)
+            if (doc.headings.at(i).startsWith(QLatin1String("2:")))
+                sections << doc.headings.at(i).mid(2);
+        QCOMPARE(sections, (QStringList{QStringLiteral("（一）总户数情况"), QStringLiteral("（二）机构和自然人股东情况"),
+                                        QStringLiteral("（三）户均持股情况"), QStringLiteral("（四）股东变化概况"),
+                                        QStringLiteral("（五）信用持股情况"), QStringLiteral("（六）集中度情况")}));
+        QVERIFY2(doc.misnumberedHeadings().isEmpty(), qPrintable(doc.misnumberedHeadings().join('\n')));
+        QStringList headingTexts;
+        for (const QString &h : doc.headings)
+            headingTexts << h.section(QLatin1Char(':'), 1);
+        QCOMPARE(doc.contents, headingTexts);
+        QVERIFY2(doc.headingsNotKept.isEmpty(), qPrintable(doc.headingsNotKept.join('\n')));
+        QCOMPARE(doc.framedPictures, 7);
+        // The change overview refers to chapter three, which lists every change.
+        QVERIFY(text.contains(QStringLiteral("    股份变动数量前10名的股东情况如下（全部变动见本第三章）：")));
+        QVERIFY(text.contains(QStringLiteral("    股份变动数量前10名的机构情况如下（全部变动见本第三章）：")));
+        QVERIFY(doc.headings.contains(QStringLiteral("1:三、前100名股东持股变化情况")));
+        // Every percentage with two decimals.
+        QVERIFY2(doc.percentagesWithout(2).isEmpty(), qPrintable(doc.percentagesWithout(2).join(' ')));
         QVERIFY(text.contains(QStringLiteral("温馨提示：")));
         QVERIFY(text.contains(QStringLiteral("2026-07-15，以上日期公司实施送股，系统已自动剔除该因素对股份变动的影响！")));
         QVERIFY(text.contains(QStringLiteral("    截止至2026年09月30日，公司总股本为21,400股，公司股东总户数11户，较对比期减少1户。")));
@@ -562,6 +713,44 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("    整体表现为增持。")));
         // Pictures: accounts, institutions and persons, averages, credit, holding sizes, two groups.
         QCOMPARE(doc.pictures, 7);
+    }
+
+    // A chapter left out leaves no gap: the later chapters move up, and the reference to the
+    // chapter of all changes follows it, or goes when that chapter is left out.
+    void exportChapterLeftOut_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("changesHeading");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("chapter two") << "checkBox_2" << "1:二、前100名股东持股变化情况" << "（全部变动见本第二章）";
+        QTest::newRow("chapter three") << "checkBox_3" << QString() << QString();
+    }
+    void exportChapterLeftOut()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, changesHeading);
+        QFETCH(QString, reference);
+        seed();
+        const QString target = m_out->filePath(QStringLiteral("left-out.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        ScopedDialogRunner runner(exportRunner([box](QDialog &dialog) {
+            child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
+            clickBox(dialog, box.toLatin1().constData());
+        }));
+        wordreportflow::Request request;
+        request.currentDate = kD3;
+        request.compareDate = kD2;
+        QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        QVERIFY2(doc.misnumberedHeadings().isEmpty(), qPrintable(doc.misnumberedHeadings().join('\n')));
+        QStringList chapters = doc.headings.filter(QRegularExpression(QStringLiteral("^1:")));
+        QCOMPARE(chapters.size(), 3);
+        if (!changesHeading.isEmpty())
+            QVERIFY2(chapters.contains(changesHeading), qPrintable(chapters.join('\n')));
+        QVERIFY(doc.allText().contains(QStringLiteral("    股份变动数量前10名的股东情况如下") + reference + QStringLiteral("：")));
+        QVERIFY(doc.allText().contains(QStringLiteral("    股份变动数量前10名的机构情况如下") + reference + QStringLiteral("：")));
     }
 
     void exportChosenGroups()

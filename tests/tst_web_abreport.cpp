@@ -136,7 +136,11 @@ private slots:
             rows << table;
         // 4-2: 乙 (900 now, none then) and 丙 (B 60 then, ×1.5 by the B event of 2020-03-31).
         QVERIFY2(rows.contains(QStringLiteral("合计|900|1.8000%|60|810|1.6500%")), qPrintable(rows.join('\n')));
-        QFile::copy(target, testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/ab-report.docx"));
+        { // what the test leaves to look at: this run's file
+            const QString kept = testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/ab-report.docx");
+            QFile::remove(kept);
+            QFile::copy(target, kept);
+        }
 
         if (testutil::sofficePath().isEmpty())
             QSKIP("LibreOffice is not installed");
@@ -151,15 +155,25 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
         QCOMPARE(QString::fromLatin1(bytes.constData(), bytes.size()).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 3);
-        QFile::copy(pdf.fileName(), testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/ab-report.pdf"));
+        { // what the test leaves to look at: this run's file
+            const QString kept = testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/ab-report.pdf");
+            QFile::remove(kept);
+            QFile::copy(pdf.fileName(), kept);
+        }
         const QString text = testutil::pdfText(bytes);
         for (const QString &expected :
-             {QStringLiteral("2020年03月31日期"), QStringLiteral("对比期：2019年12月31日期"), QStringLiteral("温馨提示："),
+             {QStringLiteral("2020年03月31日对比期：2019年12月31日"), QStringLiteral("温馨提示："),
               QStringLiteral("B股（2020-03-31），以上日期公司实施送股"),
               QStringLiteral("截止至2020年03月31日，公司总股本为50,000股，公司股东总户数3户，较对比期增加1户；"),
               QStringLiteral("机构持股比例60.0000%75.0000%-15.0000%"), QStringLiteral("四、重要股东持股变化情况"),
               QStringLiteral("本期社保基金合计持有900股，持股比例为1.8000%；"), QStringLiteral("合计9001.8000%608101.6500%")})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text.left(3000)));
+        // The contents show the page of every chapter, as Writer lays the report out.
+        for (const QString &chapter : {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")}) {
+            const QRegularExpressionMatch entry =
+                QRegularExpression(QRegularExpression::escape(chapter) + QStringLiteral("[.·…\\s]+(\\d+)")).match(text);
+            QVERIFY2(entry.hasMatch() && entry.captured(1).toInt() >= 3, qPrintable(chapter + "\n" + text.left(1500)));
+        }
     }
 };
 

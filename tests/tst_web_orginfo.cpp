@@ -34,10 +34,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <QWheelEvent>
 
 void lumoInitResources();
 
@@ -148,6 +150,46 @@ private slots:
         QVERIFY(sentence.contains(QStringLiteral("上升2个名次")));
 
         auto *area = tab->findChild<QScrollArea *>("fundOrgScrollArea");
+        // No hint about upgrading a browser.
+        for (const QLabel *label : relation->findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QStringLiteral("IE")), qPrintable(label->text()));
+        // Over the tree the wheel scrolls the column; Ctrl + wheel zooms the tree.
+        tabs->resize(1280, 700);
+        QVERIFY(waitFor([&] { return area->verticalScrollBar()->maximum() > 0; }, 5000));
+        area->verticalScrollBar()->setValue(relation->mapTo(area->widget(), QPoint(0, 0)).y() - 100);
+        QTest::qWait(300);
+        auto treeZoom = [&]() {
+            bool done = false;
+            double zoom = -1;
+            treeView->page()->runJavaScript(
+                QStringLiteral("echarts.getInstanceByDom(document.getElementById('main')).getOption().series[0].zoom"),
+                [&](const QVariant &v) {
+                    zoom = v.isValid() ? v.toDouble() : -1;
+                    done = true;
+                });
+            waitFor([&] { return done; }, 5000);
+            return zoom;
+        };
+        auto turnWheel = [&](Qt::KeyboardModifiers modifiers) {
+            QWidget *target = treeView->focusProxy() ? treeView->focusProxy() : treeView;
+            const QPoint at(target->width() / 2, target->height() / 2);
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+            QTest::qWait(600);
+        };
+        const double zoomBefore = treeZoom();
+        QVERIFY(zoomBefore > 0);
+        const int scrollBefore = area->verticalScrollBar()->value();
+        turnWheel(Qt::NoModifier);
+        QVERIFY(waitFor([&] { return area->verticalScrollBar()->value() > scrollBefore; }, 3000));
+        QCOMPARE(treeZoom(), zoomBefore);
+        const int scrolled = area->verticalScrollBar()->value();
+        turnWheel(Qt::ControlModifier);
+        QVERIFY(waitFor([&] { return treeZoom() != zoomBefore; }, 3000));
+        QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        tabs->resize(1280, 960);
+        area->verticalScrollBar()->setValue(0);
         shoot(tab, "fund-company-top");
         area->ensureWidgetVisible(allocation);
         shoot(tab, "fund-company-allocation");

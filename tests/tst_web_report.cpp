@@ -101,7 +101,11 @@ private slots:
         QVERIFY2(doc.ok, qPrintable(doc.error));
         // Accounts, institutions and persons, averages, credit, holding sizes, two groups.
         QCOMPARE(doc.pictures, 7);
-        QFile::copy(target, testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.docx"));
+        { // what the test leaves to look at: this run's file
+            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.docx");
+            QFile::remove(kept);
+            QFile::copy(target, kept);
+        }
 
         if (testutil::sofficePath().isEmpty())
             QSKIP("LibreOffice is not installed");
@@ -116,21 +120,31 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
         QCOMPARE(QString::fromLatin1(bytes.constData(), bytes.size()).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 7);
-        QFile::copy(pdf.fileName(), testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.pdf"));
+        { // what the test leaves to look at: this run's file
+            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.pdf");
+            QFile::remove(kept);
+            QFile::copy(pdf.fileName(), kept);
+        }
         const QString text = testutil::pdfText(bytes);
         for (const QString &expected :
-             {QStringLiteral("一、股东总体情况"), QStringLiteral("（一）总户数情况"), QStringLiteral("（四）集中度情况"), QStringLiteral("（二）机构和自然人股东情况"),
-              QStringLiteral("2026年09月30日期"), QStringLiteral("2026年06月30日"), QStringLiteral("温馨提示："),
+             {QStringLiteral("一、股东总体情况"), QStringLiteral("（一）总户数情况"), QStringLiteral("（六）集中度情况"), QStringLiteral("（二）机构和自然人股东情况"),
+              QStringLiteral("2026年09月30日对比期：2026年06月30日"), QStringLiteral("温馨提示："),
               QStringLiteral("以上日期公司实施送股"),
               QStringLiteral("截止至2026年09月30日，公司总股本为21,400股，公司股东总户数11户，较对比期减少1户。"),
               QStringLiteral("前10名股东"), QStringLiteral("20,650"), QStringLiteral("重点股东"), QStringLiteral("机构,合计"),
-              QStringLiteral("（六）股东变化概况"), QStringLiteral("（2）持股机构变化概况"), QStringLiteral("甲基金管理公司"),
+              QStringLiteral("（四）股东变化概况"), QStringLiteral("（2）持股机构变化概况"), QStringLiteral("甲基金管理公司"),
               QStringLiteral("二、股东结构"), QStringLiteral("（三）前100名股东持股分布"), QStringLiteral("10万股以下"),
               QStringLiteral("三、前100名股东持股变化情况"), QStringLiteral("（五）机构股东持股变化情况"),
               QStringLiteral("（六）自然人股东持股变化情况"), QStringLiteral("15,450"), QStringLiteral("四、重要股东持股变化情况"),
               QStringLiteral("（五）股东分组变化情况"), QStringLiteral("“重点股东”分组变化情况"),
               QStringLiteral("“机构,合计”分组变化情况")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
+        // The contents show the page of every chapter, as Writer lays the report out.
+        for (const QString &chapter : {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")}) {
+            const QRegularExpressionMatch entry =
+                QRegularExpression(QRegularExpression::escape(chapter) + QStringLiteral("[.·…\\s]+(\\d+)")).match(text);
+            QVERIFY2(entry.hasMatch() && entry.captured(1).toInt() >= 3, qPrintable(chapter + "\n" + text.left(1500)));
+        }
     }
 };
 

@@ -134,6 +134,24 @@ var LumoChart = (function () {
         draw(option, height);
     }
 
+    // A chart that can be zoomed sits in a page that scrolls: the wheel alone passes the chart
+    // by (nothing here uses it, so the program scrolls the page around the view), the wheel
+    // with Ctrl zooms the chart and never the page itself.
+    var wheelGuarded = false;
+    function zoomWithCtrlOnly() {
+        if (wheelGuarded)
+            return;
+        wheelGuarded = true;
+        ['wheel', 'mousewheel'].forEach(function (type) {
+            window.addEventListener(type, function (e) {
+                if (e.ctrlKey)
+                    e.preventDefault();
+                else
+                    e.stopPropagation();
+            }, { capture: true, passive: false });
+        });
+    }
+
     window.addEventListener('resize', function () {
         if (!chart)
             return;
@@ -148,6 +166,7 @@ var LumoChart = (function () {
         draw: draw,
         drawOption: drawOption,
         axisTooltip: axisTooltip,
+        zoomWithCtrlOnly: zoomWithCtrlOnly,
         // True once the last drawing has been rendered completely (animations included).
         finished: function () {
             return finished;

@@ -68,5 +68,7 @@ function renderForceChart(text, height) {
         series.label = { position: 'left', verticalAlign: 'middle', align: 'right', fontSize: 12 };
         series.leaves = { label: { position: 'right', verticalAlign: 'middle', align: 'left' } };
     }
+    // The tree stands in a scrolling column: Ctrl + wheel zooms it, the wheel alone scrolls.
+    LumoChart.zoomWithCtrlOnly();
     LumoChart.draw({ tooltip: { trigger: 'item', triggerOn: 'mousemove' }, series: [series] }, height);
 }

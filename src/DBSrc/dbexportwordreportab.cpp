@@ -312,7 +312,7 @@ QString dbExportWordForABReport::getUnmatchedOrgCount(const QString &currentDate
     return result;
 }
 
-// ---- part 1 ----
+// ---- chapter one ----
 
 QStringList dbExportWordForABReport::getHolderCountAndRatioByDate(const QString &currentDate,
                                                                   const QString &compareDate)
@@ -677,7 +677,7 @@ QHash<QString, int> dbExportWordForABReport::getMergeCompanyAndPersonRank(const 
     return ranks;
 }
 
-// ---- part 2 ----
+// ---- chapter two ----
 
 QList<QStringList> dbExportWordForABReport::getHolderStructureList(const QString &currentDate,
                                                                    const QString &compareDate, const QString &range)
@@ -872,7 +872,7 @@ QList<QPair<double, double>> dbExportWordForABReport::getHoldingDistributionList
     return result;
 }
 
-// ---- part 3 ----
+// ---- chapter three ----
 
 QList<QStringList> dbExportWordForABReport::getTop10HoldingInfoList(const QString &currentDate,
                                                                     const QString &compareDate,
@@ -1026,7 +1026,7 @@ QList<QCOM_HolderCompareItem> dbExportWordForABReport::getHolderPersonalList(
     return holderTypeList(currentDate, compareDate, kind, range, changes, currentTotal, compareTotal, true);
 }
 
-// ---- part 4 ----
+// ---- chapter four ----
 
 QList<QCOM_HolderCompareItem> dbExportWordForABReport::getFundHolderList(const QString &currentDate,
                                                                          const QString &compareDate,

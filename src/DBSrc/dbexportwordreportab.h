@@ -91,7 +91,7 @@ public:
     // date filter is applied inside (every query here reads the view through it).
     static QString dateViewSql(const QString &dateParam);
 
-    // ---- part 1 ----
+    // ---- chapter one ----
     // Twelve texts: natural-person accounts, natural-person holding, institution accounts,
     // institution holding, all accounts, total shares; each current then compare. All empty
     // when either date has no totals.
@@ -123,7 +123,7 @@ public:
                                                const ABHoldingChanges &changes, int length);
     QHash<QString, int> getMergeCompanyAndPersonRank(const QString &date, const QString &range);
 
-    // ---- part 2 ----
+    // ---- chapter two ----
     QList<QStringList> getHolderStructureList(const QString &currentDate, const QString &compareDate,
                                               const QString &range);
     QStringList getHolderTotalInfo(const QString &currentDate, const QString &compareDate, const QString &range);
@@ -134,7 +134,7 @@ public:
     QList<QPair<double, double>> getHoldingDistributionListForPic(const QString &currentDate, const QString &range,
                                                                   double holdersInRange);
 
-    // ---- part 3 ----
+    // ---- chapter three ----
     // Nine texts per row: holderId, rank, name, current holding, current ratio, compare holding,
     // compare ratio, change, ratio difference.
     QList<QStringList> getTop10HoldingInfoList(const QString &currentDate, const QString &compareDate,
@@ -151,7 +151,7 @@ public:
                                                         const ABHoldingChanges &changes, qint64 currentTotal,
                                                         qint64 compareTotal);
 
-    // ---- part 4 ----
+    // ---- chapter four ----
     QList<QCOM_HolderCompareItem> getFundHolderList(const QString &currentDate, const QString &compareDate,
                                                     const QStringList &typeCodes, const ABHoldingChanges &changes,
                                                     qint64 currentTotal, qint64 compareTotal);

@@ -125,14 +125,21 @@ QJsonObject allocationOption(const QList<QCOM_EachHoldIndustryInfoItem *> &indus
         labels.append(industryAxisLabel(i->name));
         const double ratio = numberOf(i->ratio);
         const double value = numberOf(i->exposedMarketValue);
+        // The market value's label is the whole number of ten thousands with group separators
+        // (1,520,037 rather than 1520036.5), as the figures read everywhere else.
+        QJsonObject point{{QStringLiteral("value"), value},
+                          {QStringLiteral("label"),
+                           QJsonObject{{QStringLiteral("normal"),
+                                        QJsonObject{{QStringLiteral("formatter"),
+                                                     formatThousands(QString::number(value, 'f', 0), 0)}}}}}};
         if (!belongIndustryName.isEmpty() && i->name == belongIndustryName) {
             const QJsonObject own{{QStringLiteral("color"), QStringLiteral("rgb(25,66,124)")}};
             bars.append(QJsonObject{{QStringLiteral("value"), ratio}, {QStringLiteral("itemStyle"), own}});
-            line.append(QJsonObject{{QStringLiteral("value"), value}, {QStringLiteral("itemStyle"), own}});
+            point.insert(QStringLiteral("itemStyle"), own);
         } else {
             bars.append(ratio);
-            line.append(value);
         }
+        line.append(point);
     }
 
     QJsonObject o;
@@ -141,8 +148,10 @@ QJsonObject allocationOption(const QList<QCOM_EachHoldIndustryInfoItem *> &indus
                                                     {QStringLiteral("textStyle"), QJsonObject()},
                                                     {QStringLiteral("axisPointer"),
                                                      QJsonObject{{QStringLiteral("type"), QStringLiteral("cross")}}}});
+    // The legend stands in the middle of the top: at the right it covered the name of the
+    // right axis. The grid keeps room for the axes' labels (grouped figures are long).
     o.insert(QStringLiteral("legend"), QJsonObject{{QStringLiteral("orient"), QStringLiteral("horizontal")},
-                                                   {QStringLiteral("right"), QStringLiteral("45")},
+                                                   {QStringLiteral("left"), QStringLiteral("center")},
                                                    {QStringLiteral("top"), QStringLiteral("5")},
                                                    {QStringLiteral("textStyle"), QJsonObject()},
                                                    {QStringLiteral("data"), QJsonArray{ratioName, valueName}}});
@@ -152,7 +161,7 @@ QJsonObject allocationOption(const QList<QCOM_EachHoldIndustryInfoItem *> &indus
                                                  {QStringLiteral("bottom"), QStringLiteral("15%")},
                                                  {QStringLiteral("width"), QStringLiteral("auto")},
                                                  {QStringLiteral("height"), QStringLiteral("auto")},
-                                                 {QStringLiteral("containLabel"), false}});
+                                                 {QStringLiteral("containLabel"), true}});
     o.insert(QStringLiteral("toolbox"),
              QJsonObject{{QStringLiteral("show"), true},
                          {QStringLiteral("right"), QStringLiteral("10")},

@@ -103,8 +103,9 @@ bool fundOrgShareHoldingDetailPopForm::isWaiting() const { return m_timer->isAct
 
 void fundOrgShareHoldingDetailPopForm::initUI()
 {
-    const QString title = QStringLiteral("    ") + QString(m_reportDate).remove(QLatin1Char('-'))
-                          + QStringLiteral("报告期持股明细");
+    // The report date as the program writes dates everywhere ("yyyy-MM-dd"); the sheet and
+    // the proposed file name follow the title.
+    const QString title = QStringLiteral("    ") + m_reportDate + QStringLiteral("报告期持股明细");
     setWindowTitle(QStringLiteral("持股明细"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
@@ -128,7 +129,7 @@ void fundOrgShareHoldingDetailPopForm::initUI()
     tBtnExportShareholdingDetail->setCursor(Qt::PointingHandCursor);
 
     orginfo::setUpList(twDetail,
-                       {QStringLiteral("No."), QStringLiteral("公司名称"), QStringLiteral("行业分类"),
+                       {QStringLiteral("序号"), QStringLiteral("公司名称"), QStringLiteral("行业分类"),
                         QStringLiteral("持股数量(股)"), QStringLiteral("持股市值(万元)"), QStringLiteral("占净值比例(%)")},
                        true);
     twDetail->setFixedHeight(484);

@@ -23,7 +23,9 @@
 //   end                    closes the current item (optional)
 //
 // Entries of an item, in document order:
-//   heading LEVEL TEXT     heading of level 1, 2 or 3 (listed in the table of contents)
+//   heading LEVEL TEXT     heading of level 1, 2 or 3 (listed in the table of contents);
+//                          "{#}" in the text is the heading's number in Chinese numerals,
+//                          "{#1}" in digits, both given when the document is saved
 //   title TEXT             a title line: large, bold, centred
 //   para TEXT              a body paragraph
 //   center TEXT            a centred paragraph
@@ -43,7 +45,7 @@
 //   header {{companyName}}  股东分析报告
 //   footer 第 {PAGE} 页
 //   item b5
-//     heading 2 （五）户均持股情况
+//     heading 2 （{#}）户均持股情况
 //   item b51t
 //     caption 户均持股对比
 //     columns 类别 | 本期 | 对比期 | 变动

@@ -73,6 +73,9 @@ orgHolderInfoFormLO_fundOrgBaseInfo::orgHolderInfoFormLO_fundOrgBaseInfo(const Q
             &orgHolderInfoFormLO_fundOrgBaseInfo::fundOrgBaseInfoSlot);
 
     orginfo::setUpGrid(twBaseInfo, 6, 10);
+    // Row 0 is a hairline above the card: the header's minimum section size must not widen
+    // it into an empty row.
+    twBaseInfo->verticalHeader()->setMinimumSectionSize(1);
     twBaseInfo->setRowHeight(0, 1);
     twBaseInfo->setSpan(0, 0, 1, 6);
     for (int r = 1; r < 10; ++r)
@@ -129,10 +132,10 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::showOrgBaseInfo(const QCOM_FundOrgBase
     QStringList types;
     for (const QCOM_FundTypeInfoItem *t : info->fundTypeInfoList)
         types << t->fundTypeName + t->count + QStringLiteral("只");
-    const QString fundCount = info->fundCount.isEmpty()
-                                  ? QString()
-                                  : info->fundCount + QStringLiteral("（其中") + types.join(QStringLiteral("，"))
-                                        + QStringLiteral("）");
+    // The breakdown in brackets only when there is one: "0（其中）" would read as cut off.
+    QString fundCount = info->fundCount;
+    if (!fundCount.isEmpty() && !types.isEmpty())
+        fundCount += QStringLiteral("（其中") + types.join(QStringLiteral("，")) + QStringLiteral("）");
     twBaseInfo->setItem(8, 1, orginfo::valueCell(fundCount));
     twBaseInfo->item(7, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

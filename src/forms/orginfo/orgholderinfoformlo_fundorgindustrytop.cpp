@@ -106,7 +106,10 @@ orgHolderInfoFormLO_fundOrgIndustryTop::orgHolderInfoFormLO_fundOrgIndustryTop(c
     lblAttentionDegree->setMinimumSize(150, 32);
     tBtnAttentionDegree = new QToolButton(this);
     tBtnAttentionDegree->setObjectName(QStringLiteral("tBtnAttentionDegree"));
-    tBtnAttentionDegree->setFixedSize(50, 32);
+    // As wide as the degree it shows ("重点关注" is wider than 50 pixels), never narrower.
+    tBtnAttentionDegree->setMinimumSize(50, 32);
+    tBtnAttentionDegree->setFixedHeight(32);
+    tBtnAttentionDegree->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     tBtnAttentionDegree->setText(QStringLiteral("--"));
     tBtnAttentionDegree->setCursor(Qt::PointingHandCursor);
     tBtnAttentionDegree->setStyleSheet(QStringLiteral("border:none;background:transparent;color:rgb(16,142,233);font-size:")
@@ -124,6 +127,7 @@ orgHolderInfoFormLO_fundOrgIndustryTop::orgHolderInfoFormLO_fundOrgIndustryTop(c
     row2->addStretch();
     row2->addWidget(pBtnAttention);
     row2->addWidget(lblAttentionDegree);
+    row2->addSpacing(6); // the degree does not run into the words before it
     row2->addWidget(tBtnAttentionDegree);
     row2->addSpacing(20);
     row2->addWidget(tBtnViewShareholdingChange);
@@ -135,6 +139,13 @@ orgHolderInfoFormLO_fundOrgIndustryTop::orgHolderInfoFormLO_fundOrgIndustryTop(c
     twShareholdingTop5->setObjectName(QStringLiteral("twShareholdingTop5"));
     twShareholdingTop5->setMinimumHeight(215);
     row3->addWidget(twShareholdingTop5);
+    lblNoData = new QLabel(QStringLiteral("暂无数据"), twShareholdingTop5->viewport());
+    lblNoData->setObjectName(QStringLiteral("lblNoData"));
+    lblNoData->setStyleSheet(orginfo::greyLabelStyle());
+    lblNoData->setAlignment(Qt::AlignCenter);
+    auto *noData = new QVBoxLayout(twShareholdingTop5->viewport());
+    noData->addWidget(lblNoData, 0, Qt::AlignCenter);
+    lblNoData->hide();
     outer->addLayout(row3);
 
     btnGroup = new QButtonGroup(this);
@@ -302,6 +313,7 @@ void orgHolderInfoFormLO_fundOrgIndustryTop::showHoldIndustryTop()
     if (!list.isEmpty())
         twShareholdingTop5->selectRow(0);
     twShareholdingTop5->setSortingEnabled(true);
+    lblNoData->setVisible(list.isEmpty());
 }
 
 void orgHolderInfoFormLO_fundOrgIndustryTop::rankingBtnClicked(int btnId)
@@ -335,6 +347,7 @@ void orgHolderInfoFormLO_fundOrgIndustryTop::replyTimeoutSlot()
 {
     m_timer->stop();
     m_spinner->stop();
+    lblNoData->setVisible(twShareholdingTop5->rowCount() == 0);
     emit sendBelongIndustryNameSignal(QString());
 }
 

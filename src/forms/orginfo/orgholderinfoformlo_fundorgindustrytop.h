@@ -86,5 +86,6 @@ private:
     QToolButton *tBtnAttentionDegree = nullptr;
     QToolButton *tBtnViewShareholdingChange = nullptr;
     QTableWidget *twShareholdingTop5 = nullptr;
+    QLabel *lblNoData = nullptr; // "暂无数据" over an empty table
     QButtonGroup *btnGroup = nullptr;
 };

@@ -26,6 +26,9 @@ orgHolderInfoFormLO_relation::orgHolderInfoFormLO_relation(const QString &code, 
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
     axWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
+    // The tree stands in the tab's scrolling column: the wheel scrolls the column, Ctrl +
+    // wheel zooms the tree (the chart page keeps the wheel alone from zooming).
+    axWidget->setWheelScrollsAround(true);
     layout->addWidget(axWidget);
     lblNullImg = new QLabel(this);
     lblNullImg->setObjectName(QStringLiteral("lblNullImg"));
@@ -34,15 +37,9 @@ orgHolderInfoFormLO_relation::orgHolderInfoFormLO_relation(const QString &code, 
     lblTipText->setObjectName(QStringLiteral("lblTipText"));
     lblTipText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblTipText->setStyleSheet(orginfo::greyLabelStyle());
-    lblHint = new QLabel(QStringLiteral("※ 若图片无法显示，请升级IE后重试"), this);
-    lblHint->setObjectName(QStringLiteral("lblHint"));
-    lblHint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lblHint->setMinimumSize(0, 24);
-    lblHint->setStyleSheet(QStringLiteral("color:rgb(255,0,0);font-size:") + FONT_SIZE_SMALL + QStringLiteral(";font-Family:'")
-                           + FONT_FAMILY + QStringLiteral("';border:1px #ff0000 solid;"));
+    // No hint about upgrading a browser: the tree is drawn by the program's own web view.
     layout->addWidget(lblNullImg);
     layout->addWidget(lblTipText);
-    layout->addWidget(lblHint);
 
     m_spinner = new WaitingSpinnerWidget(this, true, false);
     m_timer = new QTimer(this);

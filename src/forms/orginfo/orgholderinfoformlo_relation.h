@@ -46,5 +46,4 @@ private:
     WebAxWidget *axWidget = nullptr;
     QLabel *lblNullImg = nullptr;
     QLabel *lblTipText = nullptr;
-    QLabel *lblHint = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "common/constants.h"
 #include "forms/report/exportwordcommonreport.h"
 #include "forms/report/reportcharts.h"
+#include "forms/report/reporttext.h"
 #include "platform/docx/WordTemplateWriter.h"
 
 #include <QFileInfo>
@@ -218,7 +219,7 @@ void exportWordForABCommonReport::exportPart0_EventInfoDescribe()
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
 
-// ---- part 1 ----
+// ---- chapter one ----
 
 void exportWordForABCommonReport::exportPart1_HolderInfoSituation()
 {
@@ -555,7 +556,7 @@ void exportWordForABCommonReport::exportPart1_6_1_HolderInfoSituation(const QStr
                                 {QStringLiteral("befNAddHoldersDescribe"), s4},
                                 {QStringLiteral("befNMinusHoldersDescribe"), s5},
                                 {QStringLiteral("top10HoldersDescribe"),
-                                 kIndent + QStringLiteral("股份变动数量前10名的股东情况如下（全部变动见本第三章）：")}});
+                                 kIndent + QStringLiteral("股份变动数量前10名的股东情况如下") + reporttext::allChangesReference(reporttext::changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
 
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "持股变动前10名列表");
     double sum1 = 0, sum2 = 0;
@@ -700,7 +701,7 @@ void exportWordForABCommonReport::exportPart1_6_2_HolderInfoSituation(const QStr
                                 {QStringLiteral("befNAddFundsDescribe"), t4},
                                 {QStringLiteral("befNMinusFundsDescribe"), t5},
                                 {QStringLiteral("top10FundsDescibe"),
-                                 kIndent + QStringLiteral("股份变动数量前10名的机构情况如下（全部变动见本第三章）：")}});
+                                 kIndent + QStringLiteral("股份变动数量前10名的机构情况如下") + reporttext::allChangesReference(reporttext::changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "持股机构持股变动前10名列表");
     std::stable_sort(changedRows.begin(), changedRows.end(), abreport::orgAbsDiffGreater);
     double sum1 = 0, sum2 = 0, totalChange = 0;
@@ -750,7 +751,7 @@ void exportWordForABCommonReport::exportPart1_6_2_HolderInfoSituation(const QStr
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
 
-// ---- part 2 ----
+// ---- chapter two ----
 
 void exportWordForABCommonReport::exportPart2_HolderStructure()
 {
@@ -941,7 +942,7 @@ void exportWordForABCommonReport::exportPart2_DistributionChart()
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "作图结束");
 }
 
-// ---- part 3 ----
+// ---- chapter three ----
 
 void exportWordForABCommonReport::exportPart3_HolderInfoCompare()
 {
@@ -1380,7 +1381,7 @@ void exportWordForABCommonReport::exportHolderGroups(bool persons)
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
 
-// ---- part 4 ----
+// ---- chapter four ----
 
 void exportWordForABCommonReport::exportPart4_ImportantHolderInfoCompare()
 {

@@ -155,7 +155,7 @@ void exportWordCommonReport::exportPart0_EventInfoDescribe()
     templateWriter->setClipboardValueAndPaste(QStringLiteral("I001"), QStringLiteral("eventInfoDescribe"), text);
 }
 
-// ---- Part 1: holders overall ----
+// ---- Chapter one: holders overall ----
 
 void exportWordCommonReport::exportPart1_HolderInfoSituation()
 {

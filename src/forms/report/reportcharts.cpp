@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLocale>
+#include <QPolygonF>
 
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,6 +48,29 @@ void setAxisPens(QCPAxis *axis, const QPen &pen)
     axis->setBasePen(pen);
     axis->setTickPen(pen);
     axis->setSubTickPen(pen);
+}
+
+// Value axes read as the report's figures do: grouped whole numbers ("35,000"), and large
+// figures in 万 or 亿 ("800万", "1.5亿"), never in powers of ten.
+class ValueAxisTicker : public QCPAxisTicker
+{
+protected:
+    QVector<QString> createLabelVector(const QVector<double> &ticks, const QLocale &, QChar, int) override
+    {
+        double largest = 0;
+        for (double t : ticks)
+            largest = std::max(largest, std::fabs(t));
+        QVector<QString> labels;
+        labels.reserve(ticks.size());
+        for (double t : ticks)
+            labels << ReportChartBase::valueAxisText(t, largest);
+        return labels;
+    }
+};
+
+void setValueTicker(QCPAxis *axis)
+{
+    axis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueAxisTicker));
 }
 
 } // namespace
@@ -86,6 +111,10 @@ bool ReportChartBase::savePicture(const QString &path)
         LOG_PROCESS("Error:cannot replace picture %s", path.toUtf8().constData());
         return false;
     }
+    // Lay the plot out at the picture's size first: the labels are placed in its pixels.
+    plot->setViewport(QRect(QPoint(0, 0), pictureSize));
+    plot->replot();
+    arrangeLabels();
     plot->replot();
     const bool saved = plot->savePng(path, pictureSize.width(), pictureSize.height(), 1.0, -1, 96);
     if (!saved || !QFileInfo(path).isFile()) {
@@ -100,6 +129,31 @@ QString ReportChartBase::formatNumberText(const QString &text)
     const int dot = text.indexOf(QLatin1Char('.'));
     const int decimals = dot < 0 ? 0 : text.size() - dot - 1;
     return QStringLiteral("%L1").arg(text.toDouble(), 0, 'f', decimals, QLatin1Char(' '));
+}
+
+QString ReportChartBase::valueAxisText(double value, double largest)
+{
+    double shown = value;
+    QString unit;
+    if (largest >= 1e8) {
+        shown = value / 1e8;
+        unit = QStringLiteral("亿");
+    } else if (largest >= 1e6) {
+        shown = value / 1e4;
+        unit = QStringLiteral("万");
+    }
+    // At most two decimals, and only those a tick step needs (2.5, not 2.50).
+    QString text = QLocale().toString(shown, 'f', 2);
+    const QChar point = QLocale().decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(1);
+    }
+    if (text == QLatin1String("0") || text == QLatin1String("-0"))
+        return QStringLiteral("0");
+    return text + unit;
 }
 
 void ReportChartBase::setCategoryAxis(int rotation, int axisPenWidth)
@@ -127,8 +181,8 @@ void ReportChartBase::setTitleAxis()
     plot->xAxis2->setTicks(false);
 }
 
-void ReportChartBase::addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation,
-                              bool bold, const QColor &color, bool secondAxis, bool kerning)
+QCPItemText *ReportChartBase::addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation,
+                                      bool bold, const QColor &color, bool secondAxis, bool kerning)
 {
     auto *item = new QCPItemText(plot);
     item->position->setType(QCPItemPosition::ptPlotCoords);
@@ -142,6 +196,7 @@ void ReportChartBase::addText(double x, double y, const QString &text, Qt::Align
     item->setFont(font);
     item->setColor(color);
     item->setText(text);
+    return item;
 }
 
 // ---- bars and line ----
@@ -182,12 +237,14 @@ void ReportBarLineChart::setXAxis(int rotation)
 void ReportBarLineChart::setBarAxis()
 {
     plot->yAxis->setRange(0, largest(values1) * 1.4 + 10);
+    setValueTicker(plot->yAxis);
     setAxisPens(plot->yAxis, QPen(kBlue, 2));
 }
 
 void ReportBarLineChart::setLineAxis()
 {
     plot->yAxis2->setRange(0, largest(values2) * 1.4 + 10);
+    setValueTicker(plot->yAxis2);
     setAxisPens(plot->yAxis2, QPen(kOrange, 2));
     plot->yAxis2->setVisible(true);
 }
@@ -205,12 +262,15 @@ void ReportBarLineChart::addBarLabels(int percent, int decimals, int rotation, i
         QString text = formatNumberText(QString::number(v, 'f', decimals));
         if (percent == 1)
             text += QLatin1Char('%');
+        // A turned label above its bar rises from the bar's top instead of turning across it.
+        const Qt::Alignment above = Qt::AlignBottom | (rotation == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
         if (placement == 0)
-            addText(k, v + 0.02 * max, text, Qt::AlignHCenter | Qt::AlignBottom, rotation, true, kDarkBlue, false);
-        else if (placement == 1)
-            addText(k, v - 0.5 * max, text, Qt::AlignHCenter | Qt::AlignVCenter, rotation, true, kDarkBlue, false);
+            m_barLabels << addText(k, v + 0.02 * max, text, above, rotation, true, kDarkBlue, false);
+        else if (placement == 1) // half the largest value below the top, but never below the bar
+            m_barLabels << addText(k, std::max(v - 0.5 * max, v / 2), text, Qt::AlignHCenter | Qt::AlignVCenter, rotation,
+                                   true, kDarkBlue, false);
         else
-            addText(k, v, text, Qt::AlignHCenter | Qt::AlignBottom, rotation, true, kDarkBlue, false);
+            m_barLabels << addText(k, v, text, above, rotation, true, kDarkBlue, false);
     }
 }
 
@@ -223,9 +283,80 @@ void ReportBarLineChart::addLineLabels(int percent, int decimals, int placement)
         if (percent == 1)
             text += QLatin1Char('%');
         if (placement == 1)
-            addText(i + 1.1, v, text, Qt::AlignLeft | Qt::AlignVCenter, 0, true, kRed, true, true);
+            m_lineLabels << addText(i + 1.1, v, text, Qt::AlignLeft | Qt::AlignVCenter, 0, true, kRed, true, true);
         else
-            addText(i + 1.25, v - 0.02 * max, text, Qt::AlignHCenter | Qt::AlignBottom, 0, true, kRed, true, true);
+            m_lineLabels << addText(i + 1.25, v - 0.02 * max, text, Qt::AlignHCenter | Qt::AlignBottom, 0, true, kRed, true, true);
+    }
+}
+
+namespace {
+
+// The area a label's text covers on the picture (its corners, turned with it; the padding
+// that holds an upright label off its point is not part of it).
+QPolygonF labelArea(QCPItemText *label)
+{
+    QPolygonF area;
+    area << label->topLeft->pixelPosition() << label->topRight->pixelPosition() << label->bottomRight->pixelPosition()
+         << label->bottomLeft->pixelPosition();
+    if (qFuzzyIsNull(label->rotation())) {
+        const QMargins m = label->padding();
+        return QPolygonF(area.boundingRect().adjusted(m.left(), m.top(), -m.right(), -m.bottom()));
+    }
+    return area;
+}
+
+// Whether two labels share more than an edge or a corner.
+bool overlap(const QPolygonF &a, const QPolygonF &b)
+{
+    const QRectF shared = a.intersected(b).boundingRect();
+    return shared.width() > 1 && shared.height() > 1;
+}
+
+bool runsInto(QCPItemText *label, const QList<QCPItemText *> &others)
+{
+    const QPolygonF area = labelArea(label);
+    for (QCPItemText *other : others)
+        if (other != label && overlap(area, labelArea(other)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ReportBarLineChart::arrangeLabels()
+{
+    const QRectF plotArea = plot->axisRect()->rect();
+    for (int i = 0; i < m_lineLabels.size() && i < values2.size(); ++i) {
+        QCPItemText *label = m_lineLabels.at(i);
+        if (!runsInto(label, m_barLabels))
+            continue;
+        const QPointF coords = label->position->coords();
+        const Qt::Alignment alignment = label->positionAlignment();
+        const QMargins padding = label->padding();
+        // Beside its point, nearest first: above, below, left, right, then further away.
+        struct Place { Qt::Alignment alignment; QMargins padding; };
+        QVector<Place> places;
+        for (int d : {6, 22, 38}) {
+            places.append({Qt::AlignHCenter | Qt::AlignBottom, QMargins(0, 0, 0, d)});
+            places.append({Qt::AlignHCenter | Qt::AlignTop, QMargins(0, d, 0, 0)});
+            places.append({Qt::AlignRight | Qt::AlignVCenter, QMargins(0, 0, d + 2, 0)});
+            places.append({Qt::AlignLeft | Qt::AlignVCenter, QMargins(d + 2, 0, 0, 0)});
+        }
+        bool placed = false;
+        for (const Place &place : places) {
+            label->position->setCoords(i + 1, values2.at(i));
+            label->setPositionAlignment(place.alignment);
+            label->setPadding(place.padding);
+            if (!runsInto(label, m_barLabels) && plotArea.contains(labelArea(label).boundingRect())) {
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            label->position->setCoords(coords);
+            label->setPositionAlignment(alignment);
+            label->setPadding(padding);
+        }
     }
 }
 
@@ -273,6 +404,7 @@ void ReportStackedBarChart::setXAxis(int rotation)
 void ReportStackedBarChart::setValueAxis()
 {
     plot->yAxis->setRange(0, 100);
+    setValueTicker(plot->yAxis);
     setAxisPens(plot->yAxis, QPen(Qt::black, 2));
 }
 
@@ -345,6 +477,7 @@ void ReportGroupedBarChart::setXAxis(int rotation)
 void ReportGroupedBarChart::setValueAxis()
 {
     plot->yAxis->setRange(0, std::max(largest(values1), largest(values2)) * 1.4 + 10);
+    setValueTicker(plot->yAxis);
     setAxisPens(plot->yAxis, QPen(Qt::black, 2));
 }
 

@@ -6,6 +6,7 @@
 // The chart keeps references to the labels, values and size: the caller keeps them alive
 // until savePicture has returned.
 #include <QColor>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ public:
     // The value with the locale's digit grouping and the decimals of the text ("1234567.50"
     // gives "1,234,567.50").
     static QString formatNumberText(const QString &text);
+    // The text of a value axis tick: grouped, at most two decimals, in 万 when the axis' largest
+    // tick reaches a million and in 亿 when it reaches a hundred million.
+    static QString valueAxisText(double value, double largest);
     QCustomPlot *plotWidget() const { return plot; }
 
 protected:
@@ -37,8 +41,10 @@ protected:
                     const QString &title, const QString &name1, const QString &name2, const QSize &pictureSize);
     void setCategoryAxis(int rotation, int axisPenWidth);
     void setTitleAxis();
-    void addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation, bool bold,
-                 const QColor &color, bool secondAxis, bool kerning = false);
+    class QCPItemText *addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation,
+                                bool bold, const QColor &color, bool secondAxis, bool kerning = false);
+    // Called with the plot laid out at the picture size, right before the picture is drawn.
+    virtual void arrangeLabels() {}
     QVector<double> keys(int count) const;
 
     const QStringList labels;
@@ -61,14 +67,26 @@ public:
     void setBarAxis();
     void setLineAxis();
     void setTitle();
-    // placement 0: above the bar; 1: half the largest value below the bar's top; 2: on the top.
+    // placement 0: above the bar; 1: half the largest value below the bar's top, or the bar's
+    // middle when that is lower down (the label stays on its bar); 2: on the top. A label turned
+    // above its bar rises from the bar's top.
     void addBarLabels(int percent, int decimals, int rotation, int placement);
-    // placement 0: right of and below the point; 1: right of the point.
+    // placement 0: right of and below the point; 1: right of the point. A label that would
+    // run into a bar's label moves next to its point where it runs into none.
     void addLineLabels(int percent, int decimals, int placement);
+
+    // The value labels, for tests.
+    QList<class QCPItemText *> barLabels() const { return m_barLabels; }
+    QList<class QCPItemText *> lineLabels() const { return m_lineLabels; }
+
+protected:
+    void arrangeLabels() override;
 
 private:
     QCPBars *series1 = nullptr;
     QCPGraph *series2 = nullptr;
+    QList<class QCPItemText *> m_barLabels;
+    QList<class QCPItemText *> m_lineLabels;
 };
 
 class ReportStackedBarChart : public ReportChartBase

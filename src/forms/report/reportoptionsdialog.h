@@ -1,6 +1,6 @@
 #pragma once
 // What the two report option dialogs (one share class, and A+B) have in common: the frame with
-// its title and close button, a tree of section check boxes in four parts under one tristate
+// its title and close button, a tree of section check boxes in four chapters under one tristate
 // "全部选择" box, the count and range boxes, the remembered choices, the export and cancel
 // buttons, and the choice of the target .docx file. Each dialog adds its own rows and decides
 // which sections it offers.
@@ -50,7 +50,7 @@ public slots:
     void on_tBtnCancel_clicked();
 
 protected:
-    // countSection: the box of part 3 that the count box belongs to.
+    // countSection: the box of chapter three that the count box belongs to.
     ReportOptionsDialog(const QString &currentDate, const QString &compareDate, const QString &settingsPath,
                         const SectionKeys &keys, int countSection, QWidget *parent);
 

@@ -3,6 +3,7 @@
 // percentages with two decimals, and shares of a total that read "--" without a total.
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
+#include "platform/docx/WordTemplateWriter.h"
 
 #include <QString>
 
@@ -45,6 +46,19 @@ inline QString shareChange(double currentSum, const QString &currentTotal, doubl
         return kNoBase;
     const double value = currentSum * 100 / ct - compareSum * 100 / bt;
     return std::isfinite(value) ? percentText(value) : kNoBase;
+}
+
+// The chapter of a report that lists every holding change is the third of the four when all
+// are written; its number is its place among the chapters written. The reference to it reads
+// "（全部变动见本第三章）", or is left out when the report has no such chapter.
+inline int changesChapterNumber(bool chapterOne, bool chapterTwo, bool chapterThree)
+{
+    return chapterThree ? 1 + int(chapterOne) + int(chapterTwo) : 0;
+}
+inline QString allChangesReference(int chapter)
+{
+    return chapter > 0 ? QStringLiteral("（全部变动见本第") + WordTemplateWriter::chineseNumber(chapter) + QStringLiteral("章）")
+                       : QString();
 }
 
 } // namespace reporttext

@@ -295,6 +295,9 @@ XmlDocument settingsPart()
     doc.root.appendChild(valEl("w:defaultTabStop", QStringLiteral("420")));
     doc.root.appendChild(valEl("w:characterSpacingControl", QStringLiteral("compressPunctuation")));
     XmlNode &compat = doc.root.appendElement(QStringLiteral("w:compat"));
+    // A line ending in a line break ("温馨提示：" before the text) is not spread over the
+    // whole width of a justified paragraph.
+    compat.appendElement(QStringLiteral("w:doNotExpandShiftReturn"));
     compat.appendChild(el(QStringLiteral("w:compatSetting"), {at("w:name", "compatibilityMode"), at("w:uri", "http://schemas.microsoft.com/office/word"), at("w:val", "15")}));
     doc.root.appendChild(el(QStringLiteral("w:themeFontLang"), {at("w:val", "en-US"), at("w:eastAsia", "zh-CN")}));
     return doc;

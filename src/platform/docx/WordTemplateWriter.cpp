@@ -257,6 +257,22 @@ int outlineLevelOf(const XmlNode &p, const QHash<QString, int> &styleLevels)
     return -1;
 }
 
+} // namespace
+
+QString WordTemplateWriter::chineseNumber(int n)
+{
+    static const QString digits = QStringLiteral("一二三四五六七八九");
+    if (n < 1 || n > 99)
+        return QString::number(n);
+    if (n < 10)
+        return digits.at(n - 1);
+    const int tens = n / 10, ones = n % 10;
+    return (tens > 1 ? QString(digits.at(tens - 1)) : QString()) + QStringLiteral("十")
+           + (ones > 0 ? QString(digits.at(ones - 1)) : QString());
+}
+
+namespace {
+
 XmlNode run(XmlNode child)
 {
     XmlNode r = XmlNode::element(QStringLiteral("w:r"));
@@ -695,8 +711,50 @@ struct WordTemplateWriter::Impl
                 });
             }
             fillTextFields(node, vals);
+            if (node.isElement(QStringLiteral("w:p")) && !item.fields.pictures.isEmpty())
+                framePicture(node);
         }
         return out;
+    }
+
+    // A picture of its own paragraph goes into a one-cell table without borders whose row
+    // does not split. A word processor moves such a frame to the next page whole, and a
+    // heading that keeps with the next paragraph moves with it; LibreOffice lets a bare
+    // picture paragraph go to the next page alone and leaves the heading behind.
+    void framePicture(XmlNode &paragraph) const
+    {
+        bool drawing = false;
+        forEachElement(paragraph, [&drawing](const XmlNode &n) {
+            if (n.name == QLatin1String("w:drawing"))
+                drawing = true;
+        });
+        if (!drawing)
+            return;
+        auto attr = [](XmlNode &n, const char *name, const QString &value) -> XmlNode & {
+            n.setAttr(QLatin1String(name), value);
+            return n;
+        };
+        const QString width = QString::number(textWidthTwips);
+        XmlNode tbl = XmlNode::element(QStringLiteral("w:tbl"));
+        XmlNode &tblPr = tbl.appendElement(QStringLiteral("w:tblPr"));
+        XmlNode &tblW = tblPr.appendElement(QStringLiteral("w:tblW"));
+        attr(attr(tblW, "w:w", width), "w:type", QStringLiteral("dxa"));
+        attr(tblPr.appendElement(QStringLiteral("w:jc")), "w:val", QStringLiteral("center"));
+        XmlNode &borders = tblPr.appendElement(QStringLiteral("w:tblBorders"));
+        for (const char *side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"})
+            attr(borders.appendElement(QLatin1String(side)), "w:val", QStringLiteral("nil"));
+        attr(tblPr.appendElement(QStringLiteral("w:tblLayout")), "w:type", QStringLiteral("fixed"));
+        XmlNode &margins = tblPr.appendElement(QStringLiteral("w:tblCellMar"));
+        for (const char *side : {"w:left", "w:right"})
+            attr(attr(margins.appendElement(QLatin1String(side)), "w:w", QStringLiteral("0")), "w:type", QStringLiteral("dxa"));
+        attr(tbl.appendElement(QStringLiteral("w:tblGrid")).appendElement(QStringLiteral("w:gridCol")), "w:w", width);
+        XmlNode &tr = tbl.appendElement(QStringLiteral("w:tr"));
+        tr.appendElement(QStringLiteral("w:trPr")).appendElement(QStringLiteral("w:cantSplit"));
+        XmlNode &tc = tr.appendElement(QStringLiteral("w:tc"));
+        XmlNode &tcW = tc.appendElement(QStringLiteral("w:tcPr")).appendElement(QStringLiteral("w:tcW"));
+        attr(attr(tcW, "w:w", width), "w:type", QStringLiteral("dxa"));
+        tc.appendChild(std::move(paragraph));
+        paragraph = std::move(tbl);
     }
 
     QString freshRelId(const std::vector<Media> &pending) const
@@ -765,9 +823,39 @@ struct WordTemplateWriter::Impl
 
     // ---- saving ----
 
-    // Writes the entries of the table of contents from the headings, so that a reader which
-    // does not refresh fields still lists them; each entry links to its heading, and its page
-    // reference gets the number when the reader refreshes the fields.
+    // Numbers the headings in the order they stand: in a heading's text "{#}" becomes its
+    // number among the headings of its level since the last heading of a higher level, in
+    // Chinese numerals, and "{#1}" the same number in digits. A heading without either
+    // still counts, so literal numbers that a value brings stay in step.
+    void numberHeadings(std::vector<XmlNode> &nodes) const
+    {
+        std::vector<int> counters;
+        for (auto &p : nodes) {
+            if (!p.isElement(QStringLiteral("w:p")))
+                continue;
+            const int level = outlineLevelOf(p, styleLevels);
+            if (level < 0 || level > 8)
+                continue;
+            counters.resize(size_t(level) + 1, 0);
+            const int n = ++counters[size_t(level)];
+            std::vector<XmlNode *> texts;
+            collectTexts(p, texts);
+            for (XmlNode *t : texts) {
+                QString text = t->allText();
+                if (!text.contains(QLatin1String("{#")))
+                    continue;
+                text.replace(QStringLiteral("{#1}"), QString::number(n));
+                text.replace(QStringLiteral("{#}"), WordTemplateWriter::chineseNumber(n));
+                setNodeText(*t, text);
+            }
+        }
+    }
+
+    // Writes the table of contents in place of the contents field: one entry per heading,
+    // linked to it, with a page reference field. The entries stand as ordinary paragraphs,
+    // not as the contents field's result: a word processor may keep a contents field's
+    // result as it was saved (LibreOffice does), while it lays out a page reference outside
+    // one with the page it finds, and refreshes it when asked to on opening.
     void fillTableOfContents(std::vector<XmlNode> &nodes)
     {
         // a word processor may wrap the contents in a content control: unwrap it
@@ -842,12 +930,25 @@ struct WordTemplateWriter::Impl
             ++bookmarkId;
         }
 
+        // what the two paragraphs hold outside the field stays
+        const int begin = findFldChar(first, QStringLiteral("begin"));
         std::vector<XmlNode> replaced;
         XmlNode head = first;
-        head.children.resize(size_t(separate + 1));
+        head.children.resize(size_t(begin < 0 ? 0 : begin));
+        auto holdsText = [](const XmlNode &p) {
+            for (const auto &c : p.children)
+                if (!c.isElement(QStringLiteral("w:pPr")))
+                    return true;
+            return false;
+        };
+        if (holdsText(head))
+            replaced.push_back(std::move(head));
         XmlNode &endParagraph = nodes[size_t(endPara)];
-        std::vector<XmlNode> tail(endParagraph.children.begin() + endRun, endParagraph.children.end());
-        replaced.push_back(std::move(head));
+        XmlNode tail = XmlNode::element(QStringLiteral("w:p"));
+        if (const XmlNode *pPr = endParagraph.child(QStringLiteral("w:pPr")))
+            tail.appendChild(*pPr);
+        for (auto it = endParagraph.children.begin() + endRun + 1; it != endParagraph.children.end(); ++it)
+            tail.appendChild(*it);
         for (const Entry &e : entries) {
             XmlNode p = XmlNode::element(QStringLiteral("w:p"));
             XmlNode &pPr = p.appendElement(QStringLiteral("w:pPr"));
@@ -870,14 +971,8 @@ struct WordTemplateWriter::Impl
             link.appendChild(fldChar("end"));
             replaced.push_back(std::move(p));
         }
-        if (entries.empty()) {
-            XmlNode p = XmlNode::element(QStringLiteral("w:p"));
-            if (const XmlNode *pPr = endParagraph.child(QStringLiteral("w:pPr")))
-                p.appendChild(*pPr);
-            replaced.push_back(std::move(p));
-        }
-        for (auto &r : tail)
-            replaced.back().appendChild(std::move(r));
+        if (entries.empty() || holdsText(tail))
+            replaced.push_back(std::move(tail));
         nodes.erase(nodes.begin() + beginPara, nodes.begin() + endPara + 1);
         nodes.insert(nodes.begin() + beginPara, std::make_move_iterator(replaced.begin()), std::make_move_iterator(replaced.end()));
     }
@@ -929,6 +1024,8 @@ struct WordTemplateWriter::Impl
         docx::Package out = package;
 
         std::vector<XmlNode> nodes = body;
+        const bool toc = bodyHasToc(nodes);
+        numberHeadings(nodes);
         fillTableOfContents(nodes);
         if (nodes.empty() || !nodes.back().isElement(QStringLiteral("w:p")))
             nodes.push_back(XmlNode::element(QStringLiteral("w:p"))); // a body ends with a paragraph
@@ -942,7 +1039,6 @@ struct WordTemplateWriter::Impl
         bodyNode->children = std::move(nodes);
         if (hasSectPr)
             bodyNode->children.push_back(sectPr);
-        const bool toc = bodyHasToc(bodyNode->children);
         out.setPart(documentPart, docx::writeXml(doc));
 
         for (const auto &h : headers) {

@@ -5,7 +5,8 @@
 // catalogue). Its body is cut into items: the paragraphs "[[item:NAME]]" and "[[/item]]"
 // enclose the body of item NAME; content outside items is not written, except the final
 // section properties (page size, margins, page header). Inside an item "{{name}}" is a text
-// field and "{{%name}}" alone in a paragraph is a picture field. The page header and footer
+// field and "{{%name}}" alone in a paragraph is a picture field; a picture set into a
+// paragraph of the item's own goes into a borderless one-cell table that keeps it whole. The page header and footer
 // form the item "_header", whose values are applied when the document is saved.
 //
 // Pasting appends a copy of an item with the values set for it since its last paste; other
@@ -13,6 +14,11 @@
 // item: its last table row is the row a paste adds, and consecutive pastes of the item
 // add rows to one table (the text before the table and the earlier rows, the table head,
 // come with the first paste only). Item "f" is the table of contents.
+//
+// Headings are numbered when the document is saved, in the order they stand: "{#}" in a
+// heading becomes its number within its level in Chinese numerals (一, 二, …), "{#1}" the
+// same number in digits; counting starts again after each heading of a higher level. A
+// heading that leaves a section out thus leaves no gap in the numbers.
 //
 // Every failure throws WordTemplateError; a failed operation leaves the document as it was.
 #include <QMap>
@@ -55,6 +61,10 @@ public:
     void setClipboardValuesAndPaste(QString item, QMap<QString, QString> values);
     // Writes the document built so far; the document stays and may be saved again.
     void save(QString path);
+
+    // A heading number in Chinese numerals as "{#}" gives it: 一 … 十, 十一 … 九十九; larger
+    // numbers in digits.
+    static QString chineseNumber(int n);
 
 private:
     struct Impl;

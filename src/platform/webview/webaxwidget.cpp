@@ -3,7 +3,11 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 
+#include <QAbstractScrollArea>
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QWheelEvent>
 #include <QWebEnginePage>
 
 namespace {
@@ -57,6 +61,39 @@ WebAxWidget::WebAxWidget(QWidget *parent) : QWebEngineView(parent)
 }
 
 WebAxWidget::~WebAxWidget() = default;
+
+bool WebAxWidget::event(QEvent *e)
+{
+    // The page draws into a child widget that the engine creates (and may create again):
+    // its input passes the filter below.
+    if (e->type() == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(e)->child();
+        if (child && child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(e);
+}
+
+bool WebAxWidget::eventFilter(QObject *watched, QEvent *e)
+{
+    if (m_wheelScrollsAround && e->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(e);
+        if (!(wheel->modifiers() & Qt::ControlModifier)) {
+            QWidget *around = parentWidget();
+            while (around && !qobject_cast<QAbstractScrollArea *>(around))
+                around = around->parentWidget();
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(around)) {
+                QWidget *viewport = area->viewport();
+                const QPointF at = viewport->mapFromGlobal(wheel->globalPosition().toPoint());
+                QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                                   wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+                QCoreApplication::sendEvent(viewport, &passed);
+            }
+            return true; // the page never sees it
+        }
+    }
+    return QWebEngineView::eventFilter(watched, e);
+}
 
 QUrl WebAxWidget::urlFromLocation(const QString &location)
 {

@@ -36,6 +36,12 @@ public:
     // True from a successful load until the next navigation starts.
     bool isPageLoaded() const { return m_pageLoaded; }
 
+    // A view standing in a scrolling column: with this on, the wheel alone scrolls the nearest
+    // scroll area around the view and never reaches the page; the wheel with Ctrl still goes
+    // to the page (a chart zooms with it). Off by default.
+    void setWheelScrollsAround(bool on) { m_wheelScrollsAround = on; }
+    bool wheelScrollsAround() const { return m_wheelScrollsAround; }
+
     bool displayAlerts() const { return m_displayAlerts; }
     void setDisplayAlerts(bool display) { m_displayAlerts = display; }
     // Forms name the browser control they host; this view is that control, so the name is
@@ -47,6 +53,10 @@ signals:
     void NavigateComplete(QString url);
     void ProgressChange(int progress, int progressMax);
 
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onLoadStarted();
     void onLoadProgress(int progress);
@@ -55,5 +65,6 @@ private:
     bool m_pageLoaded = false;
     bool m_loading = false; // a navigation has started and its load is not reported yet
     bool m_displayAlerts = true;
+    bool m_wheelScrollsAround = false;
     QString m_control;
 };

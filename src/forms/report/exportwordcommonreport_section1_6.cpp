@@ -1,4 +1,4 @@
-// Sub-part 1-6 of the holder-analysis report: how the top holders changed, holder by holder
+// Section 1-6 of the holder-analysis report: how the top holders changed, holder by holder
 // (block 1) and merged by managing institution (block 2), each with the ten largest changes.
 #include "exportwordcommonreport.h"
 
@@ -138,7 +138,7 @@ void exportWordCommonReport::exportPart1_6_1_HolderInfoSituation(const QStringLi
          {QStringLiteral("befNAddHoldersDescribe"), addText},
          {QStringLiteral("befNMinusHoldersDescribe"), minusText},
          {QStringLiteral("top10HoldersDescribe"),
-          kIndent + QStringLiteral("股份变动数量前10名的股东情况如下（全部变动见本第三章）：")}});
+          kIndent + QStringLiteral("股份变动数量前10名的股东情况如下") + allChangesReference(changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
 
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "持股变动前10名列表");
     double currentSum = 0, compareSum = 0;
@@ -263,7 +263,7 @@ void exportWordCommonReport::exportPart1_6_2_HolderInfoSituation(const QStringLi
          {QStringLiteral("befNAddFundsDescribe"), addText},
          {QStringLiteral("befNMinusFundsDescribe"), minusText},
          {QStringLiteral("top10FundsDescibe"),
-          kIndent + QStringLiteral("股份变动数量前10名的机构情况如下（全部变动见本第三章）：")}});
+          kIndent + QStringLiteral("股份变动数量前10名的机构情况如下") + allChangesReference(changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
 
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "持股机构持股变动前10名列表");
     double currentSum = 0, compareSum = 0;
