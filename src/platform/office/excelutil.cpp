@@ -76,15 +76,14 @@ bool convertInProcess(const QString &source, const QString &out);
 // cell a sheet claims, and the conversion visits each.
 constexpr unsigned int kMaxXlsRows = 65536;
 constexpr unsigned int kMaxXlsColumns = 256;
-// What the conversion may take beyond what the process already has: the largest .xls
-// (FreeXL's cells and ours) needs about a third of it. A workbook that asks for more makes
-// an allocation fail in the child (FreeXL reports it, or the child ends), never the
-// machine run out of memory.
-constexpr qint64 kConversionMemory = qint64(3) << 30;
-
 void limitChildMemory()
 {
 #ifndef LUMO_ADDRESS_SANITIZER // the sanitizer's shadow memory is address space too
+    // What the conversion may take beyond what the process already has: the largest .xls
+    // (FreeXL's cells and ours) needs about a third of it. A workbook that asks for more
+    // makes an allocation fail in the child (FreeXL reports it, or the child ends), never
+    // the machine run out of memory.
+    constexpr qint64 kConversionMemory = qint64(3) << 30;
     long pages = 0;
     if (FILE *f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld", &pages) != 1)
