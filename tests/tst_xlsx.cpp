@@ -525,7 +525,7 @@ void TestXlsx::badInput_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Document::Error>("error");
     QTest::addColumn<qint64>("limit");
-    QTest::addColumn<qint64>("cells"); // the most cells, shared strings and row settings held
+    QTest::addColumn<qint64>("cells"); // the most cells and row settings, and shared strings, held
     using testutil::makeZip;
     using testutil::minimalWorkbookParts;
     const qint64 big = qint64(1) << 30;
@@ -573,8 +573,8 @@ void TestXlsx::badInput_data()
     QTest::newRow("part beyond the limit") << makeZip(minimalWorkbookParts(bomb)) << Document::Error::TooLarge
                                            << qint64(64 * 1024) << many;
 
-    // What a few kilobytes may ask the reader to hold: more cells, shared strings or row
-    // settings than the limit, a text (or any token) longer than any cell, style tables
+    // What a few kilobytes may ask the reader to hold: more cells and row settings, or more
+    // shared strings, than the limit, a text (or any token) longer than any cell, style tables
     // longer than any program writes.
     QByteArray cells, rows, split;
     for (int i = 1; i <= 1001; ++i) {

@@ -114,10 +114,10 @@ public:
     // Parts that would unpack beyond this many bytes are refused (default 1 GiB).
     static void setMaxPartSize(qint64 bytes);
     static qint64 maxPartSize();
-    // A workbook that holds more than this many cells, shared strings and row settings
-    // together is refused (default 2^25: a sheet as tall as the format allows and 32
-    // columns wide, more than the widest register fills), so that what a read holds in
-    // memory never outgrows what a real register needs, whatever the package claims.
+    // A workbook that holds more than this many cells and row settings, or more shared
+    // strings, is refused (default 2^25: a sheet as tall as the format allows and 32 columns
+    // wide, more than the widest register fills), so that what a read holds in memory never
+    // outgrows what a real register needs, whatever the package claims.
     static void setMaxCellCount(qint64 count);
     static qint64 maxCellCount();
 

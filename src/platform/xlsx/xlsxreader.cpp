@@ -208,9 +208,11 @@ private:
     // The character data of the current element, at most kMaxCellText characters (false,
     // with the error raised, beyond that or for a child element where none may be).
     bool readText(QXmlStreamReader &xml, QString *out, bool childIsError);
-    // Counts one more held item (a cell, a shared string, a row setting); false, with the
-    // error raised, once the workbook holds more than Document::maxCellCount().
+    // Counts one more held cell or row setting; false, with the error raised, once the
+    // workbook holds more than Document::maxCellCount() of them.
     bool takeItem(QXmlStreamReader &xml);
+    // The same for a shared string (no sheet refers to more strings than it has cells).
+    bool takeString(QXmlStreamReader &xml);
     bool tooLarge(QXmlStreamReader &xml, const QString &text);
 
     Document &m_doc;
@@ -220,6 +222,7 @@ private:
     QHash<QString, qint64> m_entrySizes;    // name -> uncompressed size claimed
     qint64 m_totalRead = 0;
     qint64 m_items = 0;
+    qint64 m_strings = 0;
 
     struct SheetEntry
     {
@@ -367,6 +370,13 @@ bool PackageReaderImpl::takeItem(QXmlStreamReader &xml)
     return tooLarge(xml, QStringLiteral("the workbook holds more than %1 cells").arg(Document::maxCellCount()));
 }
 
+bool PackageReaderImpl::takeString(QXmlStreamReader &xml)
+{
+    if (++m_strings <= Document::maxCellCount())
+        return true;
+    return tooLarge(xml, QStringLiteral("the workbook holds more than %1 shared strings").arg(Document::maxCellCount()));
+}
+
 bool PackageReaderImpl::readText(QXmlStreamReader &xml, QString *out, bool childIsError)
 {
     out->clear();
@@ -444,7 +454,7 @@ bool PackageReaderImpl::readSharedStrings(QXmlStreamReader &xml)
         if (!nextToken(xml))
             return false;
         if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
-            if (!takeItem(xml))
+            if (!takeString(xml))
                 return false;
             const QString text = readRichText(xml);
             if (xml.hasError())
