@@ -21,6 +21,7 @@
 #include "import/layoutcatalogue.h"
 #include "import/registerimportflow.h"
 #include "import/safezip.h"
+#include "fixtures/xlsxfixtures.h"
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QCryptographicHash>
@@ -33,7 +34,9 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -195,6 +198,36 @@ QStringList lumoTempFolders()
 QString withoutFolder(QString dump)
 {
     return dump.remove(QRegularExpression("[^\n]*importDbfOrZipUrl[^\n]*\n?"));
+}
+
+// While it lives, the process may take only `headroom` bytes of address space beyond what it
+// has: a read that spreads a hostile sheet out cell by cell fails its allocation (and ends
+// the test) instead of taking the machine's memory.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 headroom)
+    {
+        getrlimit(RLIMIT_AS, &m_old);
+        QFile statm("/proc/self/statm");
+        const qint64 pages = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+        struct rlimit lowered = m_old;
+        const rlim_t wanted = rlim_t(pages * sysconf(_SC_PAGESIZE) + headroom);
+        if (pages > 0 && (lowered.rlim_cur == RLIM_INFINITY || lowered.rlim_cur > wanted)) {
+            lowered.rlim_cur = wanted;
+            setrlimit(RLIMIT_AS, &lowered);
+        }
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
+
+private:
+    struct rlimit m_old;
+};
+
+// A package with one sheet of the given rows (sheetData content), written as it comes.
+QByteArray sheetPackage(const QByteArray &sheetData)
+{
+    return testutil::makeZip(testutil::minimalWorkbookParts(sheetData));
 }
 
 int analyzedDates()
@@ -862,6 +895,66 @@ private slots:
         flow.on_btnImportFile_clicked();
         QCOMPARE(prompts.codes(), (QStringList{"Q0023", "E0040"}));
         QCOMPARE(prompts.messages.last().text, getMessageText("E0040") + "\n" + fileName + "（" + why + "）");
+    }
+
+    // Workbooks of a few kilobytes that ask for a sheet far larger than any register: the
+    // import refuses them (with the cause after the failure message, as for every register
+    // that cannot be read) without spreading them out cell by cell, and stores nothing.
+    void hostileWorkbooksRefused_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes"); // empty: the used range A1:XFD1048576
+        QByteArray wide;
+        for (int r = 1; r <= 131073; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            wide += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>1</v></c><c r=\"IV" + n + "\"><v>1</v></c></row>";
+        }
+        QTest::newRow("cells at A1 and XFD1048576") << "a.xlsx" << QByteArray();
+        QTest::newRow("the same in an archive") << "a.zip" << QByteArray();
+        QTest::newRow("more cells than a register holds") << "a.xlsx" << sheetPackage(wide);
+        QTest::newRow("a text longer than any cell")
+            << "a.xlsx"
+            << sheetPackage("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + QByteArray(3 << 20, 'x')
+                            + "</t></is></c></row>");
+    }
+    void hostileWorkbooksRefused()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        const QString workbook = path("hostile.xlsx");
+        if (bytes.isEmpty()) {
+            Xlsx::Document doc;
+            QVERIFY(doc.write(1, 1, QStringLiteral("序号")));
+            QVERIFY(doc.write(Xlsx::kMaxRows, Xlsx::kMaxColumns, QStringLiteral("x")));
+            QVERIFY(doc.saveAs(workbook));
+            QVERIFY(QFileInfo(workbook).size() < 8 * 1024);
+        } else {
+            QFile f(workbook);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        if (fileName.endsWith(".zip")) {
+            QFile f(workbook);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(writeZip(path(fileName), {{"DQMC01_000001_20170630.xlsx", f.readAll()}}));
+        } else {
+            QVERIFY(QFile::rename(workbook, path(fileName)));
+        }
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        const QString why = RegisterImporter::refusalText(RegisterImporter::Refusal::SheetTooLarge);
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        int r = -100;
+        {
+            AddressSpaceLimit limit(qint64(1) << 30);
+            r = flow.importSingle(path(fileName));
+        }
+        QCOMPARE(r, int(RegisterImportFlow::NotWritten));
+        QCOMPARE(flow.importer.refusal, RegisterImporter::Refusal::SheetTooLarge);
+        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+        QCOMPARE(prompts.messages.first().text, getMessageText("I0002") + "\n" + why);
+        QCOMPARE(withoutFolder(fixtures::dumpDatabase(g_workDb)), withoutFolder(before));
+        QCOMPARE(analyzedDates(), 0);
     }
 
     // Controlling-holder marks when a date is imported again: the holders marked on that date

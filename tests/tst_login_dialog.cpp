@@ -11,7 +11,9 @@
 #include "forms/login/checkupdatepopform.h"
 #include "forms/login/loginform_setnetworkproxypopforv2.h"
 #include "forms/login/loginformforv2.h"
+#include "InterfaceHttps/lumoversionhttp.h"
 #include "common/Paths.h"
+#include "demoupdate.h"
 #include "common/Prompt.h"
 #include "serviceemulator.h"
 
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QCryptographicHash>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -308,6 +311,62 @@ private slots:
         else
             QCOMPARE(codes(), QStringList{QLatin1String(result == -1 ? "E0094" : "E0095")});
         QVERIFY(!QFile::exists(getDataFolderPath() + QStringLiteral("../LumoAnaylze_Windows_UpdateInstaller.exe")));
+        delete dialog;
+    }
+
+    // The update as the user meets it: the version check offers the demo package, 立即更新
+    // downloads it, its digest is checked, it is unpacked and its installer started for
+    // real. The demo installer leaves proof in a file of the test's that it ran. An
+    // installer that cannot be started (unpacked without execute bits) is told to the user.
+    void updateInstallerStarts_data()
+    {
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("the demo package") << true << 1 << QStringList();
+        QTest::newRow("an installer without execute bits") << false << -2 << QStringList{"I0038/启动安装程序"};
+    }
+    void updateInstallerStarts()
+    {
+        QFETCH(bool, executable);
+        QFETCH(int, result);
+        QFETCH(QStringList, messages);
+        const QString installerName = QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe");
+        const QString packageUrl = QStringLiteral("/anaylzeupdate/LumoAnaylze_Windows_UpdateInstaller.zip");
+        QString digest = emulator::offerDemoUpdate(*emu, QStringLiteral("2.11.0"));
+        if (!executable) {
+            // The demo installer in a package that marks no file executable.
+            const QByteArray package = emulator::demoUpdatePackage(installerName, emulator::demoInstaller(), 0100644);
+            emu->setStaticFile(packageUrl, package);
+            digest = QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
+        }
+        QTemporaryDir proof;
+        const QString marker = proof.filePath(QStringLiteral("installer-ran"));
+        qputenv("LUMO_DEMO_INSTALLER_MARKER", QFile::encodeName(marker));
+        config.updateDownloadUrl = emu->baseUrl() + packageUrl;
+        config.updateExeName = installerName;
+        config.updateSha256 = digest;
+        LumoVersionHttp check;
+        check.sendGetVersionInfoRequest();
+        QCOMPARE(config.updateVersion, QStringLiteral("V2.11.0"));
+
+        auto *dialog = new CheckUpdatePopForm(config.updateVersion, config.updateNotes);
+        QCOMPARE(dialog->BtnCheckVersion->text(), QStringLiteral("立即更新"));
+        QSignalSpy downloaded(dialog, &CheckUpdatePopForm::downloadResult);
+        QSignalSpy installed(dialog, &CheckUpdatePopForm::installResult);
+        dialog->BtnCheckVersion->click();
+        QCOMPARE(dialog->BtnCheckVersion->text(), QStringLiteral("取消更新"));
+        QVERIFY(installed.wait(10000));
+        QCOMPARE(downloaded.size(), 1);
+        QCOMPARE(downloaded.at(0).at(0).toInt(), 0);
+        QCOMPARE(dialog->_progressBar->value(), 100);
+        QCOMPARE(installed.at(0).at(0).toInt(), result);
+        QCOMPARE(codes(), messages);
+        if (executable)
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        else
+            QVERIFY(!QFile::exists(marker));
+        qunsetenv("LUMO_DEMO_INSTALLER_MARKER");
         delete dialog;
     }
 };

@@ -251,6 +251,67 @@ private slots:
         delete h;
     }
 
+    // Every reply belongs to its send (the service answers each batch after 300 ms): a second
+    // send while the first is out, and a reply that comes after the caller gave up waiting
+    // (its guard ended: clearSendRequestCount). The signal comes once, for the latest send,
+    // when its own batches are stored; a reply of an earlier send stores nothing.
+    void fundProductRepliesBelongToTheirSend_data()
+    {
+        QTest::addColumn<int>("firstHolders");  // the earlier send, given up or superseded
+        QTest::addColumn<bool>("secondSend");   // false: the caller gave the first send up
+        QTest::newRow("a second send while two batches are out") << 301 << true;
+        QTest::newRow("a second send while one batch is out") << 2 << true;
+        QTest::newRow("a reply after the guard") << 2 << false;
+    }
+    void fundProductRepliesBelongToTheirSend()
+    {
+        QFETCH(int, firstHolders);
+        QFETCH(bool, secondSend);
+        QList<QCOM_FundProductInfo *> first;
+        for (int i = 0; i < firstHolders; ++i) {
+            auto *h = new QCOM_FundProductInfo;
+            h->holderId = QString::number(i + 1);
+            h->accountName = QStringLiteral("华夏成长证券投资基金%1号").arg(i + 1);
+            first.append(h);
+        }
+        QCOM_FundProductInfo latest;
+        latest.holderId = QStringLiteral("9001");
+        latest.accountName = QStringLiteral("易方达价值证券投资基金");
+        // Answers are stored for holders of the register only.
+        QSqlDatabase::database(QStringLiteral("work")).transaction();
+        for (const QCOM_FundProductInfo *h : first + QList<QCOM_FundProductInfo *>{&latest})
+            exec(QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('c%1','%2',%1)")
+                     .arg(h->holderId, h->accountName));
+        QSqlDatabase::database(QStringLiteral("work")).commit();
+        Fault delay;
+        delay.kind = Fault::Delay;
+        delay.delayMs = 300;
+        emu->setFault(cloud(QStringLiteral("/analyze/getFundProductList")), delay);
+        const QString answered = QStringLiteral("SELECT COUNT(*) FROM fundProductInfoTable WHERE IFNULL(companyName,'')<>''");
+
+        dbFundProductInfoTable table;
+        LumoFundProduct client;
+        client.setFundProductInfoTable(&table);
+        QList<int> storedAtSignal;
+        connect(&client, &LumoFundProduct::saveFundProductFinishedSignal, this,
+                [&] { storedAtSignal.append(count(answered)); });
+        client.sendGetFundProductInfo(first, false);
+        QTest::qWait(100); // the first send's batches are on their way
+        if (secondSend) {
+            client.sendGetFundProductInfo({&latest}, true);
+            QCOMPARE(client.getSendRequestCount(), 1);
+        } else {
+            client.clearSendRequestCount();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(emu->requestsTo(cloud(QStringLiteral("/analyze/getFundProductList"))).size(),
+                                  (firstHolders + 299) / 300 + (secondSend ? 1 : 0), 5000);
+        QTest::qWait(900); // every reply has come
+        QCOMPARE(client.getSendRequestCount(), 0);
+        QCOMPARE(storedAtSignal, secondSend ? QList<int>{1} : QList<int>{});
+        QCOMPARE(count(answered), secondSend ? 1 : 0);
+        qDeleteAll(first);
+    }
+
     void versionCheck_data()
     {
         QTest::addColumn<QJsonArray>("versions");

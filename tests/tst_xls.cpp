@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 using namespace Xlsx;
 
@@ -39,6 +40,18 @@ void buildRegister(Document &doc)
     doc.selectSheet(0);
 }
 
+// The workbook with its sheet's dimension record (BIFF8 DIMENSION: first row, row after
+// the last, first column, column after the last) claiming `rows` rows and `columns` columns.
+QByteArray claimingDimension(QByteArray xls, quint32 rows, quint16 columns)
+{
+    const int at = xls.indexOf(QByteArray("\x00\x02\x0e\x00", 4));
+    if (at < 0)
+        return QByteArray();
+    qToLittleEndian<quint32>(rows, xls.data() + at + 8);
+    qToLittleEndian<quint16>(columns, xls.data() + at + 14);
+    return xls;
+}
+
 } // namespace
 
 class TestXls : public QObject
@@ -51,6 +64,7 @@ private slots:
     void committedFixture();
     void libreOfficeWorkbook();
     void distinctPaths();
+    void largestSheet();
     void badInput_data();
     void badInput();
 
@@ -153,6 +167,27 @@ void TestXls::distinctPaths()
     QFile::remove(second);
 }
 
+void TestXls::largestSheet()
+{
+    // A sheet as large as the format holds (65,536 x 256 cells set aside by the reader) is
+    // converted within the memory the conversion may take.
+    QFile xls(fixture("register.xls"));
+    QVERIFY(xls.open(QIODevice::ReadOnly));
+    const QByteArray claimed = claimingDimension(xls.readAll(), 65536, 256);
+    QVERIFY(!claimed.isEmpty());
+    const QString path = m_dir.filePath("largest.xls");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(claimed) == claimed.size());
+    f.close();
+    QString out;
+    QVERIFY2(ExcelUtil::xlsSaveAsXlsx(path, out), qPrintable(ExcelUtil::lastError()));
+    Document converted(out);
+    Document reference(fixture("register.xlsx"));
+    QCOMPARE(converted.dimension(), reference.dimension());
+    QCOMPARE(converted.read(2, 2), QVariant(QStringLiteral("0123456789")));
+    QFile::remove(out);
+}
+
 void TestXls::badInput_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -170,6 +205,8 @@ void TestXls::badInput_data()
     for (int i = 512; i < scrambled.size(); i += 7)
         scrambled[i] = char(0xFF);
     QTest::newRow("scrambled") << scrambled;
+    QTest::newRow("a sheet larger than the format holds") << claimingDimension(valid, 1000000, 256);
+    QTest::newRow("a sheet of every row and column") << claimingDimension(valid, 0xFFFFFFF0u, 0xFFFF);
     QTest::newRow("not there") << QByteArray("<missing>");
 }
 

@@ -525,9 +525,11 @@ void TestXlsx::badInput_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Document::Error>("error");
     QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("cells"); // the most cells and row settings, and shared strings, held
     using testutil::makeZip;
     using testutil::minimalWorkbookParts;
     const qint64 big = qint64(1) << 30;
+    const qint64 many = qint64(1) << 25;
     auto without = [](testutil::ZipEntries parts, const QString &name) {
         for (int i = 0; i < parts.size(); ++i)
             if (parts[i].first == name)
@@ -544,32 +546,74 @@ void TestXlsx::badInput_data()
     f.open(QIODevice::ReadOnly);
     const QByteArray valid = f.readAll();
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-    QTest::newRow("empty file") << QByteArray() << Document::Error::NotAPackage << big;
-    QTest::newRow("text") << QByteArray("XH,ZQZH\n1,2\n") << Document::Error::NotAPackage << big;
-    QTest::newRow("truncated") << valid.left(valid.size() / 2) << Document::Error::NotAPackage << big;
-    QTest::newRow("tail cut off") << valid.left(valid.size() - 30) << Document::Error::NotAPackage << big;
+    QTest::newRow("empty file") << QByteArray() << Document::Error::NotAPackage << big << many;
+    QTest::newRow("text") << QByteArray("XH,ZQZH\n1,2\n") << Document::Error::NotAPackage << big << many;
+    QTest::newRow("truncated") << valid.left(valid.size() / 2) << Document::Error::NotAPackage << big << many;
+    QTest::newRow("tail cut off") << valid.left(valid.size() - 30) << Document::Error::NotAPackage << big << many;
     QTest::newRow("no workbook") << makeZip(without(minimalWorkbookParts(), "xl/workbook.xml"))
-                                 << Document::Error::MissingPart << big;
+                                 << Document::Error::MissingPart << big << many;
     QTest::newRow("missing sheet part") << makeZip(without(minimalWorkbookParts(), "xl/worksheets/sheet1.xml"))
-                                        << Document::Error::MissingPart << big;
+                                        << Document::Error::MissingPart << big << many;
     QTest::newRow("missing shared strings")
-        << makeZip(without(minimalWorkbookParts(), "xl/sharedStrings.xml")) << Document::Error::MissingPart << big;
+        << makeZip(without(minimalWorkbookParts(), "xl/sharedStrings.xml")) << Document::Error::MissingPart << big << many;
     QTest::newRow("no sheets")
         << makeZip(replaced(minimalWorkbookParts(), "xl/workbook.xml", "<workbook " + ns + "><sheets/></workbook>"))
-        << Document::Error::NoWorksheet << big;
+        << Document::Error::NoWorksheet << big << many;
     QTest::newRow("broken sheet xml") << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"))
-                                      << Document::Error::BadContent << big;
+                                      << Document::Error::BadContent << big << many;
     QTest::newRow("entity expansion")
         << makeZip(replaced(minimalWorkbookParts(), "xl/sharedStrings.xml",
                             "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                             "<sst " + ns + "><si><t>&b;&b;&b;</t></si></sst>"))
-        << Document::Error::BadContent << big;
+        << Document::Error::BadContent << big << many;
     QByteArray bomb = "<row r=\"1\">";
     for (int i = 1; i <= 20000; ++i)
         bomb += "<c r=\"A" + QByteArray::number(i) + "\"><v>1</v></c>";
     bomb += "</row>";
     QTest::newRow("part beyond the limit") << makeZip(minimalWorkbookParts(bomb)) << Document::Error::TooLarge
-                                           << qint64(64 * 1024);
+                                           << qint64(64 * 1024) << many;
+
+    // What a few kilobytes may ask the reader to hold: more cells and row settings, or more
+    // shared strings, than the limit, a text (or any token) longer than any cell, style tables
+    // longer than any program writes.
+    QByteArray cells, rows, split;
+    for (int i = 1; i <= 1001; ++i) {
+        cells += "<row r=\"" + QByteArray::number(i) + "\"><c><v>1</v></c></row>";
+        rows += "<row r=\"" + QByteArray::number(i) + "\" customHeight=\"1\" ht=\"20\"/>";
+    }
+    for (int i = 0; i < 2000; ++i)
+        split += QByteArray(600, 'x') + "<!---->";
+    QByteArray strings = "<sst " + ns + ">";
+    for (int i = 0; i < 1001; ++i)
+        strings += "<si/>";
+    strings += "</sst>";
+    QByteArray fonts = "<styleSheet " + ns + "><fonts>";
+    for (int i = 0; i < 65537; ++i)
+        fonts += "<font/>";
+    fonts += "</fonts></styleSheet>";
+    QTest::newRow("more cells than the limit") << makeZip(minimalWorkbookParts(cells)) << Document::Error::TooLarge
+                                               << big << qint64(1000);
+    QTest::newRow("more row settings than the limit")
+        << makeZip(minimalWorkbookParts(rows)) << Document::Error::TooLarge << big << qint64(1000);
+    QTest::newRow("more shared strings than the limit")
+        << makeZip(replaced(minimalWorkbookParts(), "xl/sharedStrings.xml", strings)) << Document::Error::TooLarge
+        << big << qint64(1000);
+    QTest::newRow("a text longer than any cell")
+        << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>" + QByteArray(3 << 20, '7') + "</v></c></row>"))
+        << Document::Error::TooLarge << big << many;
+    QTest::newRow("an attribute longer than any cell")
+        << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"" + QByteArray(3 << 20, 'A') + "1\"/></row>"))
+        << Document::Error::TooLarge << big << many;
+    QTest::newRow("a shared string of many runs")
+        << makeZip(replaced(minimalWorkbookParts(), "xl/sharedStrings.xml",
+                            "<sst " + ns + "><si><t>" + split + "</t></si></sst>"))
+        << Document::Error::TooLarge << big << many;
+    QTest::newRow("a value of many runs")
+        << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>" + split + "</v></c></row>"))
+        << Document::Error::TooLarge << big << many;
+    QTest::newRow("more fonts than any program writes")
+        << makeZip(testutil::ZipEntries(minimalWorkbookParts()) << qMakePair(QStringLiteral("xl/styles.xml"), fonts))
+        << Document::Error::BadContent << big << many;
 }
 
 void TestXlsx::badInput()
@@ -577,10 +621,13 @@ void TestXlsx::badInput()
     QFETCH(QByteArray, bytes);
     QFETCH(Document::Error, error);
     QFETCH(qint64, limit);
+    QFETCH(qint64, cells);
     Document::setMaxPartSize(limit);
+    Document::setMaxCellCount(cells);
     Document doc;
     const bool loaded = doc.loadFromData(bytes);
     Document::setMaxPartSize(qint64(1) << 30);
+    Document::setMaxCellCount(qint64(1) << 25);
     QVERIFY(!loaded);
     QVERIFY(!doc.isLoadPackage());
     QCOMPARE(doc.error(), error);
@@ -595,8 +642,10 @@ void TestXlsx::badInput()
     out.write(bytes);
     out.close();
     Document::setMaxPartSize(limit);
+    Document::setMaxCellCount(cells);
     QVERIFY(!Document(path).isLoadPackage());
     Document::setMaxPartSize(qint64(1) << 30);
+    Document::setMaxCellCount(qint64(1) << 25);
     Document missing(m_dir.filePath("not-there.xlsx"));
     QCOMPARE(missing.error(), Document::Error::FileNotFound);
 }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The send a reply answers.
+const char kSendProperty[] = "lumoFundProductSend";
+
 // A text as a JSON string literal, escaped by the JSON writer.
 QByteArray jsonString(const QString &text)
 {
@@ -60,6 +63,7 @@ void LumoFundProduct::sendGetFundProductInfo(const QList<QCOM_FundProductInfo *>
         preSaveFundProductInfo(holders);
     disconnect(manager, &QNetworkAccessManager::finished, this, &LumoFundProduct::replyGetFundProductInfo);
     connect(manager, &QNetworkAccessManager::finished, this, &LumoFundProduct::replyGetFundProductInfo);
+    ++m_generation;
     sendRequestCount = 0;
     QByteArray batch;
     int inBatch = 0;
@@ -85,12 +89,25 @@ void LumoFundProduct::postBatch(const QByteArray &jsonArray, bool saveFlag)
     service::FormFields fields{{QStringLiteral("data"), QString::fromUtf8(jsonArray)}};
     if (saveFlag)
         fields.append({QStringLiteral("saveFlag"), QStringLiteral("true")});
-    manager->post(service::makeRequest(service::serviceUrl(url, QString())), service::formBody(fields));
+    QNetworkReply *reply = manager->post(service::makeRequest(service::serviceUrl(url, QString())), service::formBody(fields));
+    reply->setProperty(kSendProperty, m_generation);
     ++sendRequestCount;
+}
+
+void LumoFundProduct::clearSendRequestCount()
+{
+    sendRequestCount = 0;
+    ++m_generation;
 }
 
 bool LumoFundProduct::replyGetFundProductInfo(QNetworkReply *networkReply)
 {
+    if (networkReply->property(kSendProperty).toULongLong() != m_generation || sendRequestCount <= 0) {
+        // A reply of a send given up or superseded: nothing waits for it.
+        LOG_PROCESS("%s", "reply of an earlier send dropped");
+        networkReply->deleteLater();
+        return false;
+    }
     bool result = false;
     if (networkReply->error() != QNetworkReply::NoError) {
         LOG_PROCESS("Param:%s", service::networkErrorName(networkReply->error()).toUtf8().constData());

@@ -1,6 +1,10 @@
 #pragma once
 // Looks the company's non-individual holders up as fund and other products, in batches of
 // 300, and stores each answer; signals when the last batch of a send has been answered.
+// Every reply belongs to its send: a newer send, or a caller giving up waiting
+// (clearSendRequestCount, at the end of its guard), leaves the replies of the earlier send
+// out unanswered for good; they are dropped when they come, store nothing and count for
+// nothing, so the signal answers the latest send once, after all its batches are stored.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -21,8 +25,10 @@ public:
 
     void setFundProductInfoTable(dbFundProductInfoTable *table);
     void sendGetFundProductInfo(const QList<QCOM_FundProductInfo *> &holders, bool saveFlag);
+    // The batches of the latest send not answered yet.
     int getSendRequestCount() const { return sendRequestCount; }
-    void clearSendRequestCount() { sendRequestCount = 0; }
+    // Gives the latest send up: nothing waits for its replies any more.
+    void clearSendRequestCount();
     void preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &holders);
     void saveFundProductInfo(const QList<QCOM_FundProductInfo *> &records);
 
@@ -40,4 +46,5 @@ private:
     QNetworkAccessManager *manager;
     dbFundProductInfoTable *table = nullptr;
     int sendRequestCount = 0;
+    quint64 m_generation = 0; // counts the sends; the replies carry the one they answer
 };

@@ -38,6 +38,23 @@ bool refuse(QString *error, const QString &why)
     return false;
 }
 
+// The execute bits an entry made on a Unix system carries (its mode is the upper half of
+// the external attributes); nothing else of the mode is taken, never set-user-ID and the
+// like. An archive made elsewhere carries none.
+QFileDevice::Permissions executeBitsOf(const QuaZipFileInfo64 &info)
+{
+    const bool madeOnUnix = (info.versionCreated >> 8) == 3;
+    const quint32 mode = madeOnUnix ? info.externalAttr >> 16 : 0;
+    QFileDevice::Permissions bits;
+    if (mode & 0100)
+        bits |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (mode & 0010)
+        bits |= QFileDevice::ExeGroup;
+    if (mode & 0001)
+        bits |= QFileDevice::ExeOther;
+    return bits;
+}
+
 bool safeEntryName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
@@ -117,6 +134,13 @@ bool extractPackage(const QString &zipPath, const QString &targetDir, QString *e
         in.close();
         if (in.getZipError() != UNZ_OK)
             return refuse(error, QStringLiteral("damaged entry ") + name);
+        // An installer the archive marks executable stays executable.
+        QuaZipFileInfo64 info;
+        if (zip.getCurrentFileInfo(&info)) {
+            const QFileDevice::Permissions exec = executeBitsOf(info);
+            if (exec && !file.setPermissions(file.permissions() | exec))
+                return refuse(error, QStringLiteral("cannot mark executable: ") + out);
+        }
     }
     return true;
 }

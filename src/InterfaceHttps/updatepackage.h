@@ -25,7 +25,8 @@ QString packagePath();
 QString unpackFolder();
 
 // Checks every entry first (no absolute path, no "..", no link, sizes within the limits)
-// and only then unpacks into targetDir, which is emptied beforehand. False and *error when
+// and only then unpacks into targetDir, which is emptied beforehand. A file keeps the
+// execute bits its entry carries (archives made on a Unix system), and no other mode bit. False and *error when
 // the archive is refused or cannot be read; nothing is unpacked then.
 bool extractPackage(const QString &zipPath, const QString &targetDir, QString *error = nullptr,
                     const Limits &limits = Limits());

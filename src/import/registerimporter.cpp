@@ -47,6 +47,7 @@ QString RegisterImporter::refusalText(Refusal cause)
     case Refusal::NotImportable: return QStringLiteral("此格式的名册不能以该文件形式导入");
     case Refusal::CreditNotAdmitted: return QStringLiteral("当前股票不能导入信用名册");
     case Refusal::WorkbookUnreadable: return QStringLiteral("工作簿中没有可读取的单元格");
+    case Refusal::SheetTooLarge: return QStringLiteral("工作表过大，超出名册可读取的范围");
     case Refusal::NoColumns: return QStringLiteral("表头中没有该格式的列");
     case Refusal::NoRecords: return QStringLiteral("名册中没有记录");
     case Refusal::NoSummaryRows: return QStringLiteral("名册缺少汇总行");
@@ -66,6 +67,7 @@ const char *RegisterImporter::refusalLogText(Refusal cause)
     case Refusal::NotImportable: return "layout not importable in this form or market";
     case Refusal::CreditNotAdmitted: return "credit register not admitted for the current stock";
     case Refusal::WorkbookUnreadable: return "no readable worksheet cells";
+    case Refusal::SheetTooLarge: return "sheet larger than any register";
     case Refusal::NoColumns: return "none of the layout's columns under the header";
     case Refusal::NoRecords: return "no records";
     case Refusal::NoSummaryRows: return "summary rows missing";

@@ -134,6 +134,7 @@ public:
         NotImportable,      // a recognised layout that this market or form never imports
         CreditNotAdmitted,  // a credit register of a share class without credit accounts
         WorkbookUnreadable, // no worksheet cells could be read
+        SheetTooLarge,      // the sheet spans more columns or cells than any register
         NoColumns,          // none of the layout's columns found under the header
         NoRecords,          // no holder or summary record read
         NoSummaryRows,      // the summary rows the layout requires are missing
@@ -232,8 +233,18 @@ public:
     bool readWholeExcel(const QString &kind, const SheetRows &rows, int headerRow, int columns, RowList<Row> &out,
                         const std::function<bool(Row *row)> &afterRow = nullptr);
     // The used range of the current worksheet of a workbook (an .xls is converted first, the
-    // converted copy removed once read): 1 read, 0 unreadable or empty, -5 .xls not converted.
+    // converted copy removed once read): 1 read, 0 unreadable or empty, -5 .xls not converted,
+    // -6 a sheet larger than any register (kMaxSheetColumns, kMaxSheetCells), left unread.
+    // Only the cells the sheet holds are read: rows without cells stay empty lists and a
+    // row ends with its last cell, so the rows are never larger than the sheet's content.
     int readWorkbookRows(const QString &path, SheetRows &rows, int &columns);
+    static constexpr int WorkbookTooLarge = -6;
+    // A register sheet is a few dozen columns wide (the widest layout has 31); 256, the width
+    // of the old sheet format, leaves room for any columns a register carries besides.
+    static constexpr int kMaxSheetColumns = 256;
+    // The most cells handed to the converters: a sheet of 32 columns as tall as the format
+    // allows, more than the widest register fills.
+    static constexpr qint64 kMaxSheetCells = qint64(1) << 25;
     // A sheet cell as the converters read it (numbers without exponent, dates as yyyyMMdd).
     static QString excelCellText(const QVariant &cell);
 

@@ -1,6 +1,6 @@
 // Reading an Excel register: an .xls workbook is converted to .xlsx first (into a private
-// temporary folder, removed as soon as the cells are in memory); the used range of the
-// current worksheet becomes the sheet rows that the Excel converters read.
+// temporary folder, removed as soon as the cells are in memory); the cells of the current
+// worksheet become the sheet rows that the Excel converters read.
 #include "import/registerimporter.h"
 #include "import/registerimporter_p.h"
 
@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <new>
 
 int RegisterImporter::openExcelFile()
 {
@@ -19,6 +21,8 @@ int RegisterImporter::openExcelFile()
     const int r = readWorkbookRows(filePath, rows, columns);
     if (r == 0)
         return refuse(Refusal::WorkbookUnreadable);
+    if (r == WorkbookTooLarge)
+        return refuse(Refusal::SheetTooLarge);
     if (r != 1)
         return r;
     return convertExcelRows(rows, columns);
@@ -46,24 +50,52 @@ int RegisterImporter::readWorkbookRows(const QString &source, SheetRows &rows, i
         }
         path = converted;
     }
-    {
+    bool tooLarge = false;
+    try {
         Xlsx::Document doc;
-        const bool loaded = doc.load(path);
-        const Xlsx::CellRange used = loaded ? doc.dimension() : Xlsx::CellRange();
+        const Xlsx::Worksheet *sheet = doc.load(path) ? doc.currentWorksheet() : nullptr;
+        tooLarge = doc.error() == Xlsx::Document::Error::TooLarge;
+        const Xlsx::CellRange used = sheet ? sheet->dimension() : Xlsx::CellRange();
         if (used.isValid()) {
-            columns = used.columnCount();
-            rows.reserve(used.rowCount());
-            for (int r = used.firstRow(); r <= used.lastRow(); ++r) {
-                breathe(quint32(r));
-                QVariantList cells;
-                cells.reserve(columns);
-                for (int c = used.firstColumn(); c <= used.lastColumn(); ++c)
-                    cells << doc.read(r, c);
-                rows << cells;
+            const QVector<Xlsx::Worksheet::RowSpan> spans = sheet->rowSpans();
+            qint64 cells = 0;
+            for (const Xlsx::Worksheet::RowSpan &s : spans)
+                cells += s.lastColumn - used.firstColumn() + 1;
+            tooLarge = used.columnCount() > kMaxSheetColumns || cells > kMaxSheetCells;
+            if (tooLarge) {
+                LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "SheetTooLarge:%s,%lld cells", used.toString().toUtf8().constData(),
+                          cells);
+            } else {
+                columns = used.columnCount();
+                rows.reserve(used.rowCount());
+                int next = used.firstRow();
+                for (const Xlsx::Worksheet::RowSpan &s : spans) {
+                    breathe(quint32(s.row));
+                    for (; next < s.row; ++next)
+                        rows.append(QVariantList());
+                    QVariantList values;
+                    values.reserve(s.lastColumn - used.firstColumn() + 1);
+                    for (int c = used.firstColumn(); c <= s.lastColumn; ++c)
+                        values.append(sheet->read(s.row, c));
+                    rows.append(values);
+                    ++next;
+                }
             }
         }
+    } catch (const std::bad_alloc &) {
+        // Memory ran out all the same (a machine with little of it): the sheet is refused,
+        // the program goes on.
+        rows.clear();
+        columns = 0;
+        tooLarge = true;
+        LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "SheetTooLarge:%s", "out of memory");
     }
     if (!converted.isEmpty())
         QFile::remove(converted); // the cells are in memory; the user's .xls stays untouched
+    if (tooLarge) {
+        rows.clear();
+        columns = 0;
+        return WorkbookTooLarge;
+    }
     return rows.isEmpty() ? 0 : 1;
 }

@@ -181,8 +181,18 @@ void CheckUpdatePopForm::installDownloadedPackage()
         emit installResult(0);
         return;
     }
-    if (!m_starter(installer))
+    if (!m_starter(installer)) {
+        // Not left at 100 % without a word: the update did not happen.
         LOG_PROCESS("Error:%s", "the installer did not start");
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Warning;
+        r.code = QStringLiteral("I0038");
+        r.arg1 = QStringLiteral("启动安装程序");
+        showMessage(r);
+        emit installResult(-2);
+        return;
+    }
     emit installResult(1);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Tells whether a newer version exists and, on request, downloads the update package,
 // unpacks it into a folder of its own and starts the installer, but only when the
-// installer's SHA-256 matches the digest configured in login.ini.
+// installer's SHA-256 matches the digest configured in login.ini. Every way the update can
+// end without its installer running is told to the user.
 #include "app/borderdialog.h"
 
 #include <QNetworkReply>
@@ -36,7 +37,8 @@ public:
 
 signals:
     void downloadResult(int retCode);
-    // After the download: 1 installer started, 0 refused (digest), -1 unpacking failed.
+    // After the download: 1 installer started, 0 refused (digest), -1 unpacking failed,
+    // -2 the installer could not be started (the user is told).
     void installResult(int retCode);
     void updateProgress(qlonglong received, qlonglong total);
     void error(QNetworkReply::NetworkError code);

@@ -16,9 +16,19 @@
 #include <QElapsedTimer>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMO_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -58,8 +68,40 @@ struct XlsHandle
     }
 };
 
-bool convertIsolated(const QString &source, const QString &out);
+[[maybe_unused]] bool convertIsolated(const QString &source, const QString &out);
 bool convertInProcess(const QString &source, const QString &out);
+
+// The largest worksheet an .xls file can hold (BIFF8; the older formats hold less). A sheet
+// that claims more is refused before a cell is read: the reader sets a cell aside for every
+// cell a sheet claims, and the conversion visits each.
+constexpr unsigned int kMaxXlsRows = 65536;
+constexpr unsigned int kMaxXlsColumns = 256;
+void limitChildMemory()
+{
+#ifndef LUMO_ADDRESS_SANITIZER // the sanitizer's shadow memory is address space too
+    // What the conversion may take beyond what the process already has: the largest .xls
+    // (FreeXL's cells and ours) needs about a third of it. A workbook that asks for more
+    // makes an allocation fail in the child (FreeXL reports it, or the child ends), never
+    // the machine run out of memory.
+    constexpr qint64 kConversionMemory = qint64(3) << 30;
+    long pages = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    if (pages <= 0)
+        return;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    const rlim_t wanted = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(kConversionMemory);
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > wanted) {
+        limit.rlim_cur = wanted;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+#endif
+}
 
 bool fail(const QString &text)
 {
@@ -91,7 +133,11 @@ bool ExcelUtil::xlsSaveAsXlsx(const QString &source, QString &out)
         return fail(QStringLiteral("no temporary folder for the conversion"));
     if (!QFileInfo(source).isFile())
         return fail(QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(source)));
+#ifdef LUMO_XLS_CONVERT_IN_PROCESS
+    return convertInProcess(source, out); // the fuzz targets: a fault must reach the fuzzer
+#else
     return convertIsolated(source, out);
+#endif
 }
 
 namespace {
@@ -112,6 +158,7 @@ bool convertIsolated(const QString &source, const QString &out)
     }
     if (child == 0) {
         close(fds[0]);
+        limitChildMemory();
         const bool ok = convertInProcess(source, out);
         if (!ok) {
             const QByteArray text = t_lastError.toUtf8();
@@ -208,8 +255,10 @@ bool convertInProcess(const QString &source, const QString &out)
         rc = freexl_worksheet_dimensions(xls.handle, &rows, &columns);
         if (rc != FREEXL_OK)
             return fail(freexlErrorText(rc));
-        rows = std::min<unsigned int>(rows, Xlsx::kMaxRows);
-        columns = (unsigned short)std::min<unsigned int>(columns, Xlsx::kMaxColumns);
+        if (rows > kMaxXlsRows || columns > kMaxXlsColumns)
+            return fail(QStringLiteral("the worksheet claims %1 rows and %2 columns, more than an .xls file holds")
+                            .arg(rows)
+                            .arg(columns));
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue v;

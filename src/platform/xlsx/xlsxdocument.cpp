@@ -15,6 +15,8 @@ namespace Xlsx {
 
 namespace {
 std::atomic<qint64> g_maxPartSize{qint64(1) << 30};
+constexpr qint64 kDefaultMaxCellCount = qint64(1) << 25;
+std::atomic<qint64> g_maxCellCount{kDefaultMaxCellCount};
 constexpr int kMaxSheetNameLength = 31;
 } // namespace
 
@@ -26,6 +28,16 @@ void Document::setMaxPartSize(qint64 bytes)
 qint64 Document::maxPartSize()
 {
     return g_maxPartSize;
+}
+
+void Document::setMaxCellCount(qint64 count)
+{
+    g_maxCellCount = count > 0 ? count : kDefaultMaxCellCount;
+}
+
+qint64 Document::maxCellCount()
+{
+    return g_maxCellCount;
 }
 
 Document::Document() : m_book(new detail::WorkbookData) {}

@@ -44,7 +44,8 @@ public:
         NotAPackage,    // not a ZIP archive, or a damaged one
         MissingPart,    // no workbook part, or a sheet / part it names is absent
         BadContent,     // a part is not well-formed XML or holds impossible values
-        TooLarge,       // a part would unpack beyond the size limit
+        TooLarge,       // a part would unpack beyond the size limit, holds a text longer
+                        // than any cell's, or the workbook holds more than maxCellCount()
         NoWorksheet,    // the workbook has no worksheet at all
         WriteFailed     // the file could not be written
     };
@@ -113,6 +114,12 @@ public:
     // Parts that would unpack beyond this many bytes are refused (default 1 GiB).
     static void setMaxPartSize(qint64 bytes);
     static qint64 maxPartSize();
+    // A workbook that holds more than this many cells and row settings, or more shared
+    // strings, is refused (default 2^25: a sheet as tall as the format allows and 32 columns
+    // wide, more than the widest register fills), so that what a read holds in memory never
+    // outgrows what a real register needs, whatever the package claims.
+    static void setMaxCellCount(qint64 count);
+    static qint64 maxCellCount();
 
 private:
     friend class detail::PackageReader;

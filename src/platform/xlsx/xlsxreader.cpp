@@ -18,20 +18,31 @@ namespace detail {
 
 namespace {
 
+// No cell holds more than 32,767 characters; a text (or any other token) in the XML many
+// times longer than that is not a workbook's. Both bounds keep what one token and one
+// cell text cost in memory small, whatever the package holds.
+constexpr qint64 kMaxTokenBytes = 1 << 20;
+constexpr int kMaxCellText = 1 << 20;
+// Style tables no spreadsheet program writes longer (cell formats are refused beyond this).
+constexpr int kMaxStyleEntries = 65536;
+constexpr int kMaxNumberFormatLength = 1024;
+
 // A part of the package opened for reading, refusing to hand out more than the limit
-// (the sizes in the ZIP directory may lie).
+// (the sizes in the ZIP directory may lie), or a run of more than kMaxTokenBytes without
+// markup, which the XML reader would otherwise gather into one text token.
 class CappedPart : public QIODevice
 {
 public:
     CappedPart(QuaZipFile *file, qint64 cap) : m_file(file), m_cap(cap) {}
     bool isSequential() const override { return true; }
     bool exceeded() const { return m_exceeded; }
+    bool tokenTooLong() const { return m_tokenTooLong; }
     bool failed() const { return m_failed; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (m_exceeded || m_failed)
+        if (m_exceeded || m_failed || m_tokenTooLong)
             return -1;
         const qint64 n = m_file->read(data, maxSize);
         if (n < 0) {
@@ -43,6 +54,12 @@ protected:
             m_exceeded = true;
             return -1;
         }
+        const void *lastMarkup = n > 0 ? memrchr(data, '<', size_t(n)) : nullptr;
+        m_run = lastMarkup ? (data + n) - static_cast<const char *>(lastMarkup) : m_run + n;
+        if (m_run > kMaxTokenBytes) {
+            m_tokenTooLong = true;
+            return -1;
+        }
         return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -51,7 +68,9 @@ private:
     QuaZipFile *m_file;
     qint64 m_cap;
     qint64 m_total = 0;
+    qint64 m_run = 0; // bytes since the last '<'
     bool m_exceeded = false;
+    bool m_tokenTooLong = false;
     bool m_failed = false;
 };
 
@@ -186,6 +205,15 @@ private:
     bool readStyles(QXmlStreamReader &xml);
     bool readSheet(QXmlStreamReader &xml, Worksheet *ws);
     QString readRichText(QXmlStreamReader &xml);
+    // The character data of the current element, at most kMaxCellText characters (false,
+    // with the error raised, beyond that or for a child element where none may be).
+    bool readText(QXmlStreamReader &xml, QString *out, bool childIsError);
+    // Counts one more held cell or row setting; false, with the error raised, once the
+    // workbook holds more than Document::maxCellCount() of them.
+    bool takeItem(QXmlStreamReader &xml);
+    // The same for a shared string (no sheet refers to more strings than it has cells).
+    bool takeString(QXmlStreamReader &xml);
+    bool tooLarge(QXmlStreamReader &xml, const QString &text);
 
     Document &m_doc;
     WorkbookData &m_book;
@@ -193,6 +221,8 @@ private:
     QHash<QString, QString> m_entries;      // lower-case name -> name in the archive
     QHash<QString, qint64> m_entrySizes;    // name -> uncompressed size claimed
     qint64 m_totalRead = 0;
+    qint64 m_items = 0;
+    qint64 m_strings = 0;
 
     struct SheetEntry
     {
@@ -242,6 +272,8 @@ bool PackageReaderImpl::parsePart(const QString &name, F parse)
     m_totalRead += pos;
     if (capped.exceeded())
         return fail(Document::Error::TooLarge, QStringLiteral("the part %1 unpacks beyond the size limit").arg(name));
+    if (capped.tokenTooLong())
+        return fail(Document::Error::TooLarge, QStringLiteral("the part %1 holds a text longer than any cell").arg(name));
     if (capped.failed() || file.getZipError() != UNZ_OK)
         return fail(Document::Error::NotAPackage, QStringLiteral("the part %1 is damaged").arg(name));
     if (!checkXml(xml, name) || !ok)
@@ -323,12 +355,68 @@ bool PackageReaderImpl::readWorkbook(QXmlStreamReader &xml)
     return true;
 }
 
+bool PackageReaderImpl::tooLarge(QXmlStreamReader &xml, const QString &text)
+{
+    fail(Document::Error::TooLarge, text);
+    if (!xml.hasError())
+        xml.raiseError(text);
+    return false;
+}
+
+bool PackageReaderImpl::takeItem(QXmlStreamReader &xml)
+{
+    if (++m_items <= Document::maxCellCount())
+        return true;
+    return tooLarge(xml, QStringLiteral("the workbook holds more than %1 cells").arg(Document::maxCellCount()));
+}
+
+bool PackageReaderImpl::takeString(QXmlStreamReader &xml)
+{
+    if (++m_strings <= Document::maxCellCount())
+        return true;
+    return tooLarge(xml, QStringLiteral("the workbook holds more than %1 shared strings").arg(Document::maxCellCount()));
+}
+
+bool PackageReaderImpl::readText(QXmlStreamReader &xml, QString *out, bool childIsError)
+{
+    out->clear();
+    int depth = 1;
+    while (!xml.atEnd()) {
+        QXmlStreamReader::TokenType token;
+        if (!nextToken(xml, &token))
+            return false;
+        switch (token) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (depth > 1)
+                break;
+            if (out->size() + xml.text().size() > kMaxCellText)
+                return tooLarge(xml, QStringLiteral("a text longer than any cell holds"));
+            out->append(xml.text());
+            break;
+        case QXmlStreamReader::StartElement:
+            if (childIsError) {
+                xml.raiseError(QStringLiteral("Expected character data."));
+                return false;
+            }
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (--depth == 0)
+                return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
 // The text of an <si> or <is> element: plain <t>, or rich-text runs <r><t>; phonetic
 // runs (<rPh>) are not part of the text.
 QString PackageReaderImpl::readRichText(QXmlStreamReader &xml)
 {
-    const QString outer = xml.name().toString();
     QString text;
+    QString piece;
     int depth = 1;
     bool inPhonetic = false;
     int phoneticDepth = 0;
@@ -340,7 +428,13 @@ QString PackageReaderImpl::readRichText(QXmlStreamReader &xml)
                 inPhonetic = true;
                 phoneticDepth = depth;
             } else if (xml.name() == QLatin1String("t") && !inPhonetic) {
-                text += xml.readElementText();
+                if (!readText(xml, &piece, true))
+                    return QString();
+                if (text.size() + piece.size() > kMaxCellText) {
+                    tooLarge(xml, QStringLiteral("a text longer than any cell holds"));
+                    return QString();
+                }
+                text += piece;
                 --depth;
             }
         } else if (token == QXmlStreamReader::EndElement) {
@@ -349,7 +443,6 @@ QString PackageReaderImpl::readRichText(QXmlStreamReader &xml)
             --depth;
         }
     }
-    Q_UNUSED(outer)
     if (text.contains(QLatin1String("_x")))
         return decodeEscapes(text);
     return text;
@@ -360,8 +453,14 @@ bool PackageReaderImpl::readSharedStrings(QXmlStreamReader &xml)
     while (!xml.atEnd()) {
         if (!nextToken(xml))
             return false;
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            m_book.strings.appendRaw(readRichText(xml));
+        if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+            if (!takeString(xml))
+                return false;
+            const QString text = readRichText(xml);
+            if (xml.hasError())
+                return false;
+            m_book.strings.appendRaw(text);
+        }
     }
     return true;
 }
@@ -416,8 +515,9 @@ bool PackageReaderImpl::readStyles(QXmlStreamReader &xml)
         const QXmlStreamAttributes a = xml.attributes();
         if (name == QLatin1String("numFmt")) {
             const int id = toIntBounded(a.value(QLatin1String("numFmtId")), -1, 0, 100000);
-            if (id >= 0)
-                numFmts.insert(id, a.value(QLatin1String("formatCode")).toString());
+            const QStringRef code = a.value(QLatin1String("formatCode"));
+            if (id >= 0 && code.size() <= kMaxNumberFormatLength)
+                numFmts.insert(id, code.toString());
         } else if (name == QLatin1String("fonts")) {
             section = Fonts;
         } else if (name == QLatin1String("fills")) {
@@ -428,6 +528,11 @@ bool PackageReaderImpl::readStyles(QXmlStreamReader &xml)
             section = CellXfs;
         } else if (name == QLatin1String("cellStyleXfs") || name == QLatin1String("dxfs")) {
             section = Other;
+        } else if ((name == QLatin1String("font") && section == Fonts && fonts.size() >= kMaxStyleEntries)
+                   || (name == QLatin1String("fill") && section == Fills && fills.size() >= kMaxStyleEntries)
+                   || (name == QLatin1String("border") && section == Borders && borders.size() >= kMaxStyleEntries)) {
+            xml.raiseError(QStringLiteral("too many style entries"));
+            return false;
         } else if (section == Fonts) {
             if (name == QLatin1String("font"))
                 fonts.append(Font());
@@ -478,7 +583,7 @@ bool PackageReaderImpl::readStyles(QXmlStreamReader &xml)
             }
         } else if (section == CellXfs) {
             if (name == QLatin1String("xf")) {
-                if (xfs.size() >= 65536) {
+                if (xfs.size() >= kMaxStyleEntries) {
                     xml.raiseError(QStringLiteral("too many cell formats"));
                     return false;
                 }
@@ -581,7 +686,8 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
                 if (tk != QXmlStreamReader::StartElement)
                     continue;
                 if (xml.name() == kV) {
-                    vText = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                    if (!readText(xml, &vText, false))
+                        return false;
                     hasValue = true;
                 } else if (xml.name() == kIs) {
                     inlineText = readRichText(xml);
@@ -665,6 +771,8 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
                         d.text = ws->addSideText(v);
                 }
             }
+            if (!takeItem(xml))
+                return false;
             *ws->findOrInsert(row, column) = d;
         } else if (name == kRow) {
             const QXmlStreamAttributes a = xml.attributes();
@@ -675,8 +783,11 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
             lastColumn = 0;
             if (currentRow >= 1 && isOn(a.value(QLatin1String("customHeight")))) {
                 const double ht = a.value(QLatin1String("ht")).toDouble();
-                if (ht > 0 && ht <= 409)
+                if (ht > 0 && ht <= 409) {
+                    if (!takeItem(xml))
+                        return false;
                     ws->m_rowHeights.insert(currentRow, ht);
+                }
             }
         } else if (name == QLatin1String("col")) {
             const QXmlStreamAttributes a = xml.attributes();

@@ -411,6 +411,16 @@ CellRange Worksheet::dimension() const
     return m_dimension;
 }
 
+QVector<Worksheet::RowSpan> Worksheet::rowSpans() const
+{
+    QVector<RowSpan> spans;
+    spans.reserve(int(m_rows.size()));
+    for (const auto &r : m_rows)
+        if (!r.second.empty())
+            spans.append({r.first, r.second.front().column, r.second.back().column});
+    return spans;
+}
+
 namespace {
 constexpr int kTallMerge = 1000;
 constexpr int kMaxTallMerges = 1000;

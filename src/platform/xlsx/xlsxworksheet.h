@@ -45,6 +45,17 @@ public:
     // The smallest range holding every cell; invalid for an empty sheet.
     CellRange dimension() const;
 
+    // The rows that hold cells, in order, each with the first and the last column it holds:
+    // what a reader walks instead of every cell of the used range, which two cells far
+    // apart make as large as the sheet.
+    struct RowSpan
+    {
+        int row;
+        int firstColumn;
+        int lastColumn;
+    };
+    QVector<RowSpan> rowSpans() const;
+
     // Merges a range (the format goes to every cell of it, so the border is drawn round the
     // whole range). Single cells and ranges overlapping an earlier merge are refused.
     bool mergeCells(const CellRange &range, const Format &format = Format());

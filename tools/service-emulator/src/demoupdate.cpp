@@ -47,7 +47,7 @@ void put32(QByteArray &out, quint32 v)
 
 } // namespace
 
-QByteArray demoUpdatePackage(const QString &installerName, const QByteArray &installer)
+QByteArray demoUpdatePackage(const QString &installerName, const QByteArray &installer, quint32 mode)
 {
     const QByteArray name = installerName.toUtf8();
     const quint32 crc = crc32(installer);
@@ -84,7 +84,7 @@ QByteArray demoUpdatePackage(const QString &installerName, const QByteArray &ins
     put16(zip, 0);
     put16(zip, 0);
     put16(zip, 0);
-    put32(zip, quint32(0100755) << 16); // a regular file, rwxr-xr-x
+    put32(zip, mode << 16); // a regular file with its mode
     put32(zip, 0);                      // its local header's offset
     zip += name;
     const quint32 directorySize = quint32(zip.size()) - directoryStart;
@@ -99,13 +99,19 @@ QByteArray demoUpdatePackage(const QString &installerName, const QByteArray &ins
     return zip;
 }
 
+QByteArray demoInstaller()
+{
+    return "#!/bin/sh\n"
+           "# The demo's update installer: it shows that the package arrived intact and changes nothing.\n"
+           "echo 'LumoAnalyze demo update: the package was downloaded and its SHA-256 matched; nothing is installed.'\n"
+           "# A test names a file of its own in which the installer leaves proof that it ran.\n"
+           "if [ -n \"$LUMO_DEMO_INSTALLER_MARKER\" ]; then echo started > \"$LUMO_DEMO_INSTALLER_MARKER\"; fi\n";
+}
+
 QString offerDemoUpdate(ServiceEmulator &emu, const QString &version)
 {
     const QString installerName = QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe");
-    const QByteArray installer =
-        "#!/bin/sh\n"
-        "# The demo's update installer: it shows that the package arrived intact and changes nothing.\n"
-        "echo 'LumoAnalyze demo update: the package was downloaded and its SHA-256 matched; nothing is installed.'\n";
+    const QByteArray installer = demoInstaller();
     const QByteArray package = demoUpdatePackage(installerName, installer);
     emu.setStaticFile(QStringLiteral("/anaylzeupdate/LumoAnaylze_Windows_UpdateInstaller.zip"), package);
     QJsonObject &versions = emu.fixture(QStringLiteral("versions"));
