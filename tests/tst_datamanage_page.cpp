@@ -407,6 +407,12 @@ private slots:
         for (int c = 0; c < 6; ++c)
             QCOMPARE(table->columnWidth(c), int(w * shares[c]));
         QVERIFY(table->columnWidth(6) > 0);
+        // A file name wider than its column keeps its start (the share class) and its end (date
+        // and kind), one name per line; the tool tip holds the names whole.
+        QVERIFY(!table->wordWrap());
+        QCOMPARE(table->textElideMode(), Qt::ElideMiddle);
+        QVERIFY(table->rowHeight(0) >= 30);
+        QCOMPARE(table->item(0, 2)->toolTip(), table->item(0, 2)->text());
         QVERIFY(page.grab().save(testutil::outputDir("datamanage") + QString("/page-%1.png").arg(pageWidth)));
     }
 

@@ -3,6 +3,7 @@
 // undoing the pair from the page.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <memory>
@@ -177,6 +180,20 @@ private slots:
     {
         mateDatePopForm dialog("2020-06-28", A);
         dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Before any choice each row shows its indicator: a ring drawn on the row.
+        for (int r : {0, 1}) {
+            QRadioButton *radio = dialog.choiceAt(r);
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            QWidget *viewport = dialog.findChild<QTableWidget *>()->viewport();
+            const QImage image = viewport->grab().toImage();
+            const QColor row = image.pixelColor(radio->mapTo(viewport, QPoint(1, 1)));
+            const double drawn = testutil::drawnShare(image, QRect(radio->mapTo(viewport, indicator.topLeft()), indicator.size()), row);
+            QVERIFY2(drawn > 0.15, qPrintable(QString::number(drawn)));
+        }
+        dialog.grab().save(testutil::outputDir("datamanage") + "/date_match.png");
         dialog.choiceAt(0)->click();
         dialog.choiceAt(1)->click();
         QVERIFY(!dialog.choiceAt(0)->isChecked());

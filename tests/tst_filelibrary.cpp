@@ -16,6 +16,7 @@
 #include "forms/filelibrary/filesmanageformlo_editinfopop.h"
 #include "forms/filelibrary/filesmanageformlo_manage.h"
 #include "forms/filelibrary/filesmanageformlo_manage_worker.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include <JlCompress.h>
@@ -555,6 +556,17 @@ private slots:
         page.selectAllData(true);
         QVERIFY(page.btnDelFiles->isEnabled() && page.btnExportFiles->isEnabled());
         QVERIFY(host.grab().save(testutil::outputDir("filelibrary") + "/folder.png"));
+        // At the smallest window the program supports and at a large one: whole rows under the
+        // header, the select-all box under the rows' boxes.
+        for (const QSize &size : {QSize(1100, 700), QSize(1600, 1000)}) {
+            host.resize(size);
+            QTest::qWait(50);
+            LUMO_VERIFY_LAYOUT(testutil::wholeRows(page.table(), 32));
+            LUMO_VERIFY_LAYOUT(testutil::selectAllUnderRows(page.cbxSelectAll, page.table()));
+            QVERIFY(host.grab().save(testutil::outputDir("filelibrary")
+                                     + QStringLiteral("/folder_%1x%2.png").arg(size.width()).arg(size.height())));
+        }
+        host.resize(1000, 600);
         QSignalSpy finished(&page, &filesManageFormLo_Manage::jobFinished);
         prompts.answerNext("Q0044", PROMPT_OK);
         page.on_btnDelFiles_clicked();

@@ -4,6 +4,7 @@
 // name checks, and the messages when a write fails.
 #include "fixtures/companydb.h"
 #include "fixtures/groupfixtures.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -20,6 +21,8 @@
 #include "framer/comwidgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +63,24 @@ int rowOf(QTableWidget *table, int c, const QString &text)
         if (table->item(r, c) && table->item(r, c)->text() == text)
             return r;
     return -1;
+}
+
+// Counts the times a widget is shown (also inside a window not on screen).
+struct ShowCounter : QObject
+{
+    int shown = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            ++shown;
+        return false;
+    }
+};
+
+int selectedRow(QTableWidget *table)
+{
+    const QList<QTableWidgetItem *> items = table->selectedItems();
+    return items.isEmpty() ? -1 : items.first()->row();
 }
 
 // Runs each dialog through the handler for its class; a dialog nobody expected fails.
@@ -217,25 +238,40 @@ private slots:
         addGroupHolderPopForm picker(QString(), QString(), "空的", "saveGroupFlag");
         QCOMPARE(column(picker.leftTable(), 0), (QStringList{"丙", "甲", "甲公司", "乙"}));
         QCOMPARE(picker.selectedCountLabel()->text(), QString("已选股东：0个"));
+        ShowCounter busy;
+        picker.busyLabel()->installEventFilter(&busy);
         picker.addLeftRow(1); // 甲: both register identities of holder 1 are taken
+        QCOMPARE(busy.shown, 1); // "添加中..." while the one holder is added, hidden after
+        QVERIFY(picker.busyLabel()->isHidden());
         auto enabled = [&](int row) {
             return picker.leftTable()->cellWidget(row, 5)->findChild<QPushButton *>()->isEnabled();
         };
         QVERIFY(!enabled(1) && !enabled(2) && enabled(0));
         picker.addLeftRow(2);
         QCOMPARE(m_prompts->codes(), QStringList{"I0051"});
+        picker.addLeftRow(3);
+        picker.leftTable()->selectRow(3);
         picker.removeRightRow(0);
         QVERIFY(enabled(1) && enabled(2));
+        // After a removal, an add of all and a removal of all the first rows are selected again.
+        QCOMPARE(selectedRow(picker.leftTable()), 0);
+        QCOMPARE(selectedRow(picker.rightTable()), 0);
         m_prompts->answerNext("Q0028", PROMPT_OK);
+        picker.leftTable()->selectRow(2);
         click(&picker, "btnAddAll");
+        QCOMPARE(busy.shown, 3);
         QCOMPARE(picker.chosenCount(), 3); // holder 1 once
         QCOMPARE(picker.selectedCountLabel()->text(), QString("已选股东：3个"));
+        QCOMPARE(selectedRow(picker.leftTable()), 0);
+        QCOMPARE(selectedRow(picker.rightTable()), 0);
+        picker.leftTable()->selectRow(2);
         m_prompts->answerNext("Q0027", PROMPT_CANCEL);
         click(&picker, "btnDelAll");
         QCOMPARE(picker.chosenCount(), 3);
         m_prompts->answerNext("Q0027", PROMPT_OK);
         click(&picker, "btnDelAll");
         QCOMPARE(picker.chosenCount(), 0);
+        QCOMPARE(selectedRow(picker.leftTable()), 0);
         picker.searchEdit()->setText("甲 司");
         picker.doSearch();
         QCOMPARE(column(picker.leftTable(), 0), QStringList{"甲公司"});
@@ -244,6 +280,46 @@ private slots:
         QCOMPARE(picker.leftTable()->rowCount(), 0);
         click(&picker, "btnCancel");
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderGroupMst"), QString("4"));
+    }
+
+    // How the picker is drawn: the magnifier inside the name box (its frame whole), the
+    // placeholder in italics, blue "+" and "×" buttons (grey once taken), whole dates in the
+    // range boxes.
+    void pickerLooks()
+    {
+        QVERIFY(fixtures::workRun("DELETE FROM wkSelectedHolderDetailTable"));
+        addGroupHolderPopForm picker(QString(), QString(), "空的", "saveGroupFlag");
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QLineEdit *name = picker.searchEdit();
+        auto *search = name->findChild<QToolButton *>("btnSearch");
+        QVERIFY(search);
+        QVERIFY(search->styleSheet().contains(":/images/search.png"));
+        QVERIFY(search->styleSheet().contains("hover{image:url(:/images/search_hover.png)"));
+        LUMO_VERIFY_LAYOUT(testutil::insideFrame(search, name, 1));
+        QVERIFY(name->font().italic());
+        name->setText("甲");
+        QVERIFY(!name->font().italic());
+        name->clear();
+        QVERIFY(name->font().italic());
+        search->click(); // searches like the return key
+        QCOMPARE(picker.leftTable()->rowCount(), 4);
+
+        picker.addLeftRow(0);
+        QTest::qWait(50);
+        auto centreColour = [](QPushButton *b) {
+            const QImage image = b->grab().toImage();
+            return image.pixelColor(3, image.height() / 2); // beside the caption, inside the frame
+        };
+        auto buttonAt = [](QTableWidget *t, int row, int column) {
+            return t->cellWidget(row, column)->findChild<QPushButton *>();
+        };
+        QCOMPARE(centreColour(buttonAt(picker.leftTable(), 1, 5)), QColor(16, 142, 233));
+        QCOMPARE(centreColour(buttonAt(picker.leftTable(), 0, 5)), QColor(247, 247, 247));
+        QCOMPARE(centreColour(buttonAt(picker.rightTable(), 0, 1)), QColor(16, 142, 233));
+        for (QComboBox *box : {picker.dateFromBox(), picker.dateToBox()})
+            LUMO_VERIFY_LAYOUT(testutil::comboTextFits(box));
+        QVERIFY(picker.grab().save(QDir(testutil::outputDir("groups")).filePath("member_picker.png")));
     }
 
     // Removing by link, by check box, cancelling, adding through the picker and saving.

@@ -1,5 +1,6 @@
 // The login window, the proxy dialog and the update dialog on the offscreen platform, with
 // the local emulator behind them and every message box answered through the prompt hook.
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/companydatabase.h"
@@ -31,6 +32,8 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+
+void lumoInitResources();
 
 namespace {
 
@@ -75,6 +78,7 @@ private:
 private slots:
     void initTestCase()
     {
+        lumoInitResources();
         g_appConfig = &config;
         emu = new emulator::ServiceEmulator(this);
         QVERIFY(emu->loadFixtures());
@@ -133,6 +137,30 @@ private slots:
         QVERIFY(!dialog.waitingShown());
         QVERIFY(dialog.btnLoginAt1->isEnabled());
         QCOMPARE(prompts().size(), 1);
+    }
+
+    // The eye inside the password field stands inside the field's frame: the frame's right edge
+    // runs unbroken past it, and its picture shows.
+    void passwordEyeKeepsTheFrame()
+    {
+        loginFormForV2 dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit *edit = dialog.txtPasswordAt1;
+        auto *eye = edit->findChild<QToolButton *>(QStringLiteral("passwordEyeButton"));
+        QVERIFY(eye);
+        LUMO_VERIFY_LAYOUT(testutil::insideFrame(eye, edit, 1));
+        const QImage image = edit->grab().toImage();
+        // Row by row, the right edge of the frame looks like its left edge, which nothing covers.
+        const int right = image.width() - 1;
+        for (int y = eye->y(); y < eye->y() + eye->height(); ++y) {
+            const QColor a = image.pixelColor(right, y), b = image.pixelColor(0, y);
+            const int difference = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+            QVERIFY2(difference <= 12, qPrintable(QStringLiteral("row %1: %2 against %3").arg(y).arg(a.name(), b.name())));
+        }
+        const QRect picture(eye->mapTo(edit, QPoint(0, 0)), eye->size());
+        QVERIFY(testutil::drawnShare(image, picture, image.pixelColor(picture.x() - 3, edit->height() / 2)) > 0.05);
+        image.save(testutil::outputDir("login") + "/password_field.png");
     }
 
     void dependentFieldsCleared()

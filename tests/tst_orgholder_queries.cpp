@@ -418,8 +418,8 @@ private slots:
         QTest::newRow("stable") << qint64(2001) << qint64(1000) << QList<double>{2.0} << ":/images/stabilize.png" << qint64(0);
         QTest::newRow("increase") << qint64(2002) << qint64(1000) << QList<double>{2.0} << ":/images/add.png" << qint64(2);
         QTest::newRow("decrease") << qint64(10) << qint64(20) << QList<double>() << ":/images/minus.png" << qint64(-10);
-        QTest::newRow("exit") << qint64(0) << qint64(700) << QList<double>() << ":/images/exit.png" << qint64(-700);
-        QTest::newRow("new") << qint64(700) << qint64(0) << QList<double>() << ":/images/new.png" << qint64(700);
+        QTest::newRow("exit") << qint64(0) << qint64(700) << QList<double>() << ":/images/exitContrast.png" << qint64(-700);
+        QTest::newRow("new") << qint64(700) << qint64(0) << QList<double>() << ":/images/newContrast.png" << qint64(700);
         QTest::newRow("neither") << qint64(0) << qint64(0) << QList<double>() << "" << qint64(0);
     }
     void changeCell()

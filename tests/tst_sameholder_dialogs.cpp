@@ -4,6 +4,7 @@
 // card shows it afterwards. Pictures of each dialog go to build/test-output/sameholder/.
 #include "fixtures/companydb.h"
 #include "fixtures/identityfixtures.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdersettingpop.h"
@@ -202,6 +203,20 @@ private slots:
         QVERIFY(child<QToolButton>(dialog.get(), "tBtnSearch")->isHidden());
         QCOMPARE(dialog->table()->rowCount(), 0);
         QVERIFY(dialog->nameField()->font().italic());
+        // The name field's own search button: the magnifier of every name box, inside its frame.
+        auto *search = dialog->nameField()->findChild<QToolButton *>("btnNameSearch");
+        QVERIFY(search);
+        QVERIFY(search->styleSheet().contains("image:url(:/images/search.png)"));
+        QVERIFY(search->styleSheet().contains("hover{image:url(:/images/search_hover.png)"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        LUMO_VERIFY_LAYOUT(testutil::insideFrame(search, dialog->nameField(), 1));
+        // The columns take their shares of the table's width; the telephone takes the rest.
+        const int w = dialog->table()->viewport()->width();
+        const double shares[] = {0.05, 0.18, 0.10, 0.18, 0.15, 0.20};
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(dialog->table()->columnWidth(c), int(w * shares[c]));
+        LUMO_VERIFY_LAYOUT(testutil::wholeRows(dialog->table(), 32));
         dialog->nameField()->setText("x");
         QVERIFY(!dialog->nameField()->font().italic());
         dialog->modeBox()->setCurrentIndex(1);

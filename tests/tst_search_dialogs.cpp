@@ -4,6 +4,7 @@
 // searches, saving and renaming, names turned into codes, and a save that fails; and the tag
 // row that the host pages delegate their saved-search tags to.
 #include "fixtures/companydb.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbadvancesearch.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QToolButton>
 #include <memory>
@@ -438,6 +440,30 @@ private slots:
         QCOMPARE(seen, (QStringList{"稳定", "大户", "活跃*"}));
         QCOMPARE(dialog.labelButtons().first()->objectName(), QString("searchLabel"));
         QVERIFY(dialog.labelButtons().first()->isCheckable());
+    }
+
+    // Labels with longer names: every button stays inside the label area (three share a row),
+    // its caption fits the button, elided when it must be, the whole name its tool tip.
+    void labelButtonsStayInside()
+    {
+        QVERIFY(fixtures::workRun("INSERT INTO holderLabelMT (labelCode, labelName, labelFixFlg) VALUES "
+                                  "('LC', '现期持有', 0), ('LD', '长期股东', 0), ('LE', '中期股东', 0), "
+                                  "('LF', '最长持股周期波动次数多的股东', 0)"));
+        holderSearchFormLO_AdvanceSearchPopForm dialog(1, {{"00", "全部"}}, {{"000000", "全部"}}, {}, QString(), QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *area = dialog.findChild<QScrollArea *>("labelScrollArea");
+        QCOMPARE(dialog.labelButtons().size(), 7);
+        const int third = dialog.labelButtons().first()->width();
+        QVERIFY(third >= (area->viewport()->width() - 8) / 3);
+        for (const LumoAdvanceSearchLabelButton *b : dialog.labelButtons()) {
+            LUMO_VERIFY_LAYOUT(testutil::insideFrame(b, area->viewport(), 0));
+            QVERIFY2(qAbs(b->width() - third) <= 2, qPrintable(QString::number(b->width()) + " " + QString::number(third)));
+            QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 4);
+        }
+        const LumoAdvanceSearchLabelButton *longest = dialog.labelButtons().last();
+        QCOMPARE(longest->toolTip(), QString("最长持股周期波动次数多的股东"));
+        QVERIFY(longest->text().endsWith(QChar(0x2026)));
     }
 
     // The tag row a host page delegates to: tags in id order after the caption, the caption

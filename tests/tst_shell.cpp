@@ -183,6 +183,19 @@ private slots:
             QCOMPARE(w->centerWindowWidget()->navgationBar()->checkedIndex(), 6);
     }
 
+    // The personal centre belongs to no tile: the tile of the page it replaces is no longer
+    // highlighted.
+    void personalCentreHighlightsNoTile()
+    {
+        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 3, 0));
+        MainWindow *w = openWindow();
+        FNavgationBar *bar = w->centerWindowWidget()->navgationBar();
+        QCOMPARE(bar->checkedIndex(), 0);
+        QVERIFY(QMetaObject::invokeMethod(w, "personCenter"));
+        QCOMPARE(tabTitles(w->tabs()), QStringList{QStringLiteral("    个人中心")});
+        QCOMPARE(bar->checkedIndex(), -1);
+    }
+
     void tabRules()
     {
         QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 2, 0));

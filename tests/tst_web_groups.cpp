@@ -5,6 +5,7 @@
 // Screenshots go to build/test-output/groups/.
 #include "fixtures/companydb.h"
 #include "fixtures/groupfixtures.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdergroupinfo.h"
@@ -44,6 +45,23 @@ using testutil::waitFor;
 
 namespace {
 const QString kD2 = QStringLiteral("2024-12-31");
+
+// The ratios of a list are shown with two decimals, whatever number the cell holds.
+QString ratiosShownWithTwoDecimals(QTableWidget *t, int c)
+{
+    auto *delegate = qobject_cast<CTableWidgetSortItemDelegate *>(t->itemDelegateForColumn(c));
+    if (!delegate)
+        return QStringLiteral("%1: column %2 is drawn as stored").arg(t->objectName()).arg(c);
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QVariant value = t->item(r, c)->data(Qt::DisplayRole);
+        if (value.type() != QVariant::Double)
+            continue;
+        const QString shown = delegate->displayTextFor(value.toString(), c);
+        if (shown != QString::number(value.toDouble(), 'f', 2))
+            return QStringLiteral("%1: row %2 shows %3").arg(t->objectName()).arg(r).arg(shown);
+    }
+    return QString();
+}
 
 QStringList column(QTableWidget *t, int c, int role = Qt::DisplayRole)
 {
@@ -144,6 +162,7 @@ private slots:
         QCOMPARE(column(t, 4), (QStringList{QString::number(core * 100.0 / 10000, 'f', 2).remove(QRegularExpression("0+$")),
                                             "4.25", "--"}));
         QCOMPARE(column(t, 6), (QStringList{"300", "125", "--"}));
+        LUMO_VERIFY_LAYOUT(ratiosShownWithTwoDecimals(t, 4));
         QVERIFY(m_section->selectAllBox()->isChecked());
         qobject_cast<QCheckBox *>(t->cellWidget(2, 0))->click();
         QVERIFY(!m_section->selectAllBox()->isChecked());
@@ -169,6 +188,7 @@ private slots:
         QCOMPARE(in.read(3, 1).toString(), QString("其他"));
         QCOMPARE(in.read(3, 3).toLongLong(), 425);
         QCOMPARE(in.read(3, 4).toDouble(), 4.25);
+        QCOMPARE(in.cellAt(3, 4).format().numberFormat(), QString("0.00"));
         QVERIFY(in.read(4, 1).isNull());
         m_section->selectAllData(true);
     }
@@ -192,6 +212,7 @@ private slots:
         QCOMPARE(members->rowCount(), 40);
         QCOMPARE(base->memberTotal(), 41);
         QCOMPARE(members->item(0, 1)->text(), QString("乙"));
+        LUMO_VERIFY_LAYOUT(ratiosShownWithTwoDecimals(members, 4));
         screenshot("group_tab.png");
         QCoreApplication::processEvents();
         members->verticalScrollBar()->setValue(members->verticalScrollBar()->maximum());
@@ -274,6 +295,7 @@ private slots:
         QCOMPARE(list.sheetNames(), QStringList{kD2});
         QCOMPARE(list.read(2, 2).toString(), QString("乙"));
         QCOMPARE(list.read(2, 4).toLongLong(), 300);
+        QCOMPARE(list.cellAt(2, 5).format().numberFormat(), QString("0.00"));
         QCOMPARE(list.read(42, 1).toInt(), 41);
         QVERIFY(list.read(43, 1).isNull());
 
@@ -296,6 +318,51 @@ private slots:
         QCOMPARE(sheet.read(3, 6).toString(), QString("--"));
         QVERIFY(sheet.read(4, 1).isNull());
         QCOMPARE(m_prompts->codes(), (QStringList{"I0016", "I0016"}));
+    }
+
+    // At the smallest window the program supports and at a large one, every group page keeps its
+    // texts whole, shows whole rows under its header and keeps its select-all box under the
+    // rows' boxes.
+    void layoutsAtSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1100 x 700") << QSize(1100, 700);
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    }
+    void layoutsAtSize()
+    {
+        QFETCH(QSize, size);
+        const QString tag = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        m_tabs->resize(size);
+
+        m_tabs->setCurrentWidget(m_section);
+        QTest::qWait(100);
+        COMTableWidget *groups = m_section->groupTable();
+        LUMO_VERIFY_LAYOUT(testutil::wholeRows(groups, 32));
+        LUMO_VERIFY_LAYOUT(testutil::selectAllUnderRows(m_section->selectAllBox(), groups));
+        screenshot("groups_section" + tag);
+
+        m_section->displayHolderInfo(0, 1);
+        QTest::qWait(100);
+        holderGroupInfoFormLo_baseInfo *base = groupTab()->baseInfo();
+        LUMO_VERIFY_LAYOUT(testutil::comboTextFits(base->findChild<QComboBox *>("cbxDate")));
+        LUMO_VERIFY_LAYOUT(testutil::wholeRows(base->memberTable(), 32));
+        screenshot("group_tab" + tag);
+
+        holderGroupInfoFormLo_holdingChange *change = groupTab()->holdingChange();
+        auto *area = groupTab()->findChild<QScrollArea *>("scrollArea");
+        area->ensureWidgetVisible(change->periodTable());
+        QTest::qWait(100);
+        for (QComboBox *box : change->findChild<DateRangeBar *>()->findChildren<QComboBox *>())
+            LUMO_VERIFY_LAYOUT(testutil::comboTextFits(box));
+        for (bool shown : {true, false}) {
+            change->findChild<QRadioButton *>(shown ? "rdoShowDatas" : "rdoNoShowDatas")->click();
+            LUMO_VERIFY_LAYOUT(testutil::labelTextFits(change->findChild<QLabel *>("lblShowDataInfo")));
+        }
+        LUMO_VERIFY_LAYOUT(testutil::wholeRows(change->periodTable(), 37));
+        LUMO_VERIFY_LAYOUT(testutil::selectAllUnderRows(change->selectAllBox(), change->periodTable()));
+        screenshot("group_holding_change" + tag);
+        m_tabs->resize(1300, 950);
     }
 };
 

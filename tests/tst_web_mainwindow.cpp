@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 void lumoInitResources();
@@ -133,6 +134,47 @@ private slots:
             }
             delete w;
         }
+        fixtures::closeCompanyDatabase();
+    }
+
+    // The navigation bar's right-hand button, at the smallest window the program supports and at
+    // a large one: it lies inside the window, it is given the width its caption and picture ask
+    // for, and its caption keeps clear of the window's right edge.
+    void rightButtonInsideWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1100 x 700") << QSize(1100, 700);
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    }
+    void rightButtonInsideWindow()
+    {
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
+        fixtures::configureShellCompany(SHARE_STRUCTURE_A);
+        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 2));
+        ScriptedPromptHandler prompts;
+        MainWindow *w = MainWindow::getInstance();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QMetaObject::invokeMethod(w, "initMain");
+        w->showNormal();
+        w->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(100);
+        QToolButton *button = w->centerWindowWidget()->navgationBar()->rightButton();
+        QCOMPARE(button->text(), QStringLiteral("股东大会现场服务工具"));
+        const QRect inWindow(button->mapTo(w, QPoint(0, 0)), button->size());
+        QVERIFY2(inWindow.right() < w->width(), qPrintable(QStringLiteral("%1 of %2").arg(inWindow.right()).arg(w->width())));
+        QVERIFY2(button->width() >= button->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(button->width()).arg(button->sizeHint().width())));
+        // The caption (right-aligned at worst) ends at least 10 pixels before the window's edge.
+        const int captionEnd = inWindow.left() + button->iconSize().width() + 4 + 8
+            + button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY2(captionEnd <= w->width() - 10, qPrintable(QStringLiteral("%1 of %2").arg(captionEnd).arg(w->width())));
+        QVERIFY(w->grab().save(QDir(testutil::outputDir(QStringLiteral("shell")))
+                                   .filePath(QStringLiteral("mainwindow_%1x%2.png").arg(size.width()).arg(size.height()))));
+        delete w;
         fixtures::closeCompanyDatabase();
     }
 

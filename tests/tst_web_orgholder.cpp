@@ -206,7 +206,9 @@ private slots:
         QCOMPARE(cell(d, 0, 1), QStringLiteral("易方达蓝筹精选混合"));
         QCOMPARE(cell(d, 1, 2), QStringLiteral("--"));
         QCOMPARE(cell(d, 1, 7), QStringLiteral("--"));
-        QCOMPARE(d->item(1, 6)->data(Qt::UserRole).toString(), QStringLiteral(":/images/new.png"));
+        // A product new in the period carries the new-entry picture of the comparison lists.
+        QCOMPARE(d->item(1, 6)->data(Qt::UserRole).toString(), QStringLiteral(":/images/newContrast.png"));
+        QVERIFY(!d->item(1, 6)->icon().pixmap(16, 16).isNull());
         screenshot(m_window, "analysis.png");
 
         // Paging: 15 more, then the last 8; the appended rows are unchecked.

@@ -5,6 +5,7 @@
 // build/test-output/personalcenter/.
 #include "fixtures/companydb.h"
 #include "fixtures/shellfixture.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "app/mainwindow.h"
@@ -17,6 +18,7 @@
 #include "forms/personal/personalcenterformlo.h"
 #include "forms/personal/personalcenterformlo_focusholder.h"
 #include "forms/personal/personalcenterformlo_groupinfo.h"
+#include "forms/personal/personalcenterformlo_smstemplate.h"
 #include "forms/personal/sendsmsmsgpopform.h"
 #include "framer/comwidgets.h"
 
@@ -234,6 +236,38 @@ private slots:
         screenshot(m_window, "holdertab.png");
         m_window->tabs()->setCurrentIndex(0);
         m_prompts->clear();
+    }
+
+    // At the smallest window the program supports and at a large one, the lists of the centre
+    // show whole rows under their headers and keep their select-all boxes under the rows' boxes.
+    void layoutsAtSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1100 x 700") << QSize(1100, 700);
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    }
+    void layoutsAtSize()
+    {
+        QFETCH(QSize, size);
+        const QString tag = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        m_window->resize(size);
+        QTest::qWait(100);
+        auto *scroll = centre()->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+        auto *groups = qobject_cast<personalCenterFormLo_GroupInfo *>(centre()->groupPage());
+        scroll->ensureWidgetVisible(groups->groupTable());
+        LUMO_VERIFY_LAYOUT(testutil::wholeRows(groups->groupTable(), 32));
+        LUMO_VERIFY_LAYOUT(testutil::selectAllUnderRows(groups->findChild<QCheckBox *>("cbxSelectAll"), groups->groupTable()));
+        screenshot(m_window, "groups" + tag);
+        personalCenterFormLo_focusHolder *followed = centre()->focusHolderPage();
+        scroll->ensureWidgetVisible(followed->holderTable());
+        LUMO_VERIFY_LAYOUT(testutil::wholeRows(followed->holderTable(), 32));
+        LUMO_VERIFY_LAYOUT(testutil::selectAllUnderRows(followed->checkAllBox(), followed->holderTable()));
+        screenshot(m_window, "followed" + tag);
+        auto *sms = centre()->findChild<personalCenterFormLo_smsTemplate *>();
+        scroll->ensureWidgetVisible(sms->templateTable());
+        LUMO_VERIFY_LAYOUT(testutil::wholeRows(sms->templateTable(), 32));
+        screenshot(m_window, "sms_templates" + tag);
+        m_window->resize(1400, 1000);
     }
 
     void logOut()

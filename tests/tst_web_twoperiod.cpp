@@ -7,6 +7,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/officeconvert.h"
 #include "fixtures/twoperiodfixtures.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbadvancesearch.h"
@@ -243,6 +244,20 @@ private slots:
             scrollToBottom();
         QCOMPARE(countLine(), QString("显示至131条 / 共131条"));
         screenshot("paged");
+        // With the rows' scroll bar, at the smallest window the program supports and at a large
+        // one: every column ends inside the rows' area, the last ratio shows whole ("35.20", not
+        // "35.2") and the last total stands under it.
+        for (const QSize &size : {QSize(1100, 700), QSize(1600, 1000)}) {
+            m_tabs->resize(size);
+            QVERIFY(testutil::waitFor([&] { return table()->verticalScrollBar()->isVisible(); }, 3000));
+            QCoreApplication::processEvents();
+            LUMO_VERIFY_LAYOUT(testutil::columnsInsideViewport(table()));
+            const auto *delegate = qobject_cast<CTableWidgetSortItemDelegate *>(table()->itemDelegateForColumn(ColP2Ratio));
+            const QString shown = delegate->displayTextFor(table()->item(0, ColP2Ratio)->text(), ColP2Ratio);
+            QVERIFY(table()->fontMetrics().horizontalAdvance(shown) + 6 <= table()->columnWidth(ColP2Ratio));
+            QCOMPARE(totals()->columnWidth(6), table()->columnWidth(ColP2Ratio));
+            screenshot(QStringLiteral("paged_%1x%2").arg(size.width()).arg(size.height()));
+        }
     }
 
     // Unticking every behaviour: each change searches, the last one shows the empty result

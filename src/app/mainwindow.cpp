@@ -362,6 +362,8 @@ void MainWindow::personCenter()
 {
     openHomePage({QStringLiteral("personalCenterFormLo"), QStringLiteral("    个人中心"), DataTest::None, QString(), true,
                   -1});
+    // The personal centre is no tile's page: no tile stays highlighted over it.
+    centerWindow->navgationBar()->setButtonChecked(-1);
 }
 
 void MainWindow::tabClose(int index)

@@ -5,6 +5,7 @@
 #include "common/RatioText.h"
 #include "common/constants.h"
 
+#include <cmath>
 #include <QColor>
 #include <QRegularExpression>
 
@@ -245,6 +246,18 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
                     doc.write(row, column, text, f.centre);
                 break;
             case CellKind::Ratio: writeRatio(doc, row, column, text, f); break;
+            case CellKind::RatioTwoDecimals: {
+                bool ok = false;
+                const double value = text.trimmed().toDouble(&ok);
+                if (ok && std::isfinite(value)) {
+                    Xlsx::Format twoDecimals = f.right;
+                    twoDecimals.setNumberFormat(QStringLiteral("0.00"));
+                    doc.write(row, column, value, twoDecimals);
+                } else {
+                    doc.write(row, column, text, f.thousands);
+                }
+                break;
+            }
             case CellKind::RatioPlain: {
                 bool ok = false;
                 const double value = text.trimmed().toDouble(&ok);

@@ -69,6 +69,7 @@ enum class CellKind {
     Count,         // whole number "#,##0"; "--" as text in the same format
     CountCentre,   // whole number centred without number format; "--" as text, centred
     Ratio,         // number, right-aligned; "--" as text in the "#,##0" format
+    RatioTwoDecimals, // number shown with two decimals ("0.00"), right-aligned; "--" as Ratio
     RatioPlain     // number, right-aligned; "--" as text, right-aligned
 };
 

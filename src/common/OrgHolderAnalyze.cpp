@@ -55,10 +55,10 @@ ChangeCell changeCell(qint64 p1, qint64 p2, const QList<double> &factors)
         return cell;
     cell.empty = false;
     if (p1 == 0) {
-        cell.icon = QStringLiteral(":/images/exit.png");
+        cell.icon = QStringLiteral(":/images/exitContrast.png");
         cell.value = -p2;
     } else if (p2 == 0) {
-        cell.icon = QStringLiteral(":/images/new.png");
+        cell.icon = QStringLiteral(":/images/newContrast.png");
         cell.value = p1;
     } else {
         const qint64 adjusted = adjustByFactors(p2, factors);

@@ -396,11 +396,14 @@ static const QString QSS_TEXT_BOX_SMALL =
     + FONT_SIZE_SMALL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';}");
 
 // Combo boxes.
+// The boxes of register dates are 103 pixels wide: little padding and a narrow drop-down with
+// its 12-pixel arrow leave a whole "yyyy-MM-dd" room.
 static const QString QSS_COMBO =
     QStringLiteral("QComboBox{color:rgb(85,85,85);border:1px solid rgb(231,231,235);border-radius:5px;"
-                   "background-color:rgb(255,255,255);padding-left:5px;font-size:")
+                   "background-color:rgb(255,255,255);padding-left:3px;font-size:")
     + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
-    + QStringLiteral("';}QComboBox::hover{border:1px solid rgb(16,142,233);}QComboBox::drop-down{border:none;width:20px;}"
+    + QStringLiteral("';}QComboBox::hover{border:1px solid rgb(16,142,233);}QComboBox::drop-down{border:none;width:14px;}"
+                     "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIcon.png);}"
                      "QComboBox QAbstractItemView{selection-background-color:rgb(236,247,253);selection-color:rgb(85,85,85);}");
 static const QString QSS_COMBO_BLUE =
     QStringLiteral("QComboBox{color:rgb(16,142,233);border:1px solid rgb(16,142,233);border-radius:5px;"

@@ -1,5 +1,9 @@
 #include "tablecells.h"
 
+#include "common/constants.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QVariant>
 
@@ -21,6 +25,60 @@ QString rowCheckBoxStyle(int columnWidth, bool withBorderRule)
                .arg(margin)
                .arg(withBorderRule ? QStringLiteral("border:0px;") : QString())
         + checkIndicatorStyle();
+}
+
+namespace {
+constexpr int kIndicator = 14;
+
+int checkMargin(int columnWidth)
+{
+    return columnWidth / 2 - kIndicator / 2 + 1;
+}
+} // namespace
+
+QString selectAllBoxStyle(int columnWidth)
+{
+    return QStringLiteral("QCheckBox::indicator {width:%1px;height:%1px;}QCheckBox{margin:1px 1px 1px %2px;"
+                          "background-color:transparent;color:rgb(95,107,123);font-size:%3;font-Family:'%4';}")
+               .arg(kIndicator)
+               .arg(checkMargin(columnWidth))
+               .arg(FONT_SIZE_NORMAL, FONT_FAMILY)
+        + checkIndicatorStyle();
+}
+
+void restyleCheckColumn(QTableWidget *table, QCheckBox *selectAll, int column)
+{
+    const int width = table->columnWidth(column);
+    const QString rowStyle = rowCheckBoxStyle(width);
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (auto *box = qobject_cast<QCheckBox *>(table->cellWidget(r, column)))
+            box->setStyleSheet(rowStyle);
+    if (selectAll)
+        selectAll->setStyleSheet(selectAllBoxStyle(width));
+}
+
+void setListHeader(QTableWidget *table, int height)
+{
+    table->horizontalHeader()->setFixedHeight(height);
+    table->horizontalHeader()->setStyleSheet(height == 37 ? QSS_HEADER_37 : QSS_HEADER_32);
+}
+
+int wholeRowsHeight(int height, int headerHeight, int rowHeight)
+{
+    return headerHeight + 2 + rowHeight * qMax(0, (height - headerHeight) / rowHeight);
+}
+
+void snapToWholeRows(QTableWidget *table, int headerHeight, int rowHeight)
+{
+    const int snapped = wholeRowsHeight(table->height(), headerHeight, rowHeight);
+    if (snapped != table->height())
+        table->setGeometry(table->x(), table->y(), table->width(), snapped);
+}
+
+void fitCheckTable(QTableWidget *table, QCheckBox *selectAll, int headerHeight)
+{
+    restyleCheckColumn(table, selectAll, 0);
+    snapToWholeRows(table, headerHeight);
 }
 
 QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip)

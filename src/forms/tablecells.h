@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+class QCheckBox;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -16,6 +17,30 @@ QString checkIndicatorStyle();
 // The whole style of a row's check box, centred in a "选择" column of the given width; with
 // `withBorderRule` the box also drops its border.
 QString rowCheckBoxStyle(int columnWidth, bool withBorderRule = false);
+
+// The style of the "全选" box under a "选择" column of the given width: its indicator stands
+// right under the rows' boxes, its caption in the lists' grey.
+QString selectAllBoxStyle(int columnWidth);
+
+// Restyles the check box of every row (cell widgets of `column`) and the select-all box for the
+// column's present width. Lists call it when the table was resized.
+void restyleCheckColumn(QTableWidget *table, QCheckBox *selectAll, int column = 0);
+
+// The header of a list of whole rows: fixed at `height` pixels (32 or 37) in the shared header
+// look, so that the rows below it can be counted.
+void setListHeader(QTableWidget *table, int height = 32);
+
+// The height of a table that shows its header and as many whole rows as fit into `height`:
+// header + 2 (frame) + rowHeight * ((height - header) / rowHeight), the division truncating.
+int wholeRowsHeight(int height, int headerHeight = 32, int rowHeight = 30);
+
+// Cuts the table to whole rows, keeping its left, top and width, so that no row is shown
+// halved at its bottom. Lists call it when the table was resized.
+void snapToWholeRows(QTableWidget *table, int headerHeight = 32, int rowHeight = 30);
+
+// What a list with a "选择" column does on a resize of its table once its column widths are
+// set: restyleCheckColumn, then snapToWholeRows.
+void fitCheckTable(QTableWidget *table, QCheckBox *selectAll, int headerHeight = 32);
 
 // A text cell, vertically centred; with `tooltip` the text is its own tool tip (long names).
 QTableWidgetItem *textItem(const QString &text, Qt::Alignment align, bool tooltip = false);

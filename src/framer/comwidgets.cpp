@@ -111,3 +111,20 @@ void setupListTable(QTableWidget *t)
     header->setStyleSheet(QSS_HEADER_32);
     t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
 }
+
+QString rowRadioButtonStyle(int leftMargin)
+{
+    constexpr int indicator = 14;
+    return QStringLiteral("QRadioButton::indicator {width:%1px;height:%1px;}"
+                          "QRadioButton{margin:1px 1px 1px %2px;background-color:transparent;border:0px}"
+                          "QRadioButton::indicator:unchecked{width:%3px;height:%3px;border:1px solid rgb(180,180,180);"
+                          "border-radius:%4px;background-color:white;}"
+                          "QRadioButton::indicator:unchecked:hover{border-color:rgb(16,142,233);}"
+                          "QRadioButton::indicator:checked{width:%5px;height:%5px;border:4px solid rgb(16,142,233);"
+                          "border-radius:%4px;background-color:white;}")
+        .arg(indicator)
+        .arg(leftMargin)
+        .arg(indicator - 2)
+        .arg(indicator / 2)
+        .arg(indicator - 8);
+}

@@ -76,6 +76,12 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
+// The style of a radio button placed in a list's choice column, its 14 x 14 indicator
+// `leftMargin` pixels from the cell's left edge. The style sheet draws the indicator itself (a
+// grey ring on white, a blue ring when checked), so an unchosen row shows its choice whatever the
+// platform style and the cell's transparent background.
+QString rowRadioButtonStyle(int leftMargin);
+
 // The look and behaviour of a read-only list: no row numbers, whole-row single selection,
 // no frame or focus, fixed header sections that cannot be clicked with the last one
 // stretched, rows of 30 px under a 32-px header, no horizontal scroll bar.

@@ -1,7 +1,9 @@
 #pragma once
 // One holder label offered as a choice in the holder-search advanced dialog; it carries the
-// label's code. The dialog makes it checkable.
+// label's code. The dialog makes it checkable. The caption is the label's name elided to the
+// button's width; the whole name is the tool tip.
 #include <QPushButton>
+#include <QResizeEvent>
 
 class LumoAdvanceSearchLabelButton : public QPushButton
 {
@@ -13,6 +15,15 @@ public:
         setToolTip(text);
     }
     QString getLabelCode() const { return m_labelCode; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        // The frame and a little padding on either side of the caption.
+        constexpr int kMargins = 8;
+        setText(fontMetrics().elidedText(toolTip(), Qt::ElideRight, qMax(0, event->size().width() - kMargins)));
+        QPushButton::resizeEvent(event);
+    }
 
 private:
     QString m_labelCode;

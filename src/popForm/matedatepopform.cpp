@@ -137,11 +137,7 @@ void mateDatePopForm::showMateDateList()
     }
     t->setRowCount(mateDateList.size());
     const int left = int(t->width() * kChoiceShare * 0.5 - kIndicator / 2.0 + 1);
-    const QString radioStyle = QStringLiteral("QRadioButton{background:transparent;border:none;margin-left:%1px;"
-                                              "margin-top:1px;margin-right:1px;margin-bottom:1px;}"
-                                              "QRadioButton::indicator{width:%2px;height:%2px;}")
-                                   .arg(left)
-                                   .arg(kIndicator);
+    const QString radioStyle = rowRadioButtonStyle(left);
     for (int row = 0; row < mateDateList.size(); ++row) {
         const QCOM_MateDateItem *item = mateDateList.at(row);
         t->setRowHeight(row, 50);

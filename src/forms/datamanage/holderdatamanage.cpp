@@ -155,6 +155,10 @@ holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidg
     ui->twAnalyzeFileList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->twAnalyzeFileList->horizontalHeader()->setSectionsClickable(false);
     ui->twAnalyzeFileList->horizontalHeader()->setStretchLastSection(true);
+    // A date's files stand one per line; a name wider than its column keeps its start (the
+    // share class) and its end (date and kind) and loses its middle. The tool tip has them whole.
+    ui->twAnalyzeFileList->setWordWrap(false);
+    ui->twAnalyzeFileList->setTextElideMode(Qt::ElideMiddle);
     // Either end of the date range searches as soon as it changes (initComboboxValue refills
     // the combos without searching).
     connect(ui->cbxDateFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &holderDataManage::doSearch);
@@ -202,9 +206,7 @@ void holderDataManage::applyStyles()
     for (QLabel *label : {ui->lblDateRange, ui->lblDateRangeTo, ui->lblShowCount})
         label->setStyleSheet(QStringLiteral("color:rgb(85,85,85);font-size:14px") + font);
     for (QComboBox *box : {ui->cbxDateFrom, ui->cbxDateTo}) {
-        // A date fits the combo's fixed width: a narrow drop-down and little padding.
-        box->setStyleSheet(QSS_COMBO + QStringLiteral("QComboBox{padding-left:4px;}QComboBox::drop-down{width:16px;}"
-                                                      "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIcon.png);}"));
+        box->setStyleSheet(QSS_COMBO);
         box->setCursor(Qt::PointingHandCursor);
     }
     for (QPushButton *button : {ui->btnShowAll, ui->delAll})
@@ -306,7 +308,17 @@ void holderDataManage::resizeFileListColumns()
     const int width = ui->twAnalyzeFileList->width();
     for (int c = 0; c < int(std::size(kColumnShares)); ++c)
         ui->twAnalyzeFileList->setColumnWidth(c, int(width * kColumnShares[c]));
-    ui->twAnalyzeFileList->resizeRowsToContents();
+    fitRowHeights(0, ui->twAnalyzeFileList->rowCount());
+}
+
+void holderDataManage::fitRowHeights(int from, int to)
+{
+    // A date's several files stand one per line; a row is never lower than the list's 30 pixels.
+    QTableWidget *t = ui->twAnalyzeFileList;
+    for (int r = from; r < to; ++r) {
+        t->resizeRowToContents(r);
+        t->setRowHeight(r, qMax(30, t->rowHeight(r)));
+    }
 }
 
 void holderDataManage::fillRows(int upTo)
@@ -406,8 +418,7 @@ void holderDataManage::fillRows(int upTo)
         layout->addStretch();
         ui->twAnalyzeFileList->setCellWidget(i, int(std::size(kColumns)) - 1, cell);
     }
-    for (int r = shownRowCount; r < end; ++r)
-        ui->twAnalyzeFileList->resizeRowToContents(r); // a date's several files, one per line
+    fitRowHeights(shownRowCount, end);
     shownRowCount = qMax(shownRowCount, end);
     allRowsShown = shownRowCount >= totalRowCount;
     ui->lblHint->setVisible(blankTotalsCount >= 1);

@@ -85,6 +85,7 @@ private:
     // Column widths of the list in proportion to its width; the last column takes the rest.
     void resizeFileListColumns();
     void fillRows(int upTo);
+    void fitRowHeights(int from, int to);
     void applyStyles();
     void applyShareClassLayout();
     void runTool(const std::function<void(QWidget *)> &tool, const QString &name);

@@ -12,6 +12,7 @@
 #include "filesmanageformlo_editinfopop.h"
 #include "filesmanageformlo_manage_worker.h"
 #include "framer/waitingspinnerwidget.h"
+#include "forms/tablecells.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,14 +35,6 @@ namespace {
 enum Column { ColCheck, ColName, ColTime, ColSize, ColActions, ColId, ColType, ColPath, ColFather, ColumnCount };
 
 const char kText[] = "color:rgb(85,85,85);font-size:14px;font-family:'微软雅黑';";
-
-QString checkStyle(int margin)
-{
-    return QStringLiteral("QCheckBox::indicator {width:14px;height:14px;}QCheckBox{margin:1px 1px 1px %1px;background-color:transparent;}"
-                          "QCheckBox::indicator:checked{image: url(:/images/checkBoxChecked.png);}"
-                          "QCheckBox::indicator:unchecked{image: url(:/images/checkBoxUnchecked.png);}")
-        .arg(margin);
-}
 
 QString linkText(const QString &fileId, const QString &caption)
 {
@@ -274,7 +267,7 @@ void filesManageFormLo_Manage::doInit()
     twFilesList->sortItems(ColTime, Qt::DescendingOrder);
     twFilesList->setStyleSheet(QStringLiteral("QTableWidget{color:rgb(85,85,85);selection-background-color:rgb(236,247,253);selection-color:rgb(85,85,85);border:none;font-size:14px;font-family:'微软雅黑';}"
                                               "QHeaderView::section{color:rgb(85,85,85);background-color:rgb(247,247,247);height:32px;border:1px solid rgb(233,233,233);}"));
-    cbxSelectAll->setStyleSheet(QString::fromUtf8(kText));
+    cbxSelectAll->setStyleSheet(QSS_CHECK_BOX);
     connect(cbxSelectAll, &QCheckBox::clicked, this, &filesManageFormLo_Manage::selectAllData);
     btnUpFolder->setEnabled(false);
     m_currentFolderId = QStringLiteral("0");
@@ -308,13 +301,13 @@ void filesManageFormLo_Manage::showFilesList(const QString &folderId)
     twFilesList->setRowCount(0);
     const QList<QCOM_FilesManageTableItem *> records = m_library.isEmpty() ? QList<QCOM_FilesManageTableItem *>()
                                                                            : filesQuery->getFilesList(m_currentFolderId);
-    const int margin = twFilesList->columnWidth(ColCheck) / 2 - 14 / 2 + 1;
+    const QString checkStyle = tablecells::rowCheckBoxStyle(twFilesList->columnWidth(ColCheck));
     twFilesList->setRowCount(records.size());
     for (int i = 0; i < records.size(); ++i) {
         const QCOM_FilesManageTableItem *r = records.at(i);
         twFilesList->setRowHeight(i, 30);
         auto *check = new QCheckBox(twFilesList);
-        check->setStyleSheet(checkStyle(margin));
+        check->setStyleSheet(checkStyle);
         check->setCursor(Qt::PointingHandCursor);
         connect(check, &QCheckBox::clicked, this, &filesManageFormLo_Manage::doRecalculateTotal);
         twFilesList->setCellWidget(i, ColCheck, check);
@@ -387,11 +380,7 @@ void filesManageFormLo_Manage::resizeTableColumns()
     twFilesList->setColumnWidth(ColName, int(w * 0.4));
     twFilesList->setColumnWidth(ColTime, int(w * 0.15));
     twFilesList->setColumnWidth(ColSize, int(w * 0.15));
-    const int margin = twFilesList->columnWidth(ColCheck) / 2 - 14 / 2 + 1;
-    for (int r = 0; r < twFilesList->rowCount(); ++r) {
-        if (QCheckBox *c = rowCheck(r))
-            c->setStyleSheet(checkStyle(margin));
-    }
+    tablecells::fitCheckTable(twFilesList, cbxSelectAll);
 }
 
 QStringList filesManageFormLo_Manage::breadcrumbTexts() const

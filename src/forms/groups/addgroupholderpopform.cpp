@@ -8,6 +8,7 @@
 #include "forms/groups/groupdialogkit.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
+#include "framer/lineeditbutton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,10 +23,27 @@ constexpr int kNextPage = 15;
 enum { LName = 0, LDate, LGroups, LCount, LRatio, LAction, LHolderId, LCertificate };
 enum { RName = 0, RAction, RHolderId, RCertificate };
 
+// The "+" and "×" of the rows. They are push buttons: the shared button looks select tool
+// buttons, so they carry looks of their own, and the transparent holder names itself so that
+// its look does not reach the button.
+QString rowButtonStyle(bool enabled)
+{
+    const QString colours = enabled
+        ? QStringLiteral("color:rgb(255,255,255);background-color:rgb(16,142,233);border:1px solid rgb(16,142,233);")
+        : QStringLiteral("color:rgb(170,170,170);background-color:rgb(247,247,247);border:1px solid rgb(231,231,235);");
+    QString style = QStringLiteral("QPushButton{") + colours
+        + QStringLiteral("border-radius:3px;padding:0px;font-size:") + FONT_SIZE_NORMAL + QStringLiteral(";font-family:'")
+        + FONT_FAMILY + QStringLiteral("';}");
+    if (enabled)
+        style += QStringLiteral("QPushButton:hover{background-color:rgb(14,132,217);border-color:rgb(14,132,217);}");
+    return style;
+}
+
 QPushButton *cellButton(QTableWidget *table, int row, int column, const QString &text)
 {
     auto *holder = new QWidget(table);
-    holder->setStyleSheet(QStringLiteral("background:transparent;"));
+    holder->setObjectName(QStringLiteral("rowButtonCell"));
+    holder->setStyleSheet(QStringLiteral("QWidget#rowButtonCell{background:transparent;}"));
     auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(1, 1, 1, 1);
     auto *button = new QPushButton(text, holder);
@@ -34,6 +52,7 @@ QPushButton *cellButton(QTableWidget *table, int row, int column, const QString 
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("row", row);
     button->setObjectName(QStringLiteral("rowButton"));
+    button->setStyleSheet(rowButtonStyle(true));
     layout->addWidget(button);
     table->setItem(row, column, new QTableWidgetItem);
     table->setCellWidget(row, column, holder);
@@ -90,6 +109,7 @@ addGroupHolderPopForm::addGroupHolderPopForm(const QString &group, const QString
     lblSelectedCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtSearch->setPlaceholderText(QStringLiteral("股东名称查询"));
     txtSearch->setStyleSheet(QSS_LINE_EDIT);
+    QToolButton *btnSearch = addSearchButton(txtSearch);
     cbxDateFrom->setStyleSheet(QSS_COMBO);
     cbxDateTo->setStyleSheet(QSS_COMBO);
     btnAddAll->setText(QStringLiteral("全部添加\n>>>"));
@@ -142,7 +162,10 @@ addGroupHolderPopForm::addGroupHolderPopForm(const QString &group, const QString
         chosenIds.insert(chosenKey(c->holderId, c->certificateId, c->accountName));
     setSearchHolderListAtLeft(true);
 
+    setFontStyle();
+    connect(btnSearch, &QToolButton::clicked, this, &addGroupHolderPopForm::doSearch);
     connect(txtSearch, &QLineEdit::returnPressed, this, &addGroupHolderPopForm::doSearch);
+    connect(txtSearch, &QLineEdit::textChanged, this, &addGroupHolderPopForm::setFontStyle);
     connect(cbxDateFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &addGroupHolderPopForm::doSearch);
     connect(cbxDateTo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &addGroupHolderPopForm::doSearch);
     connect(twHolderList, &COMTableWidget::reachedBottom, this, &addGroupHolderPopForm::onReachedBottomByLeft);
@@ -250,7 +273,7 @@ void addGroupHolderPopForm::markLeftRow(int r)
         }
     if (QPushButton *b = buttonAt(twHolderList, r, LAction)) {
         b->setEnabled(!taken);
-        b->setStyleSheet(taken ? QSS_BUTTON_DISABLED : QSS_BUTTON_BLUE);
+        b->setStyleSheet(rowButtonStyle(!taken));
     }
 }
 
@@ -277,7 +300,6 @@ void addGroupHolderPopForm::fillRightRow(int r)
     name->setToolTip(h->accountName);
     twGroupHolderList->setItem(r, RName, name);
     QPushButton *del = cellButton(twGroupHolderList, r, RAction, QStringLiteral("×"));
-    del->setStyleSheet(QSS_BUTTON_BLUE);
     connect(del, &QPushButton::clicked, this, &addGroupHolderPopForm::OnBtnDelClicked);
     twGroupHolderList->setItem(r, RHolderId, new QTableWidgetItem(h->holderId));
     twGroupHolderList->setItem(r, RCertificate, new QTableWidgetItem(h->certificateId));
@@ -370,6 +392,8 @@ void addGroupHolderPopForm::reFreshGroupHolderList(const QString &action, const 
             groupkit::information(QStringLiteral("I0051"), this);
             return;
         }
+        lblInfo->show();
+        lblInfo->repaint();
         auto *c = new HolderSearchResultItem;
         c->certificateId = certificateId;
         c->accountName = accountName;
@@ -412,7 +436,25 @@ void addGroupHolderPopForm::reFreshGroupHolderList(const QString &action, const 
     } else {
         setSearchHolderListAtLeft(false);
     }
+    // After a change of many rows, or a removal, the first rows are the ones in view.
+    if (action == QLatin1String("ALLADD") || action == QLatin1String("DEL")) {
+        selectFirstRow(twHolderList);
+        selectFirstRow(twGroupHolderList);
+    } else if (action == QLatin1String("ALLDEL")) {
+        selectFirstRow(twHolderList);
+    }
     lblInfo->hide();
+}
+
+void addGroupHolderPopForm::selectFirstRow(QTableWidget *table)
+{
+    if (table->rowCount() > 0)
+        table->selectRow(0);
+}
+
+void addGroupHolderPopForm::setFontStyle()
+{
+    setItalicWhileEmpty(txtSearch);
 }
 
 void addGroupHolderPopForm::on_btnSave_clicked()

@@ -15,6 +15,7 @@ class COMTableWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 class QToolButton;
 class dbAddGroupHolderPop;
 
@@ -31,6 +32,7 @@ public:
     QLineEdit *searchEdit() const { return txtSearch; }
     QComboBox *dateFromBox() const;
     QComboBox *dateToBox() const;
+    QLabel *busyLabel() const { return lblInfo; }
     CheckboxCombo *typeBox() const { return cbxHolderType; }
     QLabel *selectedCountLabel() const { return lblSelectedCount; }
     int searchResultCount() const { return searchResults.size(); }
@@ -53,6 +55,8 @@ public slots:
     void on_btnSave_clicked();
     void on_btnCancel_clicked() { close(); }
     void on_btnClose_clicked() { close(); }
+    // The name box is italic while empty (its placeholder) and upright once typed in.
+    void setFontStyle();
 
 private slots:
     void OnBtnAddClicked();
@@ -66,6 +70,7 @@ private:
     void markLeftRow(int row);
     void reFreshGroupHolderList(const QString &action, const QString &accountName, const QString &certificateId,
                                 const QString &holderId);
+    static void selectFirstRow(QTableWidget *table);
     static QString chosenKey(const QString &holderId, const QString &certificateId, const QString &accountName);
 
     QString groupId, analyzeDate, groupName, saveMode;

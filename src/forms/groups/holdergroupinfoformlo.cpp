@@ -15,6 +15,7 @@
 #include "forms/groups/holdergroupinfoformlo_holdingchange.h"
 #include "forms/holdertablink.h"
 #include "framer/comwidgets.h"
+#include "forms/tablecells.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -102,6 +103,7 @@ holderGroupInfoFormLo_baseInfo::holderGroupInfoFormLo_baseInfo(QTabWidget *tabWi
                              {QStringLiteral("序号"), QStringLiteral("股东名称"), QStringLiteral("本期排名"),
                               QStringLiteral("持股数量(股)"), QStringLiteral("持股比例(%)"), QStringLiteral("普通持股数量(股)"),
                               QStringLiteral("信用持股数量(股)"), QString(), QString(), QString()});
+    tablecells::setListHeader(twGroupHolderList);
     twGroupHolderList->horizontalHeader()->setSectionsClickable(true);
     twGroupHolderList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     twGroupHolderList->horizontalHeader()->setStretchLastSection(true);
@@ -110,6 +112,8 @@ holderGroupInfoFormLo_baseInfo::holderGroupInfoFormLo_baseInfo(QTabWidget *tabWi
         twGroupHolderList->setColumnHidden(c, true);
     for (int c : {ColTotal, ColGeneral, ColCredit})
         twGroupHolderList->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, twGroupHolderList));
+    // Ratios are held as numbers (numeric sort) and shown with two decimals, as in every list.
+    twGroupHolderList->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, twGroupHolderList));
     twGroupHolderList->setMouseTracking(true);
     auto *listBox = new QVBoxLayout;
     listBox->setContentsMargins(9, 3, 9, 0);
@@ -318,7 +322,7 @@ void holderGroupInfoFormLo_baseInfo::on_btnExportExcel_clicked()
         {QStringLiteral("序号"), QStringLiteral("股东名称"), QStringLiteral("本期排名"), QStringLiteral("持股数量(股)"),
          QStringLiteral("持股比例(%)"), QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")},
         {7.71, 65.71, 9.71, 18.71, 16.71, 18.71, 18.71},
-        {K::Sequence, K::Left, K::CountCentre, K::Count, K::Ratio, K::Count, K::Count}, rows,
+        {K::Sequence, K::Left, K::CountCentre, K::Count, K::RatioTwoDecimals, K::Count, K::Count}, rows,
         [this](int k) { progressBar->setValue(k); });
     progressBar->setValue(progressBar->maximum());
     progressBar->hide();
@@ -339,6 +343,7 @@ bool holderGroupInfoFormLo_baseInfo::eventFilter(QObject *watched, QEvent *event
             const double f[] = {0.06, 0.23, 0.07, 0.17, 0.12, 0.17};
             for (int c = 0; c < 6; ++c)
                 twGroupHolderList->setColumnWidth(c, int(w * f[c]));
+            tablecells::snapToWholeRows(twGroupHolderList);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -15,6 +15,8 @@
 #include "framer/daterangebar.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
+#include "forms/compare/comparepagekit.h"
+#include "forms/tablecells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,7 +165,9 @@ holderGroupInfoFormLo_holdingChange::holderGroupInfoFormLo_holdingChange(QTabWid
     rdoNoShowDatas->setText(QStringLiteral("隐藏数据"));
     rdoShowDatas->setText(QStringLiteral("显示数据"));
     lblShowDataInfo->setText(QStringLiteral("（ 期数过多易使显示数据重叠，请根据实际情况调整期数。）"));
-    lblShowDataInfo->setStyleSheet(QSS_LABEL_NO_BORDER);
+    // The hint of every chart page with data labels: small grey text, red while labels show.
+    lblShowDataInfo->setStyleSheet(comparepage::hintStyle(false));
+    fitShowDataInfo();
     rdoNo->setText(QStringLiteral("不复权"));
     rdoBef->setText(QStringLiteral("前复权"));
     rdoAft->setText(QStringLiteral("后复权"));
@@ -234,8 +238,20 @@ void holderGroupInfoFormLo_holdingChange::setPriceMode(int mode)
 void holderGroupInfoFormLo_holdingChange::setLabelMode(int mode)
 {
     m_labelMode = mode;
-    lblShowDataInfo->setStyleSheet(mode == 1 ? QSS_LABEL_RED : QSS_LABEL_NO_BORDER);
+    lblShowDataInfo->setStyleSheet(comparepage::hintStyle(mode == 1));
+    fitShowDataInfo();
     redrawLineChart();
+}
+
+void holderGroupInfoFormLo_holdingChange::fitShowDataInfo()
+{
+    // The hint is never cut: its label is as wide as its text, and its box makes room for it.
+    lblShowDataInfo->ensurePolished();
+    const QRect place = lblShowDataInfo->geometry();
+    const int width = qMax(340, lblShowDataInfo->sizeHint().width());
+    lblShowDataInfo->setGeometry(place.x(), place.y(), width, place.height());
+    if (QWidget *box = lblShowDataInfo->parentWidget())
+        box->setMinimumWidth(qMax(530, place.x() + width + 10));
 }
 
 void holderGroupInfoFormLo_holdingChange::on_axWidget_NavigateComplete(QString)
@@ -474,10 +490,7 @@ bool holderGroupInfoFormLo_holdingChange::eventFilter(QObject *watched, QEvent *
         const int percent[] = {6, 13, 18, 13, 18, 18};
         for (int c = 0; c < 6; ++c)
             twGroupCompareList->setColumnWidth(c, w * percent[c] / 100);
-        const QString style = groupkit::rowCheckBoxStyle(twGroupCompareList->columnWidth(0));
-        for (int r = 0; r < twGroupCompareList->rowCount(); ++r)
-            if (QCheckBox *box = groupkit::rowCheckBox(twGroupCompareList, r))
-                box->setStyleSheet(style);
+        tablecells::fitCheckTable(twGroupCompareList, cbxSelectAll, 37);
     }
     return QWidget::eventFilter(watched, event);
 }

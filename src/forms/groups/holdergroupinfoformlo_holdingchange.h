@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitShowDataInfo();
     void setPriceMode(int mode);
     void setLabelMode(int mode);
     void setCountLabel(int n);

@@ -7,7 +7,9 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/holder/plaintooltip.h"
+#include "forms/tablecells.h"
 #include "framer/comwidgets.h"
+#include "framer/lineeditbutton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -113,18 +115,7 @@ void AddHolderPopForm::doInit()
     cbxSearch->setCursor(Qt::PointingHandCursor);
     lineEditSearchHolderName->setPlaceholderText(QStringLiteral("股东名称查询"));
     lineEditSearchHolderName->setStyleSheet(QSS_LINE_EDIT);
-    auto *searchButton = new QToolButton(lineEditSearchHolderName);
-    searchButton->setObjectName(QStringLiteral("btnNameSearch"));
-    searchButton->setFixedSize(16, lineEditSearchHolderName->sizeHint().height());
-    searchButton->setFocusPolicy(Qt::NoFocus);
-    searchButton->setCursor(Qt::PointingHandCursor);
-    searchButton->setAutoRaise(true);
-    searchButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    auto *searchLayout = new QHBoxLayout(lineEditSearchHolderName);
-    searchLayout->setContentsMargins(0, 0, 0, 0);
-    searchLayout->addStretch();
-    searchLayout->addWidget(searchButton);
-    lineEditSearchHolderName->setTextMargins(0, 1, 16, 1);
+    QToolButton *searchButton = addSearchButton(lineEditSearchHolderName, QStringLiteral("btnNameSearch"));
     connect(searchButton, &QToolButton::clicked, this, &AddHolderPopForm::doSearch);
 
     tBtnSearch->setText(QStringLiteral("查    询"));
@@ -142,6 +133,7 @@ void AddHolderPopForm::doInit()
                                   QStringLiteral("证件号码"), QStringLiteral("一码通"), QStringLiteral("股东地址"),
                                   QStringLiteral("联系电话")});
     setupListTable(t);
+    tablecells::setListHeader(t);
     t->horizontalHeader()->setDefaultSectionSize(10);
 
     cbxSearch->addItems({ByName, BySimilarity});
@@ -230,20 +222,7 @@ void AddHolderPopForm::fillRows(int from, int to)
 {
     COMTableWidget *t = twHolderList;
     const int margin = int(t->viewport()->width() * 0.05 * 0.5 - kIndicator / 2.0 + 1);
-    // The indicator is drawn by the style sheet (a grey ring, a blue ring when checked), so it
-    // shows on the white rows whatever the platform style.
-    const QString radioStyle =
-        QStringLiteral("QRadioButton::indicator {width:%1px;height:%1px;}"
-                       "QRadioButton{margin:1px 1px 1px %2px;background-color:transparent;border:0px}"
-                       "QRadioButton::indicator:unchecked{width:%3px;height:%3px;border:1px solid rgb(180,180,180);"
-                       "border-radius:%4px;background-color:white;}"
-                       "QRadioButton::indicator:checked{width:%5px;height:%5px;border:4px solid rgb(16,142,233);"
-                       "border-radius:%4px;background-color:white;}")
-            .arg(kIndicator)
-            .arg(margin)
-            .arg(kIndicator - 2)
-            .arg(kIndicator / 2)
-            .arg(kIndicator - 8);
+    const QString radioStyle = rowRadioButtonStyle(margin);
     for (int row = from; row < to; ++row) {
         const SimilarHolderItem *r = holderList.at(row);
         t->setRowHeight(row, kRowHeight);
@@ -321,14 +300,10 @@ bool AddHolderPopForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == twHolderList && event->type() == QEvent::Resize) {
         const int w = twHolderList->viewport()->width();
         // Choice, name, date, ID number, universal account, address; the telephone takes the rest.
-        // The date and the 18-digit ID number get the room their texts need.
-        static const double shares[6] = {0.05, 0.15, 0.12, 0.21, 0.12, 0.18};
+        static const double shares[6] = {0.05, 0.18, 0.10, 0.18, 0.15, 0.20};
         for (int c = 0; c < 6; ++c)
             twHolderList->setColumnWidth(c, int(w * shares[c]));
-        const int h = twHolderList->height();
-        const int trimmed = 34 + 30 * int(std::floor((h - 32) / 30.0));
-        if (trimmed != h)
-            twHolderList->setGeometry(twHolderList->x(), twHolderList->y(), twHolderList->width(), trimmed);
+        tablecells::snapToWholeRows(twHolderList);
     }
     return DraggablePopup::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include "common/constants.h"
 #include "loginform_setnetworkproxypopforv2.h"
 #include "common/Prompt.h"
+#include "framer/lineeditbutton.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -249,18 +250,10 @@ void loginFormForV2::initWidgets()
         txtPhoneNoAt2->setText(m_rememberedLogin.at(2));
     txtCompanyCodeAt1->setFocus();
 
-    passwordEyeButton = new QToolButton(txtPasswordAt1);
-    passwordEyeButton->setObjectName(QStringLiteral("passwordEyeButton"));
-    passwordEyeButton->setFixedSize(16, txtPasswordAt1->sizeHint().height());
-    passwordEyeButton->setFocusPolicy(Qt::NoFocus);
-    passwordEyeButton->setCursor(Qt::PointingHandCursor);
-    passwordEyeButton->setStyleSheet(QStringLiteral("QToolButton{border:none;image:url(:/images/eyeClose.png);}"
-                                                    "QToolButton:pressed{image:url(:/images/eyeOpen.png);}"));
-    auto *eyeLayout = new QHBoxLayout(txtPasswordAt1);
-    eyeLayout->setContentsMargins(0, 0, 0, 0);
-    eyeLayout->addStretch();
-    eyeLayout->addWidget(passwordEyeButton);
-    txtPasswordAt1->setTextMargins(0, 1, 26, 1);
+    // The eye stands inside the field's frame, which stays whole around it.
+    passwordEyeButton = addLineEditButton(
+        txtPasswordAt1, QStringLiteral("passwordEyeButton"),
+        {QStringLiteral(":/images/eyeClose.png"), QString(), QStringLiteral(":/images/eyeOpen.png")}, 16, 26);
     connect(passwordEyeButton, &QToolButton::pressed, this, &loginFormForV2::showPassword);
     connect(passwordEyeButton, &QToolButton::released, this, &loginFormForV2::closePassword);
 

@@ -12,6 +12,7 @@
 #include "forms/groups/groupdialogkit.h"
 #include "forms/groups/groupflows.h"
 #include "forms/groups/holdergroupinfoformlo.h"
+#include "forms/tablecells.h"
 #include "framer/comwidgets.h"
 #include "framer/tabhost.h"
 
@@ -84,6 +85,7 @@ newHolderInfoFormLO_GroupInfo::newHolderInfoFormLO_GroupInfo(const QString &date
                                                QStringLiteral("持股数量(股)"), QStringLiteral("持股比例(%)"),
                                                QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)"),
                                                QString(), QString()});
+    tablecells::setListHeader(twGroupInfoList);
     twGroupInfoList->horizontalHeader()->setSectionsClickable(true);
     twGroupInfoList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     twGroupInfoList->horizontalHeader()->setStretchLastSection(true);
@@ -93,6 +95,8 @@ newHolderInfoFormLO_GroupInfo::newHolderInfoFormLO_GroupInfo(const QString &date
     twGroupInfoList->setMouseTracking(true);
     for (int c : {ColTotal, ColGeneral, ColCredit})
         twGroupInfoList->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, twGroupInfoList));
+    // Ratios are held as numbers (numeric sort) and shown with two decimals, as in every list.
+    twGroupInfoList->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, twGroupInfoList));
     cbxSelectAll->setText(QStringLiteral("全选"));
     cbxSelectAll->setStyleSheet(QSS_CHECK_BOX);
     btnAddGroup->setText(QStringLiteral("新建分组"));
@@ -237,7 +241,7 @@ void newHolderInfoFormLO_GroupInfo::on_btnExportExcel_clicked()
         path, analyzeDate + QStringLiteral("期 股东分组统计信息"),
         {QStringLiteral("组名"), QStringLiteral("股东数量(个)"), QStringLiteral("持股数量(股)"), QStringLiteral("持股比例(%)"),
          QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")},
-        {65.71, 12.71, 18.71, 16.71, 18.71, 18.71}, {K::Left, K::Count, K::Count, K::Ratio, K::Count, K::Count}, rows,
+        {65.71, 12.71, 18.71, 16.71, 18.71, 18.71}, {K::Left, K::Count, K::Count, K::RatioTwoDecimals, K::Count, K::Count}, rows,
         [this](int k) { progressBar->setValue(k); });
     progressBar->setValue(progressBar->maximum());
     progressBar->hide();
@@ -252,10 +256,7 @@ bool newHolderInfoFormLO_GroupInfo::eventFilter(QObject *watched, QEvent *event)
         const double fractions[] = {0.06, 0.26, 0.11, 0.15, 0.11, 0.15};
         for (int c = 0; c < 6; ++c)
             twGroupInfoList->setColumnWidth(c, int(w * fractions[c]));
-        const QString style = groupkit::rowCheckBoxStyle(twGroupInfoList->columnWidth(0));
-        for (int r = 0; r < twGroupInfoList->rowCount(); ++r)
-            if (QCheckBox *box = groupkit::rowCheckBox(twGroupInfoList, r))
-                box->setStyleSheet(style);
+        tablecells::fitCheckTable(twGroupInfoList, cbxSelectAll);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include "forms/holdertablink.h"
 #include "forms/personal/sendsmsmsgpopform.h"
 #include "framer/comwidgets.h"
+#include "forms/tablecells.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -97,6 +98,7 @@ void personalCenterFormLo_focusHolder::doInit()
                              {QStringLiteral("选择"), QStringLiteral("股东名称"), QStringLiteral("联系电话"),
                               QStringLiteral("股东地址"), QStringLiteral("邮编"), QStringLiteral("高管职位"),
                               QStringLiteral("股东性质"), QStringLiteral("股东地域"), QString(), QString(), QString()});
+    tablecells::setListHeader(twFocusHolderList);
     for (int c : {ColCertificateId, ColPlainName, ColHolderId})
         twFocusHolderList->setColumnHidden(c, true);
     twFocusHolderList->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_THIN);
@@ -219,10 +221,7 @@ bool personalCenterFormLo_focusHolder::eventFilter(QObject *watched, QEvent *eve
         const int percent[] = {5, 22, 13, 20, 8, 8, 15};
         for (int c = 0; c < 7; ++c)
             twFocusHolderList->setColumnWidth(c, w * percent[c] / 100);
-        const QString style = groupkit::rowCheckBoxStyle(twFocusHolderList->columnWidth(0));
-        for (int r = 0; r < twFocusHolderList->rowCount(); ++r)
-            if (QCheckBox *box = groupkit::rowCheckBox(twFocusHolderList, r))
-                box->setStyleSheet(style);
+        tablecells::fitCheckTable(twFocusHolderList, cbxCheckAll);
     }
     return QWidget::eventFilter(watched, event);
 }

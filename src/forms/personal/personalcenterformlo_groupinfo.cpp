@@ -14,7 +14,9 @@
 #include "forms/groups/groupmanagepopform.h"
 #include "forms/groups/holdergroupinfoformlo.h"
 #include "framer/comwidgets.h"
+#include "framer/lineeditbutton.h"
 #include "framer/tabhost.h"
+#include "forms/tablecells.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -77,18 +79,7 @@ personalCenterFormLo_GroupInfo::personalCenterFormLo_GroupInfo(QTabWidget *tabHo
     txtSearchArea->setFixedHeight(32);
     txtSearchArea->setPlaceholderText(QStringLiteral("股东分组名称查询"));
     txtSearchArea->setStyleSheet(QSS_LINE_EDIT);
-    txtSearchArea->setTextMargins(0, 1, 16, 1);
-    auto *searchLayout = new QHBoxLayout(txtSearchArea);
-    searchLayout->setContentsMargins(0, 0, 0, 0);
-    searchLayout->addStretch(1);
-    auto *btnSearch = new QToolButton(txtSearchArea);
-    btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnSearch->setFixedSize(16, txtSearchArea->sizeHint().height());
-    btnSearch->setFocusPolicy(Qt::NoFocus);
-    btnSearch->setCursor(Qt::PointingHandCursor);
-    btnSearch->setStyleSheet(QStringLiteral("QToolButton{border-image:url(:/images/search.png);background:transparent;}"
-                                            "QToolButton:hover{border-image:url(:/images/search_hover.png);}"));
-    searchLayout->addWidget(btnSearch);
+    QToolButton *btnSearch = addSearchButton(txtSearchArea);
     searchRow->addWidget(txtSearchArea);
     searchRow->addStretch(1);
     rows->addLayout(searchRow);
@@ -132,6 +123,7 @@ personalCenterFormLo_GroupInfo::personalCenterFormLo_GroupInfo(QTabWidget *tabHo
     setStyleSheet(QStringLiteral("QWidget#personalCenterFormLo_GroupInfo{background-color:white;}"));
     groupkit::setUpListTable(twGroupInfoList, {QStringLiteral("选择"), QStringLiteral("序号"), QStringLiteral("组名"),
                                                QStringLiteral("成员数"), QStringLiteral("操作"), QString()});
+    tablecells::setListHeader(twGroupInfoList);
     twGroupInfoList->setColumnHidden(ColGroupId, true);
     twGroupInfoList->setMouseTracking(true);
     cbxSelectAll->setText(QStringLiteral("全选"));
@@ -328,10 +320,7 @@ bool personalCenterFormLo_GroupInfo::eventFilter(QObject *watched, QEvent *event
         const int percent[] = {5, 5, 55, 15};
         for (int c = 0; c < 4; ++c)
             twGroupInfoList->setColumnWidth(c, w * percent[c] / 100);
-        const QString style = groupkit::rowCheckBoxStyle(twGroupInfoList->columnWidth(0));
-        for (int r = 0; r < twGroupInfoList->rowCount(); ++r)
-            if (QCheckBox *box = groupkit::rowCheckBox(twGroupInfoList, r))
-                box->setStyleSheet(style);
+        tablecells::fitCheckTable(twGroupInfoList, cbxSelectAll);
     }
     return QWidget::eventFilter(watched, event);
 }

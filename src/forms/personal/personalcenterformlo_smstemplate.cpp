@@ -8,6 +8,7 @@
 #include "common/constants.h"
 #include "forms/groups/groupdialogkit.h"
 #include "forms/personal/smstemplatepopform.h"
+#include "forms/tablecells.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -63,6 +64,7 @@ void personalCenterFormLo_smsTemplate::doInit()
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("QWidget#personalCenterFormLo_smsTemplate{background-color:white;}"));
     groupkit::setUpListTable(twSmsTemplateList, {QStringLiteral("模板名称"), QStringLiteral("操作")});
+    tablecells::setListHeader(twSmsTemplateList);
     twSmsTemplateList->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_THIN);
     btnNewSmsTemplate->setText(QStringLiteral("新增模板"));
     btnNewSmsTemplate->setStyleSheet(QSS_BUTTON_BLUE);
@@ -140,6 +142,7 @@ bool personalCenterFormLo_smsTemplate::eventFilter(QObject *watched, QEvent *eve
 {
     if (watched == twSmsTemplateList && event->type() == QEvent::Resize) {
         twSmsTemplateList->setColumnWidth(0, int(twSmsTemplateList->width() * 0.8));
+        tablecells::snapToWholeRows(twSmsTemplateList);
         return false;
     }
     return QWidget::eventFilter(watched, event);

@@ -85,15 +85,19 @@ void holderSearchFormLO_AdvanceSearchPopForm::initLabelButtons()
         auto *button = new LumoAdvanceSearchLabelButton(labels.at(i)->labelName, labels.at(i)->labelCode, content);
         button->setObjectName(QStringLiteral("searchLabel"));
         button->setCheckable(true);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The three buttons of a row share the row's width whatever their captions ask for; a
+        // caption too long for its third is elided, the whole name being the tool tip.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         button->setFixedHeight(kLabelRowHeight - 2);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral(
+            // The dialog's own button look asks 80 pixels and a wide padding of every push button;
+            // a label button takes only its third of the row.
             "QPushButton{color:rgb(85,85,85);background-color:rgb(247,249,251);border:1px solid rgb(231,231,235);"
-            "border-radius:3px;font-size:12px;font-family:'微软雅黑';}"
+            "border-radius:3px;min-width:0px;padding:0px 2px;font-size:12px;font-family:'微软雅黑';}"
             "QPushButton:hover{color:rgb(16,142,233);border-color:rgb(16,142,233);}"
             "QPushButton:checked{color:rgb(255,255,255);background-color:rgb(16,142,233);border-color:rgb(16,142,233);}"));
-        row->addWidget(button);
+        row->addWidget(button, 1);
         m_labels << button;
     }
     // A short last row keeps the width of a full one per button.

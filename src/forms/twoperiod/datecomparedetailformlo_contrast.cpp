@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStyledItemDelegate>
@@ -351,7 +352,8 @@ void dateCompareDetailFormLO_contrast::initTables()
     c->setSelectionMode(QAbstractItemView::NoSelection);
     c->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     c->horizontalHeader()->setDefaultSectionSize(10);
-    c->horizontalHeader()->setStretchLastSection(true);
+    // The last total stands under the last column, clear of the table's scroll bar.
+    c->horizontalHeader()->setStretchLastSection(false);
     c->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     c->setFrameShape(QFrame::NoFrame);
     c->setFocusPolicy(Qt::NoFocus);
@@ -626,18 +628,22 @@ bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *eve
     if (watched == this && event->type() == QEvent::Resize)
         twCompareList->setMaximumHeight(QWIDGETSIZE_MAX);
     if (watched == twCompareList && event->type() == QEvent::Resize) {
-        const int width = twCompareList->width();
+        // The columns share the width the rows are drawn in: the table's width less its vertical
+        // scroll bar, so that the last column (it takes the rest) is never drawn under the bar.
+        const int width = qMax(0, twCompareList->width() - twCompareList->verticalScrollBar()->sizeHint().width());
         int used = 0;
         for (int c = 0; c < 9; ++c) {
             const int w = int(width * kWidthFractions[c]);
             twCompareList->setColumnWidth(c, w);
             used += w;
         }
-        twCompareList->setColumnWidth(ColP2Ratio, qMax(0, width - used));
+        const int last = qMax(0, width - used);
+        twCompareList->setColumnWidth(ColP2Ratio, last);
         twCount->setColumnWidth(0, twCompareList->columnWidth(0) + twCompareList->columnWidth(1)
                                        + twCompareList->columnWidth(2) + twCompareList->columnWidth(3));
-        for (int c = 1; c <= 6; ++c)
+        for (int c = 1; c <= 5; ++c)
             twCount->setColumnWidth(c, twCompareList->columnWidth(c + 3));
+        twCount->setColumnWidth(6, last);
         // Whole rows only: the header band and as many whole rows as fit (never taller than
         // the room the layout gives).
         const int n = qMax(0, (twCompareList->height() - kHeaderHeight - 2) / kRowHeight);
