@@ -5,6 +5,7 @@
 // build/test-output/personalcenter/.
 #include "fixtures/companydb.h"
 #include "fixtures/shellfixture.h"
+#include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
 #include "app/mainwindow.h"
@@ -234,6 +235,21 @@ private slots:
         screenshot(m_window, "holdertab.png");
         m_window->tabs()->setCurrentIndex(0);
         m_prompts->clear();
+    }
+
+    // The centre's question as the program shows it over the centre's white page: the box's
+    // own grey body and framed buttons (see build/test-output/personalcenter/prompt-*.png).
+    void promptKeepsItsLook()
+    {
+        QToolButton *exit = centre()->findChild<QToolButton *>(QStringLiteral("btnExitTool"));
+        testutil::PromptLook look("personalcenter");
+        look.pressNext(QString::fromUtf8(PROMPT_CANCEL_TEXT));
+        exit->click();
+        QCOMPARE(look.seen.size(), 1);
+        QCOMPARE(look.seen.first().text, getMessageText(QStringLiteral("Q0010")));
+        QCOMPARE(look.seen.first().buttons.size(), 2);
+        QVERIFY2(look.faults().isEmpty(), qPrintable(look.faults().join('\n')));
+        QVERIFY(m_window->isVisible());
     }
 
     void logOut()
