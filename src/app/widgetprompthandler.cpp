@@ -125,7 +125,12 @@ QSize WidgetPromptHandler::fileDialogSize(const QRect &available)
     return wanted.boundedTo(QSize(available.width() * 9 / 10, available.height() * 9 / 10));
 }
 
-void WidgetPromptHandler::prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, QWidget *owner)
+namespace {
+
+// A file dialog of the request: Qt's own dialog (the same look and texts on every desktop),
+// dates in the program's locale whatever the machine's, columns wide enough for their texts,
+// the chosen size, modal and above the window that raised it.
+void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, QWidget *owner)
 {
     // Qt's own dialog everywhere: a desktop's native one would keep the machine's language,
     // dates and size.
@@ -167,10 +172,12 @@ void WidgetPromptHandler::prepareFileDialog(QFileDialog &dialog, const FileDialo
     }
 
     QScreen *screen = owner && owner->windowHandle() ? owner->windowHandle()->screen() : QGuiApplication::primaryScreen();
-    dialog.resize(fileDialogSize(screen ? screen->availableGeometry() : QRect()));
+    dialog.resize(WidgetPromptHandler::fileDialogSize(screen ? screen->availableGeometry() : QRect()));
     dialog.setWindowModality(Qt::ApplicationModal);
     keepAbove(&dialog, owner);
 }
+
+} // namespace
 
 QStringList WidgetPromptHandler::chooseFiles(const FileDialogRequest &request)
 {
@@ -183,8 +190,10 @@ QStringList WidgetPromptHandler::chooseFiles(const FileDialogRequest &request)
         place.moveCenter(owner->frameGeometry().center());
         if (QScreen *screen = owner->windowHandle() ? owner->windowHandle()->screen() : nullptr) {
             const QRect available = screen->availableGeometry();
-            place.moveLeft(qBound(available.left(), place.left(), qMax(available.left(), available.right() - place.width())));
-            place.moveTop(qBound(available.top(), place.top(), qMax(available.top(), available.bottom() - place.height())));
+            const int maxLeft = qMax(available.left(), available.left() + available.width() - place.width());
+            const int maxTop = qMax(available.top(), available.top() + available.height() - place.height());
+            place.moveTopLeft(QPoint(qBound(available.left(), place.left(), maxLeft),
+                                     qBound(available.top(), place.top(), maxTop)));
         }
         dialog.move(place.topLeft());
     }

@@ -13,7 +13,6 @@
 #include <QRect>
 #include <QSize>
 
-class QFileDialog;
 class QWidget;
 
 class WidgetPromptHandler : public PromptHandler
@@ -27,8 +26,4 @@ public:
     // The size a file dialog opens at on a screen of that available area: wide enough for the
     // side bar and the name, size, type and date columns, never larger than the screen.
     static QSize fileDialogSize(const QRect &available);
-    // Makes a file dialog of the request: Qt's own dialog (the same look and texts on every
-    // desktop), dates in the program's locale whatever the machine's, columns wide enough for
-    // their texts, the size above. Exposed for the tests of its look.
-    static void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, QWidget *owner);
 };
