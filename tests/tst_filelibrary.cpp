@@ -510,9 +510,16 @@ private slots:
         const QDateTime modified = QFileInfo(file).lastModified();
         QCOMPARE(dialog.dates, QStringList{QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat)});
         QVERIFY(dialog.dates.first().contains(modified.time().hour() < 12 ? "上午" : "下午"));
+        QCOMPARE(dialog.directory, QDir(registers.path()).absolutePath());
         QCOMPARE(look.seen.at(1).kind, QStringLiteral("box"));
         QCOMPARE(look.seen.at(1).text, getMessageText(QStringLiteral("Q0044")));
         QVERIFY(!page.isBusy()); // both cancelled
+        // A remembered folder that is gone: the Documents folder, not the working directory.
+        QVERIFY(registers.remove());
+        look.chooseNext(QString());
+        page.on_btnImportFiles_clicked();
+        QCOMPARE(look.seen.size(), 3);
+        QCOMPARE(look.seen.at(2).directory, QDir(getDocumentsFolderPath()).absolutePath());
     }
 };
 

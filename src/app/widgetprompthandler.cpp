@@ -1,13 +1,16 @@
 #include "widgetprompthandler.h"
 
+#include "common/Paths.h"
 #include "common/constants.h"
 #include "mymessagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -179,10 +182,22 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, QW
 
 } // namespace
 
+QString WidgetPromptHandler::startPath(const QString &dir)
+{
+    if (dir.isEmpty())
+        return getDocumentsFolderPath();
+    const QFileInfo start(dir);
+    if (start.isDir() || start.absoluteDir().exists())
+        return dir;
+    // A remembered folder that is gone (a removed stick, a deleted temporary folder): the
+    // dialog would open in the working directory; the Documents folder, with the proposed name.
+    return QDir(getDocumentsFolderPath()).filePath(start.fileName());
+}
+
 QStringList WidgetPromptHandler::chooseFiles(const FileDialogRequest &request)
 {
     QWidget *owner = owningWindow(request.parent);
-    QFileDialog dialog(nullptr, request.caption, request.dir, request.filter);
+    QFileDialog dialog(nullptr, request.caption, startPath(request.dir), request.filter);
     prepareFileDialog(dialog, request, owner);
     // Over the middle of the window that raised it, inside that window's screen.
     if (owner && owner->isVisible()) {

@@ -26,4 +26,8 @@ public:
     // The size a file dialog opens at on a screen of that available area: wide enough for the
     // side bar and the name, size, type and date columns, never larger than the screen.
     static QSize fileDialogSize(const QRect &available);
+    // Where a file dialog of a request's start path opens: the path itself when its folder
+    // exists, else the Documents folder (with the proposed file name), never the working
+    // directory that Qt falls back to.
+    static QString startPath(const QString &dir);
 };

@@ -130,6 +130,7 @@ void PromptLook::inspect(QWidget *window)
     }
 
     if (files) {
+        p.directory = files->directory().absolutePath();
         if (auto *view = files->findChild<QTreeView *>(QStringLiteral("treeView")); view && view->isVisibleTo(files)) {
             // The list area below its rows: the list's own base colour, nothing behind it.
             QWidget *viewport = view->viewport();

@@ -43,6 +43,7 @@ public:
         QStringList buttons;   // a box's button captions
         QString screenshot;    // file saved
         QSize size;            // the window's size when drawn
+        QString directory;     // the folder a file dialog shows
         QStringList dates;     // a file dialog's date column, as shown
         QStringList faults;    // failed checks
     };
