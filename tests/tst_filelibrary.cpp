@@ -4,6 +4,7 @@
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbfilesmanageform.h"
 #include "app/dialogrunner.h"
+#include "app/widgetprompthandler.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -17,6 +18,7 @@
 #include "forms/filelibrary/filesmanageformlo_manage.h"
 #include "forms/filelibrary/filesmanageformlo_manage_worker.h"
 #include "testutil/layoutchecks.h"
+#include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
 #include <JlCompress.h>
@@ -26,6 +28,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -585,6 +589,48 @@ private slots:
         page.reShowFilesList(page.table()->model()->index(0, 1));
         QCOMPARE(prompts.codes().last(), QString("E0091"));
         QCOMPARE(page.currentFolderId(), QString("0"));
+    }
+
+    // The page's prompts as the program shows them, inside the library's white host: the
+    // import dialog keeps its own look, writes dates in Chinese although this program runs
+    // under LANG=C, opens at the chosen size with columns that hold their texts; the delete
+    // question keeps its grey body and framed buttons.
+    void promptsKeepTheirLook()
+    {
+        QVERIFY(QLocale::system().language() != QLocale::Chinese); // the machine's locale is not the program's
+        QTemporaryDir registers;
+        const QString file = registers.filePath("t1600999_20251217.dbf");
+        writeFile(file, QByteArray(482304, 'x'));
+        dbFilesmanageform q;
+        QVERIFY(q.updateFileUrl(QStringLiteral("1"), registers.path() + "/"));
+        filesManageFormLo host;
+        filesManageFormLo_Manage &page = *host.page();
+        host.resize(1000, 600);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        testutil::PromptLook look("filelibrary");
+        look.chooseNext(QString()); // cancelled: nothing imported
+        page.on_btnImportFiles_clicked();
+        look.pressNext(QStringLiteral("取    消"));
+        page.on_btnDelFiles_clicked();
+        QCOMPARE(look.seen.size(), 2);
+        QVERIFY2(look.faults().isEmpty(), qPrintable(look.faults().join('\n')));
+        const testutil::PromptLook::Prompt &dialog = look.seen.at(0);
+        QCOMPARE(dialog.title, QStringLiteral("请选择导入的文件..."));
+        QCOMPARE(dialog.size, WidgetPromptHandler::fileDialogSize(host.windowHandle()->screen()->availableGeometry()));
+        const QDateTime modified = QFileInfo(file).lastModified();
+        QCOMPARE(dialog.dates, QStringList{QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat)});
+        QVERIFY(dialog.dates.first().contains(modified.time().hour() < 12 ? "上午" : "下午"));
+        QCOMPARE(dialog.directory, QDir(registers.path()).absolutePath());
+        QCOMPARE(look.seen.at(1).kind, QStringLiteral("box"));
+        QCOMPARE(look.seen.at(1).text, getMessageText(QStringLiteral("Q0044")));
+        QVERIFY(!page.isBusy()); // both cancelled
+        // A remembered folder that is gone: the Documents folder, not the working directory.
+        QVERIFY(registers.remove());
+        look.chooseNext(QString());
+        page.on_btnImportFiles_clicked();
+        QCOMPARE(look.seen.size(), 3);
+        QCOMPARE(look.seen.at(2).directory, QDir(getDocumentsFolderPath()).absolutePath());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "app/meetingtool.h"
 #include "common/AppConfig.h"
 #include "common/CommonItems.h"
+#include "common/FontSetup.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/constants.h"
@@ -75,6 +76,22 @@ private slots:
         QDir::setCurrent(before);
         QCOMPARE(install, exeDir);
         QCOMPARE(QDir::cleanPath(used), QDir::cleanPath(exeDir + "/" + file));
+    }
+
+    // The program's font configuration is the installation's, unless the user named one.
+    void fontConfiguration()
+    {
+        const QByteArray before = qgetenv("FONTCONFIG_FILE");
+        const QString staged = QFileInfo(testutil::stageDir() + "/dat/fonts/fonts.conf").absoluteFilePath();
+        QCOMPARE(installedFontConfigPath(), testutil::stageDir() + "/dat/fonts/fonts.conf");
+        QVERIFY(QFileInfo::exists(staged));
+        qunsetenv("FONTCONFIG_FILE");
+        QCOMPARE(useInstalledFontConfig(), staged);
+        QCOMPARE(qEnvironmentVariable("FONTCONFIG_FILE"), staged);
+        qputenv("FONTCONFIG_FILE", "/home/user/my-fonts.conf");
+        QCOMPARE(useInstalledFontConfig(), QString());
+        QCOMPARE(qgetenv("FONTCONFIG_FILE"), QByteArray("/home/user/my-fonts.conf"));
+        qputenv("FONTCONFIG_FILE", before);
     }
 
     void databasePath_data()

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -388,6 +389,23 @@ private slots:
         chart.setLine();
         QVERIFY(!chart.savePicture(path));
         QVERIFY(QImage(path).isNull());
+    }
+
+    // The charts' font ("Microsoft YaHei", which Linux lacks) is drawn in the installed
+    // sans-serif CJK face through the program's font configuration.
+    void chartFontIsTheSansCjkFace()
+    {
+        const QStringList labels{QStringLiteral("2026-06-30")};
+        const QVector<double> v{1}, w{2};
+        ReportBarLineChart chart(labels, v, w, QStringLiteral("股东总户数"), QStringLiteral("收盘价"),
+                                 QStringLiteral("户数"), QSize(650, 350));
+        chart.setXAxis(0);
+        chart.setLegend();
+        const QFont legend = chart.plotWidget()->legend->font();
+        const QFont ticks = chart.plotWidget()->xAxis->tickLabelFont();
+        QCOMPARE(legend.family(), QStringLiteral("Microsoft YaHei"));
+        QVERIFY2(QFontInfo(legend).family().startsWith(QLatin1String("Noto Sans CJK")), qPrintable(QFontInfo(legend).family()));
+        QVERIFY2(QFontInfo(ticks).family().startsWith(QLatin1String("Noto Sans CJK")), qPrintable(QFontInfo(ticks).family()));
     }
 
     // ---- options dialog ----

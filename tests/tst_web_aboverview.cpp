@@ -5,12 +5,16 @@
 // opens the holder's tab.
 #include "fixtures/abfixtures.h"
 #include "fixtures/companydb.h"
+#include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "app/mainwindow.h"
 #include "common/AppConfig.h"
+#include "common/FontSetup.h"
+#include "common/Messages.h"
+#include "common/constants.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
@@ -24,6 +28,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,6 +117,8 @@ private slots:
     void holderNameOpensHolderTab();
     void dateWithoutTotals();
     void reportRefusedWithoutDateToCompare();
+    void promptsKeepTheirLook();
+    void fontsAreTheSansCjkFace();
 
 private:
     QPushButton *button(const char *name) const { return m_page->findChild<QPushButton *>(QString::fromLatin1(name)); }
@@ -309,6 +317,65 @@ void TestWebABOverview::reportRefusedWithoutDateToCompare()
     QCOMPARE(m_prompts->codes(), QStringList{"E0034"});
     QCOMPARE(m_prompts->messages.first().icon, PromptIcon::Critical);
     QVERIFY(m_prompts->fileDialogs.isEmpty());
+}
+
+// The A+B pages' prompts as the program shows them over the page's white style sheet: the
+// holder list's export dialog and its "导出完成" box, and the analysis's box over the pie
+// (build/test-output/aboverview/).
+void TestWebABOverview::promptsKeepTheirLook()
+{
+    dateCombo()->setCurrentIndex(0);
+    QTest::mouseClick(button("btnHolderDetail"), Qt::LeftButton);
+    QVERIFY(m_page->holderList());
+    const QString path = m_dir.filePath("look.xlsx");
+    testutil::PromptLook look("aboverview");
+    look.chooseNext(path);
+    look.pressNext(QString::fromUtf8(PROMPT_OK_TEXT));
+    QTest::mouseClick(m_page->holderList()->findChild<QToolButton *>("btnExportExcel"), Qt::LeftButton);
+    QCOMPARE(look.seen.size(), 2);
+    QCOMPARE(look.seen.at(0).title, QStringLiteral("导出股东列表文件"));
+    QCOMPARE(look.seen.at(1).buttons, (QStringList{"打开文件", QString::fromUtf8(PROMPT_OK_TEXT)}));
+    QVERIFY(QFileInfo::exists(path));
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    look.pressNext(QString::fromUtf8(PROMPT_OK_TEXT));
+    dateCombo()->setCurrentIndex(2);
+    QCOMPARE(look.seen.size(), 3);
+    QCOMPARE(look.seen.at(2).text, getMessageText(QStringLiteral("I0015")));
+    QVERIFY2(look.faults().isEmpty(), qPrintable(look.faults().join('\n')));
+}
+
+// The program's shared family "微软雅黑", which Linux lacks, is drawn in the installed sans-serif
+// CJK face through the installation's font configuration (set up as the program starts): by
+// the page's labels and by the chart page's canvas, whose options name that family alone.
+void TestWebABOverview::fontsAreTheSansCjkFace()
+{
+    QCOMPARE(qEnvironmentVariable("FONTCONFIG_FILE"), QFileInfo(installedFontConfigPath()).absoluteFilePath());
+    auto *label = m_page->findChild<QLabel *>(QStringLiteral("lblCurDate"));
+    QVERIFY(label);
+    label->ensurePolished();
+    QCOMPARE(label->font().family(), FONT_FAMILY);
+    QVERIFY2(QFontInfo(label->font()).family().startsWith(QLatin1String("Noto Sans CJK")),
+             qPrintable(QFontInfo(label->font()).family()));
+    // The canvas's width of one text in the family the chart names, in the sans and the serif
+    // CJK faces, and in the browser's default face.
+    const QString measure = QStringLiteral(R"(
+(function () {
+    var c = document.createElement('canvas').getContext('2d');
+    var t = '股东名称 Holder ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789';
+    function w(f) { c.font = '24px ' + f; return c.measureText(t).width; }
+    return JSON.stringify({ named: w('%1'), sans: w('"Noto Sans CJK SC"'), serif: w('"Noto Serif CJK SC"'),
+                            fallback: w('serif') });
+})()
+)").arg(FONT_FAMILY);
+    WebAxWidget *view = m_page->analyzeArea()->chartView();
+    QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
+    QVERIFY(waitFor([&] { return view->isPageLoaded(); }));
+    const QJsonObject widths = QJsonDocument::fromJson(run(view, measure).toString().toUtf8()).object();
+    QVERIFY2(widths.value("named").toDouble() > 0, qPrintable(QJsonDocument(widths).toJson()));
+    QCOMPARE(widths.value("named").toDouble(), widths.value("sans").toDouble());
+    QVERIFY(widths.value("sans").toDouble() != widths.value("serif").toDouble());
+    QVERIFY(widths.value("named").toDouble() != widths.value("fallback").toDouble());
+    screenshot("fonts");
 }
 
 LUMO_TEST_MAIN(TestWebABOverview)

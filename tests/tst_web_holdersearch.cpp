@@ -6,6 +6,7 @@
 // through the xlsx layer. Screenshots go to build/test-output/holdersearch/.
 #include "fixtures/companydb.h"
 #include "fixtures/searchfixtures.h"
+#include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/Common/dbregiontable.h"
@@ -633,6 +634,25 @@ private slots:
             QCOMPARE(in.read(2, 2).toString(), QString("O'Brien Ltd"));
             QCOMPARE(in.read(4, 2).toString(), QString("王五"));
         }
+    }
+
+    // The export's dialog and its "导出完成" box as the program shows them over the page's
+    // white style sheet: their own look, framed buttons (build/test-output/holdersearch/).
+    void exportPromptsKeepTheirLook()
+    {
+        QVERIFY(fixtures::seedSearchHolders(3));
+        openPage();
+        const QString path = m_company->filePath("look/holders.xlsx");
+        QDir().mkpath(m_company->filePath("look"));
+        testutil::PromptLook look("holdersearch");
+        look.chooseNext(path);
+        look.pressNext(QString::fromUtf8(PROMPT_OK_TEXT)); // "确    定" rather than opening the file
+        click("btnExportExcel");
+        QCOMPARE(look.seen.size(), 2);
+        QCOMPARE(look.seen.at(0).kind, QStringLiteral("files"));
+        QCOMPARE(look.seen.at(1).buttons, (QStringList{"打开文件", QString::fromUtf8(PROMPT_OK_TEXT)}));
+        QVERIFY2(look.faults().isEmpty(), qPrintable(look.faults().join('\n')));
+        QVERIFY(QFileInfo::exists(path));
     }
 
     void exportNothingChecked()

@@ -8,6 +8,7 @@
 #include "fixtures/creditfixtures.h"
 #include "fixtures/orgholderfixtures.h"
 #include "fixtures/shellfixture.h"
+#include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dborgholderanalyze.h"
@@ -470,6 +471,23 @@ private slots:
         QCOMPARE(doc.read(unmatchedRow, 8).toString(), QStringLiteral("--"));
         // No transfer in the span: no note.
         QVERIFY(doc.read(3 + holders.size() + 1, 1).toString().isEmpty());
+    }
+
+    // The export's dialog and its "导出完成" box as the program shows them over the
+    // institution page's white style sheet (build/test-output/orgholder/).
+    void exportPromptsKeepTheirLook()
+    {
+        QTemporaryDir out;
+        const QString path = out.filePath("look.xlsx");
+        testutil::PromptLook look("orgholder");
+        look.chooseNext(path);
+        look.pressNext(QString::fromUtf8(PROMPT_OK_TEXT));
+        QMetaObject::invokeMethod(page(), "on_btnExportExcel_clicked");
+        QCOMPARE(look.seen.size(), 2);
+        QCOMPARE(look.seen.at(0).title, QStringLiteral("导出机构持股明细文件"));
+        QCOMPARE(look.seen.at(1).buttons, (QStringList{"打开文件", QString::fromUtf8(PROMPT_OK_TEXT)}));
+        QVERIFY2(look.faults().isEmpty(), qPrintable(look.faults().join('\n')));
+        QVERIFY(QFileInfo::exists(path));
     }
 
     void exportSelected()

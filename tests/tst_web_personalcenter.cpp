@@ -6,6 +6,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/shellfixture.h"
 #include "testutil/layoutchecks.h"
+#include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
 #include "app/mainwindow.h"
@@ -268,6 +269,21 @@ private slots:
         LUMO_VERIFY_LAYOUT(testutil::wholeRows(sms->templateTable(), 32));
         screenshot(m_window, "sms_templates" + tag);
         m_window->resize(1400, 1000);
+    }
+
+    // The centre's question as the program shows it over the centre's white page: the box's
+    // own grey body and framed buttons (see build/test-output/personalcenter/prompt-*.png).
+    void promptKeepsItsLook()
+    {
+        QToolButton *exit = centre()->findChild<QToolButton *>(QStringLiteral("btnExitTool"));
+        testutil::PromptLook look("personalcenter");
+        look.pressNext(QString::fromUtf8(PROMPT_CANCEL_TEXT));
+        exit->click();
+        QCOMPARE(look.seen.size(), 1);
+        QCOMPARE(look.seen.first().text, getMessageText(QStringLiteral("Q0010")));
+        QCOMPARE(look.seen.first().buttons.size(), 2);
+        QVERIFY2(look.faults().isEmpty(), qPrintable(look.faults().join('\n')));
+        QVERIFY(m_window->isVisible());
     }
 
     void logOut()

@@ -6,6 +6,7 @@
 #include "app/qttranslations.h"
 #include "app/widgetprompthandler.h"
 #include "common/AppConfig.h"
+#include "common/FontSetup.h"
 #include "common/Logger.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -68,6 +69,8 @@ int main(int argc, char **argv)
     // executable's folder (getInstallFolderPath), wherever the program was started from.
     g_appConfig = new AppConfig;
     g_appConfig->loadAppConfig();
+    // Before any font is looked up and before the chart pages' browser processes start.
+    useInstalledFontConfig();
 
     QApplication::setAttribute(g_appConfig->highDpi ? Qt::AA_EnableHighDpiScaling : Qt::AA_DisableHighDpiScaling, true);
     auto *app = new QApplication(argc, argv);

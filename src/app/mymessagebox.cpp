@@ -57,7 +57,8 @@ void MyMessageBox::showEvent(QShowEvent *event)
     }
     // Centred on the window that raised it: a frameless main window gives the window manager
     // nothing to place a transient box by, which then lands at the screen's top-left.
-    QPointer<QWidget> anchor = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    QPointer<QWidget> anchor = m_anchor ? m_anchor.data()
+                               : parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     auto centre = [this, anchor] {
         if (anchor && anchor != this && anchor->isVisible())
             move(anchor->frameGeometry().center() - QPoint(width() / 2, height() / 2));

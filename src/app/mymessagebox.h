@@ -1,8 +1,10 @@
 #pragma once
 // The program's message box: a QMessageBox whose button row is made taller, with plain
 // buttons (no style icons), the program's own flat icon, a width that holds every button
-// and a place over the middle of the window that raised it.
+// and a place over the middle of the window that raised it (its anchor, else its parent's
+// window, else the window in front).
 #include <QMessageBox>
+#include <QPointer>
 
 class MyMessageBox : public QMessageBox
 {
@@ -17,10 +19,13 @@ public:
     static QString iconPicture(QMessageBox::Icon icon);
     // The kind the box was given (icon() is NoIcon once the picture replaced the style's).
     QMessageBox::Icon iconKind() const { return m_kind; }
+    // The window the box is centred on (a box without a parent: the window in front).
+    void setAnchorWindow(QWidget *window) { m_anchor = window; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     QMessageBox::Icon m_kind = QMessageBox::NoIcon;
+    QPointer<QWidget> m_anchor;
 };

@@ -1,14 +1,27 @@
 #include "widgetprompthandler.h"
 
+#include "common/Paths.h"
 #include "common/constants.h"
 #include "mymessagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <QWindow>
 
 namespace {
+
 QMessageBox::Icon toIcon(PromptIcon icon)
 {
     switch (icon) {
@@ -19,14 +32,75 @@ QMessageBox::Icon toIcon(PromptIcon icon)
     }
     return QMessageBox::Information;
 }
+
+// Keeps a parentless prompt above the window that raised it, as the window system's transient.
+void keepAbove(QWidget *prompt, QWidget *owner)
+{
+    if (!owner || !owner->windowHandle())
+        return;
+    prompt->winId(); // the prompt's own window, so that it can name its owner
+    if (QWindow *window = prompt->windowHandle())
+        window->setTransientParent(owner->windowHandle());
+}
+
+// The date column of a file dialog in the program's locale: the file system model writes
+// dates in the machine's locale (English under LANG=C or en_US), the program speaks Chinese.
+class ProgramLocaleDates : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kDateColumn = 3;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == kDateColumn) {
+            if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Gives a file list's name column the width its other columns leave, whenever the list
+// changes size (never less than a readable minimum: the list scrolls sideways then).
+class NameColumnFitter : public QObject
+{
+public:
+    NameColumnFitter(QTreeView *view, int minimum) : QObject(view), m_view(view), m_minimum(minimum)
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+            QHeaderView *header = m_view->header();
+            int others = 0;
+            for (int column = 1; column < header->count(); ++column)
+                others += header->isSectionHidden(column) ? 0 : header->sectionSize(column);
+            header->resizeSection(0, qMax(m_minimum, m_view->viewport()->width() - others));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeView *m_view;
+    int m_minimum;
+};
+
 } // namespace
+
+QWidget *WidgetPromptHandler::owningWindow(QWidget *raisedBy)
+{
+    return raisedBy ? raisedBy->window() : QApplication::activeWindow();
+}
 
 int WidgetPromptHandler::showMessage(const PromptRequest &request)
 {
-    // A box without a parent belongs to the window in front, so that it stays above it.
-    QWidget *parent = request.parent ? request.parent : QApplication::activeWindow();
-    MyMessageBox box(toIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent,
+    QWidget *owner = owningWindow(request.parent);
+    MyMessageBox box(toIcon(request.icon), request.title, request.text, QMessageBox::NoButton, nullptr,
                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setAnchorWindow(owner);
     box.setTextFormat(request.richText ? Qt::RichText : Qt::PlainText);
     box.setStandardButtons(request.withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(request.okText);
@@ -38,29 +112,110 @@ int WidgetPromptHandler::showMessage(const PromptRequest &request)
     for (QAbstractButton *button : box.buttons())
         button->setCursor(Qt::PointingHandCursor);
     box.window()->setStyleSheet(QSS_DIALOG);
+    box.setWindowModality(Qt::ApplicationModal);
+    keepAbove(&box, owner);
     const int result = box.exec();
     if (result == QMessageBox::Ok)
         return PROMPT_OK;
     return request.withCancel ? PROMPT_CANCEL : PROMPT_OK;
 }
 
+QSize WidgetPromptHandler::fileDialogSize(const QRect &available)
+{
+    const QSize wanted(960, 600);
+    if (!available.isValid())
+        return wanted;
+    return wanted.boundedTo(QSize(available.width() * 9 / 10, available.height() * 9 / 10));
+}
+
+namespace {
+
+// A file dialog of the request: Qt's own dialog (the same look and texts on every desktop),
+// dates in the program's locale whatever the machine's, columns wide enough for their texts,
+// the chosen size, modal and above the window that raised it.
+void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, QWidget *owner)
+{
+    // Qt's own dialog everywhere: a desktop's native one would keep the machine's language,
+    // dates and size.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    switch (request.kind) {
+    case FileDialogKind::OpenFile:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialogKind::OpenFiles:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case FileDialogKind::SaveFile:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileDialogKind::ExistingDirectory:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    dialog.setProxyModel(new ProgramLocaleDates(&dialog));
+
+    // Columns that hold their texts: the longest size, a type and a date of the program's
+    // locale; the name takes the rest of the list's width, at least 24 characters.
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = view->header();
+        const QFontMetrics metrics(view->font());
+        const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+        const QString longestDate =
+            QLocale().toString(QDateTime(QDate(2028, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+        header->setStretchLastSection(false);
+        header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("1023.99 KiB")) + padding);
+        header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("xlsx 文件夹")) + padding);
+        header->resizeSection(ProgramLocaleDates::kDateColumn, metrics.horizontalAdvance(longestDate) + padding);
+        new NameColumnFitter(view, metrics.horizontalAdvance(QLatin1Char('x')) * 24 + view->iconSize().width());
+    }
+
+    QScreen *screen = owner && owner->windowHandle() ? owner->windowHandle()->screen() : QGuiApplication::primaryScreen();
+    dialog.resize(WidgetPromptHandler::fileDialogSize(screen ? screen->availableGeometry() : QRect()));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    keepAbove(&dialog, owner);
+}
+
+} // namespace
+
+QString WidgetPromptHandler::startPath(const QString &dir)
+{
+    if (dir.isEmpty())
+        return getDocumentsFolderPath();
+    const QFileInfo start(dir);
+    if (start.isDir() || start.absoluteDir().exists())
+        return dir;
+    // A remembered folder that is gone (a removed stick, a deleted temporary folder): the
+    // dialog would open in the working directory; the Documents folder, with the proposed name.
+    return QDir(getDocumentsFolderPath()).filePath(start.fileName());
+}
+
 QStringList WidgetPromptHandler::chooseFiles(const FileDialogRequest &request)
 {
-    switch (request.kind) {
-    case FileDialogKind::OpenFile: {
-        const QString f = QFileDialog::getOpenFileName(request.parent, request.caption, request.dir, request.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
+    QWidget *owner = owningWindow(request.parent);
+    QFileDialog dialog(nullptr, request.caption, startPath(request.dir), request.filter);
+    prepareFileDialog(dialog, request, owner);
+    // Over the middle of the window that raised it, inside that window's screen.
+    if (owner && owner->isVisible()) {
+        QRect place(QPoint(), dialog.size());
+        place.moveCenter(owner->frameGeometry().center());
+        if (QScreen *screen = owner->windowHandle() ? owner->windowHandle()->screen() : nullptr) {
+            const QRect available = screen->availableGeometry();
+            const int maxLeft = qMax(available.left(), available.left() + available.width() - place.width());
+            const int maxTop = qMax(available.top(), available.top() + available.height() - place.height());
+            place.moveTopLeft(QPoint(qBound(available.left(), place.left(), maxLeft),
+                                     qBound(available.top(), place.top(), maxTop)));
+        }
+        dialog.move(place.topLeft());
     }
-    case FileDialogKind::OpenFiles:
-        return QFileDialog::getOpenFileNames(request.parent, request.caption, request.dir, request.filter);
-    case FileDialogKind::SaveFile: {
-        const QString f = QFileDialog::getSaveFileName(request.parent, request.caption, request.dir, request.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    case FileDialogKind::ExistingDirectory: {
-        const QString f = QFileDialog::getExistingDirectory(request.parent, request.caption, request.dir);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    }
-    }
-    return {};
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    if (request.kind == FileDialogKind::OpenFiles || chosen.isEmpty())
+        return chosen;
+    return {chosen.first()};
 }

@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include "common/FontSetup.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
@@ -63,6 +64,8 @@ void prepareEnvironment()
     // A test program lives in another folder than the program: it uses the staged
     // installation of the build, as the program uses the folder it is installed in.
     setInstallFolderPath(stageDir());
+    // The fonts as the program sets them up at its start: the installation's configuration.
+    useInstalledFontConfig();
     // The log of a test goes to its private Documents folder, as the program's does.
     Logger::instance()->setLogDir(home.path() + "/Documents/LumoAnalyze Logs/");
 }

@@ -11,8 +11,9 @@
 namespace testutil {
 
 // Creates a fresh home folder for this process (HOME, XDG_* point into it), sets the
-// program's default locale and puts every prompt under a script (ScriptedPromptHandler: a
-// question that the test did not script fails it). Call before the application object exists.
+// program's default locale, sets up the fonts as the program does (the staged installation's
+// font configuration) and puts every prompt under a script (ScriptedPromptHandler: a question
+// that the test did not script fails it). Call before the application object exists.
 void prepareEnvironment();
 // The exit status of a test program: a prompt script fault outside the test functions fails it.
 int finishTests(int result);

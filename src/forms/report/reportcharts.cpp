@@ -23,16 +23,9 @@ const QColor kDarkBlue(32, 44, 153);
 const QColor kRed(255, 0, 0);
 const QColor kGrey(130, 130, 130);
 
-// The report's font; where it is not installed the CJK font of the system stands in.
+// The report's font (the program's font configuration maps it onto the installed CJK face).
 QFont reportFont(int pointSize, bool bold = false)
 {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
-                                   {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
-                                    QStringLiteral("WenQuanYi Micro Hei")});
-        return true;
-    }();
-    Q_UNUSED(substituted);
     QFont font(QStringLiteral("Microsoft YaHei"), pointSize);
     font.setBold(bold);
     return font;
