@@ -216,8 +216,9 @@ private slots:
         QCOMPARE(checkedCount(), 7);
     }
 
-    // Select-all checked: every matching row, loaded or not, totals as numbers. Otherwise the
-    // checked rows in the table's order with the strip's texts.
+    // Select-all checked: every matching row, loaded or not, the computed totals. Otherwise the
+    // checked rows in the table's order with the strip's totals. Either way the totals are
+    // numbers in the thousands format, the ratio with its two decimals.
     void exportWorkbook_data()
     {
         QTest::addColumn<bool>("all");
@@ -267,7 +268,9 @@ private slots:
             QCOMPARE(in.read(totalsRow, 6).toLongLong(), sum);
             QCOMPARE(in.read(totalsRow, 8).toLongLong(), sum);
             const qint64 total = (sum - 8000) * 10 + 100000;
-            QCOMPARE(in.read(totalsRow, 7).toString(), QString::number(sum * 100.0 / total, 'f', 2));
+            QCOMPARE(in.cellAt(totalsRow, 7).cellType(), Xlsx::CellType::Number);
+            QCOMPARE(QString::number(in.read(totalsRow, 7).toDouble(), 'f', 2), QString::number(sum * 100.0 / total, 'f', 2));
+            QCOMPARE(in.cellAt(totalsRow, 7).format().numberFormat(), QString("#,##0.00"));
             // The strip still adds up the 40 loaded rows only.
             QVERIFY(strip().at(0) != QLocale().toString(sum));
         } else {
@@ -275,9 +278,14 @@ private slots:
             QCOMPARE(in.read(2, 1).toLongLong(), 40LL);
             QCOMPARE(in.read(3, 1).toLongLong(), 38LL);
             QCOMPARE(in.read(4, 1).toLongLong(), 37LL);
+            // The strip's texts ("1,234", "0.12") as the numbers they show.
             for (int i = 0; i < 4; ++i) {
-                QCOMPARE(in.read(totalsRow, 6 + i).toString(), stripTexts.at(i));
-                QCOMPARE(in.read(totalsRow, 6 + i).type(), QVariant::String);
+                const Xlsx::Cell cell = in.cellAt(totalsRow, 6 + i);
+                QCOMPARE(cell.cellType(), Xlsx::CellType::Number);
+                const QString format = i == 1 ? QString("#,##0.00") : QString("#,##0");
+                QCOMPARE(cell.format().numberFormat(), format);
+                QCOMPARE(QLocale(QLocale::Chinese, QLocale::China).toString(in.read(totalsRow, 6 + i).toDouble(), 'f', i == 1 ? 2 : 0),
+                         stripTexts.at(i));
             }
         }
     }
@@ -296,7 +304,8 @@ private slots:
         Xlsx::Document in(path);
         QVERIFY(in.isLoadPackage());
         QCOMPARE(in.read(9, 6).toLongLong(), sum);
-        QCOMPARE(in.read(9, 7).toString(), QString("0.00"));
+        QCOMPARE(in.read(9, 7).toDouble(), 0.0);
+        QCOMPARE(in.cellAt(9, 7).format().numberFormat(), QString("#,##0.00")); // shown "0.00"
         QCOMPARE(in.read(2, 7).toDouble(), 0.0);
     }
 

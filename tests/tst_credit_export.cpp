@@ -111,6 +111,7 @@ private slots:
         QVERIFY(in.read(1, 8).isNull());
         // Values and formats of a full row.
         QCOMPARE(in.read(3, 1).toString(), QString("2"));
+        QCOMPARE(in.cellAt(3, 1).cellType(), Xlsx::CellType::Number); // the rank is a number
         QCOMPARE(in.cellAt(3, 1).format().horizontalAlignment(), Xlsx::Format::AlignHCenter);
         QCOMPARE(in.read(3, 2).toString(), QStringLiteral("有联系方式"));
         QCOMPARE(in.read(3, 3).toLongLong(), 700LL);

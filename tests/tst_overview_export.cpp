@@ -1,5 +1,6 @@
 // The holder list workbook read back through the workbook layer: sheet, header, detail rows
-// with their numeric rules, the empty row and the totals row; a file that cannot be written.
+// with their numeric rules, the empty row and the totals row (computed sums or the totals strip's
+// texts, numbers either way); a file that cannot be written; how a shown figure becomes a number.
 #include "testutil/testutil.h"
 
 #include "common/ExcelExportLayout.h"
@@ -33,21 +34,27 @@ private slots:
     {
         QTest::addColumn<qint64>("periodTotal");
         QTest::addColumn<QString>("totalRatio");
-        QTest::newRow("with period total") << qint64(20000000000LL) << "25.00";
-        QTest::newRow("without period total") << qint64(0) << "--";
+        QTest::addColumn<bool>("stripTexts");
+        QTest::newRow("with period total") << qint64(20000000000LL) << "25.00" << false;
+        QTest::newRow("without period total") << qint64(0) << "--" << false;
+        // Ticked rows: the totals strip's texts, with group separators.
+        QTest::newRow("strip texts") << qint64(20000000000LL) << "25.00" << true;
     }
     void holderList()
     {
         QFETCH(qint64, periodTotal);
         QFETCH(QString, totalRatio);
+        QFETCH(bool, stripTexts);
         QTemporaryDir dir;
         const QString path = dir.filePath("2020-06-30期 股东列表.xlsx");
         QList<QStringList> rows;
         rows << excelexport::holderListRow(item(1, "甲\"公司'", "4000000000", "20.00", "3999999999", "1"))
              << excelexport::holderListRow(item(2, "乙", "1000000000", "5.00", "--", "0"))
              << excelexport::holderListRow(item(3, "丙", "--", "--", "0", "0"));
-        const QStringList totals = excelexport::holderListTotals(rows, periodTotal);
+        QStringList totals = excelexport::holderListTotals(rows, periodTotal);
         QCOMPARE(totals, QStringList({"5000000000", totalRatio, "3999999999", "1"}));
+        if (stripTexts)
+            totals = QStringList{"5,000,000,000", totalRatio, "3,999,999,999", "1"};
         QList<int> steps;
         QVERIFY(excelexport::writeHolderListWorkbook(path, "2020-06-30", excelexport::holderListHeaders(), rows, totals,
                                                      [&](int k) { steps << k; }));
@@ -71,11 +78,73 @@ private slots:
         QCOMPARE(in.read(4, 8).toString(), QString("--"));
         QVERIFY(in.cellAt(5, 6).isNull() || in.read(5, 6).toString().isEmpty()); // the empty row
         QCOMPARE(in.read(6, 6).toString(), QString("合计项"));
+        // The totals are numbers in the thousands format, the ratio with its two decimals.
+        for (int c : {7, 9, 10}) {
+            QCOMPARE(in.cellAt(6, c).cellType(), Xlsx::CellType::Number);
+            QCOMPARE(in.cellAt(6, c).format().numberFormat(), QString("#,##0"));
+        }
         QCOMPARE(in.read(6, 7).toLongLong(), 5000000000LL);
-        QCOMPARE(in.read(6, 8).toString(), totalRatio);
         QCOMPARE(in.read(6, 9).toLongLong(), 3999999999LL);
+        QCOMPARE(in.read(6, 10).toLongLong(), 1LL);
+        if (totalRatio == "--") {
+            QCOMPARE(in.read(6, 8).toString(), totalRatio);
+            QCOMPARE(in.cellAt(6, 8).cellType(), Xlsx::CellType::String);
+        } else {
+            QCOMPARE(in.cellAt(6, 8).cellType(), Xlsx::CellType::Number);
+            QCOMPARE(QString::number(in.read(6, 8).toDouble(), 'f', 2), totalRatio);
+            QCOMPARE(in.cellAt(6, 8).format().numberFormat(), QString("#,##0.00"));
+        }
         QCOMPARE(in.rowHeight(1), 25.0);
         QCOMPARE(in.columnWidth(2), 65.71);
+    }
+
+    // A figure as a page shows it becomes a number whose format shows it the same way; any other
+    // text stays text.
+    void shownFigures_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("grouped whole") << "181,901" << true << 181901.0 << "#,##0";
+        QTest::newRow("plain whole") << "6940" << true << 6940.0 << "#,##0";
+        QTest::newRow("negative grouped") << "-5,262" << true << -5262.0 << "#,##0";
+        QTest::newRow("leading blank") << " 800" << true << 800.0 << "#,##0";
+        QTest::newRow("negative with blank") << " -500" << true << -500.0 << "#,##0";
+        QTest::newRow("two decimals") << "12.50" << true << 12.5 << "#,##0.00";
+        QTest::newRow("grouped decimal") << "1,234.5" << true << 1234.5 << "#,##0.0";
+        QTest::newRow("new holder's sign") << "≤800" << true << 800.0 << "\"≤\"#,##0;\"≤\"-#,##0";
+        QTest::newRow("exited holder's sign") << "≥ -1,500" << true << -1500.0 << "\"≥ \"#,##0;\"≥ \"-#,##0";
+        QTest::newRow("dashes") << "--" << false << 0.0 << "";
+        QTest::newRow("per cent") << "12.50%" << false << 0.0 << "";
+        QTest::newRow("a name") << "甲123" << false << 0.0 << "";
+        QTest::newRow("broken grouping") << "12,34" << false << 0.0 << "";
+        QTest::newRow("empty") << "" << false << 0.0 << "";
+    }
+    void shownFigures()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("figures.xlsx");
+        const excelexport::Formats f = excelexport::formats();
+        Xlsx::Document out;
+        out.addSheet("s");
+        excelexport::writeShownCell(out, 1, 1, text, f.right, f.centre);
+        QVERIFY(out.saveAs(path));
+        Xlsx::Document in(path);
+        const Xlsx::Cell cell = in.cellAt(1, 1);
+        if (!number) {
+            QVERIFY(cell.isNull() || cell.cellType() == Xlsx::CellType::String);
+            QCOMPARE(in.read(1, 1).toString(), text);
+            return;
+        }
+        QCOMPARE(cell.cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(1, 1).toDouble(), value);
+        QCOMPARE(cell.format().numberFormat(), format);
+        QCOMPARE(cell.format().horizontalAlignment(), Xlsx::Format::AlignRight);
     }
 
     void unwritablePath()

@@ -184,7 +184,8 @@ private slots:
         QCOMPARE(cells.at(0).text, QString("  --")); // no holder name
     }
 
-    // The category axis and the two series of the allocation chart.
+    // The category axis and the two series of the allocation chart: the line's points carry
+    // their values and labels that read as whole numbers with group separators.
     void allocationOption_data()
     {
         QTest::addColumn<QStringList>("entries");
@@ -192,20 +193,25 @@ private slots:
         QTest::addColumn<QString>("names");
         QTest::addColumn<QString>("bars");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("labels");
         QTest::newRow("seven characters stay on one line")
-            << QStringList{"一二三四五六七|1.5|10"} << "" << R"(["一二三四五六七"])" << "[1.5]" << "[10]";
+            << QStringList{"一二三四五六七|1.5|10"} << "" << R"(["一二三四五六七"])" << "[1.5]" << "[10]" << QStringList{"10"};
         QTest::newRow("eight split four and four")
-            << QStringList{"一二三四五六七八|1|2"} << "" << R"(["一二三四\n五六七八"])" << "[1]" << "[2]";
+            << QStringList{"一二三四五六七八|1|2"} << "" << R"(["一二三四\n五六七八"])" << "[1]" << "[2]" << QStringList{"2"};
         QTest::newRow("nine split four and five")
-            << QStringList{"一二三四五六七八九|1|2"} << "" << R"(["一二三四\n五六七八九"])" << "[1]" << "[2]";
+            << QStringList{"一二三四五六七八九|1|2"} << "" << R"(["一二三四\n五六七八九"])" << "[1]" << "[2]"
+            << QStringList{"2"};
         QTest::newRow("the company's industry as objects")
             << QStringList{"电子|18.42|89520.3", "计算机|12.75|61965.5"} << "计算机" << R"(["电子","计算机"])"
             << R"j([18.42,{"itemStyle":{"color":"rgb(25,66,124)"},"value":12.75}])j"
-            << R"j([89520.3,{"itemStyle":{"color":"rgb(25,66,124)"},"value":61965.5}])j";
+            << R"j([89520.3,61965.5])j" << QStringList{"89,520", "61,966"};
         QTest::newRow("the company's industry by exact name only")
-            << QStringList{"计算机 |1|2"} << "计算机" << R"(["计算机 "])" << "[1]" << "[2]";
+            << QStringList{"计算机 |1|2"} << "计算机" << R"(["计算机 "])" << "[1]" << "[2]" << QStringList{"2"};
         QTest::newRow("a value that is no number is a gap")
-            << QStringList{"电子||abc"} << "" << R"(["电子"])" << "[null]" << "[null]";
+            << QStringList{"电子||abc"} << "" << R"(["电子"])" << "[null]" << "[null]" << QStringList{""};
+        QTest::newRow("a long decimal is labelled whole and grouped")
+            << QStringList{"电子|12.5|1520036.5", "医药生物|3|-2500.49"} << "" << R"(["电子","医药生物"])" << "[12.5,3]"
+            << "[1520036.5,-2500.49]" << QStringList{"1,520,037", "-2,500"};
     }
     void allocationOption()
     {
@@ -214,6 +220,7 @@ private slots:
         QFETCH(QString, names);
         QFETCH(QString, bars);
         QFETCH(QString, line);
+        QFETCH(QStringList, labels);
         const QList<QCOM_EachHoldIndustryInfoItem *> list = industries(entries);
         const QJsonObject option = fundIndustryAllocationOption(list, belong);
         qDeleteAll(list);
@@ -223,7 +230,23 @@ private slots:
         QCOMPARE(series.at(0).toObject().value("type").toString(), QString("bar"));
         QCOMPARE(compact(series.at(0).toObject().value("data")), bars);
         QCOMPARE(series.at(1).toObject().value("type").toString(), QString("line"));
-        QCOMPARE(compact(series.at(1).toObject().value("data")), line);
+        QJsonArray values;
+        QStringList shown;
+        const QJsonArray points = series.at(1).toObject().value("data").toArray();
+        for (const QJsonValue &p : points) {
+            const QJsonObject point = p.toObject();
+            values.append(point.value("value"));
+            shown << point.value("label").toObject().value("normal").toObject().value("formatter").toString();
+            // The company's industry is drawn in its own colour, the others in the series' colour.
+            const bool own = !belong.isEmpty() && entries.at(values.size() - 1).startsWith(belong + "|");
+            QCOMPARE(point.contains("itemStyle"), own);
+        }
+        QCOMPARE(compact(values), line);
+        QCOMPARE(shown, labels);
+        // The legend stands clear of the right axis' name; the grid holds the long labels.
+        QCOMPARE(option.value("legend").toObject().value("left").toString(), QString("center"));
+        QVERIFY(!option.value("legend").toObject().contains("right"));
+        QCOMPARE(option.value("grid").toObject().value("containLabel").toBool(), true);
         // The line's axis index is text; the chart page turns it into a number.
         QCOMPARE(series.at(1).toObject().value("yAxisIndex"), QJsonValue("1"));
         QCOMPARE(compact(option.value("legend").toObject().value("data")), QString(R"j(["行业占比 (%)","披露市值 (万元)"])j"));

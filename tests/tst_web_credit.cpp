@@ -389,12 +389,19 @@ private slots:
             QVERIFY(in.cellAt(1, c).format().textWrap());
         }
         // Newest first, as the table shows them.
-        QCOMPARE(in.read(2, 1).toString(), QString("1"));
+        // The running number and the ratio are numbers: the ratio keeps its two decimals.
+        QCOMPARE(in.cellAt(2, 1).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(2, 1).toLongLong(), 1LL);
+        QCOMPARE(in.cellAt(2, 1).format().horizontalAlignment(), Xlsx::Format::AlignHCenter);
         QCOMPARE(in.read(2, 2).toString(), kNewest);
         const QCOM_CreditAnalyzeItem &newest = page.analyzeList().first();
         QCOMPARE(in.read(2, 3).toLongLong(), newest.creditHoldingCount.toLongLong());
         QCOMPARE(in.cellAt(2, 3).format().numberFormat(), QString("#,##0"));
-        QCOMPARE(in.read(2, 4).toString(), newest.creditRatio);
+        QVERIFY(newest.creditRatio.contains('.'));
+        QCOMPARE(in.cellAt(2, 4).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(QString::number(in.read(2, 4).toDouble(), 'f', 2), newest.creditRatio);
+        QCOMPARE(in.cellAt(2, 4).format().numberFormat(), QString("#,##0.00"));
+        QCOMPARE(in.cellAt(2, 4).format().horizontalAlignment(), Xlsx::Format::AlignRight);
         QCOMPARE(in.read(2, 5).toLongLong(), 2000LL);
         QCOMPARE(in.read(2, 7).toLongLong(), 123456789LL);
         QCOMPARE(in.read(2, 8).toLongLong(), 2345678LL);

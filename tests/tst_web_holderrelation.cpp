@@ -1,6 +1,7 @@
 // The holder relation section in the real web view: once the chart page has loaded it asks the
 // (emulated) service for the graph of its register date and report period and draws it; picking
-// another report period loads the page again and asks for that period.
+// another report period loads the page again and asks for that period. In the overview's
+// scrolling column the wheel over the graph scrolls the column and Ctrl + wheel zooms the graph.
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
@@ -15,7 +16,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 
 namespace {
@@ -94,6 +98,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(note->text(), relationchart::sourceNote("Q3"), 20000);
         QCOMPARE(m_emu->requestsTo(relationPath()).size(), 2);
         QCOMPARE(m_emu->requestsTo(relationPath()).at(1).field("reportDate"), QString("Q3"));
+    }
+
+    // The section stands in the overview's scrolling column: the wheel alone over the graph
+    // scrolls the column and leaves the graph's zoom; Ctrl + wheel zooms the graph and leaves
+    // the column where it is.
+    void wheelScrollsCtrlWheelZooms()
+    {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        auto *page = new newHolderInfoFormLO_HolderRelation(kDate);
+        page->setMinimumHeight(470);
+        layout->addWidget(page);
+        layout->addSpacing(600); // the sections below the graph
+        area.setWidget(column);
+        area.resize(900, 520);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto *view = page->findChild<WebAxWidget *>("axWidget");
+        page->loadForceChartPage();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, kGraphSize), QString("8,8"), 20000);
+        QScrollBar *bar = area.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const double zoomBefore = testutil::chartSeriesZoom(view);
+        QVERIFY(zoomBefore > 0);
+        QCOMPARE(bar->value(), 0);
+        testutil::turnWheel(view, Qt::NoModifier);
+        QVERIFY(testutil::waitFor([&] { return bar->value() > 0; }, 3000));
+        QCOMPARE(testutil::chartSeriesZoom(view), zoomBefore);
+        const int scrolled = bar->value();
+        testutil::turnWheel(view, Qt::ControlModifier);
+        QVERIFY(testutil::waitFor([&] { return testutil::chartSeriesZoom(view) != zoomBefore; }, 3000));
+        QCOMPARE(bar->value(), scrolled);
+        area.grab().save(testutil::outputDir("holderrelation") + "/wheel-zoomed.png");
     }
 };
 

@@ -618,6 +618,9 @@ private slots:
         QCOMPARE(in.read(z, 5).toLongLong(), 600LL);
         QCOMPARE(in.read(z, 6).toDouble(), 6.0);
         QCOMPARE(in.read(z, 8).toString(), QString("4"));
+        QCOMPARE(in.cellAt(z, 8).cellType(), Xlsx::CellType::Number); // the number of dates is a number
+        QCOMPARE(in.cellAt(z, 8).format().horizontalAlignment(), Xlsx::Format::AlignHCenter);
+        QCOMPARE(in.cellAt(z, 4).cellType(), Xlsx::CellType::String); // a date stays text
         QCOMPARE(in.read(z, 10).toString(), QString("2024-12-31等 3期"));
         QCOMPARE(in.read(z, 13).toString(), QString("13900000001"));
         QCOMPARE(in.read(z, 14).toString(), QString("北京市"));

@@ -50,6 +50,18 @@ QString saveSearch(const QString &name, const QString &conditions)
     return ok ? id : QString();
 }
 
+// A figure of a workbook cell: a number shown in the given number format ("#,##0", "#,##0.00"),
+// so that Excel sums and sorts it; "" when the cell holds text.
+QString figure(const Xlsx::Document &in, int row, int column, const QString &format)
+{
+    const Xlsx::Cell cell = in.cellAt(row, column);
+    if (cell.cellType() != Xlsx::CellType::Number)
+        return QString("text %1").arg(in.read(row, column).toString());
+    if (cell.format().numberFormat() != format)
+        return QString("format %1").arg(cell.format().numberFormat());
+    return QString::number(in.read(row, column).toDouble(), 'f', format.count('0') - 1);
+}
+
 } // namespace
 
 class TestWebMultiPeriod : public QObject
@@ -295,18 +307,30 @@ private slots:
         QCOMPARE(in.read(1, 22).toString(), QString("通讯地址"));
         QCOMPARE(in.read(1, 25).toString(), QString("证件号码"));
         QCOMPARE(in.read(3, 2).toString(), QString("乙"));
+        // Ranks are whole numbers; counts, ratios, change amounts and totals numbers in the
+        // thousands format with the decimals the grid shows ("3,600", "3.60", " 800", "6,940").
+        QCOMPARE(in.cellAt(3, 1).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(3, 1).toLongLong(), 1LL);
         QCOMPARE(in.read(3, 7).toLongLong(), 1LL);
+        QCOMPARE(figure(in, 3, 5, "#,##0"), QString("3600"));
+        QCOMPARE(figure(in, 3, 6, "#,##0.00"), QString("3.60"));
         QCOMPARE(in.read(3, 10).toString(), QString("增持"));
-        QCOMPARE(in.read(3, 11).toString(), QString("600"));
+        QCOMPARE(figure(in, 3, 11, "#,##0"), QString("600"));
         QCOMPARE(in.read(4, 15).toString(), QString("稳定"));
+        QCOMPARE(figure(in, 4, 16, "#,##0"), QString("0"));
         QCOMPARE(in.read(4, 22).toString(), QString("北京市东城区一号"));
         QCOMPARE(in.read(5, 7).toString(), QString("--"));
+        QCOMPARE(in.cellAt(5, 8).cellType(), Xlsx::CellType::String); // "--": no holding at that date
         QCOMPARE(in.read(5, 10).toString(), QString("新进≤"));
-        QCOMPARE(in.read(5, 11).toString(), QString(" 800"));
+        QCOMPARE(figure(in, 5, 11, "#,##0"), QString("800"));
         QCOMPARE(in.read(5, 22).toString(), QString("--"));
         QCOMPARE(in.read(13, 4).toString(), QString("合    计"));
-        QCOMPARE(in.read(13, 5).toString(), QString("6,940"));
-        QCOMPARE(in.read(13, 11).toString(), QString("1,370"));
+        QCOMPARE(figure(in, 13, 5, "#,##0"), QString("6940"));
+        QCOMPARE(figure(in, 13, 6, "#,##0.00"), QString("6.94"));
+        QCOMPARE(figure(in, 13, 9, "#,##0.00"), QString("5.57"));
+        QCOMPARE(figure(in, 13, 11, "#,##0"), QString("1370"));
+        QCOMPARE(in.read(13, 14).toString(), QString("--")); // no totals row at 2021-06-30
+        QCOMPARE(figure(in, 13, 19, "#,##0.00"), QString("6.80"));
         QCOMPARE(in.read(14, 4).toString(), QString("※因对比期间出现送股或转增股本导致计算口径不同，以本期为基准"));
     }
 
@@ -333,13 +357,17 @@ private slots:
         QCOMPARE(in.read(1, 26).toString(), QString("证件号码"));
         // 丙 (last row): "--" in the first pair, left between the second, stable in the third.
         QCOMPARE(in.read(12, 2).toString(), QString("丙"));
+        QCOMPARE(in.cellAt(12, 1).cellType(), Xlsx::CellType::Number); // the running number
+        QCOMPARE(in.read(12, 1).toLongLong(), 10LL);
         QCOMPARE(in.read(12, 8).toString(), QString("--"));
+        QCOMPARE(in.read(12, 9).toString(), QString("--"));
         QCOMPARE(in.read(12, 13).toString(), QString("退出≥"));
-        QCOMPARE(in.read(12, 14).toString(), QString(" -500"));
+        QCOMPARE(figure(in, 12, 14, "#,##0"), QString("-500"));
         QCOMPARE(in.read(12, 18).toString(), QString("稳定"));
+        QCOMPARE(figure(in, 12, 19, "#,##0"), QString("0"));
         QCOMPARE(in.read(5, 8).toString(), QString("新进≤"));
         QCOMPARE(in.read(14, 3).toString(), QString("合    计"));
-        QCOMPARE(in.read(14, 9).toString(), QString("1,300"));
+        QCOMPARE(figure(in, 14, 9, "#,##0"), QString("1300"));
         QCOMPARE(in.read(15, 3).toString(), QString("※因对比期间出现送股或转增股本导致计算口径不同，以本期为基准"));
         QVERIFY(in.selectSheet("持股变化"));
         QCOMPARE(in.read(1, 4).toString(), QString("2021-03-31 至 2021-12-31累计变化"));
@@ -347,6 +375,8 @@ private slots:
         QCOMPARE(in.read(2, 11).toString(), QString("持股数量"));
         QCOMPARE(in.read(12, 4).toLongLong(), -500LL);
         QCOMPARE(in.read(12, 7).toString(), QString("退出≥"));
+        QCOMPARE(figure(in, 12, 8, "#,##0"), QString("-500"));
+        QCOMPARE(in.read(12, 1).toLongLong(), 10LL);
         QCOMPARE(in.read(13, 2).toString(), QString("新进股东"));
         QCOMPARE(in.read(13, 5).toLongLong(), 1LL);   // 丁
         QCOMPARE(in.read(14, 5).toLongLong(), 1LL);   // 子

@@ -439,6 +439,11 @@ private slots:
         QCOMPARE(doc.read(2, 9).toString(), QStringLiteral("变化情况"));
         // Block 1: 易方达's two products, then its total row.
         QCOMPARE(doc.read(3, 2).toString(), QStringLiteral("易方达蓝筹精选混合"));
+        // The running numbers are numbers, centred; the total row's label stays text.
+        QCOMPARE(doc.cellAt(3, 1).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(doc.read(3, 1).toLongLong(), 1);
+        QCOMPARE(doc.read(4, 1).toLongLong(), 2);
+        QCOMPARE(doc.cellAt(3, 1).format().horizontalAlignment(), Xlsx::Format::AlignHCenter);
         QCOMPARE(doc.read(3, 5).toLongLong(), 600000);
         QCOMPARE(doc.read(3, 6).toDouble(), 6.0);
         QCOMPARE(doc.read(3, 9).toString(), QStringLiteral("增持"));
@@ -461,6 +466,8 @@ private slots:
         QCOMPARE(holders.size(), 5 + kExtra + 1);
         QVERIFY(!holders.contains(QStringLiteral("张三")));
         QCOMPARE(doc.read(3, 2).toString(), QStringLiteral("易方达蓝筹精选混合"));
+        QCOMPARE(doc.cellAt(3, 1).cellType(), Xlsx::CellType::Number); // the running number
+        QCOMPARE(doc.read(2 + holders.size(), 1).toLongLong(), qlonglong(holders.size()));
         QCOMPARE(doc.read(3, 5).toString(), QStringLiteral("1"));
         QCOMPARE(doc.cellAt(3, 5).cellType(), Xlsx::CellType::Number); // a rank, as at the other dates
         QCOMPARE(doc.cellAt(3, 12).cellType(), Xlsx::CellType::Number);
@@ -512,6 +519,7 @@ private slots:
         QCOMPARE(doc.read(3, 9).toLongLong(), doc.read(3, 4).toLongLong() - doc.read(3, 6).toLongLong());
         QCOMPARE(doc.cellAt(3, 9).format().numberFormat(), QStringLiteral("#,##0"));
         QCOMPARE(doc.read(3 + kExtra + 2, 1).toString(), QString::number(kExtra + 3));
+        QCOMPARE(doc.cellAt(3 + kExtra + 2, 1).cellType(), Xlsx::CellType::Number); // the running number
         QVERIFY(doc.read(3 + kExtra + 3, 1).toString().isEmpty());
 
         // Nothing checked: "E0074". One checked, same dates (N = 1): five columns.

@@ -39,7 +39,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QWebEnginePage>
-#include <QWheelEvent>
 
 void lumoInitResources();
 
@@ -158,34 +157,15 @@ private slots:
         QVERIFY(waitFor([&] { return area->verticalScrollBar()->maximum() > 0; }, 5000));
         area->verticalScrollBar()->setValue(relation->mapTo(area->widget(), QPoint(0, 0)).y() - 100);
         QTest::qWait(300);
-        auto treeZoom = [&]() {
-            bool done = false;
-            double zoom = -1;
-            treeView->page()->runJavaScript(
-                QStringLiteral("echarts.getInstanceByDom(document.getElementById('main')).getOption().series[0].zoom"),
-                [&](const QVariant &v) {
-                    zoom = v.isValid() ? v.toDouble() : -1;
-                    done = true;
-                });
-            waitFor([&] { return done; }, 5000);
-            return zoom;
-        };
-        auto turnWheel = [&](Qt::KeyboardModifiers modifiers) {
-            QWidget *target = treeView->focusProxy() ? treeView->focusProxy() : treeView;
-            const QPoint at(target->width() / 2, target->height() / 2);
-            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(target, &wheel);
-            QTest::qWait(600);
-        };
+        auto treeZoom = [&]() { return testutil::chartSeriesZoom(treeView); };
         const double zoomBefore = treeZoom();
         QVERIFY(zoomBefore > 0);
         const int scrollBefore = area->verticalScrollBar()->value();
-        turnWheel(Qt::NoModifier);
+        testutil::turnWheel(treeView, Qt::NoModifier);
         QVERIFY(waitFor([&] { return area->verticalScrollBar()->value() > scrollBefore; }, 3000));
         QCOMPARE(treeZoom(), zoomBefore);
         const int scrolled = area->verticalScrollBar()->value();
-        turnWheel(Qt::ControlModifier);
+        testutil::turnWheel(treeView, Qt::ControlModifier);
         QVERIFY(waitFor([&] { return treeZoom() != zoomBefore; }, 3000));
         QCOMPARE(area->verticalScrollBar()->value(), scrolled);
         tabs->resize(1280, 960);

@@ -494,7 +494,7 @@ void TestWebOverview::statisticsExports()
     QVERIFY(regionBook.isLoadPackage());
     QCOMPARE(regionBook.read(1, 3).toString(), QStringLiteral("股东\n数量(个)"));
     for (int row = 0; row < regionTable->rowCount(); ++row) {
-        QCOMPARE(regionBook.read(row + 2, 1), QVariant(QString::number(row + 1)));
+        QCOMPARE(regionBook.read(row + 2, 1), QVariant(qlonglong(row + 1))); // the running number is a number
         QCOMPARE(regionBook.read(row + 2, 2).toString(), regionTable->item(row, 0)->text());
         QCOMPARE(regionBook.read(row + 2, 4).toLongLong(), regionTable->item(row, 2)->text().toLongLong());
     }

@@ -376,14 +376,19 @@ private slots:
                 QCOMPARE(in.read(k + 1, 7).toLongLong(), 10000LL * (101 - k));
             }
             QCOMPARE(in.read(totalsRow, 7).toLongLong(), sum);
-            QCOMPARE(in.read(totalsRow, 8).toString(), QString("10.00"));
+            QCOMPARE(in.cellAt(totalsRow, 8).cellType(), Xlsx::CellType::Number);
+            QCOMPARE(in.read(totalsRow, 8).toDouble(), 10.0);
+            QCOMPARE(in.cellAt(totalsRow, 8).format().numberFormat(), QString("#,##0.00"));
         } else {
             // Sorted by holding ascending, the first three rows are the smallest loaded holders.
             QCOMPARE(in.read(2, 1).toLongLong(), 40LL);
             QCOMPARE(in.read(3, 1).toLongLong(), 39LL);
             QCOMPARE(in.read(4, 1).toLongLong(), 38LL);
             QCOMPARE(in.read(2, 2).toString(), QString("股东40"));
-            QCOMPARE(in.read(totalsRow, 7).toString(), QString("1,860,000"));
+            // The strip's "1,860,000" as the number it shows.
+            QCOMPARE(in.cellAt(totalsRow, 7).cellType(), Xlsx::CellType::Number);
+            QCOMPARE(in.read(totalsRow, 7).toLongLong(), 1860000LL);
+            QCOMPARE(in.cellAt(totalsRow, 7).format().numberFormat(), QString("#,##0"));
         }
         QVERIFY(in.read(n + 2, 6).toString().isEmpty());
         QCOMPARE(in.read(totalsRow, 6).toString(), QString("合计项"));

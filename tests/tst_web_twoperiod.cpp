@@ -78,6 +78,20 @@ bool installReportTemplate()
 
 } // namespace
 
+namespace {
+// A ratio cell as the page shows it: a number in the format "#,##0.00", given with two decimals;
+// "text <...>" when the cell holds text.
+QString ratioCell(const Xlsx::Document &in, int row, int column)
+{
+    const Xlsx::Cell cell = in.cellAt(row, column);
+    if (cell.cellType() != Xlsx::CellType::Number)
+        return QString("text %1").arg(in.read(row, column).toString());
+    if (cell.format().numberFormat() != QLatin1String("#,##0.00"))
+        return QString("format %1").arg(cell.format().numberFormat());
+    return QString::number(in.read(row, column).toDouble(), 'f', 2);
+}
+} // namespace
+
 class TestWebTwoPeriod : public QObject
 {
     Q_OBJECT
@@ -363,6 +377,10 @@ private slots:
     {
         QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, "
                                   "holderId) VALUES ('u1', '7', 'C1', '甲', 1)"));
+        // Total shares at both dates: the ratios of the totals and of the groups.
+        QVERIFY(fixtures::workRun("INSERT INTO holdingTotalInfoTable (currentAnalyzeDate, stockCode, totalCount) "
+                                  "VALUES ('2020-09-30', ?, 160000), ('2020-06-30', ?, 80000)",
+                                  {m_config.currentStockCode, m_config.currentStockCode}));
         open("2020-09-30", "2020-06-30");
         const QString path = m_company->filePath("out/twoperiod.xlsx");
         QDir().mkpath(m_company->filePath("out"));
@@ -390,6 +408,9 @@ private slots:
         QCOMPARE(in.read(10, 4).toString(), QString("合    计"));
         QCOMPARE(in.read(10, 5).toLongLong(), 10101LL);
         QCOMPARE(in.read(10, 8).toLongLong(), 5149LL);
+        // The totals' ratios (10,101 of 160,000; 3,301 of 80,000) are numbers with two decimals.
+        QCOMPARE(ratioCell(in, 10, 6), QString("6.31"));
+        QCOMPARE(ratioCell(in, 10, 11), QString("4.13"));
         QCOMPARE(in.read(11, 4).toString(), QString("※因对比期间出现送股或转增股本导致计算口径不同，以本期为基准"));
         QVERIFY(in.selectSheet("行为合并"));
         QCOMPARE(in.read(3, 1).toString(), QString("新进"));
@@ -397,15 +418,35 @@ private slots:
         QCOMPARE(in.read(3, 3).toString(), QString("庚"));
         QCOMPARE(in.read(4, 3).toString(), QString("己"));
         QCOMPARE(in.read(6, 1).toString(), QString("共3名股东新进,合计新进≤5,000股"));
+        // Ranks are numbers; a new holder's change is a number that keeps its sign when shown
+        // ("≤2,000"), an exited holder's too ("≥-800"), the others plain counts.
+        QCOMPARE(in.cellAt(3, 7).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(3, 7).toLongLong(), 5LL);
+        QCOMPARE(in.cellAt(3, 8).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(in.read(3, 8).toLongLong(), 2000LL);
+        QCOMPARE(in.cellAt(3, 8).format().numberFormat(), QString("\"≤\"#,##0;\"≤\"-#,##0"));
+        QCOMPARE(in.read(7, 8).toLongLong(), 1250LL);
+        QCOMPARE(in.cellAt(7, 8).format().numberFormat(), QString("#,##0"));
+        QCOMPARE(in.read(12, 3).toString(), QString("丁"));
+        QCOMPARE(in.read(12, 8).toLongLong(), -800LL);
+        QCOMPARE(in.cellAt(12, 8).format().numberFormat(), QString("\"≥\"#,##0;\"≥\"-#,##0"));
+        QCOMPARE(in.read(12, 7).toString(), QString("--")); // no rank at the first date
         QVERIFY(in.selectSheet("分组信息"));
         QCOMPARE(in.read(3, 2).toString(), QString("其他"));
         QCOMPARE(in.read(3, 4).toLongLong(), 3101LL);
+        QCOMPARE(ratioCell(in, 3, 5), QString("1.94"));
+        QCOMPARE(ratioCell(in, 3, 8), QString("2.50"));
         QCOMPARE(in.read(4, 2).toString(), QString("重点"));
         QVERIFY(in.selectSheet("分组合并"));
         QStringList members;
         for (int r = 3; r <= 6; ++r)
             members << in.read(r, 11).toString();
         QCOMPARE(members, (QStringList{"乙", "甲", "甲", "丁"}));
+        QCOMPARE(ratioCell(in, 3, 5), QString("1.94")); // the group's columns as on sheet 3
+        // The members' changes are numbers in the thousands format.
+        QCOMPARE(in.read(3, 20).toLongLong(), 98LL);
+        QCOMPARE(in.read(6, 20).toLongLong(), -800LL);
+        QCOMPARE(in.cellAt(6, 20).format().numberFormat(), QString("#,##0"));
     }
 
     void exportFails()

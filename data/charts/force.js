@@ -87,5 +87,8 @@ function renderForceChart(text, height) {
             force: { repulsion: 320, gravity: 0.08, edgeLength: [80, 200], layoutAnimation: false }
         }]
     };
+    // The graph stands in the overview's scrolling column: Ctrl + wheel zooms it, the wheel
+    // alone scrolls.
+    LumoChart.zoomWithCtrlOnly();
     LumoChart.draw(option, height);
 }

@@ -40,3 +40,14 @@ QString forceChartScript(const QString &jsonText, int height)
 {
     return chartScript(QStringLiteral("renderForceChart"), jsonText, height);
 }
+
+QJsonObject groupedLabelPoint(const QJsonValue &value)
+{
+    QJsonObject point{{QStringLiteral("value"), value}};
+    if (value.isDouble())
+        point.insert(QStringLiteral("label"),
+                     QJsonObject{{QStringLiteral("normal"),
+                                  QJsonObject{{QStringLiteral("formatter"),
+                                               formatThousands(QString::number(value.toDouble(), 'f', 0), 0)}}}});
+    return point;
+}

@@ -32,3 +32,8 @@ QString lineChartScript(const QString &jsonText, int height);
 QString mapChartScript(const QString &jsonText, int height);
 // "force.html" (nodes and edges) and "tree.html" (the relation tree): renderForceChart(data, height).
 QString forceChartScript(const QString &jsonText, int height);
+
+// A data point of a value series whose label reads as the figures do everywhere else: the value
+// rounded to a whole number with group separators (1520036.5 is labelled "1,520,037"); the point
+// keeps its value for the axis and the tooltip. A gap (null) stays a gap without a label.
+QJsonObject groupedLabelPoint(const QJsonValue &value);

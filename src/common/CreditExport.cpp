@@ -74,10 +74,10 @@ bool writeCreditAnalyzeWorkbook(const QString &path, const QList<QCOM_CreditAnal
     for (int k = 0; k < rows.size(); ++k) {
         const QCOM_CreditAnalyzeItem &item = rows.at(k);
         const int row = k + 2;
-        doc.write(row, 1, item.rowNo, f.centre);
+        writeWholeOrText(doc, row, 1, item.rowNo, f.centre);
         doc.write(row, 2, item.currentAnalyzeDate, f.centre);
         writeWhole(doc, row, 3, item.creditHoldingCount, f);
-        doc.write(row, 4, item.creditRatio, f.right);
+        writeShownCell(doc, row, 4, item.creditRatio, f.thousands, f.right); // "12.50" with its two decimals
         writeWhole(doc, row, 5, item.creditAccountCount, f);
         writeWhole(doc, row, 6, item.averageCreditHolding, f);
         writeWhole(doc, row, 7, item.financingBalance, f);
@@ -124,7 +124,7 @@ bool writeCreditHolderWorkbook(const QString &path, const QString &date, const Q
             progress(k + 1);
         const QCOM_CreditHolderItem &item = *rows.at(k);
         const int row = k + 2;
-        doc.write(row, 1, item.currentCreditRank, f.centre);
+        writeWholeOrText(doc, row, 1, item.currentCreditRank, f.centre);
         doc.write(row, 2, item.creditAccountName, f.left);
         writeCount(doc, row, 3, item.creditHoldingCount, f);
         writeRatio(doc, row, 4, item.creditHoldingRatio, f);

@@ -20,8 +20,8 @@ QStringList creditAnalyzeHeaders();
 // (first) date joined by "期  ~  ".
 QString creditAnalyzeFileName(const QList<QCOM_CreditAnalyzeItem> &rows);
 // Sheet "信用账户数据": the header (row height 30, wrapped), then one row per item in the
-// order given. Counts are whole numbers "#,##0"; the ratio and every "--" are right-aligned
-// text. progress(k) is called with k = 1.. per row. False when the file could not be written.
+// order given. The running number is a whole number, centred; counts are whole numbers "#,##0",
+// the ratio a number "#,##0.00"; every "--" is right-aligned text. progress(k) is called with k = 1.. per row. False when the file could not be written.
 bool writeCreditAnalyzeWorkbook(const QString &path, const QList<QCOM_CreditAnalyzeItem> &rows,
                                 const std::function<void(int)> &progress = nullptr);
 
@@ -30,7 +30,7 @@ QStringList creditHolderHeaders();
 // "<market label><date>期 信用股东.xlsx".
 QString creditHolderFileName(const QString &date);
 // Sheet date + "期 信用股东列表": the header (row height 25), then one row per holder in the
-// order given. A missing broker account or telephone is "--"; a missing address is "--"
+// order given, the rank a whole number. A missing broker account or telephone is "--"; a missing address is "--"
 // right-aligned. progress(k) is called with k = 1.. per row. False when the file could not be
 // written.
 bool writeCreditHolderWorkbook(const QString &path, const QString &date, const QList<QCOM_CreditHolderItem *> &rows,

@@ -91,11 +91,7 @@ void startSheet(Xlsx::Document &doc, const QString &sheetName, const QStringList
 
 void writeCount(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
 {
-    qint64 value = 0;
-    if (wholeNumber(text, &value))
-        doc.write(row, column, QVariant::fromValue<qlonglong>(value), f.thousands);
-    else
-        doc.write(row, column, text, f.thousands);
+    writeShownCell(doc, row, column, text, f.thousands, f.thousands);
 }
 
 void writeRatio(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
@@ -170,7 +166,7 @@ bool writeHolderListWorkbook(const QString &path, const QString &period, const Q
     const int totalsRow = row + 1;
     doc.write(totalsRow, 6, QStringLiteral("合计项"), f.header);
     writeCount(doc, totalsRow, 7, totals.value(0), f);
-    doc.write(totalsRow, 8, totals.value(1), f.thousands); // the ratio stays text
+    writeShownCell(doc, totalsRow, 8, totals.value(1), f.thousands, f.thousands); // the ratio with its two decimals
     writeCount(doc, totalsRow, 9, totals.value(2), f);
     writeCount(doc, totalsRow, 10, totals.value(3), f);
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 结束");
@@ -278,40 +274,56 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
 
 namespace excelexport {
 
-namespace {
-
-// A figure as the table shows it: "181,901" and "-5,262" become whole numbers in the thousands
-// format, "12.50" and "1,234.5" numbers whose format keeps the shown decimals; any other text
-// ("12.3%", a name) stays text. All right-aligned.
-void writeShownFigure(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
+bool writeShownNumber(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &format)
 {
-    static const QRegularExpression figure(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.(\\d+))?$"));
-    const QString shown = text.trimmed();
-    const QRegularExpressionMatch m = figure.match(shown);
-    if (!m.hasMatch()) {
-        doc.write(row, column, text, f.right);
-        return;
+    // An optional sign of a new or exited holding with its blank, then the figure.
+    static const QRegularExpression figure(
+        QStringLiteral("^([≤≥] ?)?(-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.(\\d+))?)$"));
+    const QRegularExpressionMatch m = figure.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const QString sign = m.captured(1);
+    const QString digits = m.captured(2).remove(QLatin1Char(','));
+    const int decimals = m.captured(6).size();
+    QString code = QStringLiteral("#,##0");
+    if (decimals > 0)
+        code += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    if (!sign.isEmpty()) {
+        // The sign stands before the figure whatever its own sign: "≥-500", never "-≥500".
+        const QString literal = QLatin1Char('"') + sign + QLatin1Char('"');
+        code = literal + code + QLatin1Char(';') + literal + QLatin1Char('-') + code;
     }
-    const QString digits = QString(shown).remove(QLatin1Char(','));
-    const int decimals = m.captured(4).size();
+    Xlsx::Format numberFormat = format;
+    numberFormat.setNumberFormat(code);
     qint64 whole = 0;
     if (decimals == 0 && wholeNumber(digits, &whole)) {
-        doc.write(row, column, QVariant::fromValue<qlonglong>(whole), f.thousands);
-        return;
+        doc.write(row, column, QVariant::fromValue<qlonglong>(whole), numberFormat);
+        return true;
     }
     bool ok = false;
     const double value = digits.toDouble(&ok);
-    if (!ok) {
-        doc.write(row, column, text, f.right);
-        return;
-    }
-    Xlsx::Format format = f.thousands;
-    if (decimals > 0)
-        format.setNumberFormat(QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')));
-    doc.write(row, column, value, format);
+    if (!ok)
+        return false;
+    doc.write(row, column, value, numberFormat);
+    return true;
 }
 
-} // namespace
+void writeShownCell(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &numberFormat,
+                    const Xlsx::Format &textFormat)
+{
+    if (!writeShownNumber(doc, row, column, text, numberFormat))
+        doc.write(row, column, text, textFormat);
+}
+
+void writeWholeOrText(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &format)
+{
+    qint64 value = 0;
+    const QString shown = text.trimmed();
+    if (!shown.isEmpty() && shown != kMissing && wholeNumber(shown, &value))
+        doc.write(row, column, QVariant::fromValue<qlonglong>(value), format);
+    else
+        doc.write(row, column, text, format);
+}
 
 bool writeShownTableWorkbook(const QString &path, const QString &sheetName, const QStringList &headers,
                              const QList<double> &widths, const QList<QStringList> &rows,
@@ -339,7 +351,7 @@ bool writeShownTableWorkbook(const QString &path, const QString &sheetName, cons
             if (c == 0 || text == kMissing)
                 doc.write(k + 2, c + 1, text, f.centre);
             else
-                writeShownFigure(doc, k + 2, c + 1, text, f);
+                writeShownCell(doc, k + 2, c + 1, text, f.thousands, f.right);
         }
     }
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
@@ -398,7 +410,7 @@ bool writeFundBaseInfoWorkbook(const QString &path, const QString &title, const 
 namespace excelexport {
 
 bool writeABHolderListWorkbook(const QString &path, const QString &date, const QStringList &headers,
-                               const QList<QStringList> &rows, const QStringList &totals, bool totalsAsText,
+                               const QList<QStringList> &rows, const QStringList &totals,
                                const std::function<void(int)> &progress)
 {
     const Formats f = formats();
@@ -427,12 +439,10 @@ bool writeABHolderListWorkbook(const QString &path, const QString &date, const Q
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 开始");
     const int totalsRow = row + 1;
     doc.write(totalsRow, 5, QStringLiteral("合计项"), f.header);
-    for (int i = 0; i < 4; ++i) {
-        if (totalsAsText || i == 1)
-            doc.write(totalsRow, 6 + i, totals.value(i), f.thousands);
-        else
-            writeCount(doc, totalsRow, 6 + i, totals.value(i), f);
-    }
+    // The strip's texts and the computed sums alike: figures as numbers, the ratio with its two
+    // decimals.
+    for (int i = 0; i < 4; ++i)
+        writeShownCell(doc, totalsRow, 6 + i, totals.value(i), f.thousands, f.thousands);
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出合计行 结束");
     return saveWorkbook(doc, path);
 }

@@ -25,8 +25,8 @@ Formats formats();
 
 // Writes the header texts into row 1 (height 25) from column A on.
 void writeHeader(Xlsx::Document &doc, const QStringList &headers, const Formats &f);
-// A whole-number cell: the text as a 64-bit integer in the thousands format; "--" (or any text
-// that is not a whole number) as text in the same format.
+// A count cell: the text ("1234567" or "1,234,567") as a number in the thousands format (as
+// writeShownNumber); "--" (or any text that is no figure) as text in the same format.
 void writeCount(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f);
 // A ratio cell: a floating-point number in the right format; "--" as text in the thousands format.
 void writeRatio(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f);
@@ -41,8 +41,9 @@ QStringList holderListRow(const QCOM_HolderListItem &item);
 QStringList holderListTotals(const QList<QStringList> &rows, qint64 periodTotal);
 
 // Writes the holder list workbook: sheet period + "期 股东列表", header, one row per entry
-// from row 2 on, one empty row, the totals row (four texts for columns G to J; whole numbers
-// are written as numbers, anything else as text). progress(k) is called with k = 1.. per row.
+// from row 2 on, one empty row, the totals row (four texts for columns G to J, sums with or
+// without group separators and the ratio, written as numbers in the thousands format, the ratio
+// with its decimals; "--" and other texts as text). progress(k) is called with k = 1.. per row.
 // False when the file could not be written.
 bool writeHolderListWorkbook(const QString &path, const QString &period, const QStringList &headers,
                              const QList<QStringList> &rows, const QStringList &totals,
@@ -64,7 +65,7 @@ namespace excelexport {
 // How a column of a statistics table is written.
 enum class CellKind {
     Sequence,      // running number as a whole number, centred
-    SequenceText,  // running number as text, centred
+    SequenceText,  // text, centred (dates, short texts; running numbers are Sequence)
     Left,          // text, left-aligned
     Count,         // whole number "#,##0"; "--" as text in the same format
     CountCentre,   // whole number centred without number format; "--" as text, centred
@@ -83,6 +84,20 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
 } // namespace excelexport
 
 namespace excelexport {
+
+// A figure as a page shows it, written so that Excel can sum and sort it: a whole number with or
+// without group separators ("181,901", "-5,262", " 800") or a decimal ("12.50", "1,234.5"),
+// either one led by the sign of a new or an exited holding ("≤800", "≥ -500"). It is written as a
+// number in `format` with the number format that shows it as the page does: "#,##0" for whole
+// numbers, "#,##0.00" for two decimals (as many as shown), a leading sign kept as a literal of the
+// format ("≥-500" stays "≥-500"). Any other text ("--", "12.3%", a name) is not written: false.
+bool writeShownNumber(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &format);
+// writeShownNumber; a text that is no figure is written as text in textFormat.
+void writeShownCell(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &numberFormat,
+                    const Xlsx::Format &textFormat);
+// A running number or a rank ("7"): a whole number in `format`, which keeps its own number format
+// (ranks are shown without group separators); "--", an empty text or any other text as text.
+void writeWholeOrText(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &format);
 
 // A workbook of a table as the page shows it (the comparison pages): header row of height 30
 // with the captions wrapped (line breaks kept), then one row per entry from row 2 on. Column A
@@ -108,12 +123,12 @@ namespace excelexport {
 
 // The A+B holder list workbook: sheet date + "期 股东列表", header (nine captions), one row per
 // entry from row 2 on (rank, name, types, stock class, region, holding, ratio, ordinary, credit),
-// one empty row, then "合计项" and the four totals under columns F to I. totalsAsText writes the
-// totals as the texts given (the strip's texts); otherwise whole numbers become numbers and the
-// ratio stays text. progress(k) is called with k = 1.. per row. False when the file could not
-// be written.
+// one empty row, then "合计项" and the four totals under columns F to I, computed sums or the
+// totals strip's texts ("1,234,567", "12.34") alike written as numbers in the thousands format (the
+// ratio with its two decimals). progress(k) is called with k = 1.. per row. False when the file
+// could not be written.
 bool writeABHolderListWorkbook(const QString &path, const QString &date, const QStringList &headers,
-                               const QList<QStringList> &rows, const QStringList &totals, bool totalsAsText,
+                               const QList<QStringList> &rows, const QStringList &totals,
                                const std::function<void(int)> &progress = nullptr);
 
 } // namespace excelexport

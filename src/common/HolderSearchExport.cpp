@@ -90,7 +90,7 @@ bool writeWorkbook(const QString &path, const QStringList &headers, const QList<
                                12.71, 20.71, 18.71, 21.71, 18.71, 65.71, 9.71};
     const QList<CellKind> kinds{CellKind::Sequence,     CellKind::Left,         CellKind::Left,
                                 CellKind::SequenceText, CellKind::Count,        CellKind::RatioPlain,
-                                CellKind::Count,        CellKind::SequenceText, CellKind::SequenceText,
+                                CellKind::Count,        CellKind::CountCentre,  CellKind::SequenceText,
                                 CellKind::Left,         CellKind::Count,        CellKind::SequenceText,
                                 CellKind::SequenceText, CellKind::Left,         CellKind::SequenceText};
     return excelexport::writeTableWorkbook(path, QStringLiteral("股东基本信息列表"), headers, widths, kinds, rows,

@@ -1,5 +1,6 @@
 #include "common/MultiPeriodExport.h"
 
+#include "common/ExcelExportLayout.h"
 #include "common/MultiPeriodChange.h"
 #include "common/RatioText.h"
 #include "platform/xlsx/xlsxcellrange.h"
@@ -79,6 +80,19 @@ void writeRank(Xlsx::Document &doc, int row, int col, const QString &text, const
         doc.write(row, col, parseIntegerText(QString(text).remove(QLatin1Char(','))), f);
 }
 
+// A figure as the grid shows it ("6,940", "3.60", " -500") as a number in the thousands format
+// with the shown decimals, right-aligned; "--" and any other text as text.
+void writeFigure(Xlsx::Document &doc, int row, int col, const QString &text, const Styles &s)
+{
+    excelexport::writeShownCell(doc, row, col, text, s.right, s.right);
+}
+
+// A running number or the main date's rank as a whole number; "--" as text.
+void writeNumber(Xlsx::Document &doc, int row, int col, const QString &text, const Styles &s)
+{
+    excelexport::writeWholeOrText(doc, row, col, text, s.centre);
+}
+
 QString orMissing(const QString &text)
 {
     return text.isEmpty() ? kMissing : text;
@@ -138,21 +152,21 @@ bool writePlainWorkbook(const QString &path, const Input &in, const std::functio
         if (progress)
             progress(r + 1);
         const int row = r + 3;
-        doc.write(row, 1, in.detailText(r, 0), s.centre);
+        writeNumber(doc, row, 1, in.detailText(r, 0), s);
         doc.write(row, 2, in.detailText(r, 1), s.left);
         doc.write(row, 3, in.detailText(r, 2), s.centre);
         doc.write(row, 4, in.detailText(r, 3), s.centre);
-        doc.write(row, 5, in.detailText(r, 4), s.right);
-        doc.write(row, 6, in.detailText(r, 5), s.right);
+        writeFigure(doc, row, 5, in.detailText(r, 4), s);
+        writeFigure(doc, row, 6, in.detailText(r, 5), s);
         for (int k = 2; k <= n; ++k) {
             const int c = 7 + 5 * (k - 2), g = 6 + 4 * (k - 2);
             writeRank(doc, row, c, in.detailText(r, g), s.centre);
             const QString count = in.detailText(r, g + 1);
-            doc.write(row, c + 1, count, s.right);
-            doc.write(row, c + 2, in.detailText(r, g + 2), s.right);
+            writeFigure(doc, row, c + 1, count, s);
+            writeFigure(doc, row, c + 2, in.detailText(r, g + 2), s);
             const multiperiod::ExportChange change = multiperiod::plainExportChange(in.detailText(r, g + 3), count);
             doc.write(row, c + 3, change.type, s.centre);
-            doc.write(row, c + 4, change.amount, s.right);
+            writeFigure(doc, row, c + 4, change.amount, s);
         }
         writeTail(doc, row, 5 * n + 2, in, r, s);
     }
@@ -170,15 +184,15 @@ bool writePlainWorkbook(const QString &path, const Input &in, const std::functio
     // Totals and note.
     const int totalRow = in.rows + 4;
     doc.write(totalRow, 4, kTotalLabel, s.totalLabel);
-    doc.write(totalRow, 5, in.totalTexts.value(4), s.right);
-    doc.write(totalRow, 6, in.totalTexts.value(5), s.right);
+    writeFigure(doc, totalRow, 5, in.totalTexts.value(4), s);
+    writeFigure(doc, totalRow, 6, in.totalTexts.value(5), s);
     for (int k = 2; k <= n; ++k) {
         const int c = 7 + 5 * (k - 2), g = 6 + 4 * (k - 2);
-        doc.write(totalRow, c, in.totalTexts.value(g), s.centre);
-        doc.write(totalRow, c + 1, in.totalTexts.value(g + 1), s.right);
-        doc.write(totalRow, c + 2, in.totalTexts.value(g + 2), s.right);
+        writeNumber(doc, totalRow, c, in.totalTexts.value(g), s);
+        writeFigure(doc, totalRow, c + 1, in.totalTexts.value(g + 1), s);
+        writeFigure(doc, totalRow, c + 2, in.totalTexts.value(g + 2), s);
         doc.write(totalRow, c + 3, kMissing, s.centre);
-        doc.write(totalRow, c + 4, in.totalTexts.value(g + 3), s.right);
+        writeFigure(doc, totalRow, c + 4, in.totalTexts.value(g + 3), s);
     }
     if (in.basisNote)
         doc.write(totalRow + 1, 4, kNote, s.note);
@@ -210,7 +224,7 @@ bool writeLinkedWorkbook(const QString &path, const Input &in, const std::functi
     tailHeaders(doc, 5 * n + 3, s);
     for (int r = 0; r < in.rows; ++r) {
         const int row = r + 3;
-        doc.write(row, 1, in.detailText(r, 0), s.centre);
+        writeNumber(doc, row, 1, in.detailText(r, 0), s);
         doc.write(row, 2, in.detailText(r, 1), s.left);
         doc.write(row, 3, in.detailText(r, 2), s.centre);
         doc.write(row, 4, in.detailText(r, 3), s.centre);
@@ -218,13 +232,13 @@ bool writeLinkedWorkbook(const QString &path, const Input &in, const std::functi
             const int c = 5 * i;
             writeRank(doc, row, c, in.detailText(r, 4 * i), s.centre);
             const QString count = in.detailText(r, 4 * i + 1);
-            doc.write(row, c + 1, count, s.right);
-            doc.write(row, c + 2, in.detailText(r, 4 * i + 2), s.right);
+            writeFigure(doc, row, c + 1, count, s);
+            writeFigure(doc, row, c + 2, in.detailText(r, 4 * i + 2), s);
             if (i < n) {
                 const multiperiod::ExportChange change =
                     multiperiod::linkedExportChange(in.detailText(r, 4 * i + 3), count);
                 doc.write(row, c + 3, change.type, change.type == kMissing ? s.right : s.centre);
-                doc.write(row, c + 4, change.amount, s.right);
+                writeFigure(doc, row, c + 4, change.amount, s);
             }
         }
         writeTail(doc, row, 5 * n + 3, in, r, s);
@@ -242,15 +256,15 @@ bool writeLinkedWorkbook(const QString &path, const Input &in, const std::functi
     const int totalRow = in.rows + 4;
     doc.write(totalRow, 3, kTotalLabel, s.totalLabel);
     doc.write(totalRow, 4, kMissing, s.centre);
-    doc.write(totalRow, 5, in.totalTexts.value(4), s.centre);
-    doc.write(totalRow, 6, in.totalTexts.value(5), s.right);
-    doc.write(totalRow, 7, in.totalTexts.value(6), s.right);
+    writeNumber(doc, totalRow, 5, in.totalTexts.value(4), s);
+    writeFigure(doc, totalRow, 6, in.totalTexts.value(5), s);
+    writeFigure(doc, totalRow, 7, in.totalTexts.value(6), s);
     for (int i = 2; i <= n; ++i) {
         doc.write(totalRow, 5 * i - 2, kMissing, s.centre);
-        doc.write(totalRow, 5 * i - 1, in.totalTexts.value(4 * i - 1), s.right);
-        doc.write(totalRow, 5 * i, in.totalTexts.value(4 * i), s.centre);
-        doc.write(totalRow, 5 * i + 1, in.totalTexts.value(4 * i + 1), s.right);
-        doc.write(totalRow, 5 * i + 2, in.totalTexts.value(4 * i + 2), s.right);
+        writeFigure(doc, totalRow, 5 * i - 1, in.totalTexts.value(4 * i - 1), s);
+        writeNumber(doc, totalRow, 5 * i, in.totalTexts.value(4 * i), s);
+        writeFigure(doc, totalRow, 5 * i + 1, in.totalTexts.value(4 * i + 1), s);
+        writeFigure(doc, totalRow, 5 * i + 2, in.totalTexts.value(4 * i + 2), s);
     }
     if (in.basisNote)
         doc.write(totalRow + 1, 3, kNote, s.note);
@@ -274,7 +288,7 @@ bool writeLinkedWorkbook(const QString &path, const Input &in, const std::functi
         if (progress)
             progress(r + 1);
         const int row = r + 3;
-        doc.write(row, 1, in.detailText(r, 0), s.centre);
+        writeNumber(doc, row, 1, in.detailText(r, 0), s);
         doc.write(row, 2, in.detailText(r, 1), s.left);
         doc.write(row, 3, in.detailText(r, 2), s.centre);
         qint64 cumulative = 0;
@@ -283,7 +297,7 @@ bool writeLinkedWorkbook(const QString &path, const Input &in, const std::functi
             const multiperiod::ExportChange change =
                 multiperiod::linkedExportChange(changeText, in.detailText(r, 4 * i + 1));
             doc.write(row, 3 + 2 * i, change.type, s.centre);
-            doc.write(row, 4 + 2 * i, change.amount, s.right);
+            writeFigure(doc, row, 4 + 2 * i, change.amount, s);
             const qint64 amount = multiperiod::exportAmount(changeText);
             if (change.type == QStringLiteral("新进≤")) {
                 ++newCount[i];
@@ -299,7 +313,7 @@ bool writeLinkedWorkbook(const QString &path, const Input &in, const std::functi
             cumulative += amount;
         }
         doc.write(row, 4, cumulative, s.number);
-        doc.write(row, 2 * n + 3, in.detailText(r, 4 * n + 1), s.right);
+        writeFigure(doc, row, 2 * n + 3, in.detailText(r, 4 * n + 1), s);
     }
     doc.setColumnWidth(1, 7.71);
     doc.setColumnWidth(2, 65.71);

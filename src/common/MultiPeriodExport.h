@@ -6,7 +6,10 @@
 //   linked  sheet "多期环比" (the same for neighbouring dates) and sheet "持股变化" (per holder
 //           the type and amount of every pair and the cumulative change, then five summary
 //           rows per pair).
-// Only the workbook is built here; the page asks for the path, shows progress and messages.
+// Figures ("6,940", "3.60", the change amounts " 800", " -500") are written as numbers in the
+// thousands format with the decimals shown, ranks and running numbers as whole numbers; "--" and
+// the change types stay text. Only the workbook is built here; the page asks for the path, shows
+// progress and messages.
 #include <QString>
 #include <QStringList>
 

@@ -239,7 +239,7 @@ bool writeAllInstitutionsWorkbook(const QString &path, const AllInstitutionsData
     for (int k = 0; k < data.blocks.size(); ++k) {
         const AllInstitutionsData::Block &block = data.blocks.at(k);
         for (const QStringList &product : block.products) {
-            doc.write(row, 1, QString::number(number), s.centre);
+            doc.write(row, 1, QVariant::fromValue<qlonglong>(number), s.centre); // the running number
             doc.write(row, 2, orMissing(product.value(0)), s.left);
             doc.write(row, 3, orMissing(product.value(1)), s.left);
             doc.write(row, 4, orMissing(product.value(2)), s.centre);
@@ -290,7 +290,7 @@ bool writeAllInstitutionsWorkbook(const QString &path, const AllInstitutionsData
     for (int r = 0; r < data.holders.size(); ++r) {
         const QStringList &h = data.holders.at(r);
         const int sheetRow = r + 3;
-        doc.write(sheetRow, 1, QString::number(r + 1), s.centre);
+        doc.write(sheetRow, 1, QVariant::fromValue<qlonglong>(r + 1), s.centre);
         doc.write(sheetRow, 2, orMissing(h.value(0)), s.left);
         doc.write(sheetRow, 3, orMissing(h.value(1)), s.centre);
         doc.write(sheetRow, 4, orMissing(h.value(2)), s.centre);
@@ -372,7 +372,7 @@ bool writeSelectedWorkbook(const QString &path, const SelectedData &data, const 
     for (int r = 0; r < data.rows.size(); ++r) {
         const QStringList &entries = data.rows.at(r);
         const int row = r + 3;
-        doc.write(row, 1, QString::number(r + 1), s.centre);
+        doc.write(row, 1, QVariant::fromValue<qlonglong>(r + 1), s.centre);
         doc.write(row, 2, entries.value(0), s.left);
         doc.write(row, 3, entries.value(n + 1), s.centre);
         const qint64 a = whole(entries.value(1));

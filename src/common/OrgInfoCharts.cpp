@@ -1,5 +1,6 @@
 #include "OrgInfoCharts.h"
 
+#include "common/ChartScripts.h"
 #include "common/DateHelpers.h"
 #include "common/TextHelpers.h"
 
@@ -127,11 +128,7 @@ QJsonObject allocationOption(const QList<QCOM_EachHoldIndustryInfoItem *> &indus
         const double value = numberOf(i->exposedMarketValue);
         // The market value's label is the whole number of ten thousands with group separators
         // (1,520,037 rather than 1520036.5), as the figures read everywhere else.
-        QJsonObject point{{QStringLiteral("value"), value},
-                          {QStringLiteral("label"),
-                           QJsonObject{{QStringLiteral("normal"),
-                                        QJsonObject{{QStringLiteral("formatter"),
-                                                     formatThousands(QString::number(value, 'f', 0), 0)}}}}}};
+        QJsonObject point = groupedLabelPoint(value);
         if (!belongIndustryName.isEmpty() && i->name == belongIndustryName) {
             const QJsonObject own{{QStringLiteral("color"), QStringLiteral("rgb(25,66,124)")}};
             bars.append(QJsonObject{{QStringLiteral("value"), ratio}, {QStringLiteral("itemStyle"), own}});

@@ -1,5 +1,6 @@
 #include "ProductCharts.h"
 
+#include "ChartScripts.h"
 #include "TextHelpers.h"
 #include "constants.h"
 
@@ -56,15 +57,17 @@ QJsonObject fundIndustryAllocationOption(const QList<QCOM_EachHoldIndustryInfoIt
     for (const QCOM_EachHoldIndustryInfoItem *industry : list) {
         names.append(industryAxisName(industry->name));
         const QJsonValue ratio = numberOrGap(industry->ratio);
-        const QJsonValue value = numberOrGap(industry->exposedMarketValue);
+        // The market value is labelled as a whole number of ten thousands with group
+        // separators (1,520,037 rather than 1520036.5).
+        QJsonObject value = groupedLabelPoint(numberOrGap(industry->exposedMarketValue));
         if (industry->name == belongIndustryName) {
             const QJsonObject own{{"color", "rgb(25,66,124)"}};
             ratios.append(QJsonObject{{"value", ratio}, {"itemStyle", own}});
-            values.append(QJsonObject{{"value", value}, {"itemStyle", own}});
+            value.insert("itemStyle", own);
         } else {
             ratios.append(ratio);
-            values.append(value);
         }
+        values.append(value);
     }
 
     const QJsonObject bars{
@@ -122,8 +125,10 @@ QJsonObject fundIndustryAllocationOption(const QList<QCOM_EachHoldIndustryInfoIt
     return QJsonObject{
         {"color", QJsonArray{"rgb(163,14,40)", "rgb(255,128,0)"}},
         {"tooltip", QJsonObject{{"trigger", "axis"}, {"textStyle", QJsonObject()}, {"axisPointer", QJsonObject{{"type", "cross"}}}}},
+        // The legend stands in the middle of the top: at the right it covered the name of the
+        // right axis. The grid keeps room for the axes' labels (grouped figures are long).
         {"legend", QJsonObject{{"orient", "horizontal"},
-                               {"right", "45"},
+                               {"left", "center"},
                                {"top", "5"},
                                {"textStyle", QJsonObject()},
                                {"data", QJsonArray{kRatioSeries, kValueSeries}}}},
@@ -133,7 +138,7 @@ QJsonObject fundIndustryAllocationOption(const QList<QCOM_EachHoldIndustryInfoIt
                              {"bottom", "15%"},
                              {"width", "auto"},
                              {"height", "auto"},
-                             {"containLabel", false}}},
+                             {"containLabel", true}}},
         {"toolbox", QJsonObject{{"show", true},
                                 {"right", "10"},
                                 {"top", "0"},

@@ -17,7 +17,9 @@ QString industryAxisName(const QString &name);
 // The allocation chart: bars of each industry's share of the fund (percent, left axis) and a
 // line of the disclosed market value (10 000 yuan, right axis), one entry per industry in
 // the order received; the company's own industry (exact name) drawn in its own colour. A value
-// the service did not give as a number is a gap in its series.
+// the service did not give as a number is a gap in its series. The market values are labelled
+// as whole numbers with group separators (groupedLabelPoint); the legend stands centred at the
+// top, clear of both axis names.
 QJsonObject fundIndustryAllocationOption(const QList<QCOM_EachHoldIndustryInfoItem *> &list,
                                          const QString &belongIndustryName);
 

@@ -1,5 +1,6 @@
 #include "common/TwoPeriodExport.h"
 
+#include "common/ExcelExportLayout.h"
 #include "common/RatioText.h"
 #include "common/ShareTransfer.h"
 #include "common/TextHelpers.h"
@@ -33,8 +34,8 @@ QString behaviourName(const QString &kind)
 
 struct Styles
 {
-    Format header, centre, left, right, number, totalsLabel, note, block, summary;
-    Format groupCentre, groupLeft, groupRight, groupNumber;
+    Format header, centre, left, right, number, ratio, totalsLabel, note, block, summary;
+    Format groupCentre, groupLeft, groupRight, groupNumber, groupRatio;
 };
 
 Format base()
@@ -69,6 +70,8 @@ Styles styles()
     s.right = body(Format::AlignRight);
     s.number = body(Format::AlignRight);
     s.number.setNumberFormat(QStringLiteral("#,##0"));
+    s.ratio = body(Format::AlignRight); // a ratio with its two decimals, as the pages show it
+    s.ratio.setNumberFormat(QStringLiteral("#,##0.00"));
     s.totalsLabel = body(Format::AlignHCenter);
     s.totalsLabel.setFillPattern(Format::PatternSolid);
     s.totalsLabel.setPatternBackgroundColor(fill);
@@ -88,6 +91,8 @@ Styles styles()
     s.groupRight.setVerticalAlignment(Format::AlignTop);
     s.groupNumber = s.number;
     s.groupNumber.setVerticalAlignment(Format::AlignTop);
+    s.groupRatio = s.ratio;
+    s.groupRatio.setVerticalAlignment(Format::AlignTop);
     return s;
 }
 
@@ -138,12 +143,12 @@ QString thousands(qint64 value)
     return formatThousands(QString::number(value), 0);
 }
 
-QString groupRatioText(qint64 count, double fraction, double totalShares)
+// A group's ratio: the per cent rounded to two decimals as a number, "--" without total shares.
+QVariant groupRatio(double fraction, double totalShares)
 {
     if (totalShares <= 0)
         return kMissing;
-    Q_UNUSED(count);
-    return QString::number(fraction * 100.0, 'f', 2);
+    return QString::number(fraction * 100.0, 'f', 2).toDouble();
 }
 
 void writeGroupColumns(Document &doc, int row, int rows, int number, const GroupTotal &g, const Input &in,
@@ -153,6 +158,7 @@ void writeGroupColumns(Document &doc, int row, int rows, int number, const Group
     const Format &left = grouped ? s.groupLeft : s.left;
     const Format &right = grouped ? s.groupRight : s.right;
     const Format &number_ = grouped ? s.groupNumber : s.number;
+    const Format &ratio = grouped ? s.groupRatio : s.ratio;
     auto cell = [&](int col, const QVariant &value, const Format &f) {
         if (rows > 1)
             doc.mergeCells(CellRange(row, col, row + rows - 1, col), f);
@@ -166,7 +172,8 @@ void writeGroupColumns(Document &doc, int row, int rows, int number, const Group
         cell(5, kMissing, right);
     } else {
         cell(4, g.p1Count, number_);
-        cell(5, groupRatioText(g.p1Count, g.p1Ratio, in.totalShares1), right);
+        const QVariant r = groupRatio(g.p1Ratio, in.totalShares1);
+        cell(5, r, r.userType() == QMetaType::QString ? right : ratio);
     }
     cell(6, g.p1Rank, centre);
     if (g.p2Count == 0) {
@@ -174,7 +181,8 @@ void writeGroupColumns(Document &doc, int row, int rows, int number, const Group
         cell(8, kMissing, right);
     } else {
         cell(7, g.p2Count, number_);
-        cell(8, groupRatioText(g.p2Count, g.p2Ratio, in.totalShares2), right);
+        const QVariant r = groupRatio(g.p2Ratio, in.totalShares2);
+        cell(8, r, r.userType() == QMetaType::QString ? right : ratio);
     }
     cell(9, g.p2Rank, centre);
     if (g.difference == 0)
@@ -360,12 +368,14 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
     const int totalsRow = in.rows.size() + 3;
     doc.write(totalsRow, 4, in.totalsLabel, s.totalsLabel);
     doc.write(totalsRow, 5, s1, s.number);
-    doc.write(totalsRow, 6, ratioText(double(s1), parseDecimalText(in.totalCountText1), kMissing), s.number);
+    excelexport::writeShownCell(doc, totalsRow, 6, ratioText(double(s1), parseDecimalText(in.totalCountText1), kMissing),
+                                s.number, s.number);
     doc.write(totalsRow, 7, kMissing, s.centre);
     doc.write(totalsRow, 8, ShareTransfer::difference(s1, s2, in.factors), s.number);
     doc.write(totalsRow, 9, kMissing, s.centre);
     doc.write(totalsRow, 10, s2, s.number);
-    doc.write(totalsRow, 11, ratioText(double(s2), parseDecimalText(in.totalCountText2), kMissing), s.number);
+    excelexport::writeShownCell(doc, totalsRow, 11, ratioText(double(s2), parseDecimalText(in.totalCountText2), kMissing),
+                                s.number, s.number);
     if (withNote)
         doc.write(totalsRow + 1, 4, note, s.note);
     widths(doc, {7.71, 65.71, 21.71, 21.71, 18.71, 16.71, 9.71, 18.71, 7.71, 18.71, 16.71, 65.71, 9.71, 18.71, 25.71});
@@ -401,21 +411,24 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
             const double q1 = parseDecimalText(r.P1_totalRatio);
             if (c1 == 0) doc.write(row, 5, kMissing, s.number); else doc.write(row, 5, c1, s.number);
             if (q1 == 0) doc.write(row, 6, kMissing, s.right); else doc.write(row, 6, q1, s.right);
-            textOrMissing(doc, row, 7, r.P1_currentRank, s.centre, s.centre);
+            excelexport::writeWholeOrText(doc, row, 7, r.P1_currentRank.isEmpty() ? kMissing : r.P1_currentRank, s.centre);
+            // The change as a number; a new or exited holder's keeps its sign in the number format.
             if (parseIntegerText(r.difference) == 0) {
                 doc.write(row, 8, kMissing, s.number);
             } else if (block.kind == QLatin1String("3")) {
-                doc.write(row, 8, QStringLiteral("≤") + thousands(c1), s.right);
+                excelexport::writeShownCell(doc, row, 8, QStringLiteral("≤") + QString::number(c1), s.right, s.right);
             } else if (block.kind == QLatin1String("4")) {
-                doc.write(row, 8, QStringLiteral("≥") + thousands(-parseIntegerText(r.P2_totalCount)), s.right);
+                excelexport::writeShownCell(doc, row, 8,
+                                            QStringLiteral("≥") + QString::number(-parseIntegerText(r.P2_totalCount)),
+                                            s.right, s.right);
             } else {
-                doc.write(row, 8, thousands(parseIntegerText(r.difference)), s.right);
+                doc.write(row, 8, parseIntegerText(r.difference), s.number);
             }
             const qint64 c2 = parseIntegerText(r.P2_totalCount);
             const double q2 = parseDecimalText(r.P2_totalRatio);
             if (c2 == 0) doc.write(row, 9, kMissing, s.number); else doc.write(row, 9, c2, s.number);
             if (q2 == 0) doc.write(row, 10, kMissing, s.right); else doc.write(row, 10, q2, s.right);
-            textOrMissing(doc, row, 11, r.P2_currentRank, s.centre, s.centre);
+            excelexport::writeWholeOrText(doc, row, 11, r.P2_currentRank.isEmpty() ? kMissing : r.P2_currentRank, s.centre);
             textOrMissing(doc, row, 12, r.currentAddress, s.left, s.left);
             textOrMissing(doc, row, 13, r.regionName, s.centre, s.centre);
             textOrMissing(doc, row, 14, r.telephone, s.centre, s.centre);
@@ -503,7 +516,7 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
                                                             {"4", QStringLiteral("退出≥")}};
             if (changeTexts.contains(r.changeType)) {
                 doc.write(row, 19, changeTexts.value(r.changeType), s.centre);
-                doc.write(row, 20, thousands(shownChange(r)), s.right);
+                doc.write(row, 20, shownChange(r), s.number);
             }
             textOrMissing(doc, row, 21, r.currentAddress, s.left, s.left);
             textOrMissing(doc, row, 22, r.regionName, s.centre, s.centre);

@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWheelEvent>
 #include <cstdlib>
+#include <memory>
 
 namespace testutil {
 
@@ -104,6 +108,29 @@ QString chartReadBackScript()
     });
 })()
 )");
+}
+
+void turnWheel(QWebEngineView *view, Qt::KeyboardModifiers modifiers)
+{
+    // The page draws into a child widget of the view, which receives the input.
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    QTest::qWait(600);
+}
+
+double chartSeriesZoom(QWebEngineView *view)
+{
+    // The answer may come after the wait gave up: it lands in storage that outlives this call.
+    auto zoom = std::make_shared<double>(-2);
+    view->page()->runJavaScript(QStringLiteral("(function () { var el = document.getElementById('main');"
+                                               " var c = el && window.echarts ? echarts.getInstanceByDom(el) : null;"
+                                               " return c ? c.getOption().series[0].zoom : null; })()"),
+                                [zoom](const QVariant &v) { *zoom = v.isValid() && !v.isNull() ? v.toDouble() : -1; });
+    waitFor([&] { return *zoom != -2; }, 5000);
+    return *zoom < 0 ? -1 : *zoom;
 }
 
 } // namespace testutil

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtTest>
 
+class QWebEngineView;
+
 namespace testutil {
 
 // Creates a fresh home folder for this process (HOME, XDG_* point into it), sets the
@@ -45,6 +47,13 @@ bool waitFor(Predicate pred, int timeout = 20000)
 // series types, data and link counts, the first series' names, the second series' axis
 // index, and the heights of the chart element and the window; null while nothing is drawn.
 QString chartReadBackScript();
+
+// Turns the mouse wheel one notch towards the user over the middle of a web view's drawing
+// area, with the given keys held, and gives the page time to take it.
+void turnWheel(QWebEngineView *view, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The zoom of the drawn chart's first series (series[0].zoom: the relation tree and the relation
+// graph); -1 while nothing is drawn.
+double chartSeriesZoom(QWebEngineView *view);
 
 } // namespace testutil
 

@@ -570,7 +570,7 @@ void newHolderInfoFormLOForAB_HolderList::on_btnExportExcel_clicked()
     progressBar->setValue(1);
     progressBar->show();
     const bool saved = excelexport::writeABHolderListWorkbook(path, analyzeDate, exportHeaders(), rows, totals,
-                                                              !allHolders, [this](int k) { progressBar->setValue(k); });
+                                                              [this](int k) { progressBar->setValue(k); });
     progressBar->setValue(steps + 1);
     progressBar->hide();
     excelexportflow::finish(this, path, saved);

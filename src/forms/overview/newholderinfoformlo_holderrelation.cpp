@@ -59,6 +59,9 @@ newHolderInfoFormLO_HolderRelation::newHolderInfoFormLO_HolderRelation(const QSt
     axWidget = new WebAxWidget(background);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The graph stands in the overview's scrolling column: the wheel scrolls the column, Ctrl +
+    // wheel zooms the graph (the chart page keeps the wheel alone from zooming).
+    axWidget->setWheelScrollsAround(true);
     column->addWidget(axWidget, 8);
 
     auto *bottom = new QHBoxLayout;

@@ -225,7 +225,7 @@ void RegionStatisticsForm::on_btnExportExcel_clicked()
     using excelexport::CellKind;
     const bool saved = excelexport::writeTableWorkbook(
         exportPath, analyzeDate + title, statisticstable::exportHeaders(t, kColumns), {7.71, 9.71, 12.71, 18.71, 16.71, 18.71, 18.71},
-        {CellKind::SequenceText, CellKind::Left, CellKind::Count, CellKind::Count, CellKind::Ratio, CellKind::Count,
+        {CellKind::Sequence, CellKind::Left, CellKind::Count, CellKind::Count, CellKind::Ratio, CellKind::Count,
          CellKind::Count},
         statisticstable::exportRows(t, all, kColumns), [this](int k) { ui->progressBar->setValue(k); });
     ui->progressBar->setValue(t->rowCount() + 1);
