@@ -66,7 +66,8 @@ int main(int argc, char **argv)
     options.creditRowsPerDate = 2000;
     options.steadyHolders = 2;
     options.lookAlikeIdentities = 300;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+    bool reused = false;
+    if (fixtures::openBenchCompany(options, dir.path(), &error, &reused).isEmpty()) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
@@ -85,6 +86,12 @@ int main(int argc, char **argv)
     QStringList linked;
     for (int j = 6; j <= 8; ++j)
         linked << QString::number(holders + j);
+    // A kept database (LUMO_BENCH_DB) is set back first: an unlink gives the identities linked by
+    // an earlier run their own ids and rows again.
+    if (reused && !db.updateHolderId(master, {}, QStringList(linked) << moved)) {
+        std::fprintf(stderr, "cannot set the kept database back\n");
+        return 1;
+    }
     if (!db.updateHolderId(master, linked, {})) {
         std::fprintf(stderr, "cannot link the look-alikes\n");
         return 1;
