@@ -7,11 +7,19 @@
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/dbaddgroupholderpop.h"
+#include "DBSrc/dbcomholderindicatorcompute.h"
 #include "DBSrc/dbcreditanalyze.h"
 #include "DBSrc/dbcreditholderdetail.h"
+#include "DBSrc/dbdatecomparedetail.h"
 #include "DBSrc/dbholdercompare.h"
+#include "DBSrc/dbholdergroupinfo.h"
 #include "DBSrc/dbholderinfo.h"
+#include "DBSrc/dbholdermultidatecompare.h"
+#include "DBSrc/dbholdersearch.h"
 #include "DBSrc/dbholdersettingpop.h"
+#include "DBSrc/dbnewholderinfo.h"
+#include "DBSrc/dbnewholderinfoforab.h"
 #include "DBSrc/dborgholderanalyze.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
@@ -80,7 +88,9 @@ struct PlanCase
 };
 
 QString newest() { return dbholderCompare().getDateList().value(0); }
+QString previous() { return dbholderCompare().getDateList().value(1); }
 QString oldest() { return dbholderCompare().getDateList().last(); }
+const QString kGroup = QStringLiteral("00000002");
 QString largestInstitution() { return QStringLiteral("机构0"); }
 
 const QList<PlanCase> &planCases()
@@ -140,6 +150,63 @@ const QList<PlanCase> &planCases()
          {QStringLiteral("holdingDetailTable idx_holdingDetailTable_generalAccount"),
           QStringLiteral("holdingDetailTable idx_holdingDetailTable_creditAccount"),
           QStringLiteral("creditDetailTable idx_creditDetailTable_creditAccount")}},
+        // The overview: the holder list a page at a time in rank order, the statistics from the
+        // summed holdings.
+        {"overview holder list page",
+         [] { qDeleteAll(dbNewHolderInfo().getHolderListPageByDate(newest(), "'00'", "0", "'全部'", 0, 40)); },
+         {QStringLiteral("h idx_holdingDetailTable_stockCode_date_rank")}},
+        {"overview region statistics",
+         [] { qDeleteAll(dbNewHolderInfo().getHolderRegionStatisticsList(newest(), "0", "'00'")); },
+         {QStringLiteral("holdingSummaryTable idx_holdingSummaryTable_stockCode_date_kind")}},
+        // The A+B overview counts and lists a pair's holders along the merged ranks.
+        {"A+B holder list count",
+         [] {
+             const QString stock = g_appConfig->currentStockCode;
+             g_appConfig->currentStockCode.clear();
+             dbNewHolderInfoForAB db;
+             db.getHolderListCountByDate(db.getDateList().value(0), {QStringLiteral("00")}, "0", {QStringLiteral("全部")});
+             g_appConfig->currentStockCode = stock;
+         },
+         {QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_date_rankAB")}},
+        // A group's holdings per date: bound members through the (stock, holder, date) index,
+        // unbound ones through their identity.
+        {"group holding per date",
+         [] { dbHolderGroupInfo().getCompareGroupList(QStringLiteral("1000-01-01"), QStringLiteral("9999-12-31"), kGroup, 0); },
+         {QStringLiteral("h idx_holdingDetailTable_stockCode_holderId_date_figures"),
+          QStringLiteral("h idx_holdingDetailTable_identity")}},
+        // The member picker walks the range's dates through the (stock, date, holder) index.
+        {"group member picker",
+         [] { qDeleteAll(dbAddGroupHolderPop().getSearchHolderList(QString(), QStringLiteral("00"), oldest(), newest())); },
+         {QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_date_holderId_figures")}},
+        // The holder search reads a whole range date by date the same way.
+        {"holder search default",
+         [] {
+             HolderSearchCriteria all;
+             all.typeCodes = QStringList{QStringLiteral("00")};
+             all.regionNames = QStringList{QStringLiteral("全部")};
+             all.dateFrom = oldest();
+             all.dateTo = newest();
+             qDeleteAll(dbholdersearch().getSearchList(all));
+         },
+         {QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_date_holderId_figures")}},
+        // The two-period comparison reads its two dates in holder order.
+        {"two-period all holders",
+         [] {
+             dbDateCompareDetail db;
+             db.setStockDividendList(newest(), previous());
+             qDeleteAll(db.getCompareList({QStringLiteral("00")}, QStringLiteral("01,02,03,04,05"), newest(), previous(),
+                                          QStringLiteral("0"), {QStringLiteral("00")}, QString(), QString(), QString(),
+                                          QString()));
+         },
+         {QStringLiteral("h idx_holdingDetailTable_stockCode_date_holderId_figures")}},
+        // The indicator engine reads every holding once in holder and date order.
+        {"label indicators: ordered read",
+         [] {
+             dbComHolderIndicatorCompute sql(kStock);
+             sql.streamHoldings(QString(), sql.getImportDates(), [](qint64, const QVector<HoldingRow> &) { return true; });
+         },
+         {QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_holderId_date_figures"),
+          QStringLiteral("creditDetailTable idx_creditDetailTable_stockCode_holderId_date_figures")}},
     };
     return cases;
 }
@@ -170,6 +237,14 @@ private slots:
         o.lookAlikeIdentities = 10;
         o.institutionProducts = 20;
         o.managingInstitutions = 2;
+        o.twoIdentityHolders = 10;
+        o.programGroups = 1;
+        o.programGroupSize = 50;
+        o.groupMembers = 0;
+        o.bHolders = 40;
+        o.bStockCode = g_appConfig->bShareCode;
+        o.bBothClassHolders = 10;
+        o.matchAB = true;
         QString error;
         QVERIFY2(fixtures::generateBenchCompany(o, &error), qPrintable(error));
         QCOMPARE(fixtures::workText(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")),
