@@ -9,6 +9,7 @@
 // LUMO_BENCH_DB=<file>: generate into that file when it is missing, else time the one there.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbabholdingfigures.h"
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     };
     const QString exportQuery = QStringLiteral("getHolderListByDate_all");
     qint64 exportMs = -1;
+    testutil::BenchFigures figures;
     QString slowest;
     qint64 slowestMs = -1;
     for (const auto &q : queries) {
@@ -107,6 +109,7 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         const qint64 median = times.at(times.size() / 2);
         std::printf("%-42s median_ms=%lld\n", q.first, median);
+        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median);
         if (exportQuery == QLatin1String(q.first)) {
             exportMs = median;
         } else if (median > slowestMs) {
@@ -115,6 +118,9 @@ int main(int argc, char **argv)
         }
     }
     fixtures::closeCompanyDatabase();
-    std::printf("slowest_query=%s slowest_ms=%lld export_ms=%lld\n", qPrintable(slowest), slowestMs, exportMs);
+    figures.addText(QStringLiteral("slowest_query"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.add(QStringLiteral("export_ms"), exportMs);
+    figures.print();
     return 0;
 }

@@ -9,6 +9,7 @@
 // Usage: bench_abreport [aHolders] [bHolders] [dates]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/Common/dbsql.h"
@@ -151,17 +152,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "export failed: template missing\n");
         return 1;
     }
+    testutil::BenchFigures figures;
     QString slowest;
     qint64 slowestMs = -1;
     for (const auto &section : builder.sectionTimes()) {
         std::printf("section %-7s %8lld ms\n", qPrintable(section.first), section.second);
+        figures.add(QStringLiteral("section_") + section.first + QStringLiteral("_ms"), section.second);
         if (section.second > slowestMs) {
             slowestMs = section.second;
             slowest = section.first;
         }
     }
     std::printf("progress steps %d, document %lld bytes\n", steps, QFileInfo(dir.filePath(QStringLiteral("report.docx"))).size());
-    std::printf("report_ms=%lld slowest_section=%s slowest_ms=%lld holding_reads=%d\n", reportMs, qPrintable(slowest),
-                slowestMs, ABHoldingChanges::holdingReads());
+    figures.add(QStringLiteral("report_ms"), reportMs);
+    figures.addText(QStringLiteral("slowest_section"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.add(QStringLiteral("holding_reads"), ABHoldingChanges::holdingReads());
+    figures.print();
     return 0;
 }

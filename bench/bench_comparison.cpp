@@ -5,6 +5,7 @@
 // dates. Usage: bench_comparison [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdercompare.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
         {"checkCompareFilesType", [&] { db.checkCompareFilesType(newest, all.value(1)); }},
         {"checkMultiCompareFilesType_all", [&] { db.checkMultiCompareFilesType(all); }},
     };
+    testutil::BenchFigures figures;
     QString slowest;
     double slowestMs = -1;
     for (const auto &q : queries) {
@@ -78,6 +80,7 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         const double median = times.at(times.size() / 2);
         std::printf("%-36s median_ms=%.2f\n", q.first, median);
+        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median, 2);
         if (median > slowestMs) {
             slowestMs = median;
             slowest = QString::fromLatin1(q.first);
@@ -90,6 +93,8 @@ int main(int argc, char **argv)
                 int(db.checkMultiCompareFilesType(all)));
     qDeleteAll(rows);
     fixtures::closeCompanyDatabase();
-    std::printf("slowest_query=%s slowest_ms=%.2f\n", qPrintable(slowest), slowestMs);
+    figures.addText(QStringLiteral("slowest_query"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs, 2);
+    figures.print();
     return 0;
 }

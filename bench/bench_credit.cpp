@@ -5,6 +5,7 @@
 // regions and a keyword. Usage: bench_credit [holders] [dates] [creditRows] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbcreditanalyze.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
         {"getCreditHolderList_two_regions", [&] { list("0", QString(), QStringLiteral("'北京','广东'")); }},
         {"getCreditHolderList_keyword", [&] { list("0", QStringLiteral("人民路 99"), all); }},
     };
+    testutil::BenchFigures figures;
     QString slowest;
     qint64 slowestMs = -1;
     for (const auto &q : queries) {
@@ -85,12 +87,15 @@ int main(int argc, char **argv)
             std::printf("%-36s median_ms=%lld rows=%d\n", q.first, median, listed);
         else
             std::printf("%-36s median_ms=%lld\n", q.first, median);
+        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median);
         if (median > slowestMs) {
             slowestMs = median;
             slowest = QString::fromLatin1(q.first);
         }
     }
     fixtures::closeCompanyDatabase();
-    std::printf("slowest_query=%s slowest_ms=%lld\n", qPrintable(slowest), slowestMs);
+    figures.addText(QStringLiteral("slowest_query"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.print();
     return 0;
 }

@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     w.save(report);
     const qint64 saved = timer.elapsed() - filled;
     out << "rows " << tables * rowsPerTable << ", tables " << tables << ", pictures " << pictures << "\n"
-        << "fill " << filled << " ms, save " << saved << " ms, file " << QFileInfo(report).size() / 1024 << " KiB\n";
+        << "fill " << filled << " ms, save " << saved << " ms, file " << QFileInfo(report).size() / 1024 << " KiB\n"
+        << "fill_ms=" << filled << " save_ms=" << saved << " file_kib=" << QFileInfo(report).size() / 1024 << "\n";
     return 0;
 }

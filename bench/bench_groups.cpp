@@ -8,6 +8,7 @@
 // row and field by field over several searches). Usage: bench_groups [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbaddgroupholderpop.h"
@@ -202,6 +203,7 @@ int main(int argc, char **argv)
 
     qint64 compareMs = -1, rangeMs = -1, slowestMs = -1, pickerMs = -1, formerMs = -1;
     QString slowest;
+    testutil::BenchFigures figures;
     for (const Query &q : queries) {
         QVector<qint64> times;
         for (int r = 0; r < runs; ++r) {
@@ -213,6 +215,7 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         const qint64 median = times.at(times.size() / 2);
         std::printf("%-36s median_ms=%lld\n", q.name, median);
+        figures.add(QString::fromLatin1(q.name) + QStringLiteral("_ms"), median);
         const QString kind = QString::fromLatin1(q.kind);
         if (kind == QLatin1String("compare"))
             compareMs = qMax(compareMs, median);
@@ -254,7 +257,11 @@ int main(int argc, char **argv)
         }
     fixtures::closeCompanyDatabase();
     std::printf("picker_search_ms=%lld former_statement_ms=%lld picker_differences=%lld\n", pickerMs, formerMs, differences);
-    std::printf("compare_list_ms=%lld range_data_ms=%lld slowest_query=%s slowest_ms=%lld\n", compareMs, rangeMs,
-                qPrintable(slowest), slowestMs);
+    figures.add(QStringLiteral("picker_differences"), differences);
+    figures.add(QStringLiteral("compare_list_ms"), compareMs);
+    figures.add(QStringLiteral("range_data_ms"), rangeMs);
+    figures.addText(QStringLiteral("slowest_query"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.print();
     return 0;
 }

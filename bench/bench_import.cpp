@@ -277,6 +277,7 @@ int main(int argc, char **argv)
         return 0;
     std::printf("wall-clock: ratio=%.2f growth=%.2f\n", ratio200k.wall, perRow200k.wall / perRow50k.wall);
     // The figures that count: CPU time, which other jobs on the machine do not stretch.
-    std::printf("ratio=%.2f growth=%.2f\n", ratio200k.cpu, perRow200k.cpu / perRow50k.cpu);
+    std::printf("ratio=%.2f growth=%.2f wall_ratio=%.2f wall_growth=%.2f\n", ratio200k.cpu, perRow200k.cpu / perRow50k.cpu,
+                ratio200k.wall, perRow200k.wall / perRow50k.wall);
     return 0;
 }

@@ -7,6 +7,7 @@
 // Usage: bench_orgholder [holders] [dates] [products] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dborgholderanalyze.h"
@@ -97,11 +98,13 @@ int main(int argc, char **argv)
         {"getHolderStockCost", [&] { q.getHolderStockCost(largest, p1); }},
         {"GetUnmatchedOrgHolderList", [&] { qDeleteAll(dbUnmatchedOrgHolder::GetUnmatchedOrgHolderList()); }},
     };
+    testutil::BenchFigures figures;
     QString slowest;
     qint64 slowestMs = -1;
     for (const auto &query : queries) {
         const qint64 ms = median(query.second, runs);
         std::printf("%-36s median_ms=%lld\n", query.first, ms);
+        figures.add(QString::fromLatin1(query.first) + QStringLiteral("_ms"), ms);
         if (ms > slowestMs) {
             slowestMs = ms;
             slowest = QString::fromLatin1(query.first);
@@ -147,7 +150,14 @@ int main(int argc, char **argv)
     std::printf("%-36s median_ms=%lld rows=%d\n", "export_selected_data", selectedData, selectedRows);
     std::printf("%-36s median_ms=%lld\n", "export_selected_whole", selectedWhole);
     fixtures::closeCompanyDatabase();
-    std::printf("slowest_query=%s slowest_ms=%lld export_all_ms=%lld export_selected_ms=%lld\n", qPrintable(slowest),
-                slowestMs, allData, selectedData);
+    figures.add(QStringLiteral("getFundDetailMultiListOfAll_ms"), productsOnce);
+    figures.add(QStringLiteral("getFundDetailMultiListExcel_all_ms"), holderSheet);
+    figures.add(QStringLiteral("export_all_whole_ms"), allWhole);
+    figures.add(QStringLiteral("export_selected_whole_ms"), selectedWhole);
+    figures.addText(QStringLiteral("slowest_query"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.add(QStringLiteral("export_all_ms"), allData);
+    figures.add(QStringLiteral("export_selected_ms"), selectedData);
+    figures.print();
     return 0;
 }

@@ -7,6 +7,7 @@
 // apart. Usage: bench_overview [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdingsummary.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     const QString recountQuery = QStringLiteral("recount_getHolderRegionStatisticsList_all");
     qint64 recountMs = -1;
     qint64 exportMs = -1;
+    testutil::BenchFigures figures;
     QString slowest;
     qint64 slowestMs = -1;
     for (const auto &q : queries) {
@@ -109,6 +111,7 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         const qint64 median = times.at(times.size() / 2);
         std::printf("%-42s median_ms=%lld\n", q.first, median);
+        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median);
         if (exportQuery == QLatin1String(q.first)) {
             exportMs = median;
         } else if (recountQuery == QLatin1String(q.first)) {
@@ -121,6 +124,10 @@ int main(int argc, char **argv)
     fixtures::closeCompanyDatabase();
     std::printf("export_query=%s export_ms=%lld\n", qPrintable(exportQuery), exportMs);
     std::printf("summary_build_ms=%lld recount_region_ms=%lld\n", buildMs, recountMs);
-    std::printf("slowest_query=%s slowest_ms=%lld\n", qPrintable(slowest), slowestMs);
+    figures.add(QStringLiteral("summary_build_ms"), buildMs);
+    figures.add(QStringLiteral("export_ms"), exportMs);
+    figures.addText(QStringLiteral("slowest_query"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.print();
     return 0;
 }

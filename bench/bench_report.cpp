@@ -5,6 +5,7 @@
 // pause. Prints each section's time and the save. Usage: bench_report [holders] [dates]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbexportwordreport.h"
@@ -99,10 +100,12 @@ int main(int argc, char **argv)
             order << s.first;
         sections[s.first] += s.second;
     }
+    testutil::BenchFigures figures;
     QString slowest;
     qint64 slowestMs = -1;
     for (const QString &name : order) {
         std::printf("section %-8s ms=%lld\n", qPrintable(name), sections.value(name));
+        figures.add(QStringLiteral("section_") + name + QStringLiteral("_ms"), sections.value(name));
         if (sections.value(name) > slowestMs) {
             slowestMs = sections.value(name);
             slowest = name;
@@ -111,7 +114,11 @@ int main(int argc, char **argv)
     std::printf("save ms=%lld\n", saveMs);
     const qint64 kb = QFileInfo(target).size() / 1024;
     fixtures::closeCompanyDatabase();
-    std::printf("report_ms=%lld slowest_section=%s slowest_ms=%lld docx_kb=%lld\n", reportMs, qPrintable(slowest), slowestMs,
-                kb);
+    figures.add(QStringLiteral("save_ms"), saveMs);
+    figures.add(QStringLiteral("report_ms"), reportMs);
+    figures.addText(QStringLiteral("slowest_section"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.add(QStringLiteral("docx_kb"), kb);
+    figures.print();
     return 0;
 }

@@ -6,6 +6,7 @@
 // Usage: bench_sameholder [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "testutil/benchfigures.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderinfo.h"
@@ -66,7 +67,8 @@ int main(int argc, char **argv)
     options.creditRowsPerDate = 2000;
     options.steadyHolders = 2;
     options.lookAlikeIdentities = 300;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
+    bool reused = false;
+    if (fixtures::openBenchCompany(options, dir.path(), &error, &reused).isEmpty()) {
         std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
         return 1;
     }
@@ -85,6 +87,12 @@ int main(int argc, char **argv)
     QStringList linked;
     for (int j = 6; j <= 8; ++j)
         linked << QString::number(holders + j);
+    // A kept database (LUMO_BENCH_DB) is set back first: an unlink gives the identities linked by
+    // an earlier run their own ids and rows again.
+    if (reused && !db.updateHolderId(master, {}, QStringList(linked) << moved)) {
+        std::fprintf(stderr, "cannot set the kept database back\n");
+        return 1;
+    }
     if (!db.updateHolderId(master, linked, {})) {
         std::fprintf(stderr, "cannot link the look-alikes\n");
         return 1;
@@ -135,6 +143,7 @@ int main(int argc, char **argv)
                  std::fprintf(stderr, "unlink failed\n");
          }},
     };
+    testutil::BenchFigures figures;
     QString slowest;
     double slowestMs = 0;
     for (const Timed &op : operations) {
@@ -146,6 +155,7 @@ int main(int argc, char **argv)
         }
         ms = medianMs(runs, op.work);
         std::printf("%s_ms=%.1f\n", op.name, ms);
+        figures.add(QString::fromLatin1(op.name) + QStringLiteral("_ms"), ms, 1);
         if (ms > slowestMs) {
             slowestMs = ms;
             slowest = QLatin1String(op.name);
@@ -182,6 +192,12 @@ int main(int argc, char **argv)
     std::printf("rows: similar=%d named=%d linked=%d common_date=%s all_candidates=%d\n", similar, named, relations,
                 common ? "yes" : "no", all);
     std::printf("all_candidates_ms=%.1f\n", allMs);
-    std::printf("slowest_query=%s slowest_ms=%.0f\n", qPrintable(slowest), slowestMs);
+    figures.add(QStringLiteral("updateHolderId_link_ms"), linkMs, 1);
+    figures.add(QStringLiteral("updateHolderId_unlink_ms"), unlinkMs, 1);
+    figures.add(QStringLiteral("all_candidates_ms"), allMs, 1);
+    figures.add(QStringLiteral("similar"), similar);
+    figures.addText(QStringLiteral("slowest_query"), slowest);
+    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    figures.print();
     return 0;
 }

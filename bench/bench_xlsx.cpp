@@ -91,6 +91,7 @@ int main(int argc, char **argv)
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     out << "read_rows_per_s=" << qRound64(rows / readSecs) << " write_rows_per_s=" << qRound64(rows / writeSecs)
+        << " read_rows_per_cpu_s=" << qRound64(rows / readCpu) << " write_rows_per_cpu_s=" << qRound64(rows / writeCpu)
         << " peak_mb=" << usage.ru_maxrss / 1024 << Qt::endl;
     return 0;
 }

@@ -30,12 +30,15 @@ QVariantMap rangeValues(const QString &fromName, const QString &dateFrom, const 
 // holding alone: the accounts are the rows less those without a certificate id, which the
 // identity index finds at once); the date's total and margin figures are joined to the sums
 // afterwards, one row each (the latest stored), so that a repeated totals or margin row can
-// never count the credit rows twice.
+// never count the credit rows twice. Both indexes are named: without statistics the planner
+// takes a wider (stock, date, ...) index for the sums and reads every credit row of a date again
+// for the accounts.
 const char *const kCreditSumsCte =
     "WITH c AS (SELECT currentAnalyzeDate AS d, SUM(creditHoldingCount) AS s, COUNT(*) AS rowCount "
-    "  FROM creditDetailTable WHERE stockCode = :stockCode "
+    "  FROM creditDetailTable INDEXED BY idx_creditDetailTable_stockCode_date_credit WHERE stockCode = :stockCode "
     "  AND currentAnalyzeDate >= %1 AND currentAnalyzeDate <= %2 GROUP BY currentAnalyzeDate), "
-    "sums AS (SELECT d, s, rowCount - (SELECT COUNT(*) FROM creditDetailTable z WHERE z.certificateId IS NULL "
+    "sums AS (SELECT d, s, rowCount - (SELECT COUNT(*) FROM creditDetailTable z INDEXED BY idx_creditDetailTable_identity "
+    "  WHERE z.certificateId IS NULL "
     "  AND z.stockCode = :stockCode AND z.currentAnalyzeDate = c.d) AS n FROM c) ";
 
 const char *const kAnalyzeSelect =

@@ -168,11 +168,14 @@ QList<QCOM_RangeDataItem *> dbholderCompare::getRangeData(const QString &dateFro
     QList<QCOM_RangeDataItem *> rows;
     QSqlQuery query(g_workDb);
     // The average leaves out the controlling holders: their holding (from the totals) and their
-    // accounts (the date's rows marked as controlling-holder accounts).
+    // accounts (the date's rows marked as controlling-holder accounts, a handful found through
+    // their partial index; without it the planner picks any (stockCode, date) index and reads
+    // every row of the date).
     if (dbsql::exec(query,
                     rangeSql(QStringLiteral("t.currentAnalyzeDate, t.totalAccountCount, t.totalCount, "
                                             "t.controllingHolderHoldingCount, "
-                                            "(SELECT COUNT(*) FROM holdingDetailTable b WHERE b.stockCode = t.stockCode "
+                                            "(SELECT COUNT(*) FROM holdingDetailTable b INDEXED BY "
+                                            "idx_holdingDetailTable_controlling WHERE b.stockCode = t.stockCode "
                                             " AND b.currentAnalyzeDate = t.currentAnalyzeDate AND b.periodBigHoldingFlg = '1'), ")
                              + priceSql(priceMode)
                              + QStringLiteral(", t.organizationAccountCount, t.naturalPersonAccountCount")),

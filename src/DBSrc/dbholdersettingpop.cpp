@@ -119,7 +119,9 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getSimilarityHolderInfoList(const
               utf8(accountName).constData());
     // Telephone (25) and address (20) together stay below the threshold of 50, so a listed
     // candidate always meets the name, the ID number or an account: those criteria find the
-    // candidates through their indexes, the other two only add to their score.
+    // candidates through their indexes, the other two only add to their score. The account
+    // indexes are named: the candidates' filter on holderId reaches into these branches, and the
+    // planner would rather walk every holding row of the stock by holder id.
     const QString sql =
         QStringLiteral("WITH ") + QLatin1String(kReferenceDates)
         + QStringLiteral(
@@ -129,13 +131,16 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getSimilarityHolderInfoList(const
             "FROM holderInfoTable WHERE IDNumber = :IDNumber AND IDNumber <> '' "
             "UNION ALL SELECT holderId, 0, 0, 100 FROM holderInfoTable WHERE universalAccount <> '' AND universalAccount IN "
             "(SELECT universalAccount FROM holderInfoTable WHERE holderId = :holderId AND +universalAccount <> '') "
-            "UNION ALL SELECT holderId, 0, 0, 100 FROM holdingDetailTable WHERE stockCode = :stockCode AND generalAccount IN "
+            "UNION ALL SELECT holderId, 0, 0, 100 FROM holdingDetailTable INDEXED BY idx_holdingDetailTable_generalAccount "
+            "WHERE stockCode = :stockCode AND generalAccount IN "
             "(SELECT generalAccount FROM holdingDetailTable WHERE holderId = :holderId AND stockCode = :stockCode "
             "AND +generalAccount <> '') "
-            "UNION ALL SELECT holderId, 0, 0, 100 FROM holdingDetailTable WHERE stockCode = :stockCode AND creditAccount IN "
+            "UNION ALL SELECT holderId, 0, 0, 100 FROM holdingDetailTable INDEXED BY idx_holdingDetailTable_creditAccount "
+            "WHERE stockCode = :stockCode AND creditAccount IN "
             "(SELECT creditAccount FROM holdingDetailTable WHERE holderId = :holderId AND stockCode = :stockCode "
             "AND +creditAccount <> '') "
-            "UNION ALL SELECT holderId, 0, 0, 100 FROM creditDetailTable WHERE stockCode = :stockCode AND creditAccount IN "
+            "UNION ALL SELECT holderId, 0, 0, 100 FROM creditDetailTable INDEXED BY idx_creditDetailTable_creditAccount "
+            "WHERE stockCode = :stockCode AND creditAccount IN "
             "(SELECT creditAccount FROM creditDetailTable WHERE holderId = :holderId AND stockCode = :stockCode "
             "AND +creditAccount <> '')), "
             "cand AS (SELECT holderId, MAX(sName) + MAX(sId) + MAX(sAccount) AS s FROM hit "

@@ -319,7 +319,8 @@ namespace {
 
 // Sums of holdings grouped by a key and date over the dates given, pivoted: key -> per date
 // index the sum. The statement reads the product rows first and finds each holder's rows of
-// the dates through the (stock, holder, date) index.
+// the dates through the (stock, holder, date) index, named in the statement: a holder's rows lie
+// together there, while a (stock, date, holder) index spreads them over the whole range.
 struct Pivot
 {
     QStringList keys;                          // in first-seen order
@@ -338,8 +339,8 @@ bool pivotSums(const QString &select, const QString &from, const QString &where,
         dateIndex.insert(dates.at(i), i);
     const QString in = bindList(QStringLiteral("d"), dates, values);
     const QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(", h.currentAnalyzeDate, SUM(h.totalCount) FROM ") + from
-        + QStringLiteral(" CROSS JOIN holdingDetailTable h ON h.stockCode = :stockCode AND h.holderId = f.holderId "
-                         "AND h.currentAnalyzeDate IN (")
+        + QStringLiteral(" CROSS JOIN holdingDetailTable h INDEXED BY idx_holdingDetailTable_stockCode_holderId_date_figures "
+                         "ON h.stockCode = :stockCode AND h.holderId = f.holderId AND h.currentAnalyzeDate IN (")
         + in + QStringLiteral(")") + where + QStringLiteral(" GROUP BY ") + groupBy + QStringLiteral(", h.currentAnalyzeDate");
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);
@@ -575,6 +576,7 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
     SqliteReader sums;
     if (!sums.prepare(g_workDb,
                       QStringLiteral("SELECT h.holderId, h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
+                                     "INDEXED BY idx_holdingDetailTable_stockCode_holderId_date_figures "
                                      "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate IN (")
                           + in
                           + QStringLiteral(") AND h.holderId IN (SELECT holderId FROM holderTypeTable "
@@ -643,7 +645,9 @@ QList<QStringList> dbOrgHolderAnalyze::getFundDetailMultiListExcel(const QString
 
 namespace {
 
-// The institution's summed holding per register date of the range.
+// The institution's summed holding per register date of the range: its products' few rows each,
+// through the (stock, holder, date) index (named: a (stock, date, ...) index would read every
+// row of the range).
 QHash<QString, qint64> institutionSums(const QString &institution, const QString &dateFrom, const QString &dateTo)
 {
     QHash<QString, qint64> sums;
@@ -655,6 +659,7 @@ QHash<QString, qint64> institutionSums(const QString &institution, const QString
     query.setForwardOnly(true);
     if (!dbsql::exec(query,
                      QStringLiteral("SELECT h.currentAnalyzeDate, SUM(h.totalCount) FROM holdingDetailTable h "
+                                    "INDEXED BY idx_holdingDetailTable_stockCode_holderId_date_figures "
                                     "WHERE h.stockCode = :stockCode AND h.currentAnalyzeDate >= :fromDate "
                                     "AND h.currentAnalyzeDate <= :toDate AND h.holderId IN ("
                                     "SELECT f.holderId FROM fundProductInfoTable f WHERE f.companyName = :company "
