@@ -415,7 +415,12 @@ private slots:
         const QJsonArray bars = seriesData(view, 0);
         QCOMPARE(bars.at(0).toDouble(), 18.42);
         QCOMPARE(bars.at(2).toObject().value("value").toDouble(), 12.75); // 计算机, the company's industry
-        QCOMPARE(seriesData(view, 1).at(9).toDouble(), 13851.0); // the tenth of eleven industries (top 10)
+        // The tenth of eleven industries (top 10), labelled whole and grouped.
+        const QJsonObject tenth = seriesData(view, 1).at(9).toObject();
+        QCOMPARE(tenth.value("value").toDouble(), 13851.0);
+        const QJsonObject label = tenth.value("label").toObject();
+        QCOMPARE(label.value("formatter").toString() + label.value("normal").toObject().value("formatter").toString(),
+                 QString("13,851")); // the chart library may lift the label out of "normal"
         QVERIFY(allocation->lastScript().endsWith("\"," + QString::number(view->height() - 30) + ")"));
         QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
         screenshot(tab, "scrollArea_4", "fund.png");
