@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake g++ make pkg-config ccache
   qtbase5-dev libqt5sql5-sqlite qttools5-dev-tools qtwebengine5-dev libqt5webchannel5-dev
-  libquazip1-qt5-dev libqcustomplot-dev libfreexl-dev libsodium-dev libsqlite3-dev
+  libquazip1-qt5-dev libqcustomplot-dev libfreexl-dev libsodium-dev libsqlite3-dev libxcb1-dev
   fonts-noto-cjk qttranslations5-l10n xvfb xauth
   nodejs npm
 )

@@ -32,10 +32,12 @@
 #include "forms/overview/newholderinfoformlo_classstatisticsform.h"
 #include "forms/overview/newholderinfoformlo_holderlist.h"
 #include "forms/overview/newholderinfoformlo_regionstatisticsform.h"
+#include "framer/compositing.h"
 #include "platform/webview/webaxwidget.h"
 #include "serviceemulator.h"
 
 #include <QAbstractButton>
+#include <QScreen>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -381,6 +383,32 @@ private slots:
             QVERIFY2(inBody.left() >= 16 && body->width() - inBody.right() >= 16, name);
         }
         screenshot(&editor, "2b-edit-totals");
+        editor.close();
+    }
+
+    // A pop-up over a page on an X server without a compositing manager (as under xvfb-run):
+    // its shadow ring would show black there, so the window is cut to its body with a grey
+    // outline, and what lies beside the body on screen is the page.
+    void popupWithoutCompositorShowsNoBlackRing()
+    {
+        QVERIFY(!framer::translucentWindowsShown());
+        QWidget page;
+        page.setStyleSheet(QStringLiteral("background: white;"));
+        page.setGeometry(100, 80, 900, 640);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        editTotalInfoForm editor(m_dates.last(), 1, false);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.move(page.geometry().center() - QPoint(editor.width() / 2, editor.height() / 2));
+        QTest::qWait(200);
+        const QRect g = editor.geometry();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+        for (const QPoint &p : {QPoint(3, g.height() / 2), QPoint(g.width() / 2, 3), QPoint(g.width() - 4, g.height() / 2),
+                                QPoint(g.width() / 2, g.height() - 4)})
+            QVERIFY2(shot.pixelColor(p) == QColor(Qt::white),
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(shot.pixelColor(p).name())));
+        QCOMPARE(shot.pixelColor(9, g.height() / 2), QColor(150, 150, 150));
         editor.close();
     }
 

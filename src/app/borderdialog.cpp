@@ -1,12 +1,23 @@
 #include "borderdialog.h"
 
+#include "framer/compositing.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <cmath>
 
-BorderDialog::BorderDialog(QWidget *parent) : QDialog(parent)
+BorderDialog::BorderDialog(QWidget *parent) : QDialog(parent), m_translucent(framer::translucentWindowsShown())
 {
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+}
+
+void BorderDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The body and its one-pixel outline; the shadow's ring stays off screen.
+    if (!m_translucent)
+        setMask(QRegion(rect().adjusted(9, 9, -9, -9)));
 }
 
 void BorderDialog::paintEvent(QPaintEvent *)
@@ -20,6 +31,12 @@ void BorderDialog::paintEvent(QPaintEvent *)
     body.setFillRule(Qt::WindingFill);
     body.addRect(10, 10, w - 20, h - 20);
     painter.fillPath(body, QBrush(Qt::white));
+    if (!m_translucent) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(150, 150, 150), 1));
+        painter.drawRect(9, 9, w - 19, h - 19);
+        return;
+    }
 
     // Ten outlines, one pixel further out each, fading from alpha 150 to 0.
     QColor shadow(150, 150, 150, 50);

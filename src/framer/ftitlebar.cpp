@@ -3,6 +3,7 @@
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "framer/compositing.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -189,7 +190,8 @@ void FTitleBar::setSettingsMenu(QMenu *menu)
 {
     m_menuButton->attachMenu(menu);
     menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint);
-    menu->setAttribute(Qt::WA_TranslucentBackground);
+    // Its rounded corners need a translucent window, which shows black without a compositor.
+    menu->setAttribute(Qt::WA_TranslucentBackground, framer::translucentWindowsShown());
     menu->setObjectName(QStringLiteral("menuButton"));
 }
 
