@@ -9,54 +9,34 @@
 // LUMO_BENCH_DB=<file>: generate into that file when it is missing, else time the one there.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbabholdingfigures.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "DBSrc/schema/dbschema.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int aHolders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int bHolders = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
-    const int dates = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 40;
-    const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState(); // A "000001", B "200001", the A+B view
-    // The generator writes the A register under the current stock; the page reads the A+B view.
-    g_appConfig->currentStockCode = g_appConfig->aShareCode;
-    fixtures::BenchCompanyOptions options;
-    options.holders = aHolders;
-    options.dates = dates;
-    options.bHolders = bHolders;
-    options.bStockCode = g_appConfig->bShareCode;
-    options.bBothClassHolders = bHolders / 4;
-    options.matchAB = true;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    const int bHolders = testutil::benchArgument(argc, argv, 2, 20000);
+    const int runs = testutil::benchArgument(argc, argv, 4, 5);
+    // Logs in with A "000001", B "200001" and the A+B view; the generator writes the A register
+    // under the current stock (the A code), the page reads the A+B view.
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 3, 40));
+    const int aHolders = company.options.holders;
+    company.options.bHolders = bHolders;
+    company.options.bStockCode = g_appConfig->bShareCode;
+    company.options.bBothClassHolders = bHolders / 4;
+    company.options.matchAB = true;
+    if (!company.open())
         return 1;
-    }
     g_appConfig->currentStockCode.clear();
     std::fflush(stdout);
 
@@ -73,7 +53,7 @@ int main(int argc, char **argv)
         ids << QString::number(i * qMax(1, aHolders / 2000));
     const QList<double> factors{1.3};
 
-    const QList<QPair<const char *, std::function<void()>>> queries = {
+    const testutil::BenchQueries queries = {
         {"getDateList", [&] { db.getDateList(); }},
         {"getCurrentDateB", [&] { db.getCurrentDateB(date); }},
         {"getHolderCountAndRatioByDate", [&] { db.getHolderCountAndRatioByDate(date, dateB); }},
@@ -94,33 +74,12 @@ int main(int argc, char **argv)
         {"getHolderListByDate_all", [&] { qDeleteAll(db.getHolderListByDate(date, all, "0", everywhere, total)); }},
     };
     const QString exportQuery = QStringLiteral("getHolderListByDate_all");
-    qint64 exportMs = -1;
-    testutil::BenchFigures figures;
-    QString slowest;
-    qint64 slowestMs = -1;
-    for (const auto &q : queries) {
-        QVector<qint64> times;
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer t;
-            t.start();
-            q.second();
-            times << t.elapsed();
-        }
-        std::sort(times.begin(), times.end());
-        const qint64 median = times.at(times.size() / 2);
-        std::printf("%-42s median_ms=%lld\n", q.first, median);
-        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median);
-        if (exportQuery == QLatin1String(q.first)) {
-            exportMs = median;
-        } else if (median > slowestMs) {
-            slowestMs = median;
-            slowest = QString::fromLatin1(q.first);
-        }
-    }
+    testutil::QueryBench bench(runs, 42);
+    bench.setAside = QStringList{exportQuery};
+    const qint64 exportMs = qint64(bench.time(queries).value(exportQuery, -1));
     fixtures::closeCompanyDatabase();
-    figures.addText(QStringLiteral("slowest_query"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
-    figures.add(QStringLiteral("export_ms"), exportMs);
-    figures.print();
+    bench.addSlowest();
+    bench.figures.add(QStringLiteral("export_ms"), exportMs);
+    bench.figures.print();
     return 0;
 }

@@ -9,14 +9,13 @@
 // Usage: bench_abreport [aHolders] [bHolders] [dates]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "fixtures/reportdocs.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbabholdingfigures.h"
 #include "DBSrc/dbexportwordreportab.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/constants.h"
 #include "forms/report/exportwordabreport.h"
@@ -27,42 +26,32 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int aHolders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int bHolders = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
-    const int dates = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 40;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState(); // A "000001", B "200001", the A+B view
-    g_appConfig->currentStockCode = g_appConfig->aShareCode;
+    const int bHolders = testutil::benchArgument(argc, argv, 2, 20000);
+    const int dates = testutil::benchArgument(argc, argv, 3, 40);
+    // Logs in with A "000001", B "200001" and the A+B view; the generator writes the A register
+    // under the current stock (the A code).
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), dates);
     g_appConfig->companyName = QStringLiteral("基准股份有限公司");
-    fixtures::BenchCompanyOptions options;
-    options.holders = aHolders;
-    options.dates = dates;
-    options.bHolders = bHolders;
-    options.bStockCode = g_appConfig->bShareCode;
-    options.bBothClassHolders = bHolders / 4;
-    options.matchAB = true;
-    options.institutionProducts = qMin(30000, aHolders / 5);
-    options.managingInstitutions = 100;
-    options.productEvery = 5;
-    options.controllingPerDate = 3;
-    options.bonusBeforeLastDate = true;
-    options.bBonusBeforeLastDate = true;
-    options.groupMembers = 0;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    company.options.bHolders = bHolders;
+    company.options.bStockCode = g_appConfig->bShareCode;
+    company.options.bBothClassHolders = bHolders / 4;
+    company.options.matchAB = true;
+    company.options.institutionProducts = qMin(30000, company.options.holders / 5);
+    company.options.managingInstitutions = 100;
+    company.options.productEvery = 5;
+    company.options.controllingPerDate = 3;
+    company.options.bonusBeforeLastDate = true;
+    company.options.bBonusBeforeLastDate = true;
+    company.options.groupMembers = 0;
+    if (!company.open())
         return 1;
-    }
     const QStringList all = fixtures::benchDates(dates);
     const QString current = all.last();
     const QString compare = all.at(all.size() - 2);
@@ -90,9 +79,7 @@ int main(int argc, char **argv)
     std::printf("view plan: %s\n", qPrintable(plan(viewTop)));
     std::printf("report plan: %s\n", qPrintable(plan(insideTop)));
 
-    QFile::remove(getTempFolderPath() + exportWordForABCommonReport::templateFileName);
-    if (!QFile::copy(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordForABCommonReport::templateFileName,
-                     getTempFolderPath() + exportWordForABCommonReport::templateFileName)) {
+    if (!fixtures::installReportTemplate(exportWordForABCommonReport::templateFileName)) {
         std::fprintf(stderr, "no staged template\n");
         return 1;
     }
@@ -142,7 +129,7 @@ int main(int argc, char **argv)
     int result = 0;
     try {
         result = builder.exportWordForAB(1);
-        WordTemplateWriter::instance()->save(dir.filePath(QStringLiteral("report.docx")));
+        WordTemplateWriter::instance()->save(company.filePath(QStringLiteral("report.docx")));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "export failed: %s\n", e.what());
         return 1;
@@ -153,20 +140,15 @@ int main(int argc, char **argv)
         return 1;
     }
     testutil::BenchFigures figures;
-    QString slowest;
-    qint64 slowestMs = -1;
+    testutil::BenchSlowest slowest;
     for (const auto &section : builder.sectionTimes()) {
         std::printf("section %-7s %8lld ms\n", qPrintable(section.first), section.second);
         figures.add(QStringLiteral("section_") + section.first + QStringLiteral("_ms"), section.second);
-        if (section.second > slowestMs) {
-            slowestMs = section.second;
-            slowest = section.first;
-        }
+        slowest.take(section.first, section.second);
     }
-    std::printf("progress steps %d, document %lld bytes\n", steps, QFileInfo(dir.filePath(QStringLiteral("report.docx"))).size());
+    std::printf("progress steps %d, document %lld bytes\n", steps, QFileInfo(company.filePath(QStringLiteral("report.docx"))).size());
     figures.add(QStringLiteral("report_ms"), reportMs);
-    figures.addText(QStringLiteral("slowest_section"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    slowest.addTo(figures, QStringLiteral("slowest_section"));
     figures.add(QStringLiteral("holding_reads"), ABHoldingChanges::holdingReads());
     figures.print();
     return 0;

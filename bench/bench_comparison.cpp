@@ -5,55 +5,37 @@
 // dates. Usage: bench_comparison [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbholdercompare.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.fullTotals = true;
-    options.prices = true;
-    options.controllingPerDate = 5;
-    options.fileType = QStringLiteral("CA/CB");
-    options.contacts = false;
-    options.groupMembers = 0;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    const int runs = testutil::benchArgument(argc, argv, 3, 5);
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));
+    company.options.fullTotals = true;
+    company.options.prices = true;
+    company.options.controllingPerDate = 5;
+    company.options.fileType = QStringLiteral("CA/CB");
+    company.options.contacts = false;
+    company.options.groupMembers = 0;
+    if (!company.open())
         return 1;
-    }
 
     dbholderCompare db;
     const QStringList all = db.getDateList();
     const QString newest = all.value(0), oldest = all.value(all.size() - 1);
     const QString year = newest.left(4);
     std::printf("dates %lld, %s .. %s\n", qlonglong(all.size()), qPrintable(oldest), qPrintable(newest));
-    const QList<QPair<const char *, std::function<void()>>> queries = {
+    const testutil::BenchQueries queries = {
         {"getDateList", [&] { db.getDateList(); }},
         {"getYearItems", [&] { db.getYearItems(); }},
         {"getMaxMinDate_all", [&] { db.getMaxMinDate("1000-01-01", "9999-12-31"); }},
@@ -66,26 +48,8 @@ int main(int argc, char **argv)
         {"checkCompareFilesType", [&] { db.checkCompareFilesType(newest, all.value(1)); }},
         {"checkMultiCompareFilesType_all", [&] { db.checkMultiCompareFilesType(all); }},
     };
-    testutil::BenchFigures figures;
-    QString slowest;
-    double slowestMs = -1;
-    for (const auto &q : queries) {
-        QVector<double> times;
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer t;
-            t.start();
-            q.second();
-            times << t.nsecsElapsed() / 1.0e6;
-        }
-        std::sort(times.begin(), times.end());
-        const double median = times.at(times.size() / 2);
-        std::printf("%-36s median_ms=%.2f\n", q.first, median);
-        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median, 2);
-        if (median > slowestMs) {
-            slowestMs = median;
-            slowest = QString::fromLatin1(q.first);
-        }
-    }
+    testutil::QueryBench bench(runs, 36, 2);
+    bench.time(queries);
     // What the pages show must be what the generator wrote: one row per date, every type "CA".
     const QList<QCOM_RangeDataItem *> rows = db.getRangeData(oldest, newest, 0);
     std::printf("rows %lld, newest price %s, two dates comparable %d, all comparable %d\n", qlonglong(rows.size()),
@@ -93,8 +57,7 @@ int main(int argc, char **argv)
                 int(db.checkMultiCompareFilesType(all)));
     qDeleteAll(rows);
     fixtures::closeCompanyDatabase();
-    figures.addText(QStringLiteral("slowest_query"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs, 2);
-    figures.print();
+    bench.addSlowest();
+    bench.figures.print();
     return 0;
 }

@@ -5,46 +5,27 @@
 // regions and a keyword. Usage: bench_credit [holders] [dates] [creditRows] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbcreditanalyze.h"
 #include "DBSrc/dbcreditholderdetail.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int creditRows = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 30000;
-    const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.creditRowsPerDate = creditRows;
-    options.margin = true;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    const int runs = testutil::benchArgument(argc, argv, 4, 5);
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));
+    company.options.creditRowsPerDate = testutil::benchArgument(argc, argv, 3, 30000);
+    company.options.margin = true;
+    if (!company.open())
         return 1;
-    }
 
     dbcreditAnalyze analyze;
     dbcreditholderdetail detail;
@@ -57,7 +38,7 @@ int main(int argc, char **argv)
         listed = rows.size();
         qDeleteAll(rows);
     };
-    const QList<QPair<const char *, std::function<void()>>> queries = {
+    const testutil::BenchQueries queries = {
         {"getCreditAnalyzeList_all", [&] { analyze.getCreditAnalyzeList("1000-01-01", "9999-12-31"); }},
         {"getCreditAnalyzeList_year", [&] { analyze.getCreditAnalyzeList(date.left(4) + "-01-01", date.left(4) + "-12-31"); }},
         {"getCreditDate_all", [&] { analyze.getCreditDate("1000-01-01", "9999-12-31"); }},
@@ -70,32 +51,14 @@ int main(int argc, char **argv)
         {"getCreditHolderList_two_regions", [&] { list("0", QString(), QStringLiteral("'北京','广东'")); }},
         {"getCreditHolderList_keyword", [&] { list("0", QStringLiteral("人民路 99"), all); }},
     };
-    testutil::BenchFigures figures;
-    QString slowest;
-    qint64 slowestMs = -1;
-    for (const auto &q : queries) {
-        QVector<qint64> times;
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer t;
-            t.start();
-            q.second();
-            times << t.elapsed();
-        }
-        std::sort(times.begin(), times.end());
-        const qint64 median = times.at(times.size() / 2);
-        if (QByteArray(q.first).startsWith("getCreditHolderList"))
-            std::printf("%-36s median_ms=%lld rows=%d\n", q.first, median, listed);
-        else
-            std::printf("%-36s median_ms=%lld\n", q.first, median);
-        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median);
-        if (median > slowestMs) {
-            slowestMs = median;
-            slowest = QString::fromLatin1(q.first);
-        }
-    }
+    testutil::QueryBench bench(runs);
+    // The holder lists say how many rows they read.
+    bench.note = [&listed](const char *name) {
+        return QByteArray(name).startsWith("getCreditHolderList") ? QStringLiteral(" rows=%1").arg(listed) : QString();
+    };
+    bench.time(queries);
     fixtures::closeCompanyDatabase();
-    figures.addText(QStringLiteral("slowest_query"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
-    figures.print();
+    bench.addSlowest();
+    bench.figures.print();
     return 0;
 }

@@ -4,10 +4,10 @@
 // Usage: bench_filelibrary [files]
 #include "DBSrc/dbfilesmanageform.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
 #include "forms/filelibrary/filesmanageformlo_manage_worker.h"
+#include "testutil/benchrun.h"
 #include "testutil/testutil.h"
 
 #include <QCoreApplication>
@@ -20,10 +20,9 @@
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int files = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int files = testutil::benchArgument(argc, argv, 1, 10000);
     QTemporaryDir dir;
     QString error;
     const QString dbPath = fixtures::createCompanyDatabase(dir.path(), &error, true);

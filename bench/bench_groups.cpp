@@ -8,8 +8,7 @@
 // row and field by field over several searches). Usage: bench_groups [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbaddgroupholderpop.h"
 #include "DBSrc/dbgroupshared.h"
@@ -20,21 +19,16 @@
 #include "DBSrc/schema/dbschema.h"
 #include "DBSrc/Common/dbsql.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -144,30 +138,17 @@ qint64 pickerDifferences(const char *name, QList<HolderSearchResultItem *> forme
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.twoIdentityHolders = holders / 100;
-    options.creditRowsPerDate = 2000;
-    options.prices = true;
-    options.programGroups = 5;
-    options.programGroupSize = 1000;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    const int runs = testutil::benchArgument(argc, argv, 3, 5);
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));
+    company.options.twoIdentityHolders = company.options.holders / 100;
+    company.options.creditRowsPerDate = 2000;
+    company.options.prices = true;
+    company.options.programGroups = 5;
+    company.options.programGroupSize = 1000;
+    if (!company.open())
         return 1;
-    }
-    std::fflush(stdout);
 
     dbHolderGroupInfo page;
     dbAddGroupPop addDialog;
@@ -180,43 +161,35 @@ int main(int argc, char **argv)
     std::printf("dates %lld, latest %s, group %s with %lld members\n", qint64(allDates.size()), qPrintable(latest),
                 qPrintable(group), qint64(page.getHolderList(group, latest).size()));
 
-    struct Query
-    {
-        const char *name;
-        const char *kind; // "compare", "range" or ""
-        std::function<void()> run;
+    // The kind of a query: "compare" and "range" give the largest of theirs, "picker" and
+    // "former" (left out of the slowest) their own.
+    testutil::BenchQueries queries;
+    QMap<QString, QString> kinds;
+    const auto add = [&](const char *name, const char *kind, const testutil::BenchWork &run) {
+        queries.append({name, run});
+        kinds.insert(QString::fromLatin1(name), QString::fromLatin1(kind));
     };
-    QList<Query> queries;
     for (int mode = 0; mode < 3; ++mode) {
-        queries.append({mode == 0 ? "getCompareGroupList_close" : mode == 1 ? "getCompareGroupList_forward" : "getCompareGroupList_backward",
-                        "compare", [&, mode] { page.getCompareGroupList("1000-01-01", "9999-12-31", group, mode); }});
-        queries.append({mode == 0 ? "getRangeData_close" : mode == 1 ? "getRangeData_forward" : "getRangeData_backward", "range",
-                        [&, mode] { page.getRangeData("1000-01-01", "9999-12-31", group, mode); }});
+        add(mode == 0 ? "getCompareGroupList_close" : mode == 1 ? "getCompareGroupList_forward" : "getCompareGroupList_backward",
+            "compare", [&, mode] { page.getCompareGroupList("1000-01-01", "9999-12-31", group, mode); });
+        add(mode == 0 ? "getRangeData_close" : mode == 1 ? "getRangeData_forward" : "getRangeData_backward", "range",
+            [&, mode] { page.getRangeData("1000-01-01", "9999-12-31", group, mode); });
     }
-    queries.append({"getGroupBaseInfo", "", [&] { page.getGroupBaseInfo(group, latest); }});
-    queries.append({"getHolderList", "", [&] { qDeleteAll(page.getHolderList(group, latest)); }});
-    queries.append({"dialog_getGroupList", "", [&] { qDeleteAll(addDialog.getGroupList()); }});
-    queries.append({"dialog_getSearchList_members", "", [&] { qDeleteAll(manageDialog.getSearchList(latest, group, false)); }});
-    queries.append({"overview_getGroupInfoList", "", [&] { qDeleteAll(overview.getGroupInfoList(latest)); }});
-    queries.append({"picker_getSearchHolderList_all", "picker", [&] { qDeleteAll(picker.getSearchHolderList("", "00", first, latest)); }});
-    queries.append({"picker_former_statement_all", "former", [&] { qDeleteAll(formerSearchHolderList("", "00", first, latest)); }});
+    add("getGroupBaseInfo", "", [&] { page.getGroupBaseInfo(group, latest); });
+    add("getHolderList", "", [&] { qDeleteAll(page.getHolderList(group, latest)); });
+    add("dialog_getGroupList", "", [&] { qDeleteAll(addDialog.getGroupList()); });
+    add("dialog_getSearchList_members", "", [&] { qDeleteAll(manageDialog.getSearchList(latest, group, false)); });
+    add("overview_getGroupInfoList", "", [&] { qDeleteAll(overview.getGroupInfoList(latest)); });
+    add("picker_getSearchHolderList_all", "picker", [&] { qDeleteAll(picker.getSearchHolderList("", "00", first, latest)); });
+    add("picker_former_statement_all", "former", [&] { qDeleteAll(formerSearchHolderList("", "00", first, latest)); });
 
-    qint64 compareMs = -1, rangeMs = -1, slowestMs = -1, pickerMs = -1, formerMs = -1;
-    QString slowest;
-    testutil::BenchFigures figures;
-    for (const Query &q : queries) {
-        QVector<qint64> times;
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer t;
-            t.start();
-            q.run();
-            times << t.elapsed();
-        }
-        std::sort(times.begin(), times.end());
-        const qint64 median = times.at(times.size() / 2);
-        std::printf("%-36s median_ms=%lld\n", q.name, median);
-        figures.add(QString::fromLatin1(q.name) + QStringLiteral("_ms"), median);
-        const QString kind = QString::fromLatin1(q.kind);
+    testutil::QueryBench bench(runs);
+    bench.setAside = kinds.keys(QStringLiteral("former"));
+    const QMap<QString, double> medians = bench.time(queries);
+    qint64 compareMs = -1, rangeMs = -1, pickerMs = -1, formerMs = -1;
+    for (auto m = medians.cbegin(); m != medians.cend(); ++m) {
+        const QString kind = kinds.value(m.key());
+        const qint64 median = qint64(m.value());
         if (kind == QLatin1String("compare"))
             compareMs = qMax(compareMs, median);
         else if (kind == QLatin1String("range"))
@@ -225,10 +198,6 @@ int main(int argc, char **argv)
             pickerMs = median;
         else if (kind == QLatin1String("former"))
             formerMs = median;
-        if (kind != QLatin1String("former") && median > slowestMs) {
-            slowestMs = median;
-            slowest = QString::fromLatin1(q.name);
-        }
     }
 
     // The search against the former statement: the whole range and narrower searches, in each
@@ -257,11 +226,10 @@ int main(int argc, char **argv)
         }
     fixtures::closeCompanyDatabase();
     std::printf("picker_search_ms=%lld former_statement_ms=%lld picker_differences=%lld\n", pickerMs, formerMs, differences);
-    figures.add(QStringLiteral("picker_differences"), differences);
-    figures.add(QStringLiteral("compare_list_ms"), compareMs);
-    figures.add(QStringLiteral("range_data_ms"), rangeMs);
-    figures.addText(QStringLiteral("slowest_query"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
-    figures.print();
+    bench.figures.add(QStringLiteral("picker_differences"), differences);
+    bench.figures.add(QStringLiteral("compare_list_ms"), compareMs);
+    bench.figures.add(QStringLiteral("range_data_ms"), rangeMs);
+    bench.addSlowest();
+    bench.figures.print();
     return 0;
 }

@@ -11,6 +11,7 @@
 // the runs.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
+#include "testutil/benchrun.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderdatamanage.h"
@@ -27,7 +28,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -109,15 +109,6 @@ fixtures::RegisterSummary summary(const QString &date, int rows)
     return s;
 }
 
-// CPU time of this process: the machine may be shared with other jobs, which stretch wall-clock
-// times at random but not the work this process does.
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 struct Times
 {
     double wall = 0;
@@ -151,7 +142,7 @@ Times rawInsert(const QVector<fixtures::RegisterRow> &rows)
     }
     QElapsedTimer timer;
     timer.start();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = testutil::processCpuSeconds();
     if (!g_workDb.transaction())
         return {-1, -1};
     QSqlQuery insert(g_workDb);
@@ -184,7 +175,7 @@ Times rawInsert(const QVector<fixtures::RegisterRow> &rows)
     }
     if (!g_workDb.commit())
         return {-1, -1};
-    return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpuStart};
+    return {timer.nsecsElapsed() / 1e9, testutil::processCpuSeconds() - cpuStart};
 }
 
 } // namespace
@@ -239,14 +230,14 @@ int main(int argc, char **argv)
             }
             QElapsedTimer timer;
             timer.start();
-            const double cpuStart = cpuSeconds();
+            const double cpuStart = testutil::processCpuSeconds();
             dbHolderDataManage store(fixtures::importContext(QStringLiteral("register.dbf"), config.currentStockCode,
                                                              QStringLiteral("CA")));
             if (store.makeDBDataFromCACBFile(wholeRegister, false, date, config.currentStockCode) != 1) {
                 std::fprintf(stderr, "register failed: %s\n", qPrintable(store.lastError()));
                 return 1;
             }
-            const Times storageRun{timer.nsecsElapsed() / 1e9, cpuSeconds() - cpuStart};
+            const Times storageRun{timer.nsecsElapsed() / 1e9, testutil::processCpuSeconds() - cpuStart};
             databaseMiB = QFileInfo(g_workDb.databaseName()).size() / 1048576.0;
             const Times rawRun = rawInsert(rows);
             if (rawRun.wall <= 0 || rawRun.cpu <= 0)

@@ -14,6 +14,7 @@
 // weigh what an index costs the import.
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
+#include "testutil/benchrun.h"
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
@@ -33,26 +34,6 @@
 #include <cstdio>
 
 namespace {
-
-// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Resets the peak resident size (VmHWM) to the present one.
-bool resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
 
 // One size, in this process: prints "result rows=.. first_rows_per_s=.. second_rows_per_s=..
 // peak_mb=.. file_mb=.. us_per_row=.." as its last line.
@@ -93,8 +74,8 @@ int runOne(int holders)
     double peakMb = -1;
     const QString files[2] = {first, second};
     for (int i = 0; i < 2; ++i) {
-        const long before = statusKb("VmRSS");
-        const bool peakReset = i == 0 && resetPeak();
+        const long before = testutil::processStatusKb("VmRSS");
+        const bool peakReset = i == 0 && testutil::resetPeakMemory();
         QElapsedTimer t;
         t.start();
         const int r = flow.importSingle(files[i]);
@@ -104,7 +85,7 @@ int runOne(int holders)
             return 1;
         }
         if (i == 0)
-            peakMb = peakReset ? (statusKb("VmHWM") - before) / 1024.0 : -1;
+            peakMb = peakReset ? (testutil::processStatusKb("VmHWM") - before) / 1024.0 : -1;
         rates[i] = holders / s;
         std::printf("%s date: %d rows in %.2f s, %.0f rows/s, %.2f us/row\n", i == 0 ? "first" : "second", holders, s,
                     rates[i], s * 1e6 / holders);

@@ -6,84 +6,41 @@
 // Usage: bench_labels [holders] [dates]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/comholderindicatorcompute.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
-namespace {
-
-// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts a new peak: the kernel sets the high-water mark back to the current RSS.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-QString scalar(const QString &sql)
-{
-    QSqlQuery q(g_workDb);
-    return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.contacts = false;
-    options.fullTotals = false;
-    options.groupMembers = 0;
-    options.creditRowsPerDate = 2000;
-    options.creditOnlyHolders = 2000;
-    options.twoIdentityHolders = 1000;
-    options.bonusEvents = 8;
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));
+    company.options.contacts = false;
+    company.options.fullTotals = false;
+    company.options.groupMembers = 0;
+    company.options.creditRowsPerDate = 2000;
+    company.options.creditOnlyHolders = 2000;
+    company.options.twoIdentityHolders = 1000;
+    company.options.bonusEvents = 8;
     bool reused = false;
-    if (fixtures::openBenchCompany(options, dir.path(), &error, &reused).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    if (!company.open(&reused))
         return 1;
-    }
     if (reused) { // a kept database (LUMO_BENCH_DB): its labels and results are set back first
         fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelMT"));
         fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelConditionsTable"));
         fixtures::benchExec(QStringLiteral("DELETE FROM holderLabelDetailTable"));
         fixtures::benchExec(QStringLiteral("DELETE FROM holderIndicatorDetailTable"));
     }
+    QString error;
     // 20 labels with one to three conditions each (more than the editor allows, for headroom).
     QStringList values;
     QStringList conditions;
@@ -105,9 +62,9 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%s holding rows, %s credit rows, %s events\n",
-                qPrintable(scalar(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable"))),
-                qPrintable(scalar(QStringLiteral("SELECT COUNT(*) FROM creditDetailTable"))),
-                qPrintable(scalar(QStringLiteral("SELECT COUNT(*) FROM sharesChangeTable"))));
+                qPrintable(testutil::benchScalar(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable"))),
+                qPrintable(testutil::benchScalar(QStringLiteral("SELECT COUNT(*) FROM creditDetailTable"))),
+                qPrintable(testutil::benchScalar(QStringLiteral("SELECT COUNT(*) FROM sharesChangeTable"))));
     std::fflush(stdout);
     {
         // The ordered read alone, for comparison with the whole run.
@@ -121,8 +78,8 @@ int main(int argc, char **argv)
         });
         std::printf("ordered read of %lld holding rows: %.2f s\n", rows, read.elapsed() / 1000.0);
     }
-    const double rssBefore = statusMb("VmRSS:");
-    resetPeak();
+    const double rssBefore = testutil::processStatusKb("VmRSS") / 1024.0;
+    testutil::resetPeakMemory();
     QElapsedTimer t;
     t.start();
     comHolderIndicatorCompute all(0, nullptr, nullptr);
@@ -142,7 +99,7 @@ int main(int argc, char **argv)
     const double mode3 = t.elapsed() / 1000.0;
     std::printf("mode 3: %s, %d holders matched, %d assignments of B07, %.2f s\n", stored3 ? "stored" : "NOT STORED",
                 one.holderCount(), one.labelAssignmentCount(), mode3);
-    const double peak = statusMb("VmHWM:") - rssBefore;
+    const double peak = testutil::processStatusKb("VmHWM") / 1024.0 - rssBefore;
     std::printf("mode0_s=%.2f mode3_s=%.2f peak_mb=%.0f holders=%d\n", mode0, mode3, peak, all.holderCount());
     return stored0 && stored3 ? 0 : 1;
 }

@@ -7,68 +7,32 @@
 // Usage: bench_orgholder [holders] [dates] [products] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dborgholderanalyze.h"
 #include "DBSrc/dbunmatchedorgholder.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/OrgHolderExport.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-
-namespace {
-
-qint64 median(const std::function<void()> &work, int runs)
-{
-    QVector<qint64> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.elapsed();
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int products = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5000;
-    const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.contacts = false;
-    options.prices = true;
-    options.bonusBeforeLastDate = true;
-    options.groupMembers = 0;
-    options.institutionProducts = products;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    const int runs = testutil::benchArgument(argc, argv, 4, 5);
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));
+    company.options.contacts = false;
+    company.options.prices = true;
+    company.options.bonusBeforeLastDate = true;
+    company.options.groupMembers = 0;
+    company.options.institutionProducts = testutil::benchArgument(argc, argv, 3, 5000);
+    if (!company.open())
         return 1;
-    }
 
     dbOrgHolderAnalyze q;
     const QStringList dateList = q.getDateList();
@@ -83,7 +47,7 @@ int main(int argc, char **argv)
     std::printf("dates %s vs %s, %d institutions, largest %s, %d factors\n", qPrintable(p1), qPrintable(p2),
                 int(institutions.size()), qPrintable(largest), int(q.getStockDividendList().size()));
 
-    const QList<QPair<const char *, std::function<void()>>> queries = {
+    const testutil::BenchQueries queries = {
         {"getDateList", [&] { q.getDateList(); }},
         {"getTotalCount_both", [&] { q.getTotalCount(p1); q.getTotalCount(p2); }},
         {"setStockDividendList", [&] { q.setStockDividendList(p1, p2); }},
@@ -98,18 +62,8 @@ int main(int argc, char **argv)
         {"getHolderStockCost", [&] { q.getHolderStockCost(largest, p1); }},
         {"GetUnmatchedOrgHolderList", [&] { qDeleteAll(dbUnmatchedOrgHolder::GetUnmatchedOrgHolderList()); }},
     };
-    testutil::BenchFigures figures;
-    QString slowest;
-    qint64 slowestMs = -1;
-    for (const auto &query : queries) {
-        const qint64 ms = median(query.second, runs);
-        std::printf("%-36s median_ms=%lld\n", query.first, ms);
-        figures.add(QString::fromLatin1(query.first) + QStringLiteral("_ms"), ms);
-        if (ms > slowestMs) {
-            slowestMs = ms;
-            slowest = QString::fromLatin1(query.first);
-        }
-    }
+    testutil::QueryBench bench(runs);
+    bench.time(queries);
 
     // The workbooks over every register date.
     const int exportRuns = qMax(1, runs / 2 + 1);
@@ -120,44 +74,43 @@ int main(int argc, char **argv)
     // The products of every institution: one statement per institution (as the export read them
     // before) against one statement for all.
     const QStringList span = q.getAllDate(oldest, p1);
-    const qint64 productsEach = median([&] {
+    const qint64 productsEach = testutil::medianMs(exportRuns, [&] {
         for (const QString &name : names)
             q.getFundDetailMultiList(span, name);
-    }, exportRuns);
-    const qint64 productsOnce = median([&] { q.getFundDetailMultiListOfAll(span); }, exportRuns);
+    });
+    const qint64 productsOnce = testutil::medianMs(exportRuns, [&] { q.getFundDetailMultiListOfAll(span); });
     std::printf("%-36s median_ms=%lld (one statement per institution: %lld)\n", "getFundDetailMultiListOfAll", productsOnce,
                 productsEach);
-    const qint64 holderSheet = median([&] { q.getFundDetailMultiListExcel(p1, oldest, q.getAllDate(oldest, p1)); }, exportRuns);
+    const qint64 holderSheet = testutil::medianMs(exportRuns, [&] { q.getFundDetailMultiListExcel(p1, oldest, q.getAllDate(oldest, p1)); });
     std::printf("%-36s median_ms=%lld\n", "getFundDetailMultiListExcel_all", holderSheet);
-    const qint64 allData = median([&] {
+    const qint64 allData = testutil::medianMs(exportRuns, [&] {
         const orgholderexport::AllInstitutionsData data = orgholderexport::collectAllInstitutions(q, p1, oldest);
         blocks = data.blocks.size();
         holderRows = data.holders.size();
-    }, exportRuns);
-    const qint64 allWhole = median([&] {
+    });
+    const qint64 allWhole = testutil::medianMs(exportRuns, [&] {
         const orgholderexport::AllInstitutionsData data = orgholderexport::collectAllInstitutions(q, p1, oldest);
-        orgholderexport::writeAllInstitutionsWorkbook(dir.filePath("all.xlsx"), data);
-    }, exportRuns);
-    const qint64 selectedData = median([&] {
+        orgholderexport::writeAllInstitutionsWorkbook(company.filePath("all.xlsx"), data);
+    });
+    const qint64 selectedData = testutil::medianMs(exportRuns, [&] {
         selectedRows = orgholderexport::collectSelected(q, p1, oldest, names, "全部").rows.size();
-    }, exportRuns);
-    const qint64 selectedWhole = median([&] {
+    });
+    const qint64 selectedWhole = testutil::medianMs(exportRuns, [&] {
         const orgholderexport::SelectedData data = orgholderexport::collectSelected(q, p1, oldest, names, "全部");
-        orgholderexport::writeSelectedWorkbook(dir.filePath("selected.xlsx"), data);
-    }, exportRuns);
+        orgholderexport::writeSelectedWorkbook(company.filePath("selected.xlsx"), data);
+    });
     std::printf("%-36s median_ms=%lld institutions=%d holders=%d\n", "export_all_data", allData, blocks, holderRows);
     std::printf("%-36s median_ms=%lld\n", "export_all_whole", allWhole);
     std::printf("%-36s median_ms=%lld rows=%d\n", "export_selected_data", selectedData, selectedRows);
     std::printf("%-36s median_ms=%lld\n", "export_selected_whole", selectedWhole);
     fixtures::closeCompanyDatabase();
-    figures.add(QStringLiteral("getFundDetailMultiListOfAll_ms"), productsOnce);
-    figures.add(QStringLiteral("getFundDetailMultiListExcel_all_ms"), holderSheet);
-    figures.add(QStringLiteral("export_all_whole_ms"), allWhole);
-    figures.add(QStringLiteral("export_selected_whole_ms"), selectedWhole);
-    figures.addText(QStringLiteral("slowest_query"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
-    figures.add(QStringLiteral("export_all_ms"), allData);
-    figures.add(QStringLiteral("export_selected_ms"), selectedData);
-    figures.print();
+    bench.figures.add(QStringLiteral("getFundDetailMultiListOfAll_ms"), productsOnce);
+    bench.figures.add(QStringLiteral("getFundDetailMultiListExcel_all_ms"), holderSheet);
+    bench.figures.add(QStringLiteral("export_all_whole_ms"), allWhole);
+    bench.figures.add(QStringLiteral("export_selected_whole_ms"), selectedWhole);
+    bench.addSlowest();
+    bench.figures.add(QStringLiteral("export_all_ms"), allData);
+    bench.figures.add(QStringLiteral("export_selected_ms"), selectedData);
+    bench.figures.print();
     return 0;
 }

@@ -7,45 +7,25 @@
 // apart. Usage: bench_overview [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    const int runs = testutil::benchArgument(argc, argv, 3, 5);
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));
+    if (!company.open())
         return 1;
-    }
 
     dbNewHolderInfo db;
     const QString date = db.getDateList().value(0);
@@ -53,22 +33,18 @@ int main(int argc, char **argv)
     // The statistics read the date's summed holdings, which a change of the holdings, types or
     // regions drops and the first read after it sums again: timed here apart (summary_build_ms),
     // and the statistics are timed once more reading the holdings themselves (recount_*).
-    QVector<qint64> buildTimes;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        if (!dbHoldingSummary::rebuild(g_workDb, g_appConfig->currentStockCode, date)) {
-            std::fprintf(stderr, "cannot sum the holdings of %s\n", qPrintable(date));
-            return 1;
-        }
-        buildTimes << t.elapsed();
+    bool summed = true;
+    const qint64 buildMs = testutil::medianMs(runs, [&] {
+        summed = summed && dbHoldingSummary::rebuild(g_workDb, g_appConfig->currentStockCode, date);
+    });
+    if (!summed) {
+        std::fprintf(stderr, "cannot sum the holdings of %s\n", qPrintable(date));
+        return 1;
     }
-    std::sort(buildTimes.begin(), buildTimes.end());
-    const qint64 buildMs = buildTimes.at(buildTimes.size() / 2);
     std::printf("%-42s median_ms=%lld\n", "summary_build", buildMs);
     dbNewHolderInfo recount;
     recount.setReadsSummary(false);
-    const QList<QPair<const char *, std::function<void()>>> queries = {
+    const testutil::BenchQueries queries = {
         {"getDateList", [&] { db.getDateList(); }},
         {"getHolderCountAndRatioByDate", [&] { db.getHolderCountAndRatioByDate(date); }},
         {"getHolderCountByDate", [&] { db.getHolderCountByDate(date); }},
@@ -95,39 +71,17 @@ int main(int argc, char **argv)
     // steps, so the slowest figure is taken over the page and statistics queries.
     const QString exportQuery = QStringLiteral("getHolderListByDate_all");
     const QString recountQuery = QStringLiteral("recount_getHolderRegionStatisticsList_all");
-    qint64 recountMs = -1;
-    qint64 exportMs = -1;
-    testutil::BenchFigures figures;
-    QString slowest;
-    qint64 slowestMs = -1;
-    for (const auto &q : queries) {
-        QVector<qint64> times;
-        for (int r = 0; r < runs; ++r) {
-            QElapsedTimer t;
-            t.start();
-            q.second();
-            times << t.elapsed();
-        }
-        std::sort(times.begin(), times.end());
-        const qint64 median = times.at(times.size() / 2);
-        std::printf("%-42s median_ms=%lld\n", q.first, median);
-        figures.add(QString::fromLatin1(q.first) + QStringLiteral("_ms"), median);
-        if (exportQuery == QLatin1String(q.first)) {
-            exportMs = median;
-        } else if (recountQuery == QLatin1String(q.first)) {
-            recountMs = median;
-        } else if (median > slowestMs) {
-            slowestMs = median;
-            slowest = QString::fromLatin1(q.first);
-        }
-    }
+    testutil::QueryBench bench(runs, 42);
+    bench.setAside = QStringList{exportQuery, recountQuery};
+    const QMap<QString, double> medians = bench.time(queries);
+    const qint64 recountMs = qint64(medians.value(recountQuery, -1));
+    const qint64 exportMs = qint64(medians.value(exportQuery, -1));
     fixtures::closeCompanyDatabase();
     std::printf("export_query=%s export_ms=%lld\n", qPrintable(exportQuery), exportMs);
     std::printf("summary_build_ms=%lld recount_region_ms=%lld\n", buildMs, recountMs);
-    figures.add(QStringLiteral("summary_build_ms"), buildMs);
-    figures.add(QStringLiteral("export_ms"), exportMs);
-    figures.addText(QStringLiteral("slowest_query"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
-    figures.print();
+    bench.figures.add(QStringLiteral("summary_build_ms"), buildMs);
+    bench.figures.add(QStringLiteral("export_ms"), exportMs);
+    bench.addSlowest();
+    bench.figures.print();
     return 0;
 }

@@ -2,9 +2,9 @@
 // and the converter's parsing (the storage call replaced by a counter). Also prints the memory
 // the rows hold (heap and text blocks) and the converter's time when the heap is already mapped.
 #include "fixtures/registerfixtures.h"
-#include "common/Logger.h"
 #include "import/registerimporter.h"
 #include "platform/xlsx/xlsxdocument.h"
+#include "testutil/benchrun.h"
 #include "testutil/testutil.h"
 
 #include <QCoreApplication>
@@ -31,10 +31,9 @@ long peakMb()
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
+    const int holders = testutil::benchArgument(argc, argv, 1, 500000);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DQMC.DBF"));
@@ -194,7 +193,7 @@ int main(int argc, char **argv)
 
     // 3. An Excel register of 200,000 rows (MC2 layout, the header in the first row) read
     // through the workbook layer and the converter.
-    const int xlsxRows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200000;
+    const int xlsxRows = testutil::benchArgument(argc, argv, 2, 200000);
     const QString xlsxPath = dir.filePath(QStringLiteral("register.xlsx"));
     t.restart();
     {

@@ -5,12 +5,11 @@
 // pause. Prints each section's time and the save. Usage: bench_report [holders] [dates]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "fixtures/reportdocs.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbexportwordreport.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/constants.h"
 #include "forms/report/exportwordcommonreport.h"
@@ -21,46 +20,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
+    const int dates = testutil::benchArgument(argc, argv, 2, 40);
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), dates);
     g_appConfig->aShareCode = QStringLiteral("000001");
     g_appConfig->companyName = QStringLiteral("基准股份有限公司");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.creditRowsPerDate = 2000;
-    options.controllingPerDate = 3;
-    options.prices = true;
-    options.margin = true;
-    options.bonusBeforeLastDate = true;
-    options.groupMembers = 500;
-    options.groups = 20;
-    options.fundProducts = true;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    company.options.creditRowsPerDate = 2000;
+    company.options.controllingPerDate = 3;
+    company.options.prices = true;
+    company.options.margin = true;
+    company.options.bonusBeforeLastDate = true;
+    company.options.groupMembers = 500;
+    company.options.groups = 20;
+    company.options.fundProducts = true;
+    if (!company.open())
         return 1;
-    }
 
-    const QString templatePath = getTempFolderPath() + exportWordCommonReport::templateFileName;
-    QFile::remove(templatePath);
-    if (!QFile::copy(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordCommonReport::templateFileName, templatePath)) {
+    if (!fixtures::installReportTemplate(exportWordCommonReport::templateFileName)) {
         std::fprintf(stderr, "no staged report template\n");
         return 1;
     }
@@ -77,7 +62,7 @@ int main(int argc, char **argv)
     builder.groupCount = 20;
     QElapsedTimer total;
     total.start();
-    const QString target = dir.filePath(QStringLiteral("report.docx"));
+    const QString target = company.filePath(QStringLiteral("report.docx"));
     qint64 saveMs = 0;
     try {
         if (!builder.exportWord(current, compare)) {
@@ -101,23 +86,18 @@ int main(int argc, char **argv)
         sections[s.first] += s.second;
     }
     testutil::BenchFigures figures;
-    QString slowest;
-    qint64 slowestMs = -1;
+    testutil::BenchSlowest slowest;
     for (const QString &name : order) {
         std::printf("section %-8s ms=%lld\n", qPrintable(name), sections.value(name));
         figures.add(QStringLiteral("section_") + name + QStringLiteral("_ms"), sections.value(name));
-        if (sections.value(name) > slowestMs) {
-            slowestMs = sections.value(name);
-            slowest = name;
-        }
+        slowest.take(name, sections.value(name));
     }
     std::printf("save ms=%lld\n", saveMs);
     const qint64 kb = QFileInfo(target).size() / 1024;
     fixtures::closeCompanyDatabase();
     figures.add(QStringLiteral("save_ms"), saveMs);
     figures.add(QStringLiteral("report_ms"), reportMs);
-    figures.addText(QStringLiteral("slowest_section"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    slowest.addTo(figures, QStringLiteral("slowest_section"));
     figures.add(QStringLiteral("docx_kb"), kb);
     figures.print();
     return 0;

@@ -6,83 +6,44 @@
 // Usage: bench_sameholder [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/benchfigures.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbholderinfo.h"
 #include "DBSrc/dbholdersettingpop.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
-namespace {
-
-QString scalar(const QString &sql)
-{
-    QSqlQuery q(g_workDb);
-    return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
-}
-
-double medianMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.creditRowsPerDate = 2000;
-    options.steadyHolders = 2;
-    options.lookAlikeIdentities = 300;
+    const int holders = testutil::benchArgument(argc, argv, 1, 200000);
+    const int runs = testutil::benchArgument(argc, argv, 3, 5);
+    testutil::BenchCompany company(holders, testutil::benchArgument(argc, argv, 2, 40));
+    company.options.creditRowsPerDate = 2000;
+    company.options.steadyHolders = 2;
+    company.options.lookAlikeIdentities = 300;
     bool reused = false;
-    if (fixtures::openBenchCompany(options, dir.path(), &error, &reused).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    if (!company.open(&reused))
         return 1;
-    }
 
     dbHolderSettingPop db;
     // The reference: a holder with look-alikes, absent at the last date (so every holder of
     // the last date is a candidate). The master and the identity it links: two steady holders.
-    const QString reference = QString::number(fixtures::lookAlikeTarget(options, 0));
+    const QString reference = QString::number(fixtures::lookAlikeTarget(company.options, 0));
     const std::unique_ptr<HolderInfoItem> ref(db.getHolderInfo(reference));
     const QString latest = dbHolderInfo().getNewestDate(reference);
     const QString master = QString::number(holders - 1);
     const QString moved = QString::number(holders);
     const QString movedRows =
-        scalar(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE holderId = %1").arg(holders));
+        testutil::benchScalar(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE holderId = %1").arg(holders));
     // Three look-alikes of another holder linked under the master beforehand.
     QStringList linked;
     for (int j = 6; j <= 8; ++j)
@@ -144,47 +105,31 @@ int main(int argc, char **argv)
          }},
     };
     testutil::BenchFigures figures;
-    QString slowest;
-    double slowestMs = 0;
+    testutil::BenchSlowest slowest(0);
     for (const Timed &op : operations) {
-        double ms = 0;
         if (QLatin1String(op.name) == QLatin1String("updateHolderId_link")
             || QLatin1String(op.name) == QLatin1String("updateHolderId_unlink")) {
             // Link and unlink alternate, so each run starts from the state the other left.
             continue;
         }
-        ms = medianMs(runs, op.work);
+        const double ms = testutil::medianMsFine(runs, op.work);
         std::printf("%s_ms=%.1f\n", op.name, ms);
         figures.add(QString::fromLatin1(op.name) + QStringLiteral("_ms"), ms, 1);
-        if (ms > slowestMs) {
-            slowestMs = ms;
-            slowest = QLatin1String(op.name);
-        }
+        slowest.take(QLatin1String(op.name), ms);
     }
-    std::vector<double> linkTimes, unlinkTimes;
+    QVector<double> linkTimes, unlinkTimes;
     for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        operations.at(5).work();
-        linkTimes.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        operations.at(6).work();
-        unlinkTimes.push_back(t.nsecsElapsed() / 1e6);
+        linkTimes << testutil::medianMsFine(1, operations.at(5).work);
+        unlinkTimes << testutil::medianMsFine(1, operations.at(6).work);
     }
-    std::sort(linkTimes.begin(), linkTimes.end());
-    std::sort(unlinkTimes.begin(), unlinkTimes.end());
-    const double linkMs = linkTimes[linkTimes.size() / 2];
-    const double unlinkMs = unlinkTimes[unlinkTimes.size() / 2];
+    const double linkMs = testutil::medianOf(linkTimes);
+    const double unlinkMs = testutil::medianOf(unlinkTimes);
     std::printf("updateHolderId_link_ms=%.1f (an identity with %s register rows)\n", linkMs, qPrintable(movedRows));
     std::printf("updateHolderId_unlink_ms=%.1f\n", unlinkMs);
-    for (const auto &p : {std::make_pair("updateHolderId_link", linkMs), std::make_pair("updateHolderId_unlink", unlinkMs)}) {
-        if (p.second > slowestMs) {
-            slowestMs = p.second;
-            slowest = QLatin1String(p.first);
-        }
-    }
+    slowest.take(QStringLiteral("updateHolderId_link"), linkMs);
+    slowest.take(QStringLiteral("updateHolderId_unlink"), unlinkMs);
     int all = 0;
-    const double allMs = medianMs(qMax(1, runs / 2), [&] {
+    const double allMs = testutil::medianMsFine(qMax(1, runs / 2), [&] {
         auto list = db.getHolderInfoListByHolderName(latest, QString(), reference);
         all = list.size();
         qDeleteAll(list);
@@ -196,8 +141,7 @@ int main(int argc, char **argv)
     figures.add(QStringLiteral("updateHolderId_unlink_ms"), unlinkMs, 1);
     figures.add(QStringLiteral("all_candidates_ms"), allMs, 1);
     figures.add(QStringLiteral("similar"), similar);
-    figures.addText(QStringLiteral("slowest_query"), slowest);
-    figures.add(QStringLiteral("slowest_ms"), slowestMs);
+    slowest.addTo(figures);
     figures.print();
     return 0;
 }

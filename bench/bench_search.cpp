@@ -6,84 +6,34 @@
 // Usage: bench_search [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbholdersearch.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "DBSrc/sqlitereader.h"
 #include "common/AppConfig.h"
 #include "common/HolderSearchExport.h"
-#include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <time.h>
-
-namespace {
-
-qint64 cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// The median wall time of the runs; cpu, when given, receives the median processor time (on a
-// loaded machine the wall time includes the waits for a core, the processor time does not).
-qint64 median(int runs, const std::function<void()> &work, qint64 *cpu = nullptr)
-{
-    QVector<qint64> times, cpuTimes;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        const qint64 cpuStart = cpuMs();
-        work();
-        times << t.elapsed();
-        cpuTimes << cpuMs() - cpuStart;
-    }
-    std::sort(times.begin(), times.end());
-    std::sort(cpuTimes.begin(), cpuTimes.end());
-    if (cpu)
-        *cpu = cpuTimes.at(cpuTimes.size() / 2);
-    return times.at(times.size() / 2);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int runs = qMax(1, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5);
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
+    const int runs = qMax(1, testutil::benchArgument(argc, argv, 3, 5));
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));
     g_appConfig->personId = QStringLiteral("P1");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.creditRowsPerDate = 2000;
-    options.twoIdentityHolders = 1000;
-    options.labelEvery = 50;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    company.options.creditRowsPerDate = 2000;
+    company.options.twoIdentityHolders = 1000;
+    company.options.labelEvery = 50;
+    if (!company.open())
         return 1;
-    }
-    std::fflush(stdout);
 
     dbholdersearch db;
     const QStringList dateList = db.getDateList();
@@ -115,7 +65,7 @@ int main(int argc, char **argv)
     for (const auto &entry : QList<QPair<const char *, const HolderSearchCriteria *>>{
              {"default", &all}, {"keyword", &keyword}, {"label", &label}, {"ratio", &ratio}}) {
         qint64 cpu = 0;
-        const qint64 ms = median(runs, [&] { search(*entry.second); }, &cpu);
+        const qint64 ms = testutil::medianMs(runs, [&] { search(*entry.second); }, &cpu);
         figures.append({entry.first, ms, found});
         std::printf("%-8s median_ms=%lld cpu_ms=%lld rows=%d\n", entry.first, ms, cpu, found);
         std::fflush(stdout);
@@ -123,9 +73,9 @@ int main(int argc, char **argv)
 
     // The export of the whole first result, as the page writes it when "全选" is checked.
     const QList<HolderSearchResultItem *> result = db.getSearchList(all);
-    const QString xlsx = dir.filePath(QStringLiteral("search.xlsx"));
+    const QString xlsx = company.filePath(QStringLiteral("search.xlsx"));
     qint64 exportCpu = 0;
-    const qint64 exportMs = median(qMin(runs, 3), [&] {
+    const qint64 exportMs = testutil::medianMs(qMin(runs, 3), [&] {
         QList<QStringList> rows;
         rows.reserve(result.size());
         for (int i = 0; i < result.size(); ++i)
@@ -138,7 +88,7 @@ int main(int argc, char **argv)
 
     // The floor: every holding row of the range read once through the covering index.
     qint64 rawRows = 0, rawCpu = 0;
-    const qint64 rawMs = median(runs, [&] {
+    const qint64 rawMs = testutil::medianMs(runs, [&] {
         SqliteReader reader;
         reader.prepare(g_workDb, QStringLiteral("SELECT holderId, currentAnalyzeDate, totalCount, totalRatio, "
                                                 "creditHoldingCount FROM holdingDetailTable WHERE stockCode = :stockCode "

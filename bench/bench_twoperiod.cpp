@@ -5,32 +5,25 @@
 // Excel export. Usage: bench_twoperiod [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
-#include "testutil/testutil.h"
+#include "testutil/benchrun.h"
 
 #include "DBSrc/dbdatecomparedetail.h"
 #include "DBSrc/dbexportwordreport.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "DBSrc/schema/dbschema.h"
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/RatioText.h"
 #include "common/TwoPeriodExport.h"
 #include "common/constants.h"
 #include "forms/twoperiod/datecomparedetailformlo_contrast.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
-#include <ctime>
-
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -162,53 +155,21 @@ int differences(const QString &what, const QStringList &former, const QStringLis
     return count;
 }
 
-// CPU seconds of the process so far (the machine may be shared; wall times vary with its load).
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1.0e9;
-}
-
-double median(int runs, const std::function<void()> &work)
-{
-    QVector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times << t.nsecsElapsed() / 1.0e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Logger::instance()->setLevel(LOG_WARN);
-    const int holders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-    const int dates = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
-    const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
-
-    QTemporaryDir dir;
-    QString error;
-    fixtures::setLoginState();
-    g_appConfig->currentStockCode = QStringLiteral("000001");
-    fixtures::BenchCompanyOptions options;
-    options.holders = holders;
-    options.dates = dates;
-    options.twoIdentityHolders = 300;
-    options.bonusBeforeLastDate = true;
-    options.groupMembers = 500;
-    if (fixtures::openBenchCompany(options, dir.path(), &error).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    const int dates = testutil::benchArgument(argc, argv, 2, 40);
+    const int runs = testutil::benchArgument(argc, argv, 3, 5);
+    testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), dates);
+    company.options.twoIdentityHolders = 300;
+    company.options.bonusBeforeLastDate = true;
+    company.options.groupMembers = 500;
+    if (!company.open())
         return 1;
-    }
     const QStringList all = fixtures::benchDates(dates);
     const QString p1 = all.last(), p2 = all.value(all.size() - 2);
 
@@ -216,13 +177,13 @@ int main(int argc, char **argv)
     db.setStockDividendList(p1, p2);
     const QString kinds = QStringLiteral("01,02,03,04,05");
     int rowsAll = 0, rowsTop = 0;
-    const double queryAll = median(runs, [&] {
+    const double queryAll = testutil::medianMsFine(runs, [&] {
         const QList<QCOM_HolderCompareItem *> rows =
             db.getCompareList({"00"}, kinds, p1, p2, "0", {"00"}, QString(), QString(), QString(), QString());
         rowsAll = rows.size();
         qDeleteAll(rows);
     });
-    const double queryTop = median(runs, [&] {
+    const double queryTop = testutil::medianMsFine(runs, [&] {
         const QList<QCOM_HolderCompareItem *> rows =
             db.getCompareList({"00"}, kinds, p1, p2, "1000", {"00"}, QString(), QString(), QString(), QString());
         rowsTop = rows.size();
@@ -232,22 +193,22 @@ int main(int argc, char **argv)
                 rowsTop);
     // The former query in the same run, and CPU time of both, for a machine under load.
     int baseAll = 0, baseTop = 0;
-    double cpu = cpuSeconds();
-    const double baselineAll = median(runs, [&] { baseAll = runBaseline(p1, p2, 0); });
-    const double baselineAllCpu = (cpuSeconds() - cpu) * 1000.0 / runs;
-    cpu = cpuSeconds();
-    const double baselineTop = median(runs, [&] { baseTop = runBaseline(p1, p2, 1000); });
-    const double baselineTopCpu = (cpuSeconds() - cpu) * 1000.0 / runs;
-    cpu = cpuSeconds();
-    median(runs, [&] {
+    double cpu = testutil::processCpuSeconds();
+    const double baselineAll = testutil::medianMsFine(runs, [&] { baseAll = runBaseline(p1, p2, 0); });
+    const double baselineAllCpu = (testutil::processCpuSeconds() - cpu) * 1000.0 / runs;
+    cpu = testutil::processCpuSeconds();
+    const double baselineTop = testutil::medianMsFine(runs, [&] { baseTop = runBaseline(p1, p2, 1000); });
+    const double baselineTopCpu = (testutil::processCpuSeconds() - cpu) * 1000.0 / runs;
+    cpu = testutil::processCpuSeconds();
+    testutil::medianMsFine(runs, [&] {
         qDeleteAll(db.getCompareList({"00"}, kinds, p1, p2, "0", {"00"}, QString(), QString(), QString(), QString()));
     });
-    const double allCpu = (cpuSeconds() - cpu) * 1000.0 / runs;
-    cpu = cpuSeconds();
-    median(runs, [&] {
+    const double allCpu = (testutil::processCpuSeconds() - cpu) * 1000.0 / runs;
+    cpu = testutil::processCpuSeconds();
+    testutil::medianMsFine(runs, [&] {
         qDeleteAll(db.getCompareList({"00"}, kinds, p1, p2, "1000", {"00"}, QString(), QString(), QString(), QString()));
     });
-    const double topCpu = (cpuSeconds() - cpu) * 1000.0 / runs;
+    const double topCpu = (testutil::processCpuSeconds() - cpu) * 1000.0 / runs;
     std::printf("former query (rows read, no items): all %.0f ms (cpu %.0f ms, %d rows), top1000 %.0f ms (cpu %.0f ms, %d rows)\n",
                 baselineAll, baselineAllCpu, baseAll, baselineTop, baselineTopCpu, baseTop);
     std::printf("current getCompareList: all %.0f ms (cpu %.0f ms), top1000 %.0f ms (cpu %.0f ms)\n", queryAll, allCpu,
@@ -270,7 +231,7 @@ int main(int argc, char **argv)
     auto *page = new dateCompareDetailFormLO_contrast(p1, p2, &tabs, QString());
     tabs.addTab(page, QStringLiteral("two-period"));
     tabs.resize(1300, 800);
-    const double fill = median(runs, [&] { page->showFirstPage(); });
+    const double fill = testutil::medianMsFine(runs, [&] { page->showFirstPage(); });
 
     dbExportWordReport report;
     twoperiodexport::Input input;
@@ -284,9 +245,9 @@ int main(int argc, char **argv)
     input.totalCountText2 = report.getTotalCount(p2);
     input.totalsLabel = QStringLiteral("合    计");
     input.rankAtP1 = [&db, p1](qint64 count) { return db.getGroupTotalCountRankAtAll(count, p1); };
-    const QString path = dir.filePath(QStringLiteral("twoperiod.xlsx"));
+    const QString path = company.filePath(QStringLiteral("twoperiod.xlsx"));
     bool saved = true;
-    const double exportMs = median(qMin(runs, 3), [&] { saved = twoperiodexport::writeWorkbook(path, input) && saved; });
+    const double exportMs = testutil::medianMsFine(qMin(runs, 3), [&] { saved = twoperiodexport::writeWorkbook(path, input) && saved; });
     std::printf("export rows %lld saved %d size %lld\n", qlonglong(input.rows.size()), int(saved),
                 qlonglong(QFileInfo(path).size()));
     fixtures::closeCompanyDatabase();

@@ -2,6 +2,7 @@
 // back (cell by cell, as the register reader does). Prints rows per second for writing
 // (model and package) and reading (package and cell access) and the peak memory.
 #include "platform/xlsx/xlsxdocument.h"
+#include "testutil/benchrun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ double cpuSeconds()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
+    const int rows = testutil::benchArgument(argc, argv, 1, 200000);
     const int columns = 20;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.xlsx"));

@@ -5,6 +5,7 @@
 #include "fixtures/abreportfixtures.h"
 #include "fixtures/companydb.h"
 #include "fixtures/docxcontent.h"
+#include "fixtures/reportdocs.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -32,66 +33,20 @@ namespace {
 
 const QString kNow = QStringLiteral("2020-06-30");
 
-QString stagedTemplate()
-{
-    return testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordForABCommonReport::templateFileName;
-}
-
 bool installTemplate(const QByteArray &bytes = QByteArray())
 {
-    const QString target = getTempFolderPath() + exportWordForABCommonReport::templateFileName;
-    QFile::remove(target);
-    if (bytes.isEmpty())
-        return QFile::copy(stagedTemplate(), target);
-    QFile f(target);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return fixtures::installReportTemplate(exportWordForABCommonReport::templateFileName, bytes);
 }
 
 QByteArray templateWithout(const QString &item)
 {
-    QFile f(testutil::sourceDir() + QStringLiteral("/data/templates/exportWordTemplateAB.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QStringList kept;
-    bool skipping = false;
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("item ")))
-            skipping = line == QLatin1String("item ") + item;
-        if (!skipping)
-            kept << line;
-    }
-    docx::TemplateBuilder builder;
-    QString error;
-    if (!builder.parse(kept.join(QLatin1Char('\n')), &error))
-        return QByteArray();
-    return builder.build(&error);
+    return fixtures::reportTemplateWithout(QStringLiteral("exportWordTemplateAB.txt"), item);
 }
 
 template <typename T>
 T *child(QWidget &dialog, const char *name)
 {
-    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-DialogRunner exportRunner(std::function<void(QDialog &)> prepare = {})
-{
-    return [prepare](QDialog &dialog) {
-        if (prepare)
-            prepare(dialog);
-        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
-        return dialog.result();
-    };
-}
-
-QStringList tableRows(const testutil::DocxContent &doc)
-{
-    QStringList rows;
-    for (const QStringList &table : doc.tables)
-        rows << table;
-    return rows;
+    return fixtures::dialogChild<T>(dialog, name);
 }
 
 } // namespace
@@ -107,7 +62,7 @@ class TestABReport : public QObject
                                       std::function<void(QDialog &)> prepare = {})
     {
         m_prompts->chooseNext(target);
-        ScopedDialogRunner runner(exportRunner(prepare));
+        ScopedDialogRunner runner(fixtures::reportExportRunner(prepare));
         wordreportflow::Request request;
         request.currentDate = kNow;
         request.button = button;
@@ -119,12 +74,8 @@ private slots:
     void initTestCase() { wordreportflow::setProgressWaitMs(0); }
     void init()
     {
-        m_company.reset(new fixtures::ScratchCompany);
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
-        fixtures::setLoginState();
         QString error;
-        QVERIFY2(fixtures::seedABReportCompany(*g_appConfig, &error), qPrintable(error));
-        g_appConfig->companyName = QStringLiteral("示例股份有限公司");
+        QVERIFY2(fixtures::openABReportCompany(m_company, &error), qPrintable(error));
         QFile::remove(exportWordSettingFromABPopForm::settingsFilePath());
         QVERIFY(installTemplate());
         m_prompts.reset(new ScriptedPromptHandler);
@@ -292,11 +243,8 @@ private slots:
 
         const testutil::DocxContent doc = testutil::readDocx(target);
         QVERIFY2(doc.ok, qPrintable(doc.error));
-        { // what the test leaves to look at: this run's file
-            const QString kept = testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/whole.docx");
-            QFile::remove(kept);
-            QFile::copy(target, kept);
-        }
+        // What the test leaves to look at: this run's file.
+        fixtures::keepForLooking(target, QStringLiteral("abreport"), QStringLiteral("whole.docx"));
         const QString text = doc.allText();
         QVERIFY(doc.header.contains(QStringLiteral("示例股份有限公司")));
         QCOMPARE(doc.paragraphs.value(0), QStringLiteral("2020年06月30日"));
@@ -317,7 +265,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("温馨提示：")));
         QVERIFY(text.contains(QStringLiteral("    B股（2020-05-10），以上日期公司实施送股，系统已自动剔除该因素对股份变动的影响！")));
         QVERIFY(text.contains(QStringLiteral("    截止至2020年06月30日，公司总股本为200,000股，公司股东总户数17户，")));
-        const QStringList rows = tableRows(doc);
+        const QStringList rows = fixtures::docxTableRows(doc);
         QVERIFY2(!rows.filter(QRegularExpression(QStringLiteral("^机构持股比例\\|\\d+\\.\\d{4}%\\|\\d+\\.\\d{4}%\\|-?\\d+\\.\\d{4}%$"))).isEmpty(),
                  qPrintable(rows.join('\n')));
         // Share changes come from the factor-adjusted A+B change (the B register of 2020-03-31 is empty).
@@ -363,7 +311,7 @@ private slots:
         QCOMPARE(doc.paragraphs.value(0), QStringLiteral("2020年03月31日"));
         // 2019-12-31 has no total shares: its ratios show "--" in cells, "0.0000" in sentences,
         // never inf or nan.
-        const QStringList rows = tableRows(doc);
+        const QStringList rows = fixtures::docxTableRows(doc);
         QVERIFY2(rows.contains(QStringLiteral("控股股东|900|900|1.8000%|--")), qPrintable(rows.join('\n')));
         QVERIFY(rows.contains(QStringLiteral("机构持股比例|--|--|--")));
         QVERIFY(!text.contains(QStringLiteral("inf")) && !text.contains(QStringLiteral("nan")));

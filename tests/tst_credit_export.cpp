@@ -5,6 +5,7 @@
 // with the page in tst_web_credit.)
 #include "fixtures/companydb.h"
 #include "fixtures/creditfixtures.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbtransaction.h"
@@ -60,11 +61,7 @@ class TestCreditExport : public QObject
     // Exports through the page's slot into a new file of out; returns the path.
     QString exportTo(QObject *page, const QTemporaryDir &out, const QString &name)
     {
-        const QString path = out.filePath(name);
-        m_prompts->chooseNext(path);
-        m_prompts->answerNext(PROMPT_CANCEL); // "确    定": do not open the file
-        QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
-        return path;
+        return testutil::exportExcelTo(m_prompts, page, out.filePath(name));
     }
 
 private slots:

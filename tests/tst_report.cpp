@@ -3,6 +3,7 @@
 // the written .docx.
 #include "fixtures/companydb.h"
 #include "fixtures/docxcontent.h"
+#include "fixtures/reportdocs.h"
 #include "fixtures/reportfixtures.h"
 #include "testutil/testutil.h"
 
@@ -39,41 +40,16 @@ namespace {
 const QString kD2 = QStringLiteral("2026-06-30");
 const QString kD3 = QStringLiteral("2026-09-30");
 
-QString stagedTemplate()
-{
-    return testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordCommonReport::templateFileName;
-}
-
 // Puts a template into the run's temporary folder, as the login does.
 bool installTemplate(const QByteArray &bytes = QByteArray())
 {
-    const QString target = getTempFolderPath() + exportWordCommonReport::templateFileName;
-    QFile::remove(target);
-    if (bytes.isEmpty())
-        return QFile::copy(stagedTemplate(), target);
-    QFile f(target);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return fixtures::installReportTemplate(exportWordCommonReport::templateFileName, bytes);
 }
 
 // The template without one item.
 QByteArray templateWithout(const QString &item)
 {
-    QFile f(testutil::sourceDir() + QStringLiteral("/data/templates/exportWordTemplate.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QStringList kept;
-    bool skipping = false;
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("item ")))
-            skipping = line == QLatin1String("item ") + item;
-        if (!skipping)
-            kept << line;
-    }
-    docx::TemplateBuilder builder;
-    QString error;
-    if (!builder.parse(kept.join(QLatin1Char('\n')), &error))
-        return QByteArray();
-    return builder.build(&error);
+    return fixtures::reportTemplateWithout(QStringLiteral("exportWordTemplate.txt"), item);
 }
 
 int drawnPixels(const QImage &image)
@@ -89,26 +65,12 @@ int drawnPixels(const QImage &image)
 template <typename T>
 T *child(QWidget &dialog, const char *name)
 {
-    T *widget = dialog.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
+    return fixtures::dialogChild<T>(dialog, name);
 }
 
 void clickBox(QWidget &dialog, const char *name)
 {
     child<QCheckBox>(dialog, name)->click();
-}
-
-// A dialog runner that lets `prepare` set the dialog up, then presses "导出报告".
-DialogRunner exportRunner(std::function<void(QDialog &)> prepare = {})
-{
-    return [prepare](QDialog &dialog) {
-        if (prepare)
-            prepare(dialog);
-        QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
-        return dialog.result();
-    };
 }
 
 } // namespace
@@ -132,11 +94,8 @@ private slots:
     }
     void init()
     {
-        m_company.reset(new fixtures::ScratchCompany);
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
-        fixtures::setLoginState();
-        g_appConfig->currentStockCode = QStringLiteral("000001");
-        g_appConfig->aShareCode = QStringLiteral("000001");
+        QString error;
+        QVERIFY2(fixtures::openReportCompany(m_company, &error), qPrintable(error));
         g_appConfig->bShareCode = QStringLiteral("200001");
         g_appConfig->companyName = QStringLiteral("示例股份有限公司");
         QFile::remove(getDataFolderPath() + QStringLiteral("Setting/comparisonReportA"));
@@ -290,13 +249,11 @@ private slots:
         const QImage image(path);
         QCOMPARE(image.size(), size);
         QVERIFY(drawnPixels(image) > 500); // axes, title and legend at least
-        { // what the test leaves to look at: this run's file
-            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/chart-%1.png")
-                                  .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
-                                           .remove(QLatin1Char(',')));
-            QFile::remove(kept);
-            QFile::copy(path, kept);
-        }
+        // What the test leaves to look at: this run's file.
+        fixtures::keepForLooking(path, QStringLiteral("report"),
+                                 QStringLiteral("chart-%1.png")
+                                     .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                              .remove(QLatin1Char(','))));
     }
 
     void chartNumberText_data()
@@ -571,7 +528,7 @@ private slots:
         const QString target = m_out->filePath(QStringLiteral("report.docx"));
         m_prompts->chooseNext(target);
         m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        ScopedDialogRunner runner(exportRunner([](QDialog &dialog) {
+        ScopedDialogRunner runner(fixtures::reportExportRunner([](QDialog &dialog) {
             child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
         }));
         QProgressBar bar;
@@ -596,11 +553,8 @@ private slots:
 
         const testutil::DocxContent doc = testutil::readDocx(target);
         QVERIFY2(doc.ok, qPrintable(doc.error));
-        { // what the test leaves to look at: this run's file
-            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/chapter-one.docx");
-            QFile::remove(kept);
-            QFile::copy(target, kept);
-        }
+        // What the test leaves to look at: this run's file.
+        fixtures::keepForLooking(target, QStringLiteral("report"), QStringLiteral("chapter-one.docx"));
         const QString text = doc.allText();
         QVERIFY(doc.header.contains(QStringLiteral("示例股份有限公司")));
         // The cover: the two dates as dates.
@@ -638,9 +592,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("    本期信用持股总股数为400股，占总股数比例为1.87%，较对比期增加200股。信用持股人数为2人，人均信用持股200股。")));
         QVERIFY(text.contains(QStringLiteral("    本期融资余额为2,000,000元，较对比期增加1,000,000元。融券余额为10,000元，较对比期增加5,000元。")));
         // Tables: averages, concentration and groups (both group titles, by id).
-        QStringList rows;
-        for (const QStringList &table : doc.tables)
-            rows << table;
+        const QStringList rows = fixtures::docxTableRows(doc);
         QVERIFY(rows.contains(QStringLiteral("控股股东及一致行动人|5,200|0|24.30%|1.42%")));
         QVERIFY(rows.contains(QStringLiteral("前10名股东|20,650|-501|96.50%|3.42%")));
         QVERIFY(rows.contains(QStringLiteral("重点股东|5,950|35|27.80%|1.77%")));
@@ -752,7 +704,7 @@ private slots:
         const QString target = m_out->filePath(QStringLiteral("left-out.docx"));
         m_prompts->chooseNext(target);
         m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        ScopedDialogRunner runner(exportRunner([box](QDialog &dialog) {
+        ScopedDialogRunner runner(fixtures::reportExportRunner([box](QDialog &dialog) {
             child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
             clickBox(dialog, box.toLatin1().constData());
         }));
@@ -781,7 +733,7 @@ private slots:
         const QString target = m_out->filePath(QStringLiteral("groups.docx"));
         m_prompts->chooseNext(target);
         m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        ScopedDialogRunner runner(exportRunner([](QDialog &dialog) {
+        ScopedDialogRunner runner(fixtures::reportExportRunner([](QDialog &dialog) {
             child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
             auto *combo = child<CheckboxCombo>(dialog, "cbxShowGroup");
             for (int row = 0; row < combo->count(); ++row) {
@@ -805,9 +757,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("（2）“同名”分组变化情况")));
         QVERIFY(!text.contains(QStringLiteral("（3）“")));
         QVERIFY(text.contains(QStringLiteral("    本期前100名股东在“同名”分组合计持有900股，持股比例为4.21%；")));
-        QStringList rows;
-        for (const QStringList &table : doc.tables)
-            rows << table;
+        const QStringList rows = fixtures::docxTableRows(doc);
         QVERIFY(rows.contains(QStringLiteral("个人6|900|0.00%|660|42|0.00%")));
         QCOMPARE(doc.pictures, 7);
     }
@@ -822,7 +772,7 @@ private slots:
         const QString target = m_out->filePath(QStringLiteral("tied.docx"));
         m_prompts->chooseNext(target);
         m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        ScopedDialogRunner runner(exportRunner());
+        ScopedDialogRunner runner(fixtures::reportExportRunner());
         wordreportflow::Request request;
         request.currentDate = kD3;
         request.compareDate = kD2;
@@ -843,7 +793,7 @@ private slots:
         const QString target = m_out->filePath(QStringLiteral("four.docx"));
         m_prompts->chooseNext(target);
         m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        ScopedDialogRunner runner(exportRunner([](QDialog &dialog) {
+        ScopedDialogRunner runner(fixtures::reportExportRunner([](QDialog &dialog) {
             child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(1); // 前100
         }));
         wordreportflow::Request request;
@@ -853,9 +803,7 @@ private slots:
         const testutil::DocxContent doc = testutil::readDocx(target);
         QVERIFY2(doc.ok, qPrintable(doc.error));
         const QString text = doc.allText();
-        QStringList rows;
-        for (const QStringList &table : doc.tables)
-            rows << table;
+        const QStringList rows = fixtures::docxTableRows(doc);
         QVERIFY(rows.contains(QStringLiteral("机构3|3,000|0.00%|2,000|400|0.00%")));
         QVERIFY(rows.contains(QStringLiteral("机构4|--|--|1,000|-1,000|0.00%")));
         QVERIFY(text.contains(QStringLiteral("    本期基金产品合计持有3,000股，持股比例为14.02%；")));
@@ -879,7 +827,7 @@ private slots:
         const QString target = m_out->filePath(QStringLiteral("bare.docx"));
         m_prompts->chooseNext(target);
         m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        ScopedDialogRunner runner(exportRunner());
+        ScopedDialogRunner runner(fixtures::reportExportRunner());
         wordreportflow::Request request;
         request.currentDate = kD3;
         request.compareDate = kD2;
@@ -894,9 +842,7 @@ private slots:
         // No institutions: every institution sentence says so and the table holds its total.
         QVERIFY(text.contains(QStringLiteral("    没有持股机构增持公司股份；")));
         QVERIFY(text.contains(QStringLiteral("    没有持股机构减持公司股份；")));
-        QStringList rows;
-        for (const QStringList &table : doc.tables)
-            rows << table;
+        const QStringList rows = fixtures::docxTableRows(doc);
         QVERIFY(rows.contains(QStringLiteral("合计|--|--|0|0|0|--")));
         // No holding institution: the sentence ends level and the table holds its total only.
         QVERIFY(text.contains(QStringLiteral("    本期前200名股东中，持股机构共计0家，合计持有0股，占总股本0.00%；较对比期持平")));

@@ -1,6 +1,7 @@
 // Reads of the holder-analysis report over a seeded three-date company (fixtures/reportfixtures):
 // period basics, the bonus-share rule, holder groups, accounts, credit and concentration.
 #include "fixtures/companydb.h"
+#include "fixtures/reportdocs.h"
 #include "fixtures/reportfixtures.h"
 #include "testutil/testutil.h"
 
@@ -23,11 +24,8 @@ class TestReportQueries : public QObject
 private slots:
     void init()
     {
-        m_company.reset(new fixtures::ScratchCompany);
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
-        fixtures::setLoginState();
-        g_appConfig->currentStockCode = QStringLiteral("000001");
-        g_appConfig->aShareCode = QStringLiteral("000001");
+        QString error;
+        QVERIFY2(fixtures::openReportCompany(m_company, &error), qPrintable(error));
         QVERIFY(fixtures::seedReportCompany());
     }
     void cleanup() { m_company.reset(); }

@@ -5,6 +5,7 @@
 // opens the holder's tab.
 #include "fixtures/abfixtures.h"
 #include "fixtures/companydb.h"
+#include "testutil/pagetest.h"
 #include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
@@ -61,19 +62,6 @@ const char kValues[] = R"(
 })()
 )";
 
-QVariant run(WebAxWidget *view, const QString &script)
-{
-    bool done = false;
-    QVariant result;
-    view->page()->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!waitFor([&] { return done; }))
-        return {};
-    return result;
-}
-
 QStringList strings(const QJsonArray &array)
 {
     QStringList out;
@@ -84,19 +72,18 @@ QStringList strings(const QJsonArray &array)
 
 QStringList pieNames(WebAxWidget *view)
 {
-    const QJsonObject o = QJsonDocument::fromJson(run(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+    const QJsonObject o = testutil::chartReadBack(view);
     return strings(o.value("names").toArray());
 }
 
 QStringList pieValues(WebAxWidget *view)
 {
-    return strings(QJsonDocument::fromJson(run(view, QString::fromLatin1(kValues)).toString().toUtf8()).array());
+    return strings(QJsonDocument::fromJson(testutil::runScript(view, QString::fromLatin1(kValues)).toString().toUtf8()).array());
 }
 
 QString text(QWidget *root, const char *name)
 {
-    auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<missing>");
+    return testutil::labelText(root, name);
 }
 
 } // namespace
@@ -157,15 +144,9 @@ void TestWebABOverview::cleanupTestCase()
 
 void TestWebABOverview::screenshot(const QString &name)
 {
-    for (WebAxWidget *view : m_window->findChildren<WebAxWidget *>()) {
-        if (!view->isVisible() || !view->isPageLoaded())
-            continue;
-        QVERIFY(waitFor([&] {
-            return run(view, QStringLiteral("window.LumoChart ? LumoChart.finished() : true")).toBool();
-        }));
-    }
+    QVERIFY(testutil::waitForShownCharts(m_window));
     QTest::qWait(100);
-    QVERIFY(m_window->tabs()->grab().save(testutil::outputDir("aboverview") + "/" + name + ".png"));
+    QVERIFY(testutil::saveScreenshot(m_window->tabs(), "aboverview", name + ".png"));
 }
 
 // In the A+B view the overview tile opens the A+B page as tab 0 for the newest pair.
@@ -300,7 +281,7 @@ void TestWebABOverview::dateWithoutTotals()
     // The chart is there (title, legend, toolbox) with an empty series.
     QVERIFY(waitFor([&] {
         const QJsonObject o =
-            QJsonDocument::fromJson(run(area->chartView(), testutil::chartReadBackScript()).toString().toUtf8()).object();
+            testutil::chartReadBack(area->chartView());
         return o.value("lengths").toArray() == QJsonArray{0};
     }));
     screenshot("date-without-totals");
@@ -370,7 +351,7 @@ void TestWebABOverview::fontsAreTheSansCjkFace()
     WebAxWidget *view = m_page->analyzeArea()->chartView();
     QTest::mouseClick(button("btnSituationAnalyze"), Qt::LeftButton);
     QVERIFY(waitFor([&] { return view->isPageLoaded(); }));
-    const QJsonObject widths = QJsonDocument::fromJson(run(view, measure).toString().toUtf8()).object();
+    const QJsonObject widths = QJsonDocument::fromJson(testutil::runScript(view, measure).toString().toUtf8()).object();
     QVERIFY2(widths.value("named").toDouble() > 0, qPrintable(QJsonDocument(widths).toJson()));
     QCOMPARE(widths.value("named").toDouble(), widths.value("sans").toDouble());
     QVERIFY(widths.value("sans").toDouble() != widths.value("serif").toDouble());

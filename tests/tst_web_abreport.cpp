@@ -8,6 +8,7 @@
 #include "fixtures/docxcontent.h"
 #include "fixtures/officeconvert.h"
 #include "fixtures/pdftext.h"
+#include "fixtures/reportdocs.h"
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/loginhousekeeping.h"
@@ -39,23 +40,16 @@ class TestWebABReport : public QObject
 private slots:
     void initTestCase()
     {
-        m_company.reset(new fixtures::ScratchCompany);
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
-        fixtures::setLoginState();
         QString error;
-        QVERIFY2(fixtures::seedABReportCompany(*g_appConfig, &error), qPrintable(error));
-        g_appConfig->companyName = QStringLiteral("示例股份有限公司");
+        QVERIFY2(fixtures::openABReportCompany(m_company, &error), qPrintable(error));
         // Totals for the earliest date too, so that both dates of the report have them.
         QVERIFY(fixtures::workRun(
             "INSERT INTO holdingTotalInfoTable (stockCode, currentAnalyzeDate, totalCount, totalAccountCount, "
             "naturalPersonAccountCount, naturalPersonHoldingCount, organizationAccountCount, organizationHoldingCount) "
             "VALUES ('000001', '2019-12-31', 40000, 2, 1, 10000, 1, 30000)"));
         // The login puts the chart pages and both report templates where the program reads them.
-        loginfiles::checkFlie();
-        QVERIFY(QFile::exists(getTempFolderPath() + exportWordForABCommonReport::templateFileName));
+        QVERIFY(fixtures::prepareReportButtons(exportWordForABCommonReport::templateFileName));
         m_prompts.reset(new ScriptedPromptHandler);
-        MainWindow::setUrlOpener([](const QUrl &) { return true; });
-        wordreportflow::setProgressWaitMs(0);
     }
     void cleanupTestCase()
     {
@@ -131,36 +125,18 @@ private slots:
         const testutil::DocxContent doc = testutil::readDocx(target);
         QVERIFY2(doc.ok, qPrintable(doc.error));
         QCOMPARE(doc.pictures, 3);
-        QStringList rows;
-        for (const QStringList &table : doc.tables)
-            rows << table;
+        const QStringList rows = fixtures::docxTableRows(doc);
         // 4-2: 乙 (900 now, none then) and 丙 (B 60 then, ×1.5 by the B event of 2020-03-31).
         QVERIFY2(rows.contains(QStringLiteral("合计|900|1.8000%|60|810|1.6500%")), qPrintable(rows.join('\n')));
-        { // what the test leaves to look at: this run's file
-            const QString kept = testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/ab-report.docx");
-            QFile::remove(kept);
-            QFile::copy(target, kept);
-        }
+        // What the test leaves to look at: this run's file.
+        fixtures::keepForLooking(target, QStringLiteral("abreport"), QStringLiteral("ab-report.docx"));
 
         if (testutil::sofficePath().isEmpty())
             QSKIP("LibreOffice is not installed");
-        QTemporaryDir work;
-        testutil::OfficeJob job;
-        job.files = QStringList{target};
-        job.target = QStringLiteral("pdf");
-        job.outDir = out.path();
-        QString log;
-        QVERIFY2(testutil::runOffice({job}, work.path(), &log), qPrintable(log));
-        QFile pdf(out.filePath(QStringLiteral("ab-report.pdf")));
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QByteArray bytes = pdf.readAll();
-        QCOMPARE(QString::fromLatin1(bytes.constData(), bytes.size()).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 3);
-        { // what the test leaves to look at: this run's file
-            const QString kept = testutil::outputDir(QStringLiteral("abreport")) + QStringLiteral("/ab-report.pdf");
-            QFile::remove(kept);
-            QFile::copy(pdf.fileName(), kept);
-        }
-        const QString text = testutil::pdfText(bytes);
+        const fixtures::ReportPdf pdf = fixtures::convertReportToPdf(target, QStringLiteral("abreport"));
+        QVERIFY2(pdf.ok, qPrintable(pdf.log));
+        QCOMPARE(pdf.images, 3);
+        const QString &text = pdf.text;
         for (const QString &expected :
              {QStringLiteral("2020年03月31日对比期：2019年12月31日"), QStringLiteral("温馨提示："),
               QStringLiteral("B股（2020-03-31），以上日期公司实施送股"),
@@ -169,11 +145,9 @@ private slots:
               QStringLiteral("本期社保基金合计持有900股，持股比例为1.8000%；"), QStringLiteral("合计9001.8000%608101.6500%")})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text.left(3000)));
         // The contents show the page of every chapter, as Writer lays the report out.
-        for (const QString &chapter : {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")}) {
-            const QRegularExpressionMatch entry =
-                QRegularExpression(QRegularExpression::escape(chapter) + QStringLiteral("[.·…\\s]+(\\d+)")).match(text);
-            QVERIFY2(entry.hasMatch() && entry.captured(1).toInt() >= 3, qPrintable(chapter + "\n" + text.left(1500)));
-        }
+        const QString contentsFault =
+            fixtures::contentsPagesFault(text, {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")});
+        QVERIFY2(contentsFault.isEmpty(), qPrintable(contentsFault));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "common/constants.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include <QDir>
@@ -301,20 +302,12 @@ bool TestWebCharts::load(const QString &file)
 
 QVariant TestWebCharts::evaluate(const QString &script, WebAxWidget *view)
 {
-    bool done = false;
-    QVariant result;
-    (view ? view : m_view)->page()->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    if (!waitFor([&] { return done; }))
-        return QVariant();
-    return result;
+    return testutil::runScript(view ? view : m_view, script);
 }
 
 QJsonObject TestWebCharts::readBack(WebAxWidget *view)
 {
-    return QJsonDocument::fromJson(evaluate(testutil::chartReadBackScript(), view).toString().toUtf8()).object();
+    return testutil::chartReadBack(view ? view : m_view);
 }
 
 // Waits until the drawing (animations included) is complete, keeps a picture of it in the

@@ -5,6 +5,7 @@
 // Excel exports read back through the xlsx layer; the average-holding tab with its chart.
 #include "fixtures/companydb.h"
 #include "fixtures/comparefixtures.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdercompare.h"
@@ -38,8 +39,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWebEnginePage>
-
-void lumoInitResources();
 
 namespace {
 
@@ -129,29 +128,15 @@ Seeded seedCompany()
 
 } // namespace
 
-class TestWebComparison : public QObject
+class TestWebComparison : public QObject, testutil::CompanyPagesTest
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    QTabWidget *m_tabs = nullptr;
-    ScriptedPromptHandler *m_prompts = nullptr;
     Seeded m_dates;
 
-    QVariant evaluate(WebAxWidget *view, const QString &script)
-    {
-        bool done = false;
-        QVariant result;
-        view->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    }
     QJsonObject chart(QWidget *page)
     {
         auto *view = page->findChild<WebAxWidget *>("axWidget");
-        const QVariant v = evaluate(view, QString::fromLatin1(kChartData));
+        const QVariant v = testutil::runScript(view, QString::fromLatin1(kChartData));
         return QJsonDocument::fromJson(v.toString().toUtf8()).object();
     }
     // Waits until the chart shows n dates; false after the time-out.
@@ -195,34 +180,18 @@ class TestWebComparison : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files))
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
         QString error;
-        QVERIFY2(!fixtures::createCompanyDatabase(m_dir.path(), &error).isEmpty(), qPrintable(error));
-        fixtures::setLoginState();
+        QVERIFY2(openCompanyDatabase(false, &error), qPrintable(error));
         g_appConfig->currentStockCode = kStock;
         m_dates = seedCompany();
         QCOMPARE(m_dates.all.size(), 45);
         holderCompareFormIO::setStockPriceRequestEnabled(false);
         registerBuiltInPages();
-        m_prompts = new ScriptedPromptHandler;
-        m_tabs = new QTabWidget;
-        m_tabs->resize(1200, 950);
-        m_tabs->addTab(new holderCompareFormIO(m_tabs), QStringLiteral("    股东对比分析"));
-        m_tabs->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        QVERIFY(showTabs(QSize(1200, 950), [this] {
+            m_tabs->addTab(new holderCompareFormIO(m_tabs), QStringLiteral("    股东对比分析"));
+        }));
     }
-    void cleanupTestCase()
-    {
-        delete m_tabs;
-        delete m_prompts;
-        fixtures::closeCompanyDatabase();
-    }
+    void cleanupTestCase() { closeCompany(); }
     void init() { m_prompts->clear(); }
     void cleanup()
     {
@@ -276,15 +245,11 @@ private slots:
         QCOMPARE(bars.first(), QString("300"));
         QCOMPARE(prices.last(), QString("12.5"));
         QCOMPARE(prices.at(43), QString("-")); // d1 has no price: a gap
-        const QJsonObject back = QJsonDocument::fromJson(evaluate(page->findChild<WebAxWidget *>("axWidget"),
-                                                                  testutil::chartReadBackScript())
-                                                             .toString()
-                                                             .toUtf8())
-                                     .object();
+        const QJsonObject back = testutil::chartReadBack(page->findChild<WebAxWidget *>("axWidget"));
         QCOMPARE(back.value("types").toArray(), QJsonArray({"bar", "line"}));
         QCOMPARE(back.value("axisIndex").toInt(), 1);
 
-        QVERIFY(waitFor([&] { return evaluate(page->findChild<WebAxWidget *>("axWidget"), "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(page->findChild<WebAxWidget *>("axWidget")));
         QVERIFY(m_tabs->grab().save(testutil::outputDir("comparison") + "/trend.png"));
         auto *area = frame()->findChild<QScrollArea *>("scrollArea");
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
@@ -321,7 +286,7 @@ private slots:
         page->findChild<QRadioButton *>("rdoShowDatas")->click();
         QVERIFY(waitFor([&] { return chart(page).value("labels").toArray() == QJsonArray({true, true}); }));
         QVERIFY(page->findChild<QLabel *>("lblShowDataInfo")->styleSheet().contains("rgb(255,0,0)"));
-        QVERIFY(waitFor([&] { return evaluate(page->findChild<WebAxWidget *>("axWidget"), "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(page->findChild<WebAxWidget *>("axWidget")));
         QVERIFY(m_tabs->grab().save(testutil::outputDir("comparison") + "/trend_labels.png"));
         page->findChild<QRadioButton *>("rdoNoShowDatas")->click();
         QVERIFY(waitFor([&] { return chart(page).value("labels").toArray() == QJsonArray({false, false}); }));
@@ -613,7 +578,7 @@ private slots:
         QCOMPARE(t->rowCount(), 45);
         page->findChild<QRadioButton *>("rdoShowDatas")->click();
         QVERIFY(waitFor([&] { return chart(page).value("labels").toArray() == QJsonArray({true, true}); }));
-        QVERIFY(waitFor([&] { return evaluate(page->findChild<WebAxWidget *>("axWidget"), "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(page->findChild<WebAxWidget *>("axWidget")));
         QVERIFY(m_tabs->grab().save(testutil::outputDir("comparison") + "/average.png"));
 
         // The range start and end from the date boxes; every row of the table, the range end first.

@@ -5,6 +5,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/creditfixtures.h"
 #include "fixtures/shellfixture.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbcreditanalyze.h"
@@ -47,8 +48,6 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 
-void lumoInitResources();
-
 namespace {
 
 using testutil::waitFor;
@@ -57,12 +56,9 @@ const QString kNewest = QStringLiteral("2026-06-30");
 
 } // namespace
 
-class TestWebCredit : public QObject
+class TestWebCredit : public QObject, testutil::CompanyPagesTest
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    ScriptedPromptHandler *m_prompts = nullptr;
-    MainWindow *m_window = nullptr;
     QStringList m_dates;
 
     QTabWidget *tabs() { return m_window->tabs(); }
@@ -71,23 +67,11 @@ class TestWebCredit : public QObject
         return tabs()->widget(0)->findChild<creditAnalyzeFormLO_Analyze *>();
     }
     QTableWidget *analysisTable() { return analysis()->findChild<QTableWidget *>("twCreditAnalyzeList"); }
-    QVariant evaluate(WebAxWidget *view, const QString &script)
-    {
-        bool done = false;
-        QVariant result;
-        view->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    }
     // Points per series of the drawn chart; empty while nothing is drawn.
     QJsonArray chartLengths()
     {
         auto *view = analysis()->findChild<WebAxWidget *>("axWidget");
-        return QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8())
-            .object()
+        return testutil::chartReadBack(view)
             .value("lengths")
             .toArray();
     }
@@ -101,53 +85,26 @@ class TestWebCredit : public QObject
     void screenshot(const QString &name)
     {
         QTest::qWait(100);
-        QVERIFY(m_window->grab().save(QDir(testutil::outputDir("credit")).filePath(name)));
+        QVERIFY(testutil::saveScreenshot(m_window, "credit", name));
     }
 
     // Exports through the page's slot into a new file of out; returns the path.
     QString exportTo(QObject *page, const QTemporaryDir &out, const QString &name)
     {
-        const QString path = out.filePath(name);
-        m_prompts->chooseNext(path);
-        m_prompts->answerNext(PROMPT_CANCEL); // "确    定": do not open the file
-        QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
-        return path;
+        return testutil::exportExcelTo(m_prompts, page, out.filePath(name));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        // The chart pages are shown from the data folder, as the login leaves them.
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files))
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        // The chart pages are shown from the data folder, as the login leaves them (staged).
         QString error;
-        QVERIFY2(fixtures::openShellCompanyDatabase(m_dir.path(), &error), qPrintable(error));
-        fixtures::configureShellCompany(SHARE_STRUCTURE_A);
+        QVERIFY2(openShellCompany(&error), qPrintable(error));
         m_dates = fixtures::seedCreditAnalysis(fixtures::kShellACode);
         QCOMPARE(m_dates.size(), 5);
-        holderInfoFormLO::setStockPriceRequestEnabled(false);
-        MainWindow::setStartDelay(-1);
-        MainWindow::setStartupRequestsEnabled(false);
-        registerBuiltInPages();
-        m_prompts = new ScriptedPromptHandler;
-        m_window = MainWindow::getInstance();
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_window->resize(1400, 950);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QMetaObject::invokeMethod(m_window, "initMain");
+        QVERIFY(showMainWindow(QSize(1400, 950)));
     }
-    void cleanupTestCase()
-    {
-        delete m_window;
-        delete m_prompts;
-        fixtures::closeCompanyDatabase();
-    }
+    void cleanupTestCase() { closeCompany(); }
     void init() { m_prompts->clear(); }
 
     void creditTileOpensAnalysis()
@@ -201,10 +158,10 @@ private slots:
         }));
         QCOMPARE(lengths, QJsonArray({5, 5}));
         auto *view = analysis()->findChild<WebAxWidget *>("axWidget");
-        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(view));
         screenshot("credit_analysis.png");
         analysis()->findChild<QRadioButton *>("rdoShowDatas")->click();
-        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(view));
         screenshot("credit_analysis_labels.png");
         analysis()->findChild<QRadioButton *>("rdoNoShowDatas")->click();
         auto *area = tabs()->widget(0)->findChild<QScrollArea *>("scrollArea");

@@ -7,6 +7,7 @@
 // Screenshots go to build/test-output/firstrun/.
 #include "fixtures/companydb.h"
 #include "fixtures/demoregisters.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -77,24 +78,12 @@ const char kSeriesValues[] = R"(
 })()
 )";
 
-QVariant evaluate(WebAxWidget *view, const QString &script)
-{
-    bool done = false;
-    QVariant result;
-    view->page()->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    waitFor([&] { return done; });
-    return result;
-}
-
 // What the chart holds (the shared read-back), once something is drawn.
 QJsonObject chartOf(WebAxWidget *view)
 {
     QJsonObject chart;
     waitFor([&] {
-        chart = QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+        chart = testutil::chartReadBack(view);
         return !chart.isEmpty() && !chart.value("lengths").toArray().isEmpty() && chart.value("lengths").toArray().first().toInt() > 0;
     });
     return chart;
@@ -121,14 +110,9 @@ class TestWebFirstRun : public QObject
 
     void screenshot(QWidget *widget, const QString &name)
     {
-        // Charts animate: wait until every chart on screen has finished drawing.
-        for (WebAxWidget *view : widget->findChildren<WebAxWidget *>()) {
-            if (!view->isVisible() || !view->isPageLoaded())
-                continue;
-            waitFor([&] { return evaluate(view, QStringLiteral("window.LumoChart ? LumoChart.finished() : true")).toBool(); });
-        }
+        testutil::waitForShownCharts(widget);
         QTest::qWait(150);
-        QVERIFY(widget->grab().save(testutil::outputDir("firstrun") + "/" + name + ".png"));
+        QVERIFY(testutil::saveScreenshot(widget, "firstrun", name + ".png"));
     }
 
 private slots:
@@ -141,10 +125,7 @@ private slots:
         QVERIFY(installQtTranslations(qApp));
         applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
         // The chart pages are shown from the data folder, as the login leaves them.
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files))
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        QVERIFY(testutil::stageChartPages());
         m_service = new emulator::ServiceEmulator(this);
         QVERIFY(m_service->loadFixtures());
         QVERIFY(m_service->listen(0));
@@ -489,7 +470,7 @@ private slots:
         QVERIFY(view);
         QJsonArray series;
         QVERIFY(waitFor([&] {
-            series = QJsonDocument::fromJson(evaluate(view, QString::fromLatin1(kSeriesValues)).toString().toUtf8()).array();
+            series = QJsonDocument::fromJson(testutil::runScript(view, QString::fromLatin1(kSeriesValues)).toString().toUtf8()).array();
             return series.size() == 3 && series.at(0).toArray().size() == m_dates.size();
         }));
         for (int s = 0; s < 3; ++s)

@@ -6,6 +6,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/groupfixtures.h"
 #include "testutil/layoutchecks.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdergroupinfo.h"
@@ -38,8 +39,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWebEnginePage>
-
-void lumoInitResources();
 
 using testutil::waitFor;
 
@@ -85,20 +84,9 @@ class TestWebGroups : public QObject
     {
         return qobject_cast<holderGroupInfoFormLo *>(m_tabs->currentWidget());
     }
-    QVariant evaluate(WebAxWidget *view, const QString &script)
-    {
-        bool done = false;
-        QVariant result;
-        view->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    }
     QJsonObject readBack(WebAxWidget *view)
     {
-        return QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+        return testutil::chartReadBack(view);
     }
     // The data of every series of the drawn chart.
     QJsonArray seriesData(WebAxWidget *view)
@@ -106,27 +94,21 @@ class TestWebGroups : public QObject
         const QString script = QStringLiteral(
             "(function(){var c=echarts.getInstanceByDom(document.getElementById('main'));"
             "return c?JSON.stringify(c.getOption().series.map(function(s){return s.data;})):'[]';})()");
-        return QJsonDocument::fromJson(evaluate(view, script).toString().toUtf8()).array();
+        return QJsonDocument::fromJson(testutil::runScript(view, script).toString().toUtf8()).array();
     }
     void screenshot(const QString &name)
     {
         QTest::qWait(100);
-        QVERIFY(m_tabs->grab().save(QDir(testutil::outputDir("groups")).filePath(name)));
+        QVERIFY(testutil::saveScreenshot(m_tabs, "groups", name));
     }
 
 private slots:
     void initTestCase()
     {
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        testutil::applyProgramLook(false);
         g_appConfig = &m_config;
         setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files)) {
-            QFile::remove(getDataFolderPath() + "/" + f);
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
-        }
+        QVERIFY(testutil::stageChartPages());
         fixtures::setSingleShareCompany(m_config);
         m_company = std::make_unique<fixtures::ScratchCompany>();
         QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
@@ -325,9 +307,7 @@ private slots:
     // rows' boxes.
     void layoutsAtSize_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1100 x 700") << QSize(1100, 700);
-        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+        testutil::addWindowSizeRows();
     }
     void layoutsAtSize()
     {

@@ -3,6 +3,7 @@
 // another report period loads the page again and asks for that period. In the overview's
 // scrolling column the wheel over the graph scrolls the column and Ctrl + wheel zooms the graph.
 #include "fixtures/companydb.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
@@ -55,10 +56,7 @@ private slots:
     void initTestCase()
     {
         Logger::instance()->setLogDir(m_dir.path() + "/");
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files))
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + f));
+        QVERIFY(testutil::stageChartPages());
         m_emu = new emulator::ServiceEmulator(this);
         QVERIFY(m_emu->loadFixtures());
         QVERIFY(m_emu->listen(0));

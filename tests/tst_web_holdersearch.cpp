@@ -5,12 +5,13 @@
 // exactly one search), the advanced dialog, the holder link, and both export sources read back
 // through the xlsx layer. Screenshots go to build/test-output/holdersearch/.
 #include "fixtures/companydb.h"
+#include "fixtures/savedsearch.h"
 #include "fixtures/searchfixtures.h"
+#include "testutil/pagetest.h"
 #include "testutil/promptlook.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/Common/dbregiontable.h"
-#include "DBSrc/dbadvancesearch.h"
 #include "app/dialogrunner.h"
 #include "app/pageregistry.h"
 #include "app/stylesheet.h"
@@ -46,8 +47,6 @@
 #include <QToolButton>
 #include <memory>
 
-void lumoInitResources();
-
 namespace {
 
 using testutil::waitFor;
@@ -58,26 +57,14 @@ enum { ColName = 1, ColLabels = 2, ColDate = 3, ColTotal = 4, ColRatio = 5, ColC
 
 QString saveSearch(const QString &name, const QString &conditions)
 {
-    dbAdvanceSearch db;
-    const QString id = dbAdvanceSearch::createSearchId("3");
-    QList<QCOM_SearchConditionItem *> list;
-    for (const QString &part : conditions.split(' ', Qt::SkipEmptyParts))
-        list << new QCOM_SearchConditionItem(id, part.section('=', 0, 0), part.section('=', 1));
-    const bool ok = db.saveSearchConditionList(id, name, "3", "000001", list);
-    qDeleteAll(list);
-    QTest::qWait(2); // ids are made of the time in milliseconds
-    return ok ? id : QString();
+    return fixtures::saveSearchTag("3", "3", name, conditions);
 }
 
 } // namespace
 
-class TestWebHolderSearch : public QObject
+class TestWebHolderSearch : public QObject, testutil::ScratchPageTest
 {
     Q_OBJECT
-    AppConfig m_config;
-    std::unique_ptr<fixtures::ScratchCompany> m_company;
-    std::unique_ptr<ScriptedPromptHandler> m_prompts;
-    QTabWidget *m_tabs = nullptr;
     holderSearchFormLO *m_frame = nullptr;
 
     holderSearchFormLO_Search *page() const { return m_frame->page(); }
@@ -85,11 +72,7 @@ class TestWebHolderSearch : public QObject
     QCheckBox *selectAll() const { return page()->findChild<QCheckBox *>("cbxSelectAll"); }
     QString countLine() const { return page()->findChild<QLabel *>("lblShowCount")->text(); }
     QCheckBox *box(int row) const { return qobject_cast<QCheckBox *>(table()->cellWidget(row, 0)); }
-    QString cell(int row, int column) const
-    {
-        const QTableWidgetItem *item = table()->item(row, column);
-        return item ? item->data(Qt::DisplayRole).toString() : QString();
-    }
+    QString cell(int row, int column) const { return testutil::cellText(table(), row, column); }
     int checkedCount() const
     {
         int n = 0;
@@ -97,13 +80,7 @@ class TestWebHolderSearch : public QObject
             n += box(r) && box(r)->isChecked();
         return n;
     }
-    QStringList names() const
-    {
-        QStringList list;
-        for (int r = 0; r < table()->rowCount(); ++r)
-            list << cell(r, ColName);
-        return list;
-    }
+    QStringList names() const { return testutil::columnTexts(table(), ColName); }
     QList<LumoTagButton *> tagButtons() const { return page()->tagRow()->buttons(); }
     void openPage()
     {
@@ -114,49 +91,29 @@ class TestWebHolderSearch : public QObject
         m_tabs->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
     }
-    void scrollToBottom()
-    {
-        QCoreApplication::processEvents();
-        QScrollBar *bar = table()->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
+    void scrollToBottom() { testutil::scrollToBottom(table()); }
     void click(const char *name) { page()->findChild<QToolButton *>(name)->click(); }
     void screenshot(QWidget *w, const QString &name)
     {
         QCoreApplication::processEvents();
-        QVERIFY(w->grab().save(testutil::outputDir("holdersearch") + "/" + name + ".png"));
+        QVERIFY(testutil::saveScreenshot(w, "holdersearch", name + ".png"));
     }
 
 private slots:
-    void initTestCase()
-    {
-        g_appConfig = &m_config;
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
-        holderInfoFormLO::setStockPriceRequestEnabled(false);
-        QDir().mkpath(testutil::outputDir("holdersearch"));
-    }
+    void initTestCase() { setUpLook("holdersearch"); }
 
     void init()
     {
-        fixtures::setSingleShareCompany(m_config);
-        m_config.personId = "P1";
-        m_company = std::make_unique<fixtures::ScratchCompany>();
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QVERIFY(openCompany());
         QVERIFY(fixtures::seedHolderSearch());
-        m_prompts = std::make_unique<ScriptedPromptHandler>();
-        m_tabs = new QTabWidget;
+        startPage();
         QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
         settings.remove("HolderLabel/MateFlgForA");
     }
     void cleanup()
     {
-        delete m_tabs; // the frame with it
-        m_tabs = nullptr;
+        endPage(); // the frame with the tabs
         m_frame = nullptr;
-        m_prompts.reset();
-        m_company.reset();
     }
 
     // The page registered in place of the notice opens with the first search over every date.

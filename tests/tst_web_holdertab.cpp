@@ -3,6 +3,7 @@
 // follow action, the export and the product button of a function a later installation brings.
 #include "fixtures/companydb.h"
 #include "fixtures/holderfixtures.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderinfo.h"
@@ -47,7 +48,6 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 
-void lumoInitResources();
 Q_DECLARE_METATYPE(QList<QCOM_InvestorDirectoryItem *>)
 
 namespace {
@@ -60,25 +60,11 @@ const QString kLink7 = makeHolderLink("C7", QStringLiteral("张三"), "7");
 
 } // namespace
 
-class TestWebHolderTab : public QObject
+class TestWebHolderTab : public QObject, testutil::CompanyPagesTest
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    QTabWidget *m_tabs = nullptr;
-    ScriptedPromptHandler *m_prompts = nullptr;
     emulator::ServiceEmulator *m_emulator = nullptr;
 
-    QVariant evaluate(WebAxWidget *view, const QString &script)
-    {
-        bool done = false;
-        QVariant result;
-        view->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    }
     holderInfoFormLO *tab7() { return qobject_cast<holderInfoFormLO *>(openHolderTab(m_tabs, kLink7, "2024-12-31")); }
     QTableWidget *historyTable(holderInfoFormLO *tab)
     {
@@ -88,17 +74,9 @@ class TestWebHolderTab : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
         // The chart pages are shown from the data folder, as the login leaves them.
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files))
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
         QString error;
-        QVERIFY2(!fixtures::createCompanyDatabase(m_dir.path(), &error).isEmpty(), qPrintable(error));
-        fixtures::setLoginState();
+        QVERIFY2(openCompanyDatabase(false, &error), qPrintable(error));
         g_appConfig->currentStockCode = fixtures::kHolderStock;
         g_appConfig->personId = "u1";
         QVERIFY(fixtures::seedHolderHistory());
@@ -112,18 +90,9 @@ private slots:
         const auto tokens = m_emulator->issueTokens(kCompany);
         g_appConfig->accessToken = tokens.first;
         g_appConfig->refreshToken = tokens.second;
-        m_prompts = new ScriptedPromptHandler;
-        m_tabs = new QTabWidget;
-        m_tabs->resize(1200, 950);
-        m_tabs->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        QVERIFY(showTabs(QSize(1200, 950)));
     }
-    void cleanupTestCase()
-    {
-        delete m_tabs;
-        delete m_prompts;
-        fixtures::closeCompanyDatabase();
-    }
+    void cleanupTestCase() { closeCompany(); }
     void init() { m_prompts->clear(); }
 
     void opensOnceByTitle()
@@ -195,12 +164,12 @@ private slots:
         QVERIFY(view);
         QJsonObject chart;
         QVERIFY(waitFor([&] {
-            chart = QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+            chart = testutil::chartReadBack(view);
             return chart.value("lengths").toArray().size() == 3;
         }));
         QCOMPARE(chart.value("lengths").toArray(), QJsonArray({dates.size(), dates.size(), dates.size()}));
 
-        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(view));
         QTest::qWait(100);
         QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab.png"));
         auto *area = tab->findChild<QScrollArea *>("scrollArea");
@@ -218,7 +187,7 @@ private slots:
         auto *view = page->findChild<WebAxWidget *>("axWidget");
         auto points = [&] {
             const QJsonObject chart =
-                QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+                testutil::chartReadBack(view);
             return chart.value("lengths").toArray().first().toInt();
         };
         // Year buttons oldest first; a year selects its first and last register date.
@@ -466,7 +435,7 @@ private slots:
         const QString barsScript = QStringLiteral(
             "(function(){var el=document.getElementById('main');var c=el&&window.echarts?echarts.getInstanceByDom(el):null;"
             "return c?JSON.stringify(c.getOption().series[0].data):null;})()");
-        auto bars = [&] { return QJsonDocument::fromJson(evaluate(view, barsScript).toString().toUtf8()).array(); };
+        auto bars = [&] { return QJsonDocument::fromJson(testutil::runScript(view, barsScript).toString().toUtf8()).array(); };
         // Everything the tab shows of one state: title, total and ratio on the card, the
         // ordinary account, the history's newest row and the chart's bars (oldest first).
         auto expectState = [&](const QString &date, const QString &total, const QString &ratio, const QString &account,
@@ -510,7 +479,7 @@ private slots:
         QCOMPARE(m_prompts->codes(), QStringList({"I0037"}));
         QCOMPARE(fixtures::workText("SELECT holderId FROM holdingDetailTable WHERE certificateId = 'C31'"), QString("30"));
         expectState("2026-06-30", "300", "0.30%", "G31", "300", QJsonArray{0, 5000, 0, 0, 0, 300});
-        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(view));
         QVERIFY(m_tabs->grab().save(testutil::outputDir("holdertab") + "/holdertab_linked.png"));
 
         m_prompts->clear();

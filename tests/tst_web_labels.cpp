@@ -5,6 +5,7 @@
 // build/test-output/labels/.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbupdatedatabase.h"
@@ -31,8 +32,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-void lumoInitResources();
-
 namespace {
 
 const QString kStock = QStringLiteral("000001");
@@ -40,7 +39,7 @@ const QString kOld = QStringLiteral("2026-03-31"), kNew = QStringLiteral("2026-0
 
 void save(QWidget *w, const QString &name)
 {
-    QVERIFY(w->grab().save(QDir(testutil::outputDir(QStringLiteral("labels"))).filePath(name)));
+    QVERIFY(testutil::saveScreenshot(w, QStringLiteral("labels"), name));
 }
 
 int flagA()
@@ -81,8 +80,7 @@ class TestWebLabels : public QObject
 private slots:
     void initTestCase()
     {
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        testutil::applyProgramLook(false);
         registerBuiltInPages();
         MainWindow::setStartDelay(-1);
         MainWindow::setStartupRequestsEnabled(false);
@@ -111,12 +109,8 @@ private slots:
             settings.setValue(QStringLiteral("HolderLabel/MateFlgForA"), 1);
         }
         ScriptedPromptHandler prompts;
-        MainWindow *w = MainWindow::getInstance();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->resize(1400, 900);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QMetaObject::invokeMethod(w, "initMain");
+        MainWindow *w = nullptr;
+        QVERIFY(testutil::openMainWindow(QSize(1400, 900), &w));
         QWidget *button = w->titleBar()->mateLabelButton();
         QVERIFY(button->isVisible());
         // The holder list section of the overview.

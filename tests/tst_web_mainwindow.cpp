@@ -1,6 +1,7 @@
 // The main window on a real X server, styled as in the program: one run per share-class
 // mode, checking the tabs and tiles and leaving a screenshot of each for people to look at;
 // the settings menu's usage events.
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 #include "fixtures/companydb.h"
 #include "fixtures/shellfixture.h"
@@ -30,8 +31,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-void lumoInitResources();
-
 namespace {
 // Share of pixels that differ from the top-left pixel: a blank grab has none.
 double variedShare(const QImage &image)
@@ -52,8 +51,7 @@ class TestWebMainWindow : public QObject
 private slots:
     void initTestCase()
     {
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+        testutil::applyProgramLook(false);
         MainWindow::setStartDelay(-1);
         MainWindow::setStartupRequestsEnabled(false);
     }
@@ -142,9 +140,7 @@ private slots:
     // for, and its caption keeps clear of the window's right edge.
     void rightButtonInsideWindow_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1100 x 700") << QSize(1100, 700);
-        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+        testutil::addWindowSizeRows();
     }
     void rightButtonInsideWindow()
     {

@@ -5,9 +5,10 @@
 // Screenshots go to build/test-output/multiperiod/.
 #include "fixtures/companydb.h"
 #include "fixtures/multiperiodfixtures.h"
+#include "fixtures/savedsearch.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
-#include "DBSrc/dbadvancesearch.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
@@ -33,21 +34,11 @@
 #include <QToolButton>
 #include <memory>
 
-void lumoInitResources();
-
 namespace {
 
 QString saveSearch(const QString &name, const QString &conditions)
 {
-    dbAdvanceSearch db;
-    const QString id = dbAdvanceSearch::createSearchId("1");
-    QList<QCOM_SearchConditionItem *> list;
-    for (const QString &part : conditions.split(' ', Qt::SkipEmptyParts))
-        list << new QCOM_SearchConditionItem(id, part.section('=', 0, 0), part.section('=', 1));
-    const bool ok = db.saveSearchConditionList(id, name, "4", "000001", list);
-    qDeleteAll(list);
-    QTest::qWait(2);
-    return ok ? id : QString();
+    return fixtures::saveSearchTag("1", "4", name, conditions);
 }
 
 // A figure of a workbook cell: a number shown in the given number format ("#,##0", "#,##0.00"),
@@ -64,13 +55,9 @@ QString figure(const Xlsx::Document &in, int row, int column, const QString &for
 
 } // namespace
 
-class TestWebMultiPeriod : public QObject
+class TestWebMultiPeriod : public QObject, testutil::ScratchPageTest
 {
     Q_OBJECT
-    AppConfig m_config;
-    std::unique_ptr<fixtures::ScratchCompany> m_company;
-    std::unique_ptr<ScriptedPromptHandler> m_prompts;
-    QTabWidget *m_tabs = nullptr;
     MultiDateCompareListPage *m_page = nullptr;
 
     MultiDateCompareModel *detail() const { return m_page->detailGrid()->compareModel(); }
@@ -108,42 +95,23 @@ class TestWebMultiPeriod : public QObject
     void screenshot(const QString &name)
     {
         QCoreApplication::processEvents();
-        QVERIFY(m_tabs->grab().save(testutil::outputDir("multiperiod") + "/" + name + ".png"));
+        QVERIFY(testutil::saveScreenshot(m_tabs, "multiperiod", name + ".png"));
     }
-    void clickHeader(QHeaderView *header, int section)
-    {
-        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    }
+    void clickHeader(QHeaderView *header, int section) { testutil::clickHeaderSection(header, section); }
 
 private slots:
-    void initTestCase()
-    {
-        g_appConfig = &m_config;
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
-        holderInfoFormLO::setStockPriceRequestEnabled(false);
-        QDir().mkpath(testutil::outputDir("multiperiod"));
-    }
+    void initTestCase() { setUpLook("multiperiod"); }
     void init()
     {
-        fixtures::setSingleShareCompany(m_config);
-        m_config.personId = "P1";
-        m_company = std::make_unique<fixtures::ScratchCompany>();
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QVERIFY(openCompany());
         QString error;
         QVERIFY2(fixtures::seedMultiPeriodCompany(&error), qPrintable(error));
-        m_prompts = std::make_unique<ScriptedPromptHandler>();
-        m_tabs = new QTabWidget;
+        startPage();
     }
     void cleanup()
     {
-        delete m_tabs;
-        m_tabs = nullptr;
+        endPage();
         m_page = nullptr;
-        m_prompts.reset();
-        m_company.reset();
     }
 
     // The registered opener titles the tab and reuses it; the first fill shows every holder of

@@ -9,6 +9,7 @@
 #include "fixtures/orgholderfixtures.h"
 #include "fixtures/shellfixture.h"
 #include "testutil/promptlook.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dborgholderanalyze.h"
@@ -49,8 +50,6 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 
-void lumoInitResources();
-
 namespace {
 
 using testutil::waitFor;
@@ -59,39 +58,25 @@ const int kExtra = 60; // 63 institutions in all: 40 rows, then 15, then 8
 
 } // namespace
 
-class TestWebOrgHolder : public QObject
+class TestWebOrgHolder : public QObject, testutil::CompanyPagesTest
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    ScriptedPromptHandler *m_prompts = nullptr;
-    MainWindow *m_window = nullptr;
     emulator::ServiceEmulator *m_emu = nullptr;
     QStringList m_dates;
 
     QTabWidget *tabs() { return m_window->tabs(); }
     orgHolderAnalyzeFormLO_Analyze *page() { return tabs()->widget(0)->findChild<orgHolderAnalyzeFormLO_Analyze *>(); }
     QTableWidget *table(const char *name) { return page()->findChild<QTableWidget *>(name); }
-    QString cell(QTableWidget *t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>"); }
-    QVariant evaluate(WebAxWidget *view, const QString &script)
-    {
-        bool done = false;
-        QVariant result;
-        view->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    }
+    QString cell(QTableWidget *t, int r, int c) { return testutil::cellText(t, r, c, QStringLiteral("<none>")); }
     QJsonObject chart()
     {
         auto *view = page()->findChild<WebAxWidget *>("axWidget");
-        return QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+        return testutil::chartReadBack(view);
     }
     void screenshot(QWidget *w, const QString &name)
     {
         QTest::qWait(100);
-        QVERIFY(w->grab().save(QDir(testutil::outputDir("orgholder")).filePath(name)));
+        QVERIFY(testutil::saveScreenshot(w, "orgholder", name));
     }
     QList<QCOM_FundProductHoldingItem> expectedList()
     {
@@ -110,42 +95,17 @@ class TestWebOrgHolder : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files)) {
-            QFile::remove(getDataFolderPath() + "/" + f);
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
-        }
         QString error;
-        QVERIFY2(fixtures::openShellCompanyDatabase(m_dir.path(), &error), qPrintable(error));
-        fixtures::configureShellCompany(SHARE_STRUCTURE_A);
+        QVERIFY2(openShellCompany(&error), qPrintable(error));
         m_dates = fixtures::seedOrgHolderAnalysis(kCode, kExtra);
         QCOMPARE(m_dates.size(), 3);
         m_emu = new emulator::ServiceEmulator(this);
         QVERIFY(m_emu->loadFixtures());
         QVERIFY(m_emu->listen(0));
         g_appConfig->cloudApiUrl = m_emu->cloudUrl();
-        holderInfoFormLO::setStockPriceRequestEnabled(false);
-        MainWindow::setStartDelay(-1);
-        MainWindow::setStartupRequestsEnabled(false);
-        registerBuiltInPages();
-        m_prompts = new ScriptedPromptHandler;
-        m_window = MainWindow::getInstance();
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_window->resize(1400, 950);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QMetaObject::invokeMethod(m_window, "initMain");
+        QVERIFY(showMainWindow(QSize(1400, 950)));
     }
-    void cleanupTestCase()
-    {
-        delete m_window;
-        delete m_prompts;
-        fixtures::closeCompanyDatabase();
-    }
+    void cleanupTestCase() { closeCompany(); }
     void init()
     {
         m_prompts->clear();

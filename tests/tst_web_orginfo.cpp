@@ -4,6 +4,7 @@
 // Screenshots go to build/test-output/orginfo/.
 #include "fixtures/companydb.h"
 #include "fixtures/orginfofixtures.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -40,8 +41,6 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 
-void lumoInitResources();
-
 using testutil::waitFor;
 
 class TestWebOrgInfo : public QObject
@@ -56,14 +55,7 @@ class TestWebOrgInfo : public QObject
     {
         QJsonObject result;
         waitFor([&] {
-            bool done = false;
-            QVariant value;
-            view->page()->runJavaScript(testutil::chartReadBackScript(), [&](const QVariant &v) {
-                value = v;
-                done = true;
-            });
-            waitFor([&] { return done; }, 5000);
-            result = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+            result = QJsonDocument::fromJson(testutil::runScript(view, testutil::chartReadBackScript(), 5000).toString().toUtf8()).object();
             return !result.isEmpty();
         }, 15000);
         return result;
@@ -71,18 +63,14 @@ class TestWebOrgInfo : public QObject
     void shoot(QWidget *w, const QString &name)
     {
         QTest::qWait(600); // the chart's animation
-        QVERIFY(w->grab().save(testutil::outputDir("orginfo") + "/" + name + ".png"));
+        QVERIFY(testutil::saveScreenshot(w, "orginfo", name + ".png"));
     }
 
 private slots:
     void initTestCase()
     {
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files))
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
+        testutil::applyProgramLook(false);
+        QVERIFY(testutil::stageChartPages());
         fixtures::setLoginState();
         g_appConfig->currentStockCode = fixtures::kOrgStock;
         company.reset(new fixtures::ScratchCompany);

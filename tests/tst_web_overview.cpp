@@ -2,6 +2,7 @@
 // view: the period combo, the figures and statistics against the queries, the pie and the
 // map as the pages hold them, and the frame's lazy loading and refresh rules.
 #include "fixtures/companydb.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 #include "framer/comwidgets.h"
 
@@ -124,8 +125,7 @@ QStringList strings(const QJsonValue &value)
 
 QString text(QWidget *root, const char *name)
 {
-    auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<missing>");
+    return testutil::labelText(root, name);
 }
 
 } // namespace
@@ -215,23 +215,9 @@ void TestWebOverview::cleanupTestCase()
 
 void TestWebOverview::screenshot(const QString &name)
 {
-    // Charts animate: wait until every chart on screen has finished drawing.
-    for (WebAxWidget *view : m_tabs->findChildren<WebAxWidget *>()) {
-        if (!view->isVisible() || !view->isPageLoaded())
-            continue;
-        QVERIFY(waitFor([&] {
-            bool done = false, finished = false;
-            view->page()->runJavaScript(QStringLiteral("window.LumoChart ? LumoChart.finished() : true"),
-                                        [&](const QVariant &v) {
-                                            finished = v.toBool();
-                                            done = true;
-                                        });
-            waitFor([&] { return done; });
-            return finished;
-        }));
-    }
+    QVERIFY(testutil::waitForShownCharts(m_tabs));
     QTest::qWait(100);
-    QVERIFY(m_tabs->grab().save(testutil::outputDir("overview") + "/" + name + ".png"));
+    QVERIFY(testutil::saveScreenshot(m_tabs, "overview", name + ".png"));
 }
 
 void TestWebOverview::periodsAndFigures()

@@ -7,6 +7,7 @@
 #include "fixtures/shellfixture.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/promptlook.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "app/mainwindow.h"
@@ -37,8 +38,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
-
-void lumoInitResources();
 
 namespace {
 QStringList column(QTableWidget *t, int c)
@@ -79,15 +78,13 @@ class TestWebPersonalCenter : public QObject
     void screenshot(QWidget *w, const QString &name)
     {
         QTest::qWait(100);
-        QVERIFY(w->grab().save(QDir(testutil::outputDir("personalcenter")).filePath(name)));
+        QVERIFY(testutil::saveScreenshot(w, "personalcenter", name));
     }
 
 private slots:
     void initTestCase()
     {
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        testutil::applyProgramLook();
         MainWindow::setStartDelay(-1);
         MainWindow::setStartupRequestsEnabled(false);
         registerBuiltInPages();
@@ -243,9 +240,7 @@ private slots:
     // show whole rows under their headers and keep their select-all boxes under the rows' boxes.
     void layoutsAtSize_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1100 x 700") << QSize(1100, 700);
-        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+        testutil::addWindowSizeRows();
     }
     void layoutsAtSize()
     {

@@ -5,6 +5,7 @@
 // of a failing service and the hint of the attention degree.
 #include "fixtures/companydb.h"
 #include "fixtures/holderfixtures.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/lumogetfundbaseinfohttp.h"
@@ -54,7 +55,6 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 
-void lumoInitResources();
 Q_DECLARE_METATYPE(QCOM_FundBaseInfoItem *)
 Q_DECLARE_METATYPE(QCOM_FundHoldIndustryInfoItem *)
 Q_DECLARE_METATYPE(QList<QCOM_EachHoldIndustryInfoItem *>)
@@ -91,38 +91,23 @@ QString formText(const emulator::Request &r)
 
 QString cellText(QTableWidget *t, int row, int column)
 {
-    const QTableWidgetItem *item = t->item(row, column);
-    return item ? item->text() : QStringLiteral("<none>");
+    return testutil::cellText(t, row, column, QStringLiteral("<none>"));
 }
 
 } // namespace
 
-class TestWebProductPages : public QObject
+class TestWebProductPages : public QObject, testutil::CompanyPagesTest
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    QTabWidget *m_tabs = nullptr;
-    ScriptedPromptHandler *m_prompts = nullptr;
     ServiceEmulator *m_emulator = nullptr;
     QString m_deadUrl;
 
-    QVariant evaluate(WebAxWidget *view, const QString &script)
-    {
-        bool done = false;
-        QVariant result;
-        view->page()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
-        return result;
-    }
     // What the chart page of view holds once something is drawn.
     QJsonObject drawnChart(WebAxWidget *view, int series)
     {
         QJsonObject chart;
         waitFor([&] {
-            chart = QJsonDocument::fromJson(evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+            chart = testutil::chartReadBack(view);
             return chart.value("types").toArray().size() == series;
         });
         return chart;
@@ -132,7 +117,7 @@ class TestWebProductPages : public QObject
         const QString script = QStringLiteral("JSON.stringify(echarts.getInstanceByDom(document.getElementById('main'))"
                                               ".getOption().series[%1].data)")
                                    .arg(index);
-        return QJsonDocument::fromJson(evaluate(view, script).toString().toUtf8()).array();
+        return QJsonDocument::fromJson(testutil::runScript(view, script).toString().toUtf8()).array();
     }
 
     holderInfoFormLO *openTab(const Holder &h)
@@ -195,21 +180,12 @@ class TestWebProductPages : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
         qRegisterMetaType<QCOM_FundBaseInfoItem *>();
         qRegisterMetaType<QCOM_FundHoldIndustryInfoItem *>();
         qRegisterMetaType<QList<QCOM_EachHoldIndustryInfoItem *>>();
         qRegisterMetaType<QCOM_OrgProductInfoItem *>();
-        lumoInitResources();
-        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        const QDir staged(testutil::stageDir() + "/LumoAnalyze Files");
-        QVERIFY(QDir().mkpath(getDataFolderPath()));
-        for (const QString &f : staged.entryList(QDir::Files))
-            QVERIFY(QFile::copy(staged.filePath(f), getDataFolderPath() + "/" + f));
         QString error;
-        QVERIFY2(!fixtures::createCompanyDatabase(m_dir.path(), &error).isEmpty(), qPrintable(error));
-        fixtures::setLoginState();
+        QVERIFY2(openCompanyDatabase(true, &error), qPrintable(error));
         g_appConfig->currentStockCode = fixtures::kHolderStock;
         g_appConfig->personId = "u1";
         // The service knows the listed company under its partner code.
@@ -238,18 +214,12 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         m_deadUrl = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
         probe.close();
-        m_prompts = new ScriptedPromptHandler;
-        m_tabs = new QTabWidget;
-        m_tabs->resize(1200, 950);
-        m_tabs->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        QVERIFY(showTabs(QSize(1200, 950)));
     }
     void cleanupTestCase()
     {
-        delete m_tabs;
-        delete m_prompts;
         setReportPeriodToday(QDate());
-        fixtures::closeCompanyDatabase();
+        closeCompany();
     }
     void init()
     {
@@ -422,7 +392,7 @@ private slots:
         QCOMPARE(label.value("formatter").toString() + label.value("normal").toObject().value("formatter").toString(),
                  QString("13,851")); // the chart library may lift the label out of "normal"
         QVERIFY(allocation->lastScript().endsWith("\"," + QString::number(view->height() - 30) + ")"));
-        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(view));
         screenshot(tab, "scrollArea_4", "fund.png");
     }
 
@@ -637,7 +607,7 @@ private slots:
         const double newestIndex = sent.first().toObject().value("NEW").toDouble();
         QVERIFY(qAbs(net.last().toDouble() - (newestNet - baseNet) * 100 / baseNet) < 0.006);
         QVERIFY(qAbs(index.last().toDouble() - (newestIndex - baseIndex) * 100 / baseIndex) < 0.006);
-        const QString dates = evaluate(view, "JSON.stringify(echarts.getInstanceByDom(document.getElementById('main'))"
+        const QString dates = testutil::runScript(view, "JSON.stringify(echarts.getInstanceByDom(document.getElementById('main'))"
                                              ".getOption().xAxis[0].data)").toString();
         const QJsonArray shownDates = QJsonDocument::fromJson(dates.toUtf8()).array();
         QCOMPARE(shownDates.first().toString(), sent.last().toObject().value("CHANGEDATE").toString());
@@ -652,7 +622,7 @@ private slots:
         QCOMPARE(t->rowCount(), 40);
         QCOMPARE(counter->text(), QString("显示至40条 / 共58条"));
         QVERIFY(page->findChild<QLabel *>("lblDataInfo")->isVisible());
-        QVERIFY(waitFor([&] { return evaluate(view, "LumoChart.finished()").toBool(); }));
+        QVERIFY(testutil::waitForChartFinished(view));
         screenshot(tab, "scrollArea_3", "product.png");
 
         auto reachBottom = [t] {
@@ -809,11 +779,10 @@ private slots:
                     drawn = view && waitFor([&] {
                         if (!range->isChartShown())
                             return false;
-                        const QJsonObject chart = QJsonDocument::fromJson(
-                            evaluate(view, testutil::chartReadBackScript()).toString().toUtf8()).object();
+                        const QJsonObject chart = testutil::chartReadBack(view);
                         return !chart.value("lengths").toArray().isEmpty() && chart.value("lengths").toArray().first().toInt() > 0;
                     }, 15000);
-                    waitFor([&] { return evaluate(view, "window.LumoChart ? LumoChart.finished() : true").toBool(); });
+                    waitFor([&] { return testutil::runScript(view, "window.LumoChart ? LumoChart.finished() : true").toBool(); });
                 } else if (auto *detail = qobject_cast<fundOrgShareHoldingDetailPopForm *>(&d)) {
                     drawn = waitFor([&] { return !detail->isWaiting() && detail->totalCount() > 0; }, 15000);
                 }

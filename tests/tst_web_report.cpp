@@ -5,6 +5,7 @@
 #include "fixtures/docxcontent.h"
 #include "fixtures/officeconvert.h"
 #include "fixtures/pdftext.h"
+#include "fixtures/reportdocs.h"
 #include "fixtures/reportfixtures.h"
 #include "testutil/testutil.h"
 
@@ -39,21 +40,15 @@ class TestWebReport : public QObject
 private slots:
     void initTestCase()
     {
-        m_company.reset(new fixtures::ScratchCompany);
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
-        fixtures::setLoginState();
-        g_appConfig->currentStockCode = QStringLiteral("000001");
-        g_appConfig->aShareCode = QStringLiteral("000001");
+        QString error;
+        QVERIFY2(fixtures::openReportCompany(m_company, &error), qPrintable(error));
         g_appConfig->shareStructure = QStringLiteral("0");
         g_appConfig->companyName = QStringLiteral("示例股份有限公司");
         g_appConfig->cloudApiUrl = QStringLiteral("http://127.0.0.1:9/");
         QVERIFY(fixtures::seedReportCompany());
         // The login puts the chart pages and the report template where the program reads them.
-        loginfiles::checkFlie();
-        QVERIFY(QFile::exists(getTempFolderPath() + QStringLiteral("exportWordTemplate.docx")));
+        QVERIFY(fixtures::prepareReportButtons(QStringLiteral("exportWordTemplate.docx")));
         m_prompts.reset(new ScriptedPromptHandler);
-        MainWindow::setUrlOpener([](const QUrl &) { return true; });
-        wordreportflow::setProgressWaitMs(0);
     }
     void cleanupTestCase()
     {
@@ -101,31 +96,15 @@ private slots:
         QVERIFY2(doc.ok, qPrintable(doc.error));
         // Accounts, institutions and persons, averages, credit, holding sizes, two groups.
         QCOMPARE(doc.pictures, 7);
-        { // what the test leaves to look at: this run's file
-            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.docx");
-            QFile::remove(kept);
-            QFile::copy(target, kept);
-        }
+        // What the test leaves to look at: this run's file.
+        fixtures::keepForLooking(target, QStringLiteral("report"), QStringLiteral("overview-report.docx"));
 
         if (testutil::sofficePath().isEmpty())
             QSKIP("LibreOffice is not installed");
-        QTemporaryDir work;
-        testutil::OfficeJob job;
-        job.files = QStringList{target};
-        job.target = QStringLiteral("pdf");
-        job.outDir = out.path();
-        QString log;
-        QVERIFY2(testutil::runOffice({job}, work.path(), &log), qPrintable(log));
-        QFile pdf(out.filePath(QStringLiteral("overview-report.pdf")));
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QByteArray bytes = pdf.readAll();
-        QCOMPARE(QString::fromLatin1(bytes.constData(), bytes.size()).count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 7);
-        { // what the test leaves to look at: this run's file
-            const QString kept = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-report.pdf");
-            QFile::remove(kept);
-            QFile::copy(pdf.fileName(), kept);
-        }
-        const QString text = testutil::pdfText(bytes);
+        const fixtures::ReportPdf pdf = fixtures::convertReportToPdf(target, QStringLiteral("report"));
+        QVERIFY2(pdf.ok, qPrintable(pdf.log));
+        QCOMPARE(pdf.images, 7);
+        const QString &text = pdf.text;
         for (const QString &expected :
              {QStringLiteral("一、股东总体情况"), QStringLiteral("（一）总户数情况"), QStringLiteral("（六）集中度情况"), QStringLiteral("（二）机构和自然人股东情况"),
               QStringLiteral("2026年09月30日对比期：2026年06月30日"), QStringLiteral("温馨提示："),
@@ -140,11 +119,9 @@ private slots:
               QStringLiteral("“机构,合计”分组变化情况")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         // The contents show the page of every chapter, as Writer lays the report out.
-        for (const QString &chapter : {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")}) {
-            const QRegularExpressionMatch entry =
-                QRegularExpression(QRegularExpression::escape(chapter) + QStringLiteral("[.·…\\s]+(\\d+)")).match(text);
-            QVERIFY2(entry.hasMatch() && entry.captured(1).toInt() >= 3, qPrintable(chapter + "\n" + text.left(1500)));
-        }
+        const QString contentsFault =
+            fixtures::contentsPagesFault(text, {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")});
+        QVERIFY2(contentsFault.isEmpty(), qPrintable(contentsFault));
     }
 };
 

@@ -6,11 +6,13 @@
 // read back through the xlsx layer. Screenshots go to build/test-output/twoperiod/.
 #include "fixtures/companydb.h"
 #include "fixtures/officeconvert.h"
+#include "fixtures/reportdocs.h"
+#include "fixtures/savedsearch.h"
 #include "fixtures/twoperiodfixtures.h"
 #include "testutil/layoutchecks.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
-#include "DBSrc/dbadvancesearch.h"
 #include "app/dialogrunner.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
@@ -47,8 +49,6 @@
 #include <QToolButton>
 #include <memory>
 
-void lumoInitResources();
-
 namespace {
 
 enum { ColRank = 0, ColName, ColTypes, ColGroups, ColP1Count, ColP1Ratio, ColChange, ColP2Rank, ColP2Count,
@@ -56,24 +56,13 @@ enum { ColRank = 0, ColName, ColTypes, ColGroups, ColP1Count, ColP1Ratio, ColCha
 
 QString saveSearch(const QString &name, const QString &conditions)
 {
-    dbAdvanceSearch db;
-    const QString id = dbAdvanceSearch::createSearchId("1");
-    QList<QCOM_SearchConditionItem *> list;
-    for (const QString &part : conditions.split(' ', Qt::SkipEmptyParts))
-        list << new QCOM_SearchConditionItem(id, part.section('=', 0, 0), part.section('=', 1));
-    const bool ok = db.saveSearchConditionList(id, name, "1", "000001", list);
-    qDeleteAll(list);
-    QTest::qWait(2); // ids are made of the time in milliseconds
-    return ok ? id : QString();
+    return fixtures::saveSearchTag("1", "1", name, conditions);
 }
 
 // Puts the built report template into the run's temporary folder, as the login does.
 bool installReportTemplate()
 {
-    const QString target = getTempFolderPath() + exportWordCommonReport::templateFileName;
-    QFile::remove(target);
-    return QFile::copy(testutil::stageDir() + QStringLiteral("/LumoAnalyze Files/") + exportWordCommonReport::templateFileName,
-                       target);
+    return fixtures::installReportTemplate(exportWordCommonReport::templateFileName);
 }
 
 } // namespace
@@ -92,13 +81,9 @@ QString ratioCell(const Xlsx::Document &in, int row, int column)
 }
 } // namespace
 
-class TestWebTwoPeriod : public QObject
+class TestWebTwoPeriod : public QObject, testutil::ScratchPageTest
 {
     Q_OBJECT
-    AppConfig m_config;
-    std::unique_ptr<fixtures::ScratchCompany> m_company;
-    std::unique_ptr<ScriptedPromptHandler> m_prompts;
-    QTabWidget *m_tabs = nullptr;
     dateCompareDetailFormLO_contrast *m_page = nullptr;
 
     QTableWidget *table() const { return m_page->findChild<QTableWidget *>("twCompareList"); }
@@ -106,11 +91,7 @@ class TestWebTwoPeriod : public QObject
     QString countLine() const { return m_page->findChild<QLabel *>("lblShowCountInfo")->text(); }
     QLabel *hint() const { return m_page->findChild<QLabel *>("lblHint"); }
     QCheckBox *behaviour(const char *name) const { return m_page->findChild<QCheckBox *>(name); }
-    QString cell(int row, int column) const
-    {
-        const QTableWidgetItem *item = table()->item(row, column);
-        return item ? item->data(Qt::DisplayRole).toString() : QString();
-    }
+    QString cell(int row, int column) const { return testutil::cellText(table(), row, column); }
     QStringList totalsRow() const
     {
         QStringList cells;
@@ -118,13 +99,7 @@ class TestWebTwoPeriod : public QObject
             cells << (totals()->item(0, c) ? totals()->item(0, c)->text() : QString());
         return cells;
     }
-    QStringList names() const
-    {
-        QStringList list;
-        for (int r = 0; r < table()->rowCount(); ++r)
-            list << cell(r, ColName);
-        return list;
-    }
+    QStringList names() const { return testutil::columnTexts(table(), ColName); }
     void open(const QString &p1, const QString &p2, const QString &group = QString())
     {
         registerBuiltInPages();
@@ -136,46 +111,26 @@ class TestWebTwoPeriod : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
         QCoreApplication::processEvents();
     }
-    void scrollToBottom()
-    {
-        QCoreApplication::processEvents();
-        QScrollBar *bar = table()->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
+    void scrollToBottom() { testutil::scrollToBottom(table()); }
     void screenshot(const QString &name)
     {
         QCoreApplication::processEvents();
-        QVERIFY(m_tabs->grab().save(testutil::outputDir("twoperiod") + "/" + name + ".png"));
+        QVERIFY(testutil::saveScreenshot(m_tabs, "twoperiod", name + ".png"));
     }
 
 private slots:
-    void initTestCase()
-    {
-        g_appConfig = &m_config;
-        lumoInitResources();
-        applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
-        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
-        holderInfoFormLO::setStockPriceRequestEnabled(false);
-        QDir().mkpath(testutil::outputDir("twoperiod"));
-    }
+    void initTestCase() { setUpLook("twoperiod"); }
     void init()
     {
-        fixtures::setSingleShareCompany(m_config);
-        m_config.personId = "P1";
-        m_company = std::make_unique<fixtures::ScratchCompany>();
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        QVERIFY(openCompany());
         QString error;
         QVERIFY2(fixtures::seedTwoPeriodCompany(&error), qPrintable(error));
-        m_prompts = std::make_unique<ScriptedPromptHandler>();
-        m_tabs = new QTabWidget;
+        startPage();
     }
     void cleanup()
     {
-        delete m_tabs;
-        m_tabs = nullptr;
+        endPage();
         m_page = nullptr;
-        m_prompts.reset();
-        m_company.reset();
     }
 
     // The registered opener titles the tab and reuses it; the first fill shows every holder.
@@ -540,16 +495,11 @@ private slots:
         QCOMPARE(m_prompts->codes(), QStringList{"I0037"});
         QCOMPARE(shownValues.last(), 24);
         QVERIFY(*std::max_element(shownValues.begin(), shownValues.end() - 1) <= 23);
-        QVector<testutil::OfficeJob> jobs{{{target}, "pdf", m_company->filePath("pdf"), QString()}};
-        QString log;
-        QVERIFY2(testutil::runOffice(jobs, m_company->path(), &log), qPrintable(log));
-        QFile pdf(m_company->filePath("pdf/report.pdf"));
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        const QString text = testutil::pdfText(pdf.readAll());
+        const fixtures::ReportPdf pdf = fixtures::convertReportToPdf(target, "twoperiod");
+        QVERIFY2(pdf.ok, qPrintable(pdf.log));
+        const QString &text = pdf.text;
         QVERIFY2(text.contains("2020年06月30日") && text.contains("2020年03月31日"), qPrintable(text));
         QVERIFY2(text.contains("一、股东总体情况"), qPrintable(text));
-        QFile::remove(testutil::outputDir("twoperiod") + "/report.pdf");
-        QFile::copy(m_company->filePath("pdf/report.pdf"), testutil::outputDir("twoperiod") + "/report.pdf");
     }
 
     // The behaviour blocks: |difference| descending, the later row first among equals, then the

@@ -1,0 +1,260 @@
+#include "pagetest.h"
+
+#include "fixtures/shellfixture.h"
+#include "testutil/testutil.h"
+
+#include "app/mainwindow.h"
+#include "app/stylesheet.h"
+#include "common/Messages.h"
+#include "common/constants.h"
+#include "common/Paths.h"
+#include "forms/builtinpages.h"
+#include "forms/holder/holderinfoformlo.h"
+#include "platform/webview/webaxwidget.h"
+
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+void lumoInitResources();
+
+namespace testutil {
+
+void applyProgramLook(bool messageCatalogue)
+{
+    lumoInitResources();
+    applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
+    if (messageCatalogue)
+        setMessageCatalogPath(stageDir() + QStringLiteral("/msg.ini"));
+}
+
+bool stageChartPages()
+{
+    const QDir staged(stageDir() + QStringLiteral("/LumoAnalyze Files"));
+    if (!QDir().mkpath(getDataFolderPath()))
+        return false;
+    for (const QString &f : staged.entryList(QDir::Files)) {
+        const QString target = getDataFolderPath() + QLatin1Char('/') + f;
+        QFile::remove(target);
+        if (!QFile::copy(staged.filePath(f), target))
+            return false;
+    }
+    return true;
+}
+
+bool openMainWindow(const QSize &size, MainWindow **window)
+{
+    MainWindow::setStartDelay(-1);
+    MainWindow::setStartupRequestsEnabled(false);
+    registerBuiltInPages();
+    MainWindow *w = MainWindow::getInstance();
+    *window = w;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(size);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return false;
+    QMetaObject::invokeMethod(w, "initMain");
+    return true;
+}
+
+QVariant runScript(QWebEngineView *view, const QString &script, int timeout)
+{
+    // The answer may come after the wait gave up: it lands in storage that outlives this call.
+    struct Answer
+    {
+        bool done = false;
+        QVariant value;
+    };
+    auto answer = std::make_shared<Answer>();
+    view->page()->runJavaScript(script, [answer](const QVariant &v) {
+        answer->value = v;
+        answer->done = true;
+    });
+    if (!waitFor([&] { return answer->done; }, timeout))
+        return QVariant();
+    return answer->value;
+}
+
+QJsonObject chartReadBack(QWebEngineView *view)
+{
+    return QJsonDocument::fromJson(runScript(view, chartReadBackScript()).toString().toUtf8()).object();
+}
+
+bool waitForChartFinished(QWebEngineView *view, int timeout)
+{
+    return waitFor([&] { return runScript(view, QStringLiteral("LumoChart.finished()")).toBool(); }, timeout);
+}
+
+bool waitForShownCharts(QWidget *root)
+{
+    bool all = true;
+    for (WebAxWidget *view : root->findChildren<WebAxWidget *>()) {
+        if (!view->isVisible() || !view->isPageLoaded())
+            continue;
+        all = waitFor([&] { return runScript(view, QStringLiteral("window.LumoChart ? LumoChart.finished() : true")).toBool(); })
+              && all;
+    }
+    return all;
+}
+
+QString labelText(QWidget *root, const char *name)
+{
+    auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<missing>");
+}
+
+QString cellText(const QTableWidget *table, int row, int column, const QString &missing)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->data(Qt::DisplayRole).toString() : missing;
+}
+
+QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        texts << cellText(table, r, column);
+    return texts;
+}
+
+void scrollToBottom(QAbstractScrollArea *area)
+{
+    QCoreApplication::processEvents();
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void clickHeaderSection(QHeaderView *header, int section)
+{
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+void addWindowSizeRows()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1100 x 700") << QSize(1100, 700);
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+}
+
+QString exportExcelTo(ScriptedPromptHandler *prompts, QObject *page, const QString &path)
+{
+    prompts->chooseNext(path);
+    prompts->answerNext(PROMPT_CANCEL); // "确    定": do not open the file
+    QMetaObject::invokeMethod(page, "on_btnExportExcel_clicked");
+    return path;
+}
+
+bool saveScreenshot(QWidget *widget, const QString &sub, const QString &fileName)
+{
+    return widget->grab().save(outputDir(sub) + QLatin1Char('/') + fileName);
+}
+
+void ScratchPageTest::setUpLook(const QString &outputSub)
+{
+    g_appConfig = &m_config;
+    applyProgramLook();
+    holderInfoFormLO::setStockPriceRequestEnabled(false);
+    QDir().mkpath(outputDir(outputSub));
+}
+
+bool ScratchPageTest::openCompany()
+{
+    fixtures::setSingleShareCompany(m_config);
+    m_config.personId = QStringLiteral("P1");
+    m_company = std::make_unique<fixtures::ScratchCompany>();
+    if (!m_company->isOpen()) {
+        qWarning("%s", qPrintable(m_company->error()));
+        return false;
+    }
+    return true;
+}
+
+void ScratchPageTest::startPage()
+{
+    m_prompts = std::make_unique<ScriptedPromptHandler>();
+    m_tabs = new QTabWidget;
+}
+
+void ScratchPageTest::endPage()
+{
+    delete m_tabs;
+    m_tabs = nullptr;
+    m_prompts.reset();
+    m_company.reset();
+}
+
+namespace {
+
+// The folder, the look and the staged chart pages a company test starts from.
+bool startCompanyTest(const QTemporaryDir &dir, bool messageCatalogue, QString *error)
+{
+    if (!dir.isValid()) {
+        *error = QStringLiteral("no temporary folder: ") + dir.errorString();
+        return false;
+    }
+    applyProgramLook(messageCatalogue);
+    if (!stageChartPages()) {
+        *error = QStringLiteral("the chart pages were not staged");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CompanyPagesTest::openCompanyDatabase(bool messageCatalogue, QString *error)
+{
+    if (!startCompanyTest(m_dir, messageCatalogue, error) || fixtures::createCompanyDatabase(m_dir.path(), error).isEmpty())
+        return false;
+    fixtures::setLoginState();
+    return true;
+}
+
+bool CompanyPagesTest::openShellCompany(QString *error)
+{
+    if (!startCompanyTest(m_dir, false, error) || !fixtures::openShellCompanyDatabase(m_dir.path(), error))
+        return false;
+    fixtures::configureShellCompany(SHARE_STRUCTURE_A);
+    return true;
+}
+
+bool CompanyPagesTest::showTabs(const QSize &size, const std::function<void()> &fill)
+{
+    m_prompts = new ScriptedPromptHandler;
+    m_tabs = new QTabWidget;
+    m_tabs->resize(size);
+    if (fill)
+        fill();
+    m_tabs->show();
+    return QTest::qWaitForWindowExposed(m_tabs);
+}
+
+bool CompanyPagesTest::showMainWindow(const QSize &size)
+{
+    holderInfoFormLO::setStockPriceRequestEnabled(false);
+    m_prompts = new ScriptedPromptHandler;
+    return openMainWindow(size, &m_window);
+}
+
+void CompanyPagesTest::closeCompany()
+{
+    delete m_window;
+    m_window = nullptr;
+    delete m_tabs;
+    m_tabs = nullptr;
+    delete m_prompts;
+    m_prompts = nullptr;
+    fixtures::closeCompanyDatabase();
+}
+
+} // namespace testutil
