@@ -32,6 +32,8 @@
 int main(int argc, char **argv)
 {
     testutil::prepareBenchEnvironment();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the charts are drawn into pictures: no display needed
     QApplication app(argc, argv);
     const int bHolders = testutil::benchArgument(argc, argv, 2, 20000);
     const int dates = testutil::benchArgument(argc, argv, 3, 40);

@@ -55,7 +55,7 @@ QString benchScalar(const QString &sql)
 qint64 medianMs(int runs, const BenchWork &work, qint64 *cpuMs)
 {
     QVector<qint64> times, cpuTimes;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < qMax(1, runs); ++r) { // a run count of 0 still times one run
         QElapsedTimer t;
         t.start();
         const qint64 cpuStart = cpuMs ? processCpuMs() : 0;
@@ -72,7 +72,7 @@ qint64 medianMs(int runs, const BenchWork &work, qint64 *cpuMs)
 double medianMsFine(int runs, const BenchWork &work)
 {
     QVector<double> times;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < qMax(1, runs); ++r) {
         QElapsedTimer t;
         t.start();
         work();

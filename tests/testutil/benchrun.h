@@ -70,6 +70,8 @@ QString benchScalar(const QString &sql);
 template <typename T>
 T medianOf(QVector<T> times)
 {
+    if (times.isEmpty())
+        return T();
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
 }
