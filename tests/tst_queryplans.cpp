@@ -85,6 +85,9 @@ struct PlanCase
     // "alias index": a step of some statement of the query reads table alias (or table name)
     // through that index.
     QStringList expected;
+    // "alias (constraints)": no step reads table alias through an index with just these
+    // constraints (such as every row of a date).
+    QStringList avoided = {};
 };
 
 QString newest() { return dbholderCompare().getDateList().value(0); }
@@ -169,11 +172,23 @@ const QList<PlanCase> &planCases()
          },
          {QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_date_rankAB")}},
         // A group's holdings per date: bound members through the (stock, holder, date) index,
-        // unbound ones through their identity.
+        // unbound ones through their identity, in the credit register too (never every credit
+        // row of a date per member).
         {"group holding per date",
          [] { dbHolderGroupInfo().getCompareGroupList(QStringLiteral("1000-01-01"), QStringLiteral("9999-12-31"), kGroup, 0); },
          {QStringLiteral("h idx_holdingDetailTable_stockCode_holderId_date_figures"),
-          QStringLiteral("h idx_holdingDetailTable_identity")}},
+          QStringLiteral("h idx_holdingDetailTable_identity"), QStringLiteral("c idx_creditDetailTable_identity")},
+         {QStringLiteral("c (stockCode=? AND currentAnalyzeDate=?)")}},
+        // The groups of one date (the overview's groups tab, the group page's member list): the
+        // unbound members' credit rows through their identity as well.
+        {"overview groups tab",
+         [] { qDeleteAll(dbNewHolderInfo().getGroupInfoList(newest())); },
+         {QStringLiteral("c idx_creditDetailTable_identity")},
+         {QStringLiteral("c (stockCode=? AND currentAnalyzeDate=?)")}},
+        {"group member list",
+         [] { qDeleteAll(dbHolderGroupInfo().getHolderList(kGroup, newest())); },
+         {QStringLiteral("c idx_creditDetailTable_identity")},
+         {QStringLiteral("c (stockCode=? AND currentAnalyzeDate=?)")}},
         // The member picker walks the range's dates through the (stock, date, holder) index.
         {"group member picker",
          [] { qDeleteAll(dbAddGroupHolderPop().getSearchHolderList(QString(), QStringLiteral("00"), oldest(), newest())); },
@@ -281,6 +296,15 @@ private slots:
                                           QRegularExpression::MultilineOption);
             QVERIFY2(step.match(all).hasMatch(),
                      qPrintable(QStringLiteral("%1 not read through %2; plans:\n%3").arg(alias, index, all)));
+        }
+        for (const QString &avoided : c.avoided) {
+            const QString alias = avoided.section(QLatin1Char(' '), 0, 0);
+            const QString constraints = avoided.section(QLatin1Char(' '), 1);
+            const QRegularExpression step(QStringLiteral("\\bSEARCH %1 USING (COVERING )?INDEX \\S+ %2$")
+                                              .arg(QRegularExpression::escape(alias), QRegularExpression::escape(constraints)),
+                                          QRegularExpression::MultilineOption);
+            QVERIFY2(!step.match(all).hasMatch(),
+                     qPrintable(QStringLiteral("%1 read by %2; plans:\n%3").arg(alias, constraints, all)));
         }
     }
 };

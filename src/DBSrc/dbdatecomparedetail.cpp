@@ -186,11 +186,27 @@ Cell figureOrZero(const SqliteReader &reader, int column, Figures *texts)
     return cell.kind == Cell::Null ? Cell::integer(0) : cell;
 }
 
+// QString::number(value), written straight (the rows of a comparison show a few numbers each).
+QString integerText(qint64 value)
+{
+    char digits[24];
+    char *const end = digits + sizeof digits;
+    char *at = end;
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--at = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        *--at = '-';
+    return QString::fromLatin1(at, int(end - at));
+}
+
 // A figure as stored (whole numbers without decimals), as storedFigureText writes it.
 QString figureText(const Cell &cell, const Figures &texts)
 {
     if (cell.kind == Cell::Integer && cell.i > -kExact && cell.i < kExact)
-        return QString::number(cell.i);
+        return integerText(cell.i);
     return figure(variantOf(cell, texts));
 }
 
@@ -720,10 +736,10 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         }
         item->changeType = changeTypes[r.changeType - '0'];
         item->difference = r.changeType == '3' ? item->P1_totalCount
-                                                : (r.change == 0 ? zero : QString::number(r.change));
+                                                : (r.change == 0 ? zero : integerText(r.change));
         const DateHolding *side = r.identitySide();
         if (side->hasId)
-            item->holderId = QString::number(side->holderId);
+            item->holderId = integerText(side->holderId);
         const auto member = memberOf.constFind(k);
         if (member != memberOf.constEnd()) {
             QStringList names, ids;

@@ -52,14 +52,16 @@ QString memberHoldingCtes(GroupScope groups, DateScope dates)
                "  UNION ALL SELECT c.holderId, c.currentAnalyzeDate, %4 FROM creditDetailTable c"
                "  WHERE c.stockCode = :stockCode AND c.holderId IN (SELECT holderId FROM gb) AND %6)"
                " GROUP BY holderId, d), "
-               // Unbound members through their register identity.
+               // Unbound members through their register identity ("+" keeps the date out of the
+               // index choice of the credit rows: a (stockCode, date, ...) index would read every
+               // credit row of the date per member).
                "hu AS (SELECT mkey, d, %5 FROM ("
                "  SELECT m.mkey AS mkey, h.currentAnalyzeDate AS d, %3 FROM gm m CROSS JOIN holdingDetailTable h"
                "  ON h.certificateId = m.certificateId AND h.accountName = m.accountName"
                "  WHERE m.holderId = 0 AND h.stockCode = :stockCode AND %2"
                "  UNION ALL SELECT m.mkey, c.currentAnalyzeDate, %4 FROM gm m CROSS JOIN creditDetailTable c"
                "  ON c.certificateId = m.certificateId AND c.creditAccountName = m.accountName"
-               "  WHERE m.holderId = 0 AND c.stockCode = :stockCode AND %6)"
+               "  WHERE m.holderId = 0 AND c.stockCode = :stockCode AND +%6)"
                " GROUP BY mkey, d), "
                "mh AS ("
                " SELECT m.groupId AS groupId, m.mkey AS mkey, x.d AS d, %7 FROM hb x JOIN gm m ON m.holderId = x.holderId"
@@ -92,8 +94,9 @@ QString memberDateSumCtes()
             .arg(column, match);
     };
     const QString byHolder = QStringLiteral("c.holderId = o.holderId AND c.currentAnalyzeDate = o.d");
+    // "+" keeps the date out of the index choice, as for the unbound members' rows below.
     const QString byIdentity = QStringLiteral("c.certificateId = o.certificateId AND c.creditAccountName = o.accountName "
-                                              "AND c.currentAnalyzeDate = o.d");
+                                              "AND +c.currentAnalyzeDate = o.d");
     auto chosen = [&credit](const QString &match) {
         return QStringLiteral("COALESCE(NULLIF(o.tc, 0), %1, 0) AS tc, COALESCE(NULLIF(o.gc, 0), %2, 0) AS gc, "
                               "COALESCE(NULLIF(o.cc, 0), %3, 0) AS cc")
