@@ -69,6 +69,58 @@ private slots:
             QVERIFY2(!text.contains(QStringLiteral("missing installation file ") + staged.filePath(name)), qPrintable(name));
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
+
+    // The login copies the report templates into the run's temporary folder. A run that is
+    // killed cannot remove that folder; the next run removes it, and keeps its own.
+    void aKilledRunsTemporaryFolderGoesWithTheNextRun()
+    {
+        const QString program = testutil::stageDir() + QStringLiteral("/LumoAnalyze");
+        QTemporaryDir home, temp;
+        QVERIFY(QDir().mkpath(home.filePath("run")));
+        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", temp.path());
+        // The run's folder, once the login has put the templates into it.
+        auto runFolders = [&temp] {
+            return QDir(temp.path()).entryList({QStringLiteral("LumoAnalyze-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        };
+        auto templatesIn = [&temp](const QString &folder) {
+            for (const QString &name : loginfiles::reportTemplateFiles())
+                if (!QFile::exists(temp.filePath(folder + "/" + name)))
+                    return false;
+            return true;
+        };
+        QStringList seen;
+        for (int run = 0; run < 2; ++run) {
+            QProcess process;
+            process.setProcessEnvironment(env);
+            process.setWorkingDirectory(home.path());
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(program, QStringList());
+            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+            const bool ready = testutil::waitFor([&] {
+                const QStringList folders = runFolders();
+                for (const QString &folder : folders)
+                    if (!seen.contains(folder) && templatesIn(folder))
+                        return true;
+                return false;
+            }, 60000);
+            const QStringList folders = runFolders();
+            process.kill();
+            process.waitForFinished(10000);
+            QVERIFY2(ready, qPrintable(folders.join(", ")));
+            // The killed first run's folder is gone once the second run has started.
+            QCOMPARE(folders.size(), 1);
+            QVERIFY(!seen.contains(folders.first()));
+            seen << folders.first();
+        }
+    }
 };
 
 LUMO_TEST_GUILESS_MAIN(TestStartup)

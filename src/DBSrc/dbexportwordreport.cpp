@@ -15,9 +15,7 @@
 
 namespace {
 
-using reportdb::currentStock;
-using reportdb::rangeValue;
-using reportdb::text;
+using namespace reportdb;
 
 QString fixedWhole(double value)
 {

@@ -6,6 +6,7 @@
 // values owned by the caller; a failing statement reads as no row.
 #include "DBSrc/dbnewholderinfo.h"
 #include "DBSrc/dborgholderanalyze.h"
+#include "DBSrc/reportroworder.h"
 #include "common/CommonItems.h"
 
 #include <QHash>
@@ -81,22 +82,39 @@ public:
     // else by the unadjusted difference. The four lists of one pair of dates share no holder.
     QList<QCOM_HolderCompareItem> getAllHoldersInfoList(const QString &currentDate, const QString &compareDate,
                                                         const QString &changeKind, const QString &orderKey,
-                                                        const QString &range, const QList<double> &stockDividendList);
+                                                        const QString &range, const QList<double> &stockDividendList)
+    {
+        return changeList(currentDate, compareDate, changeKind, orderKey, range, HolderClass::All, true, stockDividendList);
+    }
     // The same for institutions (a type row other than "02") and natural persons ("02") only;
     // without applyBonus increases and reductions are empty.
     QList<QCOM_HolderCompareItem> getHolderOrganizationList(const QString &currentDate, const QString &compareDate,
                                                             const QString &changeKind, const QString &orderKey,
                                                             const QString &range, bool applyBonus,
-                                                            const QList<double> &stockDividendList);
+                                                            const QList<double> &stockDividendList)
+    {
+        return changeList(currentDate, compareDate, changeKind, orderKey, range, HolderClass::Organization, applyBonus,
+                          stockDividendList);
+    }
     QList<QCOM_HolderCompareItem> getHolderPersonalList(const QString &currentDate, const QString &compareDate,
                                                         const QString &changeKind, const QString &orderKey,
                                                         const QString &range, bool applyBonus,
-                                                        const QList<double> &stockDividendList);
+                                                        const QList<double> &stockDividendList)
+    {
+        return changeList(currentDate, compareDate, changeKind, orderKey, range, HolderClass::Person, applyBonus,
+                          stockDividendList);
+    }
     // {new, exited, increased, reduced}: the first two "0" when none, the last two empty when none.
     QStringList getHolderOrganizationCount(const QString &currentDate, const QString &compareDate, const QString &range,
-                                           bool applyBonus, const QList<double> &stockDividendList);
+                                           bool applyBonus, const QList<double> &stockDividendList)
+    {
+        return changeCount(currentDate, compareDate, range, HolderClass::Organization, applyBonus, stockDividendList);
+    }
     QStringList getHolderPersonalCount(const QString &currentDate, const QString &compareDate, const QString &range,
-                                       bool applyBonus, const QList<double> &stockDividendList);
+                                       bool applyBonus, const QList<double> &stockDividendList)
+    {
+        return changeCount(currentDate, compareDate, range, HolderClass::Person, applyBonus, stockDividendList);
+    }
     // The ten largest changes among holders of either top range, each judged against the other
     // date's full holding; changeType "1".."4", absDifference set; largest first.
     QList<QCOM_HolderCompareItem> getHoldingChangeTOP10HolderList(const QString &currentDate, const QString &compareDate,
@@ -104,7 +122,8 @@ public:
                                                                   const QList<double> &stockDividendList);
     // The smallest holding within the top range of a date; 0 without rows.
     double getBefNLastHoldingInfo(const QString &date, const QString &range);
-    static bool holderRowAbsDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
+    static constexpr auto holderRowAbsDiffGreater =
+        &reportorder::greater<QCOM_HolderCompareItem, &QCOM_HolderCompareItem::absDifference>;
 
     // ---- Holding institutions (holders merged by managing company within the top range) ----
     // One change kind ("New", "Quit", "Increase", "Reduction") of the institutions, largest
@@ -129,7 +148,8 @@ public:
     // Rank (1-based) of institutions (merged) and natural persons in the top range of a date;
     // a name met twice keeps the later rank.
     QHash<QString, int> getMergeCompanyAndPersonRank(const QString &date, const QString &range);
-    static bool orgRowAbsDiffGreater(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b);
+    static constexpr auto orgRowAbsDiffGreater =
+        &reportorder::greater<QCOM_FundProductHoldingItem, &QCOM_FundProductHoldingItem::absDifference>;
 
     // ---- Structure of the top holders (section two) ----
     // {current top holding, current total shares, compare top holding, compare total shares};
@@ -219,6 +239,8 @@ private:
                                              const QList<double> &stockDividendList);
     QStringList changeCount(const QString &currentDate, const QString &compareDate, const QString &range,
                             HolderClass holderClass, bool applyBonus, const QList<double> &stockDividendList);
-    // The institution comparison rows {name, current sum, compare sum, accounts}.
-    QList<QStringList> institutionRows(const QString &currentDate, const QString &compareDate, const QString &range);
+    // The institutions of both top ranges: name, current and compare sums ("0" when none) and
+    // the accounts of the current range.
+    QList<QCOM_FundProductHoldingItem> institutionRows(const QString &currentDate, const QString &compareDate,
+                                                       const QString &range);
 };

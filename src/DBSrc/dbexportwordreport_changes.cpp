@@ -17,12 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace reportdb;
 
-using reportdb::currentStock;
-using reportdb::rangeValue;
-using reportdb::text;
-using reportdb::ratio2;
+namespace {
 
 // The top range of a date: its largest holdings, as a sub-select.
 QString topRange(const QString &dateParam, const QString &rangeParam = QStringLiteral(":sRange"))
@@ -56,6 +53,34 @@ QString whole(double value)
     return wholeNumberText(value);
 }
 
+// The change look-up of the lists: whether a holding that both dates have went the way kind
+// asks ("Increase" up, "Reduction" down, beyond the bonus tolerance); its signed change then.
+bool changedAsAsked(const QString &kind, const QString &current, const QString &compare, const QList<double> &factors,
+                    QString *difference)
+{
+    double d = 0;
+    const int direction = changeDirection(parseDecimalText(current), parseDecimalText(compare), factors, &d);
+    if (!((direction > 0 && kind == QLatin1String("Increase")) || (direction < 0 && kind == QLatin1String("Reduction"))))
+        return false;
+    *difference = whole(d);
+    return true;
+}
+
+// The same for the ten largest changes: false when unchanged, else the change type ("1" up,
+// "2" down), the signed change and its size.
+bool changeOf(const QString &current, const QString &compare, const QList<double> &factors, QString *type,
+              QString *difference, QString *absDifference)
+{
+    double d = 0;
+    const int direction = changeDirection(parseDecimalText(current), parseDecimalText(compare), factors, &d);
+    if (direction == 0)
+        return false;
+    *type = direction > 0 ? QStringLiteral("1") : QStringLiteral("2");
+    *difference = whole(d);
+    *absDifference = whole(std::fabs(d));
+    return true;
+}
+
 // The institution aggregate of a date within its top range.
 QString institutionAggregate(const QString &dateParam)
 {
@@ -67,16 +92,6 @@ QString institutionAggregate(const QString &dateParam)
 }
 
 } // namespace
-
-bool dbExportWordReport::holderRowAbsDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b)
-{
-    return parseIntegerText(a.absDifference) > parseIntegerText(b.absDifference);
-}
-
-bool dbExportWordReport::orgRowAbsDiffGreater(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b)
-{
-    return parseIntegerText(a.absDifference) > parseIntegerText(b.absDifference);
-}
 
 QList<QCOM_HolderCompareItem> dbExportWordReport::changeList(const QString &currentDate, const QString &compareDate,
                                                              const QString &changeKind, const QString &orderKey,
@@ -116,70 +131,25 @@ QList<QCOM_HolderCompareItem> dbExportWordReport::changeList(const QString &curr
               + (orderKey == QLatin1String("totalCount") ? QStringLiteral("ORDER BY p1.totalCount DESC")
                                                          : QStringLiteral("ORDER BY difference DESC"))
               + QStringLiteral(", p1.currentRank ASC, p2.currentRank ASC");
-    QVariantMap values{{":currentAnalyzeDate_P1", currentDate},
-                       {":currentAnalyzeDate_P2", compareDate},
-                       {":sRange", rangeValue(range)},
-                       {":stockCode", currentStock()}};
+    QVariantMap values = twoDateValues(currentDate, compareDate, range);
     if (holderClass != HolderClass::All)
         values.insert(":holderTypeCode", QStringLiteral("02"));
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, values)) {
         while (query.next()) {
-            QCOM_HolderCompareItem item;
-            item.P1_currentRank = query.value(0).isNull() ? QString() : query.value(0).toString();
-            item.certificateId = query.value(1).toString();
-            item.accountName = query.value(2).toString();
-            item.P1_totalCount = text(query.value(3));
-            item.P1_totalRatio = ratio2(query.value(4));
-            item.difference = text(query.value(5));
-            item.P2_currentRank = query.value(6).isNull() ? QString() : query.value(6).toString();
-            item.P2_totalCount = text(query.value(7));
-            item.P2_totalRatio = ratio2(query.value(8));
+            QCOM_HolderCompareItem item = readCompareRow(query, true);
             if (item.difference.isEmpty()) {
                 rows << item;
                 continue;
             }
             if (holderClass != HolderClass::All && !applyBonus)
                 continue;
-            double d = 0;
-            const int direction = changeDirection(parseDecimalText(item.P1_totalCount), parseDecimalText(item.P2_totalCount),
-                                                  stockDividendList, &d);
-            if ((direction > 0 && increase) || (direction < 0 && reduction)) {
-                item.difference = whole(d);
+            if (changedAsAsked(changeKind, item.P1_totalCount, item.P2_totalCount, stockDividendList, &item.difference))
                 rows << item;
-            }
         }
     }
     LOG_END("Return:%d", rows.size());
     return rows;
-}
-
-QList<QCOM_HolderCompareItem> dbExportWordReport::getAllHoldersInfoList(const QString &currentDate,
-                                                                        const QString &compareDate,
-                                                                        const QString &changeKind,
-                                                                        const QString &orderKey, const QString &range,
-                                                                        const QList<double> &stockDividendList)
-{
-    return changeList(currentDate, compareDate, changeKind, orderKey, range, HolderClass::All, true, stockDividendList);
-}
-
-QList<QCOM_HolderCompareItem> dbExportWordReport::getHolderOrganizationList(
-    const QString &currentDate, const QString &compareDate, const QString &changeKind, const QString &orderKey,
-    const QString &range, bool applyBonus, const QList<double> &stockDividendList)
-{
-    return changeList(currentDate, compareDate, changeKind, orderKey, range, HolderClass::Organization, applyBonus,
-                      stockDividendList);
-}
-
-QList<QCOM_HolderCompareItem> dbExportWordReport::getHolderPersonalList(const QString &currentDate,
-                                                                        const QString &compareDate,
-                                                                        const QString &changeKind,
-                                                                        const QString &orderKey, const QString &range,
-                                                                        bool applyBonus,
-                                                                        const QList<double> &stockDividendList)
-{
-    return changeList(currentDate, compareDate, changeKind, orderKey, range, HolderClass::Person, applyBonus,
-                      stockDividendList);
 }
 
 QStringList dbExportWordReport::changeCount(const QString &currentDate, const QString &compareDate,
@@ -207,20 +177,6 @@ QStringList dbExportWordReport::changeCount(const QString &currentDate, const QS
             countText(reduced, true)};
 }
 
-QStringList dbExportWordReport::getHolderOrganizationCount(const QString &currentDate, const QString &compareDate,
-                                                           const QString &range, bool applyBonus,
-                                                           const QList<double> &stockDividendList)
-{
-    return changeCount(currentDate, compareDate, range, HolderClass::Organization, applyBonus, stockDividendList);
-}
-
-QStringList dbExportWordReport::getHolderPersonalCount(const QString &currentDate, const QString &compareDate,
-                                                       const QString &range, bool applyBonus,
-                                                       const QList<double> &stockDividendList)
-{
-    return changeCount(currentDate, compareDate, range, HolderClass::Person, applyBonus, stockDividendList);
-}
-
 QList<QCOM_HolderCompareItem> dbExportWordReport::getHoldingChangeTOP10HolderList(const QString &currentDate,
                                                                                   const QString &compareDate,
                                                                                   const QString &range,
@@ -229,64 +185,28 @@ QList<QCOM_HolderCompareItem> dbExportWordReport::getHoldingChangeTOP10HolderLis
     LOG_START("Param:%s,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
               range.toUtf8().constData());
     QList<QCOM_HolderCompareItem> rows;
-    const QString sql = QStringLiteral(
-        "SELECT * FROM ("
-        " SELECT p1.currentRank AS r1, p1.certificateId, p1.accountName, p1.totalCount AS c1, p1.totalRatio, "
-        "  p1.totalCount - a2.totalCount, a2.currentRank AS r2, a2.totalCount AS c2, a2.totalRatio "
-        "  FROM %1 p1 LEFT JOIN holdingDetailTable a2 ON a2.holderId = p1.holderId "
-        "  AND a2.currentAnalyzeDate = :currentAnalyzeDate_P2 AND a2.stockCode = :stockCode "
-        " UNION "
-        " SELECT NULL, p2.certificateId, p2.accountName, NULL, NULL, NULL, p2.currentRank, p2.totalCount, p2.totalRatio "
-        "  FROM %2 p2 LEFT JOIN holdingDetailTable a1 ON a1.holderId = p2.holderId "
-        "  AND a1.currentAnalyzeDate = :currentAnalyzeDate_P1 AND a1.stockCode = :stockCode "
-        "  WHERE a1.holderId IS NULL) allpart "
-        "ORDER BY c1 DESC, r1 ASC, c2 DESC, r2 ASC")
-                              .arg(topRange(":currentAnalyzeDate_P1"), topRange(":currentAnalyzeDate_P2"));
+    const QString sql = twoDateRowsSql(topRange(":currentAnalyzeDate_P1"), topRange(":currentAnalyzeDate_P2"));
     QSqlQuery query(g_workDb);
-    if (dbsql::exec(query, sql,
-                    {{":currentAnalyzeDate_P1", currentDate},
-                     {":currentAnalyzeDate_P2", compareDate},
-                     {":sRange", rangeValue(range)},
-                     {":stockCode", currentStock()}})) {
+    if (dbsql::exec(query, sql, twoDateValues(currentDate, compareDate, range))) {
         while (query.next()) {
-            QCOM_HolderCompareItem item;
-            item.P1_currentRank = query.value(0).isNull() ? QString() : query.value(0).toString();
-            item.certificateId = query.value(1).toString();
-            item.accountName = query.value(2).toString();
-            item.P1_totalCount = text(query.value(3));
-            item.P1_totalRatio = ratio2(query.value(4));
-            item.difference = text(query.value(5));
-            item.P2_currentRank = query.value(6).isNull() ? QString() : query.value(6).toString();
-            item.P2_totalCount = text(query.value(7));
-            item.P2_totalRatio = ratio2(query.value(8));
+            QCOM_HolderCompareItem item = readCompareRow(query, true);
             if (!item.difference.isEmpty()) {
-                double d = 0;
-                const int direction = changeDirection(parseDecimalText(item.P1_totalCount),
-                                                      parseDecimalText(item.P2_totalCount), stockDividendList, &d);
-                if (direction == 0)
+                if (!changeOf(item.P1_totalCount, item.P2_totalCount, stockDividendList, &item.changeType,
+                              &item.difference, &item.absDifference))
                     continue;
-                item.changeType = direction > 0 ? QStringLiteral("1") : QStringLiteral("2");
-                item.difference = whole(d);
-                item.absDifference = whole(std::fabs(d));
             } else if (item.P1_totalCount.isEmpty() && !item.P2_totalCount.isEmpty()) {
-                item.changeType = QStringLiteral("4");
-                item.P1_totalCount = QStringLiteral("0");
-                item.P1_totalRatio = QStringLiteral("0.00");
                 item.absDifference = item.P2_totalCount;
+                markLeft(item);
             } else if (item.P2_totalCount.isEmpty() && !item.P1_totalCount.isEmpty()) {
-                item.changeType = QStringLiteral("3");
-                item.P2_totalCount = QStringLiteral("0");
-                item.P2_totalRatio = QStringLiteral("0.00");
                 item.absDifference = item.P1_totalCount;
+                markEntered(item);
             } else {
                 continue;
             }
             rows << item;
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), &dbExportWordReport::holderRowAbsDiffGreater);
-    if (rows.size() > 10)
-        rows.erase(rows.begin() + 10, rows.end());
+    keepTenLargest(rows, dbExportWordReport::holderRowAbsDiffGreater);
     LOG_END("Return:%d", rows.size());
     return rows;
 }
@@ -307,10 +227,10 @@ double dbExportWordReport::getBefNLastHoldingInfo(const QString &date, const QSt
 
 // ---- Holding institutions ----
 
-QList<QStringList> dbExportWordReport::institutionRows(const QString &currentDate, const QString &compareDate,
-                                                       const QString &range)
+QList<QCOM_FundProductHoldingItem> dbExportWordReport::institutionRows(const QString &currentDate,
+                                                                       const QString &compareDate, const QString &range)
 {
-    QList<QStringList> rows;
+    QList<QCOM_FundProductHoldingItem> rows;
     const QString a1 = institutionAggregate(":currentAnalyzeDate_P1");
     const QString a2 = institutionAggregate(":currentAnalyzeDate_P2");
     const QString sql = QStringLiteral(
@@ -334,7 +254,12 @@ QList<QStringList> dbExportWordReport::institutionRows(const QString &currentDat
             const QString s2 = text(query.value(2));
             if (s1 == QLatin1String("0") && s2 == QLatin1String("0"))
                 continue;
-            rows << QStringList{query.value(0).toString(), s1, s2, text(query.value(3))};
+            QCOM_FundProductHoldingItem item;
+            item.companyName = query.value(0).toString();
+            item.Sum_P1_totalCount = s1;
+            item.Sum_P2_totalCount = s2;
+            item.accountCount = text(query.value(3));
+            rows << item;
         }
     }
     return rows;
@@ -349,12 +274,7 @@ QList<QCOM_FundProductHoldingItem> dbExportWordReport::getFundCompanyDetailList(
     LOG_START("Param:%s,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
               changeKind.toUtf8().constData());
     QList<QCOM_FundProductHoldingItem> result;
-    for (const QStringList &row : institutionRows(currentDate, compareDate, range)) {
-        QCOM_FundProductHoldingItem item;
-        item.companyName = row.at(0);
-        item.Sum_P1_totalCount = row.at(1);
-        item.Sum_P2_totalCount = row.at(2);
-        item.accountCount = row.at(3);
+    for (QCOM_FundProductHoldingItem item : institutionRows(currentDate, compareDate, range)) {
         const bool exited = item.Sum_P1_totalCount == QLatin1String("0");
         const bool entered = item.Sum_P2_totalCount == QLatin1String("0");
         if (exited) {
@@ -363,15 +283,10 @@ QList<QCOM_FundProductHoldingItem> dbExportWordReport::getFundCompanyDetailList(
         } else if (entered) {
             if (changeKind == QLatin1String("New"))
                 result << item;
-        } else if (applyBonus) {
-            double d = 0;
-            const int direction = changeDirection(parseDecimalText(item.Sum_P1_totalCount),
-                                                  parseDecimalText(item.Sum_P2_totalCount), stockDividendList, &d);
-            if ((direction > 0 && changeKind == QLatin1String("Increase"))
-                || (direction < 0 && changeKind == QLatin1String("Reduction"))) {
-                item.difference = whole(d);
-                result << item;
-            }
+        } else if (applyBonus
+                   && changedAsAsked(changeKind, item.Sum_P1_totalCount, item.Sum_P2_totalCount, stockDividendList,
+                                     &item.difference)) {
+            result << item;
         }
     }
     LOG_END("Return:%d", result.size());
@@ -386,11 +301,7 @@ QList<QCOM_FundProductHoldingItem> dbExportWordReport::getFundCompanyList(const 
     LOG_START("Param:%s,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
               range.toUtf8().constData());
     QList<QCOM_FundProductHoldingItem> result;
-    for (const QStringList &row : institutionRows(currentDate, compareDate, range)) {
-        QCOM_FundProductHoldingItem item;
-        item.companyName = row.at(0);
-        item.Sum_P1_totalCount = row.at(1);
-        item.Sum_P2_totalCount = row.at(2);
+    for (QCOM_FundProductHoldingItem item : institutionRows(currentDate, compareDate, range)) {
         if (item.Sum_P1_totalCount == QLatin1String("0")) {
             item.difference = item.Sum_P2_totalCount;
         } else if (item.Sum_P2_totalCount == QLatin1String("0")) {
@@ -413,33 +324,20 @@ QList<QCOM_FundProductHoldingItem> dbExportWordReport::getHoldingChangeTOP10Fund
     LOG_START("Param:%s,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
               range.toUtf8().constData());
     QList<QCOM_FundProductHoldingItem> result;
-    for (const QStringList &row : institutionRows(currentDate, compareDate, range)) {
-        QCOM_FundProductHoldingItem item;
-        item.companyName = row.at(0);
-        item.Sum_P1_totalCount = row.at(1);
-        item.Sum_P2_totalCount = row.at(2);
-        item.accountCount = row.at(3);
+    for (QCOM_FundProductHoldingItem item : institutionRows(currentDate, compareDate, range)) {
         if (item.Sum_P1_totalCount == QLatin1String("0")) {
             item.changeType = QStringLiteral("4");
             item.absDifference = item.Sum_P2_totalCount;
         } else if (item.Sum_P2_totalCount == QLatin1String("0")) {
             item.changeType = QStringLiteral("3");
             item.absDifference = item.Sum_P1_totalCount;
-        } else {
-            double d = 0;
-            const int direction = changeDirection(parseDecimalText(item.Sum_P1_totalCount),
-                                                  parseDecimalText(item.Sum_P2_totalCount), stockDividendList, &d);
-            if (direction == 0)
-                continue;
-            item.changeType = direction > 0 ? QStringLiteral("1") : QStringLiteral("2");
-            item.difference = whole(d);
-            item.absDifference = whole(std::fabs(d));
+        } else if (!changeOf(item.Sum_P1_totalCount, item.Sum_P2_totalCount, stockDividendList, &item.changeType,
+                             &item.difference, &item.absDifference)) {
+            continue;
         }
         result << item;
     }
-    std::stable_sort(result.begin(), result.end(), &dbExportWordReport::orgRowAbsDiffGreater);
-    if (result.size() > 10)
-        result.erase(result.begin() + 10, result.end());
+    keepTenLargest(result, dbExportWordReport::orgRowAbsDiffGreater);
     LOG_END("Return:%d", result.size());
     return result;
 }
@@ -451,14 +349,14 @@ QStringList dbExportWordReport::getFundCompanyCount(const QString &currentDate, 
     LOG_START("Param:%s,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
               range.toUtf8().constData());
     int entered = 0, exited = 0, increased = 0, reduced = 0;
-    for (const QStringList &row : institutionRows(currentDate, compareDate, range)) {
-        if (row.at(1) == QLatin1String("0"))
+    for (const QCOM_FundProductHoldingItem &row : institutionRows(currentDate, compareDate, range)) {
+        if (row.Sum_P1_totalCount == QLatin1String("0"))
             ++exited;
-        else if (row.at(2) == QLatin1String("0"))
+        else if (row.Sum_P2_totalCount == QLatin1String("0"))
             ++entered;
         else if (applyBonus) {
-            const int direction =
-                changeDirection(parseDecimalText(row.at(1)), parseDecimalText(row.at(2)), stockDividendList, nullptr);
+            const int direction = changeDirection(parseDecimalText(row.Sum_P1_totalCount),
+                                                  parseDecimalText(row.Sum_P2_totalCount), stockDividendList, nullptr);
             increased += direction > 0 ? 1 : 0;
             reduced += direction < 0 ? 1 : 0;
         }

@@ -14,14 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
-
-using reportdb::currentStock;
-using reportdb::rangeValue;
-using reportdb::text;
-using reportdb::ratio2;
-
-} // namespace
+using namespace reportdb;
 
 QList<QCOM_HolderCompareItem> dbExportWordReport::importantRows(const QString &currentDate, const QString &compareDate,
                                                                 const QString &limit, const QString &memberJoin,
@@ -54,15 +47,7 @@ QList<QCOM_HolderCompareItem> dbExportWordReport::importantRows(const QString &c
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, values)) {
         while (query.next()) {
-            QCOM_HolderCompareItem item;
-            item.P1_currentRank = query.value(0).isNull() ? QString() : query.value(0).toString();
-            item.certificateId = query.value(1).toString();
-            item.accountName = query.value(2).toString();
-            item.P1_totalCount = text(query.value(3));
-            item.P1_totalRatio = ratio2(query.value(4));
-            item.P2_currentRank = query.value(5).isNull() ? QString() : query.value(5).toString();
-            item.P2_totalCount = text(query.value(6));
-            item.P2_totalRatio = ratio2(query.value(7));
+            QCOM_HolderCompareItem item = readCompareRow(query, false);
             if (absentAsZero) {
                 if (item.P1_totalCount.isEmpty())
                     item.P1_totalCount = QStringLiteral("0");
@@ -70,13 +55,9 @@ QList<QCOM_HolderCompareItem> dbExportWordReport::importantRows(const QString &c
                     item.P2_totalCount = QStringLiteral("0");
             }
             if (item.P1_totalCount.isEmpty() && !item.P2_totalCount.isEmpty()) {
-                item.changeType = QStringLiteral("4");
-                item.P1_totalCount = QStringLiteral("0");
-                item.P1_totalRatio = QStringLiteral("0.00");
+                markLeft(item);
             } else if (item.P2_totalCount.isEmpty() && !item.P1_totalCount.isEmpty()) {
-                item.changeType = QStringLiteral("3");
-                item.P2_totalCount = QStringLiteral("0");
-                item.P2_totalRatio = QStringLiteral("0.00");
+                markEntered(item);
             } else {
                 const double d = bonusAdjustedDifference(parseDecimalText(item.P1_totalCount),
                                                          parseDecimalText(item.P2_totalCount), stockDividendList);

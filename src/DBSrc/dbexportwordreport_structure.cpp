@@ -17,9 +17,7 @@
 
 namespace {
 
-using reportdb::currentStock;
-using reportdb::rangeValue;
-using reportdb::text;
+using namespace reportdb;
 
 QString two(double value)
 {

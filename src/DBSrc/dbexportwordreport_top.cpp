@@ -13,14 +13,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
-
-using reportdb::currentStock;
-using reportdb::rangeValue;
-using reportdb::text;
-using reportdb::ratio2;
-
-} // namespace
+using namespace reportdb;
 
 QString dbExportWordReport::getHolderHolderingCount(const QString &currentDate, const QString &compareDate,
                                                     const QString &range, const QList<double> &stockDividendList)
@@ -61,50 +54,21 @@ QList<QCOM_HolderCompareItem> dbExportWordReport::getHolderList(const QString &c
         "(SELECT holderId, certificateId, accountName, totalCount, totalRatio, currentRank FROM holdingDetailTable "
         "WHERE currentAnalyzeDate = %1 AND stockCode = :stockCode AND periodBigHoldingFlg = '1' "
         "ORDER BY totalCount DESC LIMIT 0, :sRange)");
-    const QString sql = QStringLiteral(
-        "SELECT * FROM ("
-        " SELECT p1.currentRank AS r1, p1.certificateId, p1.accountName, p1.totalCount AS c1, p1.totalRatio, "
-        "  p1.totalCount - a2.totalCount, a2.currentRank AS r2, a2.totalCount AS c2, a2.totalRatio "
-        "  FROM %1 p1 LEFT JOIN holdingDetailTable a2 ON a2.holderId = p1.holderId "
-        "  AND a2.currentAnalyzeDate = :currentAnalyzeDate_P2 AND a2.stockCode = :stockCode "
-        " UNION "
-        " SELECT NULL, p2.certificateId, p2.accountName, NULL, NULL, NULL, p2.currentRank, p2.totalCount, p2.totalRatio "
-        "  FROM %2 p2 LEFT JOIN holdingDetailTable a1 ON a1.holderId = p2.holderId "
-        "  AND a1.currentAnalyzeDate = :currentAnalyzeDate_P1 AND a1.stockCode = :stockCode "
-        "  WHERE a1.holderId IS NULL) allpart "
-        "ORDER BY c1 DESC, r1 ASC, c2 DESC, r2 ASC")
-                            .arg(controlling.arg(QStringLiteral(":currentAnalyzeDate_P1")),
-                                 controlling.arg(QStringLiteral(":currentAnalyzeDate_P2")));
+    const QString sql = twoDateRowsSql(controlling.arg(QStringLiteral(":currentAnalyzeDate_P1")),
+                                       controlling.arg(QStringLiteral(":currentAnalyzeDate_P2")));
     QSqlQuery query(g_workDb);
-    if (dbsql::exec(query, sql,
-                    {{":currentAnalyzeDate_P1", currentDate},
-                     {":currentAnalyzeDate_P2", compareDate},
-                     {":sRange", rangeValue(range)},
-                     {":stockCode", currentStock()}})) {
+    if (dbsql::exec(query, sql, twoDateValues(currentDate, compareDate, range))) {
         while (query.next()) {
-            QCOM_HolderCompareItem item;
-            item.P1_currentRank = query.value(0).isNull() ? QString() : query.value(0).toString();
-            item.certificateId = query.value(1).toString();
-            item.accountName = query.value(2).toString();
-            item.P1_totalCount = text(query.value(3));
-            item.P1_totalRatio = ratio2(query.value(4));
-            item.difference = text(query.value(5));
-            item.P2_currentRank = query.value(6).isNull() ? QString() : query.value(6).toString();
-            item.P2_totalCount = text(query.value(7));
-            item.P2_totalRatio = ratio2(query.value(8));
+            QCOM_HolderCompareItem item = readCompareRow(query, true);
             if (!item.difference.isEmpty()) {
                 const double d = bonusAdjustedDifference(parseDecimalText(item.P1_totalCount),
                                                          parseDecimalText(item.P2_totalCount), stockDividendList);
                 item.changeType = d == 0 ? QStringLiteral("0") : d > 0 ? QStringLiteral("1") : QStringLiteral("2");
                 item.difference = d == 0 ? QStringLiteral("0") : wholeNumberText(d);
             } else if (item.P1_totalCount.isEmpty()) {
-                item.changeType = QStringLiteral("4");
-                item.P1_totalCount = QStringLiteral("0");
-                item.P1_totalRatio = QStringLiteral("0.00");
+                markLeft(item);
             } else {
-                item.changeType = QStringLiteral("3");
-                item.P2_totalCount = QStringLiteral("0");
-                item.P2_totalRatio = QStringLiteral("0.00");
+                markEntered(item);
             }
             rows << item;
         }

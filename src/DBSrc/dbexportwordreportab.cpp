@@ -174,31 +174,6 @@ void ABHoldingChanges::resetHoldingReads() { g_holdingReads = 0; }
 
 namespace abreport {
 
-bool holderAbsDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b)
-{
-    return parseIntegerText(a.absDifference) > parseIntegerText(b.absDifference);
-}
-bool holderDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b)
-{
-    return parseIntegerText(a.difference) > parseIntegerText(b.difference);
-}
-bool holderDiffLess(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b)
-{
-    return parseIntegerText(a.difference) < parseIntegerText(b.difference);
-}
-bool orgAbsDiffGreater(const ABInstitutionRow &a, const ABInstitutionRow &b)
-{
-    return parseIntegerText(a.absChange) > parseIntegerText(b.absChange);
-}
-bool orgDiffGreater(const ABInstitutionRow &a, const ABInstitutionRow &b)
-{
-    return parseIntegerText(a.change) > parseIntegerText(b.change);
-}
-bool orgDiffLess(const ABInstitutionRow &a, const ABInstitutionRow &b)
-{
-    return parseIntegerText(a.change) < parseIntegerText(b.change);
-}
-
 QString pct(double holding, double total, const QString &noBaseText)
 {
     return ratioTextDecimals(holding, total, 4, noBaseText);
@@ -479,69 +454,6 @@ QString dbExportWordForABReport::getBefNLastHolderId(const QString &date, const 
     return result;
 }
 
-QList<QCOM_HolderCompareItem> dbExportWordForABReport::getAllHoldersInfoList(
-    const QString &currentDate, const QString &compareDate, const QString &kind, const QString &range,
-    const ABHoldingChanges &changes, qint64 currentTotal, qint64 compareTotal)
-{
-    LOG_START("Param:%s,%s,%s,%d,%d,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
-              range.toUtf8().constData(), int(changes.aFactors().size()), int(changes.bFactors().size()),
-              num(currentTotal).toUtf8().constData(), num(compareTotal).toUtf8().constData());
-    QString body;
-    if (kind == QLatin1String("Increase") || kind == QLatin1String("Reduction"))
-        body = QStringLiteral("SELECT c.holderId, c.certificateId, c.accountName, c.totalCount, p.totalCount, "
-                              "c.currentRankABUnion FROM c JOIN p ON p.holderId = c.holderId "
-                              "ORDER BY c.currentRankABUnion, c.holderId");
-    else if (kind == QLatin1String("New"))
-        body = QStringLiteral("SELECT c.holderId, c.certificateId, c.accountName, c.totalCount, NULL, "
-                              "c.currentRankABUnion FROM c LEFT JOIN p ON p.holderId = c.holderId WHERE p.holderId IS NULL "
-                              "ORDER BY c.totalCount DESC, c.currentRankABUnion, c.holderId");
-    else if (kind == QLatin1String("Quit"))
-        body = QStringLiteral("SELECT p.holderId, p.certificateId, p.accountName, NULL, p.totalCount, "
-                              "p.currentRankABUnion FROM p LEFT JOIN c ON c.holderId = p.holderId WHERE c.holderId IS NULL "
-                              "ORDER BY p.totalCount DESC, p.currentRankABUnion, p.holderId");
-    QList<QCOM_HolderCompareItem> result;
-    if (!body.isEmpty()) {
-        const qint64 n = rangeValue(range);
-        const auto rows = select(QStringLiteral("WITH c AS (%1), p AS (%2) %3")
-                                     .arg(top(":currentAnalyzeDate_P1", ":n1"), top(":currentAnalyzeDate_P2", ":n2"), body),
-                                 {{":currentAnalyzeDate_P1", currentDate}, {":currentAnalyzeDate_P2", compareDate},
-                                  {":n1", n}, {":n2", n}});
-        for (const QVariantList &row : rows) {
-            QCOM_HolderCompareItem item;
-            item.holderId = text(row.value(0));
-            item.certificateId = text(row.value(1));
-            item.accountName = text(row.value(2));
-            const QString now = text(row.value(3));
-            const QString before = text(row.value(4));
-            const QString rank = text(row.value(5));
-            if (now.isEmpty() && !before.isEmpty()) {
-                item.P2_currentRank = rank;
-                item.P1_totalCount = QStringLiteral("0");
-                item.P1_totalRatio = QStringLiteral("0.0000");
-            } else {
-                item.P1_currentRank = rank;
-                item.P1_totalCount = now;
-                item.P1_totalRatio = pct(parseDecimalText(now), double(currentTotal));
-            }
-            if (before.isEmpty()) {
-                item.P2_totalCount = QStringLiteral("0");
-                item.P2_totalRatio = QStringLiteral("0.0000");
-            } else {
-                item.P2_totalCount = before;
-                item.P2_totalRatio = pct(parseDecimalText(before), double(compareTotal));
-            }
-            const qint64 change = changes.change({item.holderId});
-            item.difference = num(change);
-            const bool both = !now.isEmpty() && !before.isEmpty();
-            if (both && !((kind == QLatin1String("Increase") && change > 0) || (kind == QLatin1String("Reduction") && change < 0)))
-                continue;
-            result << item;
-        }
-    }
-    LOG_END("Return:%s", num(result.size()).toUtf8().constData());
-    return result;
-}
-
 QList<QCOM_HolderCompareItem> dbExportWordForABReport::getHoldingChangeTOP10HolderList(const QString &currentDate,
                                                                                        const QString &compareDate,
                                                                                        const QString &range,
@@ -592,9 +504,7 @@ QList<QCOM_HolderCompareItem> dbExportWordForABReport::getHoldingChangeTOP10Hold
         }
         kept << item;
     }
-    std::stable_sort(kept.begin(), kept.end(), abreport::holderAbsDiffGreater);
-    if (kept.size() > 10)
-        kept.erase(kept.begin() + 10, kept.end());
+    reportdb::keepTenLargest(kept, abreport::holderAbsDiffGreater);
     LOG_END("Return:%s", num(kept.size()).toUtf8().constData());
     return kept;
 }
@@ -770,6 +680,8 @@ QStringList dbExportWordForABReport::getHolderControllingInfo(const QString &cur
 QStringList dbExportWordForABReport::typeInfo(const QString &currentDate, const QString &compareDate,
                                               const QString &range, bool persons)
 {
+    LOG_START("Param:%s,%s,%s,%d", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
+              range.toUtf8().constData(), int(persons));
     const QString test = persons ? QStringLiteral("y.holderTypeCode = '02'") : QStringLiteral("y.holderTypeCode <> '02'");
     const QString sql = QStringLiteral(
                             "SELECT COUNT(*), SUM(k.totalCount), MAX(v.totalCount) FROM "
@@ -788,25 +700,6 @@ QStringList dbExportWordForABReport::typeInfo(const QString &currentDate, const 
            << (now.isEmpty() ? QString() : text(now.first().value(2)))
            << (before.isEmpty() ? QString() : text(before.first().value(1)))
            << (before.isEmpty() ? QString() : text(before.first().value(2)));
-    return result;
-}
-
-QStringList dbExportWordForABReport::getHolderOrganizationInfo(const QString &currentDate, const QString &compareDate,
-                                                               const QString &range)
-{
-    LOG_START("Param:%s,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
-              range.toUtf8().constData());
-    const QStringList result = typeInfo(currentDate, compareDate, range, false);
-    LOG_END("%s", "");
-    return result;
-}
-
-QStringList dbExportWordForABReport::getHolderPersonInfo(const QString &currentDate, const QString &compareDate,
-                                                         const QString &range)
-{
-    LOG_START("Param:%s,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
-              range.toUtf8().constData());
-    const QStringList result = typeInfo(currentDate, compareDate, range, true);
     LOG_END("%s", "");
     return result;
 }
@@ -936,43 +829,52 @@ QStringList dbExportWordForABReport::getOrgHolderList(const QString &currentDate
     return ids;
 }
 
-QList<QCOM_HolderCompareItem> dbExportWordForABReport::holderTypeList(const QString &currentDate,
-                                                                      const QString &compareDate, const QString &kind,
-                                                                      const QString &range,
-                                                                      const ABHoldingChanges &changes,
-                                                                      qint64 currentTotal, qint64 compareTotal,
-                                                                      bool persons)
+QList<QCOM_HolderCompareItem> dbExportWordForABReport::changeRows(const QString &currentDate, const QString &compareDate,
+                                                                  const QString &kind, const QString &range,
+                                                                  const ABHoldingChanges &changes, qint64 currentTotal,
+                                                                  qint64 compareTotal, HolderKind holders)
 {
     LOG_START("Param:%s,%s,%s,%d,%d,%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData(),
               range.toUtf8().constData(), int(changes.aFactors().size()), int(changes.bFactors().size()),
               num(currentTotal).toUtf8().constData(), num(compareTotal).toUtf8().constData());
-    const QString typeTest = QStringLiteral(
-                                 "EXISTS (SELECT 1 FROM holderTypeTable y WHERE y.certificateId = %1.certificateId "
-                                 "AND y.accountName = %1.accountName AND y.holderTypeCode %2 :holderTypeCode)")
-                                 .arg(QStringLiteral("%1"), persons ? QStringLiteral("=") : QStringLiteral("<>"));
+    // The holders of one kind only: natural persons ("02") or institutions (any other type).
+    auto typeTest = [holders](const QString &alias) {
+        if (holders == HolderKind::All)
+            return QString();
+        return QStringLiteral("EXISTS (SELECT 1 FROM holderTypeTable y WHERE y.certificateId = %1.certificateId "
+                              "AND y.accountName = %1.accountName AND y.holderTypeCode %2 :holderTypeCode)")
+            .arg(alias, holders == HolderKind::Persons ? QStringLiteral("=") : QStringLiteral("<>"));
+    };
+    auto where = [](QStringList tests) {
+        tests.removeAll(QString());
+        return tests.isEmpty() ? QString() : QStringLiteral("WHERE ") + tests.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
+    };
     QString body;
     if (kind == QLatin1String("Increase") || kind == QLatin1String("Reduction"))
         body = QStringLiteral("SELECT c.holderId, c.certificateId, c.accountName, c.totalCount, p.totalCount, "
-                              "c.currentRankABUnion FROM c JOIN p ON p.holderId = c.holderId WHERE %1 "
+                              "c.currentRankABUnion FROM c JOIN p ON p.holderId = c.holderId %1"
                               "ORDER BY c.currentRankABUnion, c.holderId")
-                   .arg(typeTest.arg(QStringLiteral("c")));
+                   .arg(where({typeTest(QStringLiteral("c"))}));
     else if (kind == QLatin1String("New"))
         body = QStringLiteral("SELECT c.holderId, c.certificateId, c.accountName, c.totalCount, NULL, "
-                              "c.currentRankABUnion FROM c LEFT JOIN p ON p.holderId = c.holderId "
-                              "WHERE p.holderId IS NULL AND %1 ORDER BY c.totalCount DESC, c.currentRankABUnion, c.holderId")
-                   .arg(typeTest.arg(QStringLiteral("c")));
+                              "c.currentRankABUnion FROM c LEFT JOIN p ON p.holderId = c.holderId %1"
+                              "ORDER BY c.totalCount DESC, c.currentRankABUnion, c.holderId")
+                   .arg(where({QStringLiteral("p.holderId IS NULL"), typeTest(QStringLiteral("c"))}));
     else if (kind == QLatin1String("Quit"))
         body = QStringLiteral("SELECT p.holderId, p.certificateId, p.accountName, NULL, p.totalCount, "
-                              "p.currentRankABUnion FROM p LEFT JOIN c ON c.holderId = p.holderId "
-                              "WHERE c.holderId IS NULL AND %1 ORDER BY p.totalCount DESC, p.currentRankABUnion, p.holderId")
-                   .arg(typeTest.arg(QStringLiteral("p")));
+                              "p.currentRankABUnion FROM p LEFT JOIN c ON c.holderId = p.holderId %1"
+                              "ORDER BY p.totalCount DESC, p.currentRankABUnion, p.holderId")
+                   .arg(where({QStringLiteral("c.holderId IS NULL"), typeTest(QStringLiteral("p"))}));
     QList<QCOM_HolderCompareItem> result;
     if (!body.isEmpty()) {
         const qint64 n = rangeValue(range);
+        QVariantMap values{{":currentAnalyzeDate_P1", currentDate}, {":currentAnalyzeDate_P2", compareDate},
+                           {":n1", n}, {":n2", n}};
+        if (holders != HolderKind::All)
+            values.insert(":holderTypeCode", QStringLiteral("02"));
         const auto rows = select(QStringLiteral("WITH c AS (%1), p AS (%2) %3")
                                      .arg(top(":currentAnalyzeDate_P1", ":n1"), top(":currentAnalyzeDate_P2", ":n2"), body),
-                                 {{":currentAnalyzeDate_P1", currentDate}, {":currentAnalyzeDate_P2", compareDate},
-                                  {":n1", n}, {":n2", n}, {":holderTypeCode", QStringLiteral("02")}});
+                                 values);
         for (const QVariantList &row : rows) {
             QCOM_HolderCompareItem item;
             item.holderId = text(row.value(0));
@@ -985,18 +887,15 @@ QList<QCOM_HolderCompareItem> dbExportWordForABReport::holderTypeList(const QStr
                 item.P2_currentRank = rank;
                 item.P1_totalCount = QStringLiteral("0");
                 item.P1_totalRatio = QStringLiteral("0.0000");
-                item.P2_totalCount = before;
-                item.P2_totalRatio = pct(parseDecimalText(before), double(compareTotal));
-            } else if (before.isEmpty() && !now.isEmpty()) {
-                item.P1_currentRank = rank;
-                item.P1_totalCount = now;
-                item.P1_totalRatio = pct(parseDecimalText(now), double(currentTotal));
-                item.P2_totalCount = QStringLiteral("0");
-                item.P2_totalRatio = QStringLiteral("0.0000");
             } else {
                 item.P1_currentRank = rank;
                 item.P1_totalCount = now;
                 item.P1_totalRatio = pct(parseDecimalText(now), double(currentTotal));
+            }
+            if (before.isEmpty()) {
+                item.P2_totalCount = QStringLiteral("0");
+                item.P2_totalRatio = QStringLiteral("0.0000");
+            } else {
                 item.P2_totalCount = before;
                 item.P2_totalRatio = pct(parseDecimalText(before), double(compareTotal));
             }
@@ -1010,20 +909,6 @@ QList<QCOM_HolderCompareItem> dbExportWordForABReport::holderTypeList(const QStr
     }
     LOG_END("Return:%s", num(result.size()).toUtf8().constData());
     return result;
-}
-
-QList<QCOM_HolderCompareItem> dbExportWordForABReport::getHolderOrganizationList(
-    const QString &currentDate, const QString &compareDate, const QString &kind, const QString &range,
-    const ABHoldingChanges &changes, qint64 currentTotal, qint64 compareTotal)
-{
-    return holderTypeList(currentDate, compareDate, kind, range, changes, currentTotal, compareTotal, false);
-}
-
-QList<QCOM_HolderCompareItem> dbExportWordForABReport::getHolderPersonalList(
-    const QString &currentDate, const QString &compareDate, const QString &kind, const QString &range,
-    const ABHoldingChanges &changes, qint64 currentTotal, qint64 compareTotal)
-{
-    return holderTypeList(currentDate, compareDate, kind, range, changes, currentTotal, compareTotal, true);
 }
 
 // ---- chapter four ----

@@ -10,6 +10,7 @@
 // A and B holdings of both dates once per export and computes every change from them with the
 // rules of getHoldersHoldingChangeForAB (factors per class, whole shares after each factor, the
 // class's tolerance), so a report reads the holdings a handful of times, not once per row.
+#include "DBSrc/reportroworder.h"
 #include "common/CommonItems.h"
 
 #include <QHash>
@@ -61,12 +62,12 @@ struct ABInstitutionRow
 
 namespace abreport {
 // Sort predicates over change rows (whole-number texts; strict orderings).
-bool holderAbsDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
-bool holderDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
-bool holderDiffLess(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
-bool orgAbsDiffGreater(const ABInstitutionRow &a, const ABInstitutionRow &b);
-bool orgDiffGreater(const ABInstitutionRow &a, const ABInstitutionRow &b);
-bool orgDiffLess(const ABInstitutionRow &a, const ABInstitutionRow &b);
+constexpr auto holderAbsDiffGreater = &reportorder::greater<QCOM_HolderCompareItem, &QCOM_HolderCompareItem::absDifference>;
+constexpr auto holderDiffGreater = &reportorder::greater<QCOM_HolderCompareItem, &QCOM_HolderCompareItem::difference>;
+constexpr auto holderDiffLess = &reportorder::less<QCOM_HolderCompareItem, &QCOM_HolderCompareItem::difference>;
+constexpr auto orgAbsDiffGreater = &reportorder::greater<ABInstitutionRow, &ABInstitutionRow::absChange>;
+constexpr auto orgDiffGreater = &reportorder::greater<ABInstitutionRow, &ABInstitutionRow::change>;
+constexpr auto orgDiffLess = &reportorder::less<ABInstitutionRow, &ABInstitutionRow::change>;
 // holding × 100 ÷ total with four decimals; noBaseText when the total is 0 (never inf or nan).
 QString pct(double holding, double total, const QString &noBaseText = QStringLiteral("0.0000"));
 // A double with four decimals ("-0.0000" kept as pct would give it).
@@ -115,7 +116,10 @@ public:
     QList<QCOM_HolderCompareItem> getAllHoldersInfoList(const QString &currentDate, const QString &compareDate,
                                                         const QString &kind, const QString &range,
                                                         const ABHoldingChanges &changes, qint64 currentTotal,
-                                                        qint64 compareTotal);
+                                                        qint64 compareTotal)
+    {
+        return changeRows(currentDate, compareDate, kind, range, changes, currentTotal, compareTotal, HolderKind::All);
+    }
     QList<QCOM_HolderCompareItem> getHoldingChangeTOP10HolderList(const QString &currentDate,
                                                                   const QString &compareDate, const QString &range,
                                                                   const ABHoldingChanges &changes);
@@ -128,8 +132,14 @@ public:
                                               const QString &range);
     QStringList getHolderTotalInfo(const QString &currentDate, const QString &compareDate, const QString &range);
     QStringList getHolderControllingInfo(const QString &currentDate, const QString &compareDate, const QString &range);
-    QStringList getHolderOrganizationInfo(const QString &currentDate, const QString &compareDate, const QString &range);
-    QStringList getHolderPersonInfo(const QString &currentDate, const QString &compareDate, const QString &range);
+    QStringList getHolderOrganizationInfo(const QString &currentDate, const QString &compareDate, const QString &range)
+    {
+        return typeInfo(currentDate, compareDate, range, false);
+    }
+    QStringList getHolderPersonInfo(const QString &currentDate, const QString &compareDate, const QString &range)
+    {
+        return typeInfo(currentDate, compareDate, range, true);
+    }
     QList<QStringList> getHoldingDistributionList(const QString &currentDate, const QString &range);
     QList<QPair<double, double>> getHoldingDistributionListForPic(const QString &currentDate, const QString &range,
                                                                   double holdersInRange);
@@ -145,11 +155,18 @@ public:
     QList<QCOM_HolderCompareItem> getHolderOrganizationList(const QString &currentDate, const QString &compareDate,
                                                             const QString &kind, const QString &range,
                                                             const ABHoldingChanges &changes, qint64 currentTotal,
-                                                            qint64 compareTotal);
+                                                            qint64 compareTotal)
+    {
+        return changeRows(currentDate, compareDate, kind, range, changes, currentTotal, compareTotal,
+                          HolderKind::Institutions);
+    }
     QList<QCOM_HolderCompareItem> getHolderPersonalList(const QString &currentDate, const QString &compareDate,
                                                         const QString &kind, const QString &range,
                                                         const ABHoldingChanges &changes, qint64 currentTotal,
-                                                        qint64 compareTotal);
+                                                        qint64 compareTotal)
+    {
+        return changeRows(currentDate, compareDate, kind, range, changes, currentTotal, compareTotal, HolderKind::Persons);
+    }
 
     // ---- chapter four ----
     QList<QCOM_HolderCompareItem> getFundHolderList(const QString &currentDate, const QString &compareDate,
@@ -157,9 +174,12 @@ public:
                                                     qint64 currentTotal, qint64 compareTotal);
 
 private:
-    QList<QCOM_HolderCompareItem> holderTypeList(const QString &currentDate, const QString &compareDate,
-                                                 const QString &kind, const QString &range,
-                                                 const ABHoldingChanges &changes, qint64 currentTotal,
-                                                 qint64 compareTotal, bool persons);
+    enum class HolderKind { All, Institutions, Persons };
+    // The holders of the top ranges of one change kind ("New", "Quit", "Increase", "Reduction"),
+    // of all holders or of one kind of holder.
+    QList<QCOM_HolderCompareItem> changeRows(const QString &currentDate, const QString &compareDate,
+                                             const QString &kind, const QString &range,
+                                             const ABHoldingChanges &changes, qint64 currentTotal,
+                                             qint64 compareTotal, HolderKind holders);
     QStringList typeInfo(const QString &currentDate, const QString &compareDate, const QString &range, bool persons);
 };

@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 int g_screenHeight = 768;
@@ -94,10 +97,55 @@ QString getFilesRootPath()
     return getDataFolderPath() + QStringLiteral("FilesRoot/");
 }
 
+namespace {
+
+// The run's working folder (the login copies the report templates into it, the reports draw
+// their pictures there). It goes when the run ends; a run that is killed cannot remove it, so
+// each folder has a lock beside it ("<folder>.lock") that its run holds, and every run removes
+// the folders whose lock no run holds any more.
+class RunFolder
+{
+public:
+    RunFolder() : m_dir(QDir::tempPath() + QStringLiteral("/LumoAnalyze-XXXXXX"))
+    {
+        if (!m_dir.isValid())
+            return;
+        m_lock.reset(new QLockFile(m_dir.path() + QStringLiteral(".lock")));
+        m_lock->tryLock(0);
+        removeLeftFolders();
+    }
+    QString path() const { return m_dir.isValid() ? m_dir.path() + QLatin1Char('/') : QString(); }
+
+private:
+    void removeLeftFolders() const
+    {
+        const QDir temp(QFileInfo(m_dir.path()).absolutePath());
+        const QStringList locks = temp.entryList({QStringLiteral("LumoAnalyze-??????.lock")}, QDir::Files | QDir::Hidden);
+        for (const QString &name : locks) {
+            const QString folder = temp.filePath(name.chopped(5));
+            if (folder == m_dir.path())
+                continue;
+            QLockFile lock(temp.filePath(name));
+            lock.setStaleLockTime(0); // held as long as its run lives, however long that is
+            if (!lock.tryLock(0))
+                continue; // its run is alive
+            const QFileInfo info(folder);
+            if (info.isDir() && !info.isSymLink())
+                QDir(folder).removeRecursively();
+            lock.unlock();
+        }
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QLockFile> m_lock; // released (and removed) before the folder goes
+};
+
+} // namespace
+
 QString getTempFolderPath()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/LumoAnalyze-XXXXXX"));
-    return dir.isValid() ? dir.path() + QLatin1Char('/') : QString();
+    static RunFolder folder;
+    return folder.path();
 }
 
 bool isValidCompanyCode(const QString &code)

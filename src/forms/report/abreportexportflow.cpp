@@ -40,29 +40,7 @@ Result runAB(const Request &request)
     }
     const QStringList values = dialog.getReturnValue();
     exportWordForABCommonReport builder;
-    builder.showCount = values.value(0);
-    builder.showRange = values.value(2);
-    builder.part1 = dialog.getPart1();
-    builder.part1_1 = dialog.getPart1_1();
-    builder.part1_2 = dialog.getPart1_2();
-    builder.part1_3 = dialog.getPart1_3();
-    builder.part1_5 = dialog.getPart1_5();
-    builder.part1_6 = dialog.getPart1_6();
-    builder.part2 = dialog.getPart2();
-    builder.part2_1 = dialog.getPart2_1();
-    builder.part2_2 = dialog.getPart2_2();
-    builder.part3 = dialog.getPart3();
-    builder.part3_1 = dialog.getPart3_1();
-    builder.part3_2 = dialog.getPart3_2();
-    builder.part3_3 = dialog.getPart3_3();
-    builder.part3_4 = dialog.getPart3_4();
-    builder.part3_5 = dialog.getPart3_5();
-    builder.part4 = dialog.getPart4();
-    builder.part4_1 = dialog.getPart4_1();
-    builder.part4_2 = dialog.getPart4_2();
-    builder.part4_3 = dialog.getPart4_3();
-    builder.part4_4 = dialog.getPart4_4();
-    builder.wordInstalled = builder.exportWordBeforeCheck();
+    takeChoices(builder, dialog);
     builder.currentDate = dialog.getCurrentDate();
     builder.compareDate = dialog.getCompareDate();
 

@@ -56,8 +56,6 @@ QString cellRatioDiff(double h1, double t1, double h2, double t2)
 // The same in a sentence: missing bases count 0.
 QString sentenceRatioDiff(double h1, double t1, double h2, double t2) { return fixed4(share(h1, t1) - share(h2, t2)); }
 
-QString companyName() { return g_appConfig ? g_appConfig->companyName : QString(); }
-
 // "增加n股。" / "减少n股。" / the steady text, by the sign of a change.
 QString changeWords(qint64 change, const QString &up, const QString &down, const QString &steady, const QString &unit,
                     const QString &end)
@@ -81,34 +79,6 @@ bool exportWordForABCommonReport::exportWordBeforeCheck()
     return false;
 }
 
-QString exportWordForABCommonReport::picturePath(const QString &fileName) const
-{
-    QString folder = pictureFolder.isEmpty() ? getTempFolderPath() : pictureFolder;
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder + QLatin1Char('/') + fileName;
-}
-
-void exportWordForABCommonReport::savePicture(ReportChartBase &chart, const QString &path)
-{
-    if (!chart.savePicture(path))
-        throw ReportPictureError(path);
-}
-
-void exportWordForABCommonReport::beginSection(const QString &name)
-{
-    endSection();
-    m_section = name;
-    m_sectionClock.start();
-}
-
-void exportWordForABCommonReport::endSection()
-{
-    if (!m_section.isEmpty())
-        m_sectionTimes << qMakePair(m_section, m_sectionClock.elapsed());
-    m_section.clear();
-}
-
 void exportWordForABCommonReport::step()
 {
     emit valueChangedProgress();
@@ -127,22 +97,19 @@ const QList<ABInstitutionRow> &exportWordForABCommonReport::fundCompanies()
 int exportWordForABCommonReport::exportWordForAB(int)
 {
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
-    m_sectionTimes.clear();
+    m_sections.clear();
     m_fundCompaniesRead = false;
     m_fundCompanies.clear();
     reportQuery.reset(new dbExportWordForABReport);
     templateWriter = WordTemplateWriter::instance();
-    const QString path = templatePath.isEmpty() ? getTempFolderPath() + templateFileName : templatePath;
-    if (!QFileInfo(path).isFile()) {
-        LOG_WRITE(LOG_TAG_WORD_END, "Error:template missing %s", path.toUtf8().constData());
+    const QString path = reportkit::templateFile(templatePath, templateFileName);
+    if (path.isEmpty())
         return 0;
-    }
-    beginSection(QStringLiteral("frame"));
-    templateWriter->load(path);
-    templateWriter->setClipboardValue(QStringLiteral("_header"), QStringLiteral("companyName"), companyName());
+    m_sections.begin(QStringLiteral("frame"));
+    reportkit::loadTemplate(templateWriter, path);
     currentTotalCount = reportQuery->getTotalCount(currentDate);
     compareTotalCount = reportQuery->getTotalCount(compareDate);
-    exportPart0_ReportTitle();
+    exportPart0_ReportTitle(currentDate, compareDate);
     templateWriter->setUpdateTocMethod(wordInstalled ? 2 : 1);
     const QString codeA = g_appConfig ? g_appConfig->aShareCode : QString();
     const QString codeB = g_appConfig ? g_appConfig->bShareCode : QString();
@@ -150,7 +117,7 @@ int exportWordForABCommonReport::exportWordForAB(int)
     bShareFactors = reportQuery->getStockDividendList(currentDate, compareDate, codeB);
     m_changes.load(currentDate, compareDate, aShareFactors, bShareFactors);
     setExportWordParts();
-    endSection();
+    m_sections.end();
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
     return 1;
 }
@@ -160,30 +127,15 @@ void exportWordForABCommonReport::setExportWordParts()
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
     if (!aShareFactors.isEmpty() || !bShareFactors.isEmpty())
         exportPart0_EventInfoDescribe();
-    if (part1)
-        exportPart1_HolderInfoSituation();
-    if (part2)
-        exportPart2_HolderStructure();
-    if (part3)
-        exportPart3_HolderInfoCompare();
-    if (part4)
-        exportPart4_ImportantHolderInfoCompare();
+    using Self = exportWordForABCommonReport;
+    reportkit::writeChosen<Self>(this, {{part1, &Self::exportPart1_HolderInfoSituation},
+                                        {part2, &Self::exportPart2_HolderStructure},
+                                        {part3, &Self::exportPart3_HolderInfoCompare},
+                                        {part4, &Self::exportPart4_ImportantHolderInfoCompare}});
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
 
 // ---- frame ----
-
-void exportWordForABCommonReport::exportPart0_ReportTitle()
-{
-    LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
-    templateWriter->setClipboardValueAndPaste(QStringLiteral("a1"), QStringLiteral("currentDate"),
-                                              dashDateToChineseDate(currentDate));
-    templateWriter->setClipboardValueAndPaste(QStringLiteral("a2"), QStringLiteral("compareDate"),
-                                              dashDateToChineseDate(compareDate));
-    templateWriter->setClipboardValueAndPaste(QStringLiteral("a3"), QStringLiteral("companyName"), companyName());
-    step();
-    LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
-}
 
 void exportWordForABCommonReport::exportPart0_EventInfoDescribe()
 {
@@ -209,12 +161,7 @@ void exportWordForABCommonReport::exportPart0_EventInfoDescribe()
     };
     list(QStringLiteral("A股（"), aEvents);
     list(QStringLiteral("B股（"), bEvents);
-    if (bonus && conversion)
-        text += QStringLiteral("以上日期公司实施送股和转增股本，系统已自动剔除该因素对股份变动的影响！");
-    else if (bonus)
-        text += QStringLiteral("以上日期公司实施送股，系统已自动剔除该因素对股份变动的影响！");
-    else if (conversion)
-        text += QStringLiteral("以上日期公司实施转增股本，系统已自动剔除该因素对股份变动的影响！");
+    text += reportkit::eventNoticeEnd(bonus, conversion);
     templateWriter->setClipboardValueAndPaste(QStringLiteral("I001"), QStringLiteral("eventInfoDescribe"), text);
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
@@ -226,32 +173,20 @@ void exportWordForABCommonReport::exportPart1_HolderInfoSituation()
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
     templateWriter->paste(QStringLiteral("b"));
     const QStringList totals = reportQuery->getHolderCountAndRatioByDate(currentDate, compareDate);
-    if (part1_1) {
-        beginSection(QStringLiteral("1-1"));
-        exportPart1_1_HolderInfoSituation(totals);
-    }
-    if (part1_2) {
-        beginSection(QStringLiteral("1-2"));
-        exportPart1_2_HolderInfoSituation(totals);
-    }
-    if (part1_5) {
-        beginSection(QStringLiteral("1-5"));
+    m_sections.run(part1_1, QStringLiteral("1-1"), [&] { exportPart1_1_HolderInfoSituation(totals); });
+    m_sections.run(part1_2, QStringLiteral("1-2"), [&] { exportPart1_2_HolderInfoSituation(totals); });
+    m_sections.run(part1_5, QStringLiteral("1-5"), [&] {
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "1-5部分 户均持股情况 开始");
         exportPart1_5_HolderInfoSituation(totals);
-    }
-    if (part1_6) {
+    });
+    if (part1_6)
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "1-6部分 股东变化概况 开始");
-        beginSection(QStringLiteral("1-6(1)"));
-        exportPart1_6_1_HolderInfoSituation(totals);
-        beginSection(QStringLiteral("1-6(2)"));
-        exportPart1_6_2_HolderInfoSituation(totals);
-    }
-    if (part1_3) {
-        beginSection(QStringLiteral("1-3"));
+    m_sections.run(part1_6, QStringLiteral("1-6(1)"), [&] { exportPart1_6_1_HolderInfoSituation(totals); });
+    m_sections.run(part1_6, QStringLiteral("1-6(2)"), [&] { exportPart1_6_2_HolderInfoSituation(totals); });
+    m_sections.run(part1_3, QStringLiteral("1-3"), [&] {
         exportPart1_3_HolderInfoSituation(reportQuery->getHolderFocusList(currentDate, compareDate, showRange, m_changes,
                                                                           currentTotalCount, compareTotalCount));
-    }
-    endSection();
+    });
     step();
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
@@ -279,13 +214,7 @@ void exportWordForABCommonReport::exportPart1_1_HolderInfoSituation(const QStrin
 void exportWordForABCommonReport::exportPart1_2_HolderInfoSituation(const QStringList &t)
 {
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
-    templateWriter->paste(QStringLiteral("b2"));
-    bool allZero = true;
-    for (int i = 0; i < 8; ++i)
-        allZero = allZero && t.value(i) == QLatin1String("0");
-    if (allZero) {
-        templateWriter->setClipboardValueAndPaste(QStringLiteral("b24r"), QStringLiteral("reset"),
-                                                  kIndent + QStringLiteral("【请设置机构和个人户数，机构和个人持股合计数！再重新导出报告。】"));
+    if (!reportkit::openTypeShares(templateWriter, t, QStringLiteral("b24r"))) {
         step();
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
         return;
@@ -293,11 +222,7 @@ void exportWordForABCommonReport::exportPart1_2_HolderInfoSituation(const QStrin
     const QHash<QString, qint64> changes = getHoldingChangeForAB(currentDate, compareDate, aShareFactors, bShareFactors);
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "机构和自然人合计表格设置 开始");
     for (const QStringList &row : reportQuery->getHolderCountAndRatioList(t, changes))
-        templateWriter->setClipboardValuesAndPaste(QStringLiteral("b23t"),
-                                                   {{QStringLiteral("contrastTerms"), row.value(0)},
-                                                    {QStringLiteral("currentData"), row.value(1)},
-                                                    {QStringLiteral("compareData"), row.value(2)},
-                                                    {QStringLiteral("different"), row.value(3)}});
+        reportkit::termRow(templateWriter, row);
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "机构和自然人合计表格设置 结束");
 
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "1-2部分 机构与自然人持股比例对比图 开始");
@@ -307,22 +232,9 @@ void exportWordForABCommonReport::exportPart1_2_HolderInfoSituation(const QStrin
         lower << r.first;
         upper << r.second;
     }
-    // The chart classes keep references to what they are given: named values only.
-    const QStringList labels{QStringLiteral("本期"), QStringLiteral("对比期")};
-    const QSize size(650, 350);
-    ReportStackedBarChart chart(labels, lower, upper, QStringLiteral("机构与自然人持股比例对比图"),
-                                QStringLiteral("机构股东"), QStringLiteral("自然人股东"), size);
-    chart.setLowerBars();
-    chart.setUpperBars();
-    chart.setXAxis(0);
-    chart.setValueAxis();
-    chart.setLegend();
-    chart.setTitle();
-    chart.addLowerBarLabels(2, 0);
-    chart.addUpperBarLabels(2);
     const QString picture = picturePath(QStringLiteral("chartABPart12.png"));
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "导出机构与自然人持股比例对比图形 开始");
-    savePicture(chart, picture);
+    reportkit::drawHolderTypeShares(lower, upper, picture);
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "导出机构与自然人持股比例对比图形 结束");
     templateWriter->setClipboardValueAndPaste(QStringLiteral("b22"), QStringLiteral("CustomerPic"), picture);
 
@@ -368,12 +280,9 @@ void exportWordForABCommonReport::exportPart1_3_HolderInfoSituation(const QList<
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "股东集中度表格设置 开始");
     for (const QStringList &row : rows) {
         const bool noBase1 = currentTotalCount == 0, noBase2 = compareTotalCount == 0;
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("b32t"), {{QStringLiteral("holderClassName"), row.value(0)},
-                                     {QStringLiteral("curHoldingCount"), row.value(1)},
-                                     {QStringLiteral("diffCount"), row.value(2)},
-                                     {QStringLiteral("curRatio"), noBase1 ? kDash : row.value(3) + QLatin1Char('%')},
-                                     {QStringLiteral("diffRatio"), (noBase1 || noBase2) ? kDash : row.value(4) + QLatin1Char('%')}});
+        reportkit::focusRow(templateWriter, row.value(0), row.value(1), row.value(2),
+                            noBase1 ? kDash : row.value(3) + QLatin1Char('%'),
+                            (noBase1 || noBase2) ? kDash : row.value(4) + QLatin1Char('%'));
     }
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "股东集中度表格设置 结束");
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "集中度正文 开始");
@@ -415,11 +324,8 @@ void exportWordForABCommonReport::exportPart1_5_HolderInfoSituation(const QStrin
         {QStringLiteral("机构户均持股（股）"), org1, org2, QStringLiteral("ORG")},
         {QStringLiteral("自然人户均持股（股）"), per1, per2, QStringLiteral("PERSON")}};
     for (const auto &row : table)
-        templateWriter->setClipboardValuesAndPaste(QStringLiteral("b51t"),
-                                                   {{QStringLiteral("holderTypeName"), std::get<0>(row)},
-                                                    {QStringLiteral("currentData"), fmtK(numD(std::get<1>(row)))},
-                                                    {QStringLiteral("compareData"), fmtK(numD(std::get<2>(row)))},
-                                                    {QStringLiteral("different"), fmtK(num(changes.value(std::get<3>(row))))}});
+        reportkit::averageRow(templateWriter, std::get<0>(row), fmtK(numD(std::get<1>(row))), fmtK(numD(std::get<2>(row))),
+                              fmtK(num(changes.value(std::get<3>(row)))));
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "户均持股情况表格设置 结束");
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "户均持股对比图 开始");
     const bool noChart = (per1 == 0 && per2 == 0) || (org1 == 0 && org2 == 0);
@@ -427,23 +333,9 @@ void exportWordForABCommonReport::exportPart1_5_HolderInfoSituation(const QStrin
         templateWriter->paste(QStringLiteral("b52"));
     } else {
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "1-5部分 机构与自然人户均持股对比图 开始");
-        const QStringList labels{QStringLiteral("机构户均持股(股)"), QStringLiteral("自然人户均持股(股)")};
-        const QVector<double> current{org1, per1};
-        const QVector<double> compare{org2, per2};
-        const QSize size(650, 350);
-        ReportGroupedBarChart chart(labels, current, compare, QStringLiteral("机构/自然人户均持股对比图"),
-                                    QStringLiteral("本期"), QStringLiteral("对比期"), size);
-        chart.setFirstBars();
-        chart.setSecondBars();
-        chart.setXAxis(0);
-        chart.setValueAxis();
-        chart.setLegend();
-        chart.setTitle();
-        chart.addFirstBarLabels(0, 0);
-        chart.addSecondBarLabels(0);
         const QString picture = picturePath(QStringLiteral("chartABPart15.png"));
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "导出机构与自然人户均持股对比图 开始");
-        savePicture(chart, picture);
+        reportkit::drawAverageHoldings({org1, per1}, {org2, per2}, picture);
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "导出机构与自然人户均持股对比图 结束");
         templateWriter->setClipboardValueAndPaste(QStringLiteral("b52"), QStringLiteral("CustomerPic"), picture);
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "1-5部分 机构与自然人户均持股对比图 结束");
@@ -556,7 +448,7 @@ void exportWordForABCommonReport::exportPart1_6_1_HolderInfoSituation(const QStr
                                 {QStringLiteral("befNAddHoldersDescribe"), s4},
                                 {QStringLiteral("befNMinusHoldersDescribe"), s5},
                                 {QStringLiteral("top10HoldersDescribe"),
-                                 kIndent + QStringLiteral("股份变动数量前10名的股东情况如下") + reporttext::allChangesReference(reporttext::changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
+                                 reportkit::topChangesSentence(QStringLiteral("股东"), part1, part2, part3)}});
 
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "持股变动前10名列表");
     double sum1 = 0, sum2 = 0;
@@ -586,20 +478,12 @@ void exportWordForABCommonReport::exportPart1_6_1_HolderInfoSituation(const QStr
             type = QStringLiteral("退出");
         }
         totalChange += int64(v);
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("b63t"), {{QStringLiteral("holderName"), row.accountName},
-                                     {QStringLiteral("currentRank"), row.P1_currentRank.isEmpty() ? kDash : row.P1_currentRank},
-                                     {QStringLiteral("curData"), has1 ? fmtK(row.P1_totalCount) : kDash},
-                                     {QStringLiteral("compareData"), has2 ? fmtK(row.P2_totalCount) : kDash},
-                                     {QStringLiteral("different"), fmtK(v)},
-                                     {QStringLiteral("diffType"), type}});
+        reportkit::holderChangeRow(templateWriter, row.accountName, row.P1_currentRank.isEmpty() ? kDash : row.P1_currentRank,
+                                   has1 ? fmtK(row.P1_totalCount) : kDash, has2 ? fmtK(row.P2_totalCount) : kDash, fmtK(v),
+                                   type);
     }
-    templateWriter->setClipboardValuesAndPaste(QStringLiteral("b63t"), {{QStringLiteral("holderName"), QStringLiteral("合计")},
-                                                                        {QStringLiteral("currentRank"), kDash},
-                                                                        {QStringLiteral("curData"), fmtK(numD(sum1))},
-                                                                        {QStringLiteral("compareData"), fmtK(numD(sum2))},
-                                                                        {QStringLiteral("different"), fmtK(num(totalChange))},
-                                                                        {QStringLiteral("diffType"), kDash}});
+    reportkit::holderChangeRow(templateWriter, QStringLiteral("合计"), kDash, fmtK(numD(sum1)), fmtK(numD(sum2)),
+                               fmtK(num(totalChange)), kDash);
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "(1)整体股东变化概况 结束");
     templateWriter->paste(QStringLiteral("b63tBak"));
     step();
@@ -701,7 +585,7 @@ void exportWordForABCommonReport::exportPart1_6_2_HolderInfoSituation(const QStr
                                 {QStringLiteral("befNAddFundsDescribe"), t4},
                                 {QStringLiteral("befNMinusFundsDescribe"), t5},
                                 {QStringLiteral("top10FundsDescibe"),
-                                 kIndent + QStringLiteral("股份变动数量前10名的机构情况如下") + reporttext::allChangesReference(reporttext::changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
+                                 reportkit::topChangesSentence(QStringLiteral("机构"), part1, part2, part3)}});
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "持股机构持股变动前10名列表");
     std::stable_sort(changedRows.begin(), changedRows.end(), abreport::orgAbsDiffGreater);
     double sum1 = 0, sum2 = 0, totalChange = 0;
@@ -728,23 +612,12 @@ void exportWordForABCommonReport::exportPart1_6_2_HolderInfoSituation(const QStr
             type = QStringLiteral("退出");
         }
         totalChange += d(v);
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("b66t"),
-            {{QStringLiteral("fundName"), row.companyName},
-             {QStringLiteral("holderCount"), row.accountCount},
-             {QStringLiteral("currentRank"), ranks1.contains(row.companyName) ? rankText(ranks1, row.companyName) : kDash},
-             {QStringLiteral("curData"), has1 ? fmtK(row.currentSum) : kDash},
-             {QStringLiteral("compareData"), has2 ? fmtK(row.compareSum) : kDash},
-             {QStringLiteral("different"), fmtK(v)},
-             {QStringLiteral("diffType"), type}});
+        reportkit::fundChangeRow(templateWriter, row.companyName, row.accountCount,
+                                 ranks1.contains(row.companyName) ? rankText(ranks1, row.companyName) : kDash,
+                                 has1 ? fmtK(row.currentSum) : kDash, has2 ? fmtK(row.compareSum) : kDash, fmtK(v), type);
     }
-    templateWriter->setClipboardValuesAndPaste(QStringLiteral("b66t"), {{QStringLiteral("fundName"), QStringLiteral("合计")},
-                                                                        {QStringLiteral("holderCount"), kDash},
-                                                                        {QStringLiteral("currentRank"), kDash},
-                                                                        {QStringLiteral("curData"), fmtK(numD(sum1))},
-                                                                        {QStringLiteral("compareData"), fmtK(numD(sum2))},
-                                                                        {QStringLiteral("different"), fmtK(numD(totalChange))},
-                                                                        {QStringLiteral("diffType"), kDash}});
+    reportkit::fundChangeRow(templateWriter, QStringLiteral("合计"), kDash, kDash, fmtK(numD(sum1)), fmtK(numD(sum2)),
+                             fmtK(numD(totalChange)), kDash);
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "(2)持股机构变化概况 结束");
     templateWriter->paste(QStringLiteral("b66tBak"));
     step();
@@ -757,16 +630,11 @@ void exportWordForABCommonReport::exportPart2_HolderStructure()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
     templateWriter->paste(QStringLiteral("c"));
-    if (part2_1) {
-        beginSection(QStringLiteral("2-1"));
-        exportPart2_1_Top100HolderStructure();
-    }
-    if (part2_2) {
-        beginSection(QStringLiteral("2-2"));
+    m_sections.run(part2_1, QStringLiteral("2-1"), [this] { exportPart2_1_Top100HolderStructure(); });
+    m_sections.run(part2_2, QStringLiteral("2-2"), [this] {
         exportPart2_2_Top100HolderHoldingDistribution();
         exportPart2_DistributionChart();
-    }
-    endSection();
+    });
     step();
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
@@ -799,15 +667,7 @@ void exportWordForABCommonReport::exportPart2_1_Top100HolderStructure()
             mom += QLatin1Char('%');
         else if (mom.isEmpty())
             mom = kDash;
-        const QString ratio = row.value(4) == kDash ? kDash : row.value(4) + QLatin1Char('%');
-        templateWriter->setClipboardValuesAndPaste(QStringLiteral("c11t"),
-                                                   {{QStringLiteral("num"), row.value(0)},
-                                                    {QStringLiteral("holderType"), row.value(1)},
-                                                    {QStringLiteral("count"), row.value(2)},
-                                                    {QStringLiteral("countDiff"), row.value(5)},
-                                                    {QStringLiteral("curHoldingCount"), row.value(3)},
-                                                    {QStringLiteral("curRatio"), ratio},
-                                                    {QStringLiteral("mom"), mom}});
+        reportkit::structureRow(templateWriter, row, row.value(4) == kDash ? kDash : row.value(4) + QLatin1Char('%'), mom);
     }
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "设置前100名股东构成情况表格 结束");
     const QStringList C = reportQuery->getHolderTotalInfo(currentDate, compareDate, showRange);
@@ -862,13 +722,6 @@ void exportWordForABCommonReport::exportPart2_1_Top100HolderStructure()
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
 
-namespace {
-const char *const kTableLabels[7] = {"1亿股以上", "1,000万股-1亿股", "100万股-1,000万股", "50万股-100万股",
-                                     "10万股-50万股", "10万股以下", "合计"};
-const char *const kChartLabels[6] = {"1亿股以上", "1000万股~1亿股", "100万股~1000万股", "50万股~100万股",
-                                     "10万股~50万股", "10万股以下"};
-} // namespace
-
 void exportWordForABCommonReport::exportPart2_2_Top100HolderHoldingDistribution()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
@@ -876,15 +729,12 @@ void exportWordForABCommonReport::exportPart2_2_Top100HolderHoldingDistribution(
     const QList<QStringList> rows = reportQuery->getHoldingDistributionList(currentDate, showRange);
     holdingDistributionTotal = rows.isEmpty() ? 0.0 : d(rows.last().value(0));
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "股东结构--前100名股东持股分布设置表格 开始");
+    const QStringList &captions = reportkit::distributionCaptions();
     for (int i = 0; i < rows.size() && i < 7; ++i) {
         const QStringList &row = rows.at(i);
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("c21t"),
-            {{QStringLiteral("classify"), QString::fromUtf8(kTableLabels[i])},
-             {QStringLiteral("holderCount"), fmtK(row.value(0))},
-             {QStringLiteral("holderCountRatio"), cellPct(d(row.value(1)), holdingDistributionTotal)},
-             {QStringLiteral("holdingCount"), fmtK(row.value(2))},
-             {QStringLiteral("totalCountRatio"), fixed4(d(row.value(3))) + QLatin1Char('%')}});
+        reportkit::distributionRow(templateWriter, QStringLiteral("c21t"), captions.at(i), fmtK(row.value(0)),
+                                   cellPct(d(row.value(1)), holdingDistributionTotal), fmtK(row.value(2)),
+                                   fixed4(d(row.value(3))) + QLatin1Char('%'));
     }
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "股东结构--前100名股东持股分布设置表格 结束");
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "前100名股东持股分布文字显示 开始");
@@ -896,18 +746,15 @@ void exportWordForABCommonReport::exportPart2_2_Top100HolderHoldingDistribution(
         if (holders > mostHolders) {
             mostHolders = holders;
             if (i < 6)
-                label1 = QString::fromUtf8(kTableLabels[i]);
+                label1 = captions.at(i);
         }
         if (holding > largestHolding) {
             largestHolding = holding;
             if (i < 6)
-                label2 = QString::fromUtf8(kTableLabels[i]);
+                label2 = captions.at(i);
         }
     }
-    templateWriter->setClipboardValueAndPaste(
-        QStringLiteral("c22"), QStringLiteral("holderDistributionDescribe"),
-        kIndent + QStringLiteral("其中，前") + showRange + QStringLiteral("名股东中以持有“") + label1
-            + QStringLiteral("”的股东数量最多，持有“") + label2 + QStringLiteral("”的股东持股数量最多。"));
+    reportkit::distributionSentence(templateWriter, QStringLiteral("c22"), showRange, label1, label2);
     step();
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
@@ -917,27 +764,13 @@ void exportWordForABCommonReport::exportPart2_DistributionChart()
     const auto rows = reportQuery->getHoldingDistributionListForPic(currentDate, showRange, holdingDistributionTotal);
     const QString folder = pictureFolder.isEmpty() ? getTempFolderPath() : pictureFolder;
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "Param:%s,%d,%s", "作图开始", int(rows.size()), folder.toUtf8().constData());
-    QStringList labels;
     QVector<double> bars, line;
     for (int i = 0; i < rows.size() && i < 6; ++i) {
-        labels << QString::fromUtf8(kChartLabels[i]);
         bars << rows.at(i).first;
         line << rows.at(i).second;
     }
-    const QSize size(650, 450);
-    ReportBarLineChart chart(labels, bars, line, QStringLiteral("前") + showRange + QStringLiteral("名股东持股分布图"),
-                             QStringLiteral("持股占比"), QStringLiteral("股东占比"), size);
-    chart.setBars();
-    chart.setLine();
-    chart.setXAxis(-45);
-    chart.setBarAxis();
-    chart.setLineAxis();
-    chart.setLegend();
-    chart.setTitle();
-    chart.addBarLabels(1, 0, 0, 0);
-    chart.addLineLabels(1, 0, 0);
     const QString picture = picturePath(QStringLiteral("chartABPart22.png"));
-    savePicture(chart, picture);
+    reportkit::drawHoldingDistribution(showRange, bars, line, picture);
     templateWriter->setClipboardValueAndPaste(QStringLiteral("c23"), QStringLiteral("CustomerPic"), picture);
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "作图结束");
 }
@@ -948,27 +781,12 @@ void exportWordForABCommonReport::exportPart3_HolderInfoCompare()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
     templateWriter->setClipboardValueAndPaste(QStringLiteral("d"), QStringLiteral("holderCount"), showRange);
-    if (part3_1) {
-        beginSection(QStringLiteral("3-1"));
-        exportPart3_1_HolderInfoCompare();
-    }
-    if (part3_2) {
-        beginSection(QStringLiteral("3-2"));
-        exportPart3_2_HolderInfoCompare();
-    }
-    if (part3_3) {
-        beginSection(QStringLiteral("3-3"));
-        exportPart3_3_HolderInfoCompare();
-    }
-    if (part3_4) {
-        beginSection(QStringLiteral("3-4"));
-        exportPart3_4_HolderInfoCompare();
-    }
-    if (part3_5) {
-        beginSection(QStringLiteral("3-5"));
-        exportPart3_5_HolderInfoCompare();
-    }
-    endSection();
+    using Self = exportWordForABCommonReport;
+    m_sections.runChapter<Self>(3, this, {{part3_1, &Self::exportPart3_1_HolderInfoCompare},
+                                          {part3_2, &Self::exportPart3_2_HolderInfoCompare},
+                                          {part3_3, &Self::exportPart3_3_HolderInfoCompare},
+                                          {part3_4, &Self::exportPart3_4_HolderInfoCompare},
+                                          {part3_5, &Self::exportPart3_5_HolderInfoCompare}});
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
 
@@ -1386,57 +1204,28 @@ void exportWordForABCommonReport::exportHolderGroups(bool persons)
 void exportWordForABCommonReport::exportPart4_ImportantHolderInfoCompare()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
-    templateWriter->paste(QStringLiteral("e"));
-    const bool flags[4] = {part4_1, part4_2, part4_3, part4_4};
-    for (int group = 0; group < 4; ++group) {
-        if (!flags[group])
-            continue;
-        beginSection(QStringLiteral("4-%1").arg(group + 1));
-        exportImportantGroup(group);
-    }
-    endSection();
+    const bool chosen[4] = {part4_1, part4_2, part4_3, part4_4};
+    reportkit::writeImportantClasses(templateWriter, m_sections, chosen, [this](int group) { exportImportantGroup(group); });
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
 }
-
-namespace {
-struct ImportantGroup
-{
-    QStringList codes;
-    const char *prefix;  // "e1" .. "e4"
-    const char *fields[3];
-    const char *subject;
-    const char *emptyText;
-    const char *logText;
-};
-
-const ImportantGroup kImportant[4] = {
-    {{"06", "07", "08"}, "e1", {"totalFundHolderDescribe", "diffFundHolderDescribe", "sumFundHolderDescribe"},
-     "本期基金产品合计", "    本期无基金持股变化情况", "基金持股变化情况表格设置"},
-    {{"05"}, "e2", {"totalSolnsFundHolderDescribe", "diffSoInsFundHolderDescirbe", "sumSoInsFundHolderDescribe"},
-     "本期社保基金合计", "    本期无社保基金持股变化情况。", "社保基金持股变化情况表格设置置"},
-    {{"03", "04"}, "e3", {"totalZjhjHolderDescribe", "diffZjhjHolderDescribe", "sumZjhjHolderDescribe"},
-     "本期证金公司和汇金公司合计", "    本期无证金公司和汇金公司持股变化情况。", "证金和汇金公司持股变化情况表格设置"},
-    {{"26", "28"}, "e4", {"totalQFIIHolderDescribe", "diffQFIIHolderDescribe", "sumQFIIHolderDescribe"},
-     "本期QFII和RQFII合计", "    本期无QFII和RQFII持股变化情况。", "QFII和RQFII持股变化情况表格设置"}};
-} // namespace
 
 void exportWordForABCommonReport::exportImportantGroup(int group)
 {
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
-    const ImportantGroup &g = kImportant[group];
+    const reportkit::ImportantClass &g = reportkit::importantClass(group);
     const QString prefix = QString::fromLatin1(g.prefix);
     templateWriter->paste(prefix);
-    const QList<QCOM_HolderCompareItem> rows = reportQuery->getFundHolderList(currentDate, compareDate, g.codes, m_changes,
+    const QList<QCOM_HolderCompareItem> rows = reportQuery->getFundHolderList(currentDate, compareDate, g.typeCodes, m_changes,
                                                                               currentTotalCount, compareTotalCount);
     if (rows.isEmpty()) {
         templateWriter->setClipboardValueAndPaste(prefix + QStringLiteral("2r"), QStringLiteral("reset"),
-                                                  QString::fromUtf8(g.emptyText));
+                                                  QString::fromUtf8(g.notice));
         step();
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
         return;
     }
     const double t1 = double(currentTotalCount), t2 = double(compareTotalCount);
-    LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s 开始", g.logText);
+    LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s 开始", g.logName);
     qint64 sumCur = 0, sumCmp = 0;
     QStringList ids;
     for (const QCOM_HolderCompareItem &row : rows) {
@@ -1466,7 +1255,7 @@ void exportWordForABCommonReport::exportImportantGroup(int group)
          {QStringLiteral("compHoldingCount"), sumCmp == 0 ? kDash : fmtK(num(sumCmp))},
          {QStringLiteral("diffCount"), fmtK(num(change))},
          {QStringLiteral("diffRatio"), (t1 == 0 || t2 == 0) ? kDash : r + QLatin1Char('%')}});
-    LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s 结束", g.logText);
+    LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s 结束", g.logName);
     QString total = kIndent + QString::fromUtf8(g.subject);
     if (sumCur == 0)
         total += QStringLiteral("持股未知，持股比例未知");

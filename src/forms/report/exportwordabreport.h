@@ -9,8 +9,8 @@
 // A template writer failure throws WordTemplateError, a picture that cannot be written
 // ReportPictureError; the page reports both as "E0060".
 #include "DBSrc/dbexportwordreportab.h"
+#include "forms/report/reportbuilderkit.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -20,9 +20,8 @@
 #include <memory>
 
 class WordTemplateWriter;
-class ReportChartBase;
 
-class exportWordForABCommonReport : public QObject
+class exportWordForABCommonReport : public ReportBuilderBase
 {
     Q_OBJECT
 public:
@@ -34,34 +33,23 @@ public:
     // Builds the whole document in the template writer: 1 when filled, 0 when the template is
     // missing. The argument selects nothing.
     int exportWordForAB(int flag = 1);
+    // The A+B template the login copies into the temporary folder.
+    static const QString templateFileName;
 
     // Options set by the page before exportWordForAB.
     QString currentDate;
     QString compareDate;
-    QString showCount = QStringLiteral("10");
-    QString showRange = QStringLiteral("100");
-    bool wordInstalled = false;
     bool part1 = true, part1_1 = true, part1_2 = true, part1_3 = true, part1_5 = true, part1_6 = true;
     bool part2 = true, part2_1 = true, part2_2 = true;
     bool part3 = true, part3_1 = true, part3_2 = true, part3_3 = true, part3_4 = true, part3_5 = true;
     bool part4 = true, part4_1 = true, part4_2 = true, part4_3 = true, part4_4 = true;
-    // Where the template is read and the pictures are written (the run's temporary folder
-    // unless a caller points elsewhere).
-    QString templatePath;
-    QString pictureFolder;
-
-    // Time per written section of the last export, in write order.
-    QList<QPair<QString, qint64>> sectionTimes() const { return m_sectionTimes; }
-
-    static const QString templateFileName;
-
-signals:
-    void valueChangedProgress();
 
 private:
-    void setExportWordParts();
-    void exportPart0_ReportTitle();
+    // The holding institutions of the top ranges, read once per export (1-6, 3-2, 3-3).
+    const QList<ABInstitutionRow> &fundCompanies();
+    // The share-change notice, then the chosen chapters.
     void exportPart0_EventInfoDescribe();
+    void setExportWordParts();
     void exportPart1_HolderInfoSituation();
     void exportPart1_1_HolderInfoSituation(const QStringList &totals);
     void exportPart1_2_HolderInfoSituation(const QStringList &totals);
@@ -74,24 +62,20 @@ private:
     void exportPart2_2_Top100HolderHoldingDistribution();
     void exportPart2_DistributionChart();
     void exportPart3_HolderInfoCompare();
+    // 3-4 (institution holders) or 3-5 (natural persons).
+    void exportHolderGroups(bool persons);
     void exportPart3_1_HolderInfoCompare();
     void exportPart3_2_HolderInfoCompare();
     void exportPart3_3_HolderInfoCompare();
     void exportPart3_4_HolderInfoCompare();
     void exportPart3_5_HolderInfoCompare();
-    void exportHolderGroups(bool persons);
-    void exportPart4_ImportantHolderInfoCompare();
+    // One class of chapter four (0 funds .. 3 QFII).
     void exportImportantGroup(int group);
+    void exportPart4_ImportantHolderInfoCompare();
 
-    const QList<ABInstitutionRow> &fundCompanies();
-    QString picturePath(const QString &fileName) const;
-    void savePicture(ReportChartBase &chart, const QString &path);
-    void beginSection(const QString &name);
-    void endSection();
     void step();
 
     std::unique_ptr<dbExportWordForABReport> reportQuery;
-    WordTemplateWriter *templateWriter = nullptr;
     qint64 currentTotalCount = 0;
     qint64 compareTotalCount = 0;
     QList<double> aShareFactors;
@@ -100,8 +84,4 @@ private:
     ABHoldingChanges m_changes;
     bool m_fundCompaniesRead = false;
     QList<ABInstitutionRow> m_fundCompanies;
-
-    QList<QPair<QString, qint64>> m_sectionTimes;
-    QString m_section;
-    QElapsedTimer m_sectionClock;
 };

@@ -37,11 +37,6 @@ double average(const QString &holding, const QString &accounts)
     return a == 0 ? 0 : parseDecimalText(holding) / a;
 }
 
-QString companyName()
-{
-    return g_appConfig ? g_appConfig->companyName : QString();
-}
-
 } // namespace
 
 exportWordCommonReport::exportWordCommonReport() = default;
@@ -52,57 +47,25 @@ bool exportWordCommonReport::exportWordBeforeCheck()
     return false;
 }
 
-QString exportWordCommonReport::picturePath(const QString &fileName) const
-{
-    QString folder = pictureFolder.isEmpty() ? getTempFolderPath() : pictureFolder;
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder + QLatin1Char('/') + fileName;
-}
-
-void exportWordCommonReport::savePicture(ReportChartBase &chart, const QString &path)
-{
-    WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "导出图形 开始");
-    if (!chart.savePicture(path))
-        throw ReportPictureError(path);
-    WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "导出图形 结束");
-}
-
-void exportWordCommonReport::beginSection(const QString &name)
-{
-    m_section = name;
-    m_sectionClock.start();
-}
-
-void exportWordCommonReport::endSection()
-{
-    if (!m_section.isEmpty())
-        m_sectionTimes << qMakePair(m_section, m_sectionClock.elapsed());
-    m_section.clear();
-}
-
 bool exportWordCommonReport::exportWord(const QString &current, const QString &compare)
 {
     WORD_LOG(LOG_TAG_WORD_START, "Param:%s,%s", current.toUtf8().constData(), compare.toUtf8().constData());
     currentDate = current;
     compareDate = compare;
-    m_sectionTimes.clear();
+    m_sections.clear();
     reportQuery.reset(new dbExportWordReport);
     templateWriter = WordTemplateWriter::instance();
-    const QString path = templatePath.isEmpty() ? getTempFolderPath() + exportWordCommonReport::templateFileName : templatePath;
-    if (!QFileInfo(path).isFile()) {
-        WORD_LOG(LOG_TAG_WORD_END, "Error:template missing %s", path.toUtf8().constData());
+    const QString path = reportkit::templateFile(templatePath, templateFileName);
+    if (path.isEmpty())
         return false;
-    }
-    beginSection(QStringLiteral("frame"));
-    templateWriter->load(path);
-    templateWriter->setClipboardValue(QStringLiteral("_header"), QStringLiteral("companyName"), companyName());
+    m_sections.begin(QStringLiteral("frame"));
+    reportkit::loadTemplate(templateWriter, path);
     groupInfoList = reportQuery->getGroupInfoList(currentDate, compareDate);
     totalCount = reportQuery->getTotalCount(currentDate);
     totalCountBefore = reportQuery->getTotalCountBefore(compareDate);
-    exportPart0_ReportTitle();
+    exportPart0_ReportTitle(currentDate, compareDate);
     templateWriter->setUpdateTocMethod(wordInstalled ? 2 : 1);
-    endSection();
+    m_sections.end();
     setExportWordParts();
     WORD_LOG(LOG_TAG_WORD_END, "%s", "");
     return true;
@@ -110,30 +73,17 @@ bool exportWordCommonReport::exportWord(const QString &current, const QString &c
 
 void exportWordCommonReport::setExportWordParts()
 {
-    beginSection(QStringLiteral("frame"));
+    m_sections.begin(QStringLiteral("frame"));
     if (applyBonus)
         stockDividendList = reportQuery->setStockDividendList(compareDate, currentDate);
     if (applyBonus && !stockDividendList.isEmpty())
         exportPart0_EventInfoDescribe();
-    endSection();
-    if (part1)
-        exportPart1_HolderInfoSituation();
-    if (part2)
-        exportPart2_HolderStructure();
-    if (part3)
-        exportPart3_HolderInfoCompare();
-    if (part4)
-        exportPart4_ImportantHolderInfoCompare();
-}
-
-void exportWordCommonReport::exportPart0_ReportTitle()
-{
-    templateWriter->setClipboardValueAndPaste(QStringLiteral("a1"), QStringLiteral("currentDate"),
-                                              dashDateToChineseDate(currentDate));
-    templateWriter->setClipboardValueAndPaste(QStringLiteral("a2"), QStringLiteral("compareDate"),
-                                              dashDateToChineseDate(compareDate));
-    templateWriter->setClipboardValueAndPaste(QStringLiteral("a3"), QStringLiteral("companyName"), companyName());
-    emit valueChangedProgress();
+    m_sections.end();
+    using Self = exportWordCommonReport;
+    reportkit::writeChosen<Self>(this, {{part1, &Self::exportPart1_HolderInfoSituation},
+                                        {part2, &Self::exportPart2_HolderStructure},
+                                        {part3, &Self::exportPart3_HolderInfoCompare},
+                                        {part4, &Self::exportPart4_ImportantHolderInfoCompare}});
 }
 
 void exportWordCommonReport::exportPart0_EventInfoDescribe()
@@ -146,12 +96,7 @@ void exportWordCommonReport::exportPart0_EventInfoDescribe()
         bonus = bonus || event.value(1).contains(QLatin1String("167"));
         conversion = conversion || event.value(1).contains(QLatin1String("169"));
     }
-    if (bonus && conversion)
-        text += QStringLiteral("以上日期公司实施送股和转增股本，系统已自动剔除该因素对股份变动的影响！");
-    else if (bonus)
-        text += QStringLiteral("以上日期公司实施送股，系统已自动剔除该因素对股份变动的影响！");
-    else if (conversion)
-        text += QStringLiteral("以上日期公司实施转增股本，系统已自动剔除该因素对股份变动的影响！");
+    text += reportkit::eventNoticeEnd(bonus, conversion);
     templateWriter->setClipboardValueAndPaste(QStringLiteral("I001"), QStringLiteral("eventInfoDescribe"), text);
 }
 
@@ -163,94 +108,53 @@ void exportWordCommonReport::exportPart1_HolderInfoSituation()
     templateWriter->paste(QStringLiteral("b"));
     const QStringList periodCounts = reportQuery->getHolderCountAndRatioByDate(currentDate, compareDate);
 
-    if (part1_1) {
-        beginSection(QStringLiteral("1-1"));
+    m_sections.run(part1_1, QStringLiteral("1-1"), [&] {
         exportPart1_1_HolderInfoSituation(periodCounts);
         WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "1-1部分 股东总户数变化图 开始");
-        const QList<QVariantList> rows = reportQuery->getHolderAccountCount6MonthList(currentDate);
-        QStringList labels;
-        QVector<double> accounts, prices;
-        for (const QVariantList &row : rows) {
-            labels << row.value(0).toString();
-            accounts << row.value(1).toDouble();
-            prices << row.value(2).toDouble();
-        }
-        const QSize size(650, 350);
-        ReportBarLineChart chart(labels, accounts, prices, QStringLiteral("股东总户数和股价变化情况图"),
-                                 QStringLiteral("收盘价（元）"), QStringLiteral("股东总户数（户）"), size);
-        chart.setBars();
-        chart.setLine();
-        chart.setXAxis(0);
-        chart.setBarAxis();
-        chart.setLineAxis();
-        chart.setLegend();
-        chart.setTitle();
-        chart.addBarLabels(0, 0, 0, 0);
-        chart.addLineLabels(0, 2, 0);
+        reportkit::BarLinePicture picture;
+        picture.takeRows(reportQuery->getHolderAccountCount6MonthList(currentDate), 1, 2);
+        picture.title = QStringLiteral("股东总户数和股价变化情况图");
+        picture.lineName = QStringLiteral("收盘价（元）");
+        picture.barName = QStringLiteral("股东总户数（户）");
+        picture.lineDecimals = 2;
         const QString path = picturePath(QStringLiteral("chartPart11.png"));
-        savePicture(chart, path);
+        reportkit::drawBarLine(picture, path);
         templateWriter->setClipboardValueAndPaste(QStringLiteral("b12"), QStringLiteral("CustomerPic"), path);
-        endSection();
-    }
-    if (part1_2) {
-        beginSection(QStringLiteral("1-2"));
-        exportPart1_2_HolderInfoSituation(periodCounts);
-        endSection();
-    }
-    if (part1_5) {
-        beginSection(QStringLiteral("1-5"));
-        exportPart1_5_HolderInfoSituation(periodCounts);
-        endSection();
-    }
-    if (part1_6) {
-        beginSection(QStringLiteral("1-6"));
+    });
+    m_sections.run(part1_2, QStringLiteral("1-2"), [&] { exportPart1_2_HolderInfoSituation(periodCounts); });
+    m_sections.run(part1_5, QStringLiteral("1-5"), [&] { exportPart1_5_HolderInfoSituation(periodCounts); });
+    m_sections.run(part1_6, QStringLiteral("1-6"), [&] {
         exportPart1_6_1_HolderInfoSituation(periodCounts);
         exportPart1_6_2_HolderInfoSituation(periodCounts);
-        endSection();
-    }
-    if (part1_3) {
-        beginSection(QStringLiteral("1-3"));
+    });
+    m_sections.run(part1_3, QStringLiteral("1-3"), [&] {
         WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "1-3部分 信用持股情况 开始");
         templateWriter->paste(QStringLiteral("b4"));
         const QList<QVariantList> rows = reportQuery->getCredit6MonthList(currentDate);
         if (rows.isEmpty()) {
             templateWriter->setClipboardValueAndPaste(QStringLiteral("b43"), QStringLiteral("reset"),
                                                       kIndent + QStringLiteral("暂无对比期间信用持股情况，请导入后重试。"));
-        } else {
-            QStringList labels;
-            QVector<double> holdings, accounts;
-            for (const QVariantList &row : rows) {
-                labels << row.value(0).toString();
-                accounts << row.value(1).toDouble();
-                holdings << row.value(2).toDouble();
-            }
-            const QSize size(650, 350);
-            ReportBarLineChart chart(labels, holdings, accounts, QStringLiteral("信用数据变化情况图"),
-                                     QStringLiteral("信用股东数（户）"), QStringLiteral("信用持股数（股）"), size);
-            chart.setBars();
-            chart.setLine();
-            chart.setXAxis(0);
-            chart.setBarAxis();
-            chart.setLineAxis();
-            chart.setLegend();
-            chart.setTitle();
-            chart.addBarLabels(0, 0, -45, 1);
-            chart.addLineLabels(0, 0, 1);
-            const QString path = picturePath(QStringLiteral("chartPart14.png"));
-            savePicture(chart, path);
-            templateWriter->setClipboardValueAndPaste(QStringLiteral("b41"), QStringLiteral("CustomerPic"), path);
-            exportPart1_3_HolderInfoSituation();
+            return;
         }
-        endSection();
-    }
-    if (part1_4) {
-        beginSection(QStringLiteral("1-4"));
+        reportkit::BarLinePicture picture;
+        picture.takeRows(rows, 2, 1);
+        picture.title = QStringLiteral("信用数据变化情况图");
+        picture.lineName = QStringLiteral("信用股东数（户）");
+        picture.barName = QStringLiteral("信用持股数（股）");
+        picture.barRotation = -45;
+        picture.barPlacement = 1;
+        picture.linePlacement = 1;
+        const QString path = picturePath(QStringLiteral("chartPart14.png"));
+        reportkit::drawBarLine(picture, path);
+        templateWriter->setClipboardValueAndPaste(QStringLiteral("b41"), QStringLiteral("CustomerPic"), path);
+        exportPart1_3_HolderInfoSituation();
+    });
+    m_sections.run(part1_4, QStringLiteral("1-4"), [&] {
         const QList<QStringList> focusRows =
             reportQuery->getHolderFocusList(currentDate, compareDate, showRange, stockDividendList);
         const QStringList focusSums = reportQuery->getHolderFocusInfo(currentDate, compareDate, showRange);
         exportPart1_4_HolderInfoSituation(focusRows, focusSums, periodCounts);
-        endSection();
-    }
+    });
     emit valueChangedProgress();
     WORD_LOG(LOG_TAG_WORD_END, "%s", "");
 }
@@ -282,47 +186,23 @@ void exportWordCommonReport::exportPart1_1_HolderInfoSituation(const QStringList
 void exportWordCommonReport::exportPart1_2_HolderInfoSituation(const QStringList &periodCounts)
 {
     WORD_LOG(LOG_TAG_WORD_START, "%s", "");
-    templateWriter->paste(QStringLiteral("b2"));
-    bool allZero = true;
-    for (int i = 0; i < 8; ++i)
-        allZero = allZero && periodCounts.value(i) == QLatin1String("0");
-    if (allZero) {
-        templateWriter->setClipboardValueAndPaste(
-            QStringLiteral("b24"), QStringLiteral("reset"),
-            kIndent + QStringLiteral("【请设置机构和个人户数，机构和个人持股合计数！再重新导出报告。】"));
+    if (!reportkit::openTypeShares(templateWriter, periodCounts, QStringLiteral("b24"))) {
         emit valueChangedProgress();
         WORD_LOG(LOG_TAG_WORD_END, "%s", "");
         return;
     }
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "机构和自然人合计表格设置 开始");
-    for (const QStringList &row : reportQuery->getHolderCountAndRatioList(currentDate, compareDate, stockDividendList)) {
-        templateWriter->setClipboardValuesAndPaste(QStringLiteral("b23t"),
-                                                   {{QStringLiteral("contrastTerms"), row.value(0)},
-                                                    {QStringLiteral("currentData"), row.value(1)},
-                                                    {QStringLiteral("compareData"), row.value(2)},
-                                                    {QStringLiteral("different"), row.value(3)}});
-    }
+    for (const QStringList &row : reportQuery->getHolderCountAndRatioList(currentDate, compareDate, stockDividendList))
+        reportkit::termRow(templateWriter, row);
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "机构和自然人合计表格设置 结束");
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "1-2部分 机构与自然人持股比例对比图 开始");
-    const QStringList labels{QStringLiteral("本期"), QStringLiteral("对比期")};
     QVector<double> organization, person;
     for (const QVariantList &pair : reportQuery->getPersonAndOrganHoldingRatioList(currentDate, compareDate)) {
         organization << pair.value(0).toDouble();
         person << pair.value(1).toDouble();
     }
-    const QSize size(650, 350);
-    ReportStackedBarChart chart(labels, organization, person, QStringLiteral("机构与自然人持股比例对比图"),
-                                QStringLiteral("机构股东"), QStringLiteral("自然人股东"), size);
-    chart.setLowerBars();
-    chart.setUpperBars();
-    chart.setXAxis(0);
-    chart.setValueAxis();
-    chart.setLegend();
-    chart.setTitle();
-    chart.addLowerBarLabels(2, 0);
-    chart.addUpperBarLabels(2);
     const QString path = picturePath(QStringLiteral("chartPart12.png"));
-    savePicture(chart, path);
+    reportkit::drawHolderTypeShares(organization, person, path);
     templateWriter->setClipboardValueAndPaste(QStringLiteral("b22"), QStringLiteral("CustomerPic"), path);
 
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "机构和自然人描述信息 开始");
@@ -420,14 +300,9 @@ void exportWordCommonReport::exportPart1_4_HolderInfoSituation(const QList<QStri
     auto withPercent = [](const QString &ratio) {
         return ratio == placeholder ? ratio : ratio + QStringLiteral("%");
     };
-    for (const QStringList &row : focusRows) {
-        templateWriter->setClipboardValuesAndPaste(QStringLiteral("b32t"),
-                                                   {{QStringLiteral("holderClassName"), row.value(0)},
-                                                    {QStringLiteral("curHoldingCount"), row.value(1)},
-                                                    {QStringLiteral("diffCount"), row.value(2)},
-                                                    {QStringLiteral("curRatio"), withPercent(row.value(3))},
-                                                    {QStringLiteral("diffRatio"), withPercent(row.value(4))}});
-    }
+    for (const QStringList &row : focusRows)
+        reportkit::focusRow(templateWriter, row.value(0), row.value(1), row.value(2), withPercent(row.value(3)),
+                            withPercent(row.value(4)));
     templateWriter->setClipboardValueAndPaste(QStringLiteral("b33"), QStringLiteral("holderGroupTitle"),
                                               QStringLiteral("（2）按股东分组合计情况"));
     if (groupInfoList.isEmpty()) {
@@ -510,34 +385,15 @@ void exportWordCommonReport::exportPart1_5_HolderInfoSituation(const QStringList
     const QList<QPair<QString, Average>> rows{{QStringLiteral("总户均持股（股）"), total},
                                               {QStringLiteral("机构户均持股（股）"), organization},
                                               {QStringLiteral("自然人户均持股（股）"), person}};
-    for (const auto &row : rows) {
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("b51t"),
-            {{QStringLiteral("holderTypeName"), row.first},
-             {QStringLiteral("currentData"), wholeGrouped(row.second.current)},
-             {QStringLiteral("compareData"), wholeGrouped(row.second.compare)},
-             {QStringLiteral("different"), row.second.change == 0 ? QStringLiteral("0") : wholeGrouped(row.second.change)}});
-    }
+    for (const auto &row : rows)
+        reportkit::averageRow(templateWriter, row.first, wholeGrouped(row.second.current), wholeGrouped(row.second.compare),
+                              row.second.change == 0 ? QStringLiteral("0") : wholeGrouped(row.second.change));
     const bool noSplit = (person.current == 0 && person.compare == 0) || (organization.current == 0 && organization.compare == 0);
     if (noSplit) {
         templateWriter->paste(QStringLiteral("b52"));
     } else {
-        const QStringList labels{QStringLiteral("机构户均持股(股)"), QStringLiteral("自然人户均持股(股)")};
-        const QVector<double> first{organization.current, person.current};
-        const QVector<double> second{organization.compare, person.compare};
-        const QSize size(650, 350);
-        ReportGroupedBarChart chart(labels, first, second, QStringLiteral("机构/自然人户均持股对比图"), QStringLiteral("本期"),
-                                    QStringLiteral("对比期"), size);
-        chart.setFirstBars();
-        chart.setSecondBars();
-        chart.setXAxis(0);
-        chart.setValueAxis();
-        chart.setLegend();
-        chart.setTitle();
-        chart.addFirstBarLabels(0, 0);
-        chart.addSecondBarLabels(0);
         const QString path = picturePath(QStringLiteral("chartPart15.png"));
-        savePicture(chart, path);
+        reportkit::drawAverageHoldings({organization.current, person.current}, {organization.compare, person.compare}, path);
         templateWriter->setClipboardValueAndPaste(QStringLiteral("b52"), QStringLiteral("CustomerPic"), path);
     }
     auto change = [](double d, const QString &end) {

@@ -7,33 +7,27 @@
 // A failure of the template writer throws WordTemplateError; a chart picture that cannot
 // be written throws ReportPictureError; both reach the page, which reports "E0060".
 #include "DBSrc/dbexportwordreport.h"
+#include "DBSrc/reportroworder.h"
 #include "common/RatioText.h"
+#include "forms/report/reportbuilderkit.h"
 
-#include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 
 class WordTemplateWriter;
 
 // Orders of change rows by their signed difference (a text that is not a whole number reads 0).
-bool holderRowDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
-bool holderRowDiffLess(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b);
-bool orgRowDiffGreater(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b);
-bool orgRowDiffLess(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b);
+constexpr auto holderRowDiffGreater = &reportorder::greater<QCOM_HolderCompareItem, &QCOM_HolderCompareItem::difference>;
+constexpr auto holderRowDiffLess = &reportorder::less<QCOM_HolderCompareItem, &QCOM_HolderCompareItem::difference>;
+constexpr auto orgRowDiffGreater = &reportorder::greater<QCOM_FundProductHoldingItem, &QCOM_FundProductHoldingItem::difference>;
+constexpr auto orgRowDiffLess = &reportorder::less<QCOM_FundProductHoldingItem, &QCOM_FundProductHoldingItem::difference>;
 
-class ReportPictureError : public std::runtime_error
-{
-public:
-    explicit ReportPictureError(const QString &path)
-        : std::runtime_error(("cannot write picture " + path).toStdString()) {}
-};
-
-class exportWordCommonReport : public QObject
+class exportWordCommonReport : public ReportBuilderBase
 {
     Q_OBJECT
 public:
@@ -47,34 +41,20 @@ public:
     bool exportWord(const QString &currentDate, const QString &compareDate);
 
     // Options set by the calling page before exportWord.
-    QString showCount = QStringLiteral("10");
-    QString showRange = QStringLiteral("100");
     QString groupCodes = QStringLiteral("00");
     QString groupNames;
     int groupCount = 0;
-    bool wordInstalled = false;
     bool part1 = true, part1_1 = true, part1_2 = true, part1_3 = true, part1_4 = true, part1_5 = true, part1_6 = true;
     bool part2 = true, part2_1 = true, part2_2 = true, part2_3 = true;
     bool part3 = true, part3_1 = true, part3_2 = true, part3_3 = true, part3_4 = true, part3_5 = true, part3_6 = true;
     bool part4 = true, part4_1 = true, part4_2 = true, part4_3 = true, part4_4 = true, part4_5 = true;
-    // Where the template is read and the pictures are written (the run's temporary folder
-    // unless a caller points elsewhere).
-    QString templatePath;
-    QString pictureFolder;
-
-    // Time spent per written section ("1-1", "1-4", ...) of the last export, in write order.
-    QList<QPair<QString, qint64>> sectionTimes() const { return m_sectionTimes; }
 
     static const QString placeholder;
     // The template the login copies into the temporary folder.
     static const QString templateFileName;
 
-signals:
-    void valueChangedProgress();
-
 private:
     void setExportWordParts();
-    void exportPart0_ReportTitle();
     void exportPart0_EventInfoDescribe();
     void exportPart1_HolderInfoSituation();
     void exportPart1_1_HolderInfoSituation(const QStringList &periodCounts);
@@ -101,6 +81,9 @@ private:
     void exportPart3_6_HolderInfoCompare();
     // 3-5 (institution holders) and 3-6 (natural persons) differ only in texts.
     void exportHolderChangeBlocks(bool organization);
+    // The holdings, change and ratio change fields of a total row of 3-4 to 3-6; the change
+    // (bonus adjusted) and the ratio change are also given back.
+    QMap<QString, QString> changeSumFields(qint64 current, qint64 compare, double *difference, QString *ratio) const;
     void exportPart4_ImportantHolderInfoCompare();
     void exportPart4_1_ImportantHolderInfoCompare();
     void exportPart4_2_ImportantHolderInfoCompare();
@@ -127,15 +110,10 @@ private:
     // The change of the share of the total shares between the dates; "-0.00" reads "0.00".
     QString ratioChange(double current, double compare) const;
 
-    QString picturePath(const QString &fileName) const;
-    void savePicture(class ReportChartBase &chart, const QString &path);
-    void beginSection(const QString &name);
-    void endSection();
 
     QString currentDate;
     QString compareDate;
     std::unique_ptr<dbExportWordReport> reportQuery;
-    WordTemplateWriter *templateWriter = nullptr;
     bool applyBonus = true;
     QList<double> stockDividendList;
     QString totalCount;
@@ -146,8 +124,4 @@ private:
     // The controlling holders of 3-1, kept until the next report.
     QList<QCOM_HolderCompareItem> controllingHolders;
     const QString orderKeyHolding = QStringLiteral("totalCount");
-
-    QList<QPair<QString, qint64>> m_sectionTimes;
-    QString m_section;
-    QElapsedTimer m_sectionClock;
 };

@@ -5,7 +5,6 @@
 #include "common/DateHelpers.h"
 #include "common/Logger.h"
 #include "common/constants.h"
-#include "forms/report/reportcharts.h"
 #include "forms/report/reporttext.h"
 #include "platform/docx/WordTemplateWriter.h"
 
@@ -58,47 +57,23 @@ void exportWordCommonReport::exportPart2_HolderStructure()
 {
     WORD_LOG(LOG_TAG_WORD_START, "%s", "");
     templateWriter->paste(QStringLiteral("c"));
-    if (part2_1) {
-        beginSection(QStringLiteral("2-1"));
-        exportPart2_1_Top100HolderStructure();
-        endSection();
-    }
-    if (part2_2) {
-        beginSection(QStringLiteral("2-2"));
-        exportPart2_2_Top100HolderRegionDistribution();
-        endSection();
-    }
-    if (part2_3) {
-        beginSection(QStringLiteral("2-3"));
+    m_sections.run(part2_1, QStringLiteral("2-1"), [this] { exportPart2_1_Top100HolderStructure(); });
+    m_sections.run(part2_2, QStringLiteral("2-2"), [this] { exportPart2_2_Top100HolderRegionDistribution(); });
+    m_sections.run(part2_3, QStringLiteral("2-3"), [this] {
         exportPart2_3_Top100HolderHoldingDistribution();
         const QList<QVariantList> rows =
             reportQuery->getHoldingDistributionListForPic(currentDate, showRange, distributionChartBase);
         WORD_LOG(LOG_TAG_WORD_PROCESS, "作图开始%d", rows.size());
-        const QStringList labels{QStringLiteral("1亿股以上"),       QStringLiteral("1000万股~1亿股"),
-                                 QStringLiteral("100万股~1000万股"), QStringLiteral("50万股~100万股"),
-                                 QStringLiteral("10万股~50万股"),    QStringLiteral("10万股以下")};
         QVector<double> holders, holdings;
         for (const QVariantList &row : rows) {
             holders << row.value(0).toDouble();
             holdings << row.value(1).toDouble();
         }
-        ReportBarLineChart chart(labels, holders, holdings, QStringLiteral("前") + showRange + QStringLiteral("名股东持股分布图"),
-                                 QStringLiteral("持股占比"), QStringLiteral("股东占比"), QSize(650, 450));
-        chart.setBars();
-        chart.setLine();
-        chart.setXAxis(-45);
-        chart.setBarAxis();
-        chart.setLineAxis();
-        chart.setLegend();
-        chart.setTitle();
-        chart.addBarLabels(1, 0, 0, 0);
-        chart.addLineLabels(1, 0, 0);
         const QString path = picturePath(QStringLiteral("chartPart23.png"));
-        savePicture(chart, path);
+        reportkit::drawHoldingDistribution(showRange, holders, holdings, path);
         templateWriter->setClipboardValueAndPaste(QStringLiteral("c33"), QStringLiteral("CustomerPic"), path);
         WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "作图结束");
-        endSection();
-    }
+    });
     emit valueChangedProgress();
     WORD_LOG(LOG_TAG_WORD_END, "%s", "");
 }
@@ -109,16 +84,8 @@ void exportWordCommonReport::exportPart2_1_Top100HolderStructure()
     const QList<QStringList> rows = reportQuery->getHolderStructureList(currentDate, compareDate, showRange);
     templateWriter->setClipboardValueAndPaste(QStringLiteral("c1"), QStringLiteral("holderCount"), showRange);
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "设置前100名股东构成情况表格 开始");
-    for (const QStringList &row : rows) {
-        templateWriter->setClipboardValuesAndPaste(QStringLiteral("c11t"),
-                                                   {{QStringLiteral("num"), row.value(0)},
-                                                    {QStringLiteral("holderType"), row.value(1)},
-                                                    {QStringLiteral("count"), row.value(2)},
-                                                    {QStringLiteral("countDiff"), row.value(5)},
-                                                    {QStringLiteral("curHoldingCount"), row.value(3)},
-                                                    {QStringLiteral("curRatio"), changeCell(row.value(4))},
-                                                    {QStringLiteral("mom"), changeCell(row.value(6))}});
-    }
+    for (const QStringList &row : rows)
+        reportkit::structureRow(templateWriter, row, changeCell(row.value(4)), changeCell(row.value(6)));
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "设置前100名股东构成情况表格 结束");
 
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "前100名股东构成表正文内容 开始");
@@ -212,25 +179,18 @@ void exportWordCommonReport::exportPart2_3_Top100HolderHoldingDistribution()
     const QList<QStringList> rows = reportQuery->getHoldingDistributionList(currentDate, showRange);
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "股东结构--前100名股东持股分布设置表格 开始");
     distributionChartBase = rows.isEmpty() ? 0 : parseDecimalText(rows.last().value(0));
-    static const QStringList captions{QStringLiteral("1亿股以上"),         QStringLiteral("1,000万股-1亿股"),
-                                      QStringLiteral("100万股-1,000万股"), QStringLiteral("50万股-100万股"),
-                                      QStringLiteral("10万股-50万股"),     QStringLiteral("10万股以下"),
-                                      QStringLiteral("合计")};
+    const QStringList &captions = reportkit::distributionCaptions();
     qint64 maxCount = 0;
     double maxHolding = 0;
     QString countName, holdingName;
     for (int i = 0; i < rows.size() && i < captions.size(); ++i) {
         const QStringList &row = rows.at(i);
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("c31t"),
-            {{QStringLiteral("classify"), captions.at(i)},
-             {QStringLiteral("holderCount"), grouped(row.value(0))},
-             {QStringLiteral("holderCountRatio"),
-              (distributionChartBase == 0 ? placeholder
-                                          : percentText(parseDecimalText(row.value(1)) / distributionChartBase * 100)
-                                                + QStringLiteral("%"))},
-             {QStringLiteral("holdingCount"), grouped(row.value(2))},
-             {QStringLiteral("totalCountRatio"), percentText(parseDecimalText(row.value(3))) + QStringLiteral("%")}});
+        reportkit::distributionRow(templateWriter, QStringLiteral("c31t"), captions.at(i), grouped(row.value(0)),
+                                   distributionChartBase == 0
+                                       ? placeholder
+                                       : percentText(parseDecimalText(row.value(1)) / distributionChartBase * 100)
+                                             + QStringLiteral("%"),
+                                   grouped(row.value(2)), percentText(parseDecimalText(row.value(3))) + QStringLiteral("%"));
         const qint64 count = parseIntegerText(row.value(0));
         const double holding = parseDecimalText(row.value(2));
         if (count > maxCount) {
@@ -245,10 +205,7 @@ void exportWordCommonReport::exportPart2_3_Top100HolderHoldingDistribution()
         }
     }
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "股东结构--前100名股东持股分布设置表格 结束");
-    templateWriter->setClipboardValueAndPaste(
-        QStringLiteral("c32"), QStringLiteral("holderDistributionDescribe"),
-        kIndent + QStringLiteral("其中，前") + showRange + QStringLiteral("名股东中以持有“") + countName
-            + QStringLiteral("”的股东数量最多，持有“") + holdingName + QStringLiteral("”的股东持股数量最多。"));
+    reportkit::distributionSentence(templateWriter, QStringLiteral("c32"), showRange, countName, holdingName);
     emit valueChangedProgress();
     WORD_LOG(LOG_TAG_WORD_END, "%s", "");
 }

@@ -45,36 +45,13 @@ void exportWordCommonReport::exportPart3_HolderInfoCompare()
 {
     WORD_LOG(LOG_TAG_WORD_START, "%s", "");
     templateWriter->setClipboardValueAndPaste(QStringLiteral("d"), QStringLiteral("holderCount"), showRange);
-    if (part3_1) {
-        beginSection(QStringLiteral("3-1"));
-        exportPart3_1_HolderInfoCompare();
-        endSection();
-    }
-    if (part3_2) {
-        beginSection(QStringLiteral("3-2"));
-        exportPart3_2_HolderInfoCompare();
-        endSection();
-    }
-    if (part3_3) {
-        beginSection(QStringLiteral("3-3"));
-        exportPart3_3_HolderInfoCompare();
-        endSection();
-    }
-    if (part3_4) {
-        beginSection(QStringLiteral("3-4"));
-        exportPart3_4_HolderInfoCompare();
-        endSection();
-    }
-    if (part3_5) {
-        beginSection(QStringLiteral("3-5"));
-        exportPart3_5_HolderInfoCompare();
-        endSection();
-    }
-    if (part3_6) {
-        beginSection(QStringLiteral("3-6"));
-        exportPart3_6_HolderInfoCompare();
-        endSection();
-    }
+    using Self = exportWordCommonReport;
+    m_sections.runChapter<Self>(3, this, {{part3_1, &Self::exportPart3_1_HolderInfoCompare},
+                                          {part3_2, &Self::exportPart3_2_HolderInfoCompare},
+                                          {part3_3, &Self::exportPart3_3_HolderInfoCompare},
+                                          {part3_4, &Self::exportPart3_4_HolderInfoCompare},
+                                          {part3_5, &Self::exportPart3_5_HolderInfoCompare},
+                                          {part3_6, &Self::exportPart3_6_HolderInfoCompare}});
     WORD_LOG(LOG_TAG_WORD_END, "%s", "");
 }
 
@@ -96,13 +73,7 @@ void exportWordCommonReport::exportPart3_1_HolderInfoCompare()
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "控股股东持股变化情况表格设置 开始");
     controllingHolders = reportQuery->getHolderList(currentDate, compareDate, showRange, stockDividendList);
     for (const QCOM_HolderCompareItem &row : controllingHolders) {
-        QString diff;
-        if (row.changeType == QLatin1String("3"))
-            diff = grouped(row.P1_totalCount);
-        else if (row.changeType == QLatin1String("4"))
-            diff = grouped(QStringLiteral("-") + row.P2_totalCount);
-        else
-            diff = grouped(row.difference);
+        const QString diff = shownChange(row.changeType, row.P1_totalCount, row.P2_totalCount, row.difference);
         templateWriter->setClipboardValuesAndPaste(
             QStringLiteral("d12t"),
             {{QStringLiteral("holderName"), row.accountName},

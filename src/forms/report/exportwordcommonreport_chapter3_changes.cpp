@@ -16,63 +16,25 @@
 
 using namespace reporttext;
 
-bool holderRowDiffGreater(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b)
-{
-    return parseIntegerText(a.difference) > parseIntegerText(b.difference);
-}
-
-bool holderRowDiffLess(const QCOM_HolderCompareItem &a, const QCOM_HolderCompareItem &b)
-{
-    return parseIntegerText(a.difference) < parseIntegerText(b.difference);
-}
-
-bool orgRowDiffGreater(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b)
-{
-    return parseIntegerText(a.difference) > parseIntegerText(b.difference);
-}
-
-bool orgRowDiffLess(const QCOM_FundProductHoldingItem &a, const QCOM_FundProductHoldingItem &b)
-{
-    return parseIntegerText(a.difference) < parseIntegerText(b.difference);
-}
-
 namespace {
 
-// The texts in which 3-5 (institution holders) and 3-6 (natural persons) differ.
+// The texts in which 3-5 (institution holders) and 3-6 (natural persons) differ. The items
+// follow the prefix: the heading is the prefix, the summary prefix + "0", the blocks (increase,
+// reduction, new, quit) prefix + "1".."4", their rows block + "1t", the sentences of the first
+// two block + "2", the empty notices of the last two block + "1r".
 struct HolderBlockTexts
 {
-    const char *heading, *summaryItem, *summaryField, *unit;
-    const char *words[4]; // increase, reduction, new, quit
-    const char *blocks[4];
-    const char *rowItems[4];
-    const char *increaseItem, *increaseTotalsField, *increaseMostField;
-    const char *reductionItem, *reductionTotalsField, *reductionMostField;
-    const char *noneTexts[4];
-    const char *noneItems[2]; // new, quit
-    bool organization;
+    const char *prefix, *summaryField, *unit;
+    const char *who;    // in the summary: "有n家增持机构股东"
+    const char *nobody; // in the empty notices: "本期无机构股东增持。"
+    const char *totalsFields[2], *mostFields[2];
 };
 
-const HolderBlockTexts kOrganizationTexts{
-    "d3", "d30", "OrgHolderHoldingDescribe", "家",
-    {"增持机构股东，", "减持机构股东，", "新进机构股东，", "退出机构股东。"},
-    {"d31", "d32", "d33", "d34"},
-    {"d311t", "d321t", "d331t", "d341t"},
-    "d312", "IncreaseOrg", "IncreaseOrgDescribe",
-    "d322", "ReductionOrg", "ReductionOrgDescribe",
-    {"    本期无机构股东增持。", "    本期无机构股东减持。", "    本期无机构股东新进。", "    本期无机构股东退出。"},
-    {"d331r", "d341r"},
-    true};
-
-const HolderBlockTexts kPersonTexts{
-    "d4", "d40", "NaturalHolderDescribe", "个",
-    {"增持自然人，", "减持自然人，", "新进自然人，", "退出自然人。"},
-    {"d41", "d42", "d43", "d44"},
-    {"d411t", "d421t", "d431t", "d441t"},
-    "d412", "", "NaturaIncreaseDescribe",
-    "d422", "", "NaturalReductionDescribe",
-    {"    本期无自然人股东增持。", "    本期无自然人股东减持。", "    本期无自然人股东新进。", "    本期无自然人股东退出。"},
-    {"d431r", "d441r"},
-    false};
+const HolderBlockTexts kOrganizationTexts{"d3", "OrgHolderHoldingDescribe", "家", "机构股东", "机构股东",
+                                          {"IncreaseOrg", "ReductionOrg"}, {"IncreaseOrgDescribe", "ReductionOrgDescribe"}};
+const HolderBlockTexts kPersonTexts{"d4", "NaturalHolderDescribe", "个", "自然人", "自然人股东",
+                                    {"", ""}, {"NaturaIncreaseDescribe", "NaturalReductionDescribe"}};
+const char *const kActions[4] = {"增持", "减持", "新进", "退出"};
 
 QString s(const char *text)
 {
@@ -110,6 +72,17 @@ QString mostSentence(QList<Row> rows, bool increase, bool (*order)(const Row &, 
 
 } // namespace
 
+QMap<QString, QString> exportWordCommonReport::changeSumFields(qint64 current, qint64 compare, double *difference,
+                                                              QString *ratio) const
+{
+    *difference = dbExportWordReport::bonusAdjustedDifference(double(current), double(compare), stockDividendList);
+    *ratio = shareChange(double(current), totalCount, double(compare), totalCountBefore);
+    return {{QStringLiteral("curHoldingCount"), grouped(QString::number(current))},
+            {QStringLiteral("compHoldingCount"), grouped(QString::number(compare))},
+            {QStringLiteral("diffCount"), wholeGrouped(*difference)},
+            {QStringLiteral("diffRatio"), *ratio + QStringLiteral("%")}};
+}
+
 void exportWordCommonReport::exportPart3_5_HolderInfoCompare()
 {
     exportHolderChangeBlocks(true);
@@ -124,7 +97,10 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
 {
     WORD_LOG(LOG_TAG_WORD_START, "%s", "");
     const HolderBlockTexts &t = organization ? kOrganizationTexts : kPersonTexts;
-    templateWriter->paste(s(t.heading));
+    const QString prefix = s(t.prefix);
+    auto block = [&prefix](int b) { return prefix + QString::number(b + 1); };
+    auto noneText = [&t](int b) { return QStringLiteral("    本期无") + s(t.nobody) + s(kActions[b]) + QStringLiteral("。"); };
+    templateWriter->paste(prefix);
     const QStringList counts =
         organization ? reportQuery->getHolderOrganizationCount(currentDate, compareDate, showRange, applyBonus, stockDividendList)
                      : reportQuery->getHolderPersonalCount(currentDate, compareDate, showRange, applyBonus, stockDividendList);
@@ -133,9 +109,10 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
     QString summary = kIndent + QStringLiteral("本期前%1名股东中，").arg(showRange);
     for (int i = 0; i < 4; ++i) {
         const bool none = i < 2 ? (ordered[i].isEmpty() || ordered[i] == QLatin1String("0")) : ordered[i] == QLatin1String("0");
-        summary += (none ? QStringLiteral("无") : QStringLiteral("有") + grouped(ordered[i]) + s(t.unit)) + s(t.words[i]);
+        summary += (none ? QStringLiteral("无") : QStringLiteral("有") + grouped(ordered[i]) + s(t.unit)) + s(kActions[i])
+                   + s(t.who) + (i < 3 ? QStringLiteral("，") : QStringLiteral("。"));
     }
-    templateWriter->setClipboardValueAndPaste(s(t.summaryItem), s(t.summaryField), summary);
+    templateWriter->setClipboardValueAndPaste(prefix + QStringLiteral("0"), s(t.summaryField), summary);
 
     auto list = [&](const char *kind) {
         return organization ? reportQuery->getHolderOrganizationList(currentDate, compareDate, QString::fromLatin1(kind),
@@ -150,12 +127,13 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
     // Increase and reduction.
     for (int b = 0; b < 2; ++b) {
         const bool increase = b == 0;
-        templateWriter->paste(s(t.blocks[b]));
-        const QString item = s(increase ? t.increaseItem : t.reductionItem);
-        const QString totalsField = s(increase ? t.increaseTotalsField : t.reductionTotalsField);
-        const QString mostField = s(increase ? t.increaseMostField : t.reductionMostField);
+        templateWriter->paste(block(b));
+        const QString item = block(b) + QStringLiteral("2");
+        const QString rowItem = block(b) + QStringLiteral("1t");
+        const QString totalsField = s(t.totalsFields[b]);
+        const QString mostField = s(t.mostFields[b]);
         if (ordered[b].isEmpty() || ordered[b] == QLatin1String("0")) {
-            templateWriter->setClipboardValueAndPaste(item, mostField, s(t.noneTexts[b]));
+            templateWriter->setClipboardValueAndPaste(item, mostField, noneText(b));
             continue;
         }
         const QList<QCOM_HolderCompareItem> rows = list(increase ? "Increase" : "Reduction");
@@ -166,7 +144,7 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
                 && quotientOf(row.P1_totalCount, totalCount) < quotientOf(row.P2_totalCount, totalCountBefore))
                 r = QStringLiteral("-") + r;
             templateWriter->setClipboardValuesAndPaste(
-                s(t.rowItems[b]), {{QStringLiteral("holderName"), row.accountName},
+                rowItem, {{QStringLiteral("holderName"), row.accountName},
                                    {QStringLiteral("curRank"), row.P1_currentRank},
                                    {QStringLiteral("curHoldingCount"), orDash(row.P1_totalCount, grouped(row.P1_totalCount))},
                                    {QStringLiteral("compHoldingCount"), orDash(row.P2_totalCount, grouped(row.P2_totalCount))},
@@ -175,19 +153,16 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
             s1 += parseIntegerText(row.P1_totalCount);
             s2 += parseIntegerText(row.P2_totalCount);
         }
-        const double d = dbExportWordReport::bonusAdjustedDifference(double(s1), double(s2), stockDividendList);
-        const QString totalRatio = shareChange(double(s1), totalCount, double(s2), totalCountBefore);
-        templateWriter->setClipboardValuesAndPaste(s(t.rowItems[b]),
-                                                   {{QStringLiteral("holderName"), QStringLiteral("合计")},
-                                                    {QStringLiteral("curRank"), placeholder},
-                                                    {QStringLiteral("curHoldingCount"), grouped(QString::number(s1))},
-                                                    {QStringLiteral("compHoldingCount"), grouped(QString::number(s2))},
-                                                    {QStringLiteral("diffCount"), wholeGrouped(d)},
-                                                    {QStringLiteral("diffRatio"), totalRatio + QStringLiteral("%")}});
+        double d = 0;
+        QString totalRatio;
+        QMap<QString, QString> total = changeSumFields(s1, s2, &d, &totalRatio);
+        total.insert(QStringLiteral("holderName"), QStringLiteral("合计"));
+        total.insert(QStringLiteral("curRank"), placeholder);
+        templateWriter->setClipboardValuesAndPaste(rowItem, total);
         if (rows.isEmpty())
             continue;
         const QString most = mostSentence<QCOM_HolderCompareItem>(
-            rows, increase, increase ? &holderRowDiffGreater : &holderRowDiffLess,
+            rows, increase, increase ? holderRowDiffGreater : holderRowDiffLess,
             [](const QCOM_HolderCompareItem &row) { return row.accountName; }, rowRatio);
         QMap<QString, QString> fields{{mostField, most}};
         if (!totalsField.isEmpty()) {
@@ -204,22 +179,23 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
     // New and quit.
     for (int b = 2; b < 4; ++b) {
         const bool entered = b == 2;
-        templateWriter->paste(s(t.blocks[b]));
+        templateWriter->paste(block(b));
         if (ordered[b] == QLatin1String("0")) {
-            templateWriter->setClipboardValueAndPaste(s(t.noneItems[b - 2]), QStringLiteral("reset"), s(t.noneTexts[b]));
+            templateWriter->setClipboardValueAndPaste(block(b) + QStringLiteral("1r"), QStringLiteral("reset"), noneText(b));
             continue;
         }
+        const QString rowItem = block(b) + QStringLiteral("1t");
         qint64 sum = 0;
         for (const QCOM_HolderCompareItem &row : list(entered ? "New" : "Quit")) {
             if (entered)
                 templateWriter->setClipboardValuesAndPaste(
-                    s(t.rowItems[b]), {{QStringLiteral("holderName"), orDash(row.accountName, row.accountName)},
+                    rowItem, {{QStringLiteral("holderName"), orDash(row.accountName, row.accountName)},
                                        {QStringLiteral("curHoldingCount"), orDash(row.P1_totalCount, grouped(row.P1_totalCount))},
                                        {QStringLiteral("curHoldingRatio"), orDash(row.P1_totalRatio, row.P1_totalRatio + QStringLiteral("%"))},
                                        {QStringLiteral("curRank"), orDash(row.P1_currentRank, row.P1_currentRank)}});
             else
                 templateWriter->setClipboardValuesAndPaste(
-                    s(t.rowItems[b]), {{QStringLiteral("holderName"), orDash(row.accountName, row.accountName)},
+                    rowItem, {{QStringLiteral("holderName"), orDash(row.accountName, row.accountName)},
                                        {QStringLiteral("compHoldingCount"), orDash(row.P2_totalCount, grouped(row.P2_totalCount))},
                                        {QStringLiteral("compHoldingRatio"), orDash(row.P2_totalRatio, row.P2_totalRatio + QStringLiteral("%"))},
                                        {QStringLiteral("compRank"), orDash(row.P2_currentRank, row.P2_currentRank)}});
@@ -227,12 +203,12 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
         }
         const QString ratio = shareOf(double(sum), entered ? totalCount : totalCountBefore) + QStringLiteral("%");
         if (entered)
-            templateWriter->setClipboardValuesAndPaste(s(t.rowItems[b]), {{QStringLiteral("holderName"), QStringLiteral("合计")},
+            templateWriter->setClipboardValuesAndPaste(rowItem, {{QStringLiteral("holderName"), QStringLiteral("合计")},
                                                                           {QStringLiteral("curHoldingCount"), grouped(QString::number(sum))},
                                                                           {QStringLiteral("curHoldingRatio"), ratio},
                                                                           {QStringLiteral("curRank"), placeholder}});
         else
-            templateWriter->setClipboardValuesAndPaste(s(t.rowItems[b]), {{QStringLiteral("holderName"), QStringLiteral("合计")},
+            templateWriter->setClipboardValuesAndPaste(rowItem, {{QStringLiteral("holderName"), QStringLiteral("合计")},
                                                                           {QStringLiteral("compHoldingCount"), grouped(QString::number(sum))},
                                                                           {QStringLiteral("compHoldingRatio"), ratio},
                                                                           {QStringLiteral("compRank"), placeholder}});
@@ -292,14 +268,12 @@ void exportWordCommonReport::exportPart3_4_HolderInfoCompare()
             s1 += parseIntegerText(row.Sum_P1_totalCount);
             s2 += parseIntegerText(row.Sum_P2_totalCount);
         }
-        const double d = dbExportWordReport::bonusAdjustedDifference(double(s1), double(s2), stockDividendList);
-        const QString totalRatio = shareChange(double(s1), totalCount, double(s2), totalCountBefore);
-        templateWriter->setClipboardValuesAndPaste(rowItem, {{QStringLiteral("orgName"), QStringLiteral("合计")},
-                                                             {QStringLiteral("holderCount"), placeholder},
-                                                             {QStringLiteral("curHoldingCount"), grouped(QString::number(s1))},
-                                                             {QStringLiteral("compHoldingCount"), grouped(QString::number(s2))},
-                                                             {QStringLiteral("diffCount"), wholeGrouped(d)},
-                                                             {QStringLiteral("diffRatio"), totalRatio + QStringLiteral("%")}});
+        double d = 0;
+        QString totalRatio;
+        QMap<QString, QString> total = changeSumFields(s1, s2, &d, &totalRatio);
+        total.insert(QStringLiteral("orgName"), QStringLiteral("合计"));
+        total.insert(QStringLiteral("holderCount"), placeholder);
+        templateWriter->setClipboardValuesAndPaste(rowItem, total);
         if (rows.isEmpty())
             continue;
         QString amount = wholeGrouped(d);
@@ -309,7 +283,7 @@ void exportWordCommonReport::exportPart3_4_HolderInfoCompare()
                                          : QStringLiteral("    %1家机构共计减持%2股，持股比例变动为%3%。"))
                                    .arg(count, amount, totalRatio);
         const QString most = mostSentence<QCOM_FundProductHoldingItem>(
-            rows, increase, increase ? &orgRowDiffGreater : &orgRowDiffLess,
+            rows, increase, increase ? orgRowDiffGreater : orgRowDiffLess,
             [](const QCOM_FundProductHoldingItem &row) { return row.companyName; }, rowRatio);
         templateWriter->setClipboardValuesAndPaste(item, {{totalsField, totals}, {mostField, most}});
     }

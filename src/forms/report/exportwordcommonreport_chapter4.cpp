@@ -4,7 +4,6 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
-#include "forms/report/reportcharts.h"
 #include "forms/report/reporttext.h"
 #include "platform/docx/WordTemplateWriter.h"
 
@@ -17,25 +16,6 @@
 using namespace reporttext;
 
 namespace {
-
-struct ClassBlock
-{
-    QStringList typeCodes;
-    const char *heading, *rowItem, *sentenceItem, *noticeItem, *notice, *subject;
-    const char *totalField, *diffField, *sumField, *logName;
-};
-
-const ClassBlock kBlocks[4] = {
-    {{"06", "07", "08"}, "e1", "e11t", "e12", "e12r", "    本期无基金持股变化情况", "本期基金产品合计",
-     "totalFundHolderDescribe", "diffFundHolderDescribe", "sumFundHolderDescribe", "基金持股变化情况表格设置"},
-    {{"05"}, "e2", "e21t", "e22", "e22r", "    本期无社保基金持股变化情况。", "本期社保基金合计",
-     "totalSolnsFundHolderDescribe", "diffSoInsFundHolderDescirbe", "sumSoInsFundHolderDescribe",
-     "社保基金持股变化情况表格设置置"},
-    {{"03", "04"}, "e3", "e31t", "e32", "e32r", "    本期无证金公司和汇金公司持股变化情况。", "本期证金公司和汇金公司合计",
-     "totalZjhjHolderDescribe", "diffZjhjHolderDescribe", "sumZjhjHolderDescribe", "证金和汇金公司持股变化情况表格设置"},
-    {{"26", "28"}, "e4", "e41t", "e42", "e42r", "    本期无QFII和RQFII持股变化情况。", "本期QFII和RQFII合计",
-     "totalQFIIHolderDescribe", "diffQFIIHolderDescribe", "sumQFIIHolderDescribe", "QFII持股变化情况表格设置"},
-};
 
 QString u(const char *text)
 {
@@ -50,13 +30,7 @@ exportWordCommonReport::ImportantTotals exportWordCommonReport::writeImportantRo
     ImportantTotals t;
     for (const QCOM_HolderCompareItem &row : rows) {
         const bool noCurrent = row.P1_totalCount == QLatin1String("0") && row.P1_totalRatio == QLatin1String("0.00");
-        QString diff;
-        if (row.changeType == QLatin1String("3"))
-            diff = grouped(row.P1_totalCount);
-        else if (row.changeType == QLatin1String("4"))
-            diff = grouped(QStringLiteral("-") + row.P2_totalCount);
-        else
-            diff = grouped(row.difference);
+        const QString diff = shownChange(row.changeType, row.P1_totalCount, row.P2_totalCount, row.difference);
         templateWriter->setClipboardValuesAndPaste(
             rowItem,
             {{QStringLiteral("holderName"), row.accountName},
@@ -112,20 +86,9 @@ QString exportWordCommonReport::importantSumSentence(const ImportantTotals &t) c
 void exportWordCommonReport::exportPart4_ImportantHolderInfoCompare()
 {
     WORD_LOG(LOG_TAG_WORD_START, "%s", "");
-    templateWriter->paste(QStringLiteral("e"));
-    const bool flags[4] = {part4_1, part4_2, part4_3, part4_4};
-    for (int i = 0; i < 4; ++i) {
-        if (!flags[i])
-            continue;
-        beginSection(QStringLiteral("4-%1").arg(i + 1));
-        exportImportantClassBlock(i);
-        endSection();
-    }
-    if (part4_5) {
-        beginSection(QStringLiteral("4-5"));
-        exportPart4_5_ImportantHolderInfoCompare();
-        endSection();
-    }
+    const bool chosen[4] = {part4_1, part4_2, part4_3, part4_4};
+    reportkit::writeImportantClasses(templateWriter, m_sections, chosen, [this](int i) { exportImportantClassBlock(i); });
+    m_sections.run(part4_5, QStringLiteral("4-5"), [this] { exportPart4_5_ImportantHolderInfoCompare(); });
     WORD_LOG(LOG_TAG_WORD_END, "%s", "");
 }
 
@@ -152,24 +115,25 @@ void exportWordCommonReport::exportPart4_4_ImportantHolderInfoCompare()
 void exportWordCommonReport::exportImportantClassBlock(int index)
 {
     WORD_LOG(LOG_TAG_WORD_START, "%s", "");
-    const ClassBlock &b = kBlocks[index];
-    templateWriter->paste(u(b.heading));
+    const reportkit::ImportantClass &b = reportkit::importantClass(index);
+    const QString prefix = u(b.prefix);
+    templateWriter->paste(prefix);
     const QList<QCOM_HolderCompareItem> rows =
         reportQuery->getFundHolderList(currentDate, compareDate, b.typeCodes, stockDividendList);
     if (rows.isEmpty()) {
-        templateWriter->setClipboardValueAndPaste(u(b.noticeItem), QStringLiteral("reset"), u(b.notice));
+        templateWriter->setClipboardValueAndPaste(prefix + QStringLiteral("2r"), QStringLiteral("reset"), u(b.notice));
     } else {
         WORD_LOG(LOG_TAG_WORD_PROCESS, "%s 开始", b.logName);
-        const ImportantTotals t = writeImportantRows(u(b.rowItem), rows);
+        const ImportantTotals t = writeImportantRows(prefix + QStringLiteral("1t"), rows);
         WORD_LOG(LOG_TAG_WORD_PROCESS, "%s 结束", b.logName);
         const QString part = t.sumCur == 0 ? QStringLiteral("持股未知，持股比例未知")
                                            : QStringLiteral("持有") + grouped(QString::number(t.sumCur)) + QStringLiteral("股，")
                                                  + QStringLiteral("持股比例为") + shareOf(double(t.sumCur), totalCount)
                                                  + QStringLiteral("%");
-        templateWriter->setClipboardValuesAndPaste(u(b.sentenceItem),
-                                                   {{u(b.totalField), kIndent + u(b.subject) + part + QStringLiteral("；")},
-                                                    {u(b.diffField), importantDiffSentence(t)},
-                                                    {u(b.sumField), importantSumSentence(t)}});
+        templateWriter->setClipboardValuesAndPaste(prefix + QStringLiteral("2"),
+                                                   {{u(b.fields[0]), kIndent + u(b.subject) + part + QStringLiteral("；")},
+                                                    {u(b.fields[1]), importantDiffSentence(t)},
+                                                    {u(b.fields[2]), importantSumSentence(t)}});
     }
     emit valueChangedProgress();
     WORD_LOG(LOG_TAG_WORD_END, "%s", "");
@@ -214,31 +178,21 @@ void exportWordCommonReport::exportPart4_5_ImportantHolderInfoCompare()
         templateWriter->setClipboardValueAndPaste(QStringLiteral("e51"), QStringLiteral("HolderGroupTitle"),
                                                   QStringLiteral("（%1）“").arg(i + 1) + groupName + QStringLiteral("”分组变化情况"));
         const QList<QVariantList> months = reportQuery->getHolderGroup8MonthList(currentDate, groupId);
-        QStringList labels;
-        QVector<double> holdings, prices;
-        for (const QVariantList &row : months) {
-            labels << row.value(0).toString();
-            holdings << row.value(1).toDouble();
-            prices << row.value(2).toDouble();
-        }
         const QString path = picturePath(QStringLiteral("chartGroup%1.png").arg(picture));
         WORD_LOG(LOG_TAG_WORD_PROCESS, "Param:%s,%d,%s,%d", groupName.toUtf8().constData(), picture,
                  path.toUtf8().constData(), int(months.size()));
-        {
-            ReportBarLineChart chart(labels, holdings, prices, QStringLiteral("“") + groupName + QStringLiteral("”分组总体趋势分析图"),
-                                     QStringLiteral("收盘价（元）"), QStringLiteral("总持股数量（股）"), QSize(650, 450));
-            chart.setBars();
-            chart.setLine();
-            chart.setXAxis(-45);
-            chart.setBarAxis();
-            chart.setLineAxis();
-            chart.setLegend();
-            chart.setTitle();
-            chart.addBarLabels(0, 0, -45, 2);
-            chart.addLineLabels(0, 2, 0);
-            // A picture that cannot be written fails the export rather than showing an older one.
-            savePicture(chart, path);
-        }
+        reportkit::BarLinePicture chart;
+        chart.takeRows(months, 1, 2);
+        chart.title = QStringLiteral("“") + groupName + QStringLiteral("”分组总体趋势分析图");
+        chart.lineName = QStringLiteral("收盘价（元）");
+        chart.barName = QStringLiteral("总持股数量（股）");
+        chart.size = QSize(650, 450);
+        chart.xRotation = -45;
+        chart.barRotation = -45;
+        chart.barPlacement = 2;
+        chart.lineDecimals = 2;
+        // A picture that cannot be written fails the export rather than showing an older one.
+        reportkit::drawBarLine(chart, path);
         templateWriter->setClipboardValueAndPaste(QStringLiteral("e52"), QStringLiteral("HolderGroupPic"), path);
         WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "结束");
         templateWriter->setClipboardValueAndPaste(QStringLiteral("e53"), QStringLiteral("HolderGroupDescription"),

@@ -137,42 +137,27 @@ void exportWordCommonReport::exportPart1_6_1_HolderInfoSituation(const QStringLi
          {QStringLiteral("befNQuitHoldersDescribe"), quitText},
          {QStringLiteral("befNAddHoldersDescribe"), addText},
          {QStringLiteral("befNMinusHoldersDescribe"), minusText},
-         {QStringLiteral("top10HoldersDescribe"),
-          kIndent + QStringLiteral("股份变动数量前10名的股东情况如下") + allChangesReference(changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
+         {QStringLiteral("top10HoldersDescribe"), reportkit::topChangesSentence(QStringLiteral("股东"), part1, part2, part3)}});
 
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "持股变动前10名列表");
     double currentSum = 0, compareSum = 0;
     for (const QCOM_HolderCompareItem &row :
          reportQuery->getHoldingChangeTOP10HolderList(currentDate, compareDate, showRange, stockDividendList)) {
-        QString different;
-        if (row.changeType == QLatin1String("3"))
-            different = grouped(row.P1_totalCount);
-        else if (row.changeType == QLatin1String("4"))
-            different = grouped(QStringLiteral("-") + row.P2_totalCount);
-        else
-            different = grouped(row.difference);
+        const QString different = shownChange(row.changeType, row.P1_totalCount, row.P2_totalCount, row.difference);
         if (!noHolding(row.P1_totalCount))
             currentSum += parseDecimalText(row.P1_totalCount);
         if (!noHolding(row.P2_totalCount))
             compareSum += parseDecimalText(row.P2_totalCount);
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("b63t"),
-            {{QStringLiteral("holderName"), row.accountName},
-             {QStringLiteral("currentRank"), row.P1_currentRank.isEmpty() ? placeholder : row.P1_currentRank},
-             {QStringLiteral("curData"), noHolding(row.P1_totalCount) ? placeholder : grouped(row.P1_totalCount)},
-             {QStringLiteral("compareData"), noHolding(row.P2_totalCount) ? placeholder : grouped(row.P2_totalCount)},
-             {QStringLiteral("different"), different},
-             {QStringLiteral("diffType"), changeLabel(row.changeType)}});
+        reportkit::holderChangeRow(templateWriter, row.accountName,
+                                   row.P1_currentRank.isEmpty() ? placeholder : row.P1_currentRank,
+                                   noHolding(row.P1_totalCount) ? placeholder : grouped(row.P1_totalCount),
+                                   noHolding(row.P2_totalCount) ? placeholder : grouped(row.P2_totalCount), different,
+                                   changeLabel(row.changeType));
     }
     bool changed = false;
     const QString totalChange = changeText(currentSum, compareSum, &changed);
-    templateWriter->setClipboardValuesAndPaste(QStringLiteral("b63t"),
-                                               {{QStringLiteral("holderName"), QStringLiteral("合计")},
-                                                {QStringLiteral("currentRank"), placeholder},
-                                                {QStringLiteral("curData"), wholeGrouped(currentSum)},
-                                                {QStringLiteral("compareData"), wholeGrouped(compareSum)},
-                                                {QStringLiteral("different"), changed ? totalChange : QStringLiteral("0")},
-                                                {QStringLiteral("diffType"), placeholder}});
+    reportkit::holderChangeRow(templateWriter, QStringLiteral("合计"), placeholder, wholeGrouped(currentSum),
+                               wholeGrouped(compareSum), changed ? totalChange : QStringLiteral("0"), placeholder);
     templateWriter->paste(QStringLiteral("b63tBak"));
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "(1)整体股东变化概况 结束");
     emit valueChangedProgress();
@@ -262,44 +247,27 @@ void exportWordCommonReport::exportPart1_6_2_HolderInfoSituation(const QStringLi
          {QStringLiteral("befNQuitFundsDescribe"), quitText},
          {QStringLiteral("befNAddFundsDescribe"), addText},
          {QStringLiteral("befNMinusFundsDescribe"), minusText},
-         {QStringLiteral("top10FundsDescibe"),
-          kIndent + QStringLiteral("股份变动数量前10名的机构情况如下") + allChangesReference(changesChapterNumber(part1, part2, part3)) + QStringLiteral("：")}});
+         {QStringLiteral("top10FundsDescibe"), reportkit::topChangesSentence(QStringLiteral("机构"), part1, part2, part3)}});
 
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "持股机构持股变动前10名列表");
     double currentSum = 0, compareSum = 0;
     for (const QCOM_FundProductHoldingItem &row :
          reportQuery->getHoldingChangeTOP10FundProductList(currentDate, compareDate, showRange, stockDividendList)) {
-        QString different;
-        if (row.changeType == QLatin1String("3"))
-            different = grouped(row.Sum_P1_totalCount);
-        else if (row.changeType == QLatin1String("4"))
-            different = grouped(QStringLiteral("-") + row.Sum_P2_totalCount);
-        else
-            different = grouped(row.difference);
+        const QString different =
+            shownChange(row.changeType, row.Sum_P1_totalCount, row.Sum_P2_totalCount, row.difference);
         if (!noHolding(row.Sum_P1_totalCount))
             currentSum += parseDecimalText(row.Sum_P1_totalCount);
         if (!noHolding(row.Sum_P2_totalCount))
             compareSum += parseDecimalText(row.Sum_P2_totalCount);
-        templateWriter->setClipboardValuesAndPaste(
-            QStringLiteral("b66t"),
-            {{QStringLiteral("fundName"), row.companyName},
-             {QStringLiteral("holderCount"), row.accountCount},
-             {QStringLiteral("currentRank"), rankOf(currentRanks, row.companyName)},
-             {QStringLiteral("curData"), noHolding(row.Sum_P1_totalCount) ? placeholder : grouped(row.Sum_P1_totalCount)},
-             {QStringLiteral("compareData"), noHolding(row.Sum_P2_totalCount) ? placeholder : grouped(row.Sum_P2_totalCount)},
-             {QStringLiteral("different"), different},
-             {QStringLiteral("diffType"), changeLabel(row.changeType)}});
+        reportkit::fundChangeRow(templateWriter, row.companyName, row.accountCount, rankOf(currentRanks, row.companyName),
+                                 noHolding(row.Sum_P1_totalCount) ? placeholder : grouped(row.Sum_P1_totalCount),
+                                 noHolding(row.Sum_P2_totalCount) ? placeholder : grouped(row.Sum_P2_totalCount),
+                                 different, changeLabel(row.changeType));
     }
     bool changed = false;
     const QString totalChange = changeText(currentSum, compareSum, &changed);
-    templateWriter->setClipboardValuesAndPaste(QStringLiteral("b66t"),
-                                               {{QStringLiteral("fundName"), QStringLiteral("合计")},
-                                                {QStringLiteral("holderCount"), placeholder},
-                                                {QStringLiteral("currentRank"), placeholder},
-                                                {QStringLiteral("curData"), wholeGrouped(currentSum)},
-                                                {QStringLiteral("compareData"), wholeGrouped(compareSum)},
-                                                {QStringLiteral("different"), changed ? totalChange : QStringLiteral("0")},
-                                                {QStringLiteral("diffType"), placeholder}});
+    reportkit::fundChangeRow(templateWriter, QStringLiteral("合计"), placeholder, placeholder, wholeGrouped(currentSum),
+                             wholeGrouped(compareSum), changed ? totalChange : QStringLiteral("0"), placeholder);
     templateWriter->paste(QStringLiteral("b66tBak"));
     WORD_LOG(LOG_TAG_WORD_PROCESS, "%s", "(2)持股机构变化概况 结束");
     emit valueChangedProgress();

@@ -17,23 +17,16 @@ namespace {
 // The section boxes of each part in the order of the dialog's grid.
 const ReportOptionsDialog::SectionKeys &sectionKeys()
 {
+    using namespace reportsections;
     static const ReportOptionsDialog::SectionKeys keys{
-        {{"OVERALL/COUNTER", "checkBox_1_1", "总户数情况"},
-         {"OVERALL/ORG_PERSON", "checkBox_1_2", "机构和自然人股东情况"},
-         {"OVERALL/HOLDING_AVG_INFO", "checkBox_1_5", "户均持股情况"},
-         {"OVERALL/HOLDER_CHANGE_INFO", "checkBox_1_6", "股东变化概述"},
-         {"OVERALL/CONCENTRATION", "checkBox_1_3", "集中度情况"}},
-        {{"STRUCTURE/CONSTITUTE", "checkBox_2_1", "前100名股东构成情况"},
-         {"STRUCTURE/SHAREHOLDING", "checkBox_2_2", "前100名股东持股分布"}},
+        {counter, orgPerson, holdingAverage, holderChange, {"OVERALL/CONCENTRATION", "checkBox_1_3", "集中度情况"}},
+        {constitute, {"STRUCTURE/SHAREHOLDING", "checkBox_2_2", "前100名股东持股分布"}},
         {{"CHANGE/CHANGE", "checkBox_3_1", "占前100名  股东持股变化情况"},
          {"CHANGE/ORG_SURVEY", "checkBox_3_2", "持股机构持股变化概览\n（按机构统计）"},
          {"CHANGE/ORG_MERGE", "checkBox_3_3", "持股机构持股变化情况\n（按机构统计）"},
          {"CHANGE/ORG", "checkBox_3_4", "机构股东持股变化情况\n（按股东统计）"},
          {"CHANGE/PERSON", "checkBox_3_5", "自然人股东持股变化情况"}},
-        {{"IMPORTANT/FUND", "checkBox_4_1", "基金持股变化情况"},
-         {"IMPORTANT/SOCIAL", "checkBox_4_2", "社保基金持股变化情况"},
-         {"IMPORTANT/COUNTRY", "checkBox_4_3", "证金和汇金公司持股变化情况"},
-         {"IMPORTANT/QFII", "checkBox_4_4", "QFII和RQFII持股变化情况"}}};
+        {fund, social, country, qfii}};
     return keys;
 }
 
@@ -152,12 +145,7 @@ void exportWordSettingFromABPopForm::on_tBtnExport_clicked()
         return;
     setPartFlags();
     saveSetting();
-    const QString path = askTargetPath();
-    if (path.isEmpty())
-        return;
-    exportFilePath = path;
-    LOG_END("Return:%s", path.toUtf8().constData());
-    accept();
+    acceptWithTargetPath();
 }
 
 QStringList exportWordSettingFromABPopForm::getReturnValue() const

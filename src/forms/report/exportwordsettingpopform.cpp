@@ -20,14 +20,11 @@ namespace {
 
 const ReportOptionsDialog::SectionKeys &sectionKeys()
 {
+    using namespace reportsections;
     static const ReportOptionsDialog::SectionKeys keys{
-        {{"OVERALL/COUNTER", "checkBox_1_1", "总户数情况"},
-         {"OVERALL/ORG_PERSON", "checkBox_1_2", "机构和自然人股东情况"},
-         {"OVERALL/CREDIT", "checkBox_1_3", "信用持股情况"},
-         {"OVERALL/CONCENTRATION", "checkBox_1_4", "集中度情况"},
-         {"OVERALL/HOLDING_AVG_INFO", "checkBox_1_5", "户均持股情况"},
-         {"OVERALL/HOLDER_CHANGE_INFO", "checkBox_1_6", "股东变化概述"}},
-        {{"STRUCTURE/CONSTITUTE", "checkBox_2_1", "前100名股东构成情况"},
+        {counter, orgPerson, {"OVERALL/CREDIT", "checkBox_1_3", "信用持股情况"},
+         {"OVERALL/CONCENTRATION", "checkBox_1_4", "集中度情况"}, holdingAverage, holderChange},
+        {constitute,
          {"STRUCTURE/REGION", "checkBox_2_2", "前100名股东地域分布"},
          {"STRUCTURE/SHAREHOLDING", "checkBox_2_3", "前100名股东持股分布"}},
         {{"CHANGE/CONTROLLING", "checkBox_3_1", "控股股东及一致行动人\n持股变化情况"},
@@ -36,11 +33,7 @@ const ReportOptionsDialog::SectionKeys &sectionKeys()
          {"CHANGE/ORG_MERGE", "checkBox_3_4", "持股机构持股变化情况\n（按机构统计）"},
          {"CHANGE/ORG", "checkBox_3_5", "机构股东持股变化情况\n（按机构统计）"},
          {"CHANGE/PERSON", "checkBox_3_6", "自然人股东持股变化情况"}},
-        {{"IMPORTANT/FUND", "checkBox_4_1", "基金持股变化情况"},
-         {"IMPORTANT/SOCIAL", "checkBox_4_2", "社保基金持股变化情况"},
-         {"IMPORTANT/COUNTRY", "checkBox_4_3", "证金和汇金公司持股变化情况"},
-         {"IMPORTANT/QFII", "checkBox_4_4", "QFII和RQFII持股变化情况"},
-         {"IMPORTANT/GROUP", "checkBox_4_5", "股东分组变化情况"}}};
+        {fund, social, country, qfii, {"IMPORTANT/GROUP", "checkBox_4_5", "股东分组变化情况"}}};
     return keys;
 }
 
@@ -210,12 +203,7 @@ void exportWordSettingPopForm::on_tBtnExport_clicked()
             return;
         }
     }
-    const QString path = askTargetPath();
-    if (path.isEmpty())
-        return;
-    exportFilePath = path;
-    LOG_END("Return:%s", path.toUtf8().constData());
-    accept();
+    acceptWithTargetPath();
 }
 
 QStringList exportWordSettingPopForm::getReturnValue() const

@@ -61,18 +61,13 @@ protected:
     }
 };
 
-void setValueTicker(QCPAxis *axis)
-{
-    axis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueAxisTicker));
-}
-
 } // namespace
 
 ReportChartBase::ReportChartBase(const QStringList &labels, const QVector<double> &values1,
                                  const QVector<double> &values2, const QString &title, const QString &name1,
-                                 const QString &name2, const QSize &pictureSize)
+                                 const QString &name2, const QSize &pictureSize, int categoryPenWidth)
     : labels(labels), values1(values1), values2(values2), title(title), name1(name1), name2(name2),
-      pictureSize(pictureSize), plot(new QCustomPlot)
+      pictureSize(pictureSize), categoryPenWidth(categoryPenWidth), plot(new QCustomPlot)
 {
 }
 
@@ -149,7 +144,7 @@ QString ReportChartBase::valueAxisText(double value, double largest)
     return text + unit;
 }
 
-void ReportChartBase::setCategoryAxis(int rotation, int axisPenWidth)
+void ReportChartBase::setXAxis(int rotation)
 {
     QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
     for (int i = 0; i < labels.size(); ++i)
@@ -162,16 +157,41 @@ void ReportChartBase::setCategoryAxis(int rotation, int axisPenWidth)
     plot->xAxis->setRange(0, labels.size() + 1);
     plot->xAxis->grid()->setVisible(true);
     plot->xAxis->grid()->setPen(QPen(kGrey, 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    setAxisPens(plot->xAxis, axisPenWidth == 0 ? QPen() : QPen(Qt::black, axisPenWidth));
+    setAxisPens(plot->xAxis, categoryPenWidth == 0 ? QPen() : QPen(Qt::black, categoryPenWidth));
 }
 
-void ReportChartBase::setTitleAxis()
+void ReportChartBase::setTitle()
 {
     plot->xAxis2->setLabel(title);
     plot->xAxis2->setLabelFont(reportFont(12));
     plot->xAxis2->setVisible(true);
     plot->xAxis2->setBasePen(QPen(Qt::white));
     plot->xAxis2->setTicks(false);
+}
+
+void ReportChartBase::setBarSeries(QCPBars *bars, const QString &name, const QColor &color,
+                                   const QVector<double> &values, int width)
+{
+    bars->setName(name);
+    bars->setAntialiased(false);
+    bars->setPen(QPen(color));
+    bars->setBrush(color);
+    bars->setData(keys(values.size()), values);
+    bars->setWidthType(QCPBars::wtAbsolute);
+    bars->setWidth(width);
+}
+
+void ReportChartBase::setValueRange(QCPAxis *axis, double top, const QPen &pen)
+{
+    axis->setRange(0, top);
+    axis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueAxisTicker));
+    setAxisPens(axis, pen);
+}
+
+QString ReportChartBase::valueText(double value, int decimals, bool percent)
+{
+    const QString text = formatNumberText(QString::number(value, 'f', decimals));
+    return percent ? text + QLatin1Char('%') : text;
 }
 
 QCPItemText *ReportChartBase::addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation,
@@ -197,7 +217,7 @@ QCPItemText *ReportChartBase::addText(double x, double y, const QString &text, Q
 ReportBarLineChart::ReportBarLineChart(const QStringList &labels, const QVector<double> &barValues,
                                        const QVector<double> &lineValues, const QString &title,
                                        const QString &lineName, const QString &barName, const QSize &pictureSize)
-    : ReportChartBase(labels, barValues, lineValues, title, lineName, barName, pictureSize)
+    : ReportChartBase(labels, barValues, lineValues, title, lineName, barName, pictureSize, 0)
 {
     series1 = new QCPBars(plot->xAxis, plot->yAxis);
     series2 = plot->addGraph(plot->xAxis, plot->yAxis2);
@@ -205,13 +225,7 @@ ReportBarLineChart::ReportBarLineChart(const QStringList &labels, const QVector<
 
 void ReportBarLineChart::setBars()
 {
-    series1->setName(name2);
-    series1->setAntialiased(false);
-    series1->setPen(QPen(kBlue));
-    series1->setBrush(kBlue);
-    series1->setData(keys(values1.size()), values1);
-    series1->setWidthType(QCPBars::wtAbsolute);
-    series1->setWidth(40);
+    setBarSeries(series1, name2, kBlue, values1, 40);
 }
 
 void ReportBarLineChart::setLine()
@@ -222,29 +236,15 @@ void ReportBarLineChart::setLine()
     series2->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 5));
 }
 
-void ReportBarLineChart::setXAxis(int rotation)
-{
-    setCategoryAxis(rotation, 0);
-}
-
 void ReportBarLineChart::setBarAxis()
 {
-    plot->yAxis->setRange(0, largest(values1) * 1.4 + 10);
-    setValueTicker(plot->yAxis);
-    setAxisPens(plot->yAxis, QPen(kBlue, 2));
+    setValueRange(plot->yAxis, largest(values1) * 1.4 + 10, QPen(kBlue, 2));
 }
 
 void ReportBarLineChart::setLineAxis()
 {
-    plot->yAxis2->setRange(0, largest(values2) * 1.4 + 10);
-    setValueTicker(plot->yAxis2);
-    setAxisPens(plot->yAxis2, QPen(kOrange, 2));
+    setValueRange(plot->yAxis2, largest(values2) * 1.4 + 10, QPen(kOrange, 2));
     plot->yAxis2->setVisible(true);
-}
-
-void ReportBarLineChart::setTitle()
-{
-    setTitleAxis();
 }
 
 void ReportBarLineChart::addBarLabels(int percent, int decimals, int rotation, int placement)
@@ -252,9 +252,7 @@ void ReportBarLineChart::addBarLabels(int percent, int decimals, int rotation, i
     const double max = largest(values1);
     for (int k = 1; k <= values1.size(); ++k) {
         const double v = values1.at(k - 1);
-        QString text = formatNumberText(QString::number(v, 'f', decimals));
-        if (percent == 1)
-            text += QLatin1Char('%');
+        const QString text = valueText(v, decimals, percent == 1);
         // A turned label above its bar rises from the bar's top instead of turning across it.
         const Qt::Alignment above = Qt::AlignBottom | (rotation == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
         if (placement == 0)
@@ -272,9 +270,7 @@ void ReportBarLineChart::addLineLabels(int percent, int decimals, int placement)
     const double max = largest(values2);
     for (int i = 0; i < values2.size(); ++i) {
         const double v = values2.at(i);
-        QString text = formatNumberText(QString::number(v, 'f', decimals));
-        if (percent == 1)
-            text += QLatin1Char('%');
+        const QString text = valueText(v, decimals, percent == 1);
         if (placement == 1)
             m_lineLabels << addText(i + 1.1, v, text, Qt::AlignLeft | Qt::AlignVCenter, 0, true, kRed, true, true);
         else
@@ -359,7 +355,7 @@ ReportStackedBarChart::ReportStackedBarChart(const QStringList &labels, const QV
                                              const QVector<double> &upperValues, const QString &title,
                                              const QString &lowerName, const QString &upperName,
                                              const QSize &pictureSize)
-    : ReportChartBase(labels, lowerValues, upperValues, title, lowerName, upperName, pictureSize)
+    : ReportChartBase(labels, lowerValues, upperValues, title, lowerName, upperName, pictureSize, 2)
 {
     series1 = new QCPBars(plot->xAxis, plot->yAxis);
     series2 = new QCPBars(plot->xAxis, plot->yAxis);
@@ -367,51 +363,26 @@ ReportStackedBarChart::ReportStackedBarChart(const QStringList &labels, const QV
 
 void ReportStackedBarChart::setLowerBars()
 {
-    series1->setName(name1);
-    series1->setAntialiased(false);
-    series1->setPen(QPen(kBlue));
-    series1->setBrush(kBlue);
-    series1->setData(keys(values1.size()), values1);
-    series1->setWidthType(QCPBars::wtAbsolute);
-    series1->setWidth(60);
+    setBarSeries(series1, name1, kBlue, values1, 60);
     series1->moveBelow(series2);
 }
 
 void ReportStackedBarChart::setUpperBars()
 {
-    series2->setName(name2);
-    series2->setAntialiased(false);
-    series2->setPen(QPen(kRedBrown));
-    series2->setBrush(kRedBrown);
-    series2->setData(keys(values2.size()), values2);
-    series2->setWidthType(QCPBars::wtAbsolute);
-    series2->setWidth(60);
+    setBarSeries(series2, name2, kRedBrown, values2, 60);
     series2->moveAbove(series1);
-}
-
-void ReportStackedBarChart::setXAxis(int rotation)
-{
-    setCategoryAxis(rotation, 2);
 }
 
 void ReportStackedBarChart::setValueAxis()
 {
-    plot->yAxis->setRange(0, 100);
-    setValueTicker(plot->yAxis);
-    setAxisPens(plot->yAxis, QPen(Qt::black, 2));
-}
-
-void ReportStackedBarChart::setTitle()
-{
-    setTitleAxis();
+    setValueRange(plot->yAxis, 100, QPen(Qt::black, 2));
 }
 
 void ReportStackedBarChart::addLowerBarLabels(int decimals, int rotation)
 {
     for (int i = 0; i < values1.size(); ++i) {
         const double v = values1.at(i);
-        addText(i + 1, v, formatNumberText(QString::number(v, 'f', decimals)) + QLatin1Char('%'),
-                Qt::AlignHCenter | Qt::AlignBaseline, rotation, false, Qt::black, false);
+        addText(i + 1, v, valueText(v, decimals, true), Qt::AlignHCenter | Qt::AlignBaseline, rotation, false, Qt::black, false);
     }
 }
 
@@ -420,8 +391,7 @@ void ReportStackedBarChart::addUpperBarLabels(int decimals)
     for (int i = 0; i < values2.size(); ++i) {
         const double v = values2.at(i);
         const double lower = i < values1.size() ? values1.at(i) : 0;
-        addText(i + 1, lower + v, formatNumberText(QString::number(v, 'f', decimals)) + QLatin1Char('%'),
-                Qt::AlignHCenter | Qt::AlignBaseline, 0, false, Qt::black, false);
+        addText(i + 1, lower + v, valueText(v, decimals, true), Qt::AlignHCenter | Qt::AlignBaseline, 0, false, Qt::black, false);
     }
 }
 
@@ -431,7 +401,7 @@ ReportGroupedBarChart::ReportGroupedBarChart(const QStringList &labels, const QV
                                              const QVector<double> &secondValues, const QString &title,
                                              const QString &firstName, const QString &secondName,
                                              const QSize &pictureSize)
-    : ReportChartBase(labels, firstValues, secondValues, title, firstName, secondName, pictureSize)
+    : ReportChartBase(labels, firstValues, secondValues, title, firstName, secondName, pictureSize, 2)
 {
     series1 = new QCPBars(plot->xAxis, plot->yAxis);
     series2 = new QCPBars(plot->xAxis, plot->yAxis);
@@ -440,51 +410,26 @@ ReportGroupedBarChart::ReportGroupedBarChart(const QStringList &labels, const QV
 
 void ReportGroupedBarChart::setFirstBars()
 {
-    series1->setName(name1);
-    series1->setAntialiased(false);
-    series1->setPen(QPen(kBlue));
-    series1->setBrush(kBlue);
-    series1->setData(keys(values1.size()), values1);
-    series1->setWidthType(QCPBars::wtAbsolute);
-    series1->setWidth(30);
+    setBarSeries(series1, name1, kBlue, values1, 30);
     series1->setBarsGroup(barsGroup);
 }
 
 void ReportGroupedBarChart::setSecondBars()
 {
-    series2->setName(name2);
-    series2->setAntialiased(false);
-    series2->setPen(QPen(kRedBrown));
-    series2->setBrush(kRedBrown);
-    series2->setData(keys(values2.size()), values2);
-    series2->setWidthType(QCPBars::wtAbsolute);
-    series2->setWidth(30);
+    setBarSeries(series2, name2, kRedBrown, values2, 30);
     series2->setBarsGroup(barsGroup);
-}
-
-void ReportGroupedBarChart::setXAxis(int rotation)
-{
-    setCategoryAxis(rotation, 2);
 }
 
 void ReportGroupedBarChart::setValueAxis()
 {
-    plot->yAxis->setRange(0, std::max(largest(values1), largest(values2)) * 1.4 + 10);
-    setValueTicker(plot->yAxis);
-    setAxisPens(plot->yAxis, QPen(Qt::black, 2));
-}
-
-void ReportGroupedBarChart::setTitle()
-{
-    setTitleAxis();
+    setValueRange(plot->yAxis, std::max(largest(values1), largest(values2)) * 1.4 + 10, QPen(Qt::black, 2));
 }
 
 void ReportGroupedBarChart::addFirstBarLabels(int decimals, int rotation)
 {
     for (int i = 0; i < values1.size(); ++i) {
         const double v = values1.at(i);
-        addText(i + 0.98, v * 1.02, formatNumberText(QString::number(v, 'f', decimals)),
-                Qt::AlignRight | Qt::AlignBottom, rotation, false, kDarkBlue, false);
+        addText(i + 0.98, v * 1.02, valueText(v, decimals, false), Qt::AlignRight | Qt::AlignBottom, rotation, false, kDarkBlue, false);
     }
 }
 
@@ -492,7 +437,6 @@ void ReportGroupedBarChart::addSecondBarLabels(int decimals)
 {
     for (int i = 0; i < values2.size(); ++i) {
         const double v = values2.at(i);
-        addText(i + 1.02, v * 1.02, formatNumberText(QString::number(v, 'f', decimals)),
-                Qt::AlignLeft | Qt::AlignBottom, 0, false, kRed, false);
+        addText(i + 1.02, v * 1.02, valueText(v, decimals, false), Qt::AlignLeft | Qt::AlignBottom, 0, false, kRed, false);
     }
 }

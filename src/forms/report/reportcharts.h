@@ -3,9 +3,11 @@
 // of exactly the picture size. ReportBarLineChart puts bars on the left value axis and a line
 // on the right one; ReportStackedBarChart stacks two bar series on a 0-100 axis;
 // ReportGroupedBarChart puts two bar series side by side. Category i stands at key i + 1.
-// The chart keeps references to the labels, values and size: the caller keeps them alive
-// until savePicture has returned.
+// The base owns what the three share: the plot, the category axis under the bars, the title
+// above the plot, the legend, the value axes' range, ticks and pens, the bar series' look and
+// the value labels' text.
 #include <QColor>
+#include <QPen>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -24,7 +26,11 @@ public:
     ReportChartBase(const ReportChartBase &) = delete;
     ReportChartBase &operator=(const ReportChartBase &) = delete;
 
+    // The category axis: the labels at keys 1..n, turned by rotation degrees.
+    void setXAxis(int rotation);
     void setLegend();
+    // The title, written as the label of the axis above the plot.
+    void setTitle();
     // Removes any earlier file of that path, draws and writes the picture; false when it could
     // not be written (the old picture is gone either way, so a report never shows a stale one).
     bool savePicture(const QString &path);
@@ -37,10 +43,16 @@ public:
     QCustomPlot *plotWidget() const { return plot; }
 
 protected:
+    // categoryPenWidth: the pen of the category axis (0: the plot's default pen).
     ReportChartBase(const QStringList &labels, const QVector<double> &values1, const QVector<double> &values2,
-                    const QString &title, const QString &name1, const QString &name2, const QSize &pictureSize);
-    void setCategoryAxis(int rotation, int axisPenWidth);
-    void setTitleAxis();
+                    const QString &title, const QString &name1, const QString &name2, const QSize &pictureSize,
+                    int categoryPenWidth);
+    // A bar series of one colour and a fixed width in pixels, at keys 1..n.
+    void setBarSeries(QCPBars *bars, const QString &name, const QColor &color, const QVector<double> &values, int width);
+    // A value axis from 0 to top, with the report's tick texts and the pen of its series.
+    void setValueRange(class QCPAxis *axis, double top, const QPen &pen);
+    // A value label's text: grouped, with the decimals asked for, "%" after it when percent.
+    static QString valueText(double value, int decimals, bool percent);
     class QCPItemText *addText(double x, double y, const QString &text, Qt::Alignment alignment, int rotation,
                                 bool bold, const QColor &color, bool secondAxis, bool kerning = false);
     // Called with the plot laid out at the picture size, right before the picture is drawn.
@@ -52,6 +64,7 @@ protected:
     const QVector<double> values2;
     QString title, name1, name2;
     const QSize pictureSize;
+    const int categoryPenWidth;
     QCustomPlot *plot = nullptr;
 };
 
@@ -63,10 +76,8 @@ public:
                        const QString &title, const QString &lineName, const QString &barName, const QSize &pictureSize);
     void setBars();
     void setLine();
-    void setXAxis(int rotation);
     void setBarAxis();
     void setLineAxis();
-    void setTitle();
     // placement 0: above the bar; 1: half the largest value below the bar's top, or the bar's
     // middle when that is lower down (the label stays on its bar); 2: on the top. A label turned
     // above its bar rises from the bar's top.
@@ -97,9 +108,7 @@ public:
                           const QString &upperName, const QSize &pictureSize);
     void setLowerBars();
     void setUpperBars();
-    void setXAxis(int rotation);
     void setValueAxis();
-    void setTitle();
     void addLowerBarLabels(int decimals, int rotation);
     void addUpperBarLabels(int decimals);
 
@@ -116,9 +125,7 @@ public:
                           const QString &secondName, const QSize &pictureSize);
     void setFirstBars();
     void setSecondBars();
-    void setXAxis(int rotation);
     void setValueAxis();
-    void setTitle();
     void addFirstBarLabels(int decimals, int rotation);
     void addSecondBarLabels(int decimals);
 

@@ -1,9 +1,11 @@
 #include "reportoptionsdialog.h"
 
 #include "DBSrc/Common/dbfileurltable.h"
+#include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
+#include "common/constants.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +44,18 @@ QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text
 }
 
 } // namespace
+
+namespace reportsections {
+const ReportOptionsDialog::SectionKey counter{"OVERALL/COUNTER", "checkBox_1_1", "总户数情况"};
+const ReportOptionsDialog::SectionKey orgPerson{"OVERALL/ORG_PERSON", "checkBox_1_2", "机构和自然人股东情况"};
+const ReportOptionsDialog::SectionKey holdingAverage{"OVERALL/HOLDING_AVG_INFO", "checkBox_1_5", "户均持股情况"};
+const ReportOptionsDialog::SectionKey holderChange{"OVERALL/HOLDER_CHANGE_INFO", "checkBox_1_6", "股东变化概述"};
+const ReportOptionsDialog::SectionKey constitute{"STRUCTURE/CONSTITUTE", "checkBox_2_1", "前100名股东构成情况"};
+const ReportOptionsDialog::SectionKey fund{"IMPORTANT/FUND", "checkBox_4_1", "基金持股变化情况"};
+const ReportOptionsDialog::SectionKey social{"IMPORTANT/SOCIAL", "checkBox_4_2", "社保基金持股变化情况"};
+const ReportOptionsDialog::SectionKey country{"IMPORTANT/COUNTRY", "checkBox_4_3", "证金和汇金公司持股变化情况"};
+const ReportOptionsDialog::SectionKey qfii{"IMPORTANT/QFII", "checkBox_4_4", "QFII和RQFII持股变化情况"};
+} // namespace reportsections
 
 ReportOptionsDialog::ReportOptionsDialog(const QString &current, const QString &compare, const QString &settingsPath,
                                          const SectionKeys &sectionKeys, int countSectionIndex, QWidget *parent)
@@ -364,6 +378,16 @@ bool ReportOptionsDialog::confirmChoices()
         return false;
     }
     return true;
+}
+
+void ReportOptionsDialog::acceptWithTargetPath()
+{
+    const QString path = askTargetPath();
+    if (path.isEmpty())
+        return;
+    exportFilePath = path;
+    LOG_END("Return:%s", path.toUtf8().constData());
+    accept();
 }
 
 QString ReportOptionsDialog::askTargetPath()

@@ -48,6 +48,18 @@ inline QString shareChange(double currentSum, const QString &currentTotal, doubl
     return std::isfinite(value) ? percentText(value) : kNoBase;
 }
 
+// The change a row of the change lists shows: the whole holding of a new holder ("3"), the
+// former holding negated for one that left ("4"), else the difference; grouped.
+inline QString shownChange(const QString &changeType, const QString &current, const QString &compare,
+                           const QString &difference)
+{
+    if (changeType == QLatin1String("3"))
+        return grouped(current);
+    if (changeType == QLatin1String("4"))
+        return grouped(QStringLiteral("-") + compare);
+    return grouped(difference);
+}
+
 // The chapter of a report that lists every holding change is the third of the four when all
 // are written; its number is its place among the chapters written. The reference to it reads
 // "（全部变动见本第三章）", or is left out when the report has no such chapter.

@@ -1,6 +1,7 @@
 #include "wordreportexportflow.h"
 
 #include "DBSrc/dbexportwordreport.h"
+#include "InterfaceHttps/loginhousekeeping.h"
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
 #include "common/Logger.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QUrl>
 #include <QPointer>
 #include <QWidget>
@@ -30,25 +30,6 @@ namespace wordreportflow {
 namespace {
 
 int g_progressWaitMs = 500;
-
-// Copies the written document over the target: the copy is written beside the target and
-// renamed over it only when complete, so a failed copy leaves the earlier file intact.
-bool replaceTarget(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
 
 class Progress
 {
@@ -122,114 +103,33 @@ Result run(const Request &request)
         return Result::Cancelled;
     }
     const QStringList values = dialog.getReturnValue();
-    const QString targetPath = values.value(1);
-
-    auto restore = [&request] {
-        if (request.progressBar)
-            request.progressBar->hide();
-        if (request.button)
-            request.button->show();
-    };
-    if (request.button)
-        request.button->hide();
-    if (request.progressBar) {
-        request.progressBar->setValue(1);
-        request.progressBar->show();
-        request.progressBar->repaint();
-    }
-
     dbExportWordReport query;
     const int groups = groupCountFor(values.value(3), query.getGroupInfoList(request.currentDate, request.compareDate).size());
-    Progress progress(request.progressBar, groups);
-    QObject::connect(&builder, &exportWordCommonReport::valueChangedProgress, [&progress] { progress.step(); });
-    progress.start();
-    LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出开始");
-
-    const QString tempFolder = getTempFolderPath();
-    QDir().mkpath(tempFolder);
-    const QString tempFile = QDir(tempFolder).filePath(
-        QStringLiteral("%1.docx").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))));
-
-    builder.showCount = values.value(0);
-    builder.showRange = values.value(2);
     builder.groupCodes = values.value(3);
     builder.groupNames = values.value(4);
     builder.groupCount = groups;
-    builder.part1 = dialog.getPart1();
-    builder.part1_1 = dialog.getPart1_1();
-    builder.part1_2 = dialog.getPart1_2();
-    builder.part1_3 = dialog.getPart1_3();
+    takeChoices(builder, dialog);
     builder.part1_4 = dialog.getPart1_4();
-    builder.part1_5 = dialog.getPart1_5();
-    builder.part1_6 = dialog.getPart1_6();
-    builder.part2 = dialog.getPart2();
-    builder.part2_1 = dialog.getPart2_1();
-    builder.part2_2 = dialog.getPart2_2();
     builder.part2_3 = dialog.getPart2_3();
-    builder.part3 = dialog.getPart3();
-    builder.part3_1 = dialog.getPart3_1();
-    builder.part3_2 = dialog.getPart3_2();
-    builder.part3_3 = dialog.getPart3_3();
-    builder.part3_4 = dialog.getPart3_4();
-    builder.part3_5 = dialog.getPart3_5();
     builder.part3_6 = dialog.getPart3_6();
-    builder.part4 = dialog.getPart4();
-    builder.part4_1 = dialog.getPart4_1();
-    builder.part4_2 = dialog.getPart4_2();
-    builder.part4_3 = dialog.getPart4_3();
-    builder.part4_4 = dialog.getPart4_4();
     builder.part4_5 = dialog.getPart4_5();
-    builder.wordInstalled = builder.exportWordBeforeCheck();
 
-    bool ok = false;
-    try {
-        ok = builder.exportWord(request.currentDate, request.compareDate);
-        LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出终了");
-        if (ok) {
-            LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD保存文件开始");
-            WordTemplateWriter::instance()->save(tempFile);
-            LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD保存文件结束");
-        }
-    } catch (const std::exception &error) {
-        LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:%s", error.what());
-        ok = false;
+    WriteSteps steps;
+    steps.targetPath = values.value(1);
+    steps.groups = groups;
+    steps.build = [&builder, &request](const std::function<void()> &step) {
+        QObject::connect(&builder, &exportWordCommonReport::valueChangedProgress, step);
+        return builder.exportWord(request.currentDate, request.compareDate);
+    };
+    if (dialog.getPart3_3() || dialog.getPart3_4()) {
+        const QString range = values.value(2);
+        steps.unmatchedCount = [&query, &request, range] {
+            return query.getUnmatchedOrgCount(request.currentDate, request.compareDate, range);
+        };
     }
-    if (ok) {
-        ok = replaceTarget(tempFile, targetPath);
-        LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", ok ? "拷贝文件到指定位置结束" : "Error:copy to target failed");
-    }
-    QFile::remove(tempFile);
-    if (!ok) {
-        showError(QStringLiteral("E0060"), QString(), QString(), request.parent);
-        restore();
-        LOG_WRITE(LOG_TAG_WORD_END, "%s", "failed");
-        return Result::Failed;
-    }
-    progress.finish();
-
-    QString unmatched = QStringLiteral("0");
-    if (dialog.getPart3_3() || dialog.getPart3_4())
-        unmatched = query.getUnmatchedOrgCount(request.currentDate, request.compareDate, values.value(2));
-    PromptRequest message;
-    message.icon = PromptIcon::Information;
-    message.code = QStringLiteral("I0037");
-    message.arg1 = QStringLiteral("股东报告导出");
-    message = completedPromptRequest(message);
-    if (unmatched != QLatin1String("0")) {
-        message.text += QStringLiteral("<br><a style='color:rgb(255,0,0);font-size:12px;'>")
-                        + QStringLiteral("未匹配机构股东数：%1").arg(unmatched) + QStringLiteral("</a>");
-        message.richText = true;
-    }
-    message.withCancel = true;
-    message.okText = QStringLiteral("打开文件");
-    message.cancelText = QString::fromUtf8(PROMPT_OK_TEXT);
-    message.cancelIsDefault = true;
-    message.parent = request.parent;
-    if (showMessage(message) == PROMPT_OK)
-        MainWindow::openUrl(QUrl::fromLocalFile(targetPath));
-    restore();
-    LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
-    return Result::Written;
+    const Result result = write(request, steps);
+    LOG_WRITE(LOG_TAG_WORD_END, "%s", result == Result::Written ? "" : "failed");
+    return result;
 }
 
 namespace {
@@ -305,7 +205,7 @@ Result write(const Request &request, const WriteSteps &steps)
         request.progressBar->show();
         request.progressBar->repaint();
     }
-    Progress progress(request.progressBar, 0);
+    Progress progress(request.progressBar, steps.groups);
     progress.start();
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出开始");
 
@@ -327,7 +227,7 @@ Result write(const Request &request, const WriteSteps &steps)
         ok = false;
     }
     if (ok) {
-        ok = QFileInfo(tempFile).size() > 0 && replaceTarget(tempFile, steps.targetPath);
+        ok = QFileInfo(tempFile).size() > 0 && loginfiles::replaceByCopy(tempFile, steps.targetPath);
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", ok ? "拷贝文件到指定位置结束" : "Error:copy to target failed");
     }
     QFile::remove(tempFile);

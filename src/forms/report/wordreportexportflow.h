@@ -5,6 +5,7 @@
 // message. A failure anywhere (template, picture, save, copy) shows "E0060", restores the
 // button, removes the temporary document and leaves any earlier file at the target as it was.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -58,7 +59,7 @@ private:
 };
 
 // The part every report shares once its options are known: the button gives way to the bar
-// (range 0 to 23), build(step) fills the template writer and calls step once per progress
+// (range 0 to groups + 23), build(step) fills the template writer and calls step once per progress
 // step of its builder (false or an exception: failure), the document is saved into the temporary
 // folder and put in place of targetPath only when complete, and the closing message names
 // the unmatched institution holders (unmatchedCount, when given and not "0"). Any failure
@@ -68,7 +69,39 @@ struct WriteSteps
     std::function<bool(const std::function<void()> &step)> build;
     QString targetPath;
     std::function<QString()> unmatchedCount;
+    int groups = 0;
 };
 Result write(const Request &request, const WriteSteps &steps);
+
+// Copies the choices both report dialogs offer (the ranges and the sections they share) from
+// the dialog into the builder.
+template <typename Builder, typename Dialog>
+void takeChoices(Builder &builder, const Dialog &dialog)
+{
+    const QStringList values = dialog.getReturnValue();
+    builder.showCount = values.value(0);
+    builder.showRange = values.value(2);
+    builder.part1 = dialog.getPart1();
+    builder.part1_1 = dialog.getPart1_1();
+    builder.part1_2 = dialog.getPart1_2();
+    builder.part1_3 = dialog.getPart1_3();
+    builder.part1_5 = dialog.getPart1_5();
+    builder.part1_6 = dialog.getPart1_6();
+    builder.part2 = dialog.getPart2();
+    builder.part2_1 = dialog.getPart2_1();
+    builder.part2_2 = dialog.getPart2_2();
+    builder.part3 = dialog.getPart3();
+    builder.part3_1 = dialog.getPart3_1();
+    builder.part3_2 = dialog.getPart3_2();
+    builder.part3_3 = dialog.getPart3_3();
+    builder.part3_4 = dialog.getPart3_4();
+    builder.part3_5 = dialog.getPart3_5();
+    builder.part4 = dialog.getPart4();
+    builder.part4_1 = dialog.getPart4_1();
+    builder.part4_2 = dialog.getPart4_2();
+    builder.part4_3 = dialog.getPart4_3();
+    builder.part4_4 = dialog.getPart4_4();
+    builder.wordInstalled = builder.exportWordBeforeCheck();
+}
 
 } // namespace wordreportflow
