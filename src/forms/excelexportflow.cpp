@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QUrl>
 
 namespace excelexportflow {
@@ -59,6 +60,22 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
     request.parent = parent;
     if (showMessage(request) == PROMPT_OK)
         MainWindow::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool writeWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
+                       const std::function<bool(const std::function<void(int)> &step)> &write)
+{
+    bar->setRange(0, rows + 1);
+    bar->setValue(1);
+    bar->show();
+    const bool saved = write([bar](int row) {
+        if (row % 500 == 0)
+            bar->setValue(row);
+    });
+    bar->setValue(rows + 1);
+    finish(parent, path, saved);
+    bar->hide();
+    return saved;
 }
 
 } // namespace excelexportflow

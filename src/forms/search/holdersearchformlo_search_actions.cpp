@@ -11,6 +11,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/advancesearchrun.h"
 #include "forms/excelexportflow.h"
 #include "forms/search/advancesearchpopformbase.h"
 #include "forms/search/holdersearchformlo_advancesearchpopform.h"
@@ -126,10 +127,7 @@ void holderSearchFormLO_Search::runAdvanceSearchDialog(int mode, const QList<QCO
                                                        const QString &id, const QString &name)
 {
     holderSearchFormLO_AdvanceSearchPopForm dialog(mode, m_typeMap, m_regionMap, conditions, id, name, this);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchTagSignal, this, &holderSearchFormLO_Search::searchTagSlot);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
-            &holderSearchFormLO_Search::setSearchConditionSlot);
-    runDialog(dialog);
+    advancesearchrun::run(dialog, this);
 }
 
 // ---------------------------------------------------------------- actions on the checked rows

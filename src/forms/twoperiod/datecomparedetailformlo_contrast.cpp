@@ -1,9 +1,7 @@
 #include "forms/twoperiod/datecomparedetailformlo_contrast.h"
 
-#include "DBSrc/dbadvancesearch.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbexportwordreport.h"
-#include "app/dialogrunner.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
@@ -16,9 +14,6 @@
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
 #include "forms/report/wordreportexportflow.h"
-#include "forms/search/advancesearchpopformbase.h"
-#include "forms/search/holdercompareadvancesearchpopform.h"
-#include "forms/search/searchtagrow.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "framer/lumotagbutton.h"
@@ -81,11 +76,6 @@ dateCompareDetailFormLO_contrast::dateCompareDetailFormLO_contrast(const QString
 {
     LOG_START("Param:%s,%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData(), groupId.toUtf8().constData());
     buildForm();
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
-    searchDb = new dbAdvanceSearch;
     doInit();
     twCompareList->installEventFilter(this);
     installEventFilter(this);
@@ -97,7 +87,6 @@ dateCompareDetailFormLO_contrast::~dateCompareDetailFormLO_contrast()
     clearCompareList();
     delete compareDb;
     delete reportDb;
-    delete searchDb;
 }
 
 void dateCompareDetailFormLO_contrast::clearCompareList()
@@ -127,34 +116,7 @@ void dateCompareDetailFormLO_contrast::buildForm()
     auto *firstRow = new QHBoxLayout(first);
     firstRow->setContentsMargins(0, 4, 0, 4);
     firstRow->setSpacing(8);
-    cbxShowCount = new QComboBox(first);
-    cbxShowCount->setObjectName(QStringLiteral("cbxShowCount"));
-    cbxShowCount->setFixedSize(130, 32);
-    lblHolderType = label("lblHolderType", QStringLiteral("股东性质"));
-    cbxHolderType = new CheckboxCombo(first);
-    cbxHolderType->setObjectName(QStringLiteral("cbxHolderType"));
-    cbxHolderType->setFixedSize(170, 32);
-    lblGroup = label("lblGroup", QStringLiteral("股东分组"));
-    cbxGroup = new CheckboxCombo(first);
-    cbxGroup->setObjectName(QStringLiteral("cbxGroup"));
-    cbxGroup->setFixedSize(170, 32);
-    pBtnAdvanceSearch = new QPushButton(QStringLiteral("高级检索"), first);
-    pBtnAdvanceSearch->setObjectName(QStringLiteral("pBtnAdvanceSearch"));
-    pBtnAdvanceSearch->setMinimumSize(90, 32);
-    pBtnDefaultSearch = new QPushButton(QStringLiteral("清空检索"), first);
-    pBtnDefaultSearch->setObjectName(QStringLiteral("pBtnDefaultSearch"));
-    pBtnDefaultSearch->setMinimumSize(80, 32);
-    firstRow->addWidget(cbxShowCount);
-    firstRow->addSpacing(6);
-    firstRow->addWidget(lblHolderType);
-    firstRow->addWidget(cbxHolderType);
-    firstRow->addSpacing(6);
-    firstRow->addWidget(lblGroup);
-    firstRow->addWidget(cbxGroup);
-    firstRow->addSpacing(6);
-    firstRow->addWidget(pBtnAdvanceSearch);
-    firstRow->addWidget(pBtnDefaultSearch);
-    firstRow->addStretch(1);
+    m_filters.buildRow(first, firstRow, {130, 170, 6, false});
     rows->addWidget(first);
 
     auto *secondRow = new QHBoxLayout;
@@ -181,19 +143,12 @@ void dateCompareDetailFormLO_contrast::buildForm()
     cbxOut = box("cbxOut", QStringLiteral("退出"), QStringLiteral(":/images/exit.png"));
     cbxAdd = box("cbxAdd", QStringLiteral("增持"), QStringLiteral(":/images/add.png"));
     cbxMinus = box("cbxMinus", QStringLiteral("减持"), QStringLiteral(":/images/minus.png"));
+    m_filters.behaviours = {cbxStable, cbxIn, cbxOut, cbxAdd, cbxMinus};
     lblSearch = label("lblSearch", QString());
     behaviours->addStretch(1);
     behaviours->addWidget(lblSearch);
     secondRow->addWidget(second);
-    searchHLayout = new QHBoxLayout;
-    searchHLayout->setObjectName(QStringLiteral("searchHLayout"));
-    searchHLayout->setSpacing(4);
-    // The tag row keeps its caption as its first item; the caption lives in the behaviour strip,
-    // so an invisible anchor stands in for it here.
-    auto *anchor = new QWidget(this);
-    anchor->setFixedSize(0, 0);
-    searchHLayout->addWidget(anchor);
-    secondRow->addLayout(searchHLayout, 1);
+    m_filters.addTagRow(this, secondRow);
     rows->addLayout(secondRow);
 
     twCompareList = new COMTableWidget(this);
@@ -235,39 +190,21 @@ void dateCompareDetailFormLO_contrast::buildForm()
     rows->addLayout(bottom, 0);
 }
 
-QList<QCheckBox *> dateCompareDetailFormLO_contrast::behaviourBoxes() const
-{
-    return {cbxStable, cbxIn, cbxOut, cbxAdd, cbxMinus};
-}
-
 void dateCompareDetailFormLO_contrast::doInit()
 {
     LOG_START("%s", "");
     // 1. Captions, styles, cursors.
     setStyleSheet(QSS_WIDGET_WHITE);
-    for (QLabel *l : {lblHolderType, lblGroup, lblBehavior, lblSearch, lblShowCountInfo})
+    for (QLabel *l : {lblBehavior, lblSearch, lblShowCountInfo})
         l->setStyleSheet(QSS_LABEL_NO_BORDER);
-    for (QComboBox *b : {cbxShowCount, static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxGroup)}) {
-        b->setStyleSheet(CheckboxCombo::comboStyleSheet());
-        applyComboPopupStyle(b);
-    }
-    pBtnAdvanceSearch->setIcon(QIcon(QStringLiteral(":/images/advanceSearchIcon.png")));
-    for (QPushButton *b : {pBtnAdvanceSearch, pBtnDefaultSearch}) {
-        b->setCursor(Qt::PointingHandCursor);
-        // One style-sheet rule of the application serves every such button.
-        b->setObjectName(QStringLiteral("advanceSearch"));
-    }
-    for (QCheckBox *b : behaviourBoxes())
+    m_filters.styleRow();
+    for (QCheckBox *b : m_filters.behaviours)
         b->setStyleSheet(QSS_CHECK_BOX);
     // 2. Every behaviour ticked.
-    for (QCheckBox *b : behaviourBoxes())
+    for (QCheckBox *b : m_filters.behaviours)
         b->setChecked(true);
     // 3. The saved searches.
-    lblSearch->setText(QStringLiteral("常用检索："));
-    m_tagRow = new SearchTagRow(searchHLayout, lblSearch, SEARCH_BELONGED_TWO_PERIOD, this);
-    connect(m_tagRow, &SearchTagRow::tagTriggered, this, &dateCompareDetailFormLO_contrast::searchTagEvent);
-    m_tagRow->loadSearchTags();
-    m_tagRow->showSearchTags();
+    m_filters.showTags(this, lblSearch);
     // 4. Hint, tables, progress, export buttons.
     lblHint->setAlignment(Qt::AlignCenter);
     lblHint->setStyleSheet(QSS_HINT_LONG);
@@ -281,23 +218,24 @@ void dateCompareDetailFormLO_contrast::doInit()
     // 5. Query objects.
     compareDb = new dbDateCompareDetail;
     reportDb = new dbExportWordReport;
-    // 6. Filter boxes.
-    initCbxHolderType();
-    initCbxGroup();
-    initShowComboBox();
-    // 7. Default show count.
-    const int defaultIndex = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
-    cbxShowCount->setCurrentIndex(defaultIndex < cbxShowCount->count() ? defaultIndex : 0);
+    // 6. Filter boxes; 7. the default show count.
+    m_filters.fillBoxes(*compareDb, groupId);
     // 8. First fill, whatever the filters.
     setCompareList();
     // 9. Only now the signals that search.
-    for (QCheckBox *b : behaviourBoxes())
+    connect(m_filters.cbxHolderType->lineEdit(), &QLineEdit::textChanged, this,
+            &dateCompareDetailFormLO_contrast::textChanged);
+    connect(m_filters.cbxGroup->lineEdit(), &QLineEdit::textChanged, this,
+            &dateCompareDetailFormLO_contrast::textGroupChanged);
+    for (QCheckBox *b : m_filters.behaviours)
         connect(b, &QCheckBox::stateChanged, this, &dateCompareDetailFormLO_contrast::doSearch);
-    connect(cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(m_filters.cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &dateCompareDetailFormLO_contrast::changeShowCount);
     connect(twCompareList, &COMTableWidget::reachedBottom, this, &dateCompareDetailFormLO_contrast::onReachedBottom);
-    connect(pBtnAdvanceSearch, &QPushButton::clicked, this, &dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked);
-    connect(pBtnDefaultSearch, &QPushButton::clicked, this, &dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked);
+    connect(m_filters.pBtnAdvanceSearch, &QPushButton::clicked, this,
+            &dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked);
+    connect(m_filters.pBtnDefaultSearch, &QPushButton::clicked, this,
+            &dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked);
     connect(btnExportExcel, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked);
     connect(btnExportWord, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportWord_clicked);
     LOG_END("%s", "");
@@ -362,82 +300,27 @@ void dateCompareDetailFormLO_contrast::initTables()
     showEmptyResult();
 }
 
-void dateCompareDetailFormLO_contrast::initCbxHolderType()
-{
-    holderTypeMap.clear();
-    holderTypeMap.insert(CONDITION7_ALL, CheckboxCombo::AllText);
-    for (const auto &type : compareDb->getHolderTypeList())
-        holderTypeMap.insert(type.first, type.second);
-    cbxHolderType->setItemMap(holderTypeMap);
-    selectedHolderTypes = CONDITION7_ALL;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
-    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &dateCompareDetailFormLO_contrast::textChanged);
-}
-
-void dateCompareDetailFormLO_contrast::initCbxGroup()
-{
-    groupMap.clear();
-    groupMap.insert(QStringLiteral("00"), CheckboxCombo::AllText);
-    groupMap.insert(QStringLiteral("99"), QStringLiteral("未分组股东"));
-    for (const auto &group : compareDb->getGroupList())
-        groupMap.insert(group.first, group.second);
-    cbxGroup->setItemMap(groupMap);
-    if (!groupId.isEmpty()) {
-        const QString name = compareDb->getGroupName(groupId);
-        cbxGroup->setCheckedTexts(name.isEmpty() ? QStringList() : QStringList{name});
-        cbxGroup->lineEdit()->setText(name);
-        selectedGroupIds = groupId;
-    } else {
-        selectedGroupIds = QStringLiteral("00");
-        cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
-    }
-    connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, this, &dateCompareDetailFormLO_contrast::textGroupChanged);
-}
-
-void dateCompareDetailFormLO_contrast::initShowComboBox()
-{
-    showCountMap.clear();
-    showCountMap.insert(0, QStringLiteral("全部股东"));
-    cbxShowCount->addItem(QStringLiteral("全部股东"), 0);
-    const QList<QCOM_CommonCodeItem *> items = searchDb->getProjectList(QStringLiteral("6"));
-    for (const QCOM_CommonCodeItem *item : items) {
-        const int value = item->projectCode.toInt();
-        showCountMap.insert(value, item->projectName);
-        cbxShowCount->addItem(item->projectName, value);
-    }
-    qDeleteAll(items);
-}
-
 // ---------------------------------------------------------------- filters and search
-
-void dateCompareDetailFormLO_contrast::takeOverTypeText()
-{
-    selectedHolderTypes = AdvanceSearchPopFormBase::codesOfShownNames(cbxHolderType, holderTypeMap);
-}
-
-void dateCompareDetailFormLO_contrast::takeOverGroupText()
-{
-    selectedGroupIds = AdvanceSearchPopFormBase::codesOfShownNames(cbxGroup, groupMap);
-}
 
 void dateCompareDetailFormLO_contrast::textChanged(QString)
 {
-    takeOverTypeText();
+    m_filters.takeOverTypeText();
     doSearch();
 }
 
 void dateCompareDetailFormLO_contrast::textGroupChanged(QString)
 {
-    takeOverGroupText();
+    m_filters.takeOverGroupText();
     doSearch();
 }
 
 bool dateCompareDetailFormLO_contrast::filtersAllowSearch() const
 {
     bool anyBehaviour = false;
-    for (QCheckBox *b : behaviourBoxes())
+    for (QCheckBox *b : m_filters.behaviours)
         anyBehaviour = anyBehaviour || b->isChecked();
-    return anyBehaviour && !cbxHolderType->lineEdit()->text().isEmpty() && !cbxGroup->lineEdit()->text().isEmpty();
+    return anyBehaviour && !m_filters.cbxHolderType->lineEdit()->text().isEmpty()
+        && !m_filters.cbxGroup->lineEdit()->text().isEmpty();
 }
 
 void dateCompareDetailFormLO_contrast::doSearch()
@@ -459,7 +342,7 @@ QString dateCompareDetailFormLO_contrast::changeKinds() const
 {
     static const char *const codes[] = {"01", "02", "03", "04", "05"};
     QStringList kinds;
-    const QList<QCheckBox *> boxes = behaviourBoxes();
+    const QList<QCheckBox *> &boxes = m_filters.behaviours;
     for (int i = 0; i < boxes.size(); ++i)
         if (boxes.at(i)->isChecked())
             kinds << QLatin1String(codes[i]);
@@ -482,11 +365,10 @@ void dateCompareDetailFormLO_contrast::setCompareList()
         lblHint->setText(NOTE_BASE_CHANGED_INDENTED);
         lblHint->show();
     }
-    auto split = [](const QString &text) { return text.isEmpty() ? QStringList() : text.split(QLatin1Char(',')); };
-    const QString limit = cbxShowCount->currentIndex() >= 0 ? cbxShowCount->currentData().toString() : QString();
+    const CompareFilters &f = m_filters;
     QList<QCOM_HolderCompareItem *> rows =
-        compareDb->getCompareList(split(selectedHolderTypes), kinds, dateP1, dateP2, limit, split(selectedGroupIds),
-                                  ratioMin, ratioMax, countMin, countMax);
+        compareDb->getCompareList(f.holderTypeCodes(), kinds, dateP1, dateP2, f.showCountLimit(), f.groupCodes(),
+                                  f.ratioMin, f.ratioMax, f.countMin, f.countMax);
     clearCompareList();
     compareList = rows;
     showFirstPage();
@@ -680,116 +562,31 @@ void dateCompareDetailFormLO_contrast::openHolderInfoTab(QString sInfo)
 void dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked()
 {
     LOG_START("%s", "");
-    QList<QCOM_SearchConditionItem *> conditions;
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_6, cbxShowCount->currentData().toString());
-    static const char *const values[] = {"0", "1", "2", "3", "4"};
-    QStringList ticked;
-    const QList<QCheckBox *> boxes = behaviourBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        if (boxes.at(i)->isChecked())
-            ticked << QLatin1String(values[i]);
-    if (!ticked.isEmpty())
-        conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_3, ticked.join(QLatin1Char(';')));
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_7,
-                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxHolderType));
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_8,
-                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxGroup));
-    runAdvanceSearchDialog(1, conditions, QString(), QString());
-    qDeleteAll(conditions);
+    m_filters.openDialog(this);
     LOG_END("%s", "");
-}
-
-void dateCompareDetailFormLO_contrast::runAdvanceSearchDialog(int mode,
-                                                              const QList<QCOM_SearchConditionItem *> &conditions,
-                                                              const QString &id, const QString &name)
-{
-    holderCompareAdvanceSearchPopForm dialog(mode, showCountMap, holderTypeMap, groupMap, conditions, id, name);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchTagSignal, this, &dateCompareDetailFormLO_contrast::searchTagSlot);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
-            &dateCompareDetailFormLO_contrast::setSearchConditionSlot);
-    runDialog(dialog);
 }
 
 void dateCompareDetailFormLO_contrast::setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions)
 {
     LOG_START("Param:%d", int(conditions.size()));
-    applySearchConditions(conditions);
-    qDeleteAll(conditions);
-    doSearch();
-    // The ranges hold for this search (and the paging of its result) only.
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
+    m_filters.searchWith(conditions, [this] { doSearch(); });
     LOG_END("%s", "");
-}
-
-void dateCompareDetailFormLO_contrast::applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions)
-{
-    const QList<QCheckBox *> boxes = behaviourBoxes();
-    for (QCheckBox *b : boxes)
-        b->blockSignals(true);
-    AdvanceSearchPopFormBase::applyListConditions(
-        conditions, {cbxShowCount, cbxHolderType, cbxGroup, &ratioMin, &ratioMax, &countMin, &countMax},
-        [&boxes](const QCOM_SearchConditionItem &c) {
-            if (c.distinguish != CONDITION_CODE_3)
-                return;
-            for (QCheckBox *b : boxes)
-                b->setChecked(false);
-            for (const QString &part : c.searchCondition.split(QLatin1Char(';'))) {
-                bool ok = false;
-                const int index = part.toInt(&ok);
-                if (ok && part.size() == 1 && index >= 0 && index < boxes.size())
-                    boxes.at(index)->setChecked(true);
-            }
-        });
-    for (QCheckBox *b : boxes)
-        b->blockSignals(false);
-    takeOverTypeText();
-    takeOverGroupText();
 }
 
 void dateCompareDetailFormLO_contrast::searchTagSlot(int op, QString id, QString name)
 {
-    m_tagRow->applySavedSearch(op, id, name);
+    m_filters.tagRow->applySavedSearch(op, id, name);
 }
 
 void dateCompareDetailFormLO_contrast::searchTagEvent(LumoTagButton *button, QString action)
 {
-    SearchTagRow::Action a = m_tagRow->handleTagEvent(button, action);
-    if (a.kind == SearchTagRow::Action::Apply) {
-        setSearchConditionSlot(a.takeConditions());
-    } else if (a.kind == SearchTagRow::Action::Edit) {
-        runAdvanceSearchDialog(2, a.conditions, a.id, a.name);
-        qDeleteAll(a.conditions);
-    }
-}
-
-void dateCompareDetailFormLO_contrast::resetSearchConditions()
-{
-    const QSignalBlocker showCount(cbxShowCount);
-    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
-    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
-    const int defaultIndex = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
-    cbxShowCount->setCurrentIndex(defaultIndex < cbxShowCount->count() ? defaultIndex : 0);
-    selectedHolderTypes = CONDITION7_ALL;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
-    selectedGroupIds = QStringLiteral("00");
-    cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
-    for (QCheckBox *b : behaviourBoxes()) {
-        const QSignalBlocker blocker(b);
-        b->setChecked(true);
-    }
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
+    m_filters.followTag(this, button, action);
 }
 
 void dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked()
 {
     LOG_START("%s", "");
-    resetSearchConditions();
+    m_filters.reset();
     doSearch();
     LOG_END("%s", "");
 }
@@ -813,9 +610,17 @@ void dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked()
         return;
     }
     const int rows = compareList.size();
-    progressBar->setRange(0, rows + 1);
-    progressBar->setValue(1);
-    progressBar->show();
+    const bool saved = excelexportflow::writeWithProgress(
+        this, progressBar, excelExportPath, rows, [&](const std::function<void(int)> &step) {
+            const twoperiodexport::Input input = exportInput();
+            LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
+            return twoperiodexport::writeWorkbook(excelExportPath, input, step);
+        });
+    LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), rows);
+}
+
+twoperiodexport::Input dateCompareDetailFormLO_contrast::exportInput() const
+{
     twoperiodexport::Input input;
     input.dateP1 = dateP1;
     input.dateP2 = dateP2;
@@ -834,15 +639,7 @@ void dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked()
     dbDateCompareDetail *db = compareDb;
     const QString date = dateP1;
     input.rankAtP1 = [db, date](qint64 count) { return db->getGroupTotalCountRankAtAll(count, date); };
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
-    const bool saved = twoperiodexport::writeWorkbook(excelExportPath, input, [this](int i) {
-        if (i % 500 == 0)
-            progressBar->setValue(i);
-    });
-    progressBar->setValue(rows + 1);
-    excelexportflow::finish(this, excelExportPath, saved);
-    progressBar->hide();
-    LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), rows);
+    return input;
 }
 
 // ---------------------------------------------------------------- Word report
