@@ -12,6 +12,7 @@
 #include "forms/tablecells.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
+#include "framer/lumofrozencolumntablewidget.h"
 #include "framer/sectionform.h"
 
 #include <QCheckBox>
@@ -27,6 +28,85 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+// The frozen-column table keeps its overlay in step only through its own setters and getters,
+// which hide QTableWidget's: every table call of the kit goes through it when the list is one.
+LumoFrozenColumnTableWidget *frozenOf(QTableWidget *table)
+{
+    return qobject_cast<LumoFrozenColumnTableWidget *>(table);
+}
+} // namespace
+
+void PagedList::tableSortingEnabled(bool on) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setSortingEnabled(on);
+    else
+        m_table->setSortingEnabled(on);
+}
+
+void PagedList::tableRowCount(int rows) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setRowCount(rows);
+    else
+        m_table->setRowCount(rows);
+}
+
+void PagedList::tableClearContents() const
+{
+    if (auto *f = frozenOf(m_table))
+        f->clearContents();
+    else
+        m_table->clearContents();
+}
+
+void PagedList::tableSelectRow(int row) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->selectRow(row);
+    else
+        m_table->selectRow(row);
+}
+
+void PagedList::tableSetItem(int row, int column, QTableWidgetItem *item) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setItem(row, column, item);
+    else
+        m_table->setItem(row, column, item);
+}
+
+QTableWidgetItem *PagedList::tableItem(int row, int column) const
+{
+    if (auto *f = frozenOf(m_table))
+        return f->item(row, column);
+    return m_table->item(row, column);
+}
+
+void PagedList::tableSetCellWidget(int row, int column, QWidget *widget) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setCellWidget(row, column, widget);
+    else
+        m_table->setCellWidget(row, column, widget);
+}
+
+QWidget *PagedList::tableCellWidget(int row, int column) const
+{
+    if (auto *f = frozenOf(m_table))
+        return f->cellWidget(row, column);
+    return m_table->cellWidget(row, column);
+}
+
+void PagedList::tableColumnWidth(int column, int width) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setColumnWidth(column, width);
+    else
+        m_table->setColumnWidth(column, width);
+}
+
 PagedList::PagedList(QTableWidget *table, int firstPage, Filler filler, QObject *parent)
     : QObject(parent), m_table(table), m_firstPage(firstPage), m_filler(std::move(filler))
 {
@@ -37,12 +117,12 @@ void PagedList::fill(int from, int to, bool checked)
     // A table that shrinks or grows moves its scroll bar: no request for more rows meanwhile.
     m_filling = true;
     if (m_sortingAround)
-        m_table->setSortingEnabled(false);
-    m_table->setRowCount(to);
+        tableSortingEnabled(false);
+    tableRowCount(to);
     for (int r = from; r < to; ++r)
         m_filler(r, checked);
     if (m_sortingAround)
-        m_table->setSortingEnabled(true);
+        tableSortingEnabled(true);
     m_filling = false;
 }
 
@@ -54,7 +134,7 @@ void PagedList::showCount()
 
 void PagedList::showFirstPage(int total)
 {
-    m_table->clearContents();
+    tableClearContents();
     m_total = total;
     m_shown = qMax(0, qMin(total, m_firstPage));
     m_allShown = m_total < m_firstPage;
@@ -71,7 +151,7 @@ void PagedList::showFirstPage(int total)
     fill(0, m_shown, false);
     m_fillingFirst = false;
     if (m_selectsFirstRow && m_shown > 0)
-        m_table->selectRow(0);
+        tableSelectRow(0);
 }
 
 bool PagedList::showNextPage()
@@ -101,8 +181,8 @@ bool PagedList::showNextPage()
 
 void PagedList::showNothing()
 {
-    m_table->clearContents();
-    m_table->setRowCount(0);
+    tableClearContents();
+    tableRowCount(0);
     m_total = m_shown = 0;
     m_allShown = true;
     showCount();
@@ -124,8 +204,8 @@ QCheckBox *PagedList::putCheckBox(int row, bool checked)
     if (m_handCursor)
         box->setCursor(Qt::PointingHandCursor);
     connect(box, &QCheckBox::clicked, this, &PagedList::rowCheckClicked);
-    m_table->setItem(row, m_checkColumn, new QTableWidgetItem);
-    m_table->setCellWidget(row, m_checkColumn, box);
+    tableSetItem(row, m_checkColumn, new QTableWidgetItem);
+    tableSetCellWidget(row, m_checkColumn, box);
     return box;
 }
 
@@ -135,7 +215,7 @@ QList<int> PagedList::checkedRows() const
     if (m_checkColumn < 0)
         return rows;
     for (int r = 0; r < m_table->rowCount(); ++r) {
-        const auto *box = qobject_cast<QCheckBox *>(m_table->cellWidget(r, m_checkColumn));
+        const auto *box = qobject_cast<QCheckBox *>(tableCellWidget(r, m_checkColumn));
         if (box && box->isChecked())
             rows.append(r);
     }
@@ -147,7 +227,7 @@ void PagedList::checkAllRows(bool checked)
     if (m_checkColumn < 0)
         return;
     for (int r = 0; r < m_table->rowCount(); ++r)
-        if (auto *box = qobject_cast<QCheckBox *>(m_table->cellWidget(r, m_checkColumn)))
+        if (auto *box = qobject_cast<QCheckBox *>(tableCellWidget(r, m_checkColumn)))
             box->setChecked(checked);
 }
 
@@ -202,9 +282,9 @@ void PagedList::setHolderKeys(int certificateColumn, int plainNameColumn, int ho
 void PagedList::putHolderKeys(int row, const QString &certificateId, const QString &accountName,
                               const QString &holderId)
 {
-    m_table->setItem(row, m_certificateColumn, new QTableWidgetItem(certificateId));
-    m_table->setItem(row, m_plainNameColumn, new QTableWidgetItem(accountName));
-    m_table->setItem(row, m_holderIdColumn, new QTableWidgetItem(holderId));
+    tableSetItem(row, m_certificateColumn, new QTableWidgetItem(certificateId));
+    tableSetItem(row, m_plainNameColumn, new QTableWidgetItem(accountName));
+    tableSetItem(row, m_holderIdColumn, new QTableWidgetItem(holderId));
 }
 
 QString PagedList::holderLink(int row) const
@@ -248,7 +328,7 @@ bool PagedList::addCheckedToGroups(QWidget *page,
 
 QString PagedList::cellText(int row, int column) const
 {
-    const QTableWidgetItem *item = m_table->item(row, column);
+    const QTableWidgetItem *item = tableItem(row, column);
     return item ? item->text() : QString();
 }
 
@@ -273,11 +353,11 @@ int PagedList::shareWidth(int column) const
 void PagedList::fitToTable()
 {
     for (int c = 0; c < m_shares.size(); ++c)
-        m_table->setColumnWidth(c, shareWidth(c));
+        tableColumnWidth(c, shareWidth(c));
     if (m_checkColumn >= 0) {
         const QString rowStyle = tablecells::rowCheckBoxStyle(m_table->columnWidth(m_checkColumn));
         for (int r = 0; r < m_table->rowCount(); ++r)
-            if (QWidget *box = m_table->cellWidget(r, m_checkColumn))
+            if (QWidget *box = tableCellWidget(r, m_checkColumn))
                 box->setStyleSheet(rowStyle);
         const int shared = m_checkColumn < m_shares.size() ? shareWidth(m_checkColumn) : m_table->columnWidth(m_checkColumn);
         if (m_selectAll)

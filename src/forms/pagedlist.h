@@ -145,6 +145,15 @@ signals:
 
 private:
     void fill(int from, int to, bool checked);
+    void tableSortingEnabled(bool on) const;
+    void tableRowCount(int rows) const;
+    void tableClearContents() const;
+    void tableSelectRow(int row) const;
+    void tableSetItem(int row, int column, QTableWidgetItem *item) const;
+    QTableWidgetItem *tableItem(int row, int column) const;
+    void tableSetCellWidget(int row, int column, QWidget *widget) const;
+    QWidget *tableCellWidget(int row, int column) const;
+    void tableColumnWidth(int column, int width) const;
     void showCount();
 
     QTableWidget *m_table;
