@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/pagedlist.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,17 +63,15 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
         MainWindow::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool writeWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
-                       const std::function<bool(const std::function<void(int)> &step)> &write)
+bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
+                        const std::function<bool(const std::function<void(int)> &step)> &write)
 {
-    bar->setRange(0, rows + 1);
-    bar->setValue(1);
-    bar->show();
-    const bool saved = write([bar](int row) {
-        if (row % 500 == 0)
-            bar->setValue(row);
+    const bool saved = pagedlist::writeWithProgress(bar, rows, [&write](const std::function<void(int)> &progress) {
+        return write([&progress](int row) {
+            if (row % 500 == 0)
+                progress(row);
+        });
     });
-    bar->setValue(rows + 1);
     finish(parent, path, saved);
     bar->hide();
     return saved;

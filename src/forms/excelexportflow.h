@@ -29,11 +29,11 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = 
 void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
             OpenOffer offer = OpenOffer::OpenByDefault);
 
-// A page's export of `rows` rows under its progress bar: the bar shows at 1 of rows + 1,
-// `write` writes the workbook, calling the step it is given for every row (the bar follows
-// every 500 rows), then the bar is full, the closing message comes (finish) and the bar hides.
-// Returns whether the workbook was saved.
-bool writeWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
-                       const std::function<bool(const std::function<void(int)> &step)> &write);
+// A page's export of `rows` rows to `path` under its progress bar: `write` writes the workbook,
+// calling the step it is given for every row (the bar, shown from 1 to rows + 1, follows every
+// 500 rows: pagedlist::writeWithProgress), then the closing message comes (finish) and the bar
+// hides. Returns whether the workbook was saved.
+bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
+                        const std::function<bool(const std::function<void(int)> &step)> &write);
 
 } // namespace excelexportflow

@@ -406,7 +406,7 @@ void MultiDateCompareListPage::on_btnExportExcel_clicked()
         this, m_linked ? QStringLiteral("导出多期环比文件") : QStringLiteral("导出多期对比文件"), defaultName);
     if (excelExportPath.isEmpty())
         return;
-    const bool saved = excelexportflow::writeWithProgress(
+    const bool saved = excelexportflow::exportWithProgress(
         this, progressBar, excelExportPath, rows, [&](const std::function<void(int)> &step) {
             multiperiodexport::Input input;
             input.dates = dateList;

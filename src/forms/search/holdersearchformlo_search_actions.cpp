@@ -244,13 +244,9 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
         }
     }
     const int steps = wholeResult ? m_result.size() : twSearchList->rowCount();
-    const bool saved = pagedlist::writeWithProgress(progressBar, steps, [&](const std::function<void(int)> &progress) {
-        return writeWorkbook(path, workbookHeaders(shownHeaders), lines, [&progress](int k) {
-            if (k % 500 == 0)
-                progress(k);
+    const bool saved = excelexportflow::exportWithProgress(
+        this, progressBar, path, steps, [&](const std::function<void(int)> &step) {
+            return writeWorkbook(path, workbookHeaders(shownHeaders), lines, step);
         });
-    });
-    excelexportflow::finish(this, path, saved);
-    progressBar->hide();
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), int(lines.size()));
 }

@@ -13,6 +13,7 @@
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
+#include "forms/pagedlist.h"
 #include "forms/report/wordreportexportflow.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
@@ -44,10 +45,8 @@ using tablecells::textItem;
 
 constexpr int kRowHeight = 30;
 constexpr int kHeaderHeight = 37;
-constexpr int kPageStep = 15;
 const QString kMissing = QStringLiteral("--");
 const QString kTotalLabel = QStringLiteral("合    计");
-const QColor kLinkColour(16, 142, 233);
 // Fractions of the table's width of columns 0 to 8; column 9 stretches.
 const double kWidthFractions[] = {0.04, 0.15, 0.10, 0.10, 0.12, 0.10, 0.12, 0.04, 0.12};
 
@@ -232,6 +231,7 @@ void dateCompareDetailFormLO_contrast::doInit()
     connect(m_filters.cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &dateCompareDetailFormLO_contrast::changeShowCount);
     connect(twCompareList, &COMTableWidget::reachedBottom, this, &dateCompareDetailFormLO_contrast::onReachedBottom);
+    connect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
     connect(m_filters.pBtnAdvanceSearch, &QPushButton::clicked, this,
             &dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked);
     connect(m_filters.pBtnDefaultSearch, &QPushButton::clicked, this,
@@ -297,6 +297,12 @@ void dateCompareDetailFormLO_contrast::initTables()
     c->setFocusPolicy(Qt::NoFocus);
     c->setFixedHeight(33);
     c->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{background-color:rgb(247,247,247);}"));
+
+    m_pages = new PagedList(t, getPageRowCount(), [this](int row, bool) { fillRow(row, *compareList.at(row)); }, this);
+    m_pages->setCountLabel(lblShowCountInfo);
+    m_pages->setHolderKeys(ColCertificate, ColPlainName, ColHolderId);
+    // The totals follow every page added.
+    connect(m_pages, &PagedList::pageAdded, this, &dateCompareDetailFormLO_contrast::showTotals);
     showEmptyResult();
 }
 
@@ -372,35 +378,17 @@ void dateCompareDetailFormLO_contrast::setCompareList()
     clearCompareList();
     compareList = rows;
     showFirstPage();
-    LOG_END("Return:%d", totalRowCount);
-    emit compareListFilled(totalRowCount);
+    LOG_END("Return:%d", m_pages->total());
+    emit compareListFilled(m_pages->total());
 }
 
 void dateCompareDetailFormLO_contrast::showFirstPage()
 {
-    twCompareList->clearContents();
-    pageRowCount = getPageRowCount();
-    totalRowCount = compareList.size();
-    if (totalRowCount < pageRowCount) {
-        shownRowCount = totalRowCount;
-        allRowsShown = true;
-    } else {
-        shownRowCount = pageRowCount;
-        allRowsShown = false;
-    }
-    showCountLine();
-    twCompareList->setSortingEnabled(false);
-    twCompareList->setRowCount(shownRowCount);
     sumP1 = 0;
     sumP2 = 0;
-    for (int r = 0; r < shownRowCount; ++r)
-        fillRow(r, *compareList.at(r));
+    m_pages->setFirstPage(getPageRowCount());
+    m_pages->showFirstPage(compareList.size());
     showTotals();
-    disconnect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
-    connect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
-    twCompareList->setSortingEnabled(true);
-    if (shownRowCount > 0)
-        twCompareList->selectRow(0);
 }
 
 void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompareItem &r)
@@ -408,9 +396,7 @@ void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompare
     COMTableWidget *t = twCompareList;
     t->setRowHeight(row, kRowHeight);
     t->setItem(row, ColP1Rank, numberItem(r.P1_currentRank, true, Qt::AlignHCenter));
-    QTableWidgetItem *name = textItem(r.accountName, Qt::AlignLeft, true);
-    name->setForeground(kLinkColour);
-    t->setItem(row, ColName, name);
+    t->setItem(row, ColName, pagedlist::linkNameItem(r.accountName, r.accountName));
     t->setItem(row, ColTypes, r.holderTypeName.isEmpty() ? textItem(kMissing, Qt::AlignHCenter)
                                                          : textItem(r.holderTypeName, Qt::AlignHCenter, true));
     t->setItem(row, ColGroups, r.groupName.isEmpty() ? textItem(kMissing, Qt::AlignHCenter)
@@ -441,11 +427,9 @@ void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompare
     t->setItem(row, ColP2Rank, numberItem(r.P2_currentRank, true, Qt::AlignHCenter));
     t->setItem(row, ColP2Count, fresh ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P2_totalCount, true, Qt::AlignRight));
     t->setItem(row, ColP2Ratio, fresh ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P2_totalRatio, false, Qt::AlignRight));
-    t->setItem(row, ColPlainName, new QTableWidgetItem(r.accountName));
     t->setItem(row, ColChangeType, new QTableWidgetItem(r.changeType));
     t->setItem(row, ColAbsChange, new QTableWidgetItem(QString(r.difference).remove(QLatin1Char('-'))));
-    t->setItem(row, ColCertificate, new QTableWidgetItem(r.certificateId));
-    t->setItem(row, ColHolderId, new QTableWidgetItem(r.holderId));
+    m_pages->putHolderKeys(row, r.certificateId, r.accountName, r.holderId);
     sumP1 += parseIntegerText(r.P1_totalCount);
     sumP2 += parseIntegerText(r.P2_totalCount);
 }
@@ -468,16 +452,9 @@ void dateCompareDetailFormLO_contrast::showTotals()
     }
 }
 
-void dateCompareDetailFormLO_contrast::showCountLine()
-{
-    lblShowCountInfo->setText(QStringLiteral("显示至%1条 / 共%2条").arg(shownRowCount).arg(totalRowCount));
-}
-
 void dateCompareDetailFormLO_contrast::showEmptyResult()
 {
-    twCompareList->clearContents();
-    twCompareList->setRowCount(0);
-    lblShowCountInfo->setText(QStringLiteral("显示至0条 / 共0条"));
+    m_pages->showNothing();
     const QStringList cells{kTotalLabel, QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0"), kMissing,
                             QStringLiteral("0"), QStringLiteral("0.00")};
     for (int c = 0; c < cells.size(); ++c)
@@ -486,22 +463,7 @@ void dateCompareDetailFormLO_contrast::showEmptyResult()
 
 void dateCompareDetailFormLO_contrast::onReachedBottom()
 {
-    const int rows = twCompareList->rowCount();
-    if (rows == 0 || allRowsShown)
-        return;
-    int shown = rows + kPageStep;
-    if (shown >= totalRowCount) {
-        shown = totalRowCount;
-        allRowsShown = true;
-    }
-    shownRowCount = shown;
-    showCountLine();
-    twCompareList->setSortingEnabled(false);
-    twCompareList->setRowCount(shown);
-    for (int r = rows; r < shown; ++r)
-        fillRow(r, *compareList.at(r));
-    showTotals();
-    twCompareList->setSortingEnabled(true);
+    m_pages->showNextPage();
 }
 
 bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *event)
@@ -538,18 +500,11 @@ bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *eve
 
 // ---------------------------------------------------------------- holder link
 
-QString dateCompareDetailFormLO_contrast::cellText(int row, int column) const
-{
-    const QTableWidgetItem *item = twCompareList->item(row, column);
-    return item ? item->text() : QString();
-}
-
 void dateCompareDetailFormLO_contrast::displayHolderInfo(int row, int column)
 {
     if (column != ColName)
         return;
-    openHolderInfoTab(cellText(row, ColCertificate) + QLatin1Char(';') + encodeLinkText(cellText(row, ColPlainName))
-                      + QLatin1Char(';') + cellText(row, ColHolderId));
+    openHolderInfoTab(m_pages->holderLink(row));
 }
 
 void dateCompareDetailFormLO_contrast::openHolderInfoTab(QString sInfo)
@@ -610,7 +565,7 @@ void dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked()
         return;
     }
     const int rows = compareList.size();
-    const bool saved = excelexportflow::writeWithProgress(
+    const bool saved = excelexportflow::exportWithProgress(
         this, progressBar, excelExportPath, rows, [&](const std::function<void(int)> &step) {
             const twoperiodexport::Input input = exportInput();
             LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);

@@ -22,6 +22,7 @@
 
 class COMTableWidget;
 class LumoTagButton;
+class PagedList;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -84,11 +85,9 @@ private:
     void showEmptyResult();
     void fillRow(int row, const QCOM_HolderCompareItem &item);
     void showTotals();
-    void showCountLine();
     bool filtersAllowSearch() const;
     QString changeKinds() const;
     twoperiodexport::Input exportInput() const;
-    QString cellText(int row, int column) const;
     void clearCompareList();
 
     QString dateP1;
@@ -101,10 +100,8 @@ private:
     CompareFilters m_filters{CompareFilters::TwoPeriod};
 
     QList<QCOM_HolderCompareItem *> compareList;
-    int totalRowCount = 0;
-    int shownRowCount = 0;
-    int pageRowCount = 40;
-    bool allRowsShown = true;
+    // The table's pages: the first page, 15 rows more at each arrival at the bottom.
+    PagedList *m_pages = nullptr;
     // Sums of the P1 and P2 counts of the shown rows, kept as numbers (never read back from
     // the formatted totals cells).
     qint64 sumP1 = 0;
