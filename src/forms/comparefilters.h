@@ -24,8 +24,14 @@
 #include "forms/search/holdercompareadvancesearchpopform.h"
 #include "forms/search/searchtagrow.h"
 
+#include "framer/checkboxcombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QList>
 #include <QMap>
+#include <QPushButton>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -33,13 +39,9 @@
 #include <functional>
 #include <memory>
 
-class CheckboxCombo;
 class LumoTagButton;
-class QCheckBox;
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
 class QWidget;
 
 // The sizes of a page's filter row.
@@ -100,6 +102,22 @@ public:
         QObject::connect(tagRow, &SearchTagRow::tagTriggered, page, &Page::searchTagEvent);
         tagRow->loadSearchTags();
         tagRow->showSearchTags();
+    }
+    // The signals that search, wired once the first fill is done: the type and group boxes'
+    // texts to the page's textChanged and textGroupChanged, the behaviours to doSearch, the
+    // show count to changeShowCount, the buttons to on_pBtnAdvanceSearch_clicked and
+    // on_pBtnDefaultSearch_clicked.
+    template <class Page>
+    void connectTo(Page *page)
+    {
+        QObject::connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, page, &Page::textChanged);
+        QObject::connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, page, &Page::textGroupChanged);
+        for (QCheckBox *b : behaviours)
+            QObject::connect(b, &QCheckBox::stateChanged, page, &Page::doSearch);
+        QObject::connect(cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), page,
+                         &Page::changeShowCount);
+        QObject::connect(pBtnAdvanceSearch, &QPushButton::clicked, page, &Page::on_pBtnAdvanceSearch_clicked);
+        QObject::connect(pBtnDefaultSearch, &QPushButton::clicked, page, &Page::on_pBtnDefaultSearch_clicked);
     }
     // Fills the boxes from the page's query: every holder type and every group checked, or the
     // group `groupId` alone when given; the show count at its default.

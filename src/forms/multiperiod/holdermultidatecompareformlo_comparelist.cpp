@@ -210,14 +210,7 @@ void MultiDateCompareListPage::doInit()
     // 7. Only now the signals that search.
     if (checkBox)
         connect(checkBox, &QCheckBox::stateChanged, this, &MultiDateCompareListPage::onStateChanged);
-    connect(m_filters.cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &MultiDateCompareListPage::changeShowCount);
-    connect(m_filters.cbxGroup->lineEdit(), &QLineEdit::textChanged, this, &MultiDateCompareListPage::textGroupChanged);
-    connect(m_filters.cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &MultiDateCompareListPage::textChanged);
-    connect(m_filters.pBtnAdvanceSearch, &QPushButton::clicked, this,
-            &MultiDateCompareListPage::on_pBtnAdvanceSearch_clicked);
-    connect(m_filters.pBtnDefaultSearch, &QPushButton::clicked, this,
-            &MultiDateCompareListPage::on_pBtnDefaultSearch_clicked);
+    m_filters.connectTo(this);
     connect(btnExportExcel, &QToolButton::clicked, this, &MultiDateCompareListPage::on_btnExportExcel_clicked);
     LOG_END("%s", "");
 }

@@ -222,20 +222,9 @@ void dateCompareDetailFormLO_contrast::doInit()
     // 8. First fill, whatever the filters.
     setCompareList();
     // 9. Only now the signals that search.
-    connect(m_filters.cbxHolderType->lineEdit(), &QLineEdit::textChanged, this,
-            &dateCompareDetailFormLO_contrast::textChanged);
-    connect(m_filters.cbxGroup->lineEdit(), &QLineEdit::textChanged, this,
-            &dateCompareDetailFormLO_contrast::textGroupChanged);
-    for (QCheckBox *b : m_filters.behaviours)
-        connect(b, &QCheckBox::stateChanged, this, &dateCompareDetailFormLO_contrast::doSearch);
-    connect(m_filters.cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &dateCompareDetailFormLO_contrast::changeShowCount);
+    m_filters.connectTo(this);
     connect(twCompareList, &COMTableWidget::reachedBottom, this, &dateCompareDetailFormLO_contrast::onReachedBottom);
     connect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
-    connect(m_filters.pBtnAdvanceSearch, &QPushButton::clicked, this,
-            &dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked);
-    connect(m_filters.pBtnDefaultSearch, &QPushButton::clicked, this,
-            &dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked);
     connect(btnExportExcel, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked);
     connect(btnExportWord, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportWord_clicked);
     LOG_END("%s", "");
@@ -254,29 +243,15 @@ void dateCompareDetailFormLO_contrast::initTables()
                                   QString(), QString()});
     for (int c = ColPlainName; c < ColumnCount; ++c)
         t->setColumnHidden(c, true);
-    t->verticalHeader()->setHidden(true);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
+    pagedlist::setUpListTable(t);
     t->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
     QHeaderView *header = t->horizontalHeader();
     header->setStyleSheet(QSS_HEADER_37_BOLD);
     header->setFixedHeight(kHeaderHeight);
-    header->setSectionsClickable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
     t->setIconSize(QSize(300, 200));
-    t->setMouseTracking(true);
     t->setHyperlinkColumn(ColName);
-    for (int c : {int(ColP1Count), int(ColChange), int(ColP2Count)})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
-    for (int c : {int(ColP1Ratio), int(ColP2Ratio)})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(2, t));
-    t->sortItems(ColP1Count, Qt::DescendingOrder);
+    pagedlist::setSortedList(t, ColP1Count, {ColP1Count, ColChange, ColP2Count}, {ColP1Ratio, ColP2Ratio});
     t->setSortingEnabled(true);
 
     QTableWidget *c = twCount;

@@ -71,11 +71,11 @@ public slots:
     void on_pBtnAdvanceSearch_clicked();
     void on_pBtnDefaultSearch_clicked();
     void displayHolderInfo(int row, int column);
+    void textChanged(QString text);
+    void textGroupChanged(QString text);
 
 private slots:
     void openHolderInfoTab(QString sInfo);
-    void textChanged(QString text);
-    void textGroupChanged(QString text);
 
 private:
     void buildForm();
