@@ -1,5 +1,5 @@
-// Shared widgets of the shell: the table's bottom signal and link cursor, the number
-// delegate, the busy spinner, the round progress bar, the system settings dialog, the
+// Shared widgets of the shell: the table's bottom signal and link cursor, the paged list kit
+// (pages, check column, holder keys), the number delegate, the busy spinner, the round progress bar, the system settings dialog, the
 // meeting-tool launcher and the resources the style sheets name.
 #include "testutil/testutil.h"
 
@@ -10,6 +10,9 @@
 #include "common/constants.h"
 #include "forms/settings/settingsgeneral.h"
 #include "common/Prompt.h"
+#include "common/TextHelpers.h"
+#include "forms/holdertablink.h"
+#include "forms/pagedlist.h"
 #include "framer/comwidgets.h"
 #include "framer/daterangebar.h"
 #include "framer/fprogressbarround.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -131,6 +135,106 @@ private slots:
         QCOMPARE(table.hyperlinkColumn(), -1);
         table.setHyperlinkColumn(1);
         QCOMPARE(table.hyperlinkColumn(), 1);
+    }
+
+    // The paged list kit: a first page, then 15 rows per arrival at the bottom; a list ends at its
+    // total or, with endsPastTotal, one (empty) page later; a reader that gives fewer rows than
+    // asked ends the list with what it gave.
+    void pagedListPages_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<bool>("endsPastTotal");
+        QTest::addColumn<int>("readable"); // rows the reader gives at the most; -1: all at hand
+        QTest::addColumn<QList<int>>("rows"); // at first, then after each bottom reached
+        QTest::addColumn<QList<bool>>("allShown");
+        QTest::newRow("empty") << 0 << 40 << false << -1 << QList<int>{0, 0} << QList<bool>{true, true};
+        QTest::newRow("shorter than a page") << 19 << 20 << false << -1 << QList<int>{19, 19} << QList<bool>{true, true};
+        QTest::newRow("one page") << 20 << 20 << false << -1 << QList<int>{20, 20} << QList<bool>{false, true};
+        QTest::newRow("47 by 20, 15") << 47 << 20 << false << -1 << QList<int>{20, 35, 47, 47}
+                                      << QList<bool>{false, false, true, true};
+        QTest::newRow("55 ends at the total") << 55 << 40 << false << -1 << QList<int>{40, 55, 55}
+                                              << QList<bool>{false, true, true};
+        QTest::newRow("55 ends past the total") << 55 << 40 << true << -1 << QList<int>{40, 55, 55}
+                                                << QList<bool>{false, false, true};
+        QTest::newRow("read fails later") << 100 << 40 << false << 48 << QList<int>{40, 48, 48}
+                                          << QList<bool>{false, true, true};
+        QTest::newRow("first read fails") << 100 << 40 << false << 30 << QList<int>{30, 30} << QList<bool>{true, true};
+    }
+    void pagedListPages()
+    {
+        QFETCH(int, total);
+        QFETCH(int, firstPage);
+        QFETCH(bool, endsPastTotal);
+        QFETCH(int, readable);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<bool>, allShown);
+        QTableWidget table;
+        table.setColumnCount(1);
+        QList<int> filled;
+        PagedList pages(&table, firstPage, [&](int row, bool) { filled << row; }, nullptr);
+        pages.setEndsPastTotal(endsPastTotal);
+        if (readable >= 0)
+            pages.setReader([readable](int end) { return qMin(end, readable); });
+        QLabel count;
+        pages.setCountLabel(&count);
+        pages.showFirstPage(total);
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                pages.showNextPage();
+            QCOMPARE(table.rowCount(), rows.at(i));
+            QCOMPARE(pages.shown(), rows.at(i));
+            QCOMPARE(pages.allShown(), allShown.at(i));
+            QCOMPARE(count.text(), shownCountText(rows.at(i), total));
+        }
+        // Every row filled once, in order.
+        QList<int> expected;
+        for (int r = 0; r < rows.last(); ++r)
+            expected << r;
+        QCOMPARE(filled, expected);
+    }
+
+    // The check column: rows added later take the select-all box's state; the checked rows, their
+    // sums, keys and holder links; a click on a row's box and every added page are announced.
+    void pagedListChecks()
+    {
+        QTableWidget table;
+        table.setColumnCount(5);
+        QCheckBox selectAll;
+        PagedList *pages = nullptr;
+        PagedList list(&table, 2, [&](int row, bool checked) {
+            pages->putCheckBox(row, checked);
+            table.setItem(row, 1, new QTableWidgetItem(QStringLiteral("1,00%1").arg(row)));
+            const QString n = QString::number(row);
+            pages->putHolderKeys(row, "C" + n, "名;" + n, "H" + n);
+        }, nullptr);
+        pages = &list;
+        list.setSortingAround(false);
+        list.setCheckColumn(0, &selectAll);
+        list.setHolderKeys(2, 3, 4);
+        QSignalSpy clicked(&list, &PagedList::rowCheckClicked);
+        QSignalSpy added(&list, &PagedList::pageAdded);
+        list.showFirstPage(5);
+        QCOMPARE(list.checkedRows(), QList<int>());
+        qobject_cast<QCheckBox *>(table.cellWidget(1, 0))->click();
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(list.checkedRows(), QList<int>({1}));
+        selectAll.setChecked(true);
+        QVERIFY(list.showNextPage());
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(list.checkedRows(), QList<int>({1, 2, 3, 4}));
+        QCOMPARE(list.sumColumn(list.checkedRows(), 1), qint64(1001 + 1002 + 1003 + 1004));
+        QCOMPARE(list.holderLink(2), makeHolderLink("C2", "名;2", "H2"));
+        const QList<QCOM_HolderListItem *> holders = list.checkedHolders();
+        QStringList ids;
+        for (const QCOM_HolderListItem *h : holders)
+            ids << h->certificateId + "|" + h->accountName + "|" + h->holderId;
+        qDeleteAll(holders);
+        QCOMPARE(ids, QStringList({"C1|名;1|H1", "C2|名;2|H2", "C3|名;3|H3", "C4|名;4|H4"}));
+        list.checkAllRows(false);
+        QCOMPARE(list.checkedRows(), QList<int>());
+        list.checkAllRows(true);
+        QCOMPARE(list.checkedRows().size(), 5);
     }
 
     void delegateText_data()

@@ -6,10 +6,12 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/pagedlist.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QUrl>
 
 namespace excelexportflow {
@@ -59,6 +61,20 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
     request.parent = parent;
     if (showMessage(request) == PROMPT_OK)
         MainWindow::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
+                        const std::function<bool(const std::function<void(int)> &step)> &write)
+{
+    const bool saved = pagedlist::writeWithProgress(bar, rows, [&write](const std::function<void(int)> &progress) {
+        return write([&progress](int row) {
+            if (row % 500 == 0)
+                progress(row);
+        });
+    });
+    finish(parent, path, saved);
+    bar->hide();
+    return saved;
 }
 
 } // namespace excelexportflow

@@ -4,6 +4,9 @@
 // replaced, and the closing message that offers to open the written file.
 #include <QString>
 
+#include <functional>
+
+class QProgressBar;
 class QWidget;
 
 namespace excelexportflow {
@@ -25,5 +28,12 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = 
 // The same with the closing message's code and first argument before the offer.
 void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
             OpenOffer offer = OpenOffer::OpenByDefault);
+
+// A page's export of `rows` rows to `path` under its progress bar: `write` writes the workbook,
+// calling the step it is given for every row (the bar, shown from 1 to rows + 1, follows every
+// 500 rows: pagedlist::writeWithProgress), then the closing message comes (finish) and the bar
+// hides. Returns whether the workbook was saved.
+bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
+                        const std::function<bool(const std::function<void(int)> &step)> &write);
 
 } // namespace excelexportflow

@@ -36,13 +36,13 @@ int checkMargin(int columnWidth)
 }
 } // namespace
 
-QString selectAllBoxStyle(int columnWidth)
+QString selectAllBoxStyle(int columnWidth, bool greyCaption)
 {
     return QStringLiteral("QCheckBox::indicator {width:%1px;height:%1px;}QCheckBox{margin:1px 1px 1px %2px;"
-                          "background-color:transparent;color:rgb(95,107,123);font-size:%3;font-Family:'%4';}")
+                          "background-color:transparent;%3font-size:%4;font-Family:'%5';}")
                .arg(kIndicator)
                .arg(checkMargin(columnWidth))
-               .arg(FONT_SIZE_NORMAL, FONT_FAMILY)
+               .arg(greyCaption ? QStringLiteral("color:rgb(95,107,123);") : QString(), FONT_SIZE_NORMAL, FONT_FAMILY)
         + checkIndicatorStyle();
 }
 

@@ -19,8 +19,9 @@ QString checkIndicatorStyle();
 QString rowCheckBoxStyle(int columnWidth, bool withBorderRule = false);
 
 // The style of the "全选" box under a "选择" column of the given width: its indicator stands
-// right under the rows' boxes, its caption in the lists' grey.
-QString selectAllBoxStyle(int columnWidth);
+// right under the rows' boxes, its caption in the lists' grey (with `greyCaption`, else in the
+// colour the page gives its texts).
+QString selectAllBoxStyle(int columnWidth, bool greyCaption = true);
 
 // Restyles the check box of every row (cell widgets of `column`) and the select-all box for the
 // column's present width. Lists call it when the table was resized.

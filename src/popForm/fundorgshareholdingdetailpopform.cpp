@@ -5,6 +5,7 @@
 #include "common/Prompt.h"
 #include "forms/excelexportflow.h"
 #include "forms/orginfo/orginfokit.h"
+#include "forms/pagedlist.h"
 #include "framer/comwidgets.h"
 #include "framer/waitingspinnerwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
@@ -19,7 +20,6 @@
 
 namespace {
 const int kFirstPage = 40;
-const int kNextPage = 15;
 } // namespace
 
 fundOrgShareHoldingDetailPopForm::fundOrgShareHoldingDetailPopForm(const QString &code, const QString &name,
@@ -71,7 +71,11 @@ fundOrgShareHoldingDetailPopForm::fundOrgShareHoldingDetailPopForm(const QString
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &fundOrgShareHoldingDetailPopForm::replyTimeoutSlot);
     initUI();
-    twDetail->installEventFilter(this);
+    m_pages = new PagedList(twDetail, kFirstPage, [this](int row, bool) { fillRow(row); }, this);
+    m_pages->setCountLabel(lblShowCountInfo);
+    m_pages->setEndsPastTotal(true);
+    // The running number 8 %, name, industry, count and value 18 % each, the ratio the rest.
+    m_pages->setColumnShares({80, 180, 180, 180, 180});
     connect(twDetail, &COMTableWidget::reachedBottom, this, &fundOrgShareHoldingDetailPopForm::onReachedBottom);
     QMetaObject::connectSlotsByName(this);
 
@@ -162,87 +166,45 @@ void fundOrgShareHoldingDetailPopForm::replyTimeoutSlot()
     showShareholdingDetail();
 }
 
-void fundOrgShareHoldingDetailPopForm::showCountInfo()
-{
-    lblShowCountInfo->setText(QStringLiteral("显示至") + QString::number(m_shown) + QStringLiteral("条") + QStringLiteral(" / ")
-                              + QStringLiteral("共") + QString::number(m_list.size()) + QStringLiteral("条"));
-}
-
 void fundOrgShareHoldingDetailPopForm::showShareholdingDetail()
 {
     twDetail->setAlternatingRowColors(true);
-    twDetail->clearContents();
-    const int total = m_list.size();
-    if (total < kFirstPage) {
-        m_shown = total;
-        m_allShown = true;
-    } else {
-        m_shown = kFirstPage;
-        m_allShown = false;
-    }
-    showCountInfo();
-    twDetail->setRowCount(m_shown);
-    twDetail->setSortingEnabled(false);
-    fillRows(0, m_shown);
-    twDetail->setSortingEnabled(true);
-    if (m_shown > 0)
-        twDetail->selectRow(0);
+    m_pages->showFirstPage(m_list.size());
 }
 
-void fundOrgShareHoldingDetailPopForm::fillRows(int from, int to)
+bool fundOrgShareHoldingDetailPopForm::allShown() const
+{
+    return m_pages->allShown();
+}
+
+void fundOrgShareHoldingDetailPopForm::fillRow(int r)
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    for (int r = from; r < to; ++r) {
-        const QCOM_FundOrgShareholdingInfoItem *h = m_list.at(r);
-        twDetail->setRowHeight(r, 30);
-        twDetail->setItem(r, 0, orginfo::numberCell(r + 1, Qt::AlignCenter));
-        auto *name = new QTableWidgetItem(h->companyName);
-        name->setToolTip(h->companyName);
-        name->setTextAlignment(Qt::AlignCenter);
-        twDetail->setItem(r, 1, name);
-        auto *industry = new QTableWidgetItem(h->industryTypeName);
-        industry->setToolTip(h->industryTypeName);
-        industry->setTextAlignment(Qt::AlignCenter);
-        twDetail->setItem(r, 2, industry);
-        QTableWidgetItem *number = orginfo::numberCell(qlonglong(orginfo::toNumber(h->shareholdNumber)), right);
-        number->setToolTip(h->shareholdNumber);
-        twDetail->setItem(r, 3, number);
-        QTableWidgetItem *value = orginfo::numberCell(orginfo::toNumber(h->shareholdMarketValue), right);
-        value->setToolTip(h->shareholdMarketValue);
-        twDetail->setItem(r, 4, value);
-        QTableWidgetItem *ratio = orginfo::numberCell(orginfo::toNumber(h->positionRatio), right);
-        ratio->setToolTip(h->positionRatio);
-        twDetail->setItem(r, 5, ratio);
-    }
+    const QCOM_FundOrgShareholdingInfoItem *h = m_list.at(r);
+    twDetail->setRowHeight(r, 30);
+    twDetail->setItem(r, 0, orginfo::numberCell(r + 1, Qt::AlignCenter));
+    auto *name = new QTableWidgetItem(h->companyName);
+    name->setToolTip(h->companyName);
+    name->setTextAlignment(Qt::AlignCenter);
+    twDetail->setItem(r, 1, name);
+    auto *industry = new QTableWidgetItem(h->industryTypeName);
+    industry->setToolTip(h->industryTypeName);
+    industry->setTextAlignment(Qt::AlignCenter);
+    twDetail->setItem(r, 2, industry);
+    QTableWidgetItem *number = orginfo::numberCell(qlonglong(orginfo::toNumber(h->shareholdNumber)), right);
+    number->setToolTip(h->shareholdNumber);
+    twDetail->setItem(r, 3, number);
+    QTableWidgetItem *value = orginfo::numberCell(orginfo::toNumber(h->shareholdMarketValue), right);
+    value->setToolTip(h->shareholdMarketValue);
+    twDetail->setItem(r, 4, value);
+    QTableWidgetItem *ratio = orginfo::numberCell(orginfo::toNumber(h->positionRatio), right);
+    ratio->setToolTip(h->positionRatio);
+    twDetail->setItem(r, 5, ratio);
 }
 
 void fundOrgShareHoldingDetailPopForm::onReachedBottom()
 {
-    const int rows = twDetail->rowCount();
-    if (rows == 0 || m_allShown)
-        return;
-    int next = rows + kNextPage;
-    if (next > m_list.size()) {
-        next = m_list.size();
-        m_allShown = true;
-    }
-    m_shown = next;
-    showCountInfo();
-    twDetail->setSortingEnabled(false);
-    twDetail->setRowCount(next);
-    fillRows(rows, next);
-    twDetail->setSortingEnabled(true);
-}
-
-bool fundOrgShareHoldingDetailPopForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == twDetail && event->type() == QEvent::Resize) {
-        const int w = twDetail->width();
-        twDetail->setColumnWidth(0, int(w * 0.08));
-        for (int c = 1; c <= 4; ++c)
-            twDetail->setColumnWidth(c, int(w * 0.18));
-    }
-    return false;
+    m_pages->showNextPage();
 }
 
 void fundOrgShareHoldingDetailPopForm::on_tBtnClose_clicked() { close(); }

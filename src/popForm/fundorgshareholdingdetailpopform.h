@@ -12,6 +12,7 @@
 class COMTableWidget;
 class QLabel;
 class QProgressBar;
+class PagedList;
 class QTimer;
 class QToolButton;
 class WaitingSpinnerWidget;
@@ -25,10 +26,7 @@ public:
     ~fundOrgShareHoldingDetailPopForm() override;
     bool isWaiting() const;
     int totalCount() const { return m_list.size(); }
-    bool allShown() const { return m_allShown; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool allShown() const;
 
 private slots:
     void fundOrgHoldAllCompanySlot(QList<QCOM_FundOrgShareholdingInfoItem *> list);
@@ -40,8 +38,7 @@ private slots:
 private:
     void initUI();
     void showShareholdingDetail();
-    void fillRows(int from, int to);
-    void showCountInfo();
+    void fillRow(int row);
     void exportExcelShareholdingDetail();
 
     QString m_code;
@@ -53,8 +50,7 @@ private:
     QTimer *m_timer = nullptr;
     QObject *m_client = nullptr;
     QList<QCOM_FundOrgShareholdingInfoItem *> m_list;
-    int m_shown = 0;
-    bool m_allShown = false;
+    PagedList *m_pages = nullptr;
 
     QWidget *widget = nullptr;
     QLabel *lblTitle = nullptr;

@@ -14,6 +14,7 @@
 class CheckboxCombo;
 class COMTableWidget;
 class dbNewHolderInfoForAB;
+class PagedList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -39,10 +40,8 @@ public:
     // Checks every loaded row and the select-all box.
     void doInitTotalInfo();
 
-    int matchedRows() const { return matchedRowCount; }
-    int loadedRows() const { return loadedRowCount; }
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    int matchedRows() const;
+    int loadedRows() const;
 
 private slots:
     void doRecalculateTotal();
@@ -62,12 +61,9 @@ private:
     void initCbxHolderRegion();
     void initCbxShowCount();
     void fillRow(int row, const QCOM_HolderListItem &item, bool checked);
-    QString checkBoxStyle() const;
     void refreshAfterFilter();
     void writeTotals(const QList<int> &rows);
-    QList<int> checkedRows() const;
     QString cellText(int row, int column) const;
-    void showCountText();
     // Reads rows up to (not including) row end into holderRows; false when the read gave fewer.
     bool loadRowsUpTo(int end);
 
@@ -78,15 +74,13 @@ private:
     // The rows read so far: the list is read a page at a time, so a register of any size shows
     // at once; the export reads the whole list itself.
     QList<QCOM_HolderListItem *> holderRows;
+    PagedList *m_pages = nullptr;
     QString holderTypeCodes = QStringLiteral("00");
     QString holderRegionText = QStringLiteral("全部");
     // The filters of the current result (the export and the pages read with them).
     QStringList queryTypes;
     QStringList queryRegions;
     QString queryShowCount;
-    int matchedRowCount = 0;
-    int loadedRowCount = 0;
-    bool allRowsLoaded = true;
     const QString separator = QStringLiteral(",");
     QMap<QString, QString> holderTypeMap;
     QMap<QString, QString> holderRegionMap;

@@ -10,6 +10,7 @@
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
+#include "forms/pagedlist.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "framer/sectionform.h"
@@ -30,13 +31,12 @@
 
 namespace {
 
-constexpr int kPageStep = 15;
 constexpr int kRowHeight = 30;
 constexpr int kHeaderHeight = 37;
 constexpr int kColumns = 10;
 enum Column { ColRank = 0, ColName, ColHolding, ColRatio, ColBroker, ColPhone, ColAddress, ColCertificate, ColPlainName, ColHolderId };
-// Share of the table width of columns 0 to 5 (the address takes the rest).
-const int kWidthPercent[] = {5, 18, 11, 10, 22, 11};
+// Share of the table width of columns 0 to 5 in per mille (the address takes the rest).
+const QVector<int> kWidthPerMille = {50, 180, 110, 100, 220, 110};
 
 const QString kMissing = QStringLiteral("--");
 const QString kAllRegions = QStringLiteral("全部");
@@ -72,12 +72,6 @@ QTableWidgetItem *valueItem(const QVariant &value, Qt::Alignment align, const QS
     return item;
 }
 
-QString cellText(const QTableWidget *table, int row, int column)
-{
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
-}
-
 } // namespace
 
 CreditHolderDetail::CreditHolderDetail(const QString &analyzeDate, QTabWidget *tabWidget, const QString &belongsPlate,
@@ -87,7 +81,6 @@ CreditHolderDetail::CreditHolderDetail(const QString &analyzeDate, QTabWidget *t
     LOG_START("Param:%s,%s", analyzeDate.toUtf8().constData(), belongsPlate.toUtf8().constData());
     buildForm();
     doInit();
-    twCreditHolderList->installEventFilter(this);
     LOG_END("%s", "");
 }
 
@@ -165,34 +158,17 @@ void CreditHolderDetail::doInit()
 {
     // 1. The table.
     COMTableWidget *t = twCreditHolderList;
-    t->verticalHeader()->setHidden(true);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    QHeaderView *header = t->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
-    header->setFixedHeight(kHeaderHeight);
-    header->setSortIndicator(ColHolding, Qt::DescendingOrder);
+    pagedlist::setUpListTable(t);
+    pagedlist::setViewLook(t, kHeaderHeight);
+    // The ratio is a number (it sorts as one) shown with its two decimals. The sort indicator is
+    // set before the columns exist, as it always was: inserting them moves it past the last one,
+    // so the list keeps its rank order and shows no indicator until a header is clicked.
+    pagedlist::setSortedList(t, ColHolding, {ColHolding}, {ColRatio});
     t->setColumnCount(kColumns);
     t->setHorizontalHeaderLabels(excelexport::creditHolderHeaders());
-    t->setItemDelegateForColumn(ColHolding, new CTableWidgetSortItemDelegate(0, t));
-    // The ratio is a number (it sorts as one) shown with its two decimals.
-    t->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, t));
-    t->setMouseTracking(true);
     t->setHyperlinkColumn(ColName);
     for (int c = ColCertificate; c <= ColHolderId; ++c)
         t->setColumnHidden(c, true);
-    t->setStyleSheet(QSS_TABLE_VIEW); // selected rows keep their grey text
-    header->setStyleSheet(QSS_HEADER_37);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
-    t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
 
     // 2. Boxes and labels.
     setStyleSheet(QStringLiteral("QWidget#widget{background-color:white;}"));
@@ -238,7 +214,12 @@ void CreditHolderDetail::doInit()
     cbxShowCount->setCurrentIndex(6);
     initCbxHolderRegion();
 
-    // 7. The first fill.
+    // 7. The first fill, shown a page at a time.
+    m_pages = new PagedList(t, getPageRowCount(), [this](int row, bool) { fillRow(row); }, this);
+    m_pages->setCountLabel(lblAllCountInfo);
+    m_pages->setHolderKeys(ColCertificate, ColPlainName, ColHolderId);
+    m_pages->setColumnShares(kWidthPerMille);
+    m_pages->setWholeRows(kHeaderHeight, kRowHeight);
     m_db = new dbcreditholderdetail;
     setCreditHolderList();
 
@@ -253,55 +234,39 @@ void CreditHolderDetail::doInit()
 
 void CreditHolderDetail::initCbxShowCount()
 {
-    static const int counts[] = {50, 100, 200, 500, 1000, 2000};
-    for (int n : counts)
-        cbxShowCount->addItem(QStringLiteral("前%1").arg(n), n);
-    cbxShowCount->addItem(QStringLiteral("全部股东"), 0);
+    pagedlist::fillShowCountBox(cbxShowCount, {50, 100, 200, 500, 1000, 2000});
 }
 
 void CreditHolderDetail::initCbxHolderRegion()
 {
-    m_regionMap.clear();
-    m_regionMap.insert(QStringLiteral("000000"), kAllRegions);
-    const QStringList names = dbRegionTable::getRegionNameList();
-    for (int i = 0; i < names.size(); ++i)
-        m_regionMap.insert(QString::asprintf("%06d", i + 1), names.at(i));
-    cbxHolderRegion->setItemMap(m_regionMap);
     m_regionText = kAllRegions;
-    cbxHolderRegion->setCheckedTexts({kAllRegions});
+    m_regionMap = pagedlist::setUpRegionBox(cbxHolderRegion);
     connect(cbxHolderRegion->lineEdit(), &QLineEdit::textChanged, this, &CreditHolderDetail::regionChanged);
 }
 
-void CreditHolderDetail::showCountLine()
-{
-    lblAllCountInfo->setText(shownCountText(m_shown, m_total));
-}
+int CreditHolderDetail::totalRows() const { return m_pages->total(); }
 
-void CreditHolderDetail::fillRows(int from, int to)
+int CreditHolderDetail::shownRows() const { return m_pages->shown(); }
+
+void CreditHolderDetail::fillRow(int r)
 {
     COMTableWidget *t = twCreditHolderList;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    for (int r = from; r < to; ++r) {
-        const QCOM_CreditHolderItem &h = *m_result.at(r);
-        t->setRowHeight(r, kRowHeight);
-        t->setItem(r, ColRank, valueItem(QVariant::fromValue<qlonglong>(h.currentCreditRank.toLongLong()),
-                                         Qt::AlignCenter, h.currentCreditRank));
-        QTableWidgetItem *name = textItem(h.creditAccountName, left, h.creditAccountName);
-        name->setForeground(QColor(16, 142, 233));
-        t->setItem(r, ColName, name);
-        t->setItem(r, ColHolding, valueItem(QVariant::fromValue<qlonglong>(h.creditHoldingCount.toLongLong()), right,
-                                            formatThousands(h.creditHoldingCount, 0)));
-        t->setItem(r, ColRatio, valueItem(h.creditHoldingRatio.toDouble(), right, h.creditHoldingRatio));
-        t->setItem(r, ColBroker, textItem(h.securitiesName, left, h.securitiesName));
-        const bool phone = !h.telephone.trimmed().isEmpty();
-        t->setItem(r, ColPhone, textItem(phone ? h.telephone : kMissing, Qt::AlignCenter, phone ? h.telephone : QString()));
-        const bool address = !h.currentAddress.trimmed().isEmpty();
-        t->setItem(r, ColAddress, textItem(address ? h.currentAddress : kMissing, left, address ? h.currentAddress : QString()));
-        t->setItem(r, ColCertificate, new QTableWidgetItem(h.certificateId));
-        t->setItem(r, ColPlainName, new QTableWidgetItem(h.creditAccountName));
-        t->setItem(r, ColHolderId, new QTableWidgetItem(h.holderId));
-    }
+    const QCOM_CreditHolderItem &h = *m_result.at(r);
+    t->setRowHeight(r, kRowHeight);
+    t->setItem(r, ColRank, valueItem(QVariant::fromValue<qlonglong>(h.currentCreditRank.toLongLong()),
+                                     Qt::AlignCenter, h.currentCreditRank));
+    t->setItem(r, ColName, pagedlist::linkNameItem(h.creditAccountName, h.creditAccountName));
+    t->setItem(r, ColHolding, valueItem(QVariant::fromValue<qlonglong>(h.creditHoldingCount.toLongLong()), right,
+                                        formatThousands(h.creditHoldingCount, 0)));
+    t->setItem(r, ColRatio, valueItem(h.creditHoldingRatio.toDouble(), right, h.creditHoldingRatio));
+    t->setItem(r, ColBroker, textItem(h.securitiesName, left, h.securitiesName));
+    const bool phone = !h.telephone.trimmed().isEmpty();
+    t->setItem(r, ColPhone, textItem(phone ? h.telephone : kMissing, Qt::AlignCenter, phone ? h.telephone : QString()));
+    const bool address = !h.currentAddress.trimmed().isEmpty();
+    t->setItem(r, ColAddress, textItem(address ? h.currentAddress : kMissing, left, address ? h.currentAddress : QString()));
+    m_pages->putHolderKeys(r, h.certificateId, h.creditAccountName, h.holderId);
 }
 
 void CreditHolderDetail::setCreditHolderList()
@@ -313,50 +278,17 @@ void CreditHolderDetail::setCreditHolderList()
     qDeleteAll(m_result);
     m_result = m_db->getCreditHolderList(m_date, cbxShowCount->currentData().toString(), txtSearchArea->text(), regions);
 
-    m_pageSize = getPageRowCount();
-    m_total = m_result.size();
-    if (m_total < m_pageSize) {
-        m_shown = m_total;
-        m_allShown = true;
-    } else {
-        m_shown = m_pageSize;
-        m_allShown = false;
-    }
-    showCountLine();
-
-    // A shorter table moves the scroll bar to its (new) end: that is no request for more rows.
-    m_filling = true;
-    t->setSortingEnabled(false);
     t->scrollToTop();
-    t->setRowCount(m_shown);
-    fillRows(0, m_shown);
+    m_pages->setFirstPage(getPageRowCount());
+    m_pages->showFirstPage(m_result.size());
     disconnect(t, &QTableWidget::cellClicked, this, &CreditHolderDetail::displayHolderInfo);
     connect(t, &QTableWidget::cellClicked, this, &CreditHolderDetail::displayHolderInfo);
-    t->setSortingEnabled(true);
-    m_filling = false;
-    if (m_shown > 0)
-        t->selectRow(0);
-    LOG_END("Return:%d", m_total);
+    LOG_END("Return:%d", m_pages->total());
 }
 
 void CreditHolderDetail::onReachedBottom()
 {
-    if (m_allShown || m_filling)
-        return;
-    COMTableWidget *t = twCreditHolderList;
-    const int rows = t->rowCount();
-    int shown = rows + kPageStep;
-    if (shown >= m_total) {
-        shown = m_total;
-        m_allShown = true;
-    }
-    LOG_PROCESS("rows:%d->%d", rows, shown);
-    m_shown = shown;
-    showCountLine();
-    t->setSortingEnabled(false);
-    t->setRowCount(shown);
-    fillRows(rows, shown);
-    t->setSortingEnabled(true);
+    m_pages->showNextPage();
 }
 
 void CreditHolderDetail::changeShowCount()
@@ -386,9 +318,7 @@ void CreditHolderDetail::displayHolderInfo(int row, int column)
 {
     if (column != ColName)
         return;
-    const QTableWidget *t = twCreditHolderList;
-    openHolderInfoTab(makeHolderLink(cellText(t, row, ColCertificate), cellText(t, row, ColPlainName),
-                                     cellText(t, row, ColHolderId)));
+    openHolderInfoTab(m_pages->holderLink(row));
 }
 
 void CreditHolderDetail::openHolderInfoTab(QString sInfo)
@@ -415,27 +345,10 @@ void CreditHolderDetail::on_btnExportExcel_clicked()
     m_exportPath = path;
     // The whole result in rank order, whatever the table shows and however it is sorted.
     const int n = m_result.size();
-    progressBar->setRange(0, n + 1);
-    progressBar->setValue(1);
-    progressBar->show();
-    const bool saved = excelexport::writeCreditHolderWorkbook(path, m_date, m_result,
-                                                              [this](int k) { progressBar->setValue(k); });
-    progressBar->setValue(n + 1);
+    const bool saved = pagedlist::writeWithProgress(progressBar, n, [&](const std::function<void(int)> &progress) {
+        return excelexport::writeCreditHolderWorkbook(path, m_date, m_result, progress);
+    });
     excelexportflow::finish(this, path, saved);
     progressBar->hide();
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%s", n, saved ? "written" : "not written");
-}
-
-bool CreditHolderDetail::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == twCreditHolderList && event->type() == QEvent::Resize) {
-        const QSize size = static_cast<QResizeEvent *>(event)->size();
-        for (int c = 0; c < 6; ++c)
-            twCreditHolderList->setColumnWidth(c, size.width() * kWidthPercent[c] / 100);
-        // A 37-pixel header, whole 30-pixel rows and 2 pixels of border: no part row.
-        const int whole = kHeaderHeight + 2 + kRowHeight * ((size.height() - kHeaderHeight) / kRowHeight);
-        if (size.height() > kHeaderHeight && whole != size.height())
-            twCreditHolderList->resize(size.width(), whole);
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 
 class CheckboxCombo;
 class COMTableWidget;
+class PagedList;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,13 +31,11 @@ public:
 
     QString analyzeDate() const { return m_date; }
     // Rows of the last query, and rows turned into table rows.
-    int totalRows() const { return m_total; }
-    int shownRows() const { return m_shown; }
+    int totalRows() const;
+    int shownRows() const;
     // The region filter text the query receives for a region choice ("全部", "北京,广东", ""):
     // each name in single quotes, joined by ","; empty when nothing is chosen.
     static QString regionFilterText(const QString &regionText);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void openHolderInfoTab(QString sInfo);
@@ -54,8 +53,7 @@ private:
     void initCbxShowCount();
     void initCbxHolderRegion();
     void setCreditHolderList();
-    void fillRows(int from, int to);
-    void showCountLine();
+    void fillRow(int row);
 
     QString m_date;
     QTabWidget *m_tabWidget = nullptr;
@@ -63,11 +61,7 @@ private:
     QString m_regionText;
     dbcreditholderdetail *m_db = nullptr;
     QList<QCOM_CreditHolderItem *> m_result;
-    int m_total = 0;
-    int m_shown = 0;
-    bool m_allShown = true;
-    bool m_filling = false;
-    int m_pageSize = 40;
+    PagedList *m_pages = nullptr;
     QString m_exportPath;
     QMap<QString, QString> m_regionMap;
 

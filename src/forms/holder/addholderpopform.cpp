@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/holder/plaintooltip.h"
+#include "forms/pagedlist.h"
 #include "forms/tablecells.h"
 #include "framer/comwidgets.h"
 #include "framer/lineeditbutton.h"
@@ -32,7 +33,6 @@ const QString kTitle = QStringLiteral("添加股东");
 const QString kMissing = QStringLiteral("--");
 const QString kSetting = QStringLiteral("关联股东设置");
 constexpr int kFirstPage = 20;
-constexpr int kMorePerPage = 15;
 constexpr int kRowHeight = 60;
 constexpr int kIndicator = 14;
 enum Column { Choice, Name, Date, IDNumberColumn, Universal, Address, Phone, Columns };
@@ -141,6 +141,10 @@ void AddHolderPopForm::doInit()
     connect(cbxSearch, &QComboBox::currentTextChanged, this, &AddHolderPopForm::changeSearchCondition);
     changeSearchCondition(cbxSearch->currentText());
 
+    // A page at a time, in the order found; the table is not sorted.
+    m_pages = new PagedList(t, kFirstPage, [this](int row, bool) { fillRow(row); }, this);
+    m_pages->setSortingAround(false);
+    m_pages->setSelectsFirstRow(false);
     sql = new dbHolderSettingPop;
     showHolderList();
 
@@ -195,51 +199,37 @@ void AddHolderPopForm::on_tBtnSearch_clicked()
 
 void AddHolderPopForm::showHolderList()
 {
-    twHolderList->clearContents();
-    total = holderList.size();
-    allShown = total < kFirstPage;
-    shown = allShown ? total : kFirstPage;
-    twHolderList->setRowCount(shown);
-    fillRows(0, shown);
+    m_pages->showFirstPage(holderList.size());
 }
 
 void AddHolderPopForm::onReachedBottom()
 {
-    const int rows = twHolderList->rowCount();
-    if (rows == 0 || allShown)
-        return;
-    int n = rows + kMorePerPage;
-    if (n >= total) {
-        allShown = true;
-        n = total;
-    }
-    shown = n;
-    twHolderList->setRowCount(n);
-    fillRows(rows, n);
+    m_pages->showNextPage();
 }
 
-void AddHolderPopForm::fillRows(int from, int to)
+int AddHolderPopForm::totalCount() const { return m_pages->total(); }
+
+bool AddHolderPopForm::isAllShown() const { return m_pages->allShown(); }
+
+void AddHolderPopForm::fillRow(int row)
 {
     COMTableWidget *t = twHolderList;
     const int margin = int(t->viewport()->width() * 0.05 * 0.5 - kIndicator / 2.0 + 1);
-    const QString radioStyle = rowRadioButtonStyle(margin);
-    for (int row = from; row < to; ++row) {
-        const SimilarHolderItem *r = holderList.at(row);
-        t->setRowHeight(row, kRowHeight);
-        // Every radio button sits on the viewport, so checking one clears the others.
-        auto *radio = new QRadioButton(t->viewport());
-        radio->setStyleSheet(radioStyle);
-        radio->setCursor(Qt::PointingHandCursor);
-        t->setCellWidget(row, Choice, radio);
-        QTableWidgetItem *name = centred(r->accountName);
-        name->setToolTip(plainToolTip(r->accountName));
-        t->setItem(row, Name, name);
-        t->setItem(row, Date, centred(r->currentAnalyzeDate));
-        t->setItem(row, IDNumberColumn, valueCell(r->IDNumber));
-        t->setItem(row, Universal, valueCell(r->universalAccount));
-        t->setItem(row, Address, valueCell(r->currentAddress));
-        t->setItem(row, Phone, valueCell(r->telephone));
-    }
+    const SimilarHolderItem *r = holderList.at(row);
+    t->setRowHeight(row, kRowHeight);
+    // Every radio button sits on the viewport, so checking one clears the others.
+    auto *radio = new QRadioButton(t->viewport());
+    radio->setStyleSheet(rowRadioButtonStyle(margin));
+    radio->setCursor(Qt::PointingHandCursor);
+    t->setCellWidget(row, Choice, radio);
+    QTableWidgetItem *name = centred(r->accountName);
+    name->setToolTip(plainToolTip(r->accountName));
+    t->setItem(row, Name, name);
+    t->setItem(row, Date, centred(r->currentAnalyzeDate));
+    t->setItem(row, IDNumberColumn, valueCell(r->IDNumber));
+    t->setItem(row, Universal, valueCell(r->universalAccount));
+    t->setItem(row, Address, valueCell(r->currentAddress));
+    t->setItem(row, Phone, valueCell(r->telephone));
 }
 
 QRadioButton *AddHolderPopForm::radioAt(int row) const

@@ -8,6 +8,7 @@
 #include <QList>
 
 class COMTableWidget;
+class PagedList;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,8 +30,8 @@ public:
     QComboBox *modeBox() const { return cbxSearch; }
     QLineEdit *nameField() const { return lineEditSearchHolderName; }
     QRadioButton *radioAt(int row) const;
-    int totalCount() const { return total; }
-    bool isAllShown() const { return allShown; }
+    int totalCount() const;
+    bool isAllShown() const;
 
     static const QString ByName;       // "按条件查询"
     static const QString BySimilarity; // "按相似度查询"
@@ -52,7 +53,7 @@ private:
     void buildForm();
     void doInit();
     void showHolderList();
-    void fillRows(int from, int to);
+    void fillRow(int row);
     void clearResults();
 
     QString currentAnalyzeDate;
@@ -63,9 +64,7 @@ private:
     QString holderId;
 
     QList<SimilarHolderItem *> holderList;
-    int total = 0;
-    int shown = 0;
-    bool allShown = true;
+    PagedList *m_pages = nullptr;
     dbHolderSettingPop *sql = nullptr;
 
     QWidget *backGroundWidget = nullptr;

@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/ProductInfoText.h"
 #include "common/constants.h"
+#include "forms/pagedlist.h"
 #include "app/dialogrunner.h"
 #include "popForm/fundorgattentiondegreepopform.h"
 #include "popForm/fundorgrecentlyholdingchangepopform.h"
@@ -217,24 +218,8 @@ void holderInfoFormLO_FundIndustryHolding::doInit()
     }
 
     COMTableWidget *t = twSameIndustryHolding;
-    t->verticalHeader()->hide();
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    QHeaderView *header = t->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionsClickable(true);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
-    header->setFixedHeight(37);
-    t->setStyleSheet(QSS_TABLE_VIEW); // selected rows keep their grey text
-    header->setStyleSheet(QSS_HEADER_37);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
-    t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
+    pagedlist::setUpListTable(t);
+    pagedlist::setViewLook(t, 37);
     t->setHorizontalHeaderLabels({QStringLiteral("公司名称"), QStringLiteral("基金持仓市值排名"),
                                   QStringLiteral("基金持仓市值(万元)"), QStringLiteral("持仓占基金规模比例(%)"),
                                   QStringLiteral("公司总市值(万元)"), QStringLiteral("公司主营收入排名"),
@@ -242,7 +227,10 @@ void holderInfoFormLO_FundIndustryHolding::doInit()
     for (int column : {2, 3, 4, 6})
         t->setItemDelegateForColumn(column, new CTableWidgetSortItemDelegate(2, t));
 
-    t->installEventFilter(this);
+    // The table is shown whole; the kit gives its columns their shares and cuts it to whole rows.
+    m_fit = new PagedList(t, 0, nullptr, this);
+    m_fit->setColumnShares({120, 140, 150, 150, 150, 140});
+    m_fit->setWholeRows(37);
     btnInfo->installEventFilter(this);
     m_db = new dbHolderInfo;
     initIndustryStandard();
@@ -406,18 +394,7 @@ QList<ToolTipLine> holderInfoFormLO_FundIndustryHolding::attentionHintLines()
 
 bool holderInfoFormLO_FundIndustryHolding::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == twSameIndustryHolding && event->type() == QEvent::Resize) {
-        const QSize size = static_cast<QResizeEvent *>(event)->size();
-        const int w = size.width();
-        const double shares[] = {0.12, 0.14, 0.15, 0.15, 0.15, 0.14};
-        for (int c = 0; c < 6; ++c)
-            twSameIndustryHolding->setColumnWidth(c, int(w * shares[c]));
-        // Only whole rows of 30 pixels below the 37-pixel header.
-        const int h = size.height();
-        const int whole = 37 + 2 + 30 * ((h - 37) / 30);
-        if (h > 37 && whole != h)
-            twSameIndustryHolding->resize(twSameIndustryHolding->width(), whole);
-    } else if (watched == btnInfo && event->type() == QEvent::ToolTip) {
+    if (watched == btnInfo && event->type() == QEvent::ToolTip) {
         const QPoint at = QCursor::pos();
         LumoToolTip::showToolTip(at.x(), at.y(), QStringLiteral("温馨提示"), attentionHintLines());
     }

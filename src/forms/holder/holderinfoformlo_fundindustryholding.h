@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class PagedList;
 class WaitingSpinnerWidget;
 class dbHolderInfo;
 
@@ -79,6 +80,7 @@ private:
     QList<QCOM_FundHoldCompanyInfoItem *> revenueRankCompanyInfoList;
     QStringList m_reportDates;
     WaitingSpinnerWidget *m_spinner = nullptr;
+    PagedList *m_fit = nullptr;
     dbHolderInfo *m_db = nullptr;
 
     QLabel *lblIndustryInfo = nullptr;

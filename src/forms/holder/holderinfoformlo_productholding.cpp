@@ -4,6 +4,7 @@
 #include "common/ProductInfoText.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/pagedlist.h"
 #include "framer/comwidgets.h"
 #include "framer/waitingspinnerwidget.h"
 
@@ -50,7 +51,6 @@ holderInfoFormLO_ProductHolding::holderInfoFormLO_ProductHolding(QWidget *parent
 {
     buildForm();
     doInit();
-    twProductHolding->installEventFilter(this);
 }
 
 holderInfoFormLO_ProductHolding::~holderInfoFormLO_ProductHolding()
@@ -113,28 +113,18 @@ void holderInfoFormLO_ProductHolding::doInit()
     lblDataInfo->setText(QStringLiteral("   ※ 数据来源于市场公开数据"));
 
     COMTableWidget *t = twProductHolding;
-    t->verticalHeader()->hide();
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
-    QHeaderView *header = t->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionsClickable(true);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
-    header->setFixedHeight(32);
-    header->setSortIndicator(0, Qt::DescendingOrder);
-    t->setStyleSheet(QSS_TABLE_VIEW); // selected rows keep their grey text
-    header->setStyleSheet(QSS_HEADER_32);
-    t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
-    t->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
+    pagedlist::setUpListTable(t);
+    pagedlist::setViewLook(t, 32);
+    t->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     t->setHorizontalHeaderLabels({QStringLiteral("证券简称"), QStringLiteral("持仓市值(万元)"), QStringLiteral("数据日期")});
     t->setItemDelegateForColumn(1, new CTableWidgetSortItemDelegate(0, t));
     connect(t, &COMTableWidget::reachedBottom, this, &holderInfoFormLO_ProductHolding::onReachedBottom);
+    m_pages = new PagedList(t, kFirstPage, [this](int row, bool) { fillRow(row, m_pages->fillingFirstPage()); }, this);
+    m_pages->setCountLabel(lblShowInfo);
+    m_pages->setEndsPastTotal(true);
+    // The name and the value a third of the width each, the date the rest.
+    m_pages->setColumnShares({330, 330});
+    m_pages->setWholeRows(32);
 
     m_spinner = new WaitingSpinnerWidget(this, true, true);
     m_spinner->start();
@@ -178,92 +168,54 @@ void holderInfoFormLO_ProductHolding::showProductHoldingList()
     t->clearContents();
 
     qDeleteAll(orderProductHoldings(m_list));
-    m_total = m_list.size();
-    if (m_total < kFirstPage) {
-        m_shown = m_total;
-        m_allShown = true;
-    } else {
-        m_shown = kFirstPage;
-        m_allShown = false;
-    }
-    t->setRowCount(m_shown);
-    t->setSortingEnabled(false);
-    lblShowInfo->setText(shownCountText(m_shown, m_total));
-    fillRows(0, m_shown, true);
-    t->setSortingEnabled(true);
-    t->selectRow(0);
-    LOG_END("Return:%d,%d", m_shown, m_total);
+    m_pages->showFirstPage(m_list.size());
+    LOG_END("Return:%d,%d", m_pages->shown(), m_pages->total());
 }
+
+int holderInfoFormLO_ProductHolding::total() const { return m_pages->total(); }
+
+int holderInfoFormLO_ProductHolding::shown() const { return m_pages->shown(); }
+
+bool holderInfoFormLO_ProductHolding::allShown() const { return m_pages->allShown(); }
 
 void holderInfoFormLO_ProductHolding::onReachedBottom()
 {
+    m_pages->showNextPage();
+}
+
+void holderInfoFormLO_ProductHolding::fillRow(int r, bool firstPage)
+{
     COMTableWidget *t = twProductHolding;
-    if (t->rowCount() == 0 || m_allShown)
+    if (r >= m_list.size())
         return;
-    const int from = t->rowCount();
-    const int next = from + kStep;
-    if (next > m_total) {
-        m_shown = m_total;
-        m_allShown = true;
+    const QCOM_OrgProductPositionItem *p = m_list.at(r);
+    auto *name = new QTableWidgetItem(p->STOCKNAME);
+    name->setToolTip(p->STOCKNAME);
+    name->setTextAlignment(Qt::AlignCenter);
+    t->setItem(r, 0, name);
+
+    QTableWidgetItem *value = nullptr;
+    if (p->VPOSITION.isEmpty()) {
+        value = new HoldingValueItem(QStringLiteral("--"), false, 0.0);
     } else {
-        m_shown = next;
-    }
-    t->setRowCount(m_shown);
-    lblShowInfo->setText(shownCountText(m_shown, m_total));
-    t->setSortingEnabled(false);
-    fillRows(from, m_shown, false);
-    t->setSortingEnabled(true);
-}
-
-void holderInfoFormLO_ProductHolding::fillRows(int from, int to, bool firstPage)
-{
-    COMTableWidget *t = twProductHolding;
-    for (int r = from; r < to && r < m_list.size(); ++r) {
-        const QCOM_OrgProductPositionItem *p = m_list.at(r);
-        auto *name = new QTableWidgetItem(p->STOCKNAME);
-        name->setToolTip(p->STOCKNAME);
-        name->setTextAlignment(Qt::AlignCenter);
-        t->setItem(r, 0, name);
-
-        QTableWidgetItem *value = nullptr;
-        if (p->VPOSITION.isEmpty()) {
-            value = new HoldingValueItem(QStringLiteral("--"), false, 0.0);
+        bool ok = false;
+        const double v = p->VPOSITION.trimmed().toDouble(&ok);
+        const double number = ok ? v : 0.0;
+        if (firstPage) {
+            const QString fixed = QString::number(number, 'f', 2);
+            value = new HoldingValueItem(fixed, true, number);
+            value->setToolTip(formatThousands(fixed, 0));
         } else {
-            bool ok = false;
-            const double v = p->VPOSITION.trimmed().toDouble(&ok);
-            const double number = ok ? v : 0.0;
-            if (firstPage) {
-                const QString fixed = QString::number(number, 'f', 2);
-                value = new HoldingValueItem(fixed, true, number);
-                value->setToolTip(formatThousands(fixed, 0));
-            } else {
-                value = new HoldingValueItem(number, true, number);
-                value->setToolTip(formatThousands(p->VPOSITION, 0));
-            }
+            value = new HoldingValueItem(number, true, number);
+            value->setToolTip(formatThousands(p->VPOSITION, 0));
         }
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->setItem(r, 1, value);
-
-        auto *date = new QTableWidgetItem(p->ENDDATE.isEmpty() ? QStringLiteral("--") : p->ENDDATE);
-        date->setToolTip(p->ENDDATE);
-        date->setTextAlignment(Qt::AlignCenter);
-        t->setItem(r, 2, date);
-        t->setRowHeight(r, 30);
     }
-}
+    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    t->setItem(r, 1, value);
 
-bool holderInfoFormLO_ProductHolding::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == twProductHolding && event->type() == QEvent::Resize) {
-        const QSize size = static_cast<QResizeEvent *>(event)->size();
-        const int w = size.width();
-        twProductHolding->setColumnWidth(0, int(w * 0.33));
-        twProductHolding->setColumnWidth(1, int(w * 0.33));
-        // Only whole rows of 30 pixels below the 32-pixel header.
-        const int h = size.height();
-        const int whole = 32 + 2 + 30 * ((h - 32) / 30);
-        if (h > 32 && whole != h)
-            twProductHolding->resize(twProductHolding->width(), whole);
-    }
-    return false;
+    auto *date = new QTableWidgetItem(p->ENDDATE.isEmpty() ? QStringLiteral("--") : p->ENDDATE);
+    date->setToolTip(p->ENDDATE);
+    date->setTextAlignment(Qt::AlignCenter);
+    t->setItem(r, 2, date);
+    t->setRowHeight(r, 30);
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class COMTableWidget;
+class PagedList;
 class QLabel;
 class WaitingSpinnerWidget;
 
@@ -24,9 +25,9 @@ public:
     // deleted). Shows nothing by itself.
     void setProductHoldingList(const QList<QCOM_OrgProductPositionItem *> &list);
     bool isWaiting() const;
-    int total() const { return m_total; }
-    int shown() const { return m_shown; }
-    bool allShown() const { return m_allShown; }
+    int total() const;
+    int shown() const;
+    bool allShown() const;
 
     static const int kFirstPage = 40;
     static const int kStep = 15;
@@ -35,18 +36,13 @@ public slots:
     void onReachedBottom();
     void productHoldingReplySlot();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildForm();
     void doInit();
     void showProductHoldingList();
-    void fillRows(int from, int to, bool firstPage);
+    void fillRow(int row, bool firstPage);
 
-    int m_total = 0;
-    int m_shown = 0;
-    bool m_allShown = false;
+    PagedList *m_pages = nullptr;
     QList<QCOM_OrgProductPositionItem *> m_list;
     WaitingSpinnerWidget *m_spinner = nullptr;
 

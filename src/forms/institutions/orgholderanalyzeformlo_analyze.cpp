@@ -13,6 +13,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "forms/holdertablink.h"
+#include "forms/pagedlist.h"
 #include "forms/institutions/unmatchedorgholderhintpopform.h"
 #include "forms/orginfoopener.h"
 #include "forms/search/searchtagrow.h"
@@ -112,29 +113,16 @@ void setupList(COMTableWidget *t, const QStringList &headers, int linkColumn, bo
 {
     t->setColumnCount(headers.size());
     t->setHorizontalHeaderLabels(headers);
-    t->verticalHeader()->hide();
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
+    pagedlist::setUpListTable(t, userResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
     QHeaderView *header = t->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSectionResizeMode(userResizable ? QHeaderView::Interactive : QHeaderView::Fixed);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
     header->setFixedHeight(kHeaderHeight);
     header->setStyleSheet(QSS_HEADER_37_BOLD);
     t->setIconSize(QSize(300, 200));
-    t->setMouseTracking(true);
     t->setHyperlinkColumn(linkColumn);
-    for (int c : {4, 6, 7})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
     // Ratios always with their two decimals ("8.00", not "8").
-    for (int c : {5, 8})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(2, t));
+    pagedlist::setSortedList(t, 4, {4, 6, 7}, {5, 8});
     t->setStyleSheet(QSS_TABLE_VIEW);
     t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
     t->setColumnHidden(9, true);
@@ -480,7 +468,17 @@ void orgHolderAnalyzeFormLO_Analyze::doInit()
     m_chartBridge = new Document;
     connect(m_chartBridge, &Document::renderLineChart, this, &orgHolderAnalyzeFormLO_Analyze::buildLineChart);
 
-    // 13. Lists and totals.
+    // 13. Lists and totals, each list a page at a time.
+    m_institutionPages = new PagedList(
+        twFundCompanyList, FirstPageRows,
+        [this](int row, bool) { fillInstitutionRow(row, m_institutionRecords.at(row), m_institutionPages->fillingFirstPage()); },
+        this);
+    m_institutionPages->setEndsPastTotal(true);
+    connect(m_institutionPages, &PagedList::pageAdded, this, &orgHolderAnalyzeFormLO_Analyze::doRecalculateTotal);
+    m_detailPages = new PagedList(
+        twFundDetailList, FirstPageRows,
+        [this](int row, bool) { fillDetailRow(row, m_detailRecords.at(row), m_detailPages->fillingFirstPage()); }, this);
+    m_detailPages->setEndsPastTotal(true);
     showFundCompanyList();
     doInitTotalInfo();
     showFundDetailList();
@@ -709,16 +707,7 @@ void orgHolderAnalyzeFormLO_Analyze::showFundCompanyList()
                                       m_compareDate, m_minRatio, m_maxRatio, m_minCount, m_maxCount,
                                       m_currentTotalCount, txtSearchArea->text().trimmed());
     const int count = m_institutionRecords.size();
-    m_institutionListComplete = count < FirstPageRows;
-    m_institutionRowsShown = qMin(count, int(FirstPageRows));
-    t->setSortingEnabled(false);
-    t->setRowCount(m_institutionRowsShown);
-    m_selectableRowCount = m_institutionRowsShown;
-    for (int i = 0; i < m_institutionRowsShown; ++i)
-        fillInstitutionRow(i, m_institutionRecords.at(i), true);
-    t->setSortingEnabled(true);
-    if (t->rowCount() > 0)
-        t->selectRow(0);
+    m_institutionPages->showFirstPage(count);
     LOG_END("Return:%d", count);
 }
 
@@ -742,58 +731,19 @@ void orgHolderAnalyzeFormLO_Analyze::showFundDetailList()
     t->clearContents();
     m_factorList = m_query->getStockDividendList();
     m_detailRecords = m_query->getFundCompanyDetailList(m_currentDate, m_compareDate, name, QString());
-    const int count = m_detailRecords.size();
-    m_detailListComplete = count < FirstPageRows;
-    m_detailRowsShown = qMin(count, int(FirstPageRows));
-    t->setSortingEnabled(false);
-    t->setRowCount(m_detailRowsShown);
-    for (int i = 0; i < m_detailRowsShown; ++i)
-        fillDetailRow(i, m_detailRecords.at(i), true);
-    t->setSortingEnabled(true);
-    if (t->rowCount() > 0)
-        t->selectRow(0);
+    m_detailPages->showFirstPage(m_detailRecords.size());
     connect(twFundDetailList, &QTableWidget::cellClicked, this, &orgHolderAnalyzeFormLO_Analyze::displayHolderInfo,
             Qt::UniqueConnection);
 }
 
 void orgHolderAnalyzeFormLO_Analyze::onFundCompanyListReachedBottom()
 {
-    QTableWidget *t = twFundCompanyList;
-    if (t->rowCount() == 0 || m_institutionListComplete)
-        return;
-    int next = m_institutionRowsShown + NextPageRows;
-    if (m_institutionRecords.size() < next) {
-        next = m_institutionRecords.size();
-        m_institutionListComplete = true;
-    }
-    const int old = m_institutionRowsShown;
-    t->setSortingEnabled(false);
-    t->setRowCount(next);
-    m_selectableRowCount = next;
-    for (int i = old; i < next; ++i)
-        fillInstitutionRow(i, m_institutionRecords.at(i), false);
-    m_institutionRowsShown = next;
-    t->setSortingEnabled(true);
-    doRecalculateTotal();
+    m_institutionPages->showNextPage();
 }
 
 void orgHolderAnalyzeFormLO_Analyze::onFundDetailListReachedBottom()
 {
-    QTableWidget *t = twFundDetailList;
-    if (t->rowCount() == 0 || m_detailListComplete)
-        return;
-    int next = m_detailRowsShown + NextPageRows;
-    if (m_detailRecords.size() < next) {
-        next = m_detailRecords.size();
-        m_detailListComplete = true;
-    }
-    const int old = m_detailRowsShown;
-    t->setSortingEnabled(false);
-    t->setRowCount(next);
-    for (int i = old; i < next; ++i)
-        fillDetailRow(i, m_detailRecords.at(i), false);
-    m_detailRowsShown = next;
-    t->setSortingEnabled(true);
+    m_detailPages->showNextPage();
 }
 
 void orgHolderAnalyzeFormLO_Analyze::doInitTotalInfo()
@@ -846,7 +796,7 @@ void orgHolderAnalyzeFormLO_Analyze::doRecalculateTotal()
     r2->setData(Qt::DisplayRole, parseDecimalText(total.compareRatio));
     r2->setTextAlignment(right);
     t->setItem(0, 7, r2);
-    selectAllBox->setChecked(rows.size() == m_selectableRowCount);
+    selectAllBox->setChecked(rows.size() == m_institutionPages->shown());
 }
 
 void orgHolderAnalyzeFormLO_Analyze::selectAllChk(bool checkState)

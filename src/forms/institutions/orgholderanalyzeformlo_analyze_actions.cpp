@@ -11,6 +11,7 @@
 #include "common/OrgHolderExport.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/advancesearchrun.h"
 #include "forms/excelexportflow.h"
 #include "forms/institutions/unmatchedorgholderpopform.h"
 #include "forms/search/orgholderanalyzepopformlo_advancesearch.h"
@@ -109,9 +110,7 @@ void orgHolderAnalyzeFormLO_Analyze::runAdvanceSearchDialog(int mode, const QLis
                                                    this);
     connect(&dialog, &orgholderanalyzepopformlo_AdvanceSearch::addSearchTag, this,
             &orgHolderAnalyzeFormLO_Analyze::editSearchTag);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
-            &orgHolderAnalyzeFormLO_Analyze::setSearchConditionSlot);
-    runDialog(dialog);
+    advancesearchrun::runForConditions(dialog, this);
 }
 
 void orgHolderAnalyzeFormLO_Analyze::setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions)

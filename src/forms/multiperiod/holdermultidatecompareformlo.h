@@ -4,6 +4,8 @@
 // holderMultiDateCompareLinkFormLo ("【first ~ last】 多期环比 ", 2 to 40 dates) are opened through
 // CompareOpeners (the comparison page's one-click buttons, a group's holding change page),
 // which titles the tab and reuses an open one.
+#include "forms/multiperiod/multidatekind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -32,22 +34,16 @@ private:
     MultiDateCompareListPage *m_page = nullptr;
 };
 
-class holderMultiDateCompareFormLo : public MultiDateCompareFrame
+class holderMultiDateCompareFormLo : public MultiDateKind<MultiDateCompareFrame, false>
 {
     Q_OBJECT
 public:
-    holderMultiDateCompareFormLo(const QStringList &dates, QTabWidget *tabWidget, const QString &groupId)
-        : MultiDateCompareFrame(false, dates, tabWidget, groupId)
-    {
-    }
+    using MultiDateKind::MultiDateKind;
 };
 
-class holderMultiDateCompareLinkFormLo : public MultiDateCompareFrame
+class holderMultiDateCompareLinkFormLo : public MultiDateKind<MultiDateCompareFrame, true>
 {
     Q_OBJECT
 public:
-    holderMultiDateCompareLinkFormLo(const QStringList &dates, QTabWidget *tabWidget, const QString &groupId)
-        : MultiDateCompareFrame(true, dates, tabWidget, groupId)
-    {
-    }
+    using MultiDateKind::MultiDateKind;
 };

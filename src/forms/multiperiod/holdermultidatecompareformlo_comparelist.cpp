@@ -1,10 +1,7 @@
 #include "forms/multiperiod/holdermultidatecompareformlo_comparelist.h"
 
-#include "DBSrc/dbadvancesearch.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbholdermultidatecompare.h"
-#include "app/dialogrunner.h"
-#include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/MultiPeriodExport.h"
 #include "common/Prompt.h"
@@ -14,12 +11,8 @@
 #include "forms/holdertablink.h"
 #include "forms/multiperiod/comfreezetableview.h"
 #include "forms/multiperiod/multidatecomparemodel.h"
-#include "forms/search/advancesearchpopformbase.h"
-#include "forms/search/holdercompareadvancesearchpopform.h"
-#include "forms/search/searchtagrow.h"
 #include "framer/checkboxcombo.h"
 #include "framer/lumotagbutton.h"
-#include "framer/sectionform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,23 +24,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QStringList splitCodes(const QString &text)
-{
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
-}
-
-int defaultShowCountIndex(const QComboBox *box)
-{
-    const int index = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
-    return index < box->count() ? index : 0;
-}
 
 // A container's grid replaced: the old grid and layout go, a new layout holds the new grid.
 void putGrid(QWidget *container, QWidget *grid)
@@ -74,11 +55,6 @@ MultiDateCompareListPage::MultiDateCompareListPage(bool linked, const QStringLis
     LOG_START("Param:%d,%s,%s", int(linked), dates.join(QLatin1Char(',')).toUtf8().constData(),
               groupId.toUtf8().constData());
     buildForm();
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
-    searchDb = new dbAdvanceSearch;
     doInit();
     LOG_END("%s", "");
 }
@@ -86,7 +62,6 @@ MultiDateCompareListPage::MultiDateCompareListPage(bool linked, const QStringLis
 MultiDateCompareListPage::~MultiDateCompareListPage()
 {
     delete compareDb;
-    delete searchDb;
 }
 
 void MultiDateCompareListPage::buildForm()
@@ -113,29 +88,7 @@ void MultiDateCompareListPage::buildForm()
     auto *filterRow = new QHBoxLayout(filter);
     filterRow->setContentsMargins(9, 4, 0, 4);
     filterRow->setSpacing(6);
-    cbxShowCount = new QComboBox(filter);
-    cbxShowCount->setObjectName(QStringLiteral("cbxShowCount"));
-    cbxShowCount->setFixedSize(110, 32);
-    lblHolderType = label(filter, "lblHolderType", QStringLiteral("股东性质"));
-    cbxHolderType = new CheckboxCombo(filter);
-    cbxHolderType->setObjectName(QStringLiteral("cbxHolderType"));
-    cbxHolderType->setFixedSize(200, 32);
-    lblGroup = label(filter, "lblGroup", QStringLiteral("股东分组"));
-    cbxGroup = new CheckboxCombo(filter);
-    cbxGroup->setObjectName(QStringLiteral("cbxGroup"));
-    cbxGroup->setFixedSize(200, 32);
-    pBtnAdvanceSearch = new QPushButton(QStringLiteral("高级检索"), filter);
-    pBtnAdvanceSearch->setObjectName(QStringLiteral("pBtnAdvanceSearch"));
-    pBtnAdvanceSearch->setFixedSize(90, 32);
-    pBtnDefaultSearch = new QPushButton(QStringLiteral("清空检索"), filter);
-    pBtnDefaultSearch->setObjectName(QStringLiteral("pBtnDefaultSearch"));
-    pBtnDefaultSearch->setFixedSize(80, 32);
-    for (QWidget *w : {static_cast<QWidget *>(cbxShowCount), static_cast<QWidget *>(lblHolderType),
-                       static_cast<QWidget *>(cbxHolderType), static_cast<QWidget *>(lblGroup),
-                       static_cast<QWidget *>(cbxGroup), static_cast<QWidget *>(pBtnAdvanceSearch),
-                       static_cast<QWidget *>(pBtnDefaultSearch)})
-        filterRow->addWidget(w);
-    filterRow->addStretch(1);
+    m_filters.buildRow(filter, filterRow, {110, 200, 0, true});
     rows->addWidget(filter);
 
     // Legend and tag row.
@@ -177,15 +130,7 @@ void MultiDateCompareListPage::buildForm()
     lblSearch = label(legend, "lblSearch", QString());
     legendLayout->addWidget(lblSearch);
     legendRow->addWidget(legend);
-    searchHLayout = new QHBoxLayout;
-    searchHLayout->setObjectName(QStringLiteral("searchHLayout"));
-    searchHLayout->setSpacing(4);
-    // The tag row keeps its caption first; the caption lives in the legend strip, so an
-    // invisible anchor stands in for it here.
-    auto *anchor = new QWidget(this);
-    anchor->setFixedSize(0, 0);
-    searchHLayout->addWidget(anchor);
-    legendRow->addLayout(searchHLayout, 1);
+    m_filters.addTagRow(this, legendRow);
     rows->addLayout(legendRow, 1);
 
     // The grids.
@@ -237,25 +182,11 @@ void MultiDateCompareListPage::doInit()
     LOG_START("%s", "");
     // 1. Styles, captions, icons.
     setStyleSheet(QStringLiteral("QWidget#widget{background-color:white;}"));
-    for (QComboBox *b : {cbxShowCount, static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxGroup)}) {
-        b->setStyleSheet(CheckboxCombo::comboStyleSheet());
-        b->setItemDelegate(new QStyledItemDelegate(b));
-        applyComboPopupStyle(b);
-    }
-    for (QLabel *l : {lblHolderType, lblGroup, lblBehavior, lblSearch, lblShowCountInfo})
+    m_filters.styleRow();
+    for (QLabel *l : {lblBehavior, lblSearch, lblShowCountInfo})
         l->setStyleSheet(QSS_LABEL_NO_BORDER);
-    pBtnAdvanceSearch->setIcon(QIcon(QStringLiteral(":/images/advanceSearchIcon.png")));
-    for (QPushButton *b : {pBtnAdvanceSearch, pBtnDefaultSearch}) {
-        b->setCursor(Qt::PointingHandCursor);
-        // One rule of the application style sheet serves every such button.
-        b->setObjectName(QStringLiteral("advanceSearch"));
-    }
-    lblSearch->setText(QStringLiteral("常用检索："));
     // 2. Saved searches (host form "4", shared by both pages).
-    m_tagRow = new SearchTagRow(searchHLayout, lblSearch, SEARCH_BELONGED_MULTI_PERIOD, this);
-    connect(m_tagRow, &SearchTagRow::tagTriggered, this, &MultiDateCompareListPage::searchTagEvent);
-    m_tagRow->loadSearchTags();
-    m_tagRow->showSearchTags();
+    m_filters.showTags(this, lblSearch);
     if (checkBox) {
         checkBox->setMouseTracking(true);
         checkBox->setCursor(Qt::PointingHandCursor);
@@ -272,68 +203,16 @@ void MultiDateCompareListPage::doInit()
     progressBar->hide();
     compareDb = new MultiDateCompareQuery(m_linked);
     // 4. Filter boxes; 5. the default show count.
-    initCbxHolderType();
-    initCbxGroup();
-    initShowComboBox();
-    cbxShowCount->setCurrentIndex(defaultShowCountIndex(cbxShowCount));
+    m_filters.fillBoxes(*compareDb, groupId);
     // 6. Notice and first fill.
     showEventMessageInfo();
     showListData();
     // 7. Only now the signals that search.
     if (checkBox)
         connect(checkBox, &QCheckBox::stateChanged, this, &MultiDateCompareListPage::onStateChanged);
-    connect(cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &MultiDateCompareListPage::changeShowCount);
-    connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, this, &MultiDateCompareListPage::textGroupChanged);
-    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &MultiDateCompareListPage::textChanged);
-    connect(pBtnAdvanceSearch, &QPushButton::clicked, this, &MultiDateCompareListPage::on_pBtnAdvanceSearch_clicked);
-    connect(pBtnDefaultSearch, &QPushButton::clicked, this, &MultiDateCompareListPage::on_pBtnDefaultSearch_clicked);
+    m_filters.connectTo(this);
     connect(btnExportExcel, &QToolButton::clicked, this, &MultiDateCompareListPage::on_btnExportExcel_clicked);
     LOG_END("%s", "");
-}
-
-void MultiDateCompareListPage::initCbxHolderType()
-{
-    holderTypeMap.clear();
-    holderTypeMap.insert(CONDITION7_ALL, CheckboxCombo::AllText);
-    for (const auto &type : compareDb->getHolderTypeList())
-        holderTypeMap.insert(type.first, type.second);
-    cbxHolderType->setItemMap(holderTypeMap);
-    selectedHolderTypes = CONDITION7_ALL;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
-}
-
-void MultiDateCompareListPage::initCbxGroup()
-{
-    groupMap.clear();
-    groupMap.insert(QStringLiteral("00"), CheckboxCombo::AllText);
-    groupMap.insert(QStringLiteral("99"), QStringLiteral("未分组股东"));
-    for (const auto &group : compareDb->getGroupList())
-        groupMap.insert(group.first, group.second);
-    cbxGroup->setItemMap(groupMap);
-    if (!groupId.isEmpty()) {
-        const QString name = compareDb->getGroupName(groupId);
-        cbxGroup->setCheckedTexts(name.isEmpty() ? QStringList() : QStringList{name});
-        cbxGroup->lineEdit()->setText(name);
-        selectedGroupIds = groupId;
-    } else {
-        selectedGroupIds = QStringLiteral("00");
-        cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
-    }
-}
-
-void MultiDateCompareListPage::initShowComboBox()
-{
-    showCountMap.clear();
-    showCountMap.insert(0, QStringLiteral("全部股东"));
-    cbxShowCount->addItem(QStringLiteral("全部股东"), 0);
-    const QList<QCOM_CommonCodeItem *> items = searchDb->getProjectList(QStringLiteral("6"));
-    for (const QCOM_CommonCodeItem *item : items) {
-        const int value = item->projectCode.toInt();
-        showCountMap.insert(value, item->projectName);
-        cbxShowCount->addItem(item->projectName, value);
-    }
-    qDeleteAll(items);
 }
 
 void MultiDateCompareListPage::showEventMessageInfo()
@@ -365,14 +244,14 @@ void MultiDateCompareListPage::buildGrids()
 {
     LOG_START("%s", "");
     MultiDateCompareFilter filter;
-    filter.holderTypes = splitCodes(selectedHolderTypes);
+    filter.holderTypes = m_filters.holderTypeCodes();
     filter.dates = shownDates;
-    filter.countLength = cbxShowCount->currentIndex() >= 0 ? cbxShowCount->currentData().toString() : QString();
-    filter.groupIds = splitCodes(selectedGroupIds);
-    filter.ratioMin = ratioMin;
-    filter.ratioMax = ratioMax;
-    filter.countMin = countMin;
-    filter.countMax = countMax;
+    filter.countLength = m_filters.showCountLimit();
+    filter.groupIds = m_filters.groupCodes();
+    filter.ratioMin = m_filters.ratioMin;
+    filter.ratioMax = m_filters.ratioMax;
+    filter.countMin = m_filters.countMin;
+    filter.countMax = m_filters.countMax;
     // One comparison for the detail and the total grid of this search.
     std::function<void(int)> progress;
     if (m_linked)
@@ -419,22 +298,12 @@ void MultiDateCompareListPage::updateCountCaption()
 
 // ---------------------------------------------------------------- filters and searches
 
-void MultiDateCompareListPage::takeOverTypeText()
-{
-    selectedHolderTypes = AdvanceSearchPopFormBase::codesOfShownNames(cbxHolderType, holderTypeMap);
-}
-
-void MultiDateCompareListPage::takeOverGroupText()
-{
-    selectedGroupIds = AdvanceSearchPopFormBase::codesOfShownNames(cbxGroup, groupMap);
-}
-
 void MultiDateCompareListPage::textGroupChanged(QString)
 {
     // A combo that closes its pop-up while the page is hidden or torn down searches nothing.
     if (!isVisible())
         return;
-    takeOverGroupText();
+    m_filters.takeOverGroupText();
     doSearch();
 }
 
@@ -442,7 +311,7 @@ void MultiDateCompareListPage::textChanged(QString)
 {
     if (!isVisible())
         return;
-    takeOverTypeText();
+    m_filters.takeOverTypeText();
     doSearch();
 }
 
@@ -471,85 +340,31 @@ void MultiDateCompareListPage::onStateChanged(int state)
 void MultiDateCompareListPage::on_pBtnAdvanceSearch_clicked()
 {
     LOG_START("%s", "");
-    QList<QCOM_SearchConditionItem *> conditions;
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_6, cbxShowCount->currentData().toString());
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_7,
-                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxHolderType));
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_8,
-                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxGroup));
-    runAdvanceSearchDialog(1, conditions, QString(), QString());
-    qDeleteAll(conditions);
+    m_filters.openDialog(this);
     LOG_END("%s", "");
-}
-
-void MultiDateCompareListPage::runAdvanceSearchDialog(int mode, const QList<QCOM_SearchConditionItem *> &conditions,
-                                                      const QString &id, const QString &name)
-{
-    holderMultiDateCompareAdvanceSearchPopForm dialog(mode, showCountMap, holderTypeMap, groupMap, conditions, id, name);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchTagSignal, this, &MultiDateCompareListPage::searchTagSlot);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
-            &MultiDateCompareListPage::setSearchConditionSlot);
-    runDialog(dialog);
 }
 
 void MultiDateCompareListPage::setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions)
 {
     LOG_START("Param:%d", int(conditions.size()));
-    applySearchConditions(conditions);
-    qDeleteAll(conditions);
-    doSearch();
-    // The ranges shape this search only.
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
+    m_filters.searchWith(conditions, [this] { doSearch(); });
     LOG_END("%s", "");
-}
-
-void MultiDateCompareListPage::applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions)
-{
-    AdvanceSearchPopFormBase::applyListConditions(
-        conditions, {cbxShowCount, cbxHolderType, cbxGroup, &ratioMin, &ratioMax, &countMin, &countMax});
-    takeOverTypeText();
-    takeOverGroupText();
 }
 
 void MultiDateCompareListPage::searchTagSlot(int op, QString id, QString name)
 {
-    m_tagRow->applySavedSearch(op, id, name);
+    m_filters.tagRow->applySavedSearch(op, id, name);
 }
 
 void MultiDateCompareListPage::searchTagEvent(LumoTagButton *tag, QString action)
 {
-    SearchTagRow::Action a = m_tagRow->handleTagEvent(tag, action);
-    if (a.kind == SearchTagRow::Action::Apply) {
-        setSearchConditionSlot(a.takeConditions());
-    } else if (a.kind == SearchTagRow::Action::Edit) {
-        runAdvanceSearchDialog(2, a.conditions, a.id, a.name);
-        qDeleteAll(a.conditions);
-    }
-}
-
-void MultiDateCompareListPage::resetSearchConditions()
-{
-    const QSignalBlocker showCount(cbxShowCount);
-    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
-    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
-    cbxShowCount->setCurrentIndex(defaultShowCountIndex(cbxShowCount));
-    selectedHolderTypes = CONDITION7_ALL;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
-    selectedGroupIds = QStringLiteral("00");
-    cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
+    m_filters.followTag(this, tag, action);
 }
 
 void MultiDateCompareListPage::on_pBtnDefaultSearch_clicked()
 {
     LOG_START("%s", "");
-    resetSearchConditions();
+    m_filters.reset();
     doSearch();
     LOG_END("%s", "");
 }
@@ -584,27 +399,20 @@ void MultiDateCompareListPage::on_btnExportExcel_clicked()
         this, m_linked ? QStringLiteral("导出多期环比文件") : QStringLiteral("导出多期对比文件"), defaultName);
     if (excelExportPath.isEmpty())
         return;
-    progressBar->setRange(0, rows + 1);
-    progressBar->setValue(1);
-    progressBar->show();
-    multiperiodexport::Input input;
-    input.dates = dateList;
-    input.rows = rows;
-    input.columns = detail->columnCount();
-    input.detailText = [detail](int row, int column) { return detail->text(row, column); };
-    MultiDateCompareModel *total = m_totalGrid->compareModel();
-    for (int c = 0; total && c < total->columnCount(); ++c)
-        input.totalTexts << total->text(0, c);
-    input.basisNote = !compareDb->getStockDividendList(first, last).isEmpty();
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
-    auto progress = [this](int k) {
-        if (k % 500 == 0)
-            progressBar->setValue(k);
-    };
-    const bool saved = m_linked ? multiperiodexport::writeLinkedWorkbook(excelExportPath, input, progress)
-                                : multiperiodexport::writePlainWorkbook(excelExportPath, input, progress);
-    progressBar->setValue(rows + 1);
-    excelexportflow::finish(this, excelExportPath, saved);
-    progressBar->hide();
+    const bool saved = excelexportflow::exportWithProgress(
+        this, progressBar, excelExportPath, rows, [&](const std::function<void(int)> &step) {
+            multiperiodexport::Input input;
+            input.dates = dateList;
+            input.rows = rows;
+            input.columns = detail->columnCount();
+            input.detailText = [detail](int row, int column) { return detail->text(row, column); };
+            MultiDateCompareModel *total = m_totalGrid->compareModel();
+            for (int c = 0; total && c < total->columnCount(); ++c)
+                input.totalTexts << total->text(0, c);
+            input.basisNote = !compareDb->getStockDividendList(first, last).isEmpty();
+            LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
+            return m_linked ? multiperiodexport::writeLinkedWorkbook(excelExportPath, input, step)
+                            : multiperiodexport::writePlainWorkbook(excelExportPath, input, step);
+        });
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), rows);
 }

@@ -12,26 +12,21 @@
 // signals blocked and then search. A holder name opens the holder's tab; the grids export to
 // a workbook.
 #include "common/CommonItems.h"
+#include "forms/comparefilters.h"
+#include "forms/multiperiod/multidatekind.h"
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-class CheckboxCombo;
 class LumoTagButton;
 class MultiDateCompareGrid;
 class MultiDateCompareQuery;
 class QCheckBox;
-class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTabWidget;
 class QToolButton;
-class SearchTagRow;
-class dbAdvanceSearch;
 
 class MultiDateCompareListPage : public QWidget
 {
@@ -43,9 +38,9 @@ public:
     MultiDateCompareGrid *headGrid() const { return m_headGrid; }
     MultiDateCompareGrid *detailGrid() const { return m_detailGrid; }
     MultiDateCompareGrid *totalGrid() const { return m_totalGrid; }
-    SearchTagRow *tagRow() const { return m_tagRow; }
-    QString selectedTypes() const { return selectedHolderTypes; }
-    QString selectedGroups() const { return selectedGroupIds; }
+    SearchTagRow *tagRow() const { return m_filters.tagRow; }
+    QString selectedTypes() const { return m_filters.selectedHolderTypes; }
+    QString selectedGroups() const { return m_filters.selectedGroupIds; }
     int onlyChangesFlag() const { return onlyChanges; }
     QStringList dates() const { return dateList; }
 
@@ -73,20 +68,11 @@ protected:
 private:
     void buildForm();
     void doInit();
-    void initCbxHolderType();
-    void initCbxGroup();
-    void initShowComboBox();
     void showEventMessageInfo();
     void showListData();
     void buildGrids();
     void wireGrids();
     void updateCountCaption();
-    void applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions);
-    void resetSearchConditions();
-    void runAdvanceSearchDialog(int mode, const QList<QCOM_SearchConditionItem *> &conditions, const QString &id,
-                                const QString &name);
-    void takeOverTypeText();
-    void takeOverGroupText();
 
     bool m_linked;
     QStringList dateList;
@@ -94,33 +80,19 @@ private:
     QTabWidget *tabWidget = nullptr;
     QString groupId;
     MultiDateCompareQuery *compareDb = nullptr;
-    QMap<QString, QString> holderTypeMap;
-    QString selectedHolderTypes;
-    QMap<int, QString> showCountMap;
-    QMap<QString, QString> groupMap;
-    QString selectedGroupIds;
+    // The filter row, the advanced search and the saved searches.
+    CompareFilters m_filters{CompareFilters::MultiPeriod};
     QStringList shownDates;
     int columnCount = 0;
     MultiDateCompareGrid *m_headGrid = nullptr;
     MultiDateCompareGrid *m_detailGrid = nullptr;
     MultiDateCompareGrid *m_totalGrid = nullptr;
     int onlyChanges = 0;
-    QString ratioMin, ratioMax, countMin, countMax;
-    dbAdvanceSearch *searchDb = nullptr;
-    SearchTagRow *m_tagRow = nullptr;
 
-    // The form.
-    QComboBox *cbxShowCount = nullptr;
-    QLabel *lblHolderType = nullptr;
-    CheckboxCombo *cbxHolderType = nullptr;
-    QLabel *lblGroup = nullptr;
-    CheckboxCombo *cbxGroup = nullptr;
-    QPushButton *pBtnAdvanceSearch = nullptr;
-    QPushButton *pBtnDefaultSearch = nullptr;
+    // The form (the filter row's widgets are m_filters').
     QLabel *lblBehavior = nullptr;
     QCheckBox *checkBox = nullptr;
     QLabel *lblSearch = nullptr;
-    QHBoxLayout *searchHLayout = nullptr;
     QWidget *wListHead = nullptr;
     QWidget *wListDetail = nullptr;
     QWidget *wListTotal = nullptr;
@@ -130,23 +102,16 @@ private:
     QToolButton *btnExportExcel = nullptr;
 };
 
-class holderMultiDateCompareFormLo_CompareList : public MultiDateCompareListPage
+class holderMultiDateCompareFormLo_CompareList : public MultiDateKind<MultiDateCompareListPage, false>
 {
     Q_OBJECT
 public:
-    holderMultiDateCompareFormLo_CompareList(const QStringList &dates, QTabWidget *tabWidget, const QString &groupId)
-        : MultiDateCompareListPage(false, dates, tabWidget, groupId)
-    {
-    }
+    using MultiDateKind::MultiDateKind;
 };
 
-class holderMultiDateCompareLinkFormLo_CompareList : public MultiDateCompareListPage
+class holderMultiDateCompareLinkFormLo_CompareList : public MultiDateKind<MultiDateCompareListPage, true>
 {
     Q_OBJECT
 public:
-    holderMultiDateCompareLinkFormLo_CompareList(const QStringList &dates, QTabWidget *tabWidget,
-                                                 const QString &groupId)
-        : MultiDateCompareListPage(true, dates, tabWidget, groupId)
-    {
-    }
+    using MultiDateKind::MultiDateKind;
 };

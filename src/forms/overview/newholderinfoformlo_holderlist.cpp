@@ -15,6 +15,7 @@
 #include "forms/excelexportflow.h"
 #include "forms/groups/groupflows.h"
 #include "forms/holdertablink.h"
+#include "forms/pagedlist.h"
 #include "framer/checkboxcombo.h"
 #include "framer/sectionform.h"
 #include "framer/comwidgets.h"
@@ -43,17 +44,15 @@ using tablecells::numberItem;
 using tablecells::setTotalCell;
 
 constexpr int kFirstPage = 40;
-constexpr int kPageStep = 15;
 constexpr int kRowHeight = 30;
-constexpr int kIndicator = 14;
 constexpr int kHeaderHeight = 32;
 constexpr int kColumns = 14;
 enum Column {
     ColCheck = 0, ColRank, ColName, ColLabels, ColTypes, ColRegion, ColGroups,
     ColTotal, ColRatio, ColGeneral, ColCredit, ColCertificate, ColPlainName, ColHolderId
 };
-// Share of the table width per visible column (the last one stretches).
-const int kWidthPercent[] = {5, 5, 13, 10, 9, 7, 7, 12, 10, 11};
+// Share of the table width per visible column in per mille (the last one stretches).
+const QVector<int> kWidthPerMille = {50, 50, 130, 100, 90, 70, 70, 120, 100, 110};
 
 const QString kUnavailableText = QStringLiteral("此功能尚未提供");
 const QString kTypeAll = QStringLiteral("00");
@@ -68,7 +67,6 @@ newHolderInfoFormLO_HolderList::newHolderInfoFormLO_HolderList(const QString &pe
     LOG_START("Param:%s,%s", period.toUtf8().constData(), belongsPlate.toUtf8().constData());
     buildForm();
     doInit();
-    twHolderList->installEventFilter(this);
     LOG_END("Return:");
 }
 
@@ -86,63 +84,23 @@ void newHolderInfoFormLO_HolderList::buildForm()
 {
     setObjectName(QStringLiteral("newHolderInfoFormLO_HolderList"));
     resize(858, 402);
-    QVBoxLayout *rows = addSectionBackground(this);
-    rows->setContentsMargins(9, 0, 9, 0);
-    QWidget *background = rows->parentWidget();
-
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(8);
-    filters->setContentsMargins(0, 0, 0, 8);
-    cbxShowCount = new QComboBox(background);
-    cbxShowCount->setObjectName(QStringLiteral("cbxShowCount"));
-    cbxShowCount->setMinimumSize(82, 32);
+    const pagedlist::ListSection form = pagedlist::buildListSection(this);
+    QWidget *background = form.background;
+    cbxShowCount = form.showCount;
     cbxShowCount->setMaximumHeight(32);
-    lblHolderType = new QLabel(QStringLiteral("股东性质"), background);
-    lblHolderType->setObjectName(QStringLiteral("lblHolderType"));
-    cbxHolderType = new CheckboxCombo(background);
-    cbxHolderType->setObjectName(QStringLiteral("cbxHolderType"));
-    cbxHolderType->setMinimumSize(210, 32);
-    lblHolderRegion = new QLabel(QStringLiteral("股东地域"), background);
-    lblHolderRegion->setObjectName(QStringLiteral("lblHolderRegion"));
-    cbxHolderRegion = new CheckboxCombo(background);
-    cbxHolderRegion->setObjectName(QStringLiteral("cbxHolderRegion"));
-    cbxHolderRegion->setMinimumSize(90, 32);
-    filters->addWidget(cbxShowCount);
-    filters->addSpacing(10);
-    filters->addWidget(lblHolderType);
-    filters->addWidget(cbxHolderType);
-    filters->addSpacing(10);
-    filters->addWidget(lblHolderRegion);
-    filters->addWidget(cbxHolderRegion);
-    filters->addStretch();
-    rows->addLayout(filters, 1);
+    lblHolderType = form.typeLabel;
+    cbxHolderType = form.types;
+    lblHolderRegion = form.regionLabel;
+    cbxHolderRegion = form.regions;
+    twHolderList = form.table;
+    twSelectedCount = form.totals;
+    lblShowCountInfo = form.countLine;
+    progressBar = form.progressBar;
 
-    auto *tableRow = new QHBoxLayout;
-    tableRow->setContentsMargins(0, 0, 0, 0);
-    twHolderList = new COMTableWidget(background);
-    twHolderList->setObjectName(QStringLiteral("twHolderList"));
-    tableRow->addWidget(twHolderList);
-    rows->addLayout(tableRow, 7);
-
-    auto *totalsRow = new QHBoxLayout;
-    totalsRow->setContentsMargins(0, 5, 0, 0);
-    twSelectedCount = new QTableWidget(background);
-    twSelectedCount->setObjectName(QStringLiteral("twSelectedCount"));
-    twSelectedCount->setFixedHeight(33);
-    totalsRow->addWidget(twSelectedCount);
-    rows->addLayout(totalsRow, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(6);
-    bottom->setContentsMargins(10, 7, 0, 0);
-    lblShowCountInfo = new QLabel(background);
-    lblShowCountInfo->setObjectName(QStringLiteral("lblShowCountInfo"));
+    QHBoxLayout *bottom = form.bottom;
     btnInfo = new QPushButton(background);
     btnInfo->setObjectName(QStringLiteral("btnInfo"));
     btnInfo->setFixedSize(200, 25);
-    progressBar = new QProgressBar(background);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
-    progressBar->setFixedSize(200, 17);
     btnFocusHolders = new QToolButton(background);
     btnFocusHolders->setObjectName(QStringLiteral("btnFocusHolders"));
     btnFocusHolders->setFixedSize(101, 32);
@@ -152,7 +110,6 @@ void newHolderInfoFormLO_HolderList::buildForm()
     btnExportExcel = new QToolButton(background);
     btnExportExcel->setObjectName(QStringLiteral("btnExportExcel"));
     btnExportExcel->setMinimumSize(101, 32);
-    bottom->addWidget(lblShowCountInfo);
     bottom->addSpacing(10);
     bottom->addWidget(btnInfo);
     bottom->addStretch();
@@ -160,7 +117,6 @@ void newHolderInfoFormLO_HolderList::buildForm()
     bottom->addWidget(btnFocusHolders);
     bottom->addWidget(btnAddGroup);
     bottom->addWidget(btnExportExcel);
-    rows->addLayout(bottom, 1);
 
     QMetaObject::connectSlotsByName(this);
 }
@@ -169,20 +125,10 @@ void newHolderInfoFormLO_HolderList::doInit()
 {
     // Styles and texts.
     setStyleSheet(QSS_WIDGET_WHITE);
-    for (QLabel *label : {lblHolderType, lblHolderRegion, lblShowCountInfo})
-        label->setStyleSheet(QSS_LABEL_NO_BORDER);
-    for (QComboBox *combo : {cbxShowCount, static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxHolderRegion)}) {
-        combo->setStyleSheet(QSS_COMBO);
-        applyComboPopupStyle(combo);
-    }
-    twHolderList->setStyleSheet(QSS_TABLE_WIDGET);
-    twHolderList->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
-    twHolderList->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
     twSelectedCount->setStyleSheet(QSS_TABLE_WIDGET);
     btnFocusHolders->setStyleSheet(QSS_BUTTON_BLUE_OUTLINE);
     btnAddGroup->setStyleSheet(QSS_BUTTON_BLUE_OUTLINE);
     btnExportExcel->setStyleSheet(QSS_BUTTON_BLUE);
-    progressBar->setStyleSheet(QSS_PROGRESS_BAR);
     btnInfo->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(231,0,49);font-size:")
                            + FONT_SIZE_SMALL + QStringLiteral(";font-family:'") + FONT_FAMILY + QStringLiteral("';}"));
     btnInfo->setText(QStringLiteral("股东特征标签需重新匹配！"));
@@ -203,49 +149,40 @@ void newHolderInfoFormLO_HolderList::doInit()
          QStringLiteral("持股比例(%)"), QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")});
     for (int c = ColCertificate; c <= ColHolderId; ++c)
         twHolderList->setColumnHidden(c, true);
-    twHolderList->verticalHeader()->setHidden(true);
-    twHolderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    twHolderList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    twHolderList->setSelectionMode(QAbstractItemView::SingleSelection);
-    QHeaderView *header = twHolderList->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionsClickable(true);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
-    twHolderList->setFrameShape(QFrame::NoFrame);
-    twHolderList->setFocusPolicy(Qt::NoFocus);
-    header->setSortIndicator(ColTotal, Qt::DescendingOrder);
-    twHolderList->setMouseTracking(true);
+    pagedlist::setUpListTable(twHolderList);
+    pagedlist::setSortedList(twHolderList, ColTotal, {ColTotal, ColGeneral, ColCredit}, {ColRatio});
     twHolderList->setHyperlinkColumn(ColName);
-    for (int c : {int(ColTotal), int(ColGeneral), int(ColCredit)})
-        twHolderList->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, twHolderList));
-    // Ratios keep their two decimals on screen (1.00, not 1) while sorting stays numeric.
-    twHolderList->setItemDelegateForColumn(ColRatio, new CTableWidgetSortItemDelegate(2, twHolderList));
 
     // The totals row.
-    twSelectedCount->setColumnCount(6);
-    twSelectedCount->setRowCount(1);
-    twSelectedCount->horizontalHeader()->setHidden(true);
-    twSelectedCount->verticalHeader()->setHidden(true);
-    twSelectedCount->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    twSelectedCount->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    twSelectedCount->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    twSelectedCount->setSelectionMode(QAbstractItemView::NoSelection);
-    twSelectedCount->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    twSelectedCount->horizontalHeader()->setDefaultSectionSize(10);
-    twSelectedCount->horizontalHeader()->setStretchLastSection(true);
-    twSelectedCount->setFrameShape(QFrame::NoFrame);
-    twSelectedCount->setFocusPolicy(Qt::NoFocus);
-    chkSelectAll = new QCheckBox(QStringLiteral("全选"), twSelectedCount);
-    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
-    chkSelectAll->setCursor(Qt::PointingHandCursor);
-    twSelectedCount->setCellWidget(0, 0, chkSelectAll);
-    twSelectedCount->setItem(0, 1, new QTableWidgetItem(QStringLiteral("合计（选择合计项）")));
-    writeTotals(true);
-    connect(chkSelectAll, &QCheckBox::clicked, this, &newHolderInfoFormLO_HolderList::selectAllChk);
+    chkSelectAll = pagedlist::setUpTotalsStrip(twSelectedCount);
 
-    progressBar->setValue(0);
-    progressBar->hide();
+    // Paged loading: the rows are read a page at a time.
+    m_pages = new PagedList(twHolderList, kFirstPage, [this](int row, bool ticked) { fillRow(row, *m_result.at(row), ticked); }, this);
+    m_pages->setReader([this](int end) { loadRowsUpTo(end); return int(m_result.size()); });
+    m_pages->setEndsPastTotal(true);
+    m_pages->setCountLabel(lblShowCountInfo);
+    m_pages->setCheckColumn(ColCheck, chkSelectAll);
+    m_pages->setHolderKeys(ColCertificate, ColPlainName, ColHolderId);
+    m_pages->setColumnShares(kWidthPerMille);
+    m_pages->setWholeRows(kHeaderHeight, kRowHeight);
+    connect(m_pages, &PagedList::rowCheckClicked, this, &newHolderInfoFormLO_HolderList::doRecalculateTotal);
+    connect(m_pages, &PagedList::pageAdded, this, &newHolderInfoFormLO_HolderList::doRecalculateTotal);
+    m_pages->setTotals([this](const QList<int> &rows) { writeTotals(rows); }, [this] {
+        for (int c : {2, 4, 5})
+            setTotalCell(twSelectedCount, c, QStringLiteral("0"));
+        setTotalCell(twSelectedCount, 3, QStringLiteral("0.00"));
+    });
+    connect(m_pages, &PagedList::resized, this, [this] {
+        // The totals sit under the columns they sum.
+        const auto w = [this](int c) { return m_pages->shareWidth(c); };
+        twSelectedCount->setColumnWidth(0, w(0) + w(1) + w(2) + w(3));
+        twSelectedCount->setColumnWidth(1, w(4) + w(5) + w(6));
+        twSelectedCount->setColumnWidth(2, w(7));
+        twSelectedCount->setColumnWidth(3, w(8));
+        twSelectedCount->setColumnWidth(4, w(9));
+    });
+    writeTotals({});
+    connect(chkSelectAll, &QCheckBox::clicked, this, &newHolderInfoFormLO_HolderList::selectAllChk);
 
     m_db = new dbNewHolderInfo;
     initCbxHolderType();
@@ -263,34 +200,20 @@ void newHolderInfoFormLO_HolderList::doInit()
 
 void newHolderInfoFormLO_HolderList::initCbxShowCount()
 {
-    static const int counts[] = {10, 20, 30, 50, 100, 200, 500};
-    for (int n : counts)
-        cbxShowCount->addItem(QStringLiteral("前%1").arg(n), n);
-    cbxShowCount->addItem(QStringLiteral("全部股东"), 0);
+    pagedlist::fillShowCountBox(cbxShowCount, {10, 20, 30, 50, 100, 200, 500});
 }
 
 void newHolderInfoFormLO_HolderList::initCbxHolderType()
 {
-    m_typeMap.clear();
-    m_typeMap.insert(kTypeAll, CheckboxCombo::AllText);
-    for (const auto &type : m_db->getHolderTypeList())
-        m_typeMap.insert(type.first, type.second);
-    cbxHolderType->setItemMap(m_typeMap);
     m_typeFilter = kTypeAll;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+    m_typeMap = pagedlist::setUpTypeBox(cbxHolderType, kTypeAll, m_db->getHolderTypeList());
     connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &newHolderInfoFormLO_HolderList::textChanged);
 }
 
 void newHolderInfoFormLO_HolderList::initCbxHolderRegion()
 {
-    m_regionMap.clear();
-    m_regionMap.insert(REGION_CODE_ALL, CheckboxCombo::AllText);
-    const QStringList names = dbRegionTable::getRegionNameList();
-    for (int i = 0; i < names.size(); ++i)
-        m_regionMap.insert(QString::asprintf("%06d", i + 1), names.at(i));
-    cbxHolderRegion->setItemMap(m_regionMap);
     m_regionFilter = kRegionAll;
-    cbxHolderRegion->setCheckedTexts({CheckboxCombo::AllText});
+    m_regionMap = pagedlist::setUpRegionBox(cbxHolderRegion);
     connect(cbxHolderRegion->lineEdit(), &QLineEdit::textChanged, this, &newHolderInfoFormLO_HolderList::regionChanged);
 }
 
@@ -309,23 +232,15 @@ void newHolderInfoFormLO_HolderList::showHolderList()
 {
     LOG_START("Param:%s,%s,%s", m_period.toUtf8().constData(), m_typeFilter.toUtf8().constData(),
               m_regionFilter.toUtf8().constData());
-    const auto showCountText = [this] {
-        lblShowCountInfo->setText(QStringLiteral("显示至%1条 / 共%2条").arg(m_shown).arg(m_total));
-    };
     if (cbxHolderType->lineEdit()->text().isEmpty() || cbxHolderRegion->lineEdit()->text().isEmpty()) {
         // Nothing chosen in a filter: nothing to show. The former result stays.
-        twHolderList->clearContents();
-        twHolderList->setRowCount(0);
-        m_tableRows = 0;
-        m_shown = m_total = 0;
-        m_allLoaded = true;
-        showCountText();
+        m_pages->showNothing();
         LOG_END("Return:%d", 0);
         return;
     }
+    twHolderList->clearContents();
     qDeleteAll(m_result);
     m_result.clear();
-    twHolderList->clearContents();
 
     const QString types = quotedFilterList(m_typeFilter);
     const QString regions = quotedFilterList(m_regionFilter);
@@ -333,50 +248,20 @@ void newHolderInfoFormLO_HolderList::showHolderList()
     m_queryTypes = types;
     m_queryRegions = regions;
     m_queryShowCount = showCount;
-    m_total = m_db->getHolderListCountByDate(m_period, types, showCount, regions);
-    m_shown = pagedRowCount(0, m_total, kFirstPage, kPageStep);
-    if (!loadRowsUpTo(m_shown))
-        m_shown = m_result.size();
-    m_allLoaded = m_total < kFirstPage;
-    showCountText();
-
-    m_tableRows = m_shown;
-    twHolderList->setRowCount(m_shown);
-    twHolderList->setSortingEnabled(false);
-    for (int r = 0; r < m_shown; ++r)
-        fillRow(r, *m_result.at(r), false);
-    twHolderList->setSortingEnabled(true);
+    m_pages->showFirstPage(m_db->getHolderListCountByDate(m_period, types, showCount, regions));
 
     disconnect(twHolderList, &QTableWidget::cellClicked, this, &newHolderInfoFormLO_HolderList::displayHolderInfo);
     connect(twHolderList, &QTableWidget::cellClicked, this, &newHolderInfoFormLO_HolderList::displayHolderInfo);
-    if (m_shown > 0)
-        twHolderList->selectRow(0);
     showLabelMateWarning();
-    LOG_END("Return:%d", m_total);
-}
-
-QString newHolderInfoFormLO_HolderList::checkBoxStyle() const
-{
-    return tablecells::rowCheckBoxStyle(twHolderList->columnWidth(ColCheck));
+    LOG_END("Return:%d", m_pages->total());
 }
 
 void newHolderInfoFormLO_HolderList::fillRow(int row, const QCOM_HolderListItem &item, bool ticked)
 {
     twHolderList->setRowHeight(row, kRowHeight);
-    auto *box = new QCheckBox(twHolderList);
-    box->setStyleSheet(checkBoxStyle());
-    box->setChecked(ticked);
-    connect(box, &QCheckBox::clicked, this, &newHolderInfoFormLO_HolderList::doRecalculateTotal);
-    twHolderList->setItem(row, ColCheck, new QTableWidgetItem);
-    twHolderList->setCellWidget(row, ColCheck, box);
-
-    auto *rank = new QTableWidgetItem;
-    rank->setData(Qt::DisplayRole, item.rank);
-    rank->setTextAlignment(int(Qt::AlignCenter));
-    twHolderList->setItem(row, ColRank, rank);
-    QTableWidgetItem *name = textItem(item.accountName, Qt::AlignLeft, true);
-    name->setForeground(QColor(16, 142, 233));
-    twHolderList->setItem(row, ColName, name);
+    m_pages->putCheckBox(row, ticked);
+    twHolderList->setItem(row, ColRank, pagedlist::rankItem(item.rank));
+    twHolderList->setItem(row, ColName, pagedlist::linkNameItem(item.accountName, item.accountName));
     twHolderList->setItem(row, ColLabels, textItem(item.allLabelName, Qt::AlignLeft, true));
     twHolderList->setItem(row, ColTypes, textItem(item.holderTypeName, Qt::AlignHCenter, true));
     twHolderList->setItem(row, ColRegion, textItem(item.regionName, Qt::AlignHCenter, true));
@@ -385,37 +270,12 @@ void newHolderInfoFormLO_HolderList::fillRow(int row, const QCOM_HolderListItem 
     twHolderList->setItem(row, ColRatio, numberItem(item.totalRatio, false));
     twHolderList->setItem(row, ColGeneral, numberItem(item.generalHoldingCount, true));
     twHolderList->setItem(row, ColCredit, numberItem(item.creditHoldingCount, true));
-    twHolderList->setItem(row, ColCertificate, new QTableWidgetItem(item.certificateId));
-    twHolderList->setItem(row, ColPlainName, new QTableWidgetItem(item.accountName));
-    twHolderList->setItem(row, ColHolderId, new QTableWidgetItem(item.holderId));
+    m_pages->putHolderKeys(row, item.certificateId, item.accountName, item.holderId);
 }
 
 void newHolderInfoFormLO_HolderList::onReachedBottom()
 {
-    const int rows = twHolderList->rowCount();
-    if (rows == 0 || m_allLoaded)
-        return;
-    int newShown = rows + kPageStep;
-    if (m_total < newShown) {
-        newShown = m_total;
-        m_allLoaded = true;
-    }
-    LOG_PROCESS("rows:%d->%d", rows, newShown);
-    if (!loadRowsUpTo(newShown)) {
-        // The read failed part-way: show what was read and stop growing.
-        newShown = qMax(rows, int(m_result.size()));
-        m_allLoaded = true;
-    }
-    m_shown = newShown;
-    lblShowCountInfo->setText(QStringLiteral("显示至%1条 / 共%2条").arg(m_shown).arg(m_total));
-    m_tableRows = newShown;
-    twHolderList->setRowCount(newShown);
-    const bool tick = chkSelectAll->isChecked();
-    twHolderList->setSortingEnabled(false);
-    for (int r = rows; r < newShown; ++r)
-        fillRow(r, *m_result.at(r), tick);
-    twHolderList->setSortingEnabled(true);
-    doRecalculateTotal();
+    m_pages->showNextPage();
 }
 
 bool newHolderInfoFormLO_HolderList::loadRowsUpTo(int end)
@@ -430,75 +290,40 @@ bool newHolderInfoFormLO_HolderList::loadRowsUpTo(int end)
 
 QString newHolderInfoFormLO_HolderList::cellText(int row, int column) const
 {
-    const QTableWidgetItem *item = twHolderList->item(row, column);
-    return item ? item->text() : QString();
+    return m_pages->cellText(row, column);
 }
 
-QList<int> newHolderInfoFormLO_HolderList::tickedRows() const
+void newHolderInfoFormLO_HolderList::writeTotals(const QList<int> &rows)
 {
-    QList<int> rows;
-    for (int r = 0; r < twHolderList->rowCount(); ++r) {
-        const auto *box = qobject_cast<QCheckBox *>(twHolderList->cellWidget(r, ColCheck));
-        if (box && box->isChecked())
-            rows.append(r);
-    }
-    return rows;
-}
-
-void newHolderInfoFormLO_HolderList::writeTotals(bool tickedOnly)
-{
-    qint64 sums[3] = {0, 0, 0};
-    const int columns[3] = {ColTotal, ColGeneral, ColCredit};
-    QList<int> rows;
-    if (tickedOnly) {
-        rows = tickedRows();
-    } else {
-        for (int r = 0; r < twHolderList->rowCount(); ++r)
-            rows.append(r);
-    }
-    for (int r : rows)
-        for (int i = 0; i < 3; ++i)
-            sums[i] += parseIntegerText(cellText(r, columns[i]).remove(QLatin1Char(',')));
-    setTotalCell(twSelectedCount, 2, formatThousands(QString::number(sums[0])));
+    const qint64 total = m_pages->sumColumn(rows, ColTotal);
+    setTotalCell(twSelectedCount, 2, formatThousands(QString::number(total)));
     // Without a period total (no totals row, or 0) the share cannot be given: "--".
     setTotalCell(twSelectedCount, 3,
-                 ratioText(double(sums[0]), double(parseIntegerText(m_totalShareCount)), QStringLiteral("--")));
-    setTotalCell(twSelectedCount, 4, formatThousands(QString::number(sums[1])));
-    setTotalCell(twSelectedCount, 5, formatThousands(QString::number(sums[2])));
+                 ratioText(double(total), double(parseIntegerText(m_totalShareCount)), QStringLiteral("--")));
+    setTotalCell(twSelectedCount, 4, formatThousands(QString::number(m_pages->sumColumn(rows, ColGeneral))));
+    setTotalCell(twSelectedCount, 5, formatThousands(QString::number(m_pages->sumColumn(rows, ColCredit))));
 }
 
 void newHolderInfoFormLO_HolderList::selectAllChk(bool checkState)
 {
-    for (int r = 0; r < twHolderList->rowCount(); ++r)
-        if (auto *box = qobject_cast<QCheckBox *>(twHolderList->cellWidget(r, ColCheck)))
-            box->setChecked(checkState);
-    if (checkState) {
-        writeTotals(false);
-    } else {
-        setTotalCell(twSelectedCount, 2, QStringLiteral("0"));
-        setTotalCell(twSelectedCount, 3, QStringLiteral("0.00"));
-        setTotalCell(twSelectedCount, 4, QStringLiteral("0"));
-        setTotalCell(twSelectedCount, 5, QStringLiteral("0"));
-    }
+    m_pages->selectAll(checkState);
 }
 
 void newHolderInfoFormLO_HolderList::doRecalculateTotal()
 {
-    writeTotals(true);
-    chkSelectAll->setChecked(tickedRows().size() == m_tableRows);
+    m_pages->recalculateTotals();
 }
 
 void newHolderInfoFormLO_HolderList::doInitTotalInfo()
 {
-    chkSelectAll->setChecked(false);
-    chkSelectAll->click();
+    m_pages->clickSelectAll();
 }
 
 void newHolderInfoFormLO_HolderList::refreshAfterFilter()
 {
     showHolderList();
     doInitTotalInfo();
-    if (m_total > 0) {
+    if (m_pages->total() > 0) {
         chkSelectAll->setChecked(true);
         emit chkSelectAll->clicked(true);
     }
@@ -506,10 +331,7 @@ void newHolderInfoFormLO_HolderList::refreshAfterFilter()
 
 void newHolderInfoFormLO_HolderList::textChanged()
 {
-    QStringList keys;
-    for (const QString &part : cbxHolderType->lineEdit()->text().split(m_separator))
-        keys.append(m_typeMap.key(part, QString()));
-    m_typeFilter = keys.join(m_separator);
+    m_typeFilter = pagedlist::shownCodes(cbxHolderType, m_typeMap);
     refreshAfterFilter();
 }
 
@@ -528,7 +350,7 @@ void newHolderInfoFormLO_HolderList::displayHolderInfo(int row, int column)
 {
     if (column != ColName)
         return;
-    openHolderInfoTab(makeHolderLink(cellText(row, ColCertificate), cellText(row, ColPlainName), cellText(row, ColHolderId)));
+    openHolderInfoTab(m_pages->holderLink(row));
 }
 
 void newHolderInfoFormLO_HolderList::openHolderInfoTab(QString sInfo)
@@ -538,24 +360,11 @@ void newHolderInfoFormLO_HolderList::openHolderInfoTab(QString sInfo)
     LOG_END("Return:");
 }
 
-QList<QCOM_HolderListItem *> newHolderInfoFormLO_HolderList::tickedHolders() const
-{
-    QList<QCOM_HolderListItem *> holders;
-    for (int r : tickedRows()) {
-        auto *h = new QCOM_HolderListItem;
-        h->certificateId = cellText(r, ColCertificate);
-        h->accountName = cellText(r, ColPlainName);
-        h->holderId = cellText(r, ColHolderId);
-        holders.append(h);
-    }
-    return holders;
-}
-
 void newHolderInfoFormLO_HolderList::on_btnFocusHolders_clicked()
 {
     LOG_START("Param:");
     ClickRecorder record(QStringLiteral("股东列表--关注股东"));
-    const QList<QCOM_HolderListItem *> holders = tickedHolders();
+    const QList<QCOM_HolderListItem *> holders = m_pages->checkedHolders();
     if (holders.isEmpty()) {
         showError(QStringLiteral("E0068"), QString(), QString(), this);
         LOG_END("Return:%s", "none ticked");
@@ -574,20 +383,8 @@ void newHolderInfoFormLO_HolderList::on_btnAddGroup_clicked()
 {
     LOG_START("Param:");
     ClickRecorder record(QStringLiteral("股东列表--添加到分组"));
-    const QList<QCOM_HolderListItem *> holders = tickedHolders();
-    if (holders.isEmpty()) {
-        showError(QStringLiteral("E0038"), QString(), QString(), this);
-        LOG_END("Return:%s", "none ticked");
-        return;
-    }
-    const bool saved = m_db->saveWkSelected(holders);
-    qDeleteAll(holders);
-    if (!saved) {
-        showError(QStringLiteral("E0024"), QString(), QString(), this);
-        LOG_END("Return:%s", "selection not saved");
-        return;
-    }
-    if (groupflow::addSelectionToGroups(m_period)) {
+    const auto save = [this](const QList<QCOM_HolderListItem *> &holders) { return m_db->saveWkSelected(holders); };
+    if (m_pages->addCheckedToGroups(this, save, m_period)) {
         // Membership changed: the list's group column and the groups section follow.
         showHolderList();
         doInitTotalInfo();
@@ -611,61 +408,19 @@ void newHolderInfoFormLO_HolderList::showLabelMateWarning()
     btnInfo->setVisible(settings.value(key, 1).toInt() != 0);
 }
 
-bool newHolderInfoFormLO_HolderList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != twHolderList || event->type() != QEvent::Resize)
-        return QWidget::eventFilter(watched, event);
-    const int width = twHolderList->width();
-    int widths[10];
-    for (int c = 0; c < 10; ++c) {
-        widths[c] = width * kWidthPercent[c] / 100;
-        twHolderList->setColumnWidth(c, widths[c]);
-    }
-    const QString boxStyle = checkBoxStyle();
-    for (int r = 0; r < twHolderList->rowCount(); ++r)
-        if (QWidget *box = twHolderList->cellWidget(r, ColCheck))
-            box->setStyleSheet(boxStyle);
-    // The totals sit under the columns they sum.
-    twSelectedCount->setColumnWidth(0, widths[0] + widths[1] + widths[2] + widths[3]);
-    twSelectedCount->setColumnWidth(1, widths[4] + widths[5] + widths[6]);
-    twSelectedCount->setColumnWidth(2, widths[7]);
-    twSelectedCount->setColumnWidth(3, widths[8]);
-    twSelectedCount->setColumnWidth(4, widths[9]);
-    const int margin = widths[0] / 2 - kIndicator / 2 + 1;
-    chkSelectAll->setStyleSheet(QStringLiteral("QCheckBox::indicator {width:%1;height:%1;}QCheckBox{margin:1px 1px 1px %2px;"
-                                               "background-color:transparent;font-size:%1;font-Family:'%3';}")
-                                    .arg(FONT_SIZE_NORMAL)
-                                    .arg(margin)
-                                    .arg(FONT_FAMILY)
-                                + tablecells::checkIndicatorStyle());
-    // Header and whole rows only: no part row at the bottom.
-    const QRect g = twHolderList->geometry();
-    const int trimmed = kHeaderHeight + 2 + kRowHeight * ((g.height() - kHeaderHeight) / kRowHeight);
-    if (g.height() > kHeaderHeight && trimmed != g.height())
-        twHolderList->setGeometry(g.x(), g.y(), g.width(), trimmed);
-    return QWidget::eventFilter(watched, event);
-}
-
 void newHolderInfoFormLO_HolderList::on_btnExportExcel_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%s", m_period.toUtf8().constData());
     ClickRecorder record(QStringLiteral("股东列表--导出所选项"));
-    const QList<int> ticked = tickedRows();
-    if (ticked.isEmpty()) {
-        showError(QStringLiteral("E0009"), QString(), QString(), this);
-        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "none ticked");
-        return;
-    }
+    const QList<int> ticked = m_pages->checkedRows();
     // "全选" at the moment of the click exports the whole result, also rows not loaded yet.
     const bool allHolders = chkSelectAll->isChecked();
-
-    const QString fileName = getMarketLabel() + m_period + QStringLiteral("期 股东列表.xlsx");
-    const QString path = excelexportflow::askTargetPath(this, QStringLiteral("导出股东列表文件"), fileName);
+    const QString path = pagedlist::askCheckedExportTarget(this, ticked, QStringLiteral("导出股东列表文件"),
+                                                           getMarketLabel() + m_period + QStringLiteral("期 股东列表.xlsx"));
     if (path.isEmpty()) {
-        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "no target");
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing written");
         return;
     }
-
     QList<QStringList> rows;
     QStringList totals;
     if (allHolders) {
@@ -681,16 +436,13 @@ void newHolderInfoFormLO_HolderList::on_btnExportExcel_clicked()
             rows.append({cellText(r, ColRank), cellText(r, ColPlainName), cellText(r, ColLabels), cellText(r, ColTypes),
                          cellText(r, ColRegion), cellText(r, ColGroups), cellText(r, ColTotal), cellText(r, ColRatio),
                          cellText(r, ColGeneral), cellText(r, ColCredit)});
-        for (int c = 2; c <= 5; ++c)
-            totals.append(twSelectedCount->item(0, c) ? twSelectedCount->item(0, c)->text() : QString());
+        totals = pagedlist::stripTexts(twSelectedCount, 2, 5);
     }
-    const int steps = allHolders ? rows.size() : twHolderList->rowCount();
-    progressBar->setRange(0, steps + 1);
-    progressBar->setValue(1);
-    progressBar->show();
-    const bool saved = excelexport::writeHolderListWorkbook(path, m_period, excelexport::holderListHeaders(), rows, totals,
-                                                            [this](int k) { progressBar->setValue(k); });
-    progressBar->setValue(steps + 1);
+    const bool saved = pagedlist::writeWithProgress(
+        progressBar, allHolders ? rows.size() : twHolderList->rowCount(), [&](const std::function<void(int)> &progress) {
+            return excelexport::writeHolderListWorkbook(path, m_period, excelexport::holderListHeaders(), rows, totals,
+                                                        progress);
+        });
     progressBar->hide();
     excelexportflow::finish(this, path, saved);
     if (saved)

@@ -14,6 +14,7 @@
 class CheckboxCombo;
 class COMTableWidget;
 class dbNewHolderInfo;
+class PagedList;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -45,8 +46,6 @@ public:
     // "'a','b'" from "a,b": the filter text the list query takes; "" for an empty filter.
     static QString quotedFilterList(const QString &filter);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 signals:
     // Holders were added to a group: the overview refreshes its group section.
     void sendRefreshGroupInfoSignal();
@@ -70,11 +69,8 @@ private:
     void initCbxHolderType();
     void initCbxHolderRegion();
     void fillRow(int row, const QCOM_HolderListItem &item, bool ticked);
-    QString checkBoxStyle() const;
     void refreshAfterFilter();
-    void writeTotals(bool tickedOnly);
-    QList<int> tickedRows() const;
-    QList<QCOM_HolderListItem *> tickedHolders() const;
+    void writeTotals(const QList<int> &rows);
     void showLabelMateWarning();
     QString cellText(int row, int column) const;
     // Reads rows up to (not including) row end into m_result; false when the read gave fewer.
@@ -87,16 +83,12 @@ private:
     // The rows read so far: the list is read a page at a time (40, then 15 per scroll), so a
     // register of any size shows at once; the export reads the whole list itself.
     QList<QCOM_HolderListItem *> m_result;
+    PagedList *m_pages = nullptr;
     QString m_queryTypes;
     QString m_queryRegions;
     QString m_queryShowCount;
-    int m_tableRows = 0;
     QString m_typeFilter = QStringLiteral("00");
     QString m_regionFilter = QStringLiteral("全部");
-    int m_total = 0;
-    int m_shown = 0;
-    bool m_allLoaded = false;
-    QString m_separator = QStringLiteral(",");
     QMap<QString, QString> m_typeMap;
     QMap<QString, QString> m_regionMap;
 

@@ -9,6 +9,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "forms/holdertablink.h"
+#include "forms/pagedlist.h"
 #include "forms/search/searchtagrow.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
@@ -40,13 +41,10 @@ using tablecells::textItem;
 using tablecells::numberItem;
 
 constexpr int kRowHeight = 30;
-constexpr int kIndicator = 14;
 constexpr int kHeaderHeight = 37;
-constexpr int kPageStep = 15;
 constexpr int kFrozenColumns = 3;
 const int kWidths[] = {40, 250, 180, 90, 130, 130, 130, 70, 90, 140, 130, 120, 120, 220};
 const QString kMissing = QStringLiteral("--");
-const QColor kLinkColour(16, 142, 233);
 
 QString followedName(const QString &name)
 {
@@ -67,7 +65,6 @@ holderSearchFormLO_Search::holderSearchFormLO_Search(QTabWidget *tabWidget, QWid
     m_countMin.clear();
     m_countMax.clear();
     doInit();
-    twSearchList->installEventFilter(this);
     LOG_END("%s", "");
 }
 
@@ -274,7 +271,14 @@ void holderSearchFormLO_Search::doInit()
     progressBar->setValue(0);
     progressBar->hide();
 
-    // 6. The boxes and the first search over every register date.
+    // 6. The boxes and the first search over every register date, shown a page at a time.
+    m_pages = new PagedList(twSearchList, getPageRowCount(),
+                            [this](int row, bool checked) { fillRow(row, *m_result.at(row), checked); }, this);
+    m_pages->setCountLabel(lblShowCount);
+    m_pages->setCheckColumn(ColCheck, cbxSelectAll, true, true);
+    m_pages->setHolderKeys(ColCertificate, ColPlainName, ColHolderId);
+    m_pages->setWholeRows(kHeaderHeight, kRowHeight);
+    connect(m_pages, &PagedList::rowCheckClicked, this, &holderSearchFormLO_Search::doRecalculateTotal);
     m_db = new dbholdersearch;
     initCbxHolderType();
     initCbxHolderRegion();
@@ -343,26 +347,15 @@ void holderSearchFormLO_Search::initTable()
 
 void holderSearchFormLO_Search::initCbxHolderType()
 {
-    m_typeMap.clear();
-    m_typeMap.insert(CONDITION7_ALL, CheckboxCombo::AllText);
-    for (const auto &type : m_db->getHolderTypeList())
-        m_typeMap.insert(type.first, type.second);
-    cbxHolderType->setItemMap(m_typeMap);
     m_typeCodes = CONDITION7_ALL;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+    m_typeMap = pagedlist::setUpTypeBox(cbxHolderType, CONDITION7_ALL, m_db->getHolderTypeList());
     connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &holderSearchFormLO_Search::textChanged);
 }
 
 void holderSearchFormLO_Search::initCbxHolderRegion()
 {
-    m_regionMap.clear();
-    m_regionMap.insert(REGION_CODE_ALL, CheckboxCombo::AllText);
-    const QStringList regions = dbRegionTable::getRegionNameList();
-    for (int i = 0; i < regions.size(); ++i)
-        m_regionMap.insert(QString::asprintf("%06d", i + 1), regions.at(i));
-    cbxHolderRegion->setItemMap(m_regionMap);
     m_regionText = CheckboxCombo::AllText;
-    cbxHolderRegion->setCheckedTexts({CheckboxCombo::AllText});
+    m_regionMap = pagedlist::setUpRegionBox(cbxHolderRegion);
     connect(cbxHolderRegion->lineEdit(), &QLineEdit::textChanged, this, &holderSearchFormLO_Search::regionChanged);
 }
 
@@ -390,12 +383,7 @@ QString holderSearchFormLO_Search::keysOfBoxText(const CheckboxCombo *box)
 
 void holderSearchFormLO_Search::takeOverBoxChoices()
 {
-    QStringList codes;
-    for (const QString &text : cbxHolderType->lineEdit()->text().split(QLatin1Char(','))) {
-        QString code = m_typeMap.key(text, QString());
-        codes << code.remove(QLatin1Char('"'));
-    }
-    m_typeCodes = codes.join(QLatin1Char(','));
+    m_typeCodes = pagedlist::shownCodes(cbxHolderType, m_typeMap).remove(QLatin1Char('"'));
     m_regionText = cbxHolderRegion->lineEdit()->text();
 }
 
@@ -426,20 +414,13 @@ void holderSearchFormLO_Search::doSearch()
 
 void holderSearchFormLO_Search::showEmptyResult()
 {
-    twSearchList->clearContents();
-    twSearchList->setRowCount(0);
-    lblShowCount->setText(shownCountText(0, 0));
+    m_pages->showNothing();
 }
 
 void holderSearchFormLO_Search::clearResult()
 {
     qDeleteAll(m_result);
     m_result.clear();
-}
-
-void holderSearchFormLO_Search::showCountLine()
-{
-    lblShowCount->setText(shownCountText(m_shownRows, m_totalRows));
 }
 
 void holderSearchFormLO_Search::setSearchList()
@@ -463,50 +444,21 @@ void holderSearchFormLO_Search::setSearchList()
     c.labelCodes = split(m_labelCodes);
     m_result = m_db->getSearchList(c);
 
-    m_pageSize = getPageRowCount();
-    m_totalRows = m_result.size();
-    if (m_totalRows < m_pageSize) {
-        m_shownRows = m_totalRows;
-        m_allShown = true;
-    } else {
-        m_shownRows = m_pageSize;
-        m_allShown = false;
-    }
-    showCountLine();
-    twSearchList->setRowCount(m_shownRows);
-    twSearchList->setSortingEnabled(false);
-    for (int r = 0; r < m_shownRows; ++r)
-        fillRow(r, *m_result.at(r), false);
-    twSearchList->setSortingEnabled(true);
-    if (m_shownRows > 0)
-        twSearchList->selectRow(0);
+    m_pages->setFirstPage(getPageRowCount());
+    m_pages->showFirstPage(m_result.size());
     showLabelMateWarning();
-    LOG_END("Return:%d", m_totalRows);
-    emit searchFinished(m_totalRows);
-}
-
-QString holderSearchFormLO_Search::checkBoxStyle() const
-{
-    return tablecells::rowCheckBoxStyle(twSearchList->columnWidth(ColCheck));
+    LOG_END("Return:%d", m_pages->total());
+    emit searchFinished(m_pages->total());
 }
 
 void holderSearchFormLO_Search::fillRow(int row, const HolderSearchResultItem &r, bool checked)
 {
     LumoFrozenColumnTableWidget *t = twSearchList;
     t->setRowHeight(row, kRowHeight);
-    auto *box = new QCheckBox;
-    box->setStyleSheet(checkBoxStyle());
-    box->setChecked(checked);
-    box->setCursor(Qt::PointingHandCursor);
-    connect(box, &QCheckBox::clicked, this, &holderSearchFormLO_Search::doRecalculateTotal);
-    t->setItem(row, ColCheck, new QTableWidgetItem);
-    t->setCellWidget(row, ColCheck, box);
+    m_pages->putCheckBox(row, checked);
 
     const bool followed = r.hasFoucs == QLatin1String("1");
-    QTableWidgetItem *name = textItem(followed ? followedName(r.accountName) : r.accountName, Qt::AlignLeft, false);
-    name->setToolTip(r.accountName);
-    name->setForeground(kLinkColour);
-    t->setItem(row, ColName, name);
+    t->setItem(row, ColName, pagedlist::linkNameItem(followed ? followedName(r.accountName) : r.accountName, r.accountName));
     t->setItem(row, ColLabels, textItem(r.allLabelName, Qt::AlignLeft, true));
     t->setItem(row, ColLatestDate, textItem(r.analyzeDate, Qt::AlignHCenter, false));
     t->setItem(row, ColTotal, numberItem(r.totalCount, true));
@@ -522,9 +474,7 @@ void holderSearchFormLO_Search::fillRow(int row, const HolderSearchResultItem &r
                                                     : textItem(r.telephone, Qt::AlignHCenter, true));
     t->setItem(row, ColAddress, r.currentAddress.isEmpty() ? textItem(kMissing, Qt::AlignHCenter, false)
                                                            : textItem(r.currentAddress, Qt::AlignLeft, true));
-    t->setItem(row, ColCertificate, new QTableWidgetItem(r.certificateId));
-    t->setItem(row, ColPlainName, new QTableWidgetItem(r.accountName));
-    t->setItem(row, ColHolderId, new QTableWidgetItem(r.holderId));
+    m_pages->putHolderKeys(row, r.certificateId, r.accountName, r.holderId);
     t->setItem(row, ColRegion, new QTableWidgetItem(r.regionName));
     t->setItem(row, ColFollowed, new QTableWidgetItem(r.hasFoucs));
     t->setItem(row, ColTypeCodes, new QTableWidgetItem(r.holderTypeCode));
@@ -532,41 +482,17 @@ void holderSearchFormLO_Search::fillRow(int row, const HolderSearchResultItem &r
 
 void holderSearchFormLO_Search::onReachedBottom()
 {
-    const int rows = twSearchList->rowCount();
-    if (rows == 0 || m_allShown)
-        return;
-    int shown = rows + kPageStep;
-    if (shown >= m_totalRows) {
-        shown = m_totalRows;
-        m_allShown = true;
-    }
-    LOG_PROCESS("rows:%d->%d", rows, shown);
-    m_shownRows = shown;
-    showCountLine();
-    twSearchList->setRowCount(shown);
-    const bool checked = cbxSelectAll->isChecked();
-    twSearchList->setSortingEnabled(false);
-    for (int r = rows; r < shown; ++r)
-        fillRow(r, *m_result.at(r), checked);
-    twSearchList->setSortingEnabled(true);
+    m_pages->showNextPage();
 }
 
 QList<int> holderSearchFormLO_Search::checkedRows() const
 {
-    QList<int> rows;
-    for (int r = 0; r < twSearchList->rowCount(); ++r) {
-        const auto *box = qobject_cast<QCheckBox *>(twSearchList->cellWidget(r, ColCheck));
-        if (box && box->isChecked())
-            rows << r;
-    }
-    return rows;
+    return m_pages->checkedRows();
 }
 
 void holderSearchFormLO_Search::selectAllData(bool checkState)
 {
-    for (int r = 0; r < twSearchList->rowCount(); ++r)
-        if (auto *box = qobject_cast<QCheckBox *>(twSearchList->cellWidget(r, ColCheck)))
-            box->setChecked(checkState);
+    m_pages->checkAllRows(checkState);
     cbxSelectAll->setChecked(checkState);
 }
 
@@ -592,8 +518,7 @@ void holderSearchFormLO_Search::showLabelMateWarning()
 
 QString holderSearchFormLO_Search::cellText(int row, int column) const
 {
-    const QTableWidgetItem *item = twSearchList->item(row, column);
-    return item ? item->text() : QString();
+    return m_pages->cellText(row, column);
 }
 
 void holderSearchFormLO_Search::displayHolderInfo(int row, int column)
@@ -619,24 +544,4 @@ void holderSearchFormLO_Search::setFontStyle()
     QFont font = txtSearchArea->font();
     font.setItalic(txtSearchArea->text().isEmpty());
     txtSearchArea->setFont(font);
-}
-
-bool holderSearchFormLO_Search::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == twSearchList && event->type() == QEvent::Resize) {
-        const int margin = twSearchList->columnWidth(ColCheck) / 2 - kIndicator / 2 + 1;
-        cbxSelectAll->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:%1px;height:%1px;}"
-                                                   "QCheckBox{margin:1px 1px 1px %2px;color:rgb(95,107,123);"
-                                                   "background-color:transparent;font-size:%3;font-family:'%4';}")
-                                        .arg(kIndicator)
-                                        .arg(margin)
-                                        .arg(FONT_SIZE_NORMAL, FONT_FAMILY)
-                                    + tablecells::checkIndicatorStyle());
-        // A 37-pixel header and whole 30-pixel rows: no part row at the bottom.
-        const QRect g = twSearchList->geometry();
-        const int trimmed = 2 + kHeaderHeight + kRowHeight * ((g.height() - kHeaderHeight) / kRowHeight);
-        if (g.height() > kHeaderHeight && trimmed != g.height())
-            twSearchList->setGeometry(g.x(), g.y(), g.width(), trimmed);
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -21,6 +21,7 @@
 class CheckboxCombo;
 class LumoFrozenColumnTableWidget;
 class LumoTagButton;
+class PagedList;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -38,8 +39,6 @@ class holderSearchFormLO_Search : public QWidget
 public:
     explicit holderSearchFormLO_Search(QTabWidget *tabWidget, QWidget *parent = nullptr);
     ~holderSearchFormLO_Search() override;
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The whole result of the last search, in result order (not owned by the caller).
     const QList<HolderSearchResultItem *> &searchResult() const { return m_result; }
@@ -85,9 +84,7 @@ private:
     void setSearchList();
     void showEmptyResult();
     void fillRow(int row, const HolderSearchResultItem &item, bool checked);
-    void showCountLine();
     void showLabelMateWarning();
-    QString checkBoxStyle() const;
     QString cellText(int row, int column) const;
     QList<int> checkedRows() const;
     void clearResult();
@@ -110,10 +107,7 @@ private:
     QMap<QString, QString> m_typeMap;
     QMap<QString, QString> m_regionMap;
     QList<HolderSearchResultItem *> m_result;
-    int m_totalRows = 0;
-    int m_shownRows = 0;
-    bool m_allShown = true;
-    int m_pageSize = 40;
+    PagedList *m_pages = nullptr;
 
     // The form.
     QWidget *backGroundWidget = nullptr;

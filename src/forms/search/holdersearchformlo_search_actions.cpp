@@ -11,7 +11,9 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/advancesearchrun.h"
 #include "forms/excelexportflow.h"
+#include "forms/pagedlist.h"
 #include "forms/search/advancesearchpopformbase.h"
 #include "forms/search/holdersearchformlo_advancesearchpopform.h"
 #include "forms/search/searchtagrow.h"
@@ -126,10 +128,7 @@ void holderSearchFormLO_Search::runAdvanceSearchDialog(int mode, const QList<QCO
                                                        const QString &id, const QString &name)
 {
     holderSearchFormLO_AdvanceSearchPopForm dialog(mode, m_typeMap, m_regionMap, conditions, id, name, this);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchTagSignal, this, &holderSearchFormLO_Search::searchTagSlot);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
-            &holderSearchFormLO_Search::setSearchConditionSlot);
-    runDialog(dialog);
+    advancesearchrun::run(dialog, this);
 }
 
 // ---------------------------------------------------------------- actions on the checked rows
@@ -185,29 +184,9 @@ void holderSearchFormLO_Search::on_btnAddGroup_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息查询--添加到分组"));
-    const QList<int> rows = checkedRows();
-    if (rows.isEmpty()) {
-        showError(QStringLiteral("E0038"), QString(), QString(), this);
-        LOG_END("Return:%s", "none checked");
-        return;
-    }
-    QList<QCOM_HolderListItem *> holders;
-    for (int r : rows) {
-        auto *h = new QCOM_HolderListItem;
-        h->certificateId = cellText(r, ColCertificate);
-        h->accountName = cellText(r, ColPlainName);
-        h->holderId = cellText(r, ColHolderId);
-        holders << h;
-    }
-    const bool saved = m_db->saveWkSelected(holders);
-    qDeleteAll(holders);
-    if (!saved) {
-        showError(QStringLiteral("E0024"), QString(), QString(), this);
-        LOG_END("Return:%s", "selection not saved");
-        return;
-    }
-    groupflow::addSelectionToGroups(cbxDateTo->currentText());
-    LOG_END("Return:%d", int(rows.size()));
+    const auto save = [this](const QList<QCOM_HolderListItem *> &holders) { return m_db->saveWkSelected(holders); };
+    m_pages->addCheckedToGroups(this, save, cbxDateTo->currentText());
+    LOG_END("Return:%d", int(checkedRows().size()));
 }
 
 void holderSearchFormLO_Search::on_btnSendSmsInfo_clicked()
@@ -237,17 +216,12 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", int(m_result.size()));
     ClickRecorder record(QStringLiteral("股东信息查询--导出Excel"));
     const QList<int> rows = checkedRows();
-    if (rows.isEmpty()) {
-        showError(QStringLiteral("E0009"), QString(), QString(), this);
-        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "none checked");
-        return;
-    }
     // "全选" checked: every result of the search, also the rows not loaded yet.
     const bool wholeResult = cbxSelectAll->isChecked();
-    const QString path = excelexportflow::askTargetPath(this, QStringLiteral("导出股东信息文件"),
-                                                        getMarketLabel() + QStringLiteral("股东基本信息列表.xlsx"));
+    const QString path = pagedlist::askCheckedExportTarget(this, rows, QStringLiteral("导出股东信息文件"),
+                                                           getMarketLabel() + QStringLiteral("股东基本信息列表.xlsx"));
     if (path.isEmpty()) {
-        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "no target");
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing written");
         return;
     }
     QStringList shownHeaders;
@@ -270,15 +244,9 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
         }
     }
     const int steps = wholeResult ? m_result.size() : twSearchList->rowCount();
-    progressBar->setRange(0, steps + 1);
-    progressBar->setValue(1);
-    progressBar->show();
-    const bool saved = writeWorkbook(path, workbookHeaders(shownHeaders), lines, [this](int k) {
-        if (k % 500 == 0)
-            progressBar->setValue(k);
-    });
-    progressBar->setValue(steps + 1);
-    excelexportflow::finish(this, path, saved);
-    progressBar->hide();
+    const bool saved = excelexportflow::exportWithProgress(
+        this, progressBar, path, steps, [&](const std::function<void(int)> &step) {
+            return writeWorkbook(path, workbookHeaders(shownHeaders), lines, step);
+        });
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), int(lines.size()));
 }

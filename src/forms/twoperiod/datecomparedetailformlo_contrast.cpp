@@ -1,9 +1,7 @@
 #include "forms/twoperiod/datecomparedetailformlo_contrast.h"
 
-#include "DBSrc/dbadvancesearch.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbexportwordreport.h"
-#include "app/dialogrunner.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
@@ -15,10 +13,8 @@
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
+#include "forms/pagedlist.h"
 #include "forms/report/wordreportexportflow.h"
-#include "forms/search/advancesearchpopformbase.h"
-#include "forms/search/holdercompareadvancesearchpopform.h"
-#include "forms/search/searchtagrow.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "framer/lumotagbutton.h"
@@ -49,10 +45,8 @@ using tablecells::textItem;
 
 constexpr int kRowHeight = 30;
 constexpr int kHeaderHeight = 37;
-constexpr int kPageStep = 15;
 const QString kMissing = QStringLiteral("--");
 const QString kTotalLabel = QStringLiteral("合    计");
-const QColor kLinkColour(16, 142, 233);
 // Fractions of the table's width of columns 0 to 8; column 9 stretches.
 const double kWidthFractions[] = {0.04, 0.15, 0.10, 0.10, 0.12, 0.10, 0.12, 0.04, 0.12};
 
@@ -81,11 +75,6 @@ dateCompareDetailFormLO_contrast::dateCompareDetailFormLO_contrast(const QString
 {
     LOG_START("Param:%s,%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData(), groupId.toUtf8().constData());
     buildForm();
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
-    searchDb = new dbAdvanceSearch;
     doInit();
     twCompareList->installEventFilter(this);
     installEventFilter(this);
@@ -97,7 +86,6 @@ dateCompareDetailFormLO_contrast::~dateCompareDetailFormLO_contrast()
     clearCompareList();
     delete compareDb;
     delete reportDb;
-    delete searchDb;
 }
 
 void dateCompareDetailFormLO_contrast::clearCompareList()
@@ -127,34 +115,7 @@ void dateCompareDetailFormLO_contrast::buildForm()
     auto *firstRow = new QHBoxLayout(first);
     firstRow->setContentsMargins(0, 4, 0, 4);
     firstRow->setSpacing(8);
-    cbxShowCount = new QComboBox(first);
-    cbxShowCount->setObjectName(QStringLiteral("cbxShowCount"));
-    cbxShowCount->setFixedSize(130, 32);
-    lblHolderType = label("lblHolderType", QStringLiteral("股东性质"));
-    cbxHolderType = new CheckboxCombo(first);
-    cbxHolderType->setObjectName(QStringLiteral("cbxHolderType"));
-    cbxHolderType->setFixedSize(170, 32);
-    lblGroup = label("lblGroup", QStringLiteral("股东分组"));
-    cbxGroup = new CheckboxCombo(first);
-    cbxGroup->setObjectName(QStringLiteral("cbxGroup"));
-    cbxGroup->setFixedSize(170, 32);
-    pBtnAdvanceSearch = new QPushButton(QStringLiteral("高级检索"), first);
-    pBtnAdvanceSearch->setObjectName(QStringLiteral("pBtnAdvanceSearch"));
-    pBtnAdvanceSearch->setMinimumSize(90, 32);
-    pBtnDefaultSearch = new QPushButton(QStringLiteral("清空检索"), first);
-    pBtnDefaultSearch->setObjectName(QStringLiteral("pBtnDefaultSearch"));
-    pBtnDefaultSearch->setMinimumSize(80, 32);
-    firstRow->addWidget(cbxShowCount);
-    firstRow->addSpacing(6);
-    firstRow->addWidget(lblHolderType);
-    firstRow->addWidget(cbxHolderType);
-    firstRow->addSpacing(6);
-    firstRow->addWidget(lblGroup);
-    firstRow->addWidget(cbxGroup);
-    firstRow->addSpacing(6);
-    firstRow->addWidget(pBtnAdvanceSearch);
-    firstRow->addWidget(pBtnDefaultSearch);
-    firstRow->addStretch(1);
+    m_filters.buildRow(first, firstRow, {130, 170, 6, false});
     rows->addWidget(first);
 
     auto *secondRow = new QHBoxLayout;
@@ -181,19 +142,12 @@ void dateCompareDetailFormLO_contrast::buildForm()
     cbxOut = box("cbxOut", QStringLiteral("退出"), QStringLiteral(":/images/exit.png"));
     cbxAdd = box("cbxAdd", QStringLiteral("增持"), QStringLiteral(":/images/add.png"));
     cbxMinus = box("cbxMinus", QStringLiteral("减持"), QStringLiteral(":/images/minus.png"));
+    m_filters.behaviours = {cbxStable, cbxIn, cbxOut, cbxAdd, cbxMinus};
     lblSearch = label("lblSearch", QString());
     behaviours->addStretch(1);
     behaviours->addWidget(lblSearch);
     secondRow->addWidget(second);
-    searchHLayout = new QHBoxLayout;
-    searchHLayout->setObjectName(QStringLiteral("searchHLayout"));
-    searchHLayout->setSpacing(4);
-    // The tag row keeps its caption as its first item; the caption lives in the behaviour strip,
-    // so an invisible anchor stands in for it here.
-    auto *anchor = new QWidget(this);
-    anchor->setFixedSize(0, 0);
-    searchHLayout->addWidget(anchor);
-    secondRow->addLayout(searchHLayout, 1);
+    m_filters.addTagRow(this, secondRow);
     rows->addLayout(secondRow);
 
     twCompareList = new COMTableWidget(this);
@@ -235,39 +189,21 @@ void dateCompareDetailFormLO_contrast::buildForm()
     rows->addLayout(bottom, 0);
 }
 
-QList<QCheckBox *> dateCompareDetailFormLO_contrast::behaviourBoxes() const
-{
-    return {cbxStable, cbxIn, cbxOut, cbxAdd, cbxMinus};
-}
-
 void dateCompareDetailFormLO_contrast::doInit()
 {
     LOG_START("%s", "");
     // 1. Captions, styles, cursors.
     setStyleSheet(QSS_WIDGET_WHITE);
-    for (QLabel *l : {lblHolderType, lblGroup, lblBehavior, lblSearch, lblShowCountInfo})
+    for (QLabel *l : {lblBehavior, lblSearch, lblShowCountInfo})
         l->setStyleSheet(QSS_LABEL_NO_BORDER);
-    for (QComboBox *b : {cbxShowCount, static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxGroup)}) {
-        b->setStyleSheet(CheckboxCombo::comboStyleSheet());
-        applyComboPopupStyle(b);
-    }
-    pBtnAdvanceSearch->setIcon(QIcon(QStringLiteral(":/images/advanceSearchIcon.png")));
-    for (QPushButton *b : {pBtnAdvanceSearch, pBtnDefaultSearch}) {
-        b->setCursor(Qt::PointingHandCursor);
-        // One style-sheet rule of the application serves every such button.
-        b->setObjectName(QStringLiteral("advanceSearch"));
-    }
-    for (QCheckBox *b : behaviourBoxes())
+    m_filters.styleRow();
+    for (QCheckBox *b : m_filters.behaviours)
         b->setStyleSheet(QSS_CHECK_BOX);
     // 2. Every behaviour ticked.
-    for (QCheckBox *b : behaviourBoxes())
+    for (QCheckBox *b : m_filters.behaviours)
         b->setChecked(true);
     // 3. The saved searches.
-    lblSearch->setText(QStringLiteral("常用检索："));
-    m_tagRow = new SearchTagRow(searchHLayout, lblSearch, SEARCH_BELONGED_TWO_PERIOD, this);
-    connect(m_tagRow, &SearchTagRow::tagTriggered, this, &dateCompareDetailFormLO_contrast::searchTagEvent);
-    m_tagRow->loadSearchTags();
-    m_tagRow->showSearchTags();
+    m_filters.showTags(this, lblSearch);
     // 4. Hint, tables, progress, export buttons.
     lblHint->setAlignment(Qt::AlignCenter);
     lblHint->setStyleSheet(QSS_HINT_LONG);
@@ -281,23 +217,14 @@ void dateCompareDetailFormLO_contrast::doInit()
     // 5. Query objects.
     compareDb = new dbDateCompareDetail;
     reportDb = new dbExportWordReport;
-    // 6. Filter boxes.
-    initCbxHolderType();
-    initCbxGroup();
-    initShowComboBox();
-    // 7. Default show count.
-    const int defaultIndex = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
-    cbxShowCount->setCurrentIndex(defaultIndex < cbxShowCount->count() ? defaultIndex : 0);
+    // 6. Filter boxes; 7. the default show count.
+    m_filters.fillBoxes(*compareDb, groupId);
     // 8. First fill, whatever the filters.
     setCompareList();
     // 9. Only now the signals that search.
-    for (QCheckBox *b : behaviourBoxes())
-        connect(b, &QCheckBox::stateChanged, this, &dateCompareDetailFormLO_contrast::doSearch);
-    connect(cbxShowCount, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &dateCompareDetailFormLO_contrast::changeShowCount);
+    m_filters.connectTo(this);
     connect(twCompareList, &COMTableWidget::reachedBottom, this, &dateCompareDetailFormLO_contrast::onReachedBottom);
-    connect(pBtnAdvanceSearch, &QPushButton::clicked, this, &dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked);
-    connect(pBtnDefaultSearch, &QPushButton::clicked, this, &dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked);
+    connect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
     connect(btnExportExcel, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked);
     connect(btnExportWord, &QToolButton::clicked, this, &dateCompareDetailFormLO_contrast::on_btnExportWord_clicked);
     LOG_END("%s", "");
@@ -316,29 +243,15 @@ void dateCompareDetailFormLO_contrast::initTables()
                                   QString(), QString()});
     for (int c = ColPlainName; c < ColumnCount; ++c)
         t->setColumnHidden(c, true);
-    t->verticalHeader()->setHidden(true);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setFocusPolicy(Qt::NoFocus);
+    pagedlist::setUpListTable(t);
     t->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
     QHeaderView *header = t->horizontalHeader();
     header->setStyleSheet(QSS_HEADER_37_BOLD);
     header->setFixedHeight(kHeaderHeight);
-    header->setSectionsClickable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setDefaultSectionSize(10);
-    header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
     t->setIconSize(QSize(300, 200));
-    t->setMouseTracking(true);
     t->setHyperlinkColumn(ColName);
-    for (int c : {int(ColP1Count), int(ColChange), int(ColP2Count)})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, t));
-    for (int c : {int(ColP1Ratio), int(ColP2Ratio)})
-        t->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(2, t));
-    t->sortItems(ColP1Count, Qt::DescendingOrder);
+    pagedlist::setSortedList(t, ColP1Count, {ColP1Count, ColChange, ColP2Count}, {ColP1Ratio, ColP2Ratio});
     t->setSortingEnabled(true);
 
     QTableWidget *c = twCount;
@@ -359,85 +272,36 @@ void dateCompareDetailFormLO_contrast::initTables()
     c->setFocusPolicy(Qt::NoFocus);
     c->setFixedHeight(33);
     c->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{background-color:rgb(247,247,247);}"));
+
+    m_pages = new PagedList(t, getPageRowCount(), [this](int row, bool) { fillRow(row, *compareList.at(row)); }, this);
+    m_pages->setCountLabel(lblShowCountInfo);
+    m_pages->setHolderKeys(ColCertificate, ColPlainName, ColHolderId);
+    // The totals follow every page added.
+    connect(m_pages, &PagedList::pageAdded, this, &dateCompareDetailFormLO_contrast::showTotals);
     showEmptyResult();
-}
-
-void dateCompareDetailFormLO_contrast::initCbxHolderType()
-{
-    holderTypeMap.clear();
-    holderTypeMap.insert(CONDITION7_ALL, CheckboxCombo::AllText);
-    for (const auto &type : compareDb->getHolderTypeList())
-        holderTypeMap.insert(type.first, type.second);
-    cbxHolderType->setItemMap(holderTypeMap);
-    selectedHolderTypes = CONDITION7_ALL;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
-    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &dateCompareDetailFormLO_contrast::textChanged);
-}
-
-void dateCompareDetailFormLO_contrast::initCbxGroup()
-{
-    groupMap.clear();
-    groupMap.insert(QStringLiteral("00"), CheckboxCombo::AllText);
-    groupMap.insert(QStringLiteral("99"), QStringLiteral("未分组股东"));
-    for (const auto &group : compareDb->getGroupList())
-        groupMap.insert(group.first, group.second);
-    cbxGroup->setItemMap(groupMap);
-    if (!groupId.isEmpty()) {
-        const QString name = compareDb->getGroupName(groupId);
-        cbxGroup->setCheckedTexts(name.isEmpty() ? QStringList() : QStringList{name});
-        cbxGroup->lineEdit()->setText(name);
-        selectedGroupIds = groupId;
-    } else {
-        selectedGroupIds = QStringLiteral("00");
-        cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
-    }
-    connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, this, &dateCompareDetailFormLO_contrast::textGroupChanged);
-}
-
-void dateCompareDetailFormLO_contrast::initShowComboBox()
-{
-    showCountMap.clear();
-    showCountMap.insert(0, QStringLiteral("全部股东"));
-    cbxShowCount->addItem(QStringLiteral("全部股东"), 0);
-    const QList<QCOM_CommonCodeItem *> items = searchDb->getProjectList(QStringLiteral("6"));
-    for (const QCOM_CommonCodeItem *item : items) {
-        const int value = item->projectCode.toInt();
-        showCountMap.insert(value, item->projectName);
-        cbxShowCount->addItem(item->projectName, value);
-    }
-    qDeleteAll(items);
 }
 
 // ---------------------------------------------------------------- filters and search
 
-void dateCompareDetailFormLO_contrast::takeOverTypeText()
-{
-    selectedHolderTypes = AdvanceSearchPopFormBase::codesOfShownNames(cbxHolderType, holderTypeMap);
-}
-
-void dateCompareDetailFormLO_contrast::takeOverGroupText()
-{
-    selectedGroupIds = AdvanceSearchPopFormBase::codesOfShownNames(cbxGroup, groupMap);
-}
-
 void dateCompareDetailFormLO_contrast::textChanged(QString)
 {
-    takeOverTypeText();
+    m_filters.takeOverTypeText();
     doSearch();
 }
 
 void dateCompareDetailFormLO_contrast::textGroupChanged(QString)
 {
-    takeOverGroupText();
+    m_filters.takeOverGroupText();
     doSearch();
 }
 
 bool dateCompareDetailFormLO_contrast::filtersAllowSearch() const
 {
     bool anyBehaviour = false;
-    for (QCheckBox *b : behaviourBoxes())
+    for (QCheckBox *b : m_filters.behaviours)
         anyBehaviour = anyBehaviour || b->isChecked();
-    return anyBehaviour && !cbxHolderType->lineEdit()->text().isEmpty() && !cbxGroup->lineEdit()->text().isEmpty();
+    return anyBehaviour && !m_filters.cbxHolderType->lineEdit()->text().isEmpty()
+        && !m_filters.cbxGroup->lineEdit()->text().isEmpty();
 }
 
 void dateCompareDetailFormLO_contrast::doSearch()
@@ -459,7 +323,7 @@ QString dateCompareDetailFormLO_contrast::changeKinds() const
 {
     static const char *const codes[] = {"01", "02", "03", "04", "05"};
     QStringList kinds;
-    const QList<QCheckBox *> boxes = behaviourBoxes();
+    const QList<QCheckBox *> &boxes = m_filters.behaviours;
     for (int i = 0; i < boxes.size(); ++i)
         if (boxes.at(i)->isChecked())
             kinds << QLatin1String(codes[i]);
@@ -482,43 +346,24 @@ void dateCompareDetailFormLO_contrast::setCompareList()
         lblHint->setText(NOTE_BASE_CHANGED_INDENTED);
         lblHint->show();
     }
-    auto split = [](const QString &text) { return text.isEmpty() ? QStringList() : text.split(QLatin1Char(',')); };
-    const QString limit = cbxShowCount->currentIndex() >= 0 ? cbxShowCount->currentData().toString() : QString();
+    const CompareFilters &f = m_filters;
     QList<QCOM_HolderCompareItem *> rows =
-        compareDb->getCompareList(split(selectedHolderTypes), kinds, dateP1, dateP2, limit, split(selectedGroupIds),
-                                  ratioMin, ratioMax, countMin, countMax);
+        compareDb->getCompareList(f.holderTypeCodes(), kinds, dateP1, dateP2, f.showCountLimit(), f.groupCodes(),
+                                  f.ratioMin, f.ratioMax, f.countMin, f.countMax);
     clearCompareList();
     compareList = rows;
     showFirstPage();
-    LOG_END("Return:%d", totalRowCount);
-    emit compareListFilled(totalRowCount);
+    LOG_END("Return:%d", m_pages->total());
+    emit compareListFilled(m_pages->total());
 }
 
 void dateCompareDetailFormLO_contrast::showFirstPage()
 {
-    twCompareList->clearContents();
-    pageRowCount = getPageRowCount();
-    totalRowCount = compareList.size();
-    if (totalRowCount < pageRowCount) {
-        shownRowCount = totalRowCount;
-        allRowsShown = true;
-    } else {
-        shownRowCount = pageRowCount;
-        allRowsShown = false;
-    }
-    showCountLine();
-    twCompareList->setSortingEnabled(false);
-    twCompareList->setRowCount(shownRowCount);
     sumP1 = 0;
     sumP2 = 0;
-    for (int r = 0; r < shownRowCount; ++r)
-        fillRow(r, *compareList.at(r));
+    m_pages->setFirstPage(getPageRowCount());
+    m_pages->showFirstPage(compareList.size());
     showTotals();
-    disconnect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
-    connect(twCompareList, &QTableWidget::cellClicked, this, &dateCompareDetailFormLO_contrast::displayHolderInfo);
-    twCompareList->setSortingEnabled(true);
-    if (shownRowCount > 0)
-        twCompareList->selectRow(0);
 }
 
 void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompareItem &r)
@@ -526,9 +371,7 @@ void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompare
     COMTableWidget *t = twCompareList;
     t->setRowHeight(row, kRowHeight);
     t->setItem(row, ColP1Rank, numberItem(r.P1_currentRank, true, Qt::AlignHCenter));
-    QTableWidgetItem *name = textItem(r.accountName, Qt::AlignLeft, true);
-    name->setForeground(kLinkColour);
-    t->setItem(row, ColName, name);
+    t->setItem(row, ColName, pagedlist::linkNameItem(r.accountName, r.accountName));
     t->setItem(row, ColTypes, r.holderTypeName.isEmpty() ? textItem(kMissing, Qt::AlignHCenter)
                                                          : textItem(r.holderTypeName, Qt::AlignHCenter, true));
     t->setItem(row, ColGroups, r.groupName.isEmpty() ? textItem(kMissing, Qt::AlignHCenter)
@@ -559,11 +402,9 @@ void dateCompareDetailFormLO_contrast::fillRow(int row, const QCOM_HolderCompare
     t->setItem(row, ColP2Rank, numberItem(r.P2_currentRank, true, Qt::AlignHCenter));
     t->setItem(row, ColP2Count, fresh ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P2_totalCount, true, Qt::AlignRight));
     t->setItem(row, ColP2Ratio, fresh ? textItem(kMissing, Qt::AlignHCenter) : numberItem(r.P2_totalRatio, false, Qt::AlignRight));
-    t->setItem(row, ColPlainName, new QTableWidgetItem(r.accountName));
     t->setItem(row, ColChangeType, new QTableWidgetItem(r.changeType));
     t->setItem(row, ColAbsChange, new QTableWidgetItem(QString(r.difference).remove(QLatin1Char('-'))));
-    t->setItem(row, ColCertificate, new QTableWidgetItem(r.certificateId));
-    t->setItem(row, ColHolderId, new QTableWidgetItem(r.holderId));
+    m_pages->putHolderKeys(row, r.certificateId, r.accountName, r.holderId);
     sumP1 += parseIntegerText(r.P1_totalCount);
     sumP2 += parseIntegerText(r.P2_totalCount);
 }
@@ -586,16 +427,9 @@ void dateCompareDetailFormLO_contrast::showTotals()
     }
 }
 
-void dateCompareDetailFormLO_contrast::showCountLine()
-{
-    lblShowCountInfo->setText(QStringLiteral("显示至%1条 / 共%2条").arg(shownRowCount).arg(totalRowCount));
-}
-
 void dateCompareDetailFormLO_contrast::showEmptyResult()
 {
-    twCompareList->clearContents();
-    twCompareList->setRowCount(0);
-    lblShowCountInfo->setText(QStringLiteral("显示至0条 / 共0条"));
+    m_pages->showNothing();
     const QStringList cells{kTotalLabel, QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0"), kMissing,
                             QStringLiteral("0"), QStringLiteral("0.00")};
     for (int c = 0; c < cells.size(); ++c)
@@ -604,22 +438,7 @@ void dateCompareDetailFormLO_contrast::showEmptyResult()
 
 void dateCompareDetailFormLO_contrast::onReachedBottom()
 {
-    const int rows = twCompareList->rowCount();
-    if (rows == 0 || allRowsShown)
-        return;
-    int shown = rows + kPageStep;
-    if (shown >= totalRowCount) {
-        shown = totalRowCount;
-        allRowsShown = true;
-    }
-    shownRowCount = shown;
-    showCountLine();
-    twCompareList->setSortingEnabled(false);
-    twCompareList->setRowCount(shown);
-    for (int r = rows; r < shown; ++r)
-        fillRow(r, *compareList.at(r));
-    showTotals();
-    twCompareList->setSortingEnabled(true);
+    m_pages->showNextPage();
 }
 
 bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *event)
@@ -656,18 +475,11 @@ bool dateCompareDetailFormLO_contrast::eventFilter(QObject *watched, QEvent *eve
 
 // ---------------------------------------------------------------- holder link
 
-QString dateCompareDetailFormLO_contrast::cellText(int row, int column) const
-{
-    const QTableWidgetItem *item = twCompareList->item(row, column);
-    return item ? item->text() : QString();
-}
-
 void dateCompareDetailFormLO_contrast::displayHolderInfo(int row, int column)
 {
     if (column != ColName)
         return;
-    openHolderInfoTab(cellText(row, ColCertificate) + QLatin1Char(';') + encodeLinkText(cellText(row, ColPlainName))
-                      + QLatin1Char(';') + cellText(row, ColHolderId));
+    openHolderInfoTab(m_pages->holderLink(row));
 }
 
 void dateCompareDetailFormLO_contrast::openHolderInfoTab(QString sInfo)
@@ -680,116 +492,31 @@ void dateCompareDetailFormLO_contrast::openHolderInfoTab(QString sInfo)
 void dateCompareDetailFormLO_contrast::on_pBtnAdvanceSearch_clicked()
 {
     LOG_START("%s", "");
-    QList<QCOM_SearchConditionItem *> conditions;
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_6, cbxShowCount->currentData().toString());
-    static const char *const values[] = {"0", "1", "2", "3", "4"};
-    QStringList ticked;
-    const QList<QCheckBox *> boxes = behaviourBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        if (boxes.at(i)->isChecked())
-            ticked << QLatin1String(values[i]);
-    if (!ticked.isEmpty())
-        conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_3, ticked.join(QLatin1Char(';')));
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_7,
-                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxHolderType));
-    conditions << new QCOM_SearchConditionItem(QString(), CONDITION_CODE_8,
-                                               AdvanceSearchPopFormBase::keysOfBoxText(cbxGroup));
-    runAdvanceSearchDialog(1, conditions, QString(), QString());
-    qDeleteAll(conditions);
+    m_filters.openDialog(this);
     LOG_END("%s", "");
-}
-
-void dateCompareDetailFormLO_contrast::runAdvanceSearchDialog(int mode,
-                                                              const QList<QCOM_SearchConditionItem *> &conditions,
-                                                              const QString &id, const QString &name)
-{
-    holderCompareAdvanceSearchPopForm dialog(mode, showCountMap, holderTypeMap, groupMap, conditions, id, name);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchTagSignal, this, &dateCompareDetailFormLO_contrast::searchTagSlot);
-    connect(&dialog, &AdvanceSearchPopFormBase::searchConditionSignal, this,
-            &dateCompareDetailFormLO_contrast::setSearchConditionSlot);
-    runDialog(dialog);
 }
 
 void dateCompareDetailFormLO_contrast::setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions)
 {
     LOG_START("Param:%d", int(conditions.size()));
-    applySearchConditions(conditions);
-    qDeleteAll(conditions);
-    doSearch();
-    // The ranges hold for this search (and the paging of its result) only.
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
+    m_filters.searchWith(conditions, [this] { doSearch(); });
     LOG_END("%s", "");
-}
-
-void dateCompareDetailFormLO_contrast::applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions)
-{
-    const QList<QCheckBox *> boxes = behaviourBoxes();
-    for (QCheckBox *b : boxes)
-        b->blockSignals(true);
-    AdvanceSearchPopFormBase::applyListConditions(
-        conditions, {cbxShowCount, cbxHolderType, cbxGroup, &ratioMin, &ratioMax, &countMin, &countMax},
-        [&boxes](const QCOM_SearchConditionItem &c) {
-            if (c.distinguish != CONDITION_CODE_3)
-                return;
-            for (QCheckBox *b : boxes)
-                b->setChecked(false);
-            for (const QString &part : c.searchCondition.split(QLatin1Char(';'))) {
-                bool ok = false;
-                const int index = part.toInt(&ok);
-                if (ok && part.size() == 1 && index >= 0 && index < boxes.size())
-                    boxes.at(index)->setChecked(true);
-            }
-        });
-    for (QCheckBox *b : boxes)
-        b->blockSignals(false);
-    takeOverTypeText();
-    takeOverGroupText();
 }
 
 void dateCompareDetailFormLO_contrast::searchTagSlot(int op, QString id, QString name)
 {
-    m_tagRow->applySavedSearch(op, id, name);
+    m_filters.tagRow->applySavedSearch(op, id, name);
 }
 
 void dateCompareDetailFormLO_contrast::searchTagEvent(LumoTagButton *button, QString action)
 {
-    SearchTagRow::Action a = m_tagRow->handleTagEvent(button, action);
-    if (a.kind == SearchTagRow::Action::Apply) {
-        setSearchConditionSlot(a.takeConditions());
-    } else if (a.kind == SearchTagRow::Action::Edit) {
-        runAdvanceSearchDialog(2, a.conditions, a.id, a.name);
-        qDeleteAll(a.conditions);
-    }
-}
-
-void dateCompareDetailFormLO_contrast::resetSearchConditions()
-{
-    const QSignalBlocker showCount(cbxShowCount);
-    const QSignalBlocker typeEdit(cbxHolderType->lineEdit()), groupEdit(cbxGroup->lineEdit());
-    const QSignalBlocker typeBox(cbxHolderType), groupBox(cbxGroup);
-    const int defaultIndex = (g_appConfig && g_appConfig->ipoFlag == QLatin1String("2")) ? 5 : 0;
-    cbxShowCount->setCurrentIndex(defaultIndex < cbxShowCount->count() ? defaultIndex : 0);
-    selectedHolderTypes = CONDITION7_ALL;
-    cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
-    selectedGroupIds = QStringLiteral("00");
-    cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
-    for (QCheckBox *b : behaviourBoxes()) {
-        const QSignalBlocker blocker(b);
-        b->setChecked(true);
-    }
-    ratioMin.clear();
-    ratioMax.clear();
-    countMin.clear();
-    countMax.clear();
+    m_filters.followTag(this, button, action);
 }
 
 void dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked()
 {
     LOG_START("%s", "");
-    resetSearchConditions();
+    m_filters.reset();
     doSearch();
     LOG_END("%s", "");
 }
@@ -813,9 +540,17 @@ void dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked()
         return;
     }
     const int rows = compareList.size();
-    progressBar->setRange(0, rows + 1);
-    progressBar->setValue(1);
-    progressBar->show();
+    const bool saved = excelexportflow::exportWithProgress(
+        this, progressBar, excelExportPath, rows, [&](const std::function<void(int)> &step) {
+            const twoperiodexport::Input input = exportInput();
+            LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
+            return twoperiodexport::writeWorkbook(excelExportPath, input, step);
+        });
+    LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), rows);
+}
+
+twoperiodexport::Input dateCompareDetailFormLO_contrast::exportInput() const
+{
     twoperiodexport::Input input;
     input.dateP1 = dateP1;
     input.dateP2 = dateP2;
@@ -834,15 +569,7 @@ void dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked()
     dbDateCompareDetail *db = compareDb;
     const QString date = dateP1;
     input.rankAtP1 = [db, date](qint64 count) { return db->getGroupTotalCountRankAtAll(count, date); };
-    LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "rows:%d", rows);
-    const bool saved = twoperiodexport::writeWorkbook(excelExportPath, input, [this](int i) {
-        if (i % 500 == 0)
-            progressBar->setValue(i);
-    });
-    progressBar->setValue(rows + 1);
-    excelexportflow::finish(this, excelExportPath, saved);
-    progressBar->hide();
-    LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), rows);
+    return input;
 }
 
 // ---------------------------------------------------------------- Word report

@@ -13,26 +13,22 @@
 // after each query that ran.
 #include "DBSrc/dbdatecomparedetail.h"
 #include "common/CommonItems.h"
+#include "common/TwoPeriodExport.h"
+#include "forms/comparefilters.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QWidget>
 
 class COMTableWidget;
-class CheckboxCombo;
 class LumoTagButton;
+class PagedList;
 class QCheckBox;
-class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
-class SearchTagRow;
-class dbAdvanceSearch;
 class dbExportWordReport;
 
 class dateCompareDetailFormLO_contrast : public QWidget
@@ -53,9 +49,9 @@ public:
 
     // The rows of the last query, in query order (owned by the page).
     const QList<QCOM_HolderCompareItem *> &compareRows() const { return compareList; }
-    SearchTagRow *tagRow() const { return m_tagRow; }
-    QString selectedTypes() const { return selectedHolderTypes; }
-    QString selectedGroups() const { return selectedGroupIds; }
+    SearchTagRow *tagRow() const { return m_filters.tagRow; }
+    QString selectedTypes() const { return m_filters.selectedHolderTypes; }
+    QString selectedGroups() const { return m_filters.selectedGroupIds; }
     // Shows the first page of the rows fetched last, with the totals row (what a search does
     // after its query).
     void showFirstPage();
@@ -75,34 +71,23 @@ public slots:
     void on_pBtnAdvanceSearch_clicked();
     void on_pBtnDefaultSearch_clicked();
     void displayHolderInfo(int row, int column);
+    void textChanged(QString text);
+    void textGroupChanged(QString text);
 
 private slots:
     void openHolderInfoTab(QString sInfo);
-    void textChanged(QString text);
-    void textGroupChanged(QString text);
 
 private:
     void buildForm();
     void doInit();
     void initTables();
-    void initCbxHolderType();
-    void initCbxGroup();
-    void initShowComboBox();
     void setCompareList();
     void showEmptyResult();
     void fillRow(int row, const QCOM_HolderCompareItem &item);
     void showTotals();
-    void showCountLine();
     bool filtersAllowSearch() const;
     QString changeKinds() const;
-    void applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions);
-    void resetSearchConditions();
-    void takeOverTypeText();
-    void takeOverGroupText();
-    void runAdvanceSearchDialog(int mode, const QList<QCOM_SearchConditionItem *> &conditions, const QString &id,
-                                const QString &name);
-    QList<QCheckBox *> behaviourBoxes() const;
-    QString cellText(int row, int column) const;
+    twoperiodexport::Input exportInput() const;
     void clearCompareList();
 
     QString dateP1;
@@ -110,21 +95,13 @@ private:
     QTabWidget *tabWidget = nullptr;
     QString groupId;
     dbDateCompareDetail *compareDb = nullptr;
-    dbAdvanceSearch *searchDb = nullptr;
     dbExportWordReport *reportDb = nullptr;
-    SearchTagRow *m_tagRow = nullptr;
-    QMap<int, QString> showCountMap;
-    QMap<QString, QString> holderTypeMap;
-    QMap<QString, QString> groupMap;
-    QString selectedHolderTypes;
-    QString selectedGroupIds;
-    QString ratioMin, ratioMax, countMin, countMax;
+    // The filter row, the behaviours, the advanced search and the saved searches.
+    CompareFilters m_filters{CompareFilters::TwoPeriod};
 
     QList<QCOM_HolderCompareItem *> compareList;
-    int totalRowCount = 0;
-    int shownRowCount = 0;
-    int pageRowCount = 40;
-    bool allRowsShown = true;
+    // The table's pages: the first page, 15 rows more at each arrival at the bottom.
+    PagedList *m_pages = nullptr;
     // Sums of the P1 and P2 counts of the shown rows, kept as numbers (never read back from
     // the formatted totals cells).
     qint64 sumP1 = 0;
@@ -133,14 +110,7 @@ private:
 
     QString excelExportPath;
 
-    // The form.
-    QComboBox *cbxShowCount = nullptr;
-    QLabel *lblHolderType = nullptr;
-    CheckboxCombo *cbxHolderType = nullptr;
-    QLabel *lblGroup = nullptr;
-    CheckboxCombo *cbxGroup = nullptr;
-    QPushButton *pBtnAdvanceSearch = nullptr;
-    QPushButton *pBtnDefaultSearch = nullptr;
+    // The form (the filter row's widgets are m_filters').
     QLabel *lblBehavior = nullptr;
     QCheckBox *cbxStable = nullptr;
     QCheckBox *cbxIn = nullptr;
@@ -148,7 +118,6 @@ private:
     QCheckBox *cbxAdd = nullptr;
     QCheckBox *cbxMinus = nullptr;
     QLabel *lblSearch = nullptr;
-    QHBoxLayout *searchHLayout = nullptr;
     COMTableWidget *twCompareList = nullptr;
     QTableWidget *twCount = nullptr;
     QLabel *lblShowCountInfo = nullptr;

@@ -1,0 +1,604 @@
+#include "forms/pagedlist.h"
+
+#include "DBSrc/Common/dbregiontable.h"
+#include "common/Logger.h"
+#include "common/Prompt.h"
+#include "common/RatioText.h"
+#include "common/TextHelpers.h"
+#include "common/constants.h"
+#include "forms/excelexportflow.h"
+#include "forms/groups/groupflows.h"
+#include "forms/holdertablink.h"
+#include "forms/tablecells.h"
+#include "framer/checkboxcombo.h"
+#include "framer/comwidgets.h"
+#include "framer/lumofrozencolumntablewidget.h"
+#include "framer/sectionform.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+// The frozen-column table keeps its overlay in step only through its own setters and getters,
+// which hide QTableWidget's: every table call of the kit goes through it when the list is one.
+LumoFrozenColumnTableWidget *frozenOf(QTableWidget *table)
+{
+    return qobject_cast<LumoFrozenColumnTableWidget *>(table);
+}
+} // namespace
+
+void PagedList::tableSortingEnabled(bool on) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setSortingEnabled(on);
+    else
+        m_table->setSortingEnabled(on);
+}
+
+void PagedList::tableRowCount(int rows) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setRowCount(rows);
+    else
+        m_table->setRowCount(rows);
+}
+
+void PagedList::tableClearContents() const
+{
+    if (auto *f = frozenOf(m_table))
+        f->clearContents();
+    else
+        m_table->clearContents();
+}
+
+void PagedList::tableSelectRow(int row) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->selectRow(row);
+    else
+        m_table->selectRow(row);
+}
+
+void PagedList::tableSetItem(int row, int column, QTableWidgetItem *item) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setItem(row, column, item);
+    else
+        m_table->setItem(row, column, item);
+}
+
+QTableWidgetItem *PagedList::tableItem(int row, int column) const
+{
+    if (auto *f = frozenOf(m_table))
+        return f->item(row, column);
+    return m_table->item(row, column);
+}
+
+void PagedList::tableSetCellWidget(int row, int column, QWidget *widget) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setCellWidget(row, column, widget);
+    else
+        m_table->setCellWidget(row, column, widget);
+}
+
+QWidget *PagedList::tableCellWidget(int row, int column) const
+{
+    if (auto *f = frozenOf(m_table))
+        return f->cellWidget(row, column);
+    return m_table->cellWidget(row, column);
+}
+
+void PagedList::tableColumnWidth(int column, int width) const
+{
+    if (auto *f = frozenOf(m_table))
+        f->setColumnWidth(column, width);
+    else
+        m_table->setColumnWidth(column, width);
+}
+
+PagedList::PagedList(QTableWidget *table, int firstPage, Filler filler, QObject *parent)
+    : QObject(parent), m_table(table), m_firstPage(firstPage), m_filler(std::move(filler))
+{
+}
+
+void PagedList::fill(int from, int to, bool checked)
+{
+    // A table that shrinks or grows moves its scroll bar: no request for more rows meanwhile.
+    m_filling = true;
+    if (m_sortingAround)
+        tableSortingEnabled(false);
+    tableRowCount(to);
+    for (int r = from; r < to; ++r)
+        m_filler(r, checked);
+    if (m_sortingAround)
+        tableSortingEnabled(true);
+    m_filling = false;
+}
+
+void PagedList::showCount()
+{
+    if (m_countLabel)
+        m_countLabel->setText(shownCountText(m_shown, m_total));
+}
+
+void PagedList::showFirstPage(int total)
+{
+    tableClearContents();
+    m_total = total;
+    m_shown = qMax(0, qMin(total, m_firstPage));
+    m_allShown = m_total < m_firstPage;
+    if (m_reader) {
+        const int have = m_reader(m_shown);
+        if (have < m_shown) {
+            // The read failed part-way: show what was read and stop growing.
+            m_shown = qMax(0, have);
+            m_allShown = true;
+        }
+    }
+    showCount();
+    m_fillingFirst = true;
+    fill(0, m_shown, false);
+    m_fillingFirst = false;
+    if (m_selectsFirstRow && m_shown > 0)
+        tableSelectRow(0);
+}
+
+bool PagedList::showNextPage()
+{
+    const int rows = m_table->rowCount();
+    if (m_filling || rows == 0 || m_allShown)
+        return false;
+    int next = rows + PageStep;
+    if (next > m_total || (next == m_total && !m_endsPastTotal)) {
+        next = m_total;
+        m_allShown = true;
+    }
+    if (m_reader) {
+        const int have = m_reader(next);
+        if (have < next) {
+            next = qMax(rows, have);
+            m_allShown = true;
+        }
+    }
+    LOG_PROCESS("rows:%d->%d", rows, next);
+    m_shown = next;
+    showCount();
+    fill(rows, next, m_selectAll && m_selectAll->isChecked());
+    emit pageAdded();
+    return true;
+}
+
+void PagedList::showNothing()
+{
+    tableClearContents();
+    tableRowCount(0);
+    m_total = m_shown = 0;
+    m_allShown = true;
+    showCount();
+}
+
+void PagedList::setCheckColumn(int column, QCheckBox *selectAll, bool handCursor, bool greyCaption)
+{
+    m_checkColumn = column;
+    m_selectAll = selectAll;
+    m_handCursor = handCursor;
+    m_greyCaption = greyCaption;
+}
+
+QCheckBox *PagedList::putCheckBox(int row, bool checked)
+{
+    auto *box = new QCheckBox(m_table);
+    box->setStyleSheet(tablecells::rowCheckBoxStyle(m_table->columnWidth(m_checkColumn)));
+    box->setChecked(checked);
+    if (m_handCursor)
+        box->setCursor(Qt::PointingHandCursor);
+    connect(box, &QCheckBox::clicked, this, &PagedList::rowCheckClicked);
+    tableSetItem(row, m_checkColumn, new QTableWidgetItem);
+    tableSetCellWidget(row, m_checkColumn, box);
+    return box;
+}
+
+QList<int> PagedList::checkedRows() const
+{
+    QList<int> rows;
+    if (m_checkColumn < 0)
+        return rows;
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        const auto *box = qobject_cast<QCheckBox *>(tableCellWidget(r, m_checkColumn));
+        if (box && box->isChecked())
+            rows.append(r);
+    }
+    return rows;
+}
+
+void PagedList::checkAllRows(bool checked)
+{
+    if (m_checkColumn < 0)
+        return;
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        if (auto *box = qobject_cast<QCheckBox *>(tableCellWidget(r, m_checkColumn)))
+            box->setChecked(checked);
+}
+
+qint64 PagedList::sumColumn(const QList<int> &rows, int column) const
+{
+    qint64 sum = 0;
+    for (int r : rows)
+        sum += parseIntegerText(cellText(r, column).remove(QLatin1Char(',')));
+    return sum;
+}
+
+void PagedList::setTotals(std::function<void(const QList<int> &)> write, std::function<void()> writeNone)
+{
+    m_writeTotals = std::move(write);
+    m_writeNoTotals = std::move(writeNone);
+}
+
+void PagedList::selectAll(bool checked)
+{
+    checkAllRows(checked);
+    if (!checked && m_writeNoTotals) {
+        m_writeNoTotals();
+        return;
+    }
+    QList<int> rows;
+    if (checked)
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            rows.append(r);
+    m_writeTotals(rows);
+}
+
+void PagedList::recalculateTotals()
+{
+    const QList<int> rows = checkedRows();
+    m_writeTotals(rows);
+    m_selectAll->setChecked(rows.size() == m_shown);
+}
+
+void PagedList::clickSelectAll()
+{
+    m_selectAll->setChecked(false);
+    m_selectAll->click();
+}
+
+void PagedList::setHolderKeys(int certificateColumn, int plainNameColumn, int holderIdColumn)
+{
+    m_certificateColumn = certificateColumn;
+    m_plainNameColumn = plainNameColumn;
+    m_holderIdColumn = holderIdColumn;
+}
+
+void PagedList::putHolderKeys(int row, const QString &certificateId, const QString &accountName,
+                              const QString &holderId)
+{
+    tableSetItem(row, m_certificateColumn, new QTableWidgetItem(certificateId));
+    tableSetItem(row, m_plainNameColumn, new QTableWidgetItem(accountName));
+    tableSetItem(row, m_holderIdColumn, new QTableWidgetItem(holderId));
+}
+
+QString PagedList::holderLink(int row) const
+{
+    return makeHolderLink(cellText(row, m_certificateColumn), cellText(row, m_plainNameColumn),
+                          cellText(row, m_holderIdColumn));
+}
+
+QList<QCOM_HolderListItem *> PagedList::checkedHolders() const
+{
+    QList<QCOM_HolderListItem *> holders;
+    for (int r : checkedRows()) {
+        auto *h = new QCOM_HolderListItem;
+        h->certificateId = cellText(r, m_certificateColumn);
+        h->accountName = cellText(r, m_plainNameColumn);
+        h->holderId = cellText(r, m_holderIdColumn);
+        holders.append(h);
+    }
+    return holders;
+}
+
+bool PagedList::addCheckedToGroups(QWidget *page,
+                                   const std::function<bool(const QList<QCOM_HolderListItem *> &)> &save,
+                                   const QString &date) const
+{
+    const QList<QCOM_HolderListItem *> holders = checkedHolders();
+    if (holders.isEmpty()) {
+        showError(QStringLiteral("E0038"), QString(), QString(), page);
+        LOG_PROCESS("%s", "none checked");
+        return false;
+    }
+    const bool saved = save(holders);
+    qDeleteAll(holders);
+    if (!saved) {
+        showError(QStringLiteral("E0024"), QString(), QString(), page);
+        LOG_PROCESS("%s", "selection not saved");
+        return false;
+    }
+    return groupflow::addSelectionToGroups(date);
+}
+
+QString PagedList::cellText(int row, int column) const
+{
+    const QTableWidgetItem *item = tableItem(row, column);
+    return item ? item->text() : QString();
+}
+
+void PagedList::setWholeRows(int headerHeight, int rowHeight)
+{
+    m_headerHeight = headerHeight;
+    m_rowHeight = rowHeight;
+    m_table->installEventFilter(this);
+}
+
+void PagedList::setColumnShares(const QVector<int> &perMille)
+{
+    m_shares = perMille;
+    m_table->installEventFilter(this);
+}
+
+int PagedList::shareWidth(int column) const
+{
+    return column < m_shares.size() ? m_table->width() * m_shares.at(column) / 1000 : 0;
+}
+
+void PagedList::fitToTable()
+{
+    for (int c = 0; c < m_shares.size(); ++c)
+        tableColumnWidth(c, shareWidth(c));
+    if (m_checkColumn >= 0) {
+        const QString rowStyle = tablecells::rowCheckBoxStyle(m_table->columnWidth(m_checkColumn));
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            if (QWidget *box = tableCellWidget(r, m_checkColumn))
+                box->setStyleSheet(rowStyle);
+        const int shared = m_checkColumn < m_shares.size() ? shareWidth(m_checkColumn) : m_table->columnWidth(m_checkColumn);
+        if (m_selectAll)
+            m_selectAll->setStyleSheet(tablecells::selectAllBoxStyle(shared, m_greyCaption));
+    }
+    emit resized();
+    // Header and whole rows only: no part row at the bottom.
+    const QRect g = m_table->geometry();
+    if (m_headerHeight < 0 || g.height() <= m_headerHeight)
+        return;
+    const int trimmed = m_headerHeight + 2 + m_rowHeight * ((g.height() - m_headerHeight) / m_rowHeight);
+    if (trimmed != g.height())
+        m_table->setGeometry(g.x(), g.y(), g.width(), trimmed);
+}
+
+bool PagedList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::Resize)
+        fitToTable();
+    return QObject::eventFilter(watched, event);
+}
+
+namespace pagedlist {
+
+void setUpListTable(QTableWidget *table, QHeaderView::ResizeMode columns)
+{
+    table->verticalHeader()->setHidden(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(columns);
+    header->setSectionsClickable(true);
+    header->setDefaultSectionSize(10);
+    header->setStretchLastSection(true);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setFocusPolicy(Qt::NoFocus);
+}
+
+void setSortedList(QTableWidget *table, int sortColumn, const QList<int> &wholeColumns, const QList<int> &ratioColumns)
+{
+    table->horizontalHeader()->setSortIndicator(sortColumn, Qt::DescendingOrder);
+    table->setMouseTracking(true);
+    for (int c : wholeColumns)
+        table->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(0, table));
+    // Ratios keep their two decimals on screen (1.00, not 1) while sorting stays numeric.
+    for (int c : ratioColumns)
+        table->setItemDelegateForColumn(c, new CTableWidgetSortItemDelegate(2, table));
+}
+
+void setViewLook(QTableWidget *table, int headerHeight)
+{
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table->horizontalHeader()->setFixedHeight(headerHeight);
+    table->setStyleSheet(QSS_TABLE_VIEW); // selected rows keep their grey text
+    table->horizontalHeader()->setStyleSheet(headerHeight == 37 ? QSS_HEADER_37 : QSS_HEADER_32);
+    table->verticalScrollBar()->setStyleSheet(headerHeight == 37 ? QSS_VSCROLL_HEADER_37 : QSS_VSCROLL_HEADER_32);
+    table->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
+}
+
+QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns)
+{
+    strip->setColumnCount(columns);
+    strip->setRowCount(1);
+    strip->horizontalHeader()->setHidden(true);
+    strip->verticalHeader()->setHidden(true);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    strip->setSelectionMode(QAbstractItemView::NoSelection);
+    strip->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    strip->horizontalHeader()->setDefaultSectionSize(10);
+    strip->horizontalHeader()->setStretchLastSection(true);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setFocusPolicy(Qt::NoFocus);
+    auto *selectAll = new QCheckBox(QStringLiteral("全选"), strip);
+    selectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    selectAll->setCursor(Qt::PointingHandCursor);
+    strip->setCellWidget(0, 0, selectAll);
+    strip->setItem(0, 1, new QTableWidgetItem(QStringLiteral("合计（选择合计项）")));
+    return selectAll;
+}
+
+ListSection buildListSection(QWidget *page)
+{
+    ListSection f;
+    QVBoxLayout *rows = addSectionBackground(page);
+    rows->setContentsMargins(9, 0, 9, 0);
+    f.background = rows->parentWidget();
+
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    filters->setContentsMargins(0, 0, 0, 8);
+    f.showCount = new QComboBox(f.background);
+    f.showCount->setObjectName(QStringLiteral("cbxShowCount"));
+    f.showCount->setMinimumSize(82, 32);
+    f.typeLabel = new QLabel(QStringLiteral("股东性质"), f.background);
+    f.typeLabel->setObjectName(QStringLiteral("lblHolderType"));
+    f.types = new CheckboxCombo(f.background);
+    f.types->setObjectName(QStringLiteral("cbxHolderType"));
+    f.types->setMinimumSize(210, 32);
+    f.regionLabel = new QLabel(QStringLiteral("股东地域"), f.background);
+    f.regionLabel->setObjectName(QStringLiteral("lblHolderRegion"));
+    f.regions = new CheckboxCombo(f.background);
+    f.regions->setObjectName(QStringLiteral("cbxHolderRegion"));
+    f.regions->setMinimumSize(90, 32);
+    filters->addWidget(f.showCount);
+    filters->addSpacing(10);
+    filters->addWidget(f.typeLabel);
+    filters->addWidget(f.types);
+    filters->addSpacing(10);
+    filters->addWidget(f.regionLabel);
+    filters->addWidget(f.regions);
+    filters->addStretch();
+    rows->addLayout(filters, 1);
+
+    auto *tableRow = new QHBoxLayout;
+    tableRow->setContentsMargins(0, 0, 0, 0);
+    f.table = new COMTableWidget(f.background);
+    f.table->setObjectName(QStringLiteral("twHolderList"));
+    tableRow->addWidget(f.table);
+    rows->addLayout(tableRow, 7);
+
+    auto *totalsRow = new QHBoxLayout;
+    totalsRow->setContentsMargins(0, 5, 0, 0);
+    f.totals = new QTableWidget(f.background);
+    f.totals->setObjectName(QStringLiteral("twSelectedCount"));
+    f.totals->setFixedHeight(33);
+    totalsRow->addWidget(f.totals);
+    rows->addLayout(totalsRow, 1);
+
+    f.bottom = new QHBoxLayout;
+    f.bottom->setSpacing(6);
+    f.bottom->setContentsMargins(10, 7, 0, 0);
+    f.countLine = new QLabel(f.background);
+    f.countLine->setObjectName(QStringLiteral("lblShowCountInfo"));
+    f.bottom->addWidget(f.countLine);
+    f.progressBar = new QProgressBar(f.background);
+    f.progressBar->setObjectName(QStringLiteral("progressBar"));
+    f.progressBar->setFixedSize(200, 17);
+    rows->addLayout(f.bottom, 1);
+
+    // The look.
+    for (QLabel *label : {f.typeLabel, f.regionLabel, f.countLine})
+        label->setStyleSheet(QSS_LABEL_NO_BORDER);
+    for (QComboBox *combo : {f.showCount, static_cast<QComboBox *>(f.types), static_cast<QComboBox *>(f.regions)}) {
+        combo->setStyleSheet(QSS_COMBO);
+        applyComboPopupStyle(combo);
+    }
+    f.table->setStyleSheet(QSS_TABLE_WIDGET);
+    f.table->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
+    f.table->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_32);
+    f.progressBar->setStyleSheet(QSS_PROGRESS_BAR);
+    f.progressBar->setValue(0);
+    f.progressBar->hide();
+    return f;
+}
+
+void fillShowCountBox(QComboBox *box, const QList<int> &counts)
+{
+    for (int n : counts)
+        box->addItem(QStringLiteral("前%1").arg(n), n);
+    box->addItem(QStringLiteral("全部股东"), 0);
+}
+
+QMap<QString, QString> setUpTypeBox(CheckboxCombo *box, const QString &allCode, const QList<QPair<QString, QString>> &types)
+{
+    QMap<QString, QString> map;
+    map.insert(allCode, CheckboxCombo::AllText);
+    for (const auto &type : types)
+        map.insert(type.first, type.second);
+    box->setItemMap(map);
+    box->setCheckedTexts({CheckboxCombo::AllText});
+    return map;
+}
+
+QMap<QString, QString> setUpRegionBox(CheckboxCombo *box)
+{
+    QMap<QString, QString> map;
+    map.insert(REGION_CODE_ALL, CheckboxCombo::AllText);
+    const QStringList names = dbRegionTable::getRegionNameList();
+    for (int i = 0; i < names.size(); ++i)
+        map.insert(QString::asprintf("%06d", i + 1), names.at(i));
+    box->setItemMap(map);
+    box->setCheckedTexts({CheckboxCombo::AllText});
+    return map;
+}
+
+QString shownCodes(const CheckboxCombo *box, const QMap<QString, QString> &codesAndNames)
+{
+    QStringList codes;
+    for (const QString &name : box->lineEdit()->text().split(QLatin1Char(',')))
+        codes.append(codesAndNames.key(name, QString()));
+    return codes.join(QLatin1Char(','));
+}
+
+QString askCheckedExportTarget(QWidget *page, const QList<int> &checkedRows, const QString &caption,
+                               const QString &fileName)
+{
+    if (checkedRows.isEmpty()) {
+        showError(QStringLiteral("E0009"), QString(), QString(), page);
+        LOG_PROCESS("%s", "none checked");
+        return QString();
+    }
+    return excelexportflow::askTargetPath(page, caption, fileName);
+}
+
+QStringList stripTexts(const QTableWidget *strip, int from, int to)
+{
+    QStringList texts;
+    for (int c = from; c <= to; ++c)
+        texts.append(strip->item(0, c) ? strip->item(0, c)->text() : QString());
+    return texts;
+}
+
+bool writeWithProgress(QProgressBar *bar, int steps,
+                       const std::function<bool(const std::function<void(int)> &progress)> &write)
+{
+    bar->setRange(0, steps + 1);
+    bar->setValue(1);
+    bar->show();
+    const bool saved = write([bar](int k) { bar->setValue(k); });
+    bar->setValue(steps + 1);
+    return saved;
+}
+
+QTableWidgetItem *linkNameItem(const QString &text, const QString &tooltip)
+{
+    QTableWidgetItem *name = tablecells::textItem(text, Qt::AlignLeft);
+    name->setToolTip(tooltip);
+    name->setForeground(QColor(16, 142, 233));
+    return name;
+}
+
+QTableWidgetItem *rankItem(int rank)
+{
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::DisplayRole, rank);
+    item->setTextAlignment(int(Qt::AlignCenter));
+    return item;
+}
+
+} // namespace pagedlist
