@@ -1,7 +1,9 @@
 #include "forms/pagedlist.h"
 
 #include "DBSrc/Common/dbregiontable.h"
+#include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -285,6 +288,32 @@ void PagedList::putHolderKeys(int row, const QString &certificateId, const QStri
     tableSetItem(row, m_certificateColumn, new QTableWidgetItem(certificateId));
     tableSetItem(row, m_plainNameColumn, new QTableWidgetItem(accountName));
     tableSetItem(row, m_holderIdColumn, new QTableWidgetItem(holderId));
+}
+
+void PagedList::putHolderRow(int row, const QCOM_HolderListItem &item, bool checked, const HolderColumns &columns)
+{
+    using tablecells::numberItem;
+    using tablecells::textItem;
+    m_table->setRowHeight(row, m_rowHeight);
+    putCheckBox(row, checked);
+    const auto put = [this, row](int column, QTableWidgetItem *cell) {
+        if (column >= 0)
+            tableSetItem(row, column, cell);
+        else
+            delete cell;
+    };
+    put(columns.rank, pagedlist::rankItem(item.rank));
+    put(columns.name, pagedlist::linkNameItem(item.accountName, item.accountName));
+    put(columns.labels, textItem(item.allLabelName, Qt::AlignLeft, true));
+    put(columns.types, textItem(item.holderTypeName, Qt::AlignHCenter, true));
+    put(columns.shareClass, textItem(item.shareClassText, Qt::AlignHCenter, true));
+    put(columns.region, textItem(item.regionName, Qt::AlignHCenter, true));
+    put(columns.groups, textItem(item.groupName, Qt::AlignHCenter, true));
+    put(columns.total, numberItem(item.totalCount, true));
+    put(columns.ratio, numberItem(item.totalRatio, false));
+    put(columns.general, numberItem(item.generalHoldingCount, true));
+    put(columns.credit, numberItem(item.creditHoldingCount, true));
+    putHolderKeys(row, item.certificateId, item.accountName, item.holderId);
 }
 
 QString PagedList::holderLink(int row) const
@@ -583,6 +612,21 @@ bool writeWithProgress(QProgressBar *bar, int steps,
     const bool saved = write([bar](int k) { bar->setValue(k); });
     bar->setValue(steps + 1);
     return saved;
+}
+
+void showLabelMateWarning(QWidget *button)
+{
+    const QString &code = g_appConfig->currentStockCode;
+    QString key;
+    if (!code.isEmpty() && code == g_appConfig->aShareCode)
+        key = QStringLiteral("HolderLabel/MateFlgForA");
+    else if (!code.isEmpty() && code == g_appConfig->bShareCode)
+        key = QStringLiteral("HolderLabel/MateFlgForB");
+    else
+        return;
+    QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    button->setVisible(settings.value(key, 1).toInt() != 0);
 }
 
 QTableWidgetItem *linkNameItem(const QString &text, const QString &tooltip)

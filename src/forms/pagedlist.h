@@ -115,6 +115,14 @@ public:
     // The hidden columns that keep a row's certificate id, plain name and holder id.
     void setHolderKeys(int certificateColumn, int plainNameColumn, int holderIdColumn);
     void putHolderKeys(int row, const QString &certificateId, const QString &accountName, const QString &holderId);
+    // The columns of a holder list's standard cells (-1 where the list has none).
+    struct HolderColumns
+    {
+        int rank = -1, name = -1, labels = -1, types = -1, shareClass = -1, region = -1, groups = -1;
+        int total = -1, ratio = -1, general = -1, credit = -1;
+    };
+    // One holder row of 30 pixels: its check box, rank, name link, texts, figures and keys.
+    void putHolderRow(int row, const QCOM_HolderListItem &item, bool checked, const HolderColumns &columns);
     // The link text of a row's holder (holdertablink.h).
     QString holderLink(int row) const;
     // New records (owned by the caller) with the keys of the checked rows.
@@ -254,6 +262,10 @@ QStringList stripTexts(const QTableWidget *strip, int from, int to);
 // `write` gets the function that moves it).
 bool writeWithProgress(QProgressBar *bar, int steps,
                        const std::function<bool(const std::function<void(int)> &progress)> &write);
+
+// The "股东特征标签需重新匹配！" button of a holder list: shown while the labels of the current
+// stock (the A or the B share) wait to be matched again; left as it is for another stock.
+void showLabelMateWarning(QWidget *button);
 
 // The holder's name as a link: the list's blue, left-aligned, `tooltip` as tool tip.
 QTableWidgetItem *linkNameItem(const QString &text, const QString &tooltip);

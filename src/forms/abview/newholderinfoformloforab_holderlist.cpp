@@ -223,19 +223,21 @@ bool newHolderInfoFormLOForAB_HolderList::loadRowsUpTo(int end)
 
 void newHolderInfoFormLOForAB_HolderList::fillRow(int row, const QCOM_HolderListItem &item, bool checked)
 {
-    twHolderList->setRowHeight(row, kRowHeight);
-    m_pages->putCheckBox(row, checked);
-    twHolderList->setItem(row, ColRank, pagedlist::rankItem(item.rank));
-    twHolderList->setItem(row, ColName, pagedlist::linkNameItem(item.accountName, item.accountName));
-    twHolderList->setItem(row, ColTypes, textItem(item.holderTypeName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColClass, textItem(item.shareClassText, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColRegion, textItem(item.regionName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColGroups, textItem(item.groupName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColTotal, numberItem(item.totalCount, true));
-    twHolderList->setItem(row, ColRatio, numberItem(item.totalRatio, false));
-    twHolderList->setItem(row, ColGeneral, numberItem(item.generalHoldingCount, true));
-    twHolderList->setItem(row, ColCredit, numberItem(item.creditHoldingCount, true));
-    m_pages->putHolderKeys(row, item.certificateId, item.accountName, item.holderId);
+    static const PagedList::HolderColumns columns = [] {
+        PagedList::HolderColumns c;
+        c.rank = ColRank;
+        c.name = ColName;
+        c.types = ColTypes;
+        c.shareClass = ColClass;
+        c.region = ColRegion;
+        c.groups = ColGroups;
+        c.total = ColTotal;
+        c.ratio = ColRatio;
+        c.general = ColGeneral;
+        c.credit = ColCredit;
+        return c;
+    }();
+    m_pages->putHolderRow(row, item, checked, columns);
 }
 
 void newHolderInfoFormLOForAB_HolderList::onReachedBottom()

@@ -258,19 +258,18 @@ void newHolderInfoFormLO_HolderList::showHolderList()
 
 void newHolderInfoFormLO_HolderList::fillRow(int row, const QCOM_HolderListItem &item, bool ticked)
 {
-    twHolderList->setRowHeight(row, kRowHeight);
-    m_pages->putCheckBox(row, ticked);
-    twHolderList->setItem(row, ColRank, pagedlist::rankItem(item.rank));
-    twHolderList->setItem(row, ColName, pagedlist::linkNameItem(item.accountName, item.accountName));
-    twHolderList->setItem(row, ColLabels, textItem(item.allLabelName, Qt::AlignLeft, true));
-    twHolderList->setItem(row, ColTypes, textItem(item.holderTypeName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColRegion, textItem(item.regionName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColGroups, textItem(item.groupName, Qt::AlignHCenter, true));
-    twHolderList->setItem(row, ColTotal, numberItem(item.totalCount, true));
-    twHolderList->setItem(row, ColRatio, numberItem(item.totalRatio, false));
-    twHolderList->setItem(row, ColGeneral, numberItem(item.generalHoldingCount, true));
-    twHolderList->setItem(row, ColCredit, numberItem(item.creditHoldingCount, true));
-    m_pages->putHolderKeys(row, item.certificateId, item.accountName, item.holderId);
+    PagedList::HolderColumns columns;
+    columns.rank = ColRank;
+    columns.name = ColName;
+    columns.labels = ColLabels;
+    columns.types = ColTypes;
+    columns.region = ColRegion;
+    columns.groups = ColGroups;
+    columns.total = ColTotal;
+    columns.ratio = ColRatio;
+    columns.general = ColGeneral;
+    columns.credit = ColCredit;
+    m_pages->putHolderRow(row, item, ticked, columns);
 }
 
 void newHolderInfoFormLO_HolderList::onReachedBottom()
@@ -395,17 +394,7 @@ void newHolderInfoFormLO_HolderList::on_btnAddGroup_clicked()
 
 void newHolderInfoFormLO_HolderList::showLabelMateWarning()
 {
-    const QString &code = g_appConfig->currentStockCode;
-    QString key;
-    if (!code.isEmpty() && code == g_appConfig->aShareCode)
-        key = QStringLiteral("HolderLabel/MateFlgForA");
-    else if (!code.isEmpty() && code == g_appConfig->bShareCode)
-        key = QStringLiteral("HolderLabel/MateFlgForB");
-    else
-        return;
-    QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    btnInfo->setVisible(settings.value(key, 1).toInt() != 0);
+    pagedlist::showLabelMateWarning(btnInfo);
 }
 
 void newHolderInfoFormLO_HolderList::on_btnExportExcel_clicked()

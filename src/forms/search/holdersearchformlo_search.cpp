@@ -503,17 +503,7 @@ void holderSearchFormLO_Search::doRecalculateTotal()
 
 void holderSearchFormLO_Search::showLabelMateWarning()
 {
-    const QString &code = g_appConfig->currentStockCode;
-    QString key;
-    if (!code.isEmpty() && code == g_appConfig->aShareCode)
-        key = QStringLiteral("HolderLabel/MateFlgForA");
-    else if (!code.isEmpty() && code == g_appConfig->bShareCode)
-        key = QStringLiteral("HolderLabel/MateFlgForB");
-    else
-        return;
-    QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    btnInfo->setVisible(settings.value(key, 1).toInt() != 0);
+    pagedlist::showLabelMateWarning(btnInfo);
 }
 
 QString holderSearchFormLO_Search::cellText(int row, int column) const
