@@ -10,6 +10,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholdergroupinfo.h"
+#include "DBSrc/dbtransaction.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
@@ -260,6 +261,33 @@ private slots:
         qobject_cast<QCheckBox *>(change->periodTable()->cellWidget(0, 0))->click();
         change->findChild<QToolButton *>("btnOutputExcel")->click();
         QCOMPARE(m_prompts->codes(), (QStringList{"E0075", "E0075", "E0012", "E0070"}));
+    }
+
+    // Registers that cannot be compared ask "Q0030" before either one-click comparison, with
+    // "取    消" as the default button; cancel opens no tab.
+    void oneClickAsksForIncomparableRegisters_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("一键对比") << "btnCompare";
+        QTest::newRow("一键环比") << "btnMultCompare";
+    }
+    void oneClickAsksForIncomparableRegisters()
+    {
+        QFETCH(QString, button);
+        DbTransaction scope(g_workDb); // rolled back at the end
+        QVERIFY(fixtures::workRun("UPDATE analyzeFileTable SET fileType = 'CB' WHERE currentAnalyzeDate = ?", {kD2}));
+        holderGroupInfoFormLo_holdingChange *change = groupTab()->holdingChange();
+        change->selectAllData(false);
+        for (int row : {0, 1})
+            qobject_cast<QCheckBox *>(change->periodTable()->cellWidget(row, 0))->click();
+        const int tabs = m_tabs->count();
+        m_prompts->answerNext(PROMPT_CANCEL);
+        change->findChild<QToolButton *>(button)->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"Q0030"});
+        QVERIFY(m_prompts->messages.first().withCancel);
+        QVERIFY(m_prompts->messages.first().cancelIsDefault);
+        QCOMPARE(m_tabs->count(), tabs);
+        change->selectAllData(false);
     }
 
     void pageExports()

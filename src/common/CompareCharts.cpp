@@ -1,5 +1,6 @@
 #include "common/CompareCharts.h"
 
+#include "common/RangeChartOptions.h"
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
@@ -14,87 +15,18 @@ const QString kMissing = QStringLiteral("--");
 // ECharts leaves a point with this value out of its series.
 const QString kGap = QStringLiteral("-");
 
-QJsonObject textStyle()
-{
-    return {{"fontWeight", "normal"}, {"fontSize", 14}, {"fontFamily", FONT_FAMILY}};
-}
-
-QJsonObject nameStyle()
-{
-    return {{"fontSize", 14}, {"fontFamily", FONT_FAMILY}};
-}
-
-QJsonObject label(bool show, const QString &align)
-{
-    if (!show)
-        return {{"normal", QJsonObject{{"show", false}}}};
-    return {{"normal", QJsonObject{{"show", true},
-                                   {"position", "insideTop"},
-                                   {"rotate", 0},
-                                   {"align", align},
-                                   {"fontWeight", "bold"},
-                                   {"fontSize", 12},
-                                   {"fontFamily", FONT_FAMILY}}}};
-}
-
 QJsonObject series(const QString &name, const QString &type, const QJsonArray &data, const QString &align,
                    bool showLabels, bool rightAxis)
 {
-    QJsonObject s{{"name", name},
-                  {"type", type},
-                  {"data", data},
-                  {"barMaxWidth", 30},
-                  {"barGap", "20%"},
-                  {"itemStyle", QJsonObject{{"normal", QJsonObject{{"barBorderRadius", QJsonArray{3, 3, 0, 0}}}}}},
-                  {"label", label(showLabels, align)}};
-    // The axis index is text, as the chart pages have always been given it (they convert it).
-    if (rightAxis)
-        s.insert("yAxisIndex", "1");
-    return s;
+    return rangechartoptions::series(name, type, data, rangechartoptions::label(showLabels, "insideTop", align), rightAxis);
 }
 
-// The members every comparison chart shares; the caller adds axes and series.
-QJsonObject frame(const QString &title, const QStringList &legend, const QString &legendRight, const QString &gridLeft,
-                  const QString &gridRight, const QJsonArray &dates)
+// The frame of both comparison charts: two colours, the toolbox placed by texts.
+rangechartoptions::Frame comparisonFrame(const QString &title, const QStringList &legend, const QString &legendRight,
+                                         const QString &gridLeft, const QString &gridRight)
 {
-    return {{"title", QJsonObject{{"text", title}, {"top", "0%"}, {"left", "1%"}, {"textStyle", textStyle()}}},
-            {"color", QJsonArray{"rgb(163,14,40)", "rgb(25,66,124)"}},
-            {"tooltip", QJsonObject{{"trigger", "axis"}, {"textStyle", textStyle()}, {"axisPointer", QJsonObject{{"type", "cross"}}}}},
-            {"legend", QJsonObject{{"orient", "horizontal"},
-                                   {"right", legendRight},
-                                   {"top", "5"},
-                                   {"textStyle", textStyle()},
-                                   {"data", QJsonArray::fromStringList(legend)}}},
-            {"grid", QJsonObject{{"top", "18%"}, {"left", gridLeft}, {"right", gridRight}, {"bottom", "5%"}, {"containLabel", true}}},
-            {"toolbox", QJsonObject{{"show", true},
-                                    {"right", "10"},
-                                    {"top", "0"},
-                                    {"feature", QJsonObject{{"magicType", QJsonObject{{"show", true}, {"type", QJsonArray{"line", "bar"}}}},
-                                                            {"restore", QJsonObject{{"show", true}}},
-                                                            {"saveAsImage", QJsonObject{{"show", true}, {"title", QStringLiteral("保存")}}}}}}},
-            {"xAxis", QJsonObject{{"type", "category"},
-                                  {"boundaryGap", true},
-                                  {"axisPointer", QJsonObject{{"show", true}, {"type", "shadow"}}},
-                                  {"data", dates}}}};
-}
-
-QJsonArray valueAxes(const QString &left, const QString &right, bool scale)
-{
-    return {QJsonObject{{"type", "value"},
-                        {"name", left},
-                        {"position", "left"},
-                        {"nameLocation", "end"},
-                        {"scale", scale},
-                        {"axisLine", QJsonObject{{"show", true}, {"lineStyle", QJsonObject{{"width", 1}}}}},
-                        {"nameTextStyle", nameStyle()}},
-            QJsonObject{{"type", "value"},
-                        {"name", right},
-                        {"position", "right"},
-                        {"nameLocation", "end"},
-                        {"splitLine", QJsonObject{{"show", true}, {"lineStyle", QJsonObject{{"type", "dashed"}, {"width", 2}}}}},
-                        {"axisLine", QJsonObject{{"lineStyle", QJsonObject{{"width", 1}}}, {"show", true}}},
-                        {"scale", scale},
-                        {"nameTextStyle", nameStyle()}}};
+    return {title, {rangechartoptions::kRed, rangechartoptions::kBlue}, legend, legendRight,
+            {"18%", gridLeft, gridRight, "5%"}, QStringLiteral("10"), QStringLiteral("0")};
 }
 
 QString rangeTitle(const QString &dateFrom, const QString &dateTo, const QString &ending)
@@ -165,12 +97,12 @@ QJsonObject trendChartOption(const QList<QCOM_RangeDataItem *> &rows, const QStr
         const double price = parseDecimalText(row.closePrice);
         prices.append(price == 0.0 ? QJsonValue(kGap) : QJsonValue(price));
     }
-    QJsonObject option = frame(rangeTitle(dateFrom, dateTo, QStringLiteral("股东趋势情况分析")), {accountsName, priceName},
-                               QStringLiteral("110"), QStringLiteral("2%"), QStringLiteral("3%"), dates);
-    option.insert("yAxis", valueAxes(accountsName, priceName, true));
-    option.insert("series", QJsonArray{series(accountsName, "bar", bars, "right", showLabels, false),
-                                       series(priceName, "line", prices, "left", showLabels, true)});
-    return option;
+    return rangechartoptions::option(
+        comparisonFrame(rangeTitle(dateFrom, dateTo, QStringLiteral("股东趋势情况分析")), {accountsName, priceName},
+                        QStringLiteral("110"), QStringLiteral("2%"), QStringLiteral("3%")),
+        dates, rangechartoptions::valueAxes(accountsName, priceName, true),
+        {series(accountsName, "bar", bars, "right", showLabels, false),
+         series(priceName, "line", prices, "left", showLabels, true)});
 }
 
 QJsonObject avgHoldingChartOption(const QList<QCOM_AccountAvgCountItem *> &rows, const QString &dateFrom,
@@ -192,12 +124,11 @@ QJsonObject avgHoldingChartOption(const QList<QCOM_AccountAvgCountItem *> &rows,
             persons.append(totalValue(row.naturalPersonHoldingCount));
         }
     }
-    QJsonObject option = frame(rangeTitle(dateFrom, dateTo, ending), {left, right}, QStringLiteral("120"),
-                               QStringLiteral("3%"), QStringLiteral("4%"), dates);
-    option.insert("yAxis", valueAxes(left, right, false));
-    option.insert("series", QJsonArray{series(left, "bar", institutions, "right", showLabels, false),
-                                       series(right, "bar", persons, "left", showLabels, true)});
-    return option;
+    return rangechartoptions::option(comparisonFrame(rangeTitle(dateFrom, dateTo, ending), {left, right},
+                                                     QStringLiteral("120"), QStringLiteral("3%"), QStringLiteral("4%")),
+                                     dates, rangechartoptions::valueAxes(left, right, false),
+                                     {series(left, "bar", institutions, "right", showLabels, false),
+                                      series(right, "bar", persons, "left", showLabels, true)});
 }
 
 QStringList avgHoldingTableRow(const QCOM_AccountAvgCountItem &item)

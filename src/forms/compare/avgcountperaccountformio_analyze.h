@@ -3,20 +3,11 @@
 // holding per account over all holders and, for institutions and natural persons, their total
 // holding and their holding per account; above it a chart of either measure for the two
 // classes. Every row exports to Excel.
+#include "forms/rangechartkit.h"
+
 #include <QStringList>
 #include <QWidget>
 
-class DateRangeBar;
-class Document;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QRadioButton;
-class QTabWidget;
-class QTableWidget;
-class QToolButton;
-class WebAxWidget;
 class dbholderCompare;
 
 class avgCountPerAccountFormIO_analyze : public QWidget
@@ -32,7 +23,7 @@ public:
     static QString defaultExportFileName(const QString &rangeStart, const QString &rangeEnd);
 
     // The last script run on the chart page.
-    QString chartScript() const { return m_chartScript; }
+    QString chartScript() const;
 
 public slots:
     void buildLineChart();
@@ -44,35 +35,21 @@ public slots:
     void on_rdoShowDatas_clicked();
     void typeChangedSlot();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildForm();
     void doInit();
     void initSelectTypeComboBox();
     void showCompareAnalyzeList();
-    void requestChart();
 
     QTabWidget *m_tabWidget = nullptr;
     dbholderCompare *m_db = nullptr;
-    Document *m_document = nullptr;
+    RangeChartKit *m_kit = nullptr;
     QString m_rangeStart;
     QString m_rangeEnd;
-    QString m_exportPath;
-    bool m_pageLoaded = false;
-    QString m_chartScript;
-    int m_showDataMode = 0;
 
-    DateRangeBar *m_rangeBar = nullptr;
     QLabel *lblSelectType = nullptr;
     QComboBox *cbxSelectType = nullptr;
     QLabel *lblSelectDate = nullptr;
-    QGroupBox *gbShowDatas = nullptr;
-    QRadioButton *rdoNoShowDatas = nullptr;
-    QRadioButton *rdoShowDatas = nullptr;
-    QLabel *lblShowDataInfo = nullptr;
-    WebAxWidget *axWidget = nullptr;
     QTableWidget *twCompareList = nullptr;
     QProgressBar *progressBar = nullptr;
     QToolButton *btnExportExcel = nullptr;

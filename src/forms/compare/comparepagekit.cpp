@@ -1,18 +1,20 @@
 #include "forms/compare/comparepagekit.h"
 
-#include "common/ChartScripts.h"
 #include "common/constants.h"
-#include "platform/webview/webaxwidget.h"
+#include "forms/tablecells.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace comparepage {
@@ -74,6 +76,62 @@ void buildTabFrame(QWidget *frame, const QString &formName, QWidget *page)
     area->setStyleSheet(kScrollAreaStyle);
 }
 
+rangechart::Look pageLook(const QString &name, QWidget *typeChoice, bool priceChoice)
+{
+    rangechart::Look look(name, 898, 800);
+    look.withLeading(typeChoice);
+    return priceChoice ? look.withPrices() : look;
+}
+
+ListArea openListArea(QWidget *background)
+{
+    ListArea area;
+    area.row = new QHBoxLayout;
+    area.row->setObjectName(QStringLiteral("horizontalLayout_2"));
+    area.row->setSpacing(0);
+    area.row->setContentsMargins(5, 0, 5, 2);
+    area.widget = new QWidget(background);
+    area.widget->setObjectName(QStringLiteral("widget_5"));
+    area.column = new QVBoxLayout(area.widget);
+    area.column->setObjectName(QStringLiteral("verticalLayout_5"));
+    area.column->setSpacing(6);
+    area.column->setContentsMargins(5, 10, 5, 0);
+    return area;
+}
+
+ListBottom closeListArea(const ListArea &area, QVBoxLayout *rows, bool selectAll, const QString &exportStyle)
+{
+    ListBottom b;
+    b.table = new QTableWidget(area.widget);
+    b.table->setObjectName(QStringLiteral("twCompareList"));
+    area.column->addWidget(b.table);
+    b.row = new QHBoxLayout;
+    b.row->setObjectName(QStringLiteral("horizontalLayout_3"));
+    b.row->setSpacing(0);
+    b.row->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QWidget(area.widget);
+    left->setObjectName(QStringLiteral("widget_3"));
+    left->setFixedSize(300, 30);
+    if (selectAll) {
+        b.selectAll = new QCheckBox(left);
+        b.selectAll->setObjectName(QStringLiteral("cbxSelectAll"));
+        b.selectAll->setGeometry(0, 0, 200, 30);
+    }
+    b.progressBar = rangechart::exportProgress(area.widget);
+    b.progressBar->setMaximumSize(200, 17);
+    b.exportButton = rangechart::exportButton(area.widget, QSize(100, 32), exportStyle);
+    b.exportButton->setLayoutDirection(Qt::RightToLeft);
+    b.row->addWidget(left);
+    b.row->addStretch(1);
+    b.row->addWidget(b.progressBar);
+    b.row->addSpacing(10);
+    b.row->addWidget(b.exportButton);
+    area.column->addLayout(b.row);
+    area.row->addWidget(area.widget);
+    rows->addLayout(area.row, 4);
+    return b;
+}
+
 QWidget *makeTypeChoice(QLabel **lblSelectType, QComboBox **cbxSelectType, QLabel **lblSelectDate)
 {
     auto *choice = new QWidget;
@@ -127,43 +185,15 @@ int wholeRowsHeight(int height)
     return 37 + 2 + 30 * ((height - 37) / 30);
 }
 
-void fitPeriodTable(QTableWidget *t, const QList<double> &shares)
-{
-    const int w = t->width();
-    for (int c = 0; c < shares.size(); ++c)
-        t->setColumnWidth(c, int(w * shares.at(c)));
-    const int whole = wholeRowsHeight(t->height());
-    if (whole != t->height())
-        t->setGeometry(t->x(), t->y(), w, whole);
-}
-
 QTableWidgetItem *centredCell(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(Qt::AlignCenter));
-    return item;
+    return tablecells::textItem(text, Qt::AlignHCenter);
 }
 
 QTableWidgetItem *figureCell(const QString &text)
 {
-    if (text == kMissing)
-        return centredCell(text);
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(int(Qt::AlignRight | Qt::AlignVCenter));
-    item->setToolTip(text);
-    return item;
+    return text == kMissing ? centredCell(text) : tablecells::textItem(text, Qt::AlignRight, true);
 }
 
-QString hintStyle(bool red)
-{
-    return QStringLiteral("color:") + (red ? QStringLiteral("rgb(255,0,0)") : QStringLiteral("rgb(85,85,85)"))
-        + QStringLiteral(";font-size:") + FONT_SIZE_SMALL + QStringLiteral(";font-Family:'") + FONT_FAMILY
-        + QStringLiteral("';border:none;");
-}
-
-void loadLineChartPage(WebAxWidget *view)
-{
-    view->navigate(chartPagePath(WEB_LINE_PAGE));
-}
 
 } // namespace comparepage

@@ -1,13 +1,20 @@
 #pragma once
-// What the trend page and the average-holding page share beyond the date range bar: the frame
-// of their tabs (a white scroll area hosting the page), the period table's set-up and geometry
-// (fixed 30-pixel rows under a 37-pixel header, columns as fractions of the width), the cells
-// of shown figures, and the loading of their chart page.
+// What the trend page and the average-holding page share beyond the range-chart kit: the frame
+// of their tabs (a white scroll area hosting the page), their look on the kit, the type choice,
+// the period table's set-up (fixed 30-pixel rows under a 37-pixel header) and the cells of
+// shown figures.
+#include "forms/rangechartkit.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QProgressBar;
+class QToolButton;
+class QVBoxLayout;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
@@ -21,6 +28,33 @@ namespace comparepage {
 // scroll bar 12 pixels wide. The page becomes a child of the frame.
 void buildTabFrame(QWidget *frame, const QString &formName, QWidget *page);
 
+// The look of both pages on the range-chart kit (the trend page with the price adjustment).
+rangechart::Look pageLook(const QString &name, QWidget *typeChoice, bool priceChoice);
+
+// Row 4 of both pages, below the chart: a white area ("widget_5") whose column holds the page's
+// own top row, the period table ("twCompareList") and the bottom row: a 300 x 30 place on the
+// left ("widget_3", with the "全选" box "cbxSelectAll" where the table has a check column), the
+// progress bar and "导出Excel" ("btnExportExcel") on the right.
+struct ListArea
+{
+    QHBoxLayout *row = nullptr;
+    QWidget *widget = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+struct ListBottom
+{
+    QTableWidget *table = nullptr;
+    QCheckBox *selectAll = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QToolButton *exportButton = nullptr;
+    QHBoxLayout *row = nullptr;
+};
+// Opens the area; the page adds its top row to column (its widgets children of widget).
+ListArea openListArea(QWidget *background);
+// Adds the table and the bottom row and puts the area into the page's rows.
+// The export button in exportStyle.
+ListBottom closeListArea(const ListArea &area, QVBoxLayout *rows, bool selectAll, const QString &exportStyle);
+
 // The choice in front of the range buttons: "选择类型" with its box, then "选择时间" (styled,
 // the box empty). The range bar takes it with setLeadingWidget.
 QWidget *makeTypeChoice(QLabel **lblSelectType, QComboBox **cbxSelectType, QLabel **lblSelectDate);
@@ -33,18 +67,9 @@ void setUpPeriodTable(QTableWidget *table, const QStringList &headers);
 // The height of a table of whole 30-pixel rows under the 37-pixel header (plus the 2-pixel
 // frame) that fits into height: 37 + 2 + 30 * ((height - 37) / 30), the division truncating.
 int wholeRowsHeight(int height);
-// On a resize of the table: columns 0 .. n-1 get width * shares[i] (truncated), the last one
-// stretches; the table is cut to whole rows.
-void fitPeriodTable(QTableWidget *table, const QList<double> &shares);
 
 // A cell of a shown text: centred (also every "--"), or right-aligned with the text as tool tip.
 QTableWidgetItem *centredCell(const QString &text);
 QTableWidgetItem *figureCell(const QString &text);
-
-// The style of the hint beside the data-label choice: grey while values are hidden, red while shown.
-QString hintStyle(bool red);
-
-// Starts loading "line.html" from the data folder into the page's chart view.
-void loadLineChartPage(WebAxWidget *view);
 
 } // namespace comparepage

@@ -4,23 +4,13 @@
 // accounts and ratios, close price), above it a chart of the accounts of a holder class and the
 // close price. Checked dates feed the one-click comparisons (two-period, multi-period and
 // period-on-period tabs) and the Excel export; a button opens the average-holding tab.
+#include "forms/rangechartkit.h"
+
 #include <QDate>
 #include <QPair>
 #include <QStringList>
 #include <QWidget>
 
-class DateRangeBar;
-class Document;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QRadioButton;
-class QTabWidget;
-class QTableWidget;
-class QToolButton;
-class WebAxWidget;
 class dbholderCompare;
 
 class holderCompareFormIO_Analyze : public QWidget
@@ -31,7 +21,7 @@ public:
     ~holderCompareFormIO_Analyze() override;
 
     // At most this many dates are compared at once.
-    static constexpr int kMaxSelected = 40;
+    static constexpr int kMaxSelected = rangechart::kMaxPeriods;
 
     // The table's nine captions (line breaks included).
     static QStringList tableHeaders();
@@ -47,7 +37,7 @@ public:
     QStringList checkedDates() const { return m_checkedDates; }
     qint64 selectedCount() const { return m_selectedCount; }
     // The last script run on the chart page.
-    QString chartScript() const { return m_chartScript; }
+    QString chartScript() const;
 
 public slots:
     void buildLineChart();
@@ -68,46 +58,24 @@ public slots:
     void typeChangedSlot();
     void on_btnAccountAvgAnalyze_clicked();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildForm();
     void doInit();
     void showCompareAnalyzeList();
-    void requestChart();
-    void setPriceMode(int mode);
-    // Refills m_checkedDates from the ticks, top to bottom.
-    void collectCheckedDates();
-    QCheckBox *rowCheckBox(int row) const;
-    QString checkBoxStyle() const;
+    rangechart::ComparableChecks comparable() const;
 
     QTabWidget *m_tabWidget = nullptr;
     dbholderCompare *m_db = nullptr;
+    RangeChartKit *m_kit = nullptr;
+    rangechart::PeriodChecks m_checks;
     QStringList m_checkedDates;
-    Document *m_document = nullptr;
     QString m_newestChecked;
     QString m_oldestChecked;
-    QString m_exportPath;
     qint64 m_selectedCount = 0;
-    bool m_pageLoaded = false;
-    QString m_chartScript;
-    int m_priceMode = 0;
-    int m_showDataMode = 0;
 
-    DateRangeBar *m_rangeBar = nullptr;
     QLabel *lblSelectType = nullptr;
     QComboBox *cbxSelectType = nullptr;
     QLabel *lblSelectDate = nullptr;
-    QGroupBox *gbShowDatas = nullptr;
-    QRadioButton *rdoNoShowDatas = nullptr;
-    QRadioButton *rdoShowDatas = nullptr;
-    QLabel *lblShowDataInfo = nullptr;
-    QGroupBox *gbRepairQuites = nullptr;
-    QRadioButton *rdoNoRepairQuities = nullptr;
-    QRadioButton *rdoBefRepairQuities = nullptr;
-    QRadioButton *rdoAftRepairQuities = nullptr;
-    WebAxWidget *axWidget = nullptr;
     QLabel *lblRangeInfo = nullptr;
     QComboBox *cbxRangeInfo = nullptr;
     QLabel *lblSelectCountInfo = nullptr;

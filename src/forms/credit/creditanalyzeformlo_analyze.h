@@ -11,15 +11,11 @@
 #include <QWidget>
 
 class DateRangeBar;
-class Document;
-class QGroupBox;
-class QLabel;
 class QProgressBar;
-class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
-class WebAxWidget;
+class RangeChartKit;
 
 class creditAnalyzeFormLO_Analyze : public QWidget
 {
@@ -30,9 +26,7 @@ public:
 
     // The rows the table shows (the current range, newest first).
     const QList<QCOM_CreditAnalyzeItem> &analyzeList() const { return m_analyzeList; }
-    DateRangeBar *rangeBar() const { return m_rangeBar; }
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    DateRangeBar *rangeBar() const;
 
 public slots:
     void changeValueAndChart();
@@ -52,18 +46,10 @@ private:
     QTabWidget *m_tabWidget = nullptr;
     QString m_belongsPlate;
     dbcreditAnalyze *m_db = nullptr;
-    Document *m_document = nullptr;
+    RangeChartKit *m_kit = nullptr;
     QList<QCOM_CreditAnalyzeItem> m_analyzeList;
-    bool m_pageLoaded = false;
     QString m_exportPath;
-    int m_showDataFlag = 0;
 
-    DateRangeBar *m_rangeBar = nullptr;
-    QGroupBox *gbShowDatas = nullptr;
-    QRadioButton *rdoNoShowDatas = nullptr;
-    QRadioButton *rdoShowDatas = nullptr;
-    QLabel *lblShowDataInfo = nullptr;
-    WebAxWidget *axWidget = nullptr;
     QTableWidget *twCreditAnalyzeList = nullptr;
     QProgressBar *progressBar = nullptr;
     QToolButton *btnExportExcel = nullptr;

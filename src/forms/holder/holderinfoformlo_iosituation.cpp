@@ -1,26 +1,18 @@
 #include "forms/holder/holderinfoformlo_iosituation.h"
 
 #include "DBSrc/dbholderinfo.h"
-#include "common/ChartScripts.h"
 #include "common/ExcelExportLayout.h"
 #include "common/HoldingHistoryChart.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
-#include "forms/excelexportflow.h"
+#include "forms/rangechartkit.h"
 #include "framer/comwidgets.h"
-#include "framer/daterangebar.h"
-#include "platform/webview/document.h"
-#include "platform/webview/webaxwidget.h"
 
-#include <QResizeEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -30,15 +22,6 @@ namespace {
 
 const QString kMissing = QStringLiteral("--");
 const QString kNoFigure = QStringLiteral("0.00");
-
-template <typename W>
-W *placed(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QTableWidgetItem *numberItem(const QVariant &value, const QString &tip)
 {
@@ -72,27 +55,6 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
 {
     LOG_START("Param:%s", holderId.toUtf8().constData());
     buildForm();
-
-    for (QRadioButton *r : {rdoNoShowDatas, rdoShowDatas, rdoNoRepairQuities, rdoBefRepairQuities, rdoAftRepairQuities}) {
-        r->setStyleSheet(QSS_RADIO_BUTTON);
-        r->setCursor(Qt::PointingHandCursor);
-    }
-    rdoNoShowDatas->setText(QStringLiteral("隐藏数据"));
-    rdoNoShowDatas->setChecked(true);
-    rdoShowDatas->setText(QStringLiteral("显示数据"));
-    lblShowDataInfo->setStyleSheet(QSS_LABEL);
-    lblShowDataInfo->setText(QStringLiteral("（ 期数过多易使显示数据重叠，请根据实际情况调整期数。）"));
-    rdoNoRepairQuities->setText(QStringLiteral("不复权"));
-    rdoNoRepairQuities->setChecked(true);
-    rdoBefRepairQuities->setText(QStringLiteral("前复权"));
-    rdoAftRepairQuities->setText(QStringLiteral("后复权"));
-    btnExportExcel->setText(QStringLiteral("导出Excel"));
-    btnExportExcel->setStyleSheet(QSS_BUTTON_BLUE);
-    btnExportExcel->setCursor(Qt::PointingHandCursor);
-    progressBar->setStyleSheet(QSS_PROGRESS_BAR);
-    progressBar->setValue(0);
-    progressBar->hide();
-
     QTableWidget *t = twHoldingDetailList;
     t->setColumnCount(9);
     t->setHorizontalHeaderLabels(detailHeaders());
@@ -115,19 +77,11 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     t->setSortingEnabled(false);
 
     m_db = new dbHolderInfo;
-    // The whole range of the stock's register dates, "全部" highlighted.
-    m_rangeBar->setDates(m_db->getDateList());
-    connect(m_rangeBar, &DateRangeBar::rangeChanged, this, &holderinfoformLO_IOSituation::changeValueAndChart);
-
-    m_document = new Document;
-    connect(m_document, &Document::renderLineChart, this, &holderinfoformLO_IOSituation::buildLineChart);
-
+    // The whole range of the stock's register dates, "全部" highlighted; the chart follows the
+    // chart page's load.
+    m_kit->start(this, m_db->getDateList());
     showHoldingDetailList();
-
-    m_pageLoaded = false;
-    axWidget->navigate(chartPagePath(WEB_LINE_PAGE));
-
-    t->installEventFilter(this);
+    m_kit->fitTableOnResize(t, {11, 13, 10, 13, 10, 13, 10, 10});
     for (int column : {1, 3, 5})
         t->setItemDelegateForColumn(column, new CTableWidgetSortItemDelegate(0, t));
     // Ratios, cost and price are numbers (they sort as such) painted with two decimals.
@@ -138,70 +92,23 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
 
 holderinfoformLO_IOSituation::~holderinfoformLO_IOSituation()
 {
-    delete m_document;
     delete m_db;
 }
 
 void holderinfoformLO_IOSituation::buildForm()
 {
-    setObjectName(QStringLiteral("holderinfoformLO_IOSituation"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(860, 800);
-    setMinimumHeight(800);
-    auto *outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *background = new QWidget(this);
-    background->setObjectName(QStringLiteral("backgroundWidget"));
-    outer->addWidget(background);
-    auto *rows = new QVBoxLayout(background);
-    rows->setObjectName(QStringLiteral("verticalLayout_3"));
-    rows->setSpacing(0);
-    rows->setContentsMargins(0, 0, 0, 0);
-
-    // Row 1: range buttons and the register-date range.
-    auto *row1 = new QHBoxLayout;
-    row1->setObjectName(QStringLiteral("horizontalLayout"));
-    row1->setSpacing(0);
-    m_rangeBar = new DateRangeBar(background);
-    row1->addWidget(m_rangeBar);
-    rows->addLayout(row1, 1);
-
-    // Row 2: data labels and price adjustment.
-    auto *row2 = new QHBoxLayout;
-    row2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    row2->setContentsMargins(20, 5, 20, row2->contentsMargins().bottom());
-    gbShowDatas = new QGroupBox(background);
-    gbShowDatas->setObjectName(QStringLiteral("gbShowDatas"));
-    gbShowDatas->setMinimumSize(530, 27);
-    gbShowDatas->setStyleSheet(QStringLiteral("QGroupBox{border:0px;}"));
-    rdoNoShowDatas = placed<QRadioButton>(gbShowDatas, "rdoNoShowDatas", 0, 0, 75, 25);
-    rdoShowDatas = placed<QRadioButton>(gbShowDatas, "rdoShowDatas", 90, 0, 75, 25);
-    lblShowDataInfo = placed<QLabel>(gbShowDatas, "lblShowDataInfo", 170, 4, 360, 20);
-    gbRepairQuites = new QGroupBox(background);
-    gbRepairQuites->setObjectName(QStringLiteral("gbRepairQuites"));
-    gbRepairQuites->setMinimumSize(230, 29);
-    gbRepairQuites->setStyleSheet(QStringLiteral("QGroupBox{border:0px;}"));
-    rdoNoRepairQuities = placed<QRadioButton>(gbRepairQuites, "rdoNoRepairQuities", 0, 0, 65, 25);
-    rdoBefRepairQuities = placed<QRadioButton>(gbRepairQuites, "rdoBefRepairQuities", 80, 0, 65, 25);
-    rdoAftRepairQuities = placed<QRadioButton>(gbRepairQuites, "rdoAftRepairQuities", 160, 0, 65, 25);
-    row2->addWidget(gbShowDatas);
-    row2->addStretch(1);
-    row2->addWidget(gbRepairQuites);
-    rows->addLayout(row2, 0);
-
-    // Row 3: the chart.
-    auto *row3 = new QVBoxLayout;
-    row3->setObjectName(QStringLiteral("verticalLayout_2"));
-    row3->setSpacing(0);
-    const QMargins m = row3->contentsMargins();
-    row3->setContentsMargins(m.left(), m.top(), 0, 5);
-    axWidget = new WebAxWidget(background);
-    axWidget->setObjectName(QStringLiteral("axWidget"));
-    axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
-    row3->addWidget(axWidget);
-    rows->addLayout(row3, 5);
+    // Rows 1 to 3: range buttons and the register-date range; data labels and price
+    // adjustment; the chart.
+    m_kit = new RangeChartKit(this, rangechart::Look(QStringLiteral("holderinfoformLO_IOSituation"), 860, 800)
+                                        .withOptions({20, 5, 20, 0})
+                                        .withHintStyles(QSS_LABEL, QSS_LABEL_RED)
+                                        .withPrices(29)
+                                        .withChartBottomMargin(5)
+                                        .withLayoutNames({QStringLiteral("verticalLayout"), QStringLiteral("verticalLayout_3"),
+                                                          QStringLiteral("horizontalLayout"), QStringLiteral("horizontalLayout_2"),
+                                                          QStringLiteral("verticalLayout_2")}));
+    QWidget *background = m_kit->background();
+    QVBoxLayout *rows = m_kit->rows();
 
     // Row 4: the detail table.
     auto *row4 = new QVBoxLayout;
@@ -219,14 +126,11 @@ void holderinfoformLO_IOSituation::buildForm()
     row5->setObjectName(QStringLiteral("horizontalLayout_4"));
     row5->setContentsMargins(0, 5, 9, 2);
     row5->addStretch(1);
-    progressBar = new QProgressBar(background);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar = rangechart::exportProgress(background);
     progressBar->setFixedSize(200, 17);
     row5->addWidget(progressBar);
     row5->addSpacing(10);
-    btnExportExcel = new QToolButton(background);
-    btnExportExcel->setObjectName(QStringLiteral("btnExportExcel"));
-    btnExportExcel->setMinimumSize(101, 32);
+    btnExportExcel = rangechart::exportButton(background, QSize(101, 32), QSS_BUTTON_BLUE);
     row5->addWidget(btnExportExcel);
     rows->addLayout(row5, 0);
 
@@ -239,80 +143,58 @@ void holderinfoformLO_IOSituation::changeValueAndChart()
     showHoldingDetailList();
 }
 
-void holderinfoformLO_IOSituation::setPriceKind(int kind)
-{
-    m_priceKind = kind;
-    redrawLineChart();
-    showHoldingDetailList();
-}
-
 void holderinfoformLO_IOSituation::on_rdoNoRepairQuities_clicked()
 {
-    setPriceKind(PriceNoAdjustment);
+    m_kit->setPriceMode(PriceNoAdjustment);
 }
 
 void holderinfoformLO_IOSituation::on_rdoBefRepairQuities_clicked()
 {
-    setPriceKind(PriceForwardAdjusted);
+    m_kit->setPriceMode(PriceForwardAdjusted);
 }
 
 void holderinfoformLO_IOSituation::on_rdoAftRepairQuities_clicked()
 {
-    setPriceKind(PriceBackwardAdjusted);
+    m_kit->setPriceMode(PriceBackwardAdjusted);
 }
 
 void holderinfoformLO_IOSituation::on_rdoNoShowDatas_clicked()
 {
     LOG_START("%s", "");
-    m_showDatas = 0;
-    lblShowDataInfo->setStyleSheet(QSS_LABEL);
-    redrawLineChart();
+    m_kit->showLabels(false);
     LOG_END("%s", "");
 }
 
 void holderinfoformLO_IOSituation::on_rdoShowDatas_clicked()
 {
     LOG_START("%s", "");
-    m_showDatas = 1;
-    lblShowDataInfo->setStyleSheet(QSS_LABEL_RED);
-    redrawLineChart();
+    m_kit->showLabels(true);
     LOG_END("%s", "");
 }
 
 void holderinfoformLO_IOSituation::on_axWidget_NavigateComplete(QString url)
 {
     Q_UNUSED(url);
-    m_pageLoaded = true;
+    m_kit->chartPageLoaded();
 }
 
 void holderinfoformLO_IOSituation::on_axWidget_ProgressChange(int a, int b)
 {
-    if (a == b && m_pageLoaded) {
-        showLineChart();
-        m_pageLoaded = false;
-    }
-}
-
-void holderinfoformLO_IOSituation::showLineChart()
-{
-    LOG_START("%s", "");
-    redrawLineChart();
-    LOG_END("%s", "");
+    m_kit->chartPageProgress(a, b);
 }
 
 void holderinfoformLO_IOSituation::redrawLineChart()
 {
-    emit m_document->renderLineChart();
+    m_kit->requestChart();
 }
 
 void holderinfoformLO_IOSituation::buildLineChart()
 {
     LOG_START("%s", "");
-    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, m_rangeBar->dateTo());
+    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, m_kit->dateTo());
     const QList<QStringList> chartRows =
-        m_db->getRangeListByDate(m_holderId, m_rangeBar->dateFrom(), m_rangeBar->dateTo(), m_priceKind);
-    const QJsonObject option = holdingHistoryChartOption(chartRows, costRows, m_showDatas == 1);
-    axWidget->execScript(lineChartScript(chartJsonText(option), axWidget->height() - 30));
+        m_db->getRangeListByDate(m_holderId, m_kit->dateFrom(), m_kit->dateTo(), m_kit->priceMode());
+    m_kit->draw(holdingHistoryChartOption(chartRows, costRows, m_kit->labelsShown()));
     LOG_END("%s", "");
 }
 
@@ -323,9 +205,9 @@ void holderinfoformLO_IOSituation::showHoldingDetailList()
     t->setSortingEnabled(false);
     t->clearContents();
     const QList<QStringList> rows =
-        m_db->getHoldingDetail(m_holderId, m_rangeBar->dateFrom(), m_rangeBar->dateTo(), m_priceKind);
+        m_db->getHoldingDetail(m_holderId, m_kit->dateFrom(), m_kit->dateTo(), m_kit->priceMode());
     t->setRowCount(rows.size());
-    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, m_rangeBar->dateTo());
+    const QList<QStringList> costRows = m_db->getHolderStockCost(m_holderId, m_kit->dateTo());
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &r = rows.at(i);
         t->setRowHeight(i, 30);
@@ -362,47 +244,17 @@ void holderinfoformLO_IOSituation::showHoldingDetailList()
 void holderinfoformLO_IOSituation::on_btnExportExcel_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
-    m_exportPath = excelexportflow::askTargetPath(this, QStringLiteral("导出股东持股过程明细列表文件"),
-                                                  defaultExportFileName(m_holderName));
-    if (m_exportPath.isEmpty())
-        return;
     QTableWidget *t = twHoldingDetailList;
-    const int count = t->rowCount();
-    progressBar->setRange(0, count + 1);
-    progressBar->setValue(1);
-    progressBar->show();
-    // The rows in the order the table shows them (the user may have sorted it).
-    QList<QStringList> rows;
-    for (int i = 0; i < count; ++i) {
-        QStringList row;
-        for (int c = 0; c < 9; ++c)
-            row << (t->item(i, c) ? t->item(i, c)->text() : QString());
-        rows << row;
-    }
-    QStringList headers;
-    for (int c = 0; c < 9; ++c)
-        headers << (t->horizontalHeaderItem(c) ? t->horizontalHeaderItem(c)->text() : QString());
-    const bool saved = excelexport::writeHoldingHistoryWorkbook(m_exportPath, headers, rows,
-                                                                [this](int k) { progressBar->setValue(k); });
-    progressBar->setValue(count + 1);
-    excelexportflow::finish(this, m_exportPath, saved, excelexportflow::OpenOffer::KeepClosedByDefault);
-    progressBar->hide();
+    rangechart::exportWithProgress(
+        this, progressBar, QStringLiteral("导出股东持股过程明细列表文件"), defaultExportFileName(m_holderName), t->rowCount(),
+        [&](const QString &path, const std::function<void(int)> &step) {
+            m_exportPath = path;
+            // The rows in the order the table shows them (the user may have sorted it).
+            QList<QStringList> rows;
+            for (int i = 0; i < t->rowCount(); ++i)
+                rows << rangechart::shownRow(t, i, 0, 8);
+            return excelexport::writeHoldingHistoryWorkbook(path, rangechart::shownHeaders(t, 0, 8), rows, step);
+        },
+        true);
     LOG_WRITE(LOG_TAG_EXCEL_END, "%s", "");
-}
-
-bool holderinfoformLO_IOSituation::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == twHoldingDetailList && event->type() == QEvent::Resize) {
-        const int w = static_cast<QResizeEvent *>(event)->size().width();
-        static const double shares[8] = {0.11, 0.13, 0.10, 0.13, 0.10, 0.13, 0.10, 0.10};
-        for (int c = 0; c < 8; ++c)
-            twHoldingDetailList->setColumnWidth(c, int(w * shares[c]));
-        // Only whole rows below the header: the height is cut to the header and full rows.
-        const int h = static_cast<QResizeEvent *>(event)->size().height();
-        const int whole = 37 + 2 + ((h - 37) / 30) * 30;
-        if (h > 37 && whole != h)
-            twHoldingDetailList->resize(twHoldingDetailList->width(), whole);
-        return false;
-    }
-    return QWidget::eventFilter(watched, event);
 }

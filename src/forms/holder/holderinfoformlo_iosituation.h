@@ -8,15 +8,10 @@
 #include <QStringList>
 #include <QWidget>
 
-class DateRangeBar;
-class Document;
-class QGroupBox;
-class QLabel;
 class QProgressBar;
-class QRadioButton;
 class QTableWidget;
 class QToolButton;
-class WebAxWidget;
+class RangeChartKit;
 class dbHolderInfo;
 
 class holderinfoformLO_IOSituation : public QWidget
@@ -49,33 +44,15 @@ public slots:
     void on_rdoNoShowDatas_clicked();
     void on_rdoShowDatas_clicked();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildForm();
-    void setPriceKind(int kind);
-    void showLineChart();
 
-    bool m_pageLoaded = false;
     QString m_holderName;
     QString m_holderId;
     dbHolderInfo *m_db = nullptr;
-    Document *m_document = nullptr;
+    RangeChartKit *m_kit = nullptr;
     QString m_exportPath;
-    int m_priceKind = 0;
-    int m_showDatas = 0;
 
-    DateRangeBar *m_rangeBar = nullptr;
-    QGroupBox *gbShowDatas = nullptr;
-    QRadioButton *rdoNoShowDatas = nullptr;
-    QRadioButton *rdoShowDatas = nullptr;
-    QLabel *lblShowDataInfo = nullptr;
-    QGroupBox *gbRepairQuites = nullptr;
-    QRadioButton *rdoNoRepairQuities = nullptr;
-    QRadioButton *rdoBefRepairQuities = nullptr;
-    QRadioButton *rdoAftRepairQuities = nullptr;
-    WebAxWidget *axWidget = nullptr;
     QTableWidget *twHoldingDetailList = nullptr;
     QProgressBar *progressBar = nullptr;
     QToolButton *btnExportExcel = nullptr;

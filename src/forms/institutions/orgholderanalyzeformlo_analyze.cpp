@@ -16,10 +16,12 @@
 #include "forms/pagedlist.h"
 #include "forms/institutions/unmatchedorgholderhintpopform.h"
 #include "forms/orginfoopener.h"
+#include "forms/rangechartkit.h"
 #include "forms/search/searchtagrow.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "framer/lumotagbutton.h"
+#include "framer/pageframe.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
 
@@ -177,20 +179,11 @@ orgHolderAnalyzeFormLO_Analyze::~orgHolderAnalyzeFormLO_Analyze()
 
 void orgHolderAnalyzeFormLO_Analyze::buildForm()
 {
-    setObjectName(QStringLiteral("orgHolderAnalyzeFormLO_Analyze"));
-    setWindowTitle(QStringLiteral("Form"));
-    resize(1097, 1050);
-    setMinimumHeight(1050);
-    auto *outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_3"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *background = named<QWidget>(this, "backgroundWidget");
-    outer->addWidget(background);
-    auto *rows = new QVBoxLayout(background);
-    rows->setObjectName(QStringLiteral("verticalLayout_2"));
-    rows->setSpacing(0);
-    rows->setContentsMargins(0, 0, 0, 0);
+    const pageframe::Frame frame = pageframe::lay(this, QStringLiteral("orgHolderAnalyzeFormLO_Analyze"), 1097, 1050,
+                                                   QStringLiteral("backgroundWidget"), QStringLiteral("verticalLayout_3"),
+                                                   QStringLiteral("verticalLayout_2"));
+    QWidget *background = frame.background;
+    QVBoxLayout *rows = frame.rows;
 
     // Row 0: filters, behaviours and tags.
     auto *row0 = new QVBoxLayout;
@@ -287,22 +280,17 @@ void orgHolderAnalyzeFormLO_Analyze::buildForm()
 
     // Row 2: chart options.
     auto *row2 = new QHBoxLayout;
-    row2->setContentsMargins(20, 15, 10, 0);
-    auto *gbShowDatas = named<QGroupBox>(background, "gbShowDatas");
-    gbShowDatas->setMinimumSize(530, 27);
-    gbShowDatas->setStyleSheet(QStringLiteral("QGroupBox{border:0px;}"));
-    rdoNoShowDatas = placed<QRadioButton>(gbShowDatas, "rdoNoShowDatas", 0, 0, 75, 25);
-    lblShowDataInfo = placed<QLabel>(gbShowDatas, "lblShowDataInfo", 170, 4, 340, 20);
-    rdoShowDatas = placed<QRadioButton>(gbShowDatas, "rdoShowDatas", 90, 0, 75, 25);
-    auto *gbRepairQuites = named<QGroupBox>(background, "gbRepairQuites");
-    gbRepairQuites->setMinimumSize(230, 27);
-    gbRepairQuites->setStyleSheet(QStringLiteral("QGroupBox{border:0px;}"));
-    rdoNoRepairQuities = placed<QRadioButton>(gbRepairQuites, "rdoNoRepairQuities", 0, 0, 65, 25);
-    rdoBefRepairQuities = placed<QRadioButton>(gbRepairQuites, "rdoBefRepairQuities", 80, 0, 65, 25);
-    rdoAftRepairQuities = placed<QRadioButton>(gbRepairQuites, "rdoAftRepairQuities", 160, 0, 65, 25);
-    row2->addWidget(gbShowDatas);
-    row2->addStretch(1);
-    row2->addWidget(gbRepairQuites);
+    rangechart::OptionsLook optionsLook;
+    optionsLook.margins = QMargins(20, 15, 10, 0);
+    optionsLook.hintWidth = 340;
+    optionsLook.priceChoice = true;
+    const rangechart::Options options = rangechart::buildOptions(background, row2, optionsLook);
+    rdoNoShowDatas = options.hideLabels;
+    rdoShowDatas = options.showLabels;
+    lblShowDataInfo = options.hint;
+    rdoNoRepairQuities = options.noAdjustment;
+    rdoBefRepairQuities = options.forward;
+    rdoAftRepairQuities = options.backward;
     rows->addLayout(row2);
 
     // Row 3: the chart.
