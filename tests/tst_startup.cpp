@@ -10,6 +10,27 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace {
+
+// The environment of a user who has never run the program: a fresh home folder and a private
+// runtime folder of its own, no display. Empty where the runtime folder cannot be made.
+QProcessEnvironment freshUser(const QTemporaryDir &home)
+{
+    if (!QDir().mkpath(home.filePath("run")))
+        return QProcessEnvironment();
+    QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+    env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+} // namespace
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -20,16 +41,9 @@ private slots:
         const QString program = testutil::stageDir() + QStringLiteral("/LumoAnalyze");
         QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
         QTemporaryDir home, elsewhere;
-        QVERIFY(QDir().mkpath(home.filePath("run")));
-        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = freshUser(home);
+        QVERIFY(!env.isEmpty());
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess run;
         run.setProcessEnvironment(env);
         run.setWorkingDirectory(elsewhere.path());
@@ -76,15 +90,8 @@ private slots:
     {
         const QString program = testutil::stageDir() + QStringLiteral("/LumoAnalyze");
         QTemporaryDir home, temp;
-        QVERIFY(QDir().mkpath(home.filePath("run")));
-        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment env = freshUser(home);
+        QVERIFY(!env.isEmpty());
         env.insert("TMPDIR", temp.path());
         // The run's folder, once the login has put the templates into it.
         auto runFolders = [&temp] {
