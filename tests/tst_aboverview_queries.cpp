@@ -294,12 +294,8 @@ private slots:
     // holders, so the combined top 100 is every holding).
     void creditRegisterCountsOnce()
     {
-        m_company.reset();
-        m_config = AppConfig();
-        m_company = std::make_unique<fixtures::ScratchCompany>();
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         QString error;
-        QVERIFY2(fixtures::seedABCreditCompany(m_config, m_company->filePath("registers"), &error), qPrintable(error));
+        QVERIFY2(fixtures::openABCreditCompany(m_config, m_company, &error), qPrintable(error));
         for (const QString &date : fixtures::abCreditDates()) {
             checkCreditPair(date);
             if (QTest::currentTestFailed())

@@ -253,10 +253,7 @@ private slots:
         // follows; the change overview refers to chapter three.
         QVERIFY2(doc.misnumberedHeadings().isEmpty(), qPrintable(doc.misnumberedHeadings().join('\n')));
         QVERIFY(doc.headings.contains(QStringLiteral("2:（五）集中度情况")));
-        QStringList headingTexts;
-        for (const QString &h : doc.headings)
-            headingTexts << h.section(QLatin1Char(':'), 1);
-        QCOMPARE(doc.contents, headingTexts);
+        QCOMPARE(doc.contents, doc.headingTexts());
         QVERIFY2(doc.headingsNotKept.isEmpty(), qPrintable(doc.headingsNotKept.join('\n')));
         QCOMPARE(doc.framedPictures, 3);
         QVERIFY(text.contains(QStringLiteral("    股份变动数量前10名的股东情况如下（全部变动见本第三章）：")));

@@ -302,12 +302,8 @@ private slots:
     // holding of the date).
     void creditRegisterCountsOnce()
     {
-        m_company.reset();
-        m_config = AppConfig();
-        m_company = std::make_unique<fixtures::ScratchCompany>();
-        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
         QString error;
-        QVERIFY2(fixtures::seedABCreditCompany(m_config, m_company->filePath("registers"), &error), qPrintable(error));
+        QVERIFY2(fixtures::openABCreditCompany(m_config, m_company, &error), qPrintable(error));
         const QString now = fixtures::abCreditDates().at(0), before = fixtures::abCreditDates().at(1);
         // The A and B pages' figures of a date: top 100, total shares, accounts.
         auto page = [this](const QString &code, const QString &date) {

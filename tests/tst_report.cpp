@@ -573,10 +573,7 @@ private slots:
                                         QStringLiteral("（三）户均持股情况"), QStringLiteral("（四）股东变化概况"),
                                         QStringLiteral("（五）信用持股情况"), QStringLiteral("（六）集中度情况")}));
         QVERIFY2(doc.misnumberedHeadings().isEmpty(), qPrintable(doc.misnumberedHeadings().join('\n')));
-        QStringList headingTexts;
-        for (const QString &h : doc.headings)
-            headingTexts << h.section(QLatin1Char(':'), 1);
-        QCOMPARE(doc.contents, headingTexts);
+        QCOMPARE(doc.contents, doc.headingTexts());
         QVERIFY2(doc.headingsNotKept.isEmpty(), qPrintable(doc.headingsNotKept.join('\n')));
         QCOMPARE(doc.framedPictures, 7);
         // The change overview refers to chapter three, which lists every change.

@@ -99,8 +99,6 @@ QString getTempFolderPath();
 #define TEMP_FOLDER (getTempFolderPath())
 
 // ---------------------------------------------------------------- Word templates and chart pages
-static const QString WORD_TEMPLATE_FILE = QStringLiteral("exportWordTemplate.dfw");
-static const QString WORD_TEMPLATE_AB_FILE = QStringLiteral("exportWordTemplateAB.dfw");
 static const QString WEB_ECHARTS_MIN_JS = QStringLiteral("echarts.min.js");
 static const QString WEB_JSON2_JS = QStringLiteral("json2.js");
 static const QString WEB_CHINA_JS = QStringLiteral("china.js");
