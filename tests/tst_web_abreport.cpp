@@ -93,7 +93,7 @@ private slots:
         ScopedDialogRunner runner([&](QDialog &dialog) {
             ++dialogs;
             dialog.show();
-            QTest::qWaitForWindowExposed(&dialog);
+            (void)QTest::qWaitForWindowExposed(&dialog);
             dialog.findChild<QComboBox *>(QStringLiteral("cbxCurrentDate"))->setCurrentText(QStringLiteral("2020-03-31"));
             dialog.findChild<QComboBox *>(QStringLiteral("cbxCompareDate"))->setCurrentText(QStringLiteral("2019-12-31"));
             dialog.grab().save(dialogShot);

@@ -134,7 +134,7 @@ private slots:
                 if (!start)
                     return int(QDialog::Rejected);
                 d.show();
-                QTest::qWaitForWindowExposed(&d);
+                (void)QTest::qWaitForWindowExposed(&d);
                 save(&d, QStringLiteral("start_from_titlebar.png"));
                 start->on_pBtnOk_clicked();
                 return d.result();
@@ -161,7 +161,7 @@ private slots:
                 for (LumoLabelNameButton *e : editor->labelEntries())
                     names << e->getLabelName();
                 d.show();
-                QTest::qWaitForWindowExposed(&d);
+                (void)QTest::qWaitForWindowExposed(&d);
                 save(&d, QStringLiteral("editor_from_menu.png"));
                 editor->on_tBtnCancel_clicked();
                 return int(QDialog::Rejected);

@@ -75,7 +75,7 @@ private slots:
         QString dialogShot = testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/overview-options.png");
         ScopedDialogRunner runner([&dialogShot](QDialog &dialog) {
             dialog.show();
-            QTest::qWaitForWindowExposed(&dialog);
+            (void)QTest::qWaitForWindowExposed(&dialog);
             dialog.grab().save(dialogShot);
             dialog.findChild<QComboBox *>(QStringLiteral("cbxShowRange"))->setCurrentIndex(1); // 前100
             QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");

@@ -439,7 +439,7 @@ uint identityHash(const char *certificateId, int certificateLength, const char *
 // UTF-8 are compared as the string they make).
 bool equalsUtf8(const QString &text, const char *bytes, int length)
 {
-    const ushort *chars = text.utf16();
+    const auto *chars = reinterpret_cast<const ushort *>(text.constData());
     const int size = text.size();
     int at = 0;
     for (int k = 0; k < length;) {
