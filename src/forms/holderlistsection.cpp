@@ -75,11 +75,23 @@ QToolButton *HolderListSection::addExportButton(QWidget *background)
 void HolderListSection::startList(const Look &look)
 {
     m_look = look;
+    m_look.cells.rank = ColRank;
+    m_look.cells.name = ColName;
+    m_look.cells.region = ColRegion;
+    m_look.cells.groups = ColGroups;
+    m_look.cells.total = ColTotal;
+    m_look.cells.ratio = ColRatio;
+    m_look.cells.general = ColGeneral;
+    m_look.cells.credit = ColCredit;
 
     // The holder table.
     twHolderList->setColumnCount(kColumns);
-    twHolderList->setHorizontalHeaderLabels(look.headers);
-    for (int c : look.hiddenColumns)
+    twHolderList->setHorizontalHeaderLabels(QStringList{QStringLiteral("选择"), QStringLiteral("排名"), QStringLiteral("股东名称")}
+                                            + look.ownHeaders
+                                            + QStringList{QStringLiteral("股东地域"), QStringLiteral("股东分组"),
+                                                          QStringLiteral("持股数量(股)"), QStringLiteral("持股比例(%)"),
+                                                          QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")});
+    for (int c : look.hiddenColumns + QList<int>{ColCertificate, ColPlainName, ColHolderId})
         twHolderList->setColumnHidden(c, true);
     pagedlist::setUpListTable(twHolderList);
     pagedlist::setSortedList(twHolderList, ColTotal, {ColTotal, ColGeneral, ColCredit}, {ColRatio});

@@ -20,28 +20,12 @@
 //
 // and the hooks below: the holder types, the total shares, the count and the pages of a
 // result, the whole result for the export and the workbook it writes.
-#include "common/CommonItems.h"
 #include "forms/pagedlist.h"
 
-#include <QList>
-#include <QMap>
-#include <QPair>
-#include <QString>
 #include <QStringList>
-#include <QVector>
 #include <QWidget>
 
-#include <functional>
-
-class CheckboxCombo;
-class COMTableWidget;
-class QCheckBox;
-class QComboBox;
-class QHBoxLayout;
-class QLabel;
-class QProgressBar;
 class QTabWidget;
-class QTableWidget;
 class QToolButton;
 
 class HolderListSection : public QWidget
@@ -69,9 +53,12 @@ protected:
     // What differs between the sections.
     struct Look
     {
-        QStringList headers;
+        // The headers of columns 3 and 4.
+        QStringList ownHeaders;
+        // Hidden besides the three keys.
         QList<int> hiddenColumns;
-        // The cells of a row (check box, keys and the columns above are the kit's).
+        // The cells of columns 3 and 4 (labels, types or share class): the rest of a row is
+        // the kit's.
         PagedList::HolderColumns cells;
         // Share of the table width per visible column in per mille (the last one stretches).
         QVector<int> widthPerMille;

@@ -64,20 +64,10 @@ void newHolderInfoFormLOForAB_HolderList::doInit()
     twSelectedCount->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{background-color:rgb(247,247,247);}"));
 
     Look look;
-    look.headers = QStringList{QStringLiteral("选择"), QStringLiteral("排名"), QStringLiteral("股东名称"), QStringLiteral("股东性质"),
-                    QStringLiteral("股份性质"), QStringLiteral("股东地域"), QStringLiteral("股东分组"), QStringLiteral("持股数量(股)"),
-                    QStringLiteral("持股比例(%)"), QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")};
-    look.hiddenColumns = {ColGroups, ColCertificate, ColPlainName, ColHolderId};
-    look.cells.rank = ColRank;
-    look.cells.name = ColName;
+    look.ownHeaders = QStringList{QStringLiteral("股东性质"), QStringLiteral("股份性质")};
+    look.hiddenColumns = {ColGroups};
     look.cells.types = ColTypes;
     look.cells.shareClass = ColClass;
-    look.cells.region = ColRegion;
-    look.cells.groups = ColGroups;
-    look.cells.total = ColTotal;
-    look.cells.ratio = ColRatio;
-    look.cells.general = ColGeneral;
-    look.cells.credit = ColCredit;
     look.widthPerMille = kWidthPerMille;
     // The hidden group column counts 0 under the totals.
     look.firstSpanEnd = 2;

@@ -86,20 +86,9 @@ void newHolderInfoFormLO_HolderList::doInit()
         w->setCursor(Qt::PointingHandCursor);
 
     Look look;
-    look.headers = QStringList{QStringLiteral("选择"), QStringLiteral("排名"), QStringLiteral("股东名称"), QStringLiteral("股东特征标签"),
-                    QStringLiteral("股东性质"), QStringLiteral("股东地域"), QStringLiteral("股东分组"), QStringLiteral("持股数量(股)"),
-                    QStringLiteral("持股比例(%)"), QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")};
-    look.hiddenColumns = {ColCertificate, ColPlainName, ColHolderId};
-    look.cells.rank = ColRank;
-    look.cells.name = ColName;
+    look.ownHeaders = QStringList{QStringLiteral("股东特征标签"), QStringLiteral("股东性质")};
     look.cells.labels = ColLabels;
     look.cells.types = ColTypes;
-    look.cells.region = ColRegion;
-    look.cells.groups = ColGroups;
-    look.cells.total = ColTotal;
-    look.cells.ratio = ColRatio;
-    look.cells.general = ColGeneral;
-    look.cells.credit = ColCredit;
     look.widthPerMille = kWidthPerMille;
     look.firstSpanEnd = 3;
     look.secondSpanEnd = 6;
