@@ -160,7 +160,7 @@ void HolderListSection::initCbxShowCount()
 void HolderListSection::initCbxHolderType()
 {
     m_typeFilter = kTypeAll;
-    m_typeMap = pagedlist::setUpTypeBox(cbxHolderType, kTypeAll, holderTypes());
+    m_typeMap = pagedlist::setUpTypeBox(cbxHolderType, kTypeAll, m_holderTypes());
     connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &HolderListSection::textChanged);
 }
 
@@ -173,7 +173,7 @@ void HolderListSection::initCbxHolderRegion()
 
 void HolderListSection::setAllCount()
 {
-    m_totalShares = readTotalShares();
+    m_totalShares = m_readTotalShares();
 }
 
 void HolderListSection::showHolderList()

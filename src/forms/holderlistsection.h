@@ -15,11 +15,12 @@
 //         QMetaObject::connectSlotsByName(this);
 //         ... its styles ...
 //         m_db = new dbPage;
+//         useQueries(m_db);                         // holder types, total shares
 //         startList(look);                          // columns, totals, filters, first fill
 //     }
 //
-// and the hooks below: the holder types, the total shares, the count and the pages of a
-// result, the whole result for the export and the workbook it writes.
+// and the hooks below: the count and the pages of a result, the whole result for the export
+// and the workbook it writes.
 #include "forms/pagedlist.h"
 
 #include <QStringList>
@@ -89,8 +90,14 @@ protected:
     QString cellText(int row, int column) const;
 
     // ---- the page's query
-    virtual QList<QPair<QString, QString>> holderTypes() const = 0;
-    virtual QString readTotalShares() const = 0;
+    // The holder types and the date's total shares, read alike from either query class (the
+    // overview's or the A+B one); call before startList().
+    template <class Db>
+    void useQueries(Db *db)
+    {
+        m_holderTypes = [db] { return db->getHolderTypeList(); };
+        m_readTotalShares = [this, db] { return db->getHolderCountAndTotalCount(m_period).value(1); };
+    }
     // A new result for the chosen type codes ("a,b"), region names ("a,b") and show count
     // (item data of cbxShowCount): the page keeps them for its pages and its export and
     // returns the number of rows.
@@ -146,6 +153,8 @@ private:
     bool loadRowsUpTo(int end);
 
     Look m_look;
+    std::function<QList<QPair<QString, QString>>()> m_holderTypes;
+    std::function<QString()> m_readTotalShares;
     QString m_typeFilter;
     QString m_regionFilter;
     QMap<QString, QString> m_typeMap;

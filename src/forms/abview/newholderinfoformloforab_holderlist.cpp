@@ -77,17 +77,8 @@ void newHolderInfoFormLOForAB_HolderList::doInit()
     look.stripStretchesRows = true;
     look.exportColumns = {ColRank, ColPlainName, ColTypes, ColClass, ColRegion, ColTotal, ColRatio, ColGeneral, ColCredit};
     holderInfoDb = new dbNewHolderInfoForAB;
+    useQueries(holderInfoDb);
     startList(look);
-}
-
-QList<QPair<QString, QString>> newHolderInfoFormLOForAB_HolderList::holderTypes() const
-{
-    return holderInfoDb->getHolderTypeList();
-}
-
-QString newHolderInfoFormLOForAB_HolderList::readTotalShares() const
-{
-    return holderInfoDb->getHolderCountAndTotalCount(m_period).value(1);
 }
 
 int newHolderInfoFormLOForAB_HolderList::startQuery(const QString &typeCodes, const QString &regionNames,

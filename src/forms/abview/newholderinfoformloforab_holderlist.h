@@ -23,8 +23,6 @@ private:
     void buildForm();
     void doInit();
 
-    QList<QPair<QString, QString>> holderTypes() const override;
-    QString readTotalShares() const override;
     int startQuery(const QString &typeCodes, const QString &regionNames, const QString &showCount) override;
     QList<QCOM_HolderListItem *> readRows(int from, int count) const override;
     int readWholeList(QList<QStringList> *rows, QStringList *totals) const override;

@@ -98,17 +98,8 @@ void newHolderInfoFormLO_HolderList::doInit()
     look.exportColumns = {ColRank, ColPlainName, ColLabels, ColTypes, ColRegion, ColGroups, ColTotal, ColRatio,
                           ColGeneral, ColCredit};
     m_db = new dbNewHolderInfo;
+    useQueries(m_db);
     startList(look);
-}
-
-QList<QPair<QString, QString>> newHolderInfoFormLO_HolderList::holderTypes() const
-{
-    return m_db->getHolderTypeList();
-}
-
-QString newHolderInfoFormLO_HolderList::readTotalShares() const
-{
-    return m_db->getHolderCountAndTotalCount(m_period).value(1);
 }
 
 QString newHolderInfoFormLO_HolderList::quotedFilterList(const QString &filter)

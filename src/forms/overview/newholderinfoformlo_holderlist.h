@@ -35,8 +35,6 @@ private:
     void doInit();
     void showLabelMateWarning();
 
-    QList<QPair<QString, QString>> holderTypes() const override;
-    QString readTotalShares() const override;
     int startQuery(const QString &typeCodes, const QString &regionNames, const QString &showCount) override;
     QList<QCOM_HolderListItem *> readRows(int from, int count) const override;
     void listShown() override;
