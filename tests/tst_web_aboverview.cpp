@@ -5,6 +5,7 @@
 // opens the holder's tab.
 #include "fixtures/abfixtures.h"
 #include "fixtures/companydb.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/pagetest.h"
 #include "testutil/promptlook.h"
 #include "testutil/testutil.h"
@@ -35,6 +36,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -236,6 +238,11 @@ void TestWebABOverview::dateChangeReloadsShownSectionOnly()
     QCOMPARE(area->getAnalyzeDate(), kOld);
     QCOMPARE(area->loadCount(), loads + 1);
     screenshot("holder-list");
+    // At the size the program's window starts with, every header of the list reads whole.
+    m_window->resize(1100, 700);
+    QTest::qWait(20);
+    LUMO_VERIFY_LAYOUT(testutil::headersFit(list->findChild<QTableWidget *>(QStringLiteral("twHolderList"))));
+    m_window->resize(1300, 1000);
 
     // The same section again with the same date reloads nothing; back to the analysis area
     // reloads it for the new date.

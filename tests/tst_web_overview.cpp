@@ -2,6 +2,7 @@
 // view: the period combo, the figures and statistics against the queries, the pie and the
 // map as the pages hold them, and the frame's lazy loading and refresh rules.
 #include "fixtures/companydb.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 #include "framer/comwidgets.h"
@@ -333,6 +334,11 @@ void TestWebOverview::lazyLoadingAndRefresh()
     QCOMPARE(frame()->holderList()->getAnalyzeDate(), kNew);
     QVERIFY(button("btnHolderTypeStatistics")->isHidden());
     screenshot("page4-holder-list");
+    // At the width the program's window starts with, every header of the list reads whole.
+    m_tabs->resize(1100, 640);
+    QTest::qWait(20);
+    LUMO_VERIFY_LAYOUT(testutil::headersFit(frame()->holderList()->findChild<QTableWidget *>(QStringLiteral("twHolderList"))));
+    m_tabs->resize(1200, 1000);
     QMetaObject::invokeMethod(frame(), "on_btnHolderRelationShip_clicked");
     QVERIFY(frame()->holderRelation());
     QCOMPARE(frame()->holderRelation()->getAnalyzeDate(), kNew);

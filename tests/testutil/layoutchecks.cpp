@@ -4,8 +4,10 @@
 #include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -85,6 +87,56 @@ QString columnsInsideViewport(const QTableWidget *table)
     }
     if (table->horizontalScrollBar()->maximum() > 0)
         return QStringLiteral("%1: the columns need a horizontal scroll bar").arg(table->objectName());
+    return QString();
+}
+
+namespace {
+
+// The font of the header sections as the nearest style sheet with a "QHeaderView::section" rule
+// gives it (size, weight and family), else the header's own font.
+QFont sectionFont(const QHeaderView *header)
+{
+    QFont font = header->font();
+    for (const QWidget *w = header; w; w = w->parentWidget()) {
+        const QString sheet = w->styleSheet();
+        const int at = sheet.indexOf(QLatin1String("QHeaderView::section{"), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        const QString rule = sheet.mid(at, sheet.indexOf(QLatin1Char('}'), at) - at);
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("font-size:\\s*(\\d+)px")).match(rule);
+        if (size.hasMatch())
+            font.setPixelSize(size.captured(1).toInt());
+        const QRegularExpressionMatch family =
+            QRegularExpression(QStringLiteral("font-family:\\s*'([^']+)'"), QRegularExpression::CaseInsensitiveOption).match(rule);
+        if (family.hasMatch())
+            font.setFamily(family.captured(1));
+        if (rule.contains(QLatin1String("font-weight:bold")))
+            font.setBold(true);
+        break;
+    }
+    return font;
+}
+
+} // namespace
+
+QString headersFit(const QTableWidget *table)
+{
+    const QHeaderView *header = table->horizontalHeader();
+    const QFontMetrics metrics(sectionFont(header));
+    // The section's borders and a little air; the sorted section also shows its arrow (13 px
+    // and 5 px of padding in the program's header styles).
+    constexpr int kFrame = 6, kArrow = 18;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (table->isColumnHidden(c) || !table->horizontalHeaderItem(c))
+            continue;
+        const QString text = table->horizontalHeaderItem(c)->text();
+        int needed = metrics.horizontalAdvance(text) + kFrame;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+            needed += kArrow;
+        if (header->sectionSize(c) < needed)
+            return QStringLiteral("%1: column %2 \"%3\" is %4 wide, its header needs %5")
+                .arg(table->objectName()).arg(c).arg(text).arg(header->sectionSize(c)).arg(needed);
+    }
     return QString();
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 // Share of the table width per visible column in per mille (the last one stretches).
-const QVector<int> kWidthPerMille = {50, 50, 240, 100, 80, 90, 80, 110, 70, 110};
+const QVector<int> kWidthPerMille = {50, 50, 190, 100, 80, 90, 80, 110, 95, 110};
 constexpr int ColTypes = 3;
 constexpr int ColClass = 4;
 
