@@ -16,7 +16,9 @@
 #include "DBSrc/dbholdergroupinfo.h"
 #include "DBSrc/dbholderinfo.h"
 #include "DBSrc/dbholdersearch.h"
+#include "DBSrc/dbmatedatepopform.h"
 #include "DBSrc/dbnewholderinfo.h"
+#include "DBSrc/dbnewholderinfoforab.h"
 #include "app/dialogrunner.h"
 #include "forms/datamanage/holderaccountimporthbpopform.h"
 #include "forms/datamanage/holderdatamanage.h"
@@ -702,6 +704,13 @@ private slots:
         QCOMPARE(ordinaryRank + 1, 168);
         QCOMPARE(dbNewHolderInfo().getHolderCountAndRatioByDate(date).value(7), QStringLiteral("4325"));
         QCOMPARE(dbNewHolderInfo().getHolderListCountByDate(date, "'00'", "0", "'全部'"), 1766);
+
+        // "匹配" of the A and B registers of the date, then the A+B overview's top 100.
+        QVERIFY(dbMateDatePopForm().mateDates(date, date));
+        dbNewHolderInfoForAB ab;
+        const QStringList f = ab.getHolderCountAndRatioByDate(date, ab.getCurrentDateB(date));
+        QCOMPARE(f.value(2) + QLatin1Char('|') + f.value(3), QStringLiteral("763194700|76.32"));
+        QVERIFY(dbHolderDataManage().dissolveDateMatch(date, m_config.aShareCode));
     }
 
     // The demo folder pairs the registers of one date: a folder per A-share date with its t1
