@@ -221,6 +221,7 @@ private slots:
             QVERIFY(testutil::waitFor([&] { return table()->verticalScrollBar()->isVisible(); }, 3000));
             QCoreApplication::processEvents();
             LUMO_VERIFY_LAYOUT(testutil::columnsInsideViewport(table()));
+            LUMO_VERIFY_LAYOUT(testutil::headersFit(table()));
             const auto *delegate = qobject_cast<CTableWidgetSortItemDelegate *>(table()->itemDelegateForColumn(ColP2Ratio));
             const QString shown = delegate->displayTextFor(table()->item(0, ColP2Ratio)->text(), ColP2Ratio);
             QVERIFY(table()->fontMetrics().horizontalAdvance(shown) + 6 <= table()->columnWidth(ColP2Ratio));

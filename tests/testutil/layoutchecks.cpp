@@ -130,7 +130,9 @@ QString headersFit(const QTableWidget *table)
         if (table->isColumnHidden(c) || !table->horizontalHeaderItem(c))
             continue;
         const QString text = table->horizontalHeaderItem(c)->text();
-        int needed = metrics.horizontalAdvance(text) + kFrame;
+        int needed = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            needed = qMax(needed, metrics.horizontalAdvance(line) + kFrame);
         if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
             needed += kArrow;
         if (header->sectionSize(c) < needed)

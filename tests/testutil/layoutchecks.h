@@ -28,7 +28,7 @@ QString selectAllUnderRows(const QCheckBox *selectAll, const QTableWidget *table
 // Every visible column ends inside the table's viewport (no column drawn under the scroll bar
 // or beyond the right edge).
 QString columnsInsideViewport(const QTableWidget *table);
-// Every visible column is wide enough for its header text in the font the header's style sheet
+// Every visible column is wide enough for each line of its header text in the font the header's style sheet
 // gives the sections (the sort arrow counted for the sorted column).
 QString headersFit(const QTableWidget *table);
 // `child` lies inside `parent`'s rectangle shrunk by `frame` pixels on each side.
