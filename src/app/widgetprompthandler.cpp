@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QUrl>
+#include <QSplitter>
+#include <QStyle>
+#include <QListView>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -176,6 +180,27 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request, QW
 
     QScreen *screen = owner && owner->windowHandle() ? owner->windowHandle()->screen() : QGuiApplication::primaryScreen();
     dialog.resize(WidgetPromptHandler::fileDialogSize(screen ? screen->availableGeometry() : QRect()));
+    // The side bar as wide as its longest place (a user's home folder is named after the user),
+    // at most a third of the dialog; Qt's default cuts anything longer than "home".
+    auto *sidebar = dialog.findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (sidebar && splitter && splitter->count() == 2) {
+        const QFontMetrics metrics(sidebar->font());
+        int widest = 0;
+        // The places' names as the side bar shows them, and as their folders are named: the
+        // side bar's file model may name a place only once it has read the folder.
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+            widest = qMax(widest, metrics.horizontalAdvance(sidebar->model()->index(row, 0).data().toString()));
+        for (const QUrl &place : dialog.sidebarUrls())
+            widest = qMax(widest, metrics.horizontalAdvance(QFileInfo(place.toLocalFile()).fileName()));
+        const int icon = sidebar->iconSize().isValid() ? sidebar->iconSize().width()
+                                                       : sidebar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, sidebar);
+        const int side = qMin(widest + icon + 4 * metrics.horizontalAdvance(QLatin1Char('M')), dialog.width() / 3);
+        // Qt lays the splitter out again when the dialog shows: the side bar keeps this width
+        // as its least; the user can still widen it.
+        sidebar->setMinimumWidth(side);
+        splitter->setSizes({side, qMax(1, dialog.width() - side)});
+    }
     dialog.setWindowModality(Qt::ApplicationModal);
     keepAbove(&dialog, owner);
 }

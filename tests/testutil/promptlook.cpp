@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QListView>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -154,6 +155,16 @@ void PromptLook::inspect(QWidget *window)
             }
         } else {
             p.faults << QStringLiteral("no list of Qt's own dialog");
+        }
+        // The side bar shows its places whole (the home folder's name, "计算机").
+        if (auto *sidebar = files->findChild<QListView *>(QStringLiteral("sidebar")); sidebar && sidebar->isVisibleTo(files)) {
+            const QFontMetrics metrics(sidebar->font());
+            for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+                const QString text = sidebar->model()->index(row, 0).data().toString();
+                const int icon = sidebar->iconSize().isValid() ? sidebar->iconSize().width() : 16;
+                if (metrics.horizontalAdvance(text) + icon + 12 > sidebar->viewport()->width())
+                    p.faults << QStringLiteral("side bar cuts \"%1\"").arg(text);
+            }
         }
     }
 
