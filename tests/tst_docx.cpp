@@ -2,6 +2,7 @@
 // opened by LibreOffice's Writer.
 #include "testutil/testutil.h"
 #include "fixtures/pdftext.h"
+#include "fixtures/reportdocs.h"
 #include "fixtures/zipheaders.h"
 
 #include "platform/docx/DocxPackage.h"
@@ -642,11 +643,8 @@ private slots:
         QVERIFY(pdfBytes.startsWith("%PDF"));
         QVERIFY(pdfBytes.contains("/Image")); // the chart
         // left for people to look at
-        for (const QString &name : {QStringLiteral("report.docx"), QStringLiteral("report.pdf")}) {
-            const QString kept = testutil::outputDir(QStringLiteral("docx")) + QLatin1Char('/') + name;
-            QFile::remove(kept);
-            QFile::copy(out(name), kept);
-        }
+        for (const QString &name : {QStringLiteral("report.docx"), QStringLiteral("report.pdf")})
+            fixtures::keepForLooking(out(name), QStringLiteral("docx"), name);
 
         const QString text = testutil::pdfText(pdfBytes);
         const QStringList expected = {QStringLiteral("2019年06月28日"), QStringLiteral("2019年01月04日"), QStringLiteral("甲乙丙股份有限公司"),

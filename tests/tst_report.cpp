@@ -14,6 +14,7 @@
 #include "common/constants.h"
 #include "forms/report/exportwordcommonreport.h"
 #include "forms/report/exportwordsettingpopform.h"
+#include "forms/report/reportbuilderkit.h"
 #include "forms/report/reportcharts.h"
 #include "forms/report/wordreportexportflow.h"
 #include "framer/checkboxcombo.h"
@@ -166,84 +167,57 @@ private slots:
                         return false;
             return true;
         };
-        if (kind == 4 || kind == 5) {
-            ReportBarLineChart chart(labels, values1, values2, QStringLiteral("图"), QStringLiteral("线"),
-                                     QStringLiteral("柱"), size);
-            chart.setBars();
-            chart.setLine();
-            chart.setXAxis(kind == 4 ? 0 : -45);
-            chart.setBarAxis();
-            chart.setLineAxis();
-            chart.setLegend();
-            chart.setTitle();
-            if (kind == 4) {
-                chart.addBarLabels(0, 0, -45, 1);
-                chart.addLineLabels(0, 0, 1);
-            } else {
-                chart.addBarLabels(0, 0, -45, 2);
-                chart.addLineLabels(0, 2, 0);
-            }
-            saved = chart.savePicture(path);
-            QVERIFY(labelsApart(chart));
-            // A label inside a bar lower than half the tallest stays on the bar, above the axis.
-            const QRectF plotArea = chart.plotWidget()->axisRect()->rect();
-            for (QCPItemText *bar : chart.barLabels()) {
-                const QPointF bottom = bar->bottom->pixelPosition(), left = bar->left->pixelPosition();
-                QVERIFY2(plotArea.contains(bottom) && plotArea.contains(left), qPrintable(bar->text()));
-            }
-        } else if (kind == 3) {
-            const QStringList buckets{"1亿股以上", "1000万股~1亿股", "100万股~1000万股", "50万股~100万股", "10万股~50万股", "10万股以下"};
-            ReportBarLineChart chart(buckets, values1, values2, QStringLiteral("前100名股东持股分布图"), QStringLiteral("持股占比"),
-                                     QStringLiteral("股东占比"), size);
-            chart.setBars();
-            chart.setLine();
-            chart.setXAxis(-45);
-            chart.setBarAxis();
-            chart.setLineAxis();
-            chart.setLegend();
-            chart.setTitle();
-            chart.addBarLabels(1, 0, 0, 0);
-            chart.addLineLabels(1, 0, 0);
-            saved = chart.savePicture(path);
-            QVERIFY(labelsApart(chart));
-        } else if (kind == 0) {
-            ReportBarLineChart chart(labels, values1, values2, QStringLiteral("股东总户数和股价变化情况图"),
-                                     QStringLiteral("收盘价（元）"), QStringLiteral("股东总户数（户）"), size);
-            chart.setBars();
-            chart.setLine();
-            chart.setXAxis(0);
-            chart.setBarAxis();
-            chart.setLineAxis();
-            chart.setLegend();
-            chart.setTitle();
-            chart.addBarLabels(0, 0, 0, 0);
-            chart.addLineLabels(0, 2, 0);
-            saved = chart.savePicture(path);
-            QVERIFY(labelsApart(chart));
-        } else if (kind == 1) {
+        if (kind == 1) {
             ReportStackedBarChart chart(labels, values1, values2, QStringLiteral("机构/自然人持股比例"),
                                         QStringLiteral("机构股东"), QStringLiteral("自然人股东"), size);
-            chart.setLowerBars();
-            chart.setUpperBars();
-            chart.setXAxis(0);
-            chart.setValueAxis();
-            chart.setLegend();
-            chart.setTitle();
-            chart.addLowerBarLabels(2, 0);
-            chart.addUpperBarLabels(2);
+            reportkit::arrangeHolderTypeShares(chart);
             saved = chart.savePicture(path);
-        } else {
+        } else if (kind == 2) {
             ReportGroupedBarChart chart(labels, values1, values2, QStringLiteral("机构/自然人户均持股对比图"),
                                         QStringLiteral("本期"), QStringLiteral("对比期"), size);
-            chart.setFirstBars();
-            chart.setSecondBars();
-            chart.setXAxis(0);
-            chart.setValueAxis();
-            chart.setLegend();
-            chart.setTitle();
-            chart.addFirstBarLabels(0, 0);
-            chart.addSecondBarLabels(0);
+            reportkit::arrangeAverageHoldings(chart);
             saved = chart.savePicture(path);
+        } else {
+            // The layouts of the pictures of the holder count (0), the holding sizes (3), credit (4)
+            // and a group (5).
+            reportkit::BarLinePicture layout;
+            QStringList chartLabels = labels;
+            QString title = QStringLiteral("图"), lineName = QStringLiteral("线"), barName = QStringLiteral("柱");
+            if (kind == 0) {
+                title = QStringLiteral("股东总户数和股价变化情况图");
+                lineName = QStringLiteral("收盘价（元）");
+                barName = QStringLiteral("股东总户数（户）");
+                layout.lineDecimals = 2;
+            } else if (kind == 3) {
+                chartLabels = QStringList{"1亿股以上", "1000万股~1亿股", "100万股~1000万股", "50万股~100万股", "10万股~50万股", "10万股以下"};
+                title = QStringLiteral("前100名股东持股分布图");
+                lineName = QStringLiteral("持股占比");
+                barName = QStringLiteral("股东占比");
+                layout.xRotation = -45;
+                layout.barPercent = 1;
+                layout.linePercent = 1;
+            } else if (kind == 4) {
+                layout.barRotation = -45;
+                layout.barPlacement = 1;
+                layout.linePlacement = 1;
+            } else {
+                layout.xRotation = -45;
+                layout.barRotation = -45;
+                layout.barPlacement = 2;
+                layout.lineDecimals = 2;
+            }
+            ReportBarLineChart chart(chartLabels, values1, values2, title, lineName, barName, size);
+            reportkit::arrangeBarLine(chart, layout);
+            saved = chart.savePicture(path);
+            QVERIFY(labelsApart(chart));
+            if (kind == 4 || kind == 5) {
+                // A label inside a bar lower than half the tallest stays on the bar, above the axis.
+                const QRectF plotArea = chart.plotWidget()->axisRect()->rect();
+                for (QCPItemText *bar : chart.barLabels()) {
+                    const QPointF bottom = bar->bottom->pixelPosition(), left = bar->left->pixelPosition();
+                    QVERIFY2(plotArea.contains(bottom) && plotArea.contains(left), qPrintable(bar->text()));
+                }
+            }
         }
         QVERIFY(saved);
         const QImage image(path);

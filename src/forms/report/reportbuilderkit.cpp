@@ -118,9 +118,8 @@ void BarLinePicture::takeRows(const QList<QVariantList> &rows, int barColumn, in
     }
 }
 
-void drawBarLine(const BarLinePicture &p, const QString &path)
+void arrangeBarLine(ReportBarLineChart &chart, const BarLinePicture &p)
 {
-    ReportBarLineChart chart(p.labels, p.bars, p.line, p.title, p.lineName, p.barName, p.size);
     chart.setBars();
     chart.setLine();
     chart.setXAxis(p.xRotation);
@@ -130,14 +129,17 @@ void drawBarLine(const BarLinePicture &p, const QString &path)
     chart.setTitle();
     chart.addBarLabels(p.barPercent, p.barDecimals, p.barRotation, p.barPlacement);
     chart.addLineLabels(p.linePercent, p.lineDecimals, p.linePlacement);
+}
+
+void drawBarLine(const BarLinePicture &p, const QString &path)
+{
+    ReportBarLineChart chart(p.labels, p.bars, p.line, p.title, p.lineName, p.barName, p.size);
+    arrangeBarLine(chart, p);
     savePicture(chart, path);
 }
 
-void drawHolderTypeShares(const QVector<double> &organization, const QVector<double> &person, const QString &path)
+void arrangeHolderTypeShares(ReportStackedBarChart &chart)
 {
-    const QStringList labels{QStringLiteral("本期"), QStringLiteral("对比期")};
-    ReportStackedBarChart chart(labels, organization, person, QStringLiteral("机构与自然人持股比例对比图"),
-                                QStringLiteral("机构股东"), QStringLiteral("自然人股东"), QSize(650, 350));
     chart.setLowerBars();
     chart.setUpperBars();
     chart.setXAxis(0);
@@ -146,14 +148,10 @@ void drawHolderTypeShares(const QVector<double> &organization, const QVector<dou
     chart.setTitle();
     chart.addLowerBarLabels(2, 0);
     chart.addUpperBarLabels(2);
-    savePicture(chart, path);
 }
 
-void drawAverageHoldings(const QVector<double> &current, const QVector<double> &compare, const QString &path)
+void arrangeAverageHoldings(ReportGroupedBarChart &chart)
 {
-    const QStringList labels{QStringLiteral("机构户均持股(股)"), QStringLiteral("自然人户均持股(股)")};
-    ReportGroupedBarChart chart(labels, current, compare, QStringLiteral("机构/自然人户均持股对比图"), QStringLiteral("本期"),
-                                QStringLiteral("对比期"), QSize(650, 350));
     chart.setFirstBars();
     chart.setSecondBars();
     chart.setXAxis(0);
@@ -162,6 +160,23 @@ void drawAverageHoldings(const QVector<double> &current, const QVector<double> &
     chart.setTitle();
     chart.addFirstBarLabels(0, 0);
     chart.addSecondBarLabels(0);
+}
+
+void drawHolderTypeShares(const QVector<double> &organization, const QVector<double> &person, const QString &path)
+{
+    const QStringList labels{QStringLiteral("本期"), QStringLiteral("对比期")};
+    ReportStackedBarChart chart(labels, organization, person, QStringLiteral("机构与自然人持股比例对比图"),
+                                QStringLiteral("机构股东"), QStringLiteral("自然人股东"), QSize(650, 350));
+    arrangeHolderTypeShares(chart);
+    savePicture(chart, path);
+}
+
+void drawAverageHoldings(const QVector<double> &current, const QVector<double> &compare, const QString &path)
+{
+    const QStringList labels{QStringLiteral("机构户均持股(股)"), QStringLiteral("自然人户均持股(股)")};
+    ReportGroupedBarChart chart(labels, current, compare, QStringLiteral("机构/自然人户均持股对比图"), QStringLiteral("本期"),
+                                QStringLiteral("对比期"), QSize(650, 350));
+    arrangeAverageHoldings(chart);
     savePicture(chart, path);
 }
 

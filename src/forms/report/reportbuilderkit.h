@@ -19,7 +19,10 @@
 #include <utility>
 #include <stdexcept>
 
+class ReportBarLineChart;
 class ReportChartBase;
+class ReportGroupedBarChart;
+class ReportStackedBarChart;
 class WordTemplateWriter;
 
 // A chart picture that could not be written; the page reports it as "E0060".
@@ -107,10 +110,17 @@ struct BarLinePicture
     // Labels from column 0 and the values of the two columns of each row.
     void takeRows(const QList<QVariantList> &rows, int barColumn, int lineColumn);
 };
+// Series, axes, legend, title and value labels of a bars-and-line chart as the picture's
+// rotations and label options say (its texts and values are the chart's own).
+void arrangeBarLine(ReportBarLineChart &chart, const BarLinePicture &picture);
 void drawBarLine(const BarLinePicture &picture, const QString &path);
-// 1-2: institutions' and natural persons' share of the holdings at both dates, stacked.
+// 1-2: institutions' and natural persons' share of the holdings at both dates, stacked;
+// arrangeHolderTypeShares lays out a chart of such shares.
+void arrangeHolderTypeShares(ReportStackedBarChart &chart);
 void drawHolderTypeShares(const QVector<double> &organization, const QVector<double> &person, const QString &path);
-// 1-5: the average holdings of institutions and natural persons at both dates, side by side.
+// 1-5: the average holdings of institutions and natural persons at both dates, side by side;
+// arrangeAverageHoldings lays out a chart of such averages.
+void arrangeAverageHoldings(ReportGroupedBarChart &chart);
 void drawAverageHoldings(const QVector<double> &current, const QVector<double> &compare, const QString &path);
 // 2-2 / 2-3: holders and holdings of the top range by holding size (labels fixed).
 void drawHoldingDistribution(const QString &range, const QVector<double> &holders, const QVector<double> &holdings,
