@@ -21,11 +21,11 @@
 #include "DBSrc/dbnewholderinfo.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "DBSrc/dborgholderanalyze.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -36,9 +36,7 @@ const QString kStock = QStringLiteral("000001");
 
 sqlite3 *workHandle()
 {
-    const QVariant handle = g_workDb.driver()->handle();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
-                                                                             : nullptr;
+    return sqliteHandle(g_workDb);
 }
 
 // The statements the work connection runs while it lives (their text as prepared, each once).

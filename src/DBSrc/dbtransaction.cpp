@@ -1,13 +1,12 @@
 #include "dbtransaction.h"
 
+#include "DBSrc/sqlitestatement.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 
 #include <QAtomicInteger>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
 #include <sqlite3.h>
 
 namespace {
@@ -17,10 +16,7 @@ QAtomicInteger<quint64> g_savepointCounter;
 // SQLite connection.
 bool outsideTransaction(const QSqlDatabase &db)
 {
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *connection = sqliteHandle(db);
     return connection && sqlite3_get_autocommit(connection) != 0;
 }
 } // namespace

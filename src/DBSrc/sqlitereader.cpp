@@ -1,9 +1,8 @@
 #include "sqlitereader.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/sqlitestatement.h"
 
-#include <QSqlDriver>
-#include <QVariant>
 #include <sqlite3.h>
 
 SqliteReader::~SqliteReader()
@@ -16,13 +15,12 @@ bool SqliteReader::prepare(const QSqlDatabase &db, const QString &sql)
 {
     m_sql = sql;
     m_error.clear();
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+    m_db = sqliteHandle(db);
+    if (!m_db) {
         m_error = QStringLiteral("not an open SQLite connection");
         dbsql::logFailure(sql, m_error);
         return false;
     }
-    m_db = *static_cast<sqlite3 *const *>(handle.constData());
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_statement, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -4,6 +4,14 @@
 #include <QVariant>
 #include <sqlite3.h>
 
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 SqliteStatement::~SqliteStatement()
 {
     if (m_statement)
@@ -13,12 +21,11 @@ SqliteStatement::~SqliteStatement()
 bool SqliteStatement::prepare(const QSqlDatabase &db, const QString &sql, QString *error)
 {
     m_sql = sql;
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+    m_db = sqliteHandle(db);
+    if (!m_db) {
         *error = QStringLiteral("not an open SQLite connection");
         return false;
     }
-    m_db = *static_cast<sqlite3 *const *>(handle.constData());
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_statement, nullptr) != SQLITE_OK) {
         *error = QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ")
@@ -72,11 +79,11 @@ bool SqliteStatement::exec(QString *error)
 SqliteProgressTicks::SqliteProgressTicks(const QSqlDatabase &db, int instructions, std::function<void()> tick)
     : m_tick(std::move(tick))
 {
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!m_tick || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    if (!m_tick)
         return;
-    m_db = *static_cast<sqlite3 *const *>(handle.constData());
-    sqlite3_progress_handler(m_db, instructions, &SqliteProgressTicks::call, this);
+    m_db = sqliteHandle(db);
+    if (m_db)
+        sqlite3_progress_handler(m_db, instructions, &SqliteProgressTicks::call, this);
 }
 
 SqliteProgressTicks::~SqliteProgressTicks()

@@ -11,6 +11,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// The SQLite handle of an open Qt connection; nullptr when the connection is not open or is no
+// SQLite connection.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
+
 class SqliteStatement
 {
 public:
