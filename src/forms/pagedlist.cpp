@@ -603,17 +603,6 @@ QStringList stripTexts(const QTableWidget *strip, int from, int to)
     return texts;
 }
 
-bool writeWithProgress(QProgressBar *bar, int steps,
-                       const std::function<bool(const std::function<void(int)> &progress)> &write)
-{
-    bar->setRange(0, steps + 1);
-    bar->setValue(1);
-    bar->show();
-    const bool saved = write([bar](int k) { bar->setValue(k); });
-    bar->setValue(steps + 1);
-    return saved;
-}
-
 void showLabelMateWarning(QWidget *button)
 {
     const QString &code = g_appConfig->currentStockCode;

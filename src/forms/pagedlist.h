@@ -258,10 +258,6 @@ QString askCheckedExportTarget(QWidget *page, const QList<int> &checkedRows, con
                                const QString &fileName);
 // The texts of the totals strip's cells `from` to `to` of its row.
 QStringList stripTexts(const QTableWidget *strip, int from, int to);
-// Runs `write` with the progress bar shown from 1 to `steps` + 1 (it stays shown at its end;
-// `write` gets the function that moves it).
-bool writeWithProgress(QProgressBar *bar, int steps,
-                       const std::function<bool(const std::function<void(int)> &progress)> &write);
 
 // The "股东特征标签需重新匹配！" button of a holder list: shown while the labels of the current
 // stock (the A or the B share) wait to be matched again; left as it is for another stock.

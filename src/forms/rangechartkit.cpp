@@ -364,11 +364,8 @@ bool exportWithProgress(QWidget *page, QProgressBar *bar, const QString &caption
     const QString path = excelexportflow::askTargetPath(page, caption, fileName);
     if (path.isEmpty())
         return false;
-    bar->setRange(0, rows + 1);
-    bar->setValue(1);
-    bar->show();
-    const bool saved = write(path, [bar](int k) { bar->setValue(k); });
-    bar->setValue(rows + 1);
+    const bool saved = excelexportflow::writeWithProgress(
+        bar, rows, [&](const std::function<void(int)> &step) { return write(path, step); });
     excelexportflow::finish(page, path, saved,
                             keepClosedByDefault ? excelexportflow::OpenOffer::KeepClosedByDefault
                                                 : excelexportflow::OpenOffer::OpenByDefault);
