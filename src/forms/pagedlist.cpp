@@ -394,12 +394,8 @@ void PagedList::fitToTable()
     }
     emit resized();
     // Header and whole rows only: no part row at the bottom.
-    const QRect g = m_table->geometry();
-    if (m_headerHeight < 0 || g.height() <= m_headerHeight)
-        return;
-    const int trimmed = m_headerHeight + 2 + m_rowHeight * ((g.height() - m_headerHeight) / m_rowHeight);
-    if (trimmed != g.height())
-        m_table->setGeometry(g.x(), g.y(), g.width(), trimmed);
+    if (m_headerHeight >= 0 && m_table->height() > m_headerHeight)
+        tablecells::snapToWholeRows(m_table, m_headerHeight, m_rowHeight);
 }
 
 bool PagedList::eventFilter(QObject *watched, QEvent *event)
@@ -441,9 +437,8 @@ void setViewLook(QTableWidget *table, int headerHeight)
 {
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    table->horizontalHeader()->setFixedHeight(headerHeight);
     table->setStyleSheet(QSS_TABLE_VIEW); // selected rows keep their grey text
-    table->horizontalHeader()->setStyleSheet(headerHeight == 37 ? QSS_HEADER_37 : QSS_HEADER_32);
+    tablecells::setListHeader(table, headerHeight);
     table->verticalScrollBar()->setStyleSheet(headerHeight == 37 ? QSS_VSCROLL_HEADER_37 : QSS_VSCROLL_HEADER_32);
     table->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
 }
