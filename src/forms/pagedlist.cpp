@@ -443,7 +443,7 @@ void setViewLook(QTableWidget *table, int headerHeight)
     table->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
 }
 
-QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns)
+void setUpStrip(QTableWidget *strip, int columns, bool stretchLast)
 {
     strip->setColumnCount(columns);
     strip->setRowCount(1);
@@ -455,9 +455,14 @@ QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns)
     strip->setSelectionMode(QAbstractItemView::NoSelection);
     strip->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     strip->horizontalHeader()->setDefaultSectionSize(10);
-    strip->horizontalHeader()->setStretchLastSection(true);
+    strip->horizontalHeader()->setStretchLastSection(stretchLast);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setFocusPolicy(Qt::NoFocus);
+}
+
+QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns)
+{
+    setUpStrip(strip, columns);
     auto *selectAll = new QCheckBox(QStringLiteral("全选"), strip);
     selectAll->setObjectName(QStringLiteral("chkSelectAll"));
     selectAll->setCursor(Qt::PointingHandCursor);

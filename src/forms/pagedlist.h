@@ -212,6 +212,10 @@ void setSortedList(QTableWidget *table, int sortColumn, const QList<int> &wholeC
 // (32 or 37) pixels, the scroll bars as needed in the shared look.
 void setViewLook(QTableWidget *table, int headerHeight);
 
+// A one-row strip under a list (its totals): `columns` cells of fixed width, the last one
+// stretching with `stretchLast`; no headers, scroll bars, editing, selection, frame or focus.
+void setUpStrip(QTableWidget *strip, int columns, bool stretchLast = true);
+
 // The totals strip under a list with a "选择" column: one row of `columns` cells, the "全选"
 // box (object name "chkSelectAll") in the first and "合计（选择合计项）" in the second.
 QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns = 6);
