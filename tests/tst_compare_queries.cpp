@@ -15,6 +15,7 @@
 #include "forms/compare/avgcountperaccountformio_analyze.h"
 #include "forms/compare/comparepagekit.h"
 #include "forms/compare/holdercompareformio_analyze.h"
+#include "forms/tablecells.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -495,7 +496,7 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(QString, text);
-        QCOMPARE(holderCompareFormIO_Analyze::selectedCountText(count), text);
+        QCOMPARE(rangechart::selectedCountText(count), text);
     }
 
     void quickPick_data()
@@ -512,7 +513,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, from);
-        const auto range = holderCompareFormIO_Analyze::quickPickRange(index, QDate(2020, 5, 31));
+        const auto range = rangechart::quickPickRange(index, QDate(2020, 5, 31));
         QCOMPARE(range.first, from);
         QCOMPARE(range.second, index == 0 ? QString() : QString("2020-05-31"));
     }
@@ -529,7 +530,7 @@ private slots:
     {
         QFETCH(int, height);
         QFETCH(int, cut);
-        QCOMPARE(comparepage::wholeRowsHeight(height), cut);
+        QCOMPARE(tablecells::wholeRowsHeight(height, 37), cut);
     }
 
     // Default export names: the trend names the oldest date first, the average-holding export

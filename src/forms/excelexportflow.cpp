@@ -6,7 +6,6 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
-#include "forms/pagedlist.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,10 +62,21 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
         MainWindow::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool writeWithProgress(QProgressBar *bar, int steps,
+                       const std::function<bool(const std::function<void(int)> &progress)> &write)
+{
+    bar->setRange(0, steps + 1);
+    bar->setValue(1);
+    bar->show();
+    const bool saved = write([bar](int k) { bar->setValue(k); });
+    bar->setValue(steps + 1);
+    return saved;
+}
+
 bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
                         const std::function<bool(const std::function<void(int)> &step)> &write)
 {
-    const bool saved = pagedlist::writeWithProgress(bar, rows, [&write](const std::function<void(int)> &progress) {
+    const bool saved = writeWithProgress(bar, rows, [&write](const std::function<void(int)> &progress) {
         return write([&progress](int row) {
             if (row % 500 == 0)
                 progress(row);

@@ -29,9 +29,14 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = 
 void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
             OpenOffer offer = OpenOffer::OpenByDefault);
 
+// Runs `write` with the progress bar shown from 1 to `steps` + 1 (it stays shown at its end;
+// `write` gets the function that moves it).
+bool writeWithProgress(QProgressBar *bar, int steps,
+                       const std::function<bool(const std::function<void(int)> &progress)> &write);
+
 // A page's export of `rows` rows to `path` under its progress bar: `write` writes the workbook,
 // calling the step it is given for every row (the bar, shown from 1 to rows + 1, follows every
-// 500 rows: pagedlist::writeWithProgress), then the closing message comes (finish) and the bar
+// 500 rows: writeWithProgress), then the closing message comes (finish) and the bar
 // hides. Returns whether the workbook was saved.
 bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
                         const std::function<bool(const std::function<void(int)> &step)> &write);

@@ -309,7 +309,7 @@ void HolderListSection::on_btnExportExcel_clicked()
         totals = pagedlist::stripTexts(twSelectedCount, 2, 5);
         steps = twHolderList->rowCount();
     }
-    const bool saved = pagedlist::writeWithProgress(progressBar, steps, [&](const std::function<void(int)> &progress) {
+    const bool saved = excelexportflow::writeWithProgress(progressBar, steps, [&](const std::function<void(int)> &progress) {
         return writeWorkbook(path, rows, totals, progress);
     });
     progressBar->hide();

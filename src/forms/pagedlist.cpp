@@ -394,12 +394,8 @@ void PagedList::fitToTable()
     }
     emit resized();
     // Header and whole rows only: no part row at the bottom.
-    const QRect g = m_table->geometry();
-    if (m_headerHeight < 0 || g.height() <= m_headerHeight)
-        return;
-    const int trimmed = m_headerHeight + 2 + m_rowHeight * ((g.height() - m_headerHeight) / m_rowHeight);
-    if (trimmed != g.height())
-        m_table->setGeometry(g.x(), g.y(), g.width(), trimmed);
+    if (m_headerHeight >= 0 && m_table->height() > m_headerHeight)
+        tablecells::snapToWholeRows(m_table, m_headerHeight, m_rowHeight);
 }
 
 bool PagedList::eventFilter(QObject *watched, QEvent *event)
@@ -441,14 +437,13 @@ void setViewLook(QTableWidget *table, int headerHeight)
 {
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    table->horizontalHeader()->setFixedHeight(headerHeight);
     table->setStyleSheet(QSS_TABLE_VIEW); // selected rows keep their grey text
-    table->horizontalHeader()->setStyleSheet(headerHeight == 37 ? QSS_HEADER_37 : QSS_HEADER_32);
+    tablecells::setListHeader(table, headerHeight);
     table->verticalScrollBar()->setStyleSheet(headerHeight == 37 ? QSS_VSCROLL_HEADER_37 : QSS_VSCROLL_HEADER_32);
     table->horizontalScrollBar()->setStyleSheet(QSS_HSCROLL);
 }
 
-QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns)
+void setUpStrip(QTableWidget *strip, int columns, bool stretchLast)
 {
     strip->setColumnCount(columns);
     strip->setRowCount(1);
@@ -460,9 +455,14 @@ QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns)
     strip->setSelectionMode(QAbstractItemView::NoSelection);
     strip->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     strip->horizontalHeader()->setDefaultSectionSize(10);
-    strip->horizontalHeader()->setStretchLastSection(true);
+    strip->horizontalHeader()->setStretchLastSection(stretchLast);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setFocusPolicy(Qt::NoFocus);
+}
+
+QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns)
+{
+    setUpStrip(strip, columns);
     auto *selectAll = new QCheckBox(QStringLiteral("全选"), strip);
     selectAll->setObjectName(QStringLiteral("chkSelectAll"));
     selectAll->setCursor(Qt::PointingHandCursor);
@@ -601,17 +601,6 @@ QStringList stripTexts(const QTableWidget *strip, int from, int to)
     for (int c = from; c <= to; ++c)
         texts.append(strip->item(0, c) ? strip->item(0, c)->text() : QString());
     return texts;
-}
-
-bool writeWithProgress(QProgressBar *bar, int steps,
-                       const std::function<bool(const std::function<void(int)> &progress)> &write)
-{
-    bar->setRange(0, steps + 1);
-    bar->setValue(1);
-    bar->show();
-    const bool saved = write([bar](int k) { bar->setValue(k); });
-    bar->setValue(steps + 1);
-    return saved;
 }
 
 void showLabelMateWarning(QWidget *button)

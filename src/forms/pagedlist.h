@@ -212,6 +212,10 @@ void setSortedList(QTableWidget *table, int sortColumn, const QList<int> &wholeC
 // (32 or 37) pixels, the scroll bars as needed in the shared look.
 void setViewLook(QTableWidget *table, int headerHeight);
 
+// A one-row strip under a list (its totals): `columns` cells of fixed width, the last one
+// stretching with `stretchLast`; no headers, scroll bars, editing, selection, frame or focus.
+void setUpStrip(QTableWidget *strip, int columns, bool stretchLast = true);
+
 // The totals strip under a list with a "选择" column: one row of `columns` cells, the "全选"
 // box (object name "chkSelectAll") in the first and "合计（选择合计项）" in the second.
 QCheckBox *setUpTotalsStrip(QTableWidget *strip, int columns = 6);
@@ -258,10 +262,6 @@ QString askCheckedExportTarget(QWidget *page, const QList<int> &checkedRows, con
                                const QString &fileName);
 // The texts of the totals strip's cells `from` to `to` of its row.
 QStringList stripTexts(const QTableWidget *strip, int from, int to);
-// Runs `write` with the progress bar shown from 1 to `steps` + 1 (it stays shown at its end;
-// `write` gets the function that moves it).
-bool writeWithProgress(QProgressBar *bar, int steps,
-                       const std::function<bool(const std::function<void(int)> &progress)> &write);
 
 // The "股东特征标签需重新匹配！" button of a holder list: shown while the labels of the current
 // stock (the A or the B share) wait to be matched again; left as it is for another stock.

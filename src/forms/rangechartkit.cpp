@@ -30,14 +30,7 @@ namespace {
 
 constexpr int kHeaderHeight = 37;
 
-template <typename W>
-W *placed(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
+using pageframe::placed;
 
 QGroupBox *borderlessBox(QWidget *parent, const char *name, int width, int height)
 {
@@ -46,12 +39,6 @@ QGroupBox *borderlessBox(QWidget *parent, const char *name, int width, int heigh
     box->setMinimumSize(width, height);
     box->setStyleSheet(QStringLiteral("QGroupBox{border:0px;}"));
     return box;
-}
-
-void nameLayout(QLayout *layout, const QString &name)
-{
-    if (!name.isEmpty())
-        layout->setObjectName(name);
 }
 
 QCheckBox *rowBox(const QTableWidget *table, int row)
@@ -377,11 +364,8 @@ bool exportWithProgress(QWidget *page, QProgressBar *bar, const QString &caption
     const QString path = excelexportflow::askTargetPath(page, caption, fileName);
     if (path.isEmpty())
         return false;
-    bar->setRange(0, rows + 1);
-    bar->setValue(1);
-    bar->show();
-    const bool saved = write(path, [bar](int k) { bar->setValue(k); });
-    bar->setValue(rows + 1);
+    const bool saved = excelexportflow::writeWithProgress(
+        bar, rows, [&](const std::function<void(int)> &step) { return write(path, step); });
     excelexportflow::finish(page, path, saved,
                             keepClosedByDefault ? excelexportflow::OpenOffer::KeepClosedByDefault
                                                 : excelexportflow::OpenOffer::OpenByDefault);
@@ -415,13 +399,13 @@ RangeChartKit::RangeChartKit(QWidget *page, const rangechart::Look &look)
 
     // Row 2: the data labels (and the price adjustment).
     auto *options = new QHBoxLayout;
-    rangechart::nameLayout(options, look.layoutNames.value(3));
+    pageframe::nameLayout(options, look.layoutNames.value(3));
     m_options = rangechart::buildOptions(m_background, options, look.options);
     m_rows->addLayout(options, 0);
 
     // Row 3: the chart.
     auto *chart = new QVBoxLayout;
-    rangechart::nameLayout(chart, look.layoutNames.value(4));
+    pageframe::nameLayout(chart, look.layoutNames.value(4));
     chart->setSpacing(0);
     chart->setContentsMargins(0, 0, 0, look.chartBottomMargin);
     m_view = new WebAxWidget(m_background);

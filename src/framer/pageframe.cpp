@@ -5,15 +5,11 @@
 
 namespace pageframe {
 
-namespace {
-
 void nameLayout(QLayout *layout, const QString &name)
 {
     if (!name.isEmpty())
         layout->setObjectName(name);
 }
-
-} // namespace
 
 Frame lay(QWidget *page, const QString &name, int width, int height, const QString &backgroundName,
           const QString &outerLayoutName, const QString &rowsLayoutName, const QMargins &rowsMargins)

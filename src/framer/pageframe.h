@@ -5,10 +5,31 @@
 #include <QMargins>
 #include <QString>
 
+class QLayout;
 class QVBoxLayout;
 class QWidget;
 
 namespace pageframe {
+
+// A widget of a page built in code: a child of parent under name, and placed at x, y in the
+// size w x h where its parent has no layout.
+template <typename W>
+W *named(QWidget *parent, const char *name)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+template <typename W>
+W *placed(QWidget *parent, const char *name, int x, int y, int w, int h)
+{
+    auto *widget = named<W>(parent, name);
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+// Names layout as name; an empty name leaves it unnamed.
+void nameLayout(QLayout *layout, const QString &name);
 
 struct Frame
 {

@@ -180,11 +180,6 @@ void setUpPeriodTable(QTableWidget *t, const QStringList &headers)
     t->verticalScrollBar()->setStyleSheet(QSS_VSCROLL_HEADER_37);
 }
 
-int wholeRowsHeight(int height)
-{
-    return 37 + 2 + 30 * ((height - 37) / 30);
-}
-
 QTableWidgetItem *centredCell(const QString &text)
 {
     return tablecells::textItem(text, Qt::AlignHCenter);

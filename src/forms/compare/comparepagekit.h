@@ -64,10 +64,6 @@ QWidget *makeTypeChoice(QLabel **lblSelectType, QComboBox **cbxSelectType, QLabe
 // alternating row colours, no horizontal scroll bar.
 void setUpPeriodTable(QTableWidget *table, const QStringList &headers);
 
-// The height of a table of whole 30-pixel rows under the 37-pixel header (plus the 2-pixel
-// frame) that fits into height: 37 + 2 + 30 * ((height - 37) / 30), the division truncating.
-int wholeRowsHeight(int height);
-
 // A cell of a shown text: centred (also every "--"), or right-aligned with the text as tool tip.
 QTableWidgetItem *centredCell(const QString &text);
 QTableWidgetItem *figureCell(const QString &text);

@@ -45,16 +45,6 @@ QStringList holderCompareFormIO_Analyze::tableHeaders()
             QStringLiteral("自然人户数"), QStringLiteral("自然人持股\n比例"), QStringLiteral("收盘价(元)")};
 }
 
-QString holderCompareFormIO_Analyze::selectedCountText(qint64 count)
-{
-    return rangechart::selectedCountText(count);
-}
-
-QPair<QString, QString> holderCompareFormIO_Analyze::quickPickRange(int index, const QDate &today)
-{
-    return rangechart::quickPickRange(index, today);
-}
-
 QString holderCompareFormIO_Analyze::defaultExportFileName(const QString &oldest, const QString &newest)
 {
     return getMarketLabel() + oldest + QStringLiteral("期 ~ ") + newest + QStringLiteral("期 对比分析.xlsx");

@@ -6,8 +6,6 @@
 // period-on-period tabs) and the Excel export; a button opens the average-holding tab.
 #include "forms/rangechartkit.h"
 
-#include <QDate>
-#include <QPair>
 #include <QStringList>
 #include <QWidget>
 
@@ -20,16 +18,8 @@ public:
     explicit holderCompareFormIO_Analyze(QTabWidget *tabWidget, QWidget *parent = nullptr);
     ~holderCompareFormIO_Analyze() override;
 
-    // At most this many dates are compared at once.
-    static constexpr int kMaxSelected = rangechart::kMaxPeriods;
-
     // The table's nine captions (line breaks included).
     static QStringList tableHeaders();
-    // "（已选 n 期，最多可选 40 期）", the count and the limit in red above 40 (rich text).
-    static QString selectedCountText(qint64 count);
-    // Rows with a date in from .. to are checked by a quick pick: index 1 the last three months,
-    // 2 half a year, 3 a year, 4 the current year, each up to today; 0 none (empty texts).
-    static QPair<QString, QString> quickPickRange(int index, const QDate &today);
     // Default name of the export: "<market label><oldest>期 ~ <newest>期 对比分析.xlsx".
     static QString defaultExportFileName(const QString &oldest, const QString &newest);
 

@@ -345,7 +345,7 @@ void CreditHolderDetail::on_btnExportExcel_clicked()
     m_exportPath = path;
     // The whole result in rank order, whatever the table shows and however it is sorted.
     const int n = m_result.size();
-    const bool saved = pagedlist::writeWithProgress(progressBar, n, [&](const std::function<void(int)> &progress) {
+    const bool saved = excelexportflow::writeWithProgress(progressBar, n, [&](const std::function<void(int)> &progress) {
         return excelexport::writeCreditHolderWorkbook(path, m_date, m_result, progress);
     });
     excelexportflow::finish(this, path, saved);

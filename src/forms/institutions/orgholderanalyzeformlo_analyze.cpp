@@ -49,22 +49,8 @@ constexpr int kIndicator = 14;
 const QString kMissing = QStringLiteral("--");
 const QColor kLinkColour(16, 142, 233);
 
-template <typename W>
-W *placed(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-template <typename W>
-W *named(QWidget *parent, const char *name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using pageframe::named;
+using pageframe::placed;
 
 QTableWidgetItem *numberItem(qint64 value, int alignment, bool withTip)
 {

@@ -255,21 +255,9 @@ void dateCompareDetailFormLO_contrast::initTables()
     t->setSortingEnabled(true);
 
     QTableWidget *c = twCount;
-    c->setRowCount(1);
-    c->setColumnCount(7);
-    c->horizontalHeader()->setHidden(true);
-    c->verticalHeader()->setHidden(true);
-    c->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    c->setSelectionMode(QAbstractItemView::NoSelection);
-    c->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    c->horizontalHeader()->setDefaultSectionSize(10);
     // The last total stands under the last column, clear of the table's scroll bar.
-    c->horizontalHeader()->setStretchLastSection(false);
+    pagedlist::setUpStrip(c, 7, false);
     c->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    c->setFrameShape(QFrame::NoFrame);
-    c->setFocusPolicy(Qt::NoFocus);
     c->setFixedHeight(33);
     c->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{background-color:rgb(247,247,247);}"));
 
