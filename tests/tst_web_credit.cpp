@@ -164,6 +164,7 @@ private slots:
         QVERIFY(testutil::waitForChartFinished(view));
         screenshot("credit_analysis_labels.png");
         analysis()->findChild<QRadioButton *>("rdoNoShowDatas")->click();
+        QVERIFY(testutil::waitForChartFinished(view));
         auto *area = tabs()->widget(0)->findChild<QScrollArea *>("scrollArea");
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         screenshot("credit_analysis_table.png");
