@@ -1,8 +1,12 @@
 // Same-holder queries on a generated company database: 40 register dates of 200,000 holders
 // (set-based SQL, no import) with contact data, credit accounts and a few hundred look-alike
 // identities that hold at dates of their holder's absence. Median time of each operation of
-// the same-holder dialogs; the name search with an empty name (every candidate) is printed
-// apart as all_candidates_ms and left out of the slowest figure.
+// the same-holder dialogs. The add-holder dialog reads its name search a page at a time: the
+// first page of every candidate (an empty name) and of a two-word name count in the slowest
+// figure; the first page for a holder of every date (no candidate, every identity read) is
+// printed apart as steady_first_page_ms. The whole list of every candidate in one read is
+// printed apart as all_candidates_ms (left out of the slowest figure), and the pages read to its
+// end are compared with it.
 // Usage: bench_sameholder [holders] [dates] [runs]
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
@@ -60,7 +64,7 @@ int main(int argc, char **argv)
     }
     const QString twoWords = QStringLiteral("股东1234 5");
 
-    int similar = 0, named = 0, relations = 0;
+    int similar = 0, named = 0, relations = 0, firstPage = 0, namedPage = 0;
     bool common = false;
     struct Timed
     {
@@ -103,6 +107,19 @@ int main(int argc, char **argv)
              if (!db.updateHolderId(master, {}, {moved}))
                  std::fprintf(stderr, "unlink failed\n");
          }},
+        // What 查询 shows at once in the add-holder dialog: its first page of 20 rows.
+        {"getHolderInfoPageByHolderName_all",
+         [&] {
+             auto page = db.getHolderInfoPageByHolderName(latest, QString(), reference, QString(), 20);
+             firstPage = page.size();
+             qDeleteAll(page);
+         }},
+        {"getHolderInfoPageByHolderName_named",
+         [&] {
+             auto page = db.getHolderInfoPageByHolderName(latest, twoWords, reference, QString(), 20);
+             namedPage = page.size();
+             qDeleteAll(page);
+         }},
     };
     testutil::BenchFigures figures;
     testutil::BenchSlowest slowest(0);
@@ -128,18 +145,53 @@ int main(int argc, char **argv)
     std::printf("updateHolderId_unlink_ms=%.1f\n", unlinkMs);
     slowest.take(QStringLiteral("updateHolderId_link"), linkMs);
     slowest.take(QStringLiteral("updateHolderId_unlink"), unlinkMs);
-    int all = 0;
-    const double allMs = testutil::medianMsFine(qMax(1, runs / 2), [&] {
-        auto list = db.getHolderInfoListByHolderName(latest, QString(), reference);
-        all = list.size();
-        qDeleteAll(list);
+    // For a holder of every date no identity is a candidate: its first page reads every identity
+    // (the walk's longest), printed apart.
+    int steadyPage = -1;
+    const double steadyMs = testutil::medianMsFine(runs, [&] {
+        auto page = db.getHolderInfoPageByHolderName(latest, QString(), master, QString(), 20);
+        steadyPage = page.size();
+        qDeleteAll(page);
     });
-    std::printf("rows: similar=%d named=%d linked=%d common_date=%s all_candidates=%d\n", similar, named, relations,
-                common ? "yes" : "no", all);
+    std::printf("first page for a holder of every date: %.1f ms, %d rows\n", steadyMs, steadyPage);
+    QList<SimilarHolderItem *> all;
+    const double allMs = testutil::medianMsFine(qMax(1, runs / 2), [&] {
+        qDeleteAll(all);
+        all = db.getHolderInfoListByHolderName(latest, QString(), reference);
+    });
+    // The dialog's pages to the end (20 rows, then 15 at a time) give the same records in the same order.
+    int paged = 0, differing = 0;
+    const double pagesMs = testutil::medianMsFine(1, [&] {
+        QString after;
+        for (int rows = 20;; rows = 15) {
+            const QList<SimilarHolderItem *> page = db.getHolderInfoPageByHolderName(latest, QString(), reference, after, rows);
+            for (const SimilarHolderItem *r : page) {
+                const SimilarHolderItem *w = all.value(paged);
+                if (!w || r->holderId != w->holderId || r->accountName != w->accountName || r->IDNumber != w->IDNumber
+                    || r->universalAccount != w->universalAccount || r->telephone != w->telephone
+                    || r->currentAddress != w->currentAddress || r->currentAnalyzeDate != w->currentAnalyzeDate)
+                    ++differing;
+                ++paged;
+            }
+            if (!page.isEmpty())
+                after = page.last()->holderId;
+            const bool last = page.size() < rows;
+            qDeleteAll(page);
+            if (last)
+                break;
+        }
+    });
+    std::printf("rows: similar=%d named=%d linked=%d common_date=%s all_candidates=%d first_page=%d named_page=%d\n",
+                similar, named, relations, common ? "yes" : "no", int(all.size()), firstPage, namedPage);
     std::printf("all_candidates_ms=%.1f\n", allMs);
+    std::printf("pages to the end: %d rows in %.0f ms, %d differing from the whole list (%s)\n", paged, pagesMs,
+                differing, paged == all.size() && differing == 0 ? "same" : "NOT THE SAME");
+    qDeleteAll(all);
     figures.add(QStringLiteral("updateHolderId_link_ms"), linkMs, 1);
     figures.add(QStringLiteral("updateHolderId_unlink_ms"), unlinkMs, 1);
     figures.add(QStringLiteral("all_candidates_ms"), allMs, 1);
+    figures.add(QStringLiteral("steady_first_page_ms"), steadyMs, 1);
+    figures.add(QStringLiteral("pages_differing"), differing + qAbs(paged - int(all.size())));
     figures.add(QStringLiteral("similar"), similar);
     slowest.addTo(figures);
     figures.print();

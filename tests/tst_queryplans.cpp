@@ -94,6 +94,13 @@ QString oldest() { return dbholderCompare().getDateList().last(); }
 const QString kGroup = QStringLiteral("00000002");
 QString largestInstitution() { return QStringLiteral("机构0"); }
 
+const QStringList kNamePagePlan = {
+    QStringLiteral("holderInfoTable index_holderInfoTable_holderId"),
+    QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_holderId_date_figures"),
+    QStringLiteral("creditDetailTable idx_creditDetailTable_stockCode_holderId_date_figures"),
+    QStringLiteral("n idx_holdingDetailTable_stockCode_date_holderId_figures"),
+    QStringLiteral("nc idx_creditDetailTable_stockCode_date_holderId_figures")};
+
 const QList<PlanCase> &planCases()
 {
     static const QList<PlanCase> cases = {
@@ -151,6 +158,15 @@ const QList<PlanCase> &planCases()
          {QStringLiteral("holdingDetailTable idx_holdingDetailTable_generalAccount"),
           QStringLiteral("holdingDetailTable idx_holdingDetailTable_creditAccount"),
           QStringLiteral("creditDetailTable idx_creditDetailTable_creditAccount")}},
+        // The name search a page at a time: the identities walked by holder id, each one's latest
+        // date looked up through the (stock, holder, date) indexes, the holders of the newest date
+        // read through the (stock, date, holder) indexes, a name matched over the name index.
+        {"same holder: first page of every candidate",
+         [] { qDeleteAll(dbHolderSettingPop().getHolderInfoPageByHolderName(newest(), QString(), "1", QString(), 20)); },
+         kNamePagePlan},
+        {"same holder: next page of a name",
+         [] { qDeleteAll(dbHolderSettingPop().getHolderInfoPageByHolderName(newest(), "股东", "1", "300", 15)); },
+         kNamePagePlan + QStringList{QStringLiteral("holderInfoTable idx_holderInfoTable_name_address")}},
         // The overview: the holder list a page at a time in rank order, the statistics from the
         // summed holdings.
         {"overview holder list page",

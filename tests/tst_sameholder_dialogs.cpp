@@ -230,7 +230,6 @@ private slots:
         std::unique_ptr<AddHolderPopForm> dialog(addDialogOfSeven());
         dialog->nameField()->setText("候选");
         QTest::keyClick(dialog->nameField(), Qt::Key_Return);
-        QCOMPARE(dialog->totalCount(), 47);
         COMTableWidget *t = dialog->table();
         QList<int> counts{t->rowCount()};
         for (int i = 0; i < 3; ++i) {
@@ -239,6 +238,7 @@ private slots:
         }
         QCOMPARE(counts, QList<int>({20, 35, 47, 47}));
         QVERIFY(dialog->isAllShown());
+        QCOMPARE(dialog->totalCount(), 47);
         QCOMPARE(t->item(0, 1)->text(), QString("候选46")); // highest holderId first
         QCOMPARE(t->item(0, 1)->toolTip(), QString("候选46"));
         QCOMPARE(t->item(0, 2)->text(), kD4);
@@ -247,6 +247,56 @@ private slots:
         QVERIFY(t->item(0, 3)->toolTip().isEmpty());
         QCOMPARE(t->rowHeight(46), 60);
         QVERIFY(m_prompts->messages.isEmpty());
+    }
+
+    // 查询 in the name field reads the candidates as the table shows them: the first page, then
+    // each further page when the table reaches its bottom, the rows of the whole list in its order;
+    // a candidate of a later page is linked as one of the first.
+    void namePagesThroughTheDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("rows"); // after 查询, then after each arrival at the bottom
+        QTest::addColumn<QString>("linked");  // a name of the last page read, chosen
+        // Every candidate: 候选00..46 at D4, 张三 (20) at D1 and D4, 张三丰 (21) at D3; 李四 (22)
+        // holds only at D2, a date of the master.
+        QTest::newRow("empty name") << "" << QList<int>({20, 35, 49, 49}) << "张三丰";
+        QTest::newRow("one word") << "候选" << QList<int>({20, 35, 47, 47}) << "候选00";
+        QTest::newRow("two words") << "候选 4" << QList<int>({11, 11}) << "候选04";
+    }
+    void namePagesThroughTheDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, linked);
+        const QList<SimilarHolderItem *> whole = dbHolderSettingPop().getHolderInfoListByHolderName(kD2, typed, "7");
+        std::unique_ptr<AddHolderPopForm> dialog(addDialogOfSeven());
+        dialog->nameField()->setText(typed);
+        dialog->nameField()->findChild<QToolButton *>("btnNameSearch")->click();
+        COMTableWidget *t = dialog->table();
+        QList<int> shown;
+        for (int page = 0; page < rows.size(); ++page) {
+            if (page > 0)
+                emit t->reachedBottom();
+            shown << t->rowCount();
+            // What the dialog has read is what it shows, until the whole list is shown.
+            QCOMPARE(dialog->totalCount(), t->rowCount());
+            QCOMPARE(dialog->isAllShown(), t->rowCount() == int(whole.size()));
+        }
+        QCOMPARE(shown, rows);
+        QCOMPARE(t->rowCount(), int(whole.size()));
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QCOMPARE(t->item(r, 1)->text(), whole.at(r)->accountName);
+            QCOMPARE(t->item(r, 2)->text(), whole.at(r)->currentAnalyzeDate);
+        }
+        const int row = rowOf(t, 1, linked);
+        QVERIFY(row >= 0);
+        const QString id = whole.at(row)->holderId;
+        qDeleteAll(whole);
+        dialog->radioAt(row)->click();
+        child<QToolButton>(dialog.get(), "tBtnOk")->click();
+        QCOMPARE(m_prompts->codes(), QStringList{"I0037"});
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(workText("SELECT masterHolderId FROM holderRelationshipTable WHERE holderId = ?", {id}), QString("7"));
     }
 
     void searchFindsNothingThenOkWithoutChoice()

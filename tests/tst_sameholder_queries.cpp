@@ -290,6 +290,94 @@ private slots:
         qDeleteAll(list);
     }
 
+    // The name search read a page at a time gives the records of the whole list, in its order:
+    // identities with one or two identity rows, ordinary and credit rows at several dates and
+    // accounts, rows of the other stock or none; R absent from the stock's newest date (D4) and
+    // holding at it.
+    void namePagesMatchTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("referenceAtNewest");
+        QTest::addColumn<QList<int>>("pages"); // the first page's rows, then every further page's
+        QTest::addColumn<int>("count");
+        const QList<int> dialog{20, 15};
+        QTest::newRow("empty name, pages of the dialog") << "" << false << dialog << 25;
+        QTest::newRow("empty name, one row a page") << "" << false << QList<int>{1} << 25;
+        QTest::newRow("empty name, pages that end at the last row") << "" << false << QList<int>{10, 5} << 25;
+        QTest::newRow("empty name, R at the newest date") << "" << true << QList<int>{2} << 5;
+        QTest::newRow("one word") << "北京" << false << QList<int>{7, 3} << 20;
+        QTest::newRow("one word, R at the newest date") << "北京" << true << dialog << 5;
+        QTest::newRow("a word of second identity rows") << "华夏" << false << QList<int>{2} << 5;
+        QTest::newRow("two words") << "上海 3" << false << QList<int>{1} << 2;
+        QTest::newRow("nothing matches") << "深圳" << false << dialog << 0;
+    }
+    void namePagesMatchTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, referenceAtNewest);
+        QFETCH(QList<int>, pages);
+        QFETCH(int, count);
+        if (referenceAtNewest)
+            QVERIFY(addHolding(1, "C1", "张三", kD4, "A0001"));
+        // Holders 2..41, by n % 8: 0 at D4; 1 at D0 and D2 (a date of R); 2 at D0 and D4 with two
+        // accounts and a credit row; 3 in the credit register only, at D4; 4 at D0; 5 without
+        // register rows; 6 in the other stock only; 7 with a second identity row ("华夏n"), at D3
+        // (a date of R) and at D4.
+        for (qint64 n = 2; n <= 41; ++n) {
+            const QString c = QStringLiteral("C%1").arg(n);
+            const QString name = (n % 2 == 0 || n % 8 == 7 ? QStringLiteral("北京科技%1") : QStringLiteral("上海贸易%1")).arg(n);
+            const QString a = QStringLiteral("A%1").arg(n);
+            QVERIFY(addIdentity({n, c, name, "ID" + QString::number(n), "T" + QString::number(n),
+                                 n % 3 ? QStringLiteral("地址%1").arg(n) : QString(), "U" + QString::number(n)}));
+            switch (n % 8) {
+            case 0: QVERIFY(addHolding(n, c, name, kD4, a)); break;
+            case 1: QVERIFY(addHolding(n, c, name, kD0, a) && addHolding(n, c, name, kD2, a)); break;
+            case 2:
+                QVERIFY(addHolding(n, c, name, kD0, a + "a") && addHolding(n, c, name, kD4, a + "b", "R" + a)
+                        && addCreditRow(n, c, name, kD4, "R" + a));
+                break;
+            case 3: QVERIFY(addCreditRow(n, c, name, kD4, "R" + a)); break;
+            case 4: QVERIFY(addHolding(n, c, name, kD0, a)); break;
+            case 6: QVERIFY(addHolding(n, c, name, kD4, a, QString(), kOther)); break;
+            case 7: {
+                const QString second = QStringLiteral("华夏%1").arg(n);
+                QVERIFY(addIdentity({n, "E" + QString::number(n), second}));
+                QVERIFY(addHolding(n, c, name, kD3, a) && addHolding(n, "E" + QString::number(n), second, kD4, "B" + a));
+                break;
+            }
+            }
+        }
+
+        const QList<SimilarHolderItem *> whole = db.getHolderInfoListByHolderName(kD3, typed, "1");
+        QCOMPARE(int(whole.size()), count);
+        QList<SimilarHolderItem *> paged;
+        for (int page = 0;; ++page) {
+            const int rows = pages.value(qMin(page, int(pages.size()) - 1));
+            const QString after = paged.isEmpty() ? QString() : paged.last()->holderId;
+            const QList<SimilarHolderItem *> read = db.getHolderInfoPageByHolderName(kD3, typed, "1", after, rows);
+            paged += read;
+            // Every page is full but the last; a page that ends at the last row leaves an empty one.
+            QVERIFY(read.size() <= rows);
+            if (read.size() < rows)
+                break;
+        }
+        QCOMPARE(idsOf(paged), idsOf(whole));
+        for (int i = 0; i < paged.size(); ++i) {
+            const SimilarHolderItem *p = paged.at(i), *w = whole.at(i);
+            QCOMPARE(p->accountName, w->accountName);
+            QCOMPARE(p->IDNumber, w->IDNumber);
+            QCOMPARE(p->universalAccount, w->universalAccount);
+            QCOMPARE(p->telephone, w->telephone);
+            QCOMPARE(p->currentAddress, w->currentAddress);
+            QCOMPARE(p->currentAnalyzeDate, w->currentAnalyzeDate);
+            QCOMPARE(accountSet(p->generalAccount), accountSet(w->generalAccount));
+            QCOMPARE(accountSet(p->creditAccount), accountSet(w->creditAccount));
+            QVERIFY(p->similarity.isEmpty());
+        }
+        qDeleteAll(paged);
+        qDeleteAll(whole);
+    }
+
     void linkedListAndDetails()
     {
         seedLinkPair();

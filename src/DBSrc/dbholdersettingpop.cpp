@@ -42,6 +42,48 @@ QString latestDateOf(const QString &x)
         .arg(x);
 }
 
+// The distinct non-empty ordinary accounts of the stock's holding rows and the distinct non-empty
+// credit accounts of its credit rows of holder id expression X, comma-joined ("... AS hacc, ... AS cacc").
+QString accountsOf(const QString &x)
+{
+    return QStringLiteral("(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT generalAccount AS a FROM holdingDetailTable "
+                          "WHERE holderId = %1 AND stockCode = :stockCode AND +generalAccount <> '')) AS hacc, "
+                          "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT creditAccount AS a FROM creditDetailTable "
+                          "WHERE holderId = %1 AND stockCode = :stockCode AND +creditAccount <> '')) AS cacc")
+        .arg(x);
+}
+
+// Rows of (holderId, accountName, IDNumber, universalAccount, generalAccount, creditAccount,
+// telephone, currentAddress, currentAnalyzeDate[, similarity]) as records.
+QList<SimilarHolderItem *> identityRows(QSqlQuery &q, bool scored = false)
+{
+    QList<SimilarHolderItem *> list;
+    while (q.next()) {
+        auto *item = new SimilarHolderItem;
+        if (scored)
+            item->similarity = text(q, 9);
+        item->holderId = text(q, 0);
+        item->accountName = text(q, 1);
+        item->IDNumber = text(q, 2);
+        item->universalAccount = text(q, 3);
+        item->generalAccount = text(q, 4);
+        item->creditAccount = text(q, 5);
+        item->telephone = text(q, 6);
+        item->currentAddress = text(q, 7);
+        item->currentAnalyzeDate = text(q, 8);
+        list << item;
+    }
+    return list;
+}
+
+// The LIKE pattern of typed words: a blank matches any run of characters.
+QString namePattern(const QString &typed)
+{
+    QString pattern = typed;
+    pattern.replace(QLatin1Char(' '), QLatin1Char('%'));
+    return QLatin1Char('%') + pattern + QLatin1Char('%');
+}
+
 // Columns that a link and an unlink carry between holderInfoTable and holderRelationshipTable.
 const char kIdentityColumns[] = "certificateId, accountName, currentAddress, telephone, postalcode, currentBigHolderFLG, "
                                 "IDNumber, universalAccount, holderId, regionName, currentAddressChangeFlg, "
@@ -155,8 +197,8 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getSimilarityHolderInfoList(const
             "+ CASE WHEN EXISTS (SELECT 1 FROM holderInfoTable t WHERE t.holderId = g.holderId "
             "AND t.currentAddress = :currentAddress AND t.currentAddress <> '') THEN 20 ELSE 0 END AS similarity "
             "FROM dated g WHERE g.latest IS NOT NULL AND g.latest NOT IN (SELECT d FROM rd)) "
-            "SELECT s.similarity, s.holderId, i.accountName, i.IDNumber, i.universalAccount, i.telephone, "
-            "i.currentAddress, s.latest FROM scored s JOIN holderInfoTable i "
+            "SELECT s.holderId, i.accountName, i.IDNumber, i.universalAccount, NULL, NULL, i.telephone, "
+            "i.currentAddress, s.latest, s.similarity FROM scored s JOIN holderInfoTable i "
             "ON i.rowid = (SELECT MIN(rowid) FROM holderInfoTable y WHERE y.holderId = s.holderId) "
             "WHERE s.similarity >= 50 ORDER BY s.similarity DESC, s.holderId DESC");
     QList<SimilarHolderItem *> list;
@@ -168,18 +210,7 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getSimilarityHolderInfoList(const
                      {QStringLiteral(":IDNumber"), IDNumber},
                      {QStringLiteral(":telephone"), telephone},
                      {QStringLiteral(":currentAddress"), currentAddress}})) {
-        while (q.next()) {
-            auto *item = new SimilarHolderItem;
-            item->similarity = text(q, 0);
-            item->holderId = text(q, 1);
-            item->accountName = text(q, 2);
-            item->IDNumber = text(q, 3);
-            item->universalAccount = text(q, 4);
-            item->telephone = text(q, 5);
-            item->currentAddress = text(q, 6);
-            item->currentAnalyzeDate = text(q, 7);
-            list << item;
-        }
+        list = identityRows(q, true);
     }
     LOG_END("Return:%d", int(list.size()));
     return list;
@@ -213,41 +244,90 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getHolderInfoListByHolderName(con
             "(SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable WHERE holderId = m.holderId AND stockCode = :stockCode) AS hd, "
             "(SELECT MAX(currentAnalyzeDate) FROM creditDetailTable WHERE holderId = m.holderId AND stockCode = :stockCode) AS cd "
             "FROM m), "
-            "y AS (SELECT x.holderId, x.rid, "
-            "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT generalAccount AS a FROM holdingDetailTable "
-            "WHERE holderId = x.holderId AND stockCode = :stockCode AND +generalAccount <> '')) AS hacc, "
-            "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT creditAccount AS a FROM creditDetailTable "
-            "WHERE holderId = x.holderId AND stockCode = :stockCode AND +creditAccount <> '')) AS cacc, "
-            "CASE WHEN x.hd IS NULL THEN x.cd WHEN x.cd IS NULL OR x.hd >= x.cd THEN x.hd ELSE x.cd END AS latest "
-            "FROM x) ");
+            "y AS (SELECT x.holderId, x.rid, ")
+            + accountsOf(QStringLiteral("x.holderId"))
+            + QStringLiteral(
+                ", CASE WHEN x.hd IS NULL THEN x.cd WHEN x.cd IS NULL OR x.hd >= x.cd THEN x.hd ELSE x.cd END AS latest "
+                "FROM x) ");
     }
     sql += QStringLiteral("SELECT y.holderId, i.accountName, i.IDNumber, i.universalAccount, y.hacc, y.cacc, i.telephone, "
                           "i.currentAddress, y.latest FROM y JOIN holderInfoTable i ON i.rowid = y.rid "
                           "WHERE y.latest IS NOT NULL AND y.latest NOT IN (SELECT d FROM rd) ORDER BY y.holderId DESC");
     QVariantMap values{{QStringLiteral(":holderId"), idValue(holderId)}, {QStringLiteral(":stockCode"), currentStock()}};
-    if (!all) {
-        QString pattern = accountName;
-        pattern.replace(QLatin1Char(' '), QLatin1Char('%'));
-        values.insert(QStringLiteral(":pattern"), QLatin1Char('%') + pattern + QLatin1Char('%'));
-    }
+    if (!all)
+        values.insert(QStringLiteral(":pattern"), namePattern(accountName));
     QList<SimilarHolderItem *> list;
     QSqlQuery q(g_workDb);
     q.setForwardOnly(true);
-    if (dbsql::exec(q, sql, values)) {
-        while (q.next()) {
-            auto *item = new SimilarHolderItem;
-            item->holderId = text(q, 0);
-            item->accountName = text(q, 1);
-            item->IDNumber = text(q, 2);
-            item->universalAccount = text(q, 3);
-            item->generalAccount = text(q, 4);
-            item->creditAccount = text(q, 5);
-            item->telephone = text(q, 6);
-            item->currentAddress = text(q, 7);
-            item->currentAnalyzeDate = text(q, 8);
-            list << item;
-        }
+    if (dbsql::exec(q, sql, values))
+        list = identityRows(q);
+    LOG_END("Return:%d", int(list.size()));
+    return list;
+}
+
+QList<SimilarHolderItem *> dbHolderSettingPop::getHolderInfoPageByHolderName(const QString &currentAnalyzeDate,
+                                                                            const QString &accountName,
+                                                                            const QString &holderId,
+                                                                            const QString &afterHolderId, int rows)
+{
+    LOG_START("Param:%s,%s,%s,%s,%d", utf8(currentAnalyzeDate).constData(), utf8(accountName).constData(),
+              utf8(holderId).constData(), utf8(afterHolderId).constData(), rows);
+    QList<SimilarHolderItem *> list;
+    if (rows <= 0) {
+        LOG_END("Return:%d", 0);
+        return list;
     }
+    const bool named = !accountName.isEmpty();
+    const bool after = !afterHolderId.isEmpty();
+    auto below = [after](const char *column) {
+        return after ? QStringLiteral(" AND %1 < :after").arg(QLatin1String(column)) : QString();
+    };
+    const QString matching = named ? QStringLiteral(" AND accountName LIKE :pattern") : QString();
+    // The identities are walked from the highest holder id down until the page is full, each
+    // holder's latest date looked up through the (stock, holder, date) index; nothing groups the
+    // register rows of the whole stock. When R holds at the stock's newest date, every holder of
+    // that date is left out by one read of the date's holders instead (their latest date is R's).
+    // A name is matched once over the name index, so the walk reads no identity row ("+rowid"
+    // keeps the walk in holder order). rd gets '' for a holder without rows of the stock, which is
+    // no candidate either.
+    const QString sql =
+        QStringLiteral("WITH ") + QLatin1String(kReferenceDates)
+        + QStringLiteral(
+            ", newest(d) AS (SELECT d FROM (SELECT MAX(d) AS d FROM (SELECT MAX(currentAnalyzeDate) AS d "
+            "FROM holdingDetailTable WHERE stockCode = :stockCode UNION ALL SELECT MAX(currentAnalyzeDate) "
+            "FROM creditDetailTable WHERE stockCode = :stockCode)) WHERE d IN (SELECT d FROM rd)), "
+            "p AS (SELECT DISTINCT holderId AS hid FROM holderInfoTable WHERE holderId <> :holderId")
+        + below("holderId")
+        + (named ? QStringLiteral(" AND +rowid IN (SELECT rowid FROM holderInfoTable WHERE accountName LIKE :pattern)")
+                 : QString())
+        + QStringLiteral(
+            " AND holderId NOT IN (SELECT n.holderId FROM holdingDetailTable n WHERE n.stockCode = :stockCode "
+            "AND n.currentAnalyzeDate = (SELECT d FROM newest) AND n.holderId IS NOT NULL")
+        + below("n.holderId")
+        + QStringLiteral(" UNION ALL SELECT nc.holderId FROM creditDetailTable nc WHERE nc.stockCode = :stockCode "
+                         "AND nc.currentAnalyzeDate = (SELECT d FROM newest) AND nc.holderId IS NOT NULL")
+        + below("nc.holderId") + QStringLiteral(") AND IFNULL(")
+        + latestDateOf(QStringLiteral("holderInfoTable.holderId"))
+        + QStringLiteral(", '') NOT IN (SELECT d FROM rd UNION ALL SELECT '') ORDER BY holderId DESC LIMIT :rows), "
+                         "q AS (SELECT hid, (SELECT MIN(rowid) FROM holderInfoTable y WHERE y.holderId = p.hid")
+        + matching
+        + QStringLiteral(") AS rid, ") + latestDateOf(QStringLiteral("p.hid"))
+        + QStringLiteral(" AS latest FROM p) "
+                         "SELECT q.hid, i.accountName, i.IDNumber, i.universalAccount, ")
+        + accountsOf(QStringLiteral("q.hid"))
+        + QStringLiteral(", i.telephone, i.currentAddress, q.latest FROM q CROSS JOIN holderInfoTable i "
+                         "ON i.rowid = q.rid ORDER BY q.hid DESC");
+    QVariantMap values{{QStringLiteral(":holderId"), idValue(holderId)},
+                       {QStringLiteral(":stockCode"), currentStock()},
+                       {QStringLiteral(":rows"), rows}};
+    if (after)
+        values.insert(QStringLiteral(":after"), idValue(afterHolderId));
+    if (named)
+        values.insert(QStringLiteral(":pattern"), namePattern(accountName));
+    QSqlQuery q(g_workDb);
+    q.setForwardOnly(true);
+    if (dbsql::exec(q, sql, values))
+        list = identityRows(q);
     LOG_END("Return:%d", int(list.size()));
     return list;
 }
@@ -278,21 +358,8 @@ QList<SimilarHolderItem *> dbHolderSettingPop::getRelationshipHolderInfoList(con
         "CASE WHEN hd IS NULL THEN cd WHEN cd IS NULL OR hd >= cd THEN hd ELSE cd END FROM x ORDER BY rid");
     QList<SimilarHolderItem *> list;
     QSqlQuery q(g_workDb);
-    if (dbsql::exec(q, sql, {{QStringLiteral(":masterHolderId"), idValue(masterHolderId)}})) {
-        while (q.next()) {
-            auto *item = new SimilarHolderItem;
-            item->holderId = text(q, 0);
-            item->accountName = text(q, 1);
-            item->IDNumber = text(q, 2);
-            item->universalAccount = text(q, 3);
-            item->generalAccount = text(q, 4);
-            item->creditAccount = text(q, 5);
-            item->telephone = text(q, 6);
-            item->currentAddress = text(q, 7);
-            item->currentAnalyzeDate = text(q, 8);
-            list << item;
-        }
-    }
+    if (dbsql::exec(q, sql, {{QStringLiteral(":masterHolderId"), idValue(masterHolderId)}}))
+        list = identityRows(q);
     LOG_END("Return:%d", int(list.size()));
     return list;
 }

@@ -54,6 +54,13 @@ public:
     // With their ordinary and credit accounts of the stock; highest holderId first.
     QList<SimilarHolderItem *> getHolderInfoListByHolderName(const QString &currentAnalyzeDate,
                                                             const QString &accountName, const QString &holderId);
+    // The same list a page at a time: its next `rows` records after the one of holder
+    // afterHolderId (from the top when empty), fewer at its end. Reads only the holders the
+    // page passes over, so a page of every candidate of a large register takes as long as a
+    // page of a few.
+    QList<SimilarHolderItem *> getHolderInfoPageByHolderName(const QString &currentAnalyzeDate,
+                                                            const QString &accountName, const QString &holderId,
+                                                            const QString &afterHolderId, int rows);
     // The identities linked under the master, in the order they were linked, with the accounts
     // and latest date of their own register rows (any stock).
     QList<SimilarHolderItem *> getRelationshipHolderInfoList(const QString &masterHolderId);

@@ -27,6 +27,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 
 class CheckboxCombo;
 class COMTableWidget;
@@ -50,8 +51,11 @@ public:
     // starts with (the select-all box's state for rows added later, false on a first page).
     using Filler = std::function<void(int row, bool checked)>;
     // Makes the records up to (not including) `end` available; returns how many are at hand
-    // (fewer than `end` when the read failed part-way).
+    // (fewer than `end` when the result ends before it or the read failed part-way).
     using Reader = std::function<int(int end)>;
+    // The total of a result that is not counted beforehand (a list without a count line): its
+    // reader finds where it ends.
+    static constexpr int UncountedTotal = std::numeric_limits<int>::max();
 
     PagedList(QTableWidget *table, int firstPage, Filler filler, QObject *parent);
 

@@ -145,6 +145,7 @@ void AddHolderPopForm::doInit()
     m_pages = new PagedList(t, kFirstPage, [this](int row, bool) { fillRow(row); }, this);
     m_pages->setSortingAround(false);
     m_pages->setSelectsFirstRow(false);
+    m_pages->setReader([this](int end) { return readUpTo(end); });
     sql = new dbHolderSettingPop;
     showHolderList();
 
@@ -175,17 +176,22 @@ void AddHolderPopForm::clearResults()
     twHolderList->setRowCount(0);
     qDeleteAll(holderList);
     holderList.clear();
+    namePagesLeft = false;
 }
 
 void AddHolderPopForm::doSearch()
 {
     LOG_START("Param:%s", cbxSearch->currentText().toUtf8().constData());
     clearResults();
-    if (cbxSearch->currentText() == BySimilarity)
+    readsByName = cbxSearch->currentText() != BySimilarity;
+    if (readsByName) {
+        // Every candidate of a large register may match: the rows are read as the table shows them.
+        searchedName = lineEditSearchHolderName->text();
+        namePagesLeft = true;
+    } else {
         holderList = sql->getSimilarityHolderInfoList(currentAnalyzeDate, IDNumber, accountName, telephone,
                                                       currentAddress, holderId);
-    else
-        holderList = sql->getHolderInfoListByHolderName(currentAnalyzeDate, lineEditSearchHolderName->text(), holderId);
+    }
     showHolderList();
     if (holderList.isEmpty())
         showMessage(PromptIcon::Information, QStringLiteral("E0049"), QString(), QString(), this);
@@ -199,7 +205,22 @@ void AddHolderPopForm::on_tBtnSearch_clicked()
 
 void AddHolderPopForm::showHolderList()
 {
-    m_pages->showFirstPage(holderList.size());
+    m_pages->showFirstPage(readsByName ? PagedList::UncountedTotal : int(holderList.size()));
+}
+
+// The reader of the paged table: the name search's next page when the table asks for rows not
+// read yet; the similarity search has read its whole (short) list.
+int AddHolderPopForm::readUpTo(int end)
+{
+    if (readsByName && namePagesLeft && holderList.size() < end) {
+        const int rows = end - int(holderList.size());
+        const QString after = holderList.isEmpty() ? QString() : holderList.last()->holderId;
+        const QList<SimilarHolderItem *> page =
+            sql->getHolderInfoPageByHolderName(currentAnalyzeDate, searchedName, holderId, after, rows);
+        holderList += page;
+        namePagesLeft = page.size() == rows;
+    }
+    return int(holderList.size());
 }
 
 void AddHolderPopForm::onReachedBottom()
@@ -207,7 +228,7 @@ void AddHolderPopForm::onReachedBottom()
     m_pages->showNextPage();
 }
 
-int AddHolderPopForm::totalCount() const { return m_pages->total(); }
+int AddHolderPopForm::totalCount() const { return int(holderList.size()); }
 
 bool AddHolderPopForm::isAllShown() const { return m_pages->allShown(); }
 

@@ -30,6 +30,8 @@ public:
     QComboBox *modeBox() const { return cbxSearch; }
     QLineEdit *nameField() const { return lineEditSearchHolderName; }
     QRadioButton *radioAt(int row) const;
+    // The candidates found so far: a name search reads them a page at a time, so this is the
+    // whole result once isAllShown().
     int totalCount() const;
     bool isAllShown() const;
 
@@ -55,6 +57,7 @@ private:
     void showHolderList();
     void fillRow(int row);
     void clearResults();
+    int readUpTo(int end);
 
     QString currentAnalyzeDate;
     QString IDNumber;
@@ -64,6 +67,11 @@ private:
     QString holderId;
 
     QList<SimilarHolderItem *> holderList;
+    // The name search whose pages are read: the name as typed when it ran, and whether rows are
+    // left to read.
+    QString searchedName;
+    bool readsByName = false;
+    bool namePagesLeft = false;
     PagedList *m_pages = nullptr;
     dbHolderSettingPop *sql = nullptr;
 
