@@ -378,24 +378,19 @@ SimilarHolderItem *dbHolderSettingPop::getHolderDetailInfo(const QString &holder
         "hr AS (SELECT h.generalAccount, h.creditAccount FROM ids CROSS JOIN holdingDetailTable h "
         "ON h.certificateId = ids.certificateId AND h.accountName = ids.accountName "
         "WHERE IFNULL(h.generalAccount, '') <> '' OR IFNULL(h.creditAccount, '') <> '') "
-        "SELECT s.accountName, s.IDNumber, s.universalAccount, s.telephone, s.currentAddress, "
+        "SELECT NULL, s.accountName, s.IDNumber, s.universalAccount, "
         "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT generalAccount AS a FROM hr WHERE generalAccount <> '')), "
-        "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT creditAccount AS a FROM hr WHERE creditAccount <> '')), "
+        "IFNULL(NULLIF((SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT creditAccount AS a FROM hr WHERE creditAccount <> '')), ''), "
         "(SELECT GROUP_CONCAT(a) FROM (SELECT DISTINCT c.creditAccount AS a FROM ids CROSS JOIN creditDetailTable c "
-        "ON c.certificateId = ids.certificateId AND c.creditAccountName = ids.accountName WHERE +c.creditAccount <> '')) "
-        "FROM src s WHERE s.k = (SELECT MIN(k) FROM src) ORDER BY s.rid LIMIT 1");
+        "ON c.certificateId = ids.certificateId AND c.creditAccountName = ids.accountName WHERE +c.creditAccount <> ''))), "
+        "s.telephone, s.currentAddress, NULL FROM src s WHERE s.k = (SELECT MIN(k) FROM src) ORDER BY s.rid LIMIT 1");
     SimilarHolderItem *item = nullptr;
     QSqlQuery q(g_workDb);
-    if (dbsql::exec(q, sql, {{QStringLiteral(":holderId"), idValue(holderId)}}) && q.next()) {
-        item = new SimilarHolderItem;
-        item->holderId = holderId;
-        item->accountName = text(q, 0);
-        item->IDNumber = text(q, 1);
-        item->universalAccount = text(q, 2);
-        item->telephone = text(q, 3);
-        item->currentAddress = text(q, 4);
-        item->generalAccount = text(q, 5);
-        item->creditAccount = text(q, 6).isEmpty() ? text(q, 7) : text(q, 6);
+    if (dbsql::exec(q, sql, {{QStringLiteral(":holderId"), idValue(holderId)}})) {
+        const QList<SimilarHolderItem *> rows = identityRows(q);
+        item = rows.value(0);
+        if (item)
+            item->holderId = holderId;
     }
     LOG_END("Return:%s", item ? "1" : "0");
     return item;
