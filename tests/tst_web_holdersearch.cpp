@@ -446,12 +446,7 @@ private slots:
         saveSearch("大户", "7=00 9=000000 4=0;5");
         saveSearch("机构", "7=01 9=000000");
         openPage();
-        auto tag = [&](const QString &name) {
-            for (LumoTagButton *b : tagButtons())
-                if (b->toolTip() == name)
-                    return b;
-            return static_cast<LumoTagButton *>(nullptr);
-        };
+        auto tag = [&](const QString &name) { return testutil::tagNamed(page()->tagRow(), name); };
         QVERIFY(tagButtons().size() == 2 && tag("大户") && tag("机构"));
         tag("大户")->click();
         auto runDialog = [&](bool save, QAction *edit) {
@@ -484,11 +479,7 @@ private slots:
         else if (then == "delete")
             tag("大户")->menu()->actions().at(1)->trigger();
         QCoreApplication::processEvents();
-        QStringList checked;
-        for (LumoTagButton *b : tagButtons())
-            if (b->isChecked())
-                checked << b->toolTip();
-        QCOMPARE(checked, highlighted);
+        QCOMPARE(testutil::highlightedTags(page()->tagRow()), highlighted);
         screenshot(m_tabs, "tag_highlight_" + QString(QTest::currentDataTag()).replace(' ', '_'));
     }
 

@@ -269,12 +269,7 @@ private slots:
         QVERIFY(!saveSearch("机构前10", "6=10 7=02").isEmpty());
         QVERIFY(!saveSearch("前10", "6=10 7=00").isEmpty());
         open(false, fixtures::multiPeriodDates());
-        auto tag = [&](const QString &name) -> LumoTagButton * {
-            for (LumoTagButton *b : m_page->tagRow()->buttons())
-                if (b->toolTip() == name)
-                    return b;
-            return nullptr;
-        };
+        auto tag = [&](const QString &name) { return testutil::tagNamed(m_page->tagRow(), name); };
         tag("机构前10")->click();
         if (tag(then))
             tag(then)->click();
@@ -282,11 +277,7 @@ private slots:
             m_page->findChild<QComboBox *>("cbxShowCount")->setCurrentIndex(0);
         else
             m_page->on_pBtnDefaultSearch_clicked();
-        QStringList checked;
-        for (LumoTagButton *b : m_page->tagRow()->buttons())
-            if (b->isChecked())
-                checked << b->toolTip();
-        QCOMPARE(checked, highlighted);
+        QCOMPARE(testutil::highlightedTags(m_page->tagRow()), highlighted);
     }
 
     // The plain workbook: columns per date, change types, totals and the note.

@@ -368,12 +368,7 @@ private slots:
             QVERIFY(!fixtures::saveSearchTag("2", "2", "基金", "1=1 3=0;1;2;3;4", stock).isEmpty());
             openTile();
         }
-        auto tag = [&](const QString &name) -> LumoTagButton * {
-            for (LumoTagButton *b : page()->tagRow()->buttons())
-                if (b->toolTip() == name)
-                    return b;
-            return nullptr;
-        };
+        auto tag = [&](const QString &name) { return testutil::tagNamed(page()->tagRow(), name); };
         QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked"); // a row that failed leaves no dates behind
         tag("增持基金")->click();
         if (tag(then)) {
@@ -392,11 +387,7 @@ private slots:
             page()->findChild<QComboBox *>("cbxCurrentDate")->setCurrentIndex(0);
             QCOMPARE(page()->searchCount(), searches + 1);
         }
-        QStringList checked;
-        for (LumoTagButton *b : page()->tagRow()->buttons())
-            if (b->isChecked())
-                checked << b->toolTip();
-        QCOMPARE(checked, highlighted);
+        QCOMPARE(testutil::highlightedTags(page()->tagRow()), highlighted);
         screenshot(m_window, "tag-" + QString(QTest::currentDataTag()).replace(' ', '_') + ".png");
         QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
     }

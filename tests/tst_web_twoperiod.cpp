@@ -309,12 +309,7 @@ private slots:
         saveSearch("减持与新进", "6=0 7=00 8=00 3=1;4");
         saveSearch("小户", "6=0 7=00 8=3;99 5=1;1000 3=0;1;2;3;4");
         open("2020-06-30", "2020-03-31");
-        auto tag = [&](const QString &name) -> LumoTagButton * {
-            for (LumoTagButton *b : m_page->tagRow()->buttons())
-                if (b->toolTip() == name)
-                    return b;
-            return nullptr;
-        };
+        auto tag = [&](const QString &name) { return testutil::tagNamed(m_page->tagRow(), name); };
         tag("减持与新进")->click();
         if (tag(then)) {
             tag(then)->click();
@@ -332,11 +327,7 @@ private slots:
             m_page->on_pBtnAdvanceSearch_clicked();
         }
         QCoreApplication::processEvents();
-        QStringList checked;
-        for (LumoTagButton *b : m_page->tagRow()->buttons())
-            if (b->isChecked())
-                checked << b->toolTip();
-        QCOMPARE(checked, highlighted);
+        QCOMPARE(testutil::highlightedTags(m_page->tagRow()), highlighted);
     }
 
     // A saved search's choices stay in the boxes when the page is hidden and shown again (a tab
