@@ -480,7 +480,7 @@ private slots:
             tag("大户")->menu()->actions().at(1)->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(testutil::highlightedTags(page()->tagRow()), highlighted);
-        screenshot(m_tabs, "tag_highlight_" + QString(QTest::currentDataTag()).replace(' ', '_'));
+        screenshot(m_tabs, "tag_highlight_" + QString(QTest::currentDataTag()).remove(',').replace(' ', '_'));
     }
 
     // A saved search's choices stay in the boxes when the page is hidden and shown again (a tab

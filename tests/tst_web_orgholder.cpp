@@ -255,7 +255,7 @@ private slots:
         QVERIFY2(inkRight >= inkLeft, "the change figure is not drawn");
         QVERIFY2(cell.right() - inkRight < inkLeft - cell.left(),
                  qPrintable(QString("ink %1..%2 in %3..%4").arg(inkLeft).arg(inkRight).arg(cell.left()).arg(cell.right())));
-        screenshot(m_window, "total-" + QString(QTest::currentDataTag()).replace(' ', '_') + ".png");
+        screenshot(m_window, "total-" + QString(QTest::currentDataTag()).remove(',').replace(' ', '_') + ".png");
         if (!all->isChecked())
             all->click();
     }
@@ -388,7 +388,7 @@ private slots:
             QCOMPARE(page()->searchCount(), searches + 1);
         }
         QCOMPARE(testutil::highlightedTags(page()->tagRow()), highlighted);
-        screenshot(m_window, "tag-" + QString(QTest::currentDataTag()).replace(' ', '_') + ".png");
+        screenshot(m_window, "tag-" + QString(QTest::currentDataTag()).remove(',').replace(' ', '_') + ".png");
         QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
     }
 
