@@ -1,8 +1,8 @@
 // The holder-group pages under a real X server: the overview's groups section with its sums,
 // the group tab (opened once, then reused) with its paged member list, the holding-change
 // chart read back from the chart page (bars equal the period table, the price follows the
-// mode), the 40-period limit, and the three exports read back through the xlsx layer.
-// Screenshots go to build/test-output/groups/.
+// mode), the 40-period limit, the three exports read back through the xlsx layer, and what
+// the open pages do when groups are deleted. Screenshots go to build/test-output/groups/.
 #include "fixtures/companydb.h"
 #include "fixtures/groupfixtures.h"
 #include "testutil/layoutchecks.h"
@@ -17,9 +17,23 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "app/dialogrunner.h"
+#include "common/TextHelpers.h"
+#include "forms/builtinpages.h"
+#include "forms/compareopeners.h"
 #include "forms/groups/holdergroupinfoformlo.h"
 #include "forms/groups/holdergroupinfoformlo_holdingchange.h"
+#include "forms/holder/holderinfoformlo.h"
+#include "forms/holdertablink.h"
+#include "forms/multiperiod/holdermultidatecompareformlo.h"
+#include "forms/multiperiod/holdermultidatecompareformlo_comparelist.h"
+#include "forms/multiperiod/multidatecomparemodel.h"
+#include "forms/multiperiod/comfreezetableview.h"
 #include "forms/overview/newholderinfoformlo_groupinfo.h"
+#include "forms/personal/personalcenterformlo_groupinfo.h"
+#include "forms/twoperiod/datecomparedetailformlo.h"
+#include "forms/twoperiod/datecomparedetailformlo_contrast.h"
+#include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "framer/daterangebar.h"
 #include "platform/webview/webaxwidget.h"
@@ -36,6 +50,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -101,6 +116,45 @@ class TestWebGroups : public QObject
     {
         QTest::qWait(100);
         QVERIFY(testutil::saveScreenshot(m_tabs, "groups", name));
+    }
+    // The open tab of the group, if any.
+    holderGroupInfoFormLo *openGroupTab(const QString &groupId) const
+    {
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (auto *page = qobject_cast<holderGroupInfoFormLo *>(m_tabs->widget(i)); page && page->groupId() == groupId)
+                return page;
+        return nullptr;
+    }
+    // The groups a holder tab's card names.
+    static QString cardGroups(holderInfoFormLO *tab)
+    {
+        return testutil::cellText(tab->findChild<QTableWidget *>("twNewHolderInfo"), 1, 5).trimmed();
+    }
+    static QStringList boxTexts(QComboBox *box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }
+    // Every cell the multi-period grid shows.
+    static QStringList multiCells(MultiDateCompareListPage *page)
+    {
+        QStringList cells;
+        MultiDateCompareModel *model = page->detailGrid()->compareModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->text(r, c);
+        return cells;
+    }
+    void closeTabsAfterTheSection()
+    {
+        while (m_tabs->count() > 1) {
+            QWidget *page = m_tabs->widget(1);
+            m_tabs->removeTab(1);
+            page->deleteLater();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
 private slots:
@@ -371,6 +425,118 @@ private slots:
         LUMO_VERIFY_LAYOUT(testutil::selectAllUnderRows(change->selectAllBox(), change->periodTable()));
         screenshot("group_holding_change" + tag);
         m_tabs->resize(1300, 950);
+    }
+
+    // Deleting groups in the personal centre while their pages are open: the tab of a deleted
+    // group closes, the others stay; the holder tabs and the comparison tabs read their group
+    // names and choices again (a comparison limited to a deleted group is left with no choice).
+    void deletedGroupsLeaveOpenPages_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("groupsLeft");
+        QTest::addColumn<QString>("yiGroups");
+        QTest::newRow("删除 of one group") << false << QStringList{"Q0022", "I0003"} << QStringList{"核心", "空组"}
+                                           << "核心";
+        QTest::newRow("全选 and 删除股东分组") << true << QStringList{"Q0042", "I0003"} << QStringList() << "--";
+    }
+    void deletedGroupsLeaveOpenPages()
+    {
+        QFETCH(bool, bulk);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, groupsLeft);
+        QFETCH(QString, yiGroups);
+        const QStringList choicesLeft = QStringList{"全部"} + groupsLeft + QStringList{"未分组股东"};
+        closeTabsAfterTheSection();
+        DbTransaction scope(g_workDb); // rolled back at the end
+        registerBuiltInPages();
+        holderInfoFormLO::setStockPriceRequestEnabled(false);
+        personalCenterFormLo_GroupInfo centre(m_tabs, "00");
+        const QStringList names = testutil::columnTexts(centre.groupTable(), 2);
+        for (const QString &name : {QStringLiteral("其他"), QStringLiteral("核心")})
+            centre.displayGroupInfo(names.indexOf(name), 2);
+        QVERIFY(openGroupTab("00000005") && openGroupTab("00000002"));
+        auto *yi = qobject_cast<holderInfoFormLO *>(openHolderTab(m_tabs, makeHolderLink("C2", "乙", "2"), kD2));
+        auto *bing = qobject_cast<holderInfoFormLO *>(openHolderTab(m_tabs, makeHolderLink("C3", "丙", "3"), kD2));
+        QVERIFY(yi && bing);
+        QCOMPARE(cardGroups(bing), QString("其他"));
+        auto *two = qobject_cast<dateCompareDetailFormLO *>(CompareOpeners::openTwoPeriod(m_tabs, kD2, "2024-06-30", "00000005"));
+        auto *multi = qobject_cast<MultiDateCompareFrame *>(CompareOpeners::openMultiPeriod(m_tabs, {kD2, "2024-06-30"}, QString()));
+        QVERIFY(two && multi);
+        auto *twoGroups = two->page()->findChild<CheckboxCombo *>("cbxGroup");
+        auto *multiGroups = multi->page()->findChild<CheckboxCombo *>("cbxGroup");
+        QCOMPARE(twoGroups->currentText(), QString("其他"));
+        QCOMPARE(testutil::columnTexts(two->page()->findChild<QTableWidget *>("twCompareList"), 1), QStringList{"丙"});
+        QVERIFY(multiCells(multi->page()).contains("其他"));
+
+        if (bulk) {
+            centre.selectAllData(true);
+            m_prompts->answerNext(QStringLiteral("Q0042"), PROMPT_OK);
+            centre.findChild<QToolButton *>("btnDelGroup")->click();
+        } else {
+            m_prompts->answerNext(QStringLiteral("Q0022"), PROMPT_OK);
+            centre.deleteInfo("00000005;" + encodeLinkText("其他"));
+        }
+        QCOMPARE(m_prompts->codes(), codes);
+        QStringList listed = testutil::columnTexts(centre.groupTable(), 2);
+        listed.sort();
+        QCOMPARE(listed, groupsLeft);
+        QVERIFY(!openGroupTab("00000005"));
+        QCOMPARE(openGroupTab("00000002") != nullptr, !bulk);
+        QCOMPARE(cardGroups(bing), QString("--"));
+        QCOMPARE(cardGroups(yi), yiGroups);
+        QCOMPARE(boxTexts(twoGroups), choicesLeft);
+        QCOMPARE(twoGroups->currentText(), QString());
+        QCOMPARE(two->page()->findChild<QTableWidget *>("twCompareList")->rowCount(), 0);
+        QCOMPARE(boxTexts(multiGroups), choicesLeft);
+        QCOMPARE(multiGroups->currentText(), QString("全部"));
+        QVERIFY(!multiCells(multi->page()).contains("其他"));
+        QVERIFY(multiCells(multi->page()).contains("丙"));
+        m_tabs->setCurrentWidget(bing);
+        screenshot(bulk ? "deleted_groups_holder_tab.png" : "deleted_group_holder_tab.png");
+        m_tabs->setCurrentWidget(multi);
+        screenshot(bulk ? "deleted_groups_multiperiod.png" : "deleted_group_multiperiod.png");
+        // A box of the refilled row still searches.
+        QSignalSpy rebuilt(multi->page(), &MultiDateCompareListPage::gridsRebuilt);
+        multiGroups->setCheckedTexts({});
+        QCOMPARE(rebuilt.count(), 1);
+        closeTabsAfterTheSection();
+    }
+
+    // "编辑分组" on a group another program deleted says so instead of opening an empty editor;
+    // the group's tab closes.
+    void editOfGoneGroup_data()
+    {
+        QTest::addColumn<bool>("fromCentre");
+        QTest::newRow("the group tab's 编辑分组") << false;
+        QTest::newRow("the personal centre's 编辑分组") << true;
+    }
+    void editOfGoneGroup()
+    {
+        QFETCH(bool, fromCentre);
+        closeTabsAfterTheSection();
+        DbTransaction scope(g_workDb); // rolled back at the end
+        personalCenterFormLo_GroupInfo centre(m_tabs, "00");
+        centre.displayGroupInfo(testutil::columnTexts(centre.groupTable(), 2).indexOf("空组"), 2);
+        holderGroupInfoFormLo *tab = openGroupTab("00000003");
+        QVERIFY(tab);
+        QVERIFY(fixtures::workRun("DELETE FROM holderGroupMst WHERE groupId = '00000003'"));
+        int editors = 0;
+        ScopedDialogRunner runner([&](QDialog &) {
+            ++editors;
+            return int(QDialog::Rejected);
+        });
+        if (fromCentre)
+            centre.editDetail("00000003");
+        else
+            tab->baseInfo()->findChild<QToolButton *>("btnHolderManage")->click();
+        QCOMPARE(editors, 0);
+        QCOMPARE(m_prompts->codes(), QStringList{"E0054"});
+        QCOMPARE(m_prompts->messages.first().text, QString("该分组不存在，请重新选择。"));
+        QVERIFY(!openGroupTab("00000003"));
+        if (fromCentre)
+            QVERIFY(!testutil::columnTexts(centre.groupTable(), 2).contains("空组"));
+        closeTabsAfterTheSection();
     }
 };
 

@@ -422,6 +422,95 @@ private slots:
         QCOMPARE(table()->rowCount(), 6);
     }
 
+    // A highlighted tag names the results shown: a tag's search highlights it alone, and so does
+    // the search the dialog has just saved; any other search highlights none.
+    void tagHighlightFollowsSearch_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("highlighted");
+        QTest::newRow("nothing more") << "" << QStringList{"大户"};
+        QTest::newRow("the same tag again") << "大户" << QStringList{"大户"};
+        QTest::newRow("another tag") << "机构" << QStringList{"机构"};
+        QTest::newRow("a date box") << "date" << QStringList();
+        QTest::newRow("a keyword search") << "keyword" << QStringList();
+        QTest::newRow("清空检索") << "reset" << QStringList();
+        QTest::newRow("the dialog, not saved") << "dialog" << QStringList();
+        QTest::newRow("the dialog, saved") << "dialog saved" << QStringList{"小户"};
+        QTest::newRow("the tag edited") << "edit" << QStringList{"大户"};
+        QTest::newRow("the tag deleted") << "delete" << QStringList();
+    }
+    void tagHighlightFollowsSearch()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, highlighted);
+        saveSearch("大户", "7=00 9=000000 4=0;5");
+        saveSearch("机构", "7=01 9=000000");
+        openPage();
+        auto tag = [&](const QString &name) { return testutil::tagNamed(page()->tagRow(), name); };
+        QVERIFY(tagButtons().size() == 2 && tag("大户") && tag("机构"));
+        tag("大户")->click();
+        auto runDialog = [&](bool save, QAction *edit) {
+            ScopedDialogRunner runner([&](QDialog &d) {
+                if (save) {
+                    d.findChild<QCheckBox *>("cbxSaveSearch")->click();
+                    d.findChild<QLineEdit *>("lEditSearchName")->setText("小户");
+                }
+                d.findChild<QToolButton *>("tBtnOk")->click();
+                return d.result();
+            });
+            if (edit)
+                edit->trigger();
+            else
+                page()->findChild<QPushButton *>("pBtnAdvanceSearch")->click();
+            QCoreApplication::processEvents();
+        };
+        if (tag(then))
+            tag(then)->click();
+        else if (then == "date")
+            page()->findChild<QComboBox *>("cbxDateTo")->setCurrentIndex(1);
+        else if (then == "keyword")
+            QTest::keyClick(page()->findChild<QLineEdit *>("txtSearchArea"), Qt::Key_Return);
+        else if (then == "reset")
+            page()->findChild<QPushButton *>("pBtnDefaultSearch")->click();
+        else if (then.startsWith("dialog"))
+            runDialog(then.endsWith("saved"), nullptr);
+        else if (then == "edit")
+            runDialog(false, tag("大户")->menu()->actions().at(0));
+        else if (then == "delete")
+            tag("大户")->menu()->actions().at(1)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(testutil::highlightedTags(page()->tagRow()), highlighted);
+        screenshot(m_tabs, "tag_highlight_" + QString(QTest::currentDataTag()).remove(',').replace(' ', '_'));
+    }
+
+    // A saved search's choices stay in the boxes when the page is hidden and shown again (a tab
+    // switch), and no search of their own runs.
+    void tagChoicesSurviveTabSwitch_data()
+    {
+        QTest::addColumn<QString>("conditions");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("holder types") << "7=01 9=000000" << "cbxHolderType";
+        QTest::newRow("regions") << "7=00 9=000001;000002" << "cbxHolderRegion";
+    }
+    void tagChoicesSurviveTabSwitch()
+    {
+        QFETCH(QString, conditions);
+        QFETCH(QString, box);
+        saveSearch("检索", conditions);
+        openPage();
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        tagButtons().at(0)->click();
+        const QString chosen = page()->findChild<CheckboxCombo *>(box)->currentText();
+        QVERIFY(!chosen.isEmpty() && chosen != "全部");
+        const QStringList shown = names();
+        auto *other = new QWidget;
+        m_tabs->setCurrentIndex(m_tabs->addTab(other, "其他"));
+        m_tabs->setCurrentIndex(0);
+        QCOMPARE(page()->findChild<CheckboxCombo *>(box)->currentText(), chosen);
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(names(), shown);
+    }
+
     void deleteTag()
     {
         const QString id = saveSearch("大户", "7=00 9=000000 4=0;5");

@@ -25,6 +25,7 @@
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -250,6 +251,33 @@ private slots:
         QCOMPARE(m_page->selectedTypes(), QString("00"));
         open(true, fixtures::multiPeriodDates());
         QCOMPARE(m_page->tagRow()->buttons().size(), 1);
+    }
+
+    // A highlighted tag names the grids shown: another search takes the highlight away.
+    void tagHighlightFollowsSearch_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("highlighted");
+        QTest::newRow("another tag") << "前10" << QStringList{"前10"};
+        QTest::newRow("the show count") << "count" << QStringList();
+        QTest::newRow("清空检索") << "reset" << QStringList();
+    }
+    void tagHighlightFollowsSearch()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, highlighted);
+        QVERIFY(!saveSearch("机构前10", "6=10 7=02").isEmpty());
+        QVERIFY(!saveSearch("前10", "6=10 7=00").isEmpty());
+        open(false, fixtures::multiPeriodDates());
+        auto tag = [&](const QString &name) { return testutil::tagNamed(m_page->tagRow(), name); };
+        tag("机构前10")->click();
+        if (tag(then))
+            tag(then)->click();
+        else if (then == "count")
+            m_page->findChild<QComboBox *>("cbxShowCount")->setCurrentIndex(0);
+        else
+            m_page->on_pBtnDefaultSearch_clicked();
+        QCOMPARE(testutil::highlightedTags(m_page->tagRow()), highlighted);
     }
 
     // The plain workbook: columns per date, change types, totals and the note.

@@ -7,6 +7,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/creditfixtures.h"
 #include "fixtures/orgholderfixtures.h"
+#include "fixtures/savedsearch.h"
 #include "fixtures/shellfixture.h"
 #include "testutil/promptlook.h"
 #include "testutil/pagetest.h"
@@ -31,6 +32,8 @@
 #include "forms/institutions/unmatchedorgholderpopform.h"
 #include "forms/orginfoopener.h"
 #include "framer/comwidgets.h"
+#include "framer/lumotagbutton.h"
+#include "forms/search/searchtagrow.h"
 #include "framer/waitingspinnerwidget.h"
 #include "platform/webview/webaxwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
@@ -213,6 +216,50 @@ private slots:
         all->click();
     }
 
+    // Every figure of the total row stands at the right of its cell, as the figures of the list
+    // above it, whatever is checked; drawn, the change figure's ink ends at the cell's right
+    // (see build/test-output/orgholder/total-*.png).
+    void totalFiguresAlignRight_data()
+    {
+        QTest::addColumn<int>("unchecked"); // a row unchecked; -1 none; -2 every row
+        QTest::newRow("every institution checked") << -1;
+        QTest::newRow("one institution unchecked") << 0;
+        QTest::newRow("nothing checked") << -2;
+    }
+    void totalFiguresAlignRight()
+    {
+        QFETCH(int, unchecked);
+        QTableWidget *t = table("twFundCompanyList");
+        QTableWidget *total = table("twFundCompanyTotalList");
+        auto *all = total->findChild<QCheckBox *>("selectAllBox");
+        if (!all->isChecked())
+            all->click();
+        if (unchecked >= 0)
+            qobject_cast<QCheckBox *>(t->cellWidget(unchecked, 0))->click();
+        else if (unchecked == -2)
+            all->click();
+        const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+        for (int c = 2; c < 8; ++c)
+            QCOMPARE(total->item(0, c)->textAlignment(), right);
+        QCOMPARE(t->item(0, 6)->textAlignment(), right);
+        QTest::qWait(100);
+        const QImage drawn = total->viewport()->grab().toImage();
+        const QRect cell = total->visualItemRect(total->item(0, 5)).adjusted(2, 2, -2, -2);
+        int inkLeft = cell.right() + 1, inkRight = cell.left() - 1;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (qGray(drawn.pixel(x, y)) < 160) {
+                    inkLeft = qMin(inkLeft, x);
+                    inkRight = qMax(inkRight, x);
+                }
+        QVERIFY2(inkRight >= inkLeft, "the change figure is not drawn");
+        QVERIFY2(cell.right() - inkRight < inkLeft - cell.left(),
+                 qPrintable(QString("ink %1..%2 in %3..%4").arg(inkLeft).arg(inkRight).arg(cell.left()).arg(cell.right())));
+        screenshot(m_window, "total-" + QString(QTest::currentDataTag()).remove(',').replace(' ', '_') + ".png");
+        if (!all->isChecked())
+            all->click();
+    }
+
     void chartHoldsSeriesSent()
     {
         QJsonObject drawn;
@@ -298,6 +345,51 @@ private slots:
         QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
         QCOMPARE(page()->currentDate(), m_dates.at(0));
         QCOMPARE(page()->compareDate(), m_dates.at(1));
+    }
+
+    // A highlighted tag names the lists shown: another search takes the highlight; a tag whose
+    // search was refused for the date order is not highlighted by the next search.
+    void tagHighlightFollowsSearch_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("highlighted");
+        QTest::newRow("another tag") << "基金" << QStringList{"基金"};
+        QTest::newRow("a behaviour box") << "box" << QStringList();
+        QTest::newRow("清空检索") << "reset" << QStringList();
+        QTest::newRow("a tag refused for the dates, then a date") << "refused" << QStringList();
+    }
+    void tagHighlightFollowsSearch()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, highlighted);
+        if (!page()->tagRow()->tags().values().contains("基金")) {
+            const QString stock = g_appConfig->currentStockCode;
+            QVERIFY(!fixtures::saveSearchTag("2", "2", "增持基金", "1=1 3=3", stock).isEmpty());
+            QVERIFY(!fixtures::saveSearchTag("2", "2", "基金", "1=1 3=0;1;2;3;4", stock).isEmpty());
+            openTile();
+        }
+        auto tag = [&](const QString &name) { return testutil::tagNamed(page()->tagRow(), name); };
+        QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked"); // a row that failed leaves no dates behind
+        tag("增持基金")->click();
+        if (tag(then)) {
+            tag(then)->click();
+        } else if (then == "box") {
+            page()->findChild<QCheckBox *>("cbxStable")->click();
+        } else if (then == "reset") {
+            QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
+        } else {
+            page()->findChild<QComboBox *>("cbxCompareDate")->setCurrentIndex(0);
+            page()->findChild<QComboBox *>("cbxCurrentDate")->setCurrentIndex(1);
+            const int searches = page()->searchCount();
+            tag("基金")->click();
+            QCOMPARE(page()->searchCount(), searches);
+            QCOMPARE(m_prompts->codes(), (QStringList{"I0058", "I0058"}));
+            page()->findChild<QComboBox *>("cbxCurrentDate")->setCurrentIndex(0);
+            QCOMPARE(page()->searchCount(), searches + 1);
+        }
+        QCOMPARE(testutil::highlightedTags(page()->tagRow()), highlighted);
+        screenshot(m_window, "tag-" + QString(QTest::currentDataTag()).remove(',').replace(' ', '_') + ".png");
+        QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
     }
 
     void unmatchedUpload_data()

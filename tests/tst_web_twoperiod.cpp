@@ -291,6 +291,64 @@ private slots:
         screenshot("tags");
     }
 
+    // A highlighted tag names the results shown: another tag, a box, "清空检索" or an unsaved
+    // dialog search take the highlight; the search the dialog has just saved shows its own.
+    void tagHighlightFollowsSearch_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("highlighted");
+        QTest::newRow("another tag") << "小户" << QStringList{"小户"};
+        QTest::newRow("a behaviour box") << "box" << QStringList();
+        QTest::newRow("清空检索") << "reset" << QStringList();
+        QTest::newRow("the dialog, saved") << "dialog" << QStringList{"新检索"};
+    }
+    void tagHighlightFollowsSearch()
+    {
+        QFETCH(QString, then);
+        QFETCH(QStringList, highlighted);
+        saveSearch("减持与新进", "6=0 7=00 8=00 3=1;4");
+        saveSearch("小户", "6=0 7=00 8=3;99 5=1;1000 3=0;1;2;3;4");
+        open("2020-06-30", "2020-03-31");
+        auto tag = [&](const QString &name) { return testutil::tagNamed(m_page->tagRow(), name); };
+        tag("减持与新进")->click();
+        if (tag(then)) {
+            tag(then)->click();
+        } else if (then == "box") {
+            behaviour("cbxStable")->click();
+        } else if (then == "reset") {
+            m_page->on_pBtnDefaultSearch_clicked();
+        } else {
+            ScopedDialogRunner runner([&](QDialog &d) {
+                d.findChild<QCheckBox *>("cbxSaveSearch")->click();
+                d.findChild<QLineEdit *>("lEditSearchName")->setText("新检索");
+                d.findChild<QToolButton *>("tBtnOk")->click();
+                return d.result();
+            });
+            m_page->on_pBtnAdvanceSearch_clicked();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(testutil::highlightedTags(m_page->tagRow()), highlighted);
+    }
+
+    // A saved search's choices stay in the boxes when the page is hidden and shown again (a tab
+    // switch), and no search of their own runs.
+    void tagChoicesSurviveTabSwitch()
+    {
+        saveSearch("小户", "6=0 7=00 8=3;99 3=0;1;2;3;4");
+        open("2020-06-30", "2020-03-31");
+        QSignalSpy queries(m_page, &dateCompareDetailFormLO_contrast::compareListFilled);
+        m_page->tagRow()->buttons().at(0)->click();
+        auto *groups = m_page->findChild<CheckboxCombo *>("cbxGroup");
+        QCOMPARE(groups->currentText(), QString("重点,未分组股东"));
+        const QStringList shown = names();
+        m_tabs->setCurrentIndex(m_tabs->addTab(new QWidget, "其他"));
+        m_tabs->setCurrentIndex(0);
+        QCOMPARE(groups->currentText(), QString("重点,未分组股东"));
+        QCOMPARE(m_page->selectedGroups(), QString("3,99"));
+        QCOMPARE(queries.count(), 1);
+        QCOMPARE(names(), shown);
+    }
+
     // The dialog's OK applies its conditions and searches once.
     void advancedSearch()
     {

@@ -54,6 +54,16 @@ QString dbGroupManagePop::getGroupName(const QString &groupId)
     return names.value(0);
 }
 
+bool dbGroupManagePop::groupExists(const QString &groupId)
+{
+    QSqlQuery query(g_workDb);
+    if (!dbsql::exec(query, QStringLiteral("SELECT COUNT(*) FROM holderGroupMst WHERE groupId = :groupId AND stockCode = :stockCode"),
+                     {{QStringLiteral(":groupId"), groupId}, {QStringLiteral(":stockCode"), currentStock()}})
+        || !query.next())
+        return true;
+    return query.value(0).toInt() > 0;
+}
+
 QList<HolderSearchResultItem *> dbGroupManagePop::getSearchList(const QString &date, const QString &groupId,
                                                                 bool fromSelection)
 {

@@ -21,6 +21,9 @@ public:
     // The two newest dates with register totals, newest first; "" where there is none.
     QStringList getDateNumber();
     QString getGroupName(const QString &groupId);
+    // False only when the group is known to be gone from the current stock (a failed read says
+    // nothing, and gives true).
+    bool groupExists(const QString &groupId);
     // Members of the group (fromSelection false: each bound holder once, each unbound row once)
     // or the scratch selection (true), with their holdings at date; largest holding first.
     // Fills certificateId, accountName, totalCount, totalRatio, holderTypeName, holderId.

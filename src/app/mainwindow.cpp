@@ -15,6 +15,7 @@
 #include "InterfaceHttps/lumotradmtmargindata.h"
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
+#include "framer/tabhost.h"
 #include "framer/waitingspinnerwidget.h"
 
 #include <QApplication>
@@ -369,12 +370,8 @@ void MainWindow::personCenter()
 void MainWindow::tabClose(int index)
 {
     LOG_START("Param:%d", index);
-    if (index > 0 && index < tabWidget->count()) {
-        QWidget *page = tabWidget->widget(index);
-        tabWidget->removeTab(index);
-        if (page)
-            page->deleteLater();
-    }
+    if (index > 0 && index < tabWidget->count())
+        closeTabOf(tabWidget, tabWidget->widget(index));
     LOG_END("%s", "");
 }
 

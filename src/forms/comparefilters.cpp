@@ -121,8 +121,7 @@ void CompareFilters::fillHolderTypes(const QList<QPair<QString, QString>> &types
     cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
 }
 
-void CompareFilters::fillGroups(const QList<QPair<QString, QString>> &groups, const QString &groupId,
-                                const QString &groupName)
+void CompareFilters::fillGroupItems(const QList<QPair<QString, QString>> &groups)
 {
     groupMap.clear();
     groupMap.insert(QStringLiteral("00"), CheckboxCombo::AllText);
@@ -130,6 +129,12 @@ void CompareFilters::fillGroups(const QList<QPair<QString, QString>> &groups, co
     for (const auto &group : groups)
         groupMap.insert(group.first, group.second);
     cbxGroup->setItemMap(groupMap);
+}
+
+void CompareFilters::fillGroups(const QList<QPair<QString, QString>> &groups, const QString &groupId,
+                                const QString &groupName)
+{
+    fillGroupItems(groups);
     if (!groupId.isEmpty()) {
         cbxGroup->setCheckedTexts(groupName.isEmpty() ? QStringList() : QStringList{groupName});
         cbxGroup->lineEdit()->setText(groupName);
@@ -138,6 +143,23 @@ void CompareFilters::fillGroups(const QList<QPair<QString, QString>> &groups, co
         selectedGroupIds = QStringLiteral("00");
         cbxGroup->setCheckedTexts({CheckboxCombo::AllText});
     }
+}
+
+void CompareFilters::refillGroupBox(const QList<QPair<QString, QString>> &groups)
+{
+    const QStringList checked = groupCodes();
+    {
+        // Emptying the box empties its line edit, which would search; the fill replaces it.
+        const QSignalBlocker quiet(cbxGroup->lineEdit());
+        cbxGroup->clear();
+    }
+    fillGroupItems(groups);
+    QStringList left;
+    for (const QString &code : checked)
+        if (groupMap.contains(code))
+            left << groupMap.value(code);
+    cbxGroup->setCheckedTexts(left);
+    takeOverGroupText();
 }
 
 void CompareFilters::fillShowCounts()

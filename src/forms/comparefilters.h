@@ -21,6 +21,7 @@
 //     { m_filters.searchWith(conditions, [this] { doSearch(); }); }
 #include "common/CommonItems.h"
 #include "forms/advancesearchrun.h"
+#include "forms/groups/groupevents.h"
 #include "forms/search/holdercompareadvancesearchpopform.h"
 #include "forms/search/searchtagrow.h"
 
@@ -106,10 +107,11 @@ public:
     // The signals that search, wired once the first fill is done: the type and group boxes'
     // texts to the page's textChanged and textGroupChanged, the behaviours to doSearch, the
     // show count to changeShowCount, the buttons to on_pBtnAdvanceSearch_clicked and
-    // on_pBtnDefaultSearch_clicked.
+    // on_pBtnDefaultSearch_clicked; deleted groups to refreshGroups (refillGroups, then search).
     template <class Page>
     void connectTo(Page *page)
     {
+        QObject::connect(GroupEvents::instance(), &GroupEvents::groupsDeleted, page, &Page::refreshGroups);
         QObject::connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, page, &Page::textChanged);
         QObject::connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, page, &Page::textGroupChanged);
         for (QCheckBox *b : behaviours)
@@ -129,6 +131,16 @@ public:
         fillGroups(groups, groupId, groupId.isEmpty() ? QString() : db.getGroupName(groupId));
         fillShowCounts();
         selectDefaultShowCount();
+    }
+
+    // Groups were deleted: the group box lists the groups left, with what was checked of them
+    // still checked, and is wired to the page again (a fill gives the box a new line edit). The
+    // caller searches.
+    template <class Page, class Query>
+    void refillGroups(Page *page, Query &db)
+    {
+        refillGroupBox(db.getGroupList());
+        QObject::connect(cbxGroup->lineEdit(), &QLineEdit::textChanged, page, &Page::textGroupChanged);
     }
 
     // The show count's limit ("0" all holders; empty when nothing is chosen).
@@ -179,6 +191,8 @@ public:
 private:
     void fillHolderTypes(const QList<QPair<QString, QString>> &types);
     void fillGroups(const QList<QPair<QString, QString>> &groups, const QString &groupId, const QString &groupName);
+    void fillGroupItems(const QList<QPair<QString, QString>> &groups);
+    void refillGroupBox(const QList<QPair<QString, QString>> &groups);
     void fillShowCounts();
     void selectDefaultShowCount();
     void apply(const QList<QCOM_SearchConditionItem *> &conditions);

@@ -24,3 +24,13 @@ QWidget *openOrReuseTab(QTabWidget *tabs, const QString &title, const std::funct
     tabs->setCurrentIndex(tabs->addTab(page, title));
     return page;
 }
+
+bool closeTabOf(QTabWidget *tabs, QWidget *page)
+{
+    const int index = tabs && page ? tabs->indexOf(page) : -1;
+    if (index < 0)
+        return false;
+    tabs->removeTab(index);
+    page->deleteLater();
+    return true;
+}

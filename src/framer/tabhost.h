@@ -12,3 +12,6 @@ int findTabByTitle(QTabWidget *tabs, const QString &title);
 // Makes the tab with that title current, or appends the page that create() returns. Returns
 // the page shown; create() is not called when the tab exists.
 QWidget *openOrReuseTab(QTabWidget *tabs, const QString &title, const std::function<QWidget *()> &create);
+// Takes the page's tab out of tabs and deletes the page once the event being handled is over
+// (it may be the page's own). False, and nothing done, when the page is none of the tabs.
+bool closeTabOf(QTabWidget *tabs, QWidget *page);

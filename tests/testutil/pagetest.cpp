@@ -10,6 +10,8 @@
 #include "common/Paths.h"
 #include "forms/builtinpages.h"
 #include "forms/holder/holderinfoformlo.h"
+#include "forms/search/searchtagrow.h"
+#include "framer/lumotagbutton.h"
 #include "platform/webview/webaxwidget.h"
 
 #include <QAbstractScrollArea>
@@ -124,6 +126,23 @@ QStringList columnTexts(const QTableWidget *table, int column)
     for (int r = 0; r < table->rowCount(); ++r)
         texts << cellText(table, r, column);
     return texts;
+}
+
+LumoTagButton *tagNamed(const SearchTagRow *row, const QString &name)
+{
+    for (LumoTagButton *tag : row->buttons())
+        if (tag->toolTip() == name)
+            return tag;
+    return nullptr;
+}
+
+QStringList highlightedTags(const SearchTagRow *row)
+{
+    QStringList names;
+    for (LumoTagButton *tag : row->buttons())
+        if (tag->isChecked())
+            names << tag->toolTip();
+    return names;
 }
 
 void scrollToBottom(QAbstractScrollArea *area)

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+class LumoTagButton;
 class MainWindow;
 class QAbstractScrollArea;
 class QHeaderView;
@@ -34,6 +35,7 @@ class QTabWidget;
 class QTableWidget;
 class QWebEngineView;
 class QWidget;
+class SearchTagRow;
 
 namespace testutil {
 
@@ -69,6 +71,10 @@ QString labelText(QWidget *root, const char *name);
 QString cellText(const QTableWidget *table, int row, int column, const QString &missing = QString());
 // The texts of a column, row by row.
 QStringList columnTexts(const QTableWidget *table, int column);
+// The tag of the saved search `name` in a page's tag row (null when none), and the names of the
+// highlighted (checked) tags, in the row's order.
+LumoTagButton *tagNamed(const SearchTagRow *row, const QString &name);
+QStringList highlightedTags(const SearchTagRow *row);
 // Moves the vertical scroll bar to its end, as a user reaching the bottom of a list does.
 void scrollToBottom(QAbstractScrollArea *area);
 // Clicks the middle of a header's section.

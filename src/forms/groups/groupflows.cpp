@@ -1,9 +1,13 @@
 #include "forms/groups/groupflows.h"
 
+#include "DBSrc/dbgroupmanagepop.h"
 #include "app/dialogrunner.h"
+#include "common/Prompt.h"
 #include "forms/groups/addgroupholderpopform.h"
 #include "forms/groups/addgrouppopform.h"
 #include "forms/groups/editgroupnamepopform.h"
+#include "forms/groups/groupevents.h"
+#include "forms/groups/groupmanagepopform.h"
 
 namespace groupflow {
 
@@ -25,6 +29,17 @@ bool addSelectionToGroups(const QString &date)
     if (dialog.getReturnValue() == 1)
         return newGroupFromSelection(date);
     return false;
+}
+
+GroupEdit editGroup(const QString &groupId, const QString &date, QWidget *parent)
+{
+    if (!dbGroupManagePop().groupExists(groupId)) {
+        showError(QStringLiteral("E0054"), QStringLiteral("该分组"), QString(), parent);
+        GroupEvents::announceDeleted({groupId});
+        return GroupEdit::Gone;
+    }
+    groupManagePopForm dialog(groupId, date);
+    return runDialog(dialog) == QDialog::Accepted ? GroupEdit::Changed : GroupEdit::Unchanged;
 }
 
 QString groupTabTitle(const QString &groupName)

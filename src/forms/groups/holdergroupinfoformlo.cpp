@@ -2,7 +2,6 @@
 
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbholdergroupinfo.h"
-#include "app/dialogrunner.h"
 #include "common/ExcelExportLayout.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
@@ -10,11 +9,12 @@
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
 #include "forms/groups/groupdialogkit.h"
+#include "forms/groups/groupevents.h"
 #include "forms/groups/groupflows.h"
-#include "forms/groups/groupmanagepopform.h"
 #include "forms/groups/holdergroupinfoformlo_holdingchange.h"
 #include "forms/holdertablink.h"
 #include "framer/comwidgets.h"
+#include "framer/tabhost.h"
 #include "forms/tablecells.h"
 
 #include <QComboBox>
@@ -280,8 +280,7 @@ void holderGroupInfoFormLo_baseInfo::openHolderInfoTab(const QString &sInfo)
 void holderGroupInfoFormLo_baseInfo::on_btnHolderManage_clicked()
 {
     ClickRecorder record(QStringLiteral("分组信息--编辑分组"));
-    groupManagePopForm dialog(m_groupId, cbxDate->currentText());
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (groupflow::editGroup(m_groupId, cbxDate->currentText(), this) != groupflow::GroupEdit::Changed)
         return;
     setGroupBaseInfo();
     setGroupHolderList();
@@ -351,7 +350,7 @@ bool holderGroupInfoFormLo_baseInfo::eventFilter(QObject *watched, QEvent *event
 
 holderGroupInfoFormLo::holderGroupInfoFormLo(QTabWidget *tabWidget, const QString &groupId, const QString &period,
                                              const QString &belongsPlate, QWidget *parent)
-    : QWidget(parent), m_groupId(groupId)
+    : QWidget(parent), m_tabWidget(tabWidget), m_groupId(groupId)
 {
     ClickRecorder record(QStringLiteral("分组信息"));
     setObjectName(QStringLiteral("holderGroupInfoFormLo"));
@@ -399,6 +398,13 @@ holderGroupInfoFormLo::holderGroupInfoFormLo(QTabWidget *tabWidget, const QStrin
     scroll->setWidget(contents);
     layout->addWidget(scroll);
     connect(m_baseInfo, &holderGroupInfoFormLo_baseInfo::refreshCompareInfo, this, &holderGroupInfoFormLo::doRefresh);
+    connect(GroupEvents::instance(), &GroupEvents::groupsDeleted, this, &holderGroupInfoFormLo::closeIfDeleted);
+}
+
+void holderGroupInfoFormLo::closeIfDeleted(const QStringList &groupIds)
+{
+    if (groupIds.contains(m_groupId))
+        closeTabOf(m_tabWidget, this);
 }
 
 void holderGroupInfoFormLo::doRefresh()

@@ -3,6 +3,7 @@
 // (summary and member list, edit, export) above the holding change over the register dates.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "common/CommonItems.h"
@@ -72,8 +73,11 @@ public:
 
 public slots:
     void doRefresh();
+    // Groups were deleted: when this group is one of them, its tab closes.
+    void closeIfDeleted(const QStringList &groupIds);
 
 private:
+    QTabWidget *m_tabWidget;
     QString m_groupId;
     holderGroupInfoFormLo_baseInfo *m_baseInfo = nullptr;
     holderGroupInfoFormLo_holdingChange *m_holdingChange = nullptr;

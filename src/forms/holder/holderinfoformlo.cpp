@@ -7,6 +7,7 @@
 #include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/constants.h"
+#include "forms/groups/groupevents.h"
 #include "forms/holder/holderinfoformlo_baseinfo.h"
 #include "forms/holder/holderinfoformlo_iosituation.h"
 
@@ -56,6 +57,8 @@ holderInfoFormLO::holderInfoFormLO(const QString &certificateId, const QString &
     buildForm();
     m_serviceStockCode = getSpecialRelationCode(g_appConfig ? g_appConfig->currentStockCode : QString());
     doInit();
+    // The card names the holder's groups.
+    connect(GroupEvents::instance(), &GroupEvents::groupsDeleted, this, &holderInfoFormLO::refreshBaseInfo);
     LOG_END("%s", "");
 }
 

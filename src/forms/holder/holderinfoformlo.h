@@ -66,7 +66,8 @@ public:
 
     // The card's follow state again (the main window refreshes the current tab).
     Q_INVOKABLE void refreshFocusState();
-    // The card's record again, and the label warning (after labels were matched again).
+    // The card's record again, and the label warning (after labels were matched again, or groups
+    // were deleted).
     Q_INVOKABLE void refreshBaseInfo();
 
 signals:

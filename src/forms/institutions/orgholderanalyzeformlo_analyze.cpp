@@ -552,12 +552,16 @@ void orgHolderAnalyzeFormLO_Analyze::initInstitutionTable()
     auto *caption = new QTableWidgetItem(QStringLiteral("合计 （选择合计项）"));
     caption->setTextAlignment(int(Qt::AlignLeft | Qt::AlignVCenter));
     t->setItem(0, 1, caption);
-    const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    showZeroTotals();
+    t->setRowHeight(0, 33);
+}
+
+void orgHolderAnalyzeFormLO_Analyze::showZeroTotals()
+{
     const QStringList zero{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0"),
                            QStringLiteral("0"), QStringLiteral("0.00")};
     for (int c = 2; c < 8; ++c)
-        t->setItem(0, c, textItem(zero.at(c - 2), c == 5 ? int(Qt::AlignLeft | Qt::AlignVCenter) : right));
-    t->setRowHeight(0, 33);
+        twFundCompanyTotalList->setItem(0, c, textItem(zero.at(c - 2), int(Qt::AlignRight | Qt::AlignVCenter)));
 }
 
 void orgHolderAnalyzeFormLO_Analyze::initDetailTable()
@@ -764,7 +768,7 @@ void orgHolderAnalyzeFormLO_Analyze::doRecalculateTotal()
     r1->setData(Qt::DisplayRole, parseDecimalText(total.currentRatio));
     r1->setTextAlignment(right);
     t->setItem(0, 4, r1);
-    t->setItem(0, 5, numberItem(total.change, int(Qt::AlignLeft | Qt::AlignVCenter), false));
+    t->setItem(0, 5, numberItem(total.change, right, false));
     t->setItem(0, 6, numberItem(total.compareSum, right, false));
     auto *r2 = new QTableWidgetItem;
     r2->setData(Qt::DisplayRole, parseDecimalText(total.compareRatio));
@@ -783,11 +787,7 @@ void orgHolderAnalyzeFormLO_Analyze::selectAllChk(bool checkState)
         doRecalculateTotal();
         return;
     }
-    const QStringList zero{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0"),
-                           QStringLiteral("0"), QStringLiteral("0.00")};
-    for (int c = 2; c < 8; ++c)
-        twFundCompanyTotalList->setItem(
-            0, c, textItem(zero.at(c - 2), c == 5 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter)));
+    showZeroTotals();
 }
 
 bool orgHolderAnalyzeFormLO_Analyze::compareDateAfterCurrent() const

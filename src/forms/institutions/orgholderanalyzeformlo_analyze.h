@@ -102,6 +102,8 @@ private:
     void doInitYearBtnAndCombobox();
     void doInitTotalInfo();
     void initInstitutionTable();
+    // The total row's figures before anything is checked, right-aligned as every figure.
+    void showZeroTotals();
     void initDetailTable();
     void showFundCompanyList();
     void showFundDetailList();

@@ -37,6 +37,8 @@ void orgHolderAnalyzeFormLO_Analyze::doSearchByOrgName()
     }
     m_currentDate = cbxCurrentDate->currentText();
     m_compareDate = cbxCompareDate->currentText();
+    if (m_tagRow)
+        m_tagRow->searchRan();
     showFundCompanyList();
     doInitTotalInfo();
     showFundDetailList();
@@ -45,6 +47,8 @@ void orgHolderAnalyzeFormLO_Analyze::doSearchByOrgName()
 
 void orgHolderAnalyzeFormLO_Analyze::doSearch()
 {
+    if (m_tagRow)
+        m_tagRow->searchRan();
     showFundCompanyList();
     doInitTotalInfo();
     showFundDetailList();
@@ -121,6 +125,7 @@ void orgHolderAnalyzeFormLO_Analyze::setSearchConditionSlot(QList<QCOM_SearchCon
     if (compareDateAfterCurrent()) {
         clearBounds();
         m_productTypes = QStringLiteral("全部");
+        m_tagRow->searchRefused();
         showDateOrderError();
         LOG_END("%s", "date order");
         return;

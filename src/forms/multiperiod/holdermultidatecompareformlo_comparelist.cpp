@@ -307,6 +307,12 @@ void MultiDateCompareListPage::textGroupChanged(QString)
     doSearch();
 }
 
+void MultiDateCompareListPage::refreshGroups()
+{
+    m_filters.refillGroups(this, *compareDb);
+    doSearch();
+}
+
 void MultiDateCompareListPage::textChanged(QString)
 {
     if (!isVisible())
@@ -317,6 +323,7 @@ void MultiDateCompareListPage::textChanged(QString)
 
 void MultiDateCompareListPage::doSearch()
 {
+    m_filters.tagRow->searchRan();
     buildGrids();
     updateCountCaption();
     wireGrids();

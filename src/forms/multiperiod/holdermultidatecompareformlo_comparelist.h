@@ -50,6 +50,8 @@ signals:
 
 public slots:
     void textGroupChanged(QString text);
+    // Groups were deleted: the group box lists those left; the list is searched again.
+    void refreshGroups();
     void textChanged(QString text);
     void doSearch();
     void changeShowCount();

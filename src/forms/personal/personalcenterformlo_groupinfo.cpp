@@ -2,7 +2,6 @@
 
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbholdersearch.h"
-#include "app/dialogrunner.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
@@ -10,8 +9,8 @@
 #include "forms/groups/addgroupholderpopform.h"
 #include "forms/groups/editgroupnamepopform.h"
 #include "forms/groups/groupdialogkit.h"
+#include "forms/groups/groupevents.h"
 #include "forms/groups/groupflows.h"
-#include "forms/groups/groupmanagepopform.h"
 #include "forms/groups/holdergroupinfoformlo.h"
 #include "framer/comwidgets.h"
 #include "framer/lineeditbutton.h"
@@ -244,8 +243,7 @@ void personalCenterFormLo_GroupInfo::openGroupInfoTab(const QString &sParam)
 
 void personalCenterFormLo_GroupInfo::editDetail(const QString &sParamHref)
 {
-    groupManagePopForm dialog(sParamHref, QString());
-    if (runDialog(dialog) == QDialog::Accepted)
+    if (groupflow::editGroup(sParamHref, QString(), this) != groupflow::GroupEdit::Unchanged)
         showGroupInfoList(QString());
 }
 
@@ -256,6 +254,7 @@ void personalCenterFormLo_GroupInfo::deleteInfo(const QString &sParamHref)
         return;
     if (m_db->deleteGroupInfoById(parts.at(0)) == 1) {
         showGroupInfoList(QString());
+        GroupEvents::announceDeleted({parts.at(0)});
         groupkit::information(QStringLiteral("I0003"), this);
     } else {
         groupkit::critical(QStringLiteral("I0004"), this);
@@ -279,7 +278,7 @@ void personalCenterFormLo_GroupInfo::on_btnDelGroup_clicked()
         delete g;
     }
     bool allDeleted = true;
-    QStringList kept;
+    QStringList kept, deleted;
     for (int r = 0; r < twGroupInfoList->rowCount(); ++r) {
         QCheckBox *box = groupkit::rowCheckBox(twGroupInfoList, r);
         const QString groupId = twGroupInfoList->item(r, ColGroupId)->text();
@@ -290,9 +289,13 @@ void personalCenterFormLo_GroupInfo::on_btnDelGroup_clicked()
             kept << QStringLiteral("“") + isProtected.value() + QStringLiteral("”");
             continue;
         }
-        allDeleted = m_db->deleteGroupInfoById(groupId) == 1 && allDeleted;
+        if (m_db->deleteGroupInfoById(groupId) == 1)
+            deleted << groupId;
+        else
+            allDeleted = false;
     }
     showGroupInfoList(QString());
+    GroupEvents::announceDeleted(deleted);
     if (!allDeleted)
         groupkit::critical(QStringLiteral("I0004"), this);
     else if (!kept.isEmpty()) // "删除分组“重点”、“观察”失败。"

@@ -91,11 +91,7 @@ void AdvanceSearchPopFormBase::showKeysInBox(CheckboxCombo *box, const QString &
         if (row >= 0 && !key.isEmpty())
             texts << box->itemText(row);
     }
-    const QString text = texts.join(QLatin1Char(','));
-    box->setCurrentText(text);
-    if (box->lineEdit())
-        box->lineEdit()->setText(text);
-    box->setToolTip(text);
+    box->setCheckedTexts(texts);
 }
 
 void AdvanceSearchPopFormBase::applyListConditions(const QList<QCOM_SearchConditionItem *> &conditions,

@@ -67,7 +67,9 @@ public:
     // The keys (item data) of the texts the box shows, joined with ";" (a text no item has gives
     // an empty key); empty when the box shows nothing.
     static QString keysOfBoxText(const CheckboxCombo *box);
-    // Shows the items of the ";"-joined keys in the box (texts joined with ","), and as its tool tip.
+    // Checks the items of the ";"-joined keys in the box and shows them (texts joined with ",",
+    // "全部" when every item is checked), also as its tool tip. The check states and the text
+    // agree: a box rewrites its text from its states whenever it is hidden.
     static void showKeysInBox(CheckboxCombo *box, const QString &keys);
 
     // The page side of the comparison lists: the show-count box, the type and group boxes and

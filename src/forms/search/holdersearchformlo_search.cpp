@@ -401,6 +401,7 @@ void holderSearchFormLO_Search::regionChanged()
 
 void holderSearchFormLO_Search::doSearch()
 {
+    m_tagRow->searchRan();
     if (cbxHolderType->lineEdit()->text().isEmpty() || cbxHolderRegion->lineEdit()->text().isEmpty()
         || cbxDateTo->currentText() < cbxDateFrom->currentText()) {
         LOG_PROCESS("%s", "criteria refused");

@@ -52,6 +52,25 @@ void SearchTagRow::showSearchTags()
         m_buttons.append(tag);
     }
     m_row->addStretch(1);
+    showHighlight();
+}
+
+void SearchTagRow::showHighlight()
+{
+    for (LumoTagButton *tag : buttons())
+        tag->setChecked(tag->getSearchId() == m_shown);
+}
+
+void SearchTagRow::searchRan()
+{
+    m_shown = m_applying;
+    m_applying.clear();
+    showHighlight();
+}
+
+void SearchTagRow::searchRefused()
+{
+    m_applying.clear();
 }
 
 void SearchTagRow::clearSearchTags()
@@ -90,6 +109,9 @@ SearchTagRow::Action SearchTagRow::handleTagEvent(LumoTagButton *tag, const QStr
     if (action.isEmpty()) {
         result.kind = Action::Apply;
         result.conditions = db.getSearchConditionList(result.id);
+        // The click toggled the tag; it shows the results' state until its search has run.
+        m_applying = result.id;
+        showHighlight();
     } else if (action == kEdit) {
         result.kind = Action::Edit;
         result.conditions = db.getSearchConditionList(result.id);
@@ -97,6 +119,8 @@ SearchTagRow::Action SearchTagRow::handleTagEvent(LumoTagButton *tag, const QStr
         if (db.deleteSearchCondition(result.id, currentStock())) {
             result.kind = Action::Deleted;
             m_tags.remove(result.id);
+            if (m_shown == result.id)
+                m_shown.clear();
             clearSearchTags();
             showSearchTags();
         } else {
@@ -111,10 +135,14 @@ SearchTagRow::Action SearchTagRow::handleTagEvent(LumoTagButton *tag, const QStr
 void SearchTagRow::applySavedSearch(int mode, const QString &id, const QString &name)
 {
     LOG_START("Param:%d,%s,%s", mode, id.toUtf8().constData(), name.toUtf8().constData());
-    if (mode == 1 || mode == 2)
+    if (mode == 1 || mode == 2) {
         m_tags.insert(id, name);
-    else if (mode == 0)
+        m_applying = id;
+    } else if (mode == 0) {
         m_tags.remove(id);
+        if (m_shown == id)
+            m_shown.clear();
+    }
     clearSearchTags();
     showSearchTags();
     LOG_END("%s", "");

@@ -14,9 +14,13 @@
 //                                                     // a.id and a.name, then qDeleteAll them
 //   }
 //   void Page::searchTagSlot(int mode, QString id, QString name) { m_tagRow->applySavedSearch(mode, id, name); }
+//   void Page::doSearch() { m_tagRow->searchRan(); ... }  // every search that replaces the results
 //
 // Deleting happens here: the saved search is removed at once (no question) and its tag with
 // it; when the removal fails, "I0038" is shown and the tag stays.
+//
+// A highlighted (checked) tag names the results shown: the search a tag applies, or the one a
+// dialog has just saved and runs, highlights its tag alone; any other search highlights none.
 #include "common/CommonItems.h"
 
 #include <QList>
@@ -64,8 +68,14 @@ public:
     // A click (empty action), "编辑" or "删除" on a tag.
     Action handleTagEvent(LumoTagButton *tag, const QString &action);
     // A dialog saved a search: mode 1 adds the tag, mode 2 renames it (adding it when missing),
-    // mode 0 removes it; then the row is built again.
+    // mode 0 removes it; then the row is built again. The dialog's search that follows shows
+    // the saved search's results.
     void applySavedSearch(int mode, const QString &id, const QString &name);
+    // A search replaced the results shown: the tag being applied (if any) is highlighted, no
+    // other one.
+    void searchRan();
+    // The page refused the search a tag or a dialog asked for: the results and the highlight stay.
+    void searchRefused();
 
     QMap<QString, QString> tags() const { return m_tags; }
     QList<LumoTagButton *> buttons() const;
@@ -76,9 +86,13 @@ signals:
     void tagTriggered(LumoTagButton *tag, const QString &action);
 
 private:
+    void showHighlight();
+
     QBoxLayout *m_row = nullptr;
     QPointer<QWidget> m_caption;
     QString m_hostFormCode;
     QMap<QString, QString> m_tags;
     QList<QPointer<LumoTagButton>> m_buttons;
+    // The saved search whose results are shown, and the one whose search is about to run.
+    QString m_shown, m_applying;
 };

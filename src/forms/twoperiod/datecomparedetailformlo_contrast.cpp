@@ -283,6 +283,12 @@ void dateCompareDetailFormLO_contrast::textGroupChanged(QString)
     doSearch();
 }
 
+void dateCompareDetailFormLO_contrast::refreshGroups()
+{
+    m_filters.refillGroups(this, *compareDb);
+    doSearch();
+}
+
 bool dateCompareDetailFormLO_contrast::filtersAllowSearch() const
 {
     bool anyBehaviour = false;
@@ -294,6 +300,7 @@ bool dateCompareDetailFormLO_contrast::filtersAllowSearch() const
 
 void dateCompareDetailFormLO_contrast::doSearch()
 {
+    m_filters.tagRow->searchRan();
     if (!filtersAllowSearch()) {
         LOG_PROCESS("%s", "filters select nothing");
         showEmptyResult();

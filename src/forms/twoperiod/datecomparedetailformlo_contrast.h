@@ -73,6 +73,8 @@ public slots:
     void displayHolderInfo(int row, int column);
     void textChanged(QString text);
     void textGroupChanged(QString text);
+    // Groups were deleted: the group box lists those left; the list is searched again.
+    void refreshGroups();
 
 private slots:
     void openHolderInfoTab(QString sInfo);
