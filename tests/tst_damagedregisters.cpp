@@ -10,6 +10,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
 #include "fixtures/registerworkbooks.h"
+#include "fixtures/xlsxfixtures.h"
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
@@ -27,9 +28,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <fcntl.h>
 #include <functional>
@@ -171,23 +169,11 @@ bool folderInPlace(const QString &path)
 Recipe archiveOf(const QString &entry, qint64 size)
 {
     return [entry, size](const QString &path) {
-        QuaZip zip(path);
-        if (!zip.open(QuaZip::mdCreate))
-            return false;
-        QuaZipNewInfo info(entry);
-        info.uncompressedSize = ulong(size);
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION, true))
-            return false;
-        QByteArray packed(1 << 20, '\0');
-        for (qint64 left = size / 190; left > 0; left -= packed.size()) {
-            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(packed.data()), packed.size() / 4);
-            if (f.write(packed.constData(), qMin<qint64>(left, packed.size())) < 0)
-                return false;
-        }
-        f.close();
-        zip.close();
-        return zip.getZipError() == 0;
+        QByteArray packed(int(size / 190), '\0');
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(packed.data()), packed.size() / 4);
+        const QByteArray archive = testutil::makeZipClaiming(entry, size, packed);
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(archive) == archive.size();
     };
 }
 
