@@ -241,6 +241,13 @@ class TestDamagedRegisters : public QObject
     std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
+    // The flow as the data-management page sets it up.
+    static void makeFlow(RegisterImportFlow &flow)
+    {
+        flow.importer.setBaseDir(testutil::stageDir());
+        flow.loadContext();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -267,7 +274,7 @@ private slots:
         QTest::addColumn<QStringList>("says");
         const QString I0002 = QStringLiteral("I0002");
         const QList<DbfField> ca2 = fixtures::dbfLayout(QStringLiteral("CACB2")).fields;
-        const QString beyond = QStringLiteral("记录数超出任何名册的范围");
+        const QString beyond = QStringLiteral("的表头所记的记录超出任何名册的范围");
         const QString badCount = QStringLiteral("持股数量不是不小于0的整数");
 
         // The record count.
@@ -283,6 +290,11 @@ private slots:
                        t.fields << DbfField{QStringLiteral("FILL%1").arg(i), 'C', 255, 0};
                }, QStringLiteral("CACB2"), 2000000)
             << I0002 << QStringList{kCa2File, beyond};
+        QTest::newRow("the last records cut off") << "00" << kCa2File << Recipe([](const QString &path) {
+            const QByteArray bytes = fixtures::dbfRegisterBytes(QStringLiteral("CACB2"));
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes.left(bytes.size() - 700)) > 0;
+        }) << I0002 << QStringList{kCa2File, QStringLiteral("不完整")};
         // The columns.
         QTest::newRow("CGSL and ZQZHMC of length 0")
             << "00" << kCa2File << table([](Table &t) { t.fields = withLengths(t.fields, {"CGSL", "ZQZHMC"}, 0); })
@@ -317,6 +329,8 @@ private slots:
         // The summary record.
         QTest::newRow("t1 cut inside its 802 record") << "04" << kT1File << Recipe(t1CutBefore802) << I0002
                                                      << QStringList{kT1File, QStringLiteral("没有“802”汇总记录")};
+        QTest::newRow("summary rows of two dates") << "00" << kCa2File << holding(1, "DHHM", "2017-06-29") << I0002
+                                                   << QStringList{kCa2File, QStringLiteral("序号为-1的汇总行日期“2017-06-29”")};
         // Archives.
         QTest::newRow("archive whose register inflates to 1.9 GB")
             << "00" << QStringLiteral("DQMC01_000001_20170630.zip") << archiveOf(kCa2File, 1900000000) << I0002
@@ -355,8 +369,7 @@ private slots:
         const QStringList extraction = extractionFolders();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        flow.importer.setBaseDir(testutil::stageDir());
-        flow.loadContext();
+        makeFlow(flow);
 
         const qint64 residentBefore = statusKiB("VmRSS:");
         const bool peakReset = resetPeakResident();
@@ -370,8 +383,9 @@ private slots:
         }
         const qint64 ms = clock.elapsed();
         const qint64 peak = peakReset ? statusKiB("VmHWM:") : -1;
-        qInfo("%s: %lld ms, peak resident %lld MiB (%lld MiB before)", QTest::currentDataTag(), ms, peak / 1024,
-              residentBefore / 1024);
+        qInfo("%s: %lld ms, peak resident %lld MiB (%lld MiB before): %s", QTest::currentDataTag(), ms, peak / 1024,
+              residentBefore / 1024,
+              qPrintable(prompts.messages.value(0).text.replace(QLatin1Char('\n'), QStringLiteral(" / "))));
 
         QVERIFY2(r != RegisterImportFlow::Written && r != RegisterImportFlow::Declined, qPrintable(QString::number(r)));
         QCOMPARE(prompts.codes(), QStringList{code});
@@ -390,6 +404,33 @@ private slots:
         QCOMPARE(databaseDigest(), digest);
         QCOMPARE(filesIn(files.path()), folder);
         QCOMPARE(extractionFolders(), extraction);
+    }
+
+    // A register within every bound that the memory left cannot hold all the same (a machine
+    // with little of it): refused like a damaged file, the program goes on, nothing stored.
+    void outOfMemoryIsARefusal()
+    {
+        QTemporaryDir files;
+        const QString path = files.filePath(kCa2File);
+        QVERIFY(fixtures::writeLargeCaRegister(path, 100000));
+        const QByteArray digest = databaseDigest();
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        int r = RegisterImportFlow::Written;
+        {
+            testutil::AddressSpaceLimit limit(qint64(32) << 20);
+            r = flow.importSingle(path);
+        }
+        QCOMPARE(r, int(RegisterImportFlow::NotWritten));
+        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+        QCOMPARE(prompts.messages.first().text,
+                 getMessageText("I0002") + "\n" + QStringLiteral("内存不足，名册“%1”未能读取").arg(kCa2File));
+        QCOMPARE(databaseDigest(), digest);
+        // With the memory back the same register is stored.
+        prompts.clear();
+        QCOMPARE(flow.importSingle(path), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
     }
 };
 
