@@ -303,6 +303,12 @@ private slots:
             for (int i = 0; i < 2030; ++i)
                 t.fields << DbfField{QStringLiteral("CGSL"), 'N', 16, 0};
         }) << I0002 << QStringList{kCa2File, QStringLiteral("“CGSL”列出现2031次")};
+        // A dBASE field holds at most 255 bytes (its length is one byte): a name of 1,023 bytes,
+        // its length's high byte put where other dialects keep it, is no register.
+        QTest::newRow("a name field of 1,023 bytes") << "00" << kCa2File << table([](Table &t) {
+            t.fields[t.column(QStringLiteral("ZQZHMC"))] = DbfField{QStringLiteral("ZQZHMC"), 'C', 1023, 3};
+            t.set(3, QStringLiteral("ZQZHMC"), QString(1023, QLatin1Char('X')));
+        }) << I0002 << QStringList{QStringLiteral("“%1”不是有效的DBF名册").arg(kCa2File)};
         // The holdings, in a dBASE table and in a workbook.
         QTest::newRow("holding NaN") << "00" << kCa2File << holding(5, "CGSL", "NaN") << I0002
                                      << QStringList{badCount, kCa2File, "第5条记录", "“CGSL”", "“NaN”"};

@@ -1,7 +1,9 @@
 // Writes the seed corpora of the register fuzz targets into the folder given as argument:
 // xlsx/ (a workbook of every register layout under its column names, and the header rows
 // of every Excel layout), xls/ (the committed .xls register), zip/ (archives of those
-// workbooks and of the dBASE registers). Byte 0 of each seed picks the market.
+// workbooks and of the dBASE registers), and damaged registers that reach the refusals
+// (holdings that are no share counts, an archive larger than any register). Byte 0 of each
+// seed picks the market.
 #include "fixtures/registerfixtures.h"
 #include "fixtures/xlsxfixtures.h"
 #include "platform/xlsx/xlsxdocument.h"
