@@ -9,6 +9,7 @@
 // the box must hold. The time and the peak resident memory of each import are printed.
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
+#include "fixtures/registerimport.h"
 #include "fixtures/registerworkbooks.h"
 #include "fixtures/xlsxfixtures.h"
 #include "testutil/testutil.h"
@@ -241,13 +242,6 @@ class TestDamagedRegisters : public QObject
     std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
 
-    // The flow as the data-management page sets it up.
-    static void makeFlow(RegisterImportFlow &flow)
-    {
-        flow.importer.setBaseDir(testutil::stageDir());
-        flow.loadContext();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -375,7 +369,7 @@ private slots:
         const QStringList extraction = extractionFolders();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
 
         const qint64 residentBefore = statusKiB("VmRSS:");
         const bool peakReset = resetPeakResident();
@@ -422,7 +416,7 @@ private slots:
         const QByteArray digest = databaseDigest();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         int r = RegisterImportFlow::Written;
         {
             testutil::AddressSpaceLimit limit(qint64(32) << 20);

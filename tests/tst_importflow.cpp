@@ -3,6 +3,7 @@
 // registers imported end to end into a company database.
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
+#include "fixtures/registerimport.h"
 #include "fixtures/registerworkbooks.h"
 #include "testutil/testutil.h"
 
@@ -203,12 +204,6 @@ class TestImportFlow : public QObject
 
     QString path(const QString &name) const { return m_company->filePath(name); }
 
-    void makeFlow(RegisterImportFlow &flow)
-    {
-        flow.importer.setBaseDir(testutil::stageDir());
-        flow.loadContext();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -349,7 +344,7 @@ private slots:
 
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QSignalSpy visible(&flow, &RegisterImportFlow::progressVisible);
         const int r = flow.importSingle(path(file));
         QVERIFY(r != RegisterImportFlow::Written);
@@ -369,7 +364,7 @@ private slots:
     {
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QSignalSpy visible(&flow, &RegisterImportFlow::progressVisible);
         flow.on_btnImportFile_clicked();
         QCOMPARE(prompts.fileDialogs.size(), 1);
@@ -405,7 +400,7 @@ private slots:
         bad.close();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QSignalSpy changed(&flow, &RegisterImportFlow::registerListChanged);
         prompts.chooseNext(QStringList{path("bad.dbf"), path("empty.zip")});
         prompts.answerNext(PROMPT_OK);
@@ -454,7 +449,7 @@ private slots:
         QVERIFY(fixtures::writeDbfRegister(path("na.dbf"), "NA"));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("na.dbf")), int(RegisterImportFlow::NotWritten));
         QCOMPARE(prompts.codes(), QStringList{"I0002"});
     }
@@ -467,7 +462,7 @@ private slots:
         QVERIFY(fixtures::writeDbfRegister(path("s1c60000020170630.c30"), "S1C"));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QString asked;
         flow.askAnalyzeDate = [&](QString &date, const QString &) {
             asked = date;
@@ -509,7 +504,7 @@ private slots:
             QVERIFY(fixtures::writeDbfRegister(path(fileName), key));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path(fileName)), int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes().last(), QString("I0001"));
         dbHolderDataManage store;
@@ -526,7 +521,7 @@ private slots:
         QVERIFY(writeZip(path("register.zip"), {{"DQMC01_000001_20170630.dbf", fixtures::dbfRegisterBytes("CACB2")}}));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("register.zip")), int(RegisterImportFlow::Written));
         QCOMPARE(analyzedDates(), 1);
         QSqlQuery q(g_workDb);
@@ -540,7 +535,7 @@ private slots:
         QVERIFY(fixtures::writeDbfRegister(path("a.dbf"), "CACB2"));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::Written));
         const QString before = fixtures::dumpDatabase(g_workDb);
         QCOMPARE(prompts.codes(), QStringList{"I0001"}); // the first import asks nothing
@@ -613,7 +608,7 @@ private slots:
         {
             ScriptedPromptHandler prompts;
             RegisterImportFlow flow;
-            makeFlow(flow);
+            fixtures::prepareImportFlow(flow);
             QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
             QCOMPARE(fixtures::workText(rowsSql), QString::number(holders));
             wholeTotals = fixtures::workText(totalsSql);
@@ -627,7 +622,7 @@ private slots:
         QVERIFY(m_company->isOpen());
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         m_config.maxHolderCount = limit;
         QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
@@ -700,7 +695,7 @@ private slots:
 
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
 
@@ -780,7 +775,7 @@ private slots:
         QVERIFY(writeSheet(path("register.xlsx"), rows));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         const int written = flow.importSingle(path("register.xlsx"));
         QVERIFY2(written == RegisterImportFlow::Written, qPrintable(flow.lastFailure));
         QVERIFY2(prompts.codes() == QStringList{"I0001"}, qPrintable(prompts.messages.value(0).text));
@@ -833,7 +828,7 @@ private slots:
         QVERIFY(!why.isEmpty());
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path(fileName)), int(RegisterImportFlow::NotWritten));
         QCOMPARE(int(flow.importer.refusal), cause);
         QCOMPARE(flow.lastFailure, why);
@@ -897,7 +892,7 @@ private slots:
         const QString why = RegisterImporter::refusalText(RegisterImporter::Refusal::SheetTooLarge);
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         int r = -100;
         {
             testutil::AddressSpaceLimit limit(qint64(1) << 30);
@@ -939,7 +934,7 @@ private slots:
         QVERIFY(writeRegister("september-three.dbf", september, 3));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("june.dbf")), int(RegisterImportFlow::Written));
         QCOMPARE(flow.importSingle(path("september.dbf")), int(RegisterImportFlow::Written));
         QCOMPARE(marked(june), QStringList()); // nobody holds 30 percent
@@ -1051,7 +1046,7 @@ private slots:
 
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         bool sent = false, duringImport = false, answered = false;
         connect(&flow, &RegisterImportFlow::progressValue, this, [&](int row) {
             if (sent || row <= 0)
@@ -1119,7 +1114,7 @@ private slots:
         dbHolderDataManage::indexDeferralMinRows = 1;
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QString during;
         connect(&flow, &RegisterImportFlow::progressValue, this, [&](int value) {
             // The first value of the writing comes from the row loop, between two statements.
