@@ -3,6 +3,8 @@
 // registers imported end to end into a company database.
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
+#include "fixtures/registerimport.h"
+#include "fixtures/registerworkbooks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbactualholderset.h"
@@ -34,9 +36,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -76,27 +76,6 @@ bool writeEmptyZip(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')) == 22;
-}
-
-// A workbook holding a register of the layout under its dBASE column names.
-bool writeXlsxRegister(const QString &path, const QString &key,
-                       const fixtures::RegisterOptions &options = fixtures::RegisterOptions())
-{
-    const fixtures::RegisterLayout &layout = fixtures::dbfLayout(key);
-    const fixtures::RegisterRecords records = fixtures::registerRecords(layout, options);
-    Xlsx::Document doc;
-    const QStringList columns = layout.columns();
-    for (int c = 0; c < columns.size(); ++c)
-        doc.write(1, c + 1, columns.at(c));
-    int row = 2;
-    for (int i = 0; i < records.values.size(); ++i) {
-        if (records.deleted.value(i))
-            continue;
-        for (int c = 0; c < records.values.at(i).size(); ++c)
-            doc.write(row, c + 1, records.values.at(i).at(c));
-        ++row;
-    }
-    return doc.saveAs(path);
 }
 
 // A workbook of the sheet rows as given (empty cells left out).
@@ -200,30 +179,6 @@ QString withoutFolder(QString dump)
     return dump.remove(QRegularExpression("[^\n]*importDbfOrZipUrl[^\n]*\n?"));
 }
 
-// While it lives, the process may take only `headroom` bytes of address space beyond what it
-// has: a read that spreads a hostile sheet out cell by cell fails its allocation (and ends
-// the test) instead of taking the machine's memory.
-class AddressSpaceLimit
-{
-public:
-    explicit AddressSpaceLimit(qint64 headroom)
-    {
-        getrlimit(RLIMIT_AS, &m_old);
-        QFile statm("/proc/self/statm");
-        const qint64 pages = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
-        struct rlimit lowered = m_old;
-        const rlim_t wanted = rlim_t(pages * sysconf(_SC_PAGESIZE) + headroom);
-        if (pages > 0 && (lowered.rlim_cur == RLIM_INFINITY || lowered.rlim_cur > wanted)) {
-            lowered.rlim_cur = wanted;
-            setrlimit(RLIMIT_AS, &lowered);
-        }
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
-
-private:
-    struct rlimit m_old;
-};
-
 // A package with one sheet of the given rows (sheetData content), written as it comes.
 QByteArray sheetPackage(const QByteArray &sheetData)
 {
@@ -248,12 +203,6 @@ class TestImportFlow : public QObject
     AppConfig m_config;
 
     QString path(const QString &name) const { return m_company->filePath(name); }
-
-    void makeFlow(RegisterImportFlow &flow)
-    {
-        flow.importer.setBaseDir(testutil::stageDir());
-        flow.loadContext();
-    }
 
 private slots:
     void initTestCase()
@@ -395,7 +344,7 @@ private slots:
 
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QSignalSpy visible(&flow, &RegisterImportFlow::progressVisible);
         const int r = flow.importSingle(path(file));
         QVERIFY(r != RegisterImportFlow::Written);
@@ -415,7 +364,7 @@ private slots:
     {
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QSignalSpy visible(&flow, &RegisterImportFlow::progressVisible);
         flow.on_btnImportFile_clicked();
         QCOMPARE(prompts.fileDialogs.size(), 1);
@@ -451,7 +400,7 @@ private slots:
         bad.close();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QSignalSpy changed(&flow, &RegisterImportFlow::registerListChanged);
         prompts.chooseNext(QStringList{path("bad.dbf"), path("empty.zip")});
         prompts.answerNext(PROMPT_OK);
@@ -500,7 +449,7 @@ private slots:
         QVERIFY(fixtures::writeDbfRegister(path("na.dbf"), "NA"));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("na.dbf")), int(RegisterImportFlow::NotWritten));
         QCOMPARE(prompts.codes(), QStringList{"I0002"});
     }
@@ -513,7 +462,7 @@ private slots:
         QVERIFY(fixtures::writeDbfRegister(path("s1c60000020170630.c30"), "S1C"));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QString asked;
         flow.askAnalyzeDate = [&](QString &date, const QString &) {
             asked = date;
@@ -550,12 +499,12 @@ private slots:
         if (plate == "04")
             m_config.currentStockCode = m_config.aShareCode = "600000";
         if (fileName.endsWith(".xlsx"))
-            QVERIFY(writeXlsxRegister(path(fileName), key));
+            QVERIFY(fixtures::writeXlsxRegister(path(fileName), key));
         else
             QVERIFY(fixtures::writeDbfRegister(path(fileName), key));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path(fileName)), int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes().last(), QString("I0001"));
         dbHolderDataManage store;
@@ -572,7 +521,7 @@ private slots:
         QVERIFY(writeZip(path("register.zip"), {{"DQMC01_000001_20170630.dbf", fixtures::dbfRegisterBytes("CACB2")}}));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("register.zip")), int(RegisterImportFlow::Written));
         QCOMPARE(analyzedDates(), 1);
         QSqlQuery q(g_workDb);
@@ -586,7 +535,7 @@ private slots:
         QVERIFY(fixtures::writeDbfRegister(path("a.dbf"), "CACB2"));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("a.dbf")), int(RegisterImportFlow::Written));
         const QString before = fixtures::dumpDatabase(g_workDb);
         QCOMPARE(prompts.codes(), QStringList{"I0001"}); // the first import asks nothing
@@ -644,7 +593,7 @@ private slots:
         fixtures::RegisterOptions options;
         options.holders = holders;
         options.deletedRecord = false;
-        QVERIFY(fileName.endsWith(".xlsx") ? writeXlsxRegister(file, key, options)
+        QVERIFY(fileName.endsWith(".xlsx") ? fixtures::writeXlsxRegister(file, key, options)
                                            : fixtures::writeDbfRegister(file, key, options));
 
         const QString totalsSql = "SELECT IFNULL(totalCount,'') || '|' || IFNULL(totalAccountCount,'') || '|' || "
@@ -659,7 +608,7 @@ private slots:
         {
             ScriptedPromptHandler prompts;
             RegisterImportFlow flow;
-            makeFlow(flow);
+            fixtures::prepareImportFlow(flow);
             QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
             QCOMPARE(fixtures::workText(rowsSql), QString::number(holders));
             wholeTotals = fixtures::workText(totalsSql);
@@ -673,7 +622,7 @@ private slots:
         QVERIFY(m_company->isOpen());
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         m_config.maxHolderCount = limit;
         QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
@@ -746,7 +695,7 @@ private slots:
 
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
 
@@ -826,7 +775,7 @@ private slots:
         QVERIFY(writeSheet(path("register.xlsx"), rows));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         const int written = flow.importSingle(path("register.xlsx"));
         QVERIFY2(written == RegisterImportFlow::Written, qPrintable(flow.lastFailure));
         QVERIFY2(prompts.codes() == QStringList{"I0001"}, qPrintable(prompts.messages.value(0).text));
@@ -879,7 +828,7 @@ private slots:
         QVERIFY(!why.isEmpty());
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path(fileName)), int(RegisterImportFlow::NotWritten));
         QCOMPARE(int(flow.importer.refusal), cause);
         QCOMPARE(flow.lastFailure, why);
@@ -943,10 +892,10 @@ private slots:
         const QString why = RegisterImporter::refusalText(RegisterImporter::Refusal::SheetTooLarge);
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         int r = -100;
         {
-            AddressSpaceLimit limit(qint64(1) << 30);
+            testutil::AddressSpaceLimit limit(qint64(1) << 30);
             r = flow.importSingle(path(fileName));
         }
         QCOMPARE(r, int(RegisterImportFlow::NotWritten));
@@ -985,7 +934,7 @@ private slots:
         QVERIFY(writeRegister("september-three.dbf", september, 3));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QCOMPARE(flow.importSingle(path("june.dbf")), int(RegisterImportFlow::Written));
         QCOMPARE(flow.importSingle(path("september.dbf")), int(RegisterImportFlow::Written));
         QCOMPARE(marked(june), QStringList()); // nobody holds 30 percent
@@ -1097,7 +1046,7 @@ private slots:
 
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         bool sent = false, duringImport = false, answered = false;
         connect(&flow, &RegisterImportFlow::progressValue, this, [&](int row) {
             if (sent || row <= 0)
@@ -1165,7 +1114,7 @@ private slots:
         dbHolderDataManage::indexDeferralMinRows = 1;
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         QString during;
         connect(&flow, &RegisterImportFlow::progressValue, this, [&](int value) {
             // The first value of the writing comes from the row loop, between two statements.
