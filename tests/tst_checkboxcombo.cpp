@@ -1,5 +1,7 @@
 // The multi-select combo box: the "全部" switch, the text built from the picks, presets read
-// from the text, clicks in the popup and the selection read back by key.
+// from the text, clicks in the popup and the selection read back by key; the clicks and keys
+// that open and close its list, and the list's scroll bar.
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "framer/checkboxcombo.h"
@@ -7,10 +9,9 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
-#include <QWindow>
-#include <QScrollBar>
 #include <QtTest>
 
 void lumoInitResources();
@@ -32,19 +33,6 @@ void clickEntry(CheckboxCombo &box, int row)
     QMouseEvent release(QEvent::MouseButtonRelease, pos, viewport->mapToGlobal(pos), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
-}
-
-// A press of the left button at `press` and its release at `release` (points in `window`),
-// handed to the window as the platform hands them over: Qt gives each to the widget it belongs
-// to (a popup opened meanwhile takes the release), and what the press posted is handled before
-// the button is let go.
-void pressAndRelease(QWidget *window, const QPoint &press, const QPoint &release)
-{
-    QWindow *handle = window->windowHandle();
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, press);
-    QCoreApplication::processEvents();
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, release);
-    QCoreApplication::processEvents();
 }
 
 QString states(const CheckboxCombo &box)
@@ -180,7 +168,7 @@ private slots:
         const QHash<QString, QPoint> at{{"text", box->lineEdit()->geometry().center() + box->pos()},
                                         {"arrow", box->geometry().topRight() + QPoint(-6, 16)},
                                         {"page", QPoint(300, 200)}};
-        pressAndRelease(&page, at.value(pressOn), at.value(releaseOn));
+        testutil::pressAndRelease(&page, at.value(pressOn), at.value(releaseOn));
         QCOMPARE(box->view()->isVisible(), open);
         QCOMPARE(box->lineEdit()->text(), QStringLiteral("全部"));
     }
@@ -219,7 +207,7 @@ private slots:
         QCOMPARE(box->checkedTexts(), (QStringList{"个人", "机构"}));
     }
 
-    // A list longer than the popup shows shows its scroll bar.
+    // A list with more entries than the popup has room for shows a scroll bar.
     void scrollBar_data()
     {
         QTest::addColumn<int>("entries");

@@ -165,15 +165,16 @@ bool saveScreenshot(QWidget *widget, const QString &sub, const QString &fileName
     return widget->grab().save(outputDir(sub) + QLatin1Char('/') + fileName);
 }
 
-void clickInWindow(QWidget *widget, const QPoint &pos)
+void pressAndRelease(QWidget *widget, const QPoint &press, const QPoint &release)
 {
     QWindow *window = widget->window()->windowHandle();
-    const QPoint at = widget->mapTo(widget->window(), pos);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), press));
     QCoreApplication::processEvents();
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), release));
     QCoreApplication::processEvents();
 }
+
+void clickInWindow(QWidget *widget, const QPoint &pos) { pressAndRelease(widget, pos, pos); }
 
 QString workFilterBox(QComboBox *box, QWidget *window, int entryToTick, const QString &sub, const QString &fileName)
 {

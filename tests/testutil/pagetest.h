@@ -82,10 +82,12 @@ void addWindowSizeRows();
 QString exportExcelTo(ScriptedPromptHandler *prompts, QObject *page, const QString &path);
 // Saves a grab of the widget as outputDir(sub)/fileName; false when it cannot be written.
 bool saveScreenshot(QWidget *widget, const QString &sub, const QString &fileName);
-// A click of the left button at `pos` in `widget`, handed to its window as the platform hands
-// it over: Qt gives the press and the release each to the widget they belong to (a popup opened
-// by the press takes the release), and what the press posted is handled before the button is
-// let go.
+// A press of the left button at `press` in `widget` and its release at `release`, handed to the
+// widget's window as the platform hands them over: Qt gives each to the widget it belongs to (a
+// popup opened by the press takes the release), and what the press posted is handled before the
+// button is let go.
+void pressAndRelease(QWidget *widget, const QPoint &press, const QPoint &release);
+// A click so handed over: pressed and let go at `pos` in `widget`.
 void clickInWindow(QWidget *widget, const QPoint &pos);
 // Works a filter box (a combo box with a line edit) as a user does: a click on its text opens
 // its list, and what the screen shows of `window` and the list is saved as
