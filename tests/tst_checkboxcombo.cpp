@@ -1,5 +1,7 @@
 // The multi-select combo box: the "全部" switch, the text built from the picks, presets read
-// from the text, clicks in the popup and the selection read back by key.
+// from the text, clicks in the popup and the selection read back by key; the clicks and keys
+// that open and close its list, and the list's scroll bar.
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "framer/checkboxcombo.h"
@@ -7,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
@@ -137,6 +140,96 @@ private slots:
         box->hidePopup();
         QCOMPARE(box->lineEdit()->text(), expectedText);
         QCOMPARE(box->currentText(), expectedText);
+    }
+
+    // A click on the text part or on the arrow opens the list, and it stays open once the button
+    // is let go; a press that is let go outside the field opens nothing.
+    void clickOpens_data()
+    {
+        QTest::addColumn<QString>("pressOn");
+        QTest::addColumn<QString>("releaseOn");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("click on the text") << "text" << "text" << true;
+        QTest::newRow("click on the arrow") << "arrow" << "arrow" << true;
+        QTest::newRow("pressed on the text, let go beside the box") << "text" << "page" << false;
+    }
+    void clickOpens()
+    {
+        QFETCH(QString, pressOn);
+        QFETCH(QString, releaseOn);
+        QFETCH(bool, open);
+        QWidget page;
+        page.resize(400, 300);
+        auto *box = new CheckboxCombo(&page);
+        box->setGeometry(20, 20, 200, 32);
+        box->setItemMap(kTypes);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QHash<QString, QPoint> at{{"text", box->lineEdit()->geometry().center() + box->pos()},
+                                        {"arrow", box->geometry().topRight() + QPoint(-6, 16)},
+                                        {"page", QPoint(300, 200)}};
+        testutil::pressAndRelease(&page, at.value(pressOn), at.value(releaseOn));
+        QCOMPARE(box->view()->isVisible(), open);
+        QCOMPARE(box->lineEdit()->text(), QStringLiteral("全部"));
+    }
+
+    // Space on the focused box opens the list as F4 and Alt+Down do; Enter and Escape close it,
+    // and the box's text follows the ticks.
+    void keys_data()
+    {
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("closeKey");
+        QTest::newRow("Space, Return") << int(Qt::Key_Space) << int(Qt::NoModifier) << int(Qt::Key_Return);
+        QTest::newRow("F4, Enter") << int(Qt::Key_F4) << int(Qt::NoModifier) << int(Qt::Key_Enter);
+        QTest::newRow("Alt+Down, Escape") << int(Qt::Key_Down) << int(Qt::AltModifier) << int(Qt::Key_Escape);
+    }
+    void keys()
+    {
+        QFETCH(int, openKey);
+        QFETCH(int, modifiers);
+        QFETCH(int, closeKey);
+        QWidget page;
+        auto *box = new CheckboxCombo(&page);
+        box->setItemMap(kTypes);
+        box->setCheckedTexts({QStringLiteral("个人")});
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key(openKey), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(box->view()->isVisible());
+        clickEntry(*box, 2);
+        QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key(closeKey));
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(states(*box), QStringLiteral("0110"));
+        QCOMPARE(box->lineEdit()->text(), QStringLiteral("个人,机构"));
+        QCOMPARE(box->checkedTexts(), (QStringList{"个人", "机构"}));
+    }
+
+    // A list with more entries than the popup has room for shows a scroll bar.
+    void scrollBar_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("10 entries: all shown") << 10 << false;
+        QTest::newRow("34 entries") << 34 << true;
+    }
+    void scrollBar()
+    {
+        QFETCH(int, entries);
+        QFETCH(bool, shown);
+        QWidget page;
+        auto *box = new CheckboxCombo(&page);
+        QMap<QString, QString> regions;
+        for (int i = 0; i < entries; ++i)
+            regions.insert(QString::number(100 + i), QStringLiteral("地域%1").arg(i));
+        box->setItemMap(regions);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        box->showPopup();
+        QVERIFY(box->view()->isVisible());
+        QCOMPARE(box->view()->verticalScrollBar()->isVisible(), shown);
     }
 
     void wheelLeavesSelection()

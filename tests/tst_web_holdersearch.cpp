@@ -7,6 +7,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/savedsearch.h"
 #include "fixtures/searchfixtures.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/pagetest.h"
 #include "testutil/promptlook.h"
 #include "testutil/testutil.h"
@@ -258,6 +259,47 @@ private slots:
         QTest::keyClick(keyword, Qt::Key_Return);
         QCOMPARE(searches.count(), 3);
         QCOMPARE(names(), QStringList{"O'Brien Ltd"});
+    }
+
+    // Each filter box of the page and of its advanced dialog opens with one click on its text,
+    // shows the program's tick boxes, ticks an entry with a click and keeps the keyboard focus
+    // (the page searches again on each pick).
+    void filterLists_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("股东性质") << false << "cbxHolderType";
+        QTest::newRow("股东地域") << false << "cbxHolderRegion";
+        QTest::newRow("高级检索: 股东性质") << true << "ccbxHolderType";
+        QTest::newRow("高级检索: 股东地域") << true << "ccbxHolderRegion";
+    }
+    void filterLists()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, box);
+        openPage();
+        const auto check = [&](QWidget *window) {
+            auto *filter = window->findChild<CheckboxCombo *>(box);
+            QVERIFY(filter);
+            filter->setCheckedTexts({filter->itemText(1)});
+            const QString shot = (dialog ? "advanced-" : "page-") + box + ".png";
+            LUMO_VERIFY_LAYOUT(testutil::workFilterBox(filter, window, 2, "holdersearch", shot));
+            QCOMPARE(filter->checkedTexts(), (QStringList{filter->itemText(1), filter->itemText(2)}));
+        };
+        if (!dialog) {
+            check(m_tabs);
+            return;
+        }
+        bool opened = false;
+        ScopedDialogRunner runner([&](QDialog &d) {
+            opened = true;
+            d.show();
+            if (QTest::qWaitForWindowExposed(&d))
+                check(&d);
+            return int(QDialog::Rejected);
+        });
+        page()->findChild<QPushButton *>("pBtnAdvanceSearch")->click();
+        QVERIFY(opened);
     }
 
     void labelHint_data()

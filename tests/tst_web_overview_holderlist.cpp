@@ -4,6 +4,8 @@
 // group actions, and the Excel export read back from the written workbook.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
+#include "testutil/layoutchecks.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 #include "app/dialogrunner.h"
 #include <QDialog>
@@ -107,7 +109,8 @@ private slots:
     void initTestCase()
     {
         g_appConfig = &m_config;
-        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        testutil::applyProgramLook();
+        QDir().mkpath(testutil::outputDir("overview"));
     }
 
     void init()
@@ -208,6 +211,26 @@ private slots:
             if (showCountIndex == 0)
                 QVERIFY(table()->item(r, 1)->data(Qt::DisplayRole).toInt() <= 10);
         }
+    }
+
+    // Each filter box opens with one click on its text, shows the program's tick boxes, ticks an
+    // entry with a click and keeps the keyboard focus while the list follows the pick.
+    void filterLists_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("股东性质") << "cbxHolderType";
+        QTest::newRow("股东地域") << "cbxHolderRegion";
+    }
+    void filterLists()
+    {
+        QFETCH(QString, box);
+        QVERIFY(seed(30) > 0);
+        openPage();
+        auto *filter = m_page->findChild<CheckboxCombo *>(box);
+        filter->setCheckedTexts({filter->itemText(1)});
+        LUMO_VERIFY_LAYOUT(testutil::workFilterBox(filter, m_page, 2, "overview", "holderlist-" + box + ".png"));
+        QCOMPARE(filter->checkedTexts(), (QStringList{filter->itemText(1), filter->itemText(2)}));
+        QCOMPARE(filter->lineEdit()->text(), filter->itemText(1) + "," + filter->itemText(2));
     }
 
     void typeFilter()

@@ -202,6 +202,10 @@ void PagedList::setCheckColumn(int column, QCheckBox *selectAll, bool handCursor
 QCheckBox *PagedList::putCheckBox(int row, bool checked)
 {
     auto *box = new QCheckBox(m_table);
+    // The list takes no keyboard focus, nor do its rows' boxes: the table hands the focus to the
+    // box of its current cell, so a new result (whose first row is selected) would take it from
+    // the filter box the user is working in, and Space would then tick or untick a row.
+    box->setFocusPolicy(Qt::NoFocus);
     box->setStyleSheet(tablecells::rowCheckBoxStyle(m_table->columnWidth(m_checkColumn)));
     box->setChecked(checked);
     if (m_handCursor)

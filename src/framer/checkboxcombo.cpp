@@ -2,9 +2,11 @@
 
 #include "common/constants.h"
 #include "framer/comwidgets.h"
+#include "framer/sectionform.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QMouseEvent>
@@ -12,25 +14,35 @@
 
 const QString CheckboxCombo::AllText = QStringLiteral("全部");
 
-QString CheckboxCombo::comboStyleSheet()
+namespace {
+// The open list: white, so that the style, which fills an entry's tick box with the list's base
+// colour, draws no black squares in the popup window; the tick boxes are the program's own.
+QString listStyleSheet()
 {
     return QStringLiteral(
-               "QComboBox QAbstractItemView{selection-background-color:rgb(236,246,253);outline:0px;"
-               "selection-color:rgb(16,142,233);border-radius:5px;border:1px solid rgb(215,215,215);"
-               "background:transparent;}"
-               "QComboBox QAbstractItemView::item{min-height:28px;border-radius:5px;}"
-               "QComboBox QAbstractItemView::item:selected{background:rgb(236,246,253);}"
-               "QComboBox{color:rgb(85,85,85);border:1px solid rgb(211,211,211);border-radius:5px;"
-               "padding-left:5px;font-size:")
+        "QAbstractItemView{selection-background-color:rgb(236,246,253);outline:0px;"
+        "selection-color:rgb(16,142,233);border-radius:5px;border:1px solid rgb(215,215,215);"
+        "background:rgb(255,255,255);}"
+        "QAbstractItemView::item{min-height:28px;border-radius:5px;}"
+        "QAbstractItemView::item:selected{background:rgb(236,246,253);}"
+        "QAbstractItemView::indicator:unchecked{image:url(:/images/checkBoxUnchecked.png);}"
+        "QAbstractItemView::indicator:checked{image:url(:/images/checkBoxChecked.png);}"
+        "QScrollBar{background:transparent;width:8px;}"
+        "QScrollBar::handle{background:rgb(197,209,252);border:2px solid transparent;border-radius:3px;}"
+        "QScrollBar::handle:hover{background:rgb(197,209,252);}"
+        "QScrollBar::sub-line,QScrollBar::add-line{background:transparent;}");
+}
+} // namespace
+
+QString CheckboxCombo::comboStyleSheet()
+{
+    return listStyleSheet()
+        + QStringLiteral("QComboBox{color:rgb(85,85,85);border:1px solid rgb(211,211,211);border-radius:5px;"
+                         "padding-left:5px;font-size:")
         + FONT_SIZE_NORMAL + QStringLiteral(";font-family:'") + FONT_FAMILY
         + QStringLiteral("';selection-background-color:rgb(16,142,233);}"
                          "QComboBox::drop-down{border:none;padding-right:4px;}"
-                         "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIcon.png);}"
-                         "QScrollBar{background:transparent;width:8px;}"
-                         "QScrollBar::handle{background:rgb(197,209,252);border:2px solid transparent;"
-                         "border-radius:3px;}"
-                         "QScrollBar::handle:hover{background:rgb(197,209,252);}"
-                         "QScrollBar::sub-line,QScrollBar::add-line{background:transparent;}");
+                         "QComboBox::down-arrow{image:url(:/images/btnCbxDownArrowIcon.png);}");
 }
 
 namespace {
@@ -74,7 +86,12 @@ void CheckboxCombo::initBox()
     // The popup's view and its container exist from here on; filters run newest first, so this
     // filter sees a release before the container would close the popup.
     view()->viewport()->installEventFilter(this);
+    view()->installEventFilter(this);
     setStyleSheet(comboStyleSheet());
+    // Pages give the box the frame of the boxes beside it; its list keeps this look whatever
+    // the box's sheet (a widget's own sheet goes before the sheets around it).
+    view()->setStyleSheet(listStyleSheet());
+    applyComboPopupStyle(this);
 }
 
 void CheckboxCombo::appendItems(const QMap<QString, QString> &items, bool withKeys)
@@ -89,6 +106,9 @@ void CheckboxCombo::installClickLineEdit()
     m_lineEdit = new COMLineEdit(this);
     setLineEdit(m_lineEdit);
     m_lineEdit->setReadOnly(true);
+    // The list was made for a box without a line edit, which pages its entries with arrows at
+    // the list's ends and so has no scroll bar; an editable box draws no such arrows.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_lineEdit, &COMLineEdit::LineEditClicked, this, &CheckboxCombo::popupComboBoxList);
 }
 
@@ -198,6 +218,16 @@ void CheckboxCombo::hidePopup()
 
 bool CheckboxCombo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        // Enter in the open list would make its current entry the box's only text while the
+        // ticks stay as they are; here it closes the list and the text follows the ticks.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select) {
+            hidePopup();
+            return true;
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseButtonRelease || watched != view()->viewport())
         return QComboBox::eventFilter(watched, event);
 
@@ -229,6 +259,17 @@ bool CheckboxCombo::eventFilter(QObject *watched, QEvent *event)
     }
     setTextFromCheckState();
     return true;
+}
+
+// The field is read-only: Space opens the list, as F4 and Alt+Down do.
+void CheckboxCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        showPopup();
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 // The wheel never changes the pick; it goes on to the page around the box.

@@ -54,6 +54,7 @@ public slots:
     void popupComboBoxList();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:

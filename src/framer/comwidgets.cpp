@@ -37,11 +37,24 @@ void COMTableWidget::mouseMoveEvent(QMouseEvent *event)
 
 COMLineEdit::COMLineEdit(QWidget *parent) : QLineEdit(parent) {}
 
+// The click ends with the release: whatever it opens (a popup list) opens with the button
+// already up, so the release cannot land on it as a click outside that closes it again.
 void COMLineEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit LineEditClicked();
+        m_pressed = true;
     QLineEdit::mousePressEvent(event);
+}
+
+void COMLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    const bool clicked = left && m_pressed && rect().contains(event->pos());
+    if (left)
+        m_pressed = false;
+    QLineEdit::mouseReleaseEvent(event);
+    if (clicked)
+        emit LineEditClicked();
 }
 
 CComboBox::CComboBox(QWidget *parent) : QComboBox(parent) {}

@@ -37,9 +37,13 @@ class COMLineEdit : public QLineEdit
 public:
     explicit COMLineEdit(QWidget *parent = nullptr);
 signals:
+    // A left-button click on the field: pressed and released inside it, sent on the release.
     void LineEditClicked();
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+private:
+    bool m_pressed = false;
 };
 
 // A combo box that leaves the mouse wheel to the page around it.

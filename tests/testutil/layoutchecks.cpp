@@ -1,5 +1,6 @@
 #include "testutil/layoutchecks.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace testutil {
@@ -151,6 +153,70 @@ QString insideFrame(const QWidget *child, const QWidget *parent, int frame)
     return QStringLiteral("%1 at (%2,%3 %4x%5) is not inside (%6,%7 %8x%9)")
         .arg(child->objectName()).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
         .arg(allowed.x()).arg(allowed.y()).arg(allowed.width()).arg(allowed.height());
+}
+
+namespace {
+// Where the style draws the tick box of an entry of a list, in the list's viewport: the item's
+// option as the list's delegate fills it in.
+class TickBoxPlace : public QStyledItemDelegate
+{
+public:
+    QRect of(const QAbstractItemView *view, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.rect = view->visualRect(index);
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        initStyleOption(&option, index);
+        return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    }
+};
+
+// Shares of light (all channels above 200) and of blue (blue well above red) pixels in a rectangle.
+struct PixelShares
+{
+    double light = 0;
+    double blue = 0;
+};
+
+PixelShares pixelShares(const QImage &image, const QRect &rect)
+{
+    const QRect area = rect.intersected(image.rect());
+    int light = 0, blue = 0, total = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++total) {
+            const QColor c = image.pixelColor(x, y);
+            light += qMin(c.red(), qMin(c.green(), c.blue())) > 200;
+            blue += c.blue() - c.red() > 100;
+        }
+    return total ? PixelShares{double(light) / total, double(blue) / total} : PixelShares{};
+}
+} // namespace
+
+QString tickBoxesShown(const QImage &screen, const QPoint &origin, const QComboBox *box)
+{
+    const QAbstractItemView *view = box->view();
+    if (!view->isVisible())
+        return QStringLiteral("%1: the list is not open").arg(box->objectName());
+    QStringList faults;
+    for (int row = 0; row < box->count(); ++row) {
+        const QModelIndex index = box->model()->index(row, box->modelColumn());
+        const QRect place = TickBoxPlace().of(view, index);
+        if (place.isEmpty() || !view->viewport()->rect().contains(place))
+            continue; // scrolled out of the list
+        // Inside the box's outline.
+        const QRect inside(view->viewport()->mapToGlobal(place.topLeft()) - origin + QPoint(2, 2), place.size() - QSize(4, 4));
+        const PixelShares shares = pixelShares(screen, inside);
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        const bool right = checked ? shares.blue > 0.4 && shares.light > 0.05 : shares.light > 0.9;
+        if (!right)
+            faults << QStringLiteral("%1 \"%2\" (%3): %4% light, %5% blue")
+                          .arg(box->objectName(), box->itemText(row), checked ? QStringLiteral("checked") : QStringLiteral("unchecked"))
+                          .arg(qRound(shares.light * 100))
+                          .arg(qRound(shares.blue * 100));
+    }
+    return faults.join(QStringLiteral("; "));
 }
 
 double drawnShare(const QImage &image, const QRect &rect, const QColor &background)

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QColor;
+class QPoint;
 class QRect;
 class QComboBox;
 class QLabel;
@@ -33,6 +34,10 @@ QString columnsInsideViewport(const QTableWidget *table);
 QString headersFit(const QTableWidget *table);
 // `child` lies inside `parent`'s rectangle shrunk by `frame` pixels on each side.
 QString insideFrame(const QWidget *child, const QWidget *parent, int frame);
+// The tick boxes of the open list of `box` as `screen` shows them (a grab of the screen whose
+// top-left pixel is the global point `origin`): an unchecked entry's box is light inside, a checked
+// one shows the program's tick, a white tick on the blue of the box.
+QString tickBoxesShown(const QImage &screen, const QPoint &origin, const QComboBox *box);
 // The share of pixels of `image` inside `rect` that differ from `background` by more than a
 // little (a drawn indicator, a frame).
 double drawnShare(const QImage &image, const QRect &rect, const QColor &background);

@@ -1,6 +1,7 @@
 #include "pagetest.h"
 
 #include "fixtures/shellfixture.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "app/mainwindow.h"
@@ -14,17 +15,22 @@
 #include "framer/lumotagbutton.h"
 #include "platform/webview/webaxwidget.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 void lumoInitResources();
 
@@ -176,6 +182,57 @@ QString exportExcelTo(ScriptedPromptHandler *prompts, QObject *page, const QStri
 bool saveScreenshot(QWidget *widget, const QString &sub, const QString &fileName)
 {
     return widget->grab().save(outputDir(sub) + QLatin1Char('/') + fileName);
+}
+
+void pressAndRelease(QWidget *widget, const QPoint &press, const QPoint &release)
+{
+    QWindow *window = widget->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), press));
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), release));
+    QCoreApplication::processEvents();
+}
+
+void clickInWindow(QWidget *widget, const QPoint &pos) { pressAndRelease(widget, pos, pos); }
+
+QString workFilterBox(QComboBox *box, QWidget *window, int entryToTick, const QString &sub, const QString &fileName)
+{
+    const QString name = box->objectName();
+    QLineEdit *text = box->lineEdit();
+    QWidget *list = box->view()->window();
+    clickInWindow(text, text->rect().center());
+    if (!waitFor([list] { return list->isVisible(); }, 2000))
+        return name + QStringLiteral(": a click on the text left the list closed");
+    QTest::qWait(50); // the list is drawn
+    const QRect area = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).united(list->geometry());
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    if (!screen.save(outputDir(sub) + QLatin1Char('/') + fileName))
+        return fileName + QStringLiteral(": the screenshot was not written");
+    const QString ticks = tickBoxesShown(screen, area.topLeft(), box);
+    if (!ticks.isEmpty())
+        return ticks;
+
+    const QModelIndex entry = box->model()->index(entryToTick, box->modelColumn());
+    clickInWindow(box->view()->viewport(), box->view()->visualRect(entry).center());
+    if (entry.data(Qt::CheckStateRole).toInt() != Qt::Checked)
+        return name + QStringLiteral(": a click on \"%1\" left it unticked").arg(box->itemText(entryToTick));
+    if (!list->isVisible())
+        return name + QStringLiteral(": a click on an entry closed the list");
+
+    clickInWindow(text, text->rect().center());
+    if (list->isVisible())
+        return name + QStringLiteral(": a second click on the text left the list open");
+    QWidget *focus = box->window()->focusWidget();
+    if (focus != box)
+        return name + QStringLiteral(": the keyboard focus is on %1").arg(focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"));
+    QTest::keyClick(focus, Qt::Key_Space);
+    if (!list->isVisible())
+        return name + QStringLiteral(": Space left the list closed");
+    box->hidePopup();
+    return QString();
 }
 
 void ScratchPageTest::setUpLook(const QString &outputSub)

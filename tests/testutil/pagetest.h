@@ -30,6 +30,7 @@
 class LumoTagButton;
 class MainWindow;
 class QAbstractScrollArea;
+class QComboBox;
 class QHeaderView;
 class QTabWidget;
 class QTableWidget;
@@ -87,6 +88,20 @@ void addWindowSizeRows();
 QString exportExcelTo(ScriptedPromptHandler *prompts, QObject *page, const QString &path);
 // Saves a grab of the widget as outputDir(sub)/fileName; false when it cannot be written.
 bool saveScreenshot(QWidget *widget, const QString &sub, const QString &fileName);
+// A press of the left button at `press` in `widget` and its release at `release`, handed to the
+// widget's window as the platform hands them over: Qt gives each to the widget it belongs to (a
+// popup opened by the press takes the release), and what the press posted is handled before the
+// button is let go.
+void pressAndRelease(QWidget *widget, const QPoint &press, const QPoint &release);
+// A click so handed over: pressed and let go at `pos` in `widget`.
+void clickInWindow(QWidget *widget, const QPoint &pos);
+// Works a filter box (a combo box with a line edit) as a user does: a click on its text opens
+// its list, and what the screen shows of `window` and the list is saved as
+// outputDir(sub)/fileName, its tick boxes checked (tickBoxesShown); a click on entry
+// `entryToTick` ticks it and the list stays open; a second click on the text closes the list
+// and leaves the box with the keyboard focus, and Space opens the list again. An empty text
+// when all of it holds, otherwise what went wrong.
+QString workFilterBox(QComboBox *box, QWidget *window, int entryToTick, const QString &sub, const QString &fileName);
 
 // The set-up of a page test over a scratch company of its own per test function: the program's
 // look and configuration (a single-share company "000001", user "P1"), the company, a prompt

@@ -6,7 +6,6 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "framer/checkboxcombo.h"
-#include "framer/sectionform.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -168,7 +167,6 @@ CheckboxCombo *AdvanceSearchPopFormBase::addCheckboxCombo(const char *name, cons
     box->setObjectName(QLatin1String(name));
     box->setFixedHeight(rect.height());
     layout->addWidget(box);
-    applyComboPopupStyle(box);
     box->setItemMap(items);
     // Nothing is chosen until the preset or the user chooses: the box shows no text.
     if (box->lineEdit())

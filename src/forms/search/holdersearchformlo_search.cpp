@@ -232,8 +232,8 @@ void holderSearchFormLO_Search::doInit()
     txtSearchArea->setTextMargins(0, 1, 16, 1);
 
     // 2. Boxes and buttons of the criteria row.
-    for (QComboBox *box : {static_cast<QComboBox *>(cbxHolderType), static_cast<QComboBox *>(cbxHolderRegion),
-                           cbxDateFrom, cbxDateTo}) {
+    // The two filter boxes have the look already; the date boxes beside them take it.
+    for (QComboBox *box : {cbxDateFrom, cbxDateTo}) {
         box->setStyleSheet(CheckboxCombo::comboStyleSheet());
         applyComboPopupStyle(box);
     }
