@@ -308,30 +308,36 @@ bool Worksheet::write(const QString &cell, const QVariant &value, const Format &
     return write(CellReference(cell), value, format);
 }
 
-QVariant Worksheet::valueOf(const detail::CellData &d) const
+QVariant detail::cellValue(CellType type, double number, const QString &text, Format::DateKind kind, bool date1904)
 {
-    switch (d.type) {
+    switch (type) {
     case CellType::Blank: return QVariant();
-    case CellType::String: return m_book->strings.at(d.text);
-    case CellType::Boolean: return QVariant(d.number != 0);
-    case CellType::Error: return m_sideTexts.value(d.text);
+    case CellType::String: return text;
+    case CellType::Boolean: return QVariant(number != 0);
+    case CellType::Error: return text;
     case CellType::Number: {
-        const Format::DateKind kind = m_book->formats.kind(d.xf);
         if (kind != Format::NotDate)
-            return dateValue(d.number, kind, m_book->date1904);
-        if (d.text >= 0) {
-            const QString raw = m_sideTexts.value(d.text);
+            return dateValue(number, kind, date1904);
+        if (!text.isEmpty()) {
             bool ok = false;
-            const qlonglong v = raw.toLongLong(&ok);
-            if (ok && isIntegerLiteral(raw))
+            const qlonglong v = text.toLongLong(&ok);
+            if (ok && isIntegerLiteral(text))
                 return v;
         }
-        if (d.number == std::floor(d.number) && std::fabs(d.number) < 9.2e18)
-            return qlonglong(d.number);
-        return d.number;
+        if (number == std::floor(number) && std::fabs(number) < 9.2e18)
+            return qlonglong(number);
+        return number;
     }
     }
     return QVariant();
+}
+
+QVariant Worksheet::valueOf(const detail::CellData &d) const
+{
+    if (d.type == CellType::String)
+        return m_book->strings.at(d.text);
+    return detail::cellValue(d.type, d.number, m_sideTexts.value(d.text), m_book->formats.kind(d.xf),
+                             m_book->date1904);
 }
 
 QString Worksheet::textOf(const detail::CellData &d) const
