@@ -3,6 +3,7 @@
 // registers imported end to end into a company database.
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
+#include "fixtures/registerworkbooks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbactualholderset.h"
@@ -34,9 +35,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -76,27 +75,6 @@ bool writeEmptyZip(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')) == 22;
-}
-
-// A workbook holding a register of the layout under its dBASE column names.
-bool writeXlsxRegister(const QString &path, const QString &key,
-                       const fixtures::RegisterOptions &options = fixtures::RegisterOptions())
-{
-    const fixtures::RegisterLayout &layout = fixtures::dbfLayout(key);
-    const fixtures::RegisterRecords records = fixtures::registerRecords(layout, options);
-    Xlsx::Document doc;
-    const QStringList columns = layout.columns();
-    for (int c = 0; c < columns.size(); ++c)
-        doc.write(1, c + 1, columns.at(c));
-    int row = 2;
-    for (int i = 0; i < records.values.size(); ++i) {
-        if (records.deleted.value(i))
-            continue;
-        for (int c = 0; c < records.values.at(i).size(); ++c)
-            doc.write(row, c + 1, records.values.at(i).at(c));
-        ++row;
-    }
-    return doc.saveAs(path);
 }
 
 // A workbook of the sheet rows as given (empty cells left out).
@@ -199,30 +177,6 @@ QString withoutFolder(QString dump)
 {
     return dump.remove(QRegularExpression("[^\n]*importDbfOrZipUrl[^\n]*\n?"));
 }
-
-// While it lives, the process may take only `headroom` bytes of address space beyond what it
-// has: a read that spreads a hostile sheet out cell by cell fails its allocation (and ends
-// the test) instead of taking the machine's memory.
-class AddressSpaceLimit
-{
-public:
-    explicit AddressSpaceLimit(qint64 headroom)
-    {
-        getrlimit(RLIMIT_AS, &m_old);
-        QFile statm("/proc/self/statm");
-        const qint64 pages = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
-        struct rlimit lowered = m_old;
-        const rlim_t wanted = rlim_t(pages * sysconf(_SC_PAGESIZE) + headroom);
-        if (pages > 0 && (lowered.rlim_cur == RLIM_INFINITY || lowered.rlim_cur > wanted)) {
-            lowered.rlim_cur = wanted;
-            setrlimit(RLIMIT_AS, &lowered);
-        }
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
-
-private:
-    struct rlimit m_old;
-};
 
 // A package with one sheet of the given rows (sheetData content), written as it comes.
 QByteArray sheetPackage(const QByteArray &sheetData)
@@ -550,7 +504,7 @@ private slots:
         if (plate == "04")
             m_config.currentStockCode = m_config.aShareCode = "600000";
         if (fileName.endsWith(".xlsx"))
-            QVERIFY(writeXlsxRegister(path(fileName), key));
+            QVERIFY(fixtures::writeXlsxRegister(path(fileName), key));
         else
             QVERIFY(fixtures::writeDbfRegister(path(fileName), key));
         ScriptedPromptHandler prompts;
@@ -644,7 +598,7 @@ private slots:
         fixtures::RegisterOptions options;
         options.holders = holders;
         options.deletedRecord = false;
-        QVERIFY(fileName.endsWith(".xlsx") ? writeXlsxRegister(file, key, options)
+        QVERIFY(fileName.endsWith(".xlsx") ? fixtures::writeXlsxRegister(file, key, options)
                                            : fixtures::writeDbfRegister(file, key, options));
 
         const QString totalsSql = "SELECT IFNULL(totalCount,'') || '|' || IFNULL(totalAccountCount,'') || '|' || "
@@ -946,7 +900,7 @@ private slots:
         makeFlow(flow);
         int r = -100;
         {
-            AddressSpaceLimit limit(qint64(1) << 30);
+            testutil::AddressSpaceLimit limit(qint64(1) << 30);
             r = flow.importSingle(path(fileName));
         }
         QCOMPARE(r, int(RegisterImportFlow::NotWritten));

@@ -104,6 +104,10 @@ public:
 
     // The cause of the last failed step (SQL and driver error), empty after success.
     QString lastError() const { return m_lastError; }
+    // Why the last register was refused for what it holds, in the register's terms (a summary
+    // row that contradicts the register date, ...): what the user is told. Empty after success
+    // and when a statement failed (lastError() then says why, for the log).
+    QString refusalReason() const { return m_refusalReason; }
 
     // ---- the import transaction ----
     // Opens one transaction for the register on the work connection; destroyed without
@@ -361,6 +365,9 @@ private:
     QSet<qint64> m_creditRowHolders;
 
     QString m_lastError;
+    QString m_refusalReason;
+    // Refuses the register for what it holds: the reason for the user, the text for the log.
+    bool refuseRegister(const QString &reason, const QString &logText);
     std::unique_ptr<ImportCache> m_cache;
     bool m_inImport = false;
 };

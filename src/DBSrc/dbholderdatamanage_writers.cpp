@@ -266,12 +266,14 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
                                   LOG_TAG_START, "Param:%d,%d,%s,%s", rowCount, hadData ? 1 : 0,
                                   date.toUtf8().constData(), stockCode.toUtf8().constData());
     m_lastError.clear();
+    m_refusalReason.clear();
 
     // 1. The register date, and what the summary rows carry. Nothing is touched before the
     //    register has proved to have a date.
     registerDate = registerDateText(date);
     if (registerDate.isEmpty()) {
-        fail(QStringLiteral("%1: refused, no valid register date (\"%2\")").arg(QLatin1String(layout.name), date));
+        refuseRegister(QStringLiteral("名册日期“%1”无效").arg(date),
+                       QStringLiteral("%1: refused, no valid register date (\"%2\")").arg(QLatin1String(layout.name), date));
         return 0;
     }
     if (layout.xhPos != Empty) {
@@ -284,13 +286,15 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
                     continue;
                 const QString rowDate = field(r, rule.datePos).trimmed();
                 if (rule.required && rowDate.isEmpty()) {
-                    fail(QStringLiteral("%1: refused, the summary row %2 carries no register date")
-                             .arg(QLatin1String(layout.name), xh));
+                    refuseRegister(QStringLiteral("序号为%1的汇总行没有名册日期").arg(xh),
+                                   QStringLiteral("%1: refused, the summary row %2 carries no register date")
+                                       .arg(QLatin1String(layout.name), xh));
                     return 0;
                 }
                 if (!rowDate.isEmpty() && registerDateText(rowDate) != registerDate) {
-                    fail(QStringLiteral("%1: refused, summary row %2 is dated \"%3\", the register \"%4\"")
-                             .arg(QLatin1String(layout.name), xh, rowDate, date));
+                    refuseRegister(QStringLiteral("序号为%1的汇总行日期“%2”与名册日期“%3”不一致").arg(xh, rowDate, date),
+                                   QStringLiteral("%1: refused, summary row %2 is dated \"%3\", the register \"%4\"")
+                                       .arg(QLatin1String(layout.name), xh, rowDate, date));
                     return 0;
                 }
                 seen[k] = true;
@@ -300,8 +304,10 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
         }
         for (int k = 0; k < layout.summaryRows.size(); ++k) {
             if (layout.summaryRows.at(k).required && !seen.at(k)) {
-                fail(QStringLiteral("%1: refused, the summary row %2 with the register date is missing")
-                         .arg(QLatin1String(layout.name), QLatin1String(layout.summaryRows.at(k).xh)));
+                const QString xh = QLatin1String(layout.summaryRows.at(k).xh);
+                refuseRegister(QStringLiteral("缺少序号为%1的汇总行").arg(xh),
+                               QStringLiteral("%1: refused, the summary row %2 with the register date is missing")
+                                   .arg(QLatin1String(layout.name), xh));
                 return 0;
             }
         }
@@ -319,7 +325,8 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
     }
     const bool closingRow = layout.extent == Extent::AllButLast || layout.extent == Extent::TopNButLast;
     if (closingRow && rowCount == 0) {
-        fail(QStringLiteral("%1: refused, the register has no closing row").arg(QLatin1String(layout.name)));
+        refuseRegister(QStringLiteral("名册没有汇总行"),
+                       QStringLiteral("%1: refused, the register has no closing row").arg(QLatin1String(layout.name)));
         return 0;
     }
     for (const Assign &a : layout.closingRow)
@@ -333,6 +340,12 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
     Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(layout.name),
                               LOG_TAG_END, "%s", "");
     return 1;
+}
+
+bool dbHolderDataManage::refuseRegister(const QString &reason, const QString &logText)
+{
+    m_refusalReason = reason;
+    return fail(logText);
 }
 
 bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowCount, const FieldReader &field,

@@ -1,5 +1,7 @@
 #include "import/dbfreader.h"
 
+#include "import/registerbounds.h"
+
 #include <QTextCodec>
 
 #include <algorithm>
@@ -432,8 +434,14 @@ DbfReader::Result DbfReader::validate()
     }
     if (offset != m_recordLength)
         return RecordLengthMismatch;
-    if (qint64(m_headerLength) + qint64(m_recordCount) * qint64(m_recordLength) > m_size)
+    const qint64 records = qint64(m_recordCount) * qint64(m_recordLength);
+    if (qint64(m_headerLength) + records > m_size)
         return RecordsBeyondFile;
+    // A file may hold what its header announces and still be no register: a count no register
+    // reaches, or records of a length that no register takes, in a file extended (sparse) to
+    // that length. Such a table is refused before a record is read.
+    if (m_recordCount > registerbounds::kMaxRecords || records > registerbounds::kMaxBytes)
+        return BeyondAnyRegister;
     return Ok;
 }
 
@@ -448,6 +456,7 @@ QString DbfReader::resultText(Result result)
     case NoFields: return QStringLiteral("the table has no fields");
     case RecordLengthMismatch: return QStringLiteral("the record length does not match the fields");
     case RecordsBeyondFile: return QStringLiteral("the records exceed the file (truncated file)");
+    case BeyondAnyRegister: return QStringLiteral("more records than any register holds");
     }
     return QStringLiteral("unknown");
 }

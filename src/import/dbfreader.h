@@ -4,8 +4,8 @@
 // The whole file is validated before a single record is handed out: the header and the
 // field descriptors must lie inside the file, the record length must equal the deletion
 // flag plus the field lengths, and the records the header announces must fit into the
-// file. A file that fails any check is refused with a result code; no later access can
-// then read outside the file. A file's records are read front to back in large blocks into
+// file and into what a register can be (registerbounds.h). A file that fails any check is
+// refused with a result code; no later access can then read outside the file. A file's records are read front to back in large blocks into
 // one buffer that is used again for the next block (a table held in a byte array is read in
 // place), and a field is decoded only when a caller asks for it.
 #include <QByteArray>
@@ -37,6 +37,7 @@ public:
         NoFields,            // the descriptor area holds no field
         RecordLengthMismatch,// record length differs from 1 + the sum of the field lengths
         RecordsBeyondFile,   // header + count x record length exceeds the file size
+        BeyondAnyRegister,   // more records, or more bytes of records, than any register holds
     };
 
     DbfReader() = default;

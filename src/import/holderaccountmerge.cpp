@@ -270,6 +270,9 @@ int HolderAccountMerge::readBoth(const QString &ordinaryPath, const QString &cre
             box.text += QLatin1Char('\n') + getMessageText(QStringLiteral("E0027"));
         else if (r == -3)
             box.text += QLatin1Char('\n') + m_zipFailure;
+        else if (!m_reader.refusalDetail.isEmpty())
+            box.text += QLatin1Char('\n') + RegisterImporter::refusalText(m_reader.refusal) + QStringLiteral("：")
+                        + m_reader.refusalDetail;
         box.parent = dialogParent;
         LOG_PROCESS("Message:E0055,%s,%d", f.label.toUtf8().constData(), r);
         showMessage(box);
@@ -286,12 +289,23 @@ int HolderAccountMerge::readFile(const QString &path, const QString &group)
     const QString suffix = suffixOf(afterLastSlash(path));
     const QString upper = suffix.toUpper();
     int r = 0;
-    if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
-        r = readExcelFile(path, group);
-    else if (upper == QLatin1String("ZIP"))
-        r = readZipFile(path, group);
-    else if (RegisterImportFlow::isDbfSuffix(suffix))
-        r = readDbfFile(path, group);
+    m_reader.refusal = RegisterImporter::Refusal::None;
+    m_reader.refusalDetail.clear();
+    m_reader.fileName = afterLastSlash(path);
+    try {
+        if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
+            r = readExcelFile(path, group);
+        else if (upper == QLatin1String("ZIP"))
+            r = readZipFile(path, group);
+        else if (RegisterImportFlow::isDbfSuffix(suffix))
+            r = readDbfFile(path, group);
+    } catch (const std::bad_alloc &) {
+        // Memory ran out all the same: the file is not read, the program goes on.
+        m_reader.closeDbfFile();
+        clearAll();
+        r = 0;
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s", path.toUtf8().constData());
+    }
     LOG_END("Return:%d", r);
     return r;
 }

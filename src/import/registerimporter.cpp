@@ -7,12 +7,14 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "import/registerbounds.h"
 
 #include <QDate>
 #include <QDir>
 #include <QLocale>
 #include <QSet>
 #include <QHash>
+#include <QTextCodec>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -54,6 +56,9 @@ QString RegisterImporter::refusalText(Refusal cause)
     case Refusal::NoRegisterDate: return QStringLiteral("未找到有效的名册日期");
     case Refusal::NoSecurity: return QStringLiteral("名册未注明证券代码和简称");
     case Refusal::WriteFailed: return QStringLiteral("名册未能写入");
+    case Refusal::EmptyColumn: return QStringLiteral("名册的列长度为0");
+    case Refusal::RepeatedColumn: return QStringLiteral("名册的列名重复");
+    case Refusal::BadShareCount: return QStringLiteral("持股数量不是不小于0的整数");
     }
     return QString();
 }
@@ -74,16 +79,112 @@ const char *RegisterImporter::refusalLogText(Refusal cause)
     case Refusal::NoRegisterDate: return "no register date found";
     case Refusal::NoSecurity: return "no security named in the information row";
     case Refusal::WriteFailed: return "the writer stored nothing";
+    case Refusal::EmptyColumn: return "a column of the layout has length 0";
+    case Refusal::RepeatedColumn: return "a column of the layout is named twice";
+    case Refusal::BadShareCount: return "a holding is no whole number of shares >= 0";
     }
     return "";
 }
 
-int RegisterImporter::refuse(Refusal cause)
+int RegisterImporter::refuse(Refusal cause, const QString &detail)
 {
     refusal = cause;
-    LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "Refused:%s (kind %s, file %s)", refusalLogText(cause),
-                    fileKind.toUtf8().constData(), fileName.toUtf8().constData());
+    refusalDetail = detail;
+    LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "Refused:%s (kind %s, file %s) %s", refusalLogText(cause),
+                    fileKind.toUtf8().constData(), fileName.toUtf8().constData(), detail.toUtf8().constData());
     return 0;
+}
+
+int RegisterImporter::refuseWithout802()
+{
+    return refuse(Refusal::NoSummaryRows, QStringLiteral("“%1”没有“802”汇总记录，文件不完整").arg(fileName));
+}
+
+// --- share counts ----------------------------------------------------------------------------
+
+namespace {
+
+uint unitOf(char c) { return uchar(c); }
+uint unitOf(QChar c) { return c.unicode(); }
+
+// See RegisterImporter::isShareCount.
+template <typename Char>
+bool shareCountText(const Char *p, const Char *end)
+{
+    auto blank = [](uint u) {
+        return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == 0 || u == 0x3000;
+    };
+    auto grouping = [](uint u) { return u == ',' || u == 0xFF0C; };
+    while (p < end && blank(unitOf(*p)))
+        ++p;
+    while (end > p && blank(unitOf(end[-1])))
+        --end;
+    if (p == end || std::all_of(p, end, [](Char c) { return unitOf(c) == '-'; }))
+        return true; // no holding
+    if (unitOf(*p) == '+')
+        ++p;
+    quint64 value = 0;
+    int digits = 0;
+    for (; p < end; ++p) {
+        const uint u = unitOf(*p);
+        if (u >= '0' && u <= '9') {
+            value = value * 10 + (u - '0');
+            if (value > quint64(registerbounds::kMaxShareCount))
+                return false;
+            ++digits;
+        } else if (!(grouping(u) || u == ' ') || digits == 0) {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (p < end && unitOf(*p) == '.') {
+        for (++p; p < end && unitOf(*p) == '0'; ++p) {
+        }
+    }
+    return p == end;
+}
+
+} // namespace
+
+bool RegisterImporter::isShareCount(const QString &text)
+{
+    return shareCountText(text.constData(), text.constData() + text.size());
+}
+
+bool RegisterImporter::isShareCount(const char *begin, const char *end)
+{
+    return shareCountText(begin, end);
+}
+
+QString RegisterImporter::recordPlace(qint64 record)
+{
+    return QStringLiteral("第%1条记录").arg(record);
+}
+
+QString RegisterImporter::sheetRowPlace(qint64 row)
+{
+    return QStringLiteral("第%1行").arg(row);
+}
+
+void RegisterImporter::requireShareCount(const QString &text, const QString &place, const QString &column) const
+{
+    if (isShareCount(text))
+        return;
+    // A damaged value may be any length: the user is shown its start.
+    const QString shown = text.size() > 24 ? text.left(24) + QStringLiteral("…") : text;
+    throw Refused{Refusal::BadShareCount,
+                  QStringLiteral("“%1”%2“%3”列为“%4”").arg(fileName, place, column, shown.trimmed())};
+}
+
+void RegisterImporter::releaseRows()
+{
+    caRows.clearRows();
+    gaRows.clearRows();
+    mcRows.clearRows();
+    naRows.clearRows();
+    hbT1Rows.clearRows();
+    hbT5Rows.clearRows();
 }
 
 // --- catalogue and recognition -------------------------------------------------------------
@@ -402,15 +503,37 @@ void RegisterImporter::breathe(quint32 i) const
         seams.processEvents();
 }
 
+void RegisterImporter::checkDbfColumns(const QList<QPair<QString, int>> &columns) const
+{
+    const QVector<QCOM_DbfFieldInfo> &fields = registerFile.fields();
+    for (const auto &c : columns) {
+        int named = 0;
+        for (const QCOM_DbfFieldInfo &f : fields) {
+            if (f.name != c.first)
+                continue;
+            // A field of no bytes holds nothing: every holder would be stored without it.
+            if (f.length == 0)
+                throw Refused{Refusal::EmptyColumn, QStringLiteral("“%1”的“%2”列长度为0").arg(fileName, c.first)};
+            ++named;
+        }
+        // Which of two fields of one name is the register's cannot be told.
+        if (named > 1)
+            throw Refused{Refusal::RepeatedColumn,
+                          QStringLiteral("“%1”中“%2”列出现%3次").arg(fileName, c.first).arg(named)};
+    }
+}
+
 // Reads records first..last (inclusive, clamped to the file), skipping deleted ones. afterRow
 // decides per appended row whether reading goes on; it may also drop the row (by deleting it
-// and removing it from out) before returning.
+// and removing it from out) before returning. Throws Refused for columns the reading cannot
+// use (checkDbfColumns) and for a record whose holding is no share count.
 template <typename Row>
 void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last,
                                    RowList<Row> &out, const std::function<bool(Row *row, quint32 recordNo)> &afterRow)
 {
-    // Field index -> record position, in file order: when two fields fill one position,
-    // the later field wins.
+    checkDbfColumns(columns);
+    // Field index -> record position, in file order: when two fields of different names fill
+    // one position, the later field wins.
     QVector<QPair<int, int>> map;
     const QVector<QCOM_DbfFieldInfo> &fields = registerFile.fields();
     for (int f = 0; f < fields.size(); ++f)
@@ -422,7 +545,18 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         return;
     last = qMin(last, count - 1);
     const int len = registerFile.recordLength();
+    // The holdings are checked in the record's own bytes: a number field decodes what is no
+    // number as 0, which would hide the damage.
+    QVector<int> shareCounts;
+    for (const auto &m : qAsConst(map))
+        if (registerimport::isShareCountPosition<Row>(m.second))
+            shareCounts << m.first;
     using Text = std::decay_t<decltype(std::declval<Row &>().field(0))>;
+    // The block this thread fills goes back whichever way the reading ends.
+    struct EndOfRows
+    {
+        ~EndOfRows() { RowTextBlocks::endOfRows(); }
+    } endOfRows;
     RowTextBlocks blocks;
     std::vector<ColumnTexts<Text>> texts;
     texts.reserve(size_t(map.size()));
@@ -441,8 +575,14 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         breathe(i);
         if (registerFile.isDeleted(i))
             continue;
-        Row *row = new Row;
         const char *rec = registerFile.record(i);
+        for (int f : qAsConst(shareCounts)) {
+            const char *bytes = rec + fields[f].offset;
+            if (!isShareCount(bytes, bytes + fields[f].length))
+                requireShareCount(QTextCodec::codecForName("GB18030")->toUnicode(bytes, fields[f].length),
+                                  recordPlace(qint64(i) + 1), fields[f].name);
+        }
+        Row *row = new Row;
         for (int m = 0; m < map.size(); ++m) {
             const QCOM_DbfFieldInfo &field = fields[map[m].first];
             const char *before = havePrevious ? previous.data() + field.offset : nullptr;
@@ -468,7 +608,6 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         if (i == last)
             break; // guards last == UINT32_MAX
     }
-    RowTextBlocks::endOfRows();
 }
 
 template <typename Row>
@@ -480,7 +619,12 @@ bool RegisterImporter::readWholeDbf(const QString &kind, RowList<Row> &out, cons
     std::function<bool(Row *, quint32)> after;
     if (afterRow)
         after = [&afterRow](Row *row, quint32) { return afterRow(row); };
-    readDbfRows<Row>(*columns, 0, UINT32_MAX, out, after);
+    try {
+        readDbfRows<Row>(*columns, 0, UINT32_MAX, out, after);
+    } catch (const Refused &refused) {
+        out.clearRows();
+        return refuse(refused) != 0;
+    }
     return true;
 }
 
@@ -701,19 +845,23 @@ int RegisterImporter::doDbf_t5File()
     LOG_START("%s", "");
     RowList<QCOM_T5FileItem> rows;
     QString date;
+    bool summary = false;
     readDbfRows<QCOM_T5FileItem>(t5Columns(), 0, UINT32_MAX,
-                                 rows, [&date, &rows](QCOM_T5FileItem *row, quint32) {
+                                 rows, [&date, &rows, &summary](QCOM_T5FileItem *row, quint32) {
                                      row->QYDJR = usableDate(row->QYDJR);
                                      if (date.isEmpty())
                                          date = row->QYDJR;
                                      if (row->SJLX.contains(SUMMARY_802)) {
                                          rows.removeRow(rows.size() - 1); // the summary is not a holder
+                                         summary = true;
                                          return false;
                                      }
                                      return true;
                                  });
     if (rows.isEmpty() || date.isEmpty())
         return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!summary)
+        return refuseWithout802();
     std::stable_sort(rows.begin(), rows.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
         return parseCount(a->ZQMX) > parseCount(b->ZQMX);
     });
@@ -840,6 +988,8 @@ int RegisterImporter::doDbf_t1File()
                                  });
     if (rows.isEmpty() || date.isEmpty())
         return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!endsWithSummary802(rows))
+        return refuseWithout802();
     const int hadData = askReplace(date, t1Kinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -887,6 +1037,8 @@ int RegisterImporter::doDbf_t2File()
                                  topNUntil802<QCOM_T2FileItem>(rows, date, holderLimit()));
     if (rows.isEmpty() || date.isEmpty())
         return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!endsWithSummary802(rows))
+        return refuseWithout802();
     return storeOrdinary(seams.writeT2, rows, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), rows.size() - 1);
 }
 
@@ -899,6 +1051,8 @@ int RegisterImporter::doDbf_t3File()
                                  topNUntil802<QCOM_T3FileItem>(rows, date, holderLimit()));
     if (rows.isEmpty() || date.isEmpty())
         return refuse(rows.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!endsWithSummary802(rows))
+        return refuseWithout802();
     return storeOrdinary(seams.writeT3, rows, date, shKinds(), QStringLiteral("Q0024"), fileKind, rows.size() - 1);
 }
 
@@ -906,8 +1060,18 @@ int RegisterImporter::doDbf_t3File()
 
 int RegisterImporter::convertDbf(const QString &analyzeDate)
 {
-    using namespace RegisterKind;
     refusal = Refusal::None;
+    refusalDetail.clear();
+    try {
+        return convertDbfKind(analyzeDate);
+    } catch (const Refused &refused) {
+        return refuse(refused);
+    }
+}
+
+int RegisterImporter::convertDbfKind(const QString &analyzeDate)
+{
+    using namespace RegisterKind;
     if (fileKind == CACB) return doDbf_CAFile();
     if (fileKind == CACB2) return doDbf_CA2File();
     if (fileKind == CAALL) return doDbf_CAAll2File();

@@ -140,11 +140,38 @@ public:
         NoSummaryRows,      // the summary rows the layout requires are missing
         NoRegisterDate,     // no valid register date where the layout keeps it
         NoSecurity,         // the information row names no security
-        WriteFailed         // the writer stored nothing (its own cause is reported with it)
+        WriteFailed,        // the writer stored nothing (its own cause is reported with it)
+        EmptyColumn,        // a column the layout reads is declared with no bytes
+        RepeatedColumn,     // the header names a column the layout reads more than once
+        BadShareCount       // a holding that is no whole number of shares >= 0
     };
     Refusal refusal = Refusal::None;
+    // Where the refusal applies, in the register's terms: the file and, where it applies, the
+    // record or row and the column ("“a.dbf”第3条记录“CGSL”列：“-100”"); empty for causes
+    // that concern the file as a whole.
+    QString refusalDetail;
     static QString refusalText(Refusal cause);     // for the user
     static const char *refusalLogText(Refusal cause); // for the log
+    // What the readings throw when a register cannot be stored whatever the converter would do
+    // with its rows; the conversions catch it and refuse with its cause and detail.
+    struct Refused
+    {
+        Refusal cause;
+        QString detail;
+    };
+
+    // --- share counts ----------------------------------------------------------------------
+    // Whether a text is a holding a register can state: empty (no holding), a run of dashes
+    // (the sheets' mark for none), or a whole number of shares >= 0 in digits, grouping
+    // commas or blanks allowed, decimals only zeros ("1,234,567", "1234.00"), at most
+    // registerbounds::kMaxShareCount. NaN, infinities, signs, exponents and fractions are not.
+    static bool isShareCount(const QString &text);
+    static bool isShareCount(const char *begin, const char *end);
+    // Throws Refused (BadShareCount) naming the file, the place ("第3条记录", "第3行") and the
+    // column unless `text` is a share count. The one check every converter's reading calls.
+    void requireShareCount(const QString &text, const QString &place, const QString &column) const;
+    static QString recordPlace(qint64 record);   // a dBASE record, 1-based
+    static QString sheetRowPlace(qint64 row);    // a sheet row, 1-based
 
     // --- converters (the results: 1 written, 0 nothing written, 2 cancelled) --------
     bool askBeforeReplace = true;
@@ -167,7 +194,8 @@ public:
     int doDbf_t2File();
     int doDbf_t3File();
     int doDbf_t5File();
-    // Runs the dBASE converter of the recognised kind (0 for no or an inadmissible kind).
+    // Runs the dBASE converter of the recognised kind (0 for no or an inadmissible kind, and for
+    // a register whose reading is refused).
     int convertDbf(const QString &analyzeDate = QString());
     // The merged import stores its rows (set by the merged-import run) without a question.
     int doDbf_MCFile_HB();
@@ -216,6 +244,8 @@ public:
     RowList<QCOM_GAGBFileItem> gaRows;
     RowList<QCOM_MCFileItem> mcRows;
     RowList<QCOM_NAFileItem> naRows;
+    // Lets go of the rows every family keeps (and the merged ones).
+    void releaseRows();
 
     // The top N of a t1 register by holding, the summary record last (it is split off
     // before the sort, so a holder can never take its place).
@@ -255,7 +285,15 @@ public:
 
 private:
     // Records the cause of a conversion that stores nothing; returns 0, the result code.
-    int refuse(Refusal cause);
+    int refuse(Refusal cause, const QString &detail = QString());
+    int refuse(const Refused &refused) { return refuse(refused.cause, refused.detail); }
+    // A Shanghai t register whose reading ended without its "802" summary record: cut short.
+    int refuseWithout802();
+    int convertDbfKind(const QString &analyzeDate);
+    int convertExcelSheet(const SheetRows &rows, int columns);
+    // Throws Refused for what makes the header's columns unusable for a converter reading
+    // `columns`: a column declared with no bytes, or named twice.
+    void checkDbfColumns(const QList<QPair<QString, int>> &columns) const;
     template <typename Row>
     void readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last, RowList<Row> &out,
                      const std::function<bool(Row *row, quint32 recordNo)> &afterRow = nullptr);

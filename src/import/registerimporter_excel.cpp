@@ -112,9 +112,16 @@ QVector<QPair<int, const ExcelColumn *>> mapColumns(const SheetRows &rows, int h
     return map;
 }
 
+// A sheet row r (0-based) as a register row; its holdings are checked first (the importer
+// throws RegisterImporter::Refused for one that is no share count).
 template <typename Row>
-Row *readRow(const SheetRows &rows, int r, const QVector<QPair<int, const ExcelColumn *>> &map)
+Row *readRow(const RegisterImporter &imp, const SheetRows &rows, int r,
+             const QVector<QPair<int, const ExcelColumn *>> &map)
 {
+    for (const auto &m : map)
+        if (isShareCountPosition<Row>(m.second->pos))
+            imp.requireShareCount(cellText(cellAt(rows, r, m.first)), RegisterImporter::sheetRowPlace(r + 1),
+                                  QString::fromUtf8(m.second->name));
     Row *row = new Row;
     for (const auto &m : map)
         row->field(m.second->pos) = convert(cellAt(rows, r, m.first), m.second->conv);
@@ -293,12 +300,17 @@ bool RegisterImporter::readWholeExcel(const QString &kind, const SheetRows &rows
     if (!table)
         return false;
     const auto map = mapColumns(rows, h, columns, *table);
-    for (int i = h + 1; i < rows.size(); ++i) {
-        breathe(quint32(i));
-        Row *row = readRow<Row>(rows, i, map);
-        out << row;
-        if (afterRow && !afterRow(row))
-            break;
+    try {
+        for (int i = h + 1; i < rows.size(); ++i) {
+            breathe(quint32(i));
+            Row *row = readRow<Row>(*this, rows, i, map);
+            out << row;
+            if (afterRow && !afterRow(row))
+                break;
+        }
+    } catch (const Refused &refused) {
+        out.clearRows();
+        return refuse(refused) != 0;
     }
     return true;
 }
@@ -321,6 +333,16 @@ template bool RegisterImporter::readWholeExcel<QCOM_T5FileItem>(const QString &,
 int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)
 {
     refusal = Refusal::None;
+    refusalDetail.clear();
+    try {
+        return convertExcelSheet(rows, columns);
+    } catch (const Refused &refused) {
+        return refuse(refused);
+    }
+}
+
+int RegisterImporter::convertExcelSheet(const SheetRows &rows, int columns)
+{
     columnCount = columns;
     QString header;
     int headerRow = -1;
@@ -401,7 +423,7 @@ int RegisterImporter::doExcel_MCFile(const SheetRows &rows, int h)
     }
     for (int i : range) {
         breathe(quint32(i));
-        mcRows << readRow<QCOM_MCFileItem>(rows, i, map);
+        mcRows << readRow<QCOM_MCFileItem>(*this, rows, i, map);
     }
     const int c = mcRows.size();
     if (c < 2 || mcRows[c - 1]->XH != QLatin1String("-1") || mcRows[c - 2]->XH != QLatin1String("0"))
@@ -419,7 +441,7 @@ int RegisterImporter::doExcel_MC2File(const SheetRows &rows, int h)
     const qint64 last = qMin<qint64>(qint64(holderLimit()) + 1, rows.size() - 1);
     for (int i = h + 1; i <= last; ++i) {
         breathe(quint32(i));
-        mcRows << readRow<QCOM_MCFileItem>(rows, i, map);
+        mcRows << readRow<QCOM_MCFileItem>(*this, rows, i, map);
     }
     if (mcRows.isEmpty() || mcRows[0]->XH != QLatin1String("0"))
         return refuse(mcRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
@@ -429,13 +451,13 @@ int RegisterImporter::doExcel_MC2File(const SheetRows &rows, int h)
 namespace {
 
 template <typename Row>
-void readAll(const SheetRows &rows, int h, int lastRow, const QVector<QPair<int, const ExcelColumn *>> &map,
-             RowList<Row> &out, const std::function<void()> &breathe)
+void readAll(const RegisterImporter &imp, const SheetRows &rows, int h, int lastRow,
+             const QVector<QPair<int, const ExcelColumn *>> &map, RowList<Row> &out, const std::function<void()> &breathe)
 {
     for (int i = h + 1; i < rows.size() && i <= lastRow; ++i) {
         if ((i & 1023) == 0 && breathe)
             breathe();
-        out << readRow<Row>(rows, i, map);
+        out << readRow<Row>(imp, rows, i, map);
     }
 }
 
@@ -450,7 +472,7 @@ int RegisterImporter::doExcelCredit(const SheetRows &rows, int h, bool newLayout
     const auto map = mapColumns(rows, h, columnCount, newLayout ? na2Table() : naTable());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
-    readAll(rows, h, INT_MAX, map, naRows, seams.processEvents);
+    readAll(*this, rows, h, INT_MAX, map, naRows, seams.processEvents);
     if (naRows.isEmpty() || naRows[0]->XH != QLatin1String("0"))
         return refuse(naRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     const QString date = usableDate(newLayout ? naRows[0]->TZZTXDZ : naRows[0]->TZZDHHM);
@@ -468,7 +490,7 @@ int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
     const auto map = mapColumns(rows, h, columnCount, ca2Table(true));
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
-    readAll(rows, h, INT_MAX, map, caRows, seams.processEvents);
+    readAll(*this, rows, h, INT_MAX, map, caRows, seams.processEvents);
     if (!opensWithSummaryRows(caRows))
         return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(caRows[1]->PMLX, QStringLiteral("CA"), QStringLiteral("CB"), fileKind);
@@ -482,7 +504,7 @@ int RegisterImporter::doExcel_CAALL2File(const SheetRows &rows, int h)
     const auto map = mapColumns(rows, h, columnCount, ca2Table(false));
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
-    readAll(rows, h, 1001, map, caRows, seams.processEvents); // a fixed limit of this layout
+    readAll(*this, rows, h, 1001, map, caRows, seams.processEvents); // a fixed limit of this layout
     if (caRows.isEmpty() || caRows[0]->XH.trimmed() != QLatin1String("0"))
         return refuse(caRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = QStringLiteral("CA");
@@ -496,7 +518,7 @@ int RegisterImporter::doExcel_GA2File(const SheetRows &rows, int h)
     const auto map = mapColumns(rows, h, columnCount, ga2Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
-    readAll(rows, h, INT_MAX, map, gaRows, seams.processEvents);
+    readAll(*this, rows, h, INT_MAX, map, gaRows, seams.processEvents);
     if (gaRows.size() < 2 || gaRows[0]->XH != QLatin1String("-1") || gaRows[1]->XH != QLatin1String("0"))
         return refuse(gaRows.isEmpty() ? Refusal::NoRecords : Refusal::NoSummaryRows);
     fileKind = pmlxKind(gaRows[1]->PMLX, QStringLiteral("GA"), QStringLiteral("GB"), fileKind);
@@ -515,7 +537,7 @@ int RegisterImporter::doExcel_t1File(const SheetRows &rows, int h)
     QString date;
     for (int i = h + 1; i < rows.size(); ++i) {
         breathe(quint32(i));
-        QCOM_T1FileItem *row = readRow<QCOM_T1FileItem>(rows, i, map);
+        QCOM_T1FileItem *row = readRow<QCOM_T1FileItem>(*this, rows, i, map);
         list << row;
         if (date.isEmpty())
             date = row->QYDJR;
@@ -524,6 +546,8 @@ int RegisterImporter::doExcel_t1File(const SheetRows &rows, int h)
     }
     if (list.isEmpty() || date.isEmpty())
         return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!endsWithSummary802(list))
+        return refuseWithout802();
     const int hadData = askReplace(date, t1Kinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -541,17 +565,20 @@ int RegisterImporter::doExcel_t5File(const SheetRows &rows, int h)
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T5FileItem> list;
     QString date;
-    for (int i = h + 1; i < rows.size(); ++i) {
+    bool summary = false;
+    for (int i = h + 1; i < rows.size() && !summary; ++i) {
         breathe(quint32(i));
-        std::unique_ptr<QCOM_T5FileItem> row(readRow<QCOM_T5FileItem>(rows, i, map));
+        std::unique_ptr<QCOM_T5FileItem> row(readRow<QCOM_T5FileItem>(*this, rows, i, map));
         if (date.isEmpty())
             date = row->QYDJR;
-        if (row->SJLX.contains(SUMMARY_802))
-            break;
-        list << row.release();
+        summary = row->SJLX.contains(SUMMARY_802);
+        if (!summary)
+            list << row.release();
     }
     if (list.isEmpty() || date.isEmpty())
         return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!summary)
+        return refuseWithout802();
     std::stable_sort(list.begin(), list.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
         return parseCount(a->ZQMX) > parseCount(b->ZQMX);
     });
@@ -562,11 +589,11 @@ namespace {
 
 // t2 and t3 with column names: sheet rows up to index 1000, then only the "802" row.
 template <typename Row>
-void readBoundedUntil802(const SheetRows &rows, int h, const QVector<QPair<int, const ExcelColumn *>> &map,
-                         RowList<Row> &list, QString &date)
+void readBoundedUntil802(const RegisterImporter &imp, const SheetRows &rows, int h,
+                         const QVector<QPair<int, const ExcelColumn *>> &map, RowList<Row> &list, QString &date)
 {
     for (int i = h + 1; i < rows.size(); ++i) {
-        std::unique_ptr<Row> row(readRow<Row>(rows, i, map));
+        std::unique_ptr<Row> row(readRow<Row>(imp, rows, i, map));
         if (date.isEmpty())
             date = row->QYDJR;
         const bool summary = row->SJLX.contains(SUMMARY_802);
@@ -587,9 +614,11 @@ int RegisterImporter::doExcel_t2File(const SheetRows &rows, int h)
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T2FileItem> list;
     QString date;
-    readBoundedUntil802(rows, h, map, list, date);
+    readBoundedUntil802(*this, rows, h, map, list, date);
     if (list.isEmpty() || date.isEmpty())
         return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!endsWithSummary802(list))
+        return refuseWithout802();
     return storeOrdinary(seams.writeT2, list, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), list.size() - 1);
 }
 
@@ -601,9 +630,11 @@ int RegisterImporter::doExcel_t3File(const SheetRows &rows, int h)
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T3FileItem> list;
     QString date;
-    readBoundedUntil802(rows, h, map, list, date);
+    readBoundedUntil802(*this, rows, h, map, list, date);
     if (list.isEmpty() || date.isEmpty())
         return refuse(list.isEmpty() ? Refusal::NoRecords : Refusal::NoRegisterDate);
+    if (!endsWithSummary802(list))
+        return refuseWithout802();
     return storeOrdinary(seams.writeT3, list, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t3"), list.size() - 1);
 }
 
@@ -654,8 +685,12 @@ RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, const SheetRow
         if (wholeOf(cellAt(rows, i, 0)) > 0) {
             row->SJLX = QStringLiteral("801");
             row->XH = cellText(cellAt(rows, i, 0));
-            for (const auto &m : map)
+            for (const auto &m : map) {
+                if (isShareCountPosition<Row>(m.second->pos))
+                    imp.requireShareCount(cellText(cellAt(rows, i, m.first)), RegisterImporter::sheetRowPlace(i + 1),
+                                          QString::fromUtf8(m.second->header));
                 row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
+            }
             if (date.isEmpty())
                 date = row->QYDJR;
             continue;
@@ -672,7 +707,9 @@ RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, const SheetRow
     }
     if (list.isEmpty())
         return Refusal::NoRecords;
-    return date.isEmpty() ? Refusal::NoRegisterDate : Refusal::None;
+    if (date.isEmpty())
+        return Refusal::NoRegisterDate;
+    return endsWithSummary802(list) ? Refusal::None : Refusal::NoSummaryRows;
 }
 
 } // namespace
@@ -693,7 +730,7 @@ int RegisterImporter::doExcel_t2ExcelFile(const SheetRows &rows, int h)
     QString date;
     const Refusal cause = readChineseSheet(*this, rows, h, 12, columns, totals, list, date);
     if (cause != Refusal::None)
-        return refuse(cause);
+        return cause == Refusal::NoSummaryRows ? refuseWithout802() : refuse(cause);
     const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -721,7 +758,7 @@ int RegisterImporter::doExcel_t3ExcelFile(const SheetRows &rows, int h)
     // The t3 title keeps its register date in cell 15 (the t2 title in cell 12).
     const Refusal cause = readChineseSheet(*this, rows, h, 15, columns, totals, list, date);
     if (cause != Refusal::None)
-        return refuse(cause);
+        return cause == Refusal::NoSummaryRows ? refuseWithout802() : refuse(cause);
     const int hadData = askReplace(date, shKinds(), QStringLiteral("Q0024"));
     if (hadData < 0)
         return 2;
@@ -838,7 +875,7 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
         const auto map = mapColumns(rows, h, columnCount, table);
         if (map.isEmpty())
             return refuse(Refusal::NoColumns);
-        readAll(rows, h, INT_MAX, map, caRows, seams.processEvents);
+        readAll(*this, rows, h, INT_MAX, map, caRows, seams.processEvents);
     } else if (v) {
         const QString code1 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell1)), QStringLiteral("C"));
         const QString code2 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell2)), QStringLiteral("C"));
@@ -882,9 +919,12 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
             {12, "投资者邮政编码", "邮政编码", "邮政编码", Conv::Text},
             {13, nullptr, "一码通账户号码", "一码通账户号码", Conv::Text},
             {15, nullptr, "持有人类别", "持有人类别", Conv::Text}};
+        auto headerOf = [v1, &variant](const Col &c) {
+            return v1 ? c.v1 : (variant == QLatin1String("CB2") ? c.v4 : c.v23);
+        };
         QVector<QPair<int, const Col *>> map;
         for (const Col &c : cols) {
-            const char *header = v1 ? c.v1 : (variant == QLatin1String("CB2") ? c.v4 : c.v23);
+            const char *header = headerOf(c);
             const int at = header ? headerColumn(excelColumnMap, QString::fromUtf8(header)) : -1;
             if (at >= 0)
                 map << qMakePair(at, &c);
@@ -894,11 +934,15 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
             breathe(quint32(i));
             if (wholeOf(cellAt(rows, i, 0)) > 0) {
                 auto *row = new QCOM_CACBFileItem;
+                caRows << row;
                 row->PMLX = pmlx;
                 row->XH = cellText(cellAt(rows, i, xhColumn));
-                for (const auto &m : map)
+                for (const auto &m : map) {
+                    if (isShareCountPosition<QCOM_CACBFileItem>(m.second->pos))
+                        requireShareCount(cellText(cellAt(rows, i, m.first)), sheetRowPlace(i + 1),
+                                          QString::fromUtf8(headerOf(*m.second)));
                     row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
-                caRows << row;
+                }
             } else if (!v1) {
                 const QString first = cellText(cellAt(rows, i, 0));
                 if (first.startsWith(QStringLiteral("证券总数量")))
@@ -953,7 +997,7 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
         const auto map = mapColumns(rows, h, columnCount, table);
         if (map.isEmpty())
             return refuse(Refusal::NoColumns);
-        readAll(rows, h, INT_MAX, map, gaRows, seams.processEvents);
+        readAll(*this, rows, h, INT_MAX, map, gaRows, seams.processEvents);
     } else if (vi >= 0) {
         const VersionLayout &v = versions[vi];
         const QString code1 = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell1)), QStringLiteral("C"));
@@ -1003,11 +1047,15 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
             breathe(quint32(i));
             if (wholeOf(cellAt(rows, i, 0)) > 0) {
                 auto *row = new QCOM_GAGBFileItem;
+                gaRows << row;
                 row->PMLX = pmlx;
                 row->XH = cellText(cellAt(rows, i, xhColumn));
-                for (const auto &m : map)
+                for (const auto &m : map) {
+                    if (isShareCountPosition<QCOM_GAGBFileItem>(m.second->pos))
+                        requireShareCount(cellText(cellAt(rows, i, m.first)), sheetRowPlace(i + 1),
+                                          QString::fromUtf8(v1 ? m.second->v1 : m.second->v24));
                     row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
-                gaRows << row;
+                }
                 continue;
             }
             const QString first = cellText(cellAt(rows, i, 0));

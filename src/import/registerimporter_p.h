@@ -45,6 +45,35 @@ inline QString pmlxKind(const QString &pmlx, const QString &q, const QString &l,
     return otherwise;
 }
 
+// The positions of a row type that hold share counts: the holdings a register states per
+// account (ordinary, credit, total), which the writers store, add up and rank by. Every
+// reading checks them with RegisterImporter::requireShareCount.
+inline bool isShareCountPosition(const QCOM_CACBFileItem *, int pos) { return pos == 5 || pos == 7 || pos == 8; }
+inline bool isShareCountPosition(const QCOM_GAGBFileItem *, int pos) { return pos == 6; }
+inline bool isShareCountPosition(const QCOM_MCFileItem *, int pos) { return pos == 5; }
+inline bool isShareCountPosition(const QCOM_NAFileItem *, int pos) { return pos == 6 || pos == 8; }
+inline bool isShareCountPosition(const QCOM_S1FileItem *, int pos) { return pos == 2; }
+inline bool isShareCountPosition(const QCOM_S4FileItem *, int pos) { return pos == 10; }
+inline bool isShareCountPosition(const QCOM_S5FileItem *, int pos) { return pos == 11; }
+inline bool isShareCountPosition(const QCOM_S10FileItem *, int pos) { return pos == 4; }
+inline bool isShareCountPosition(const QCOM_T1FileItem *, int pos) { return pos == 14; }
+inline bool isShareCountPosition(const QCOM_T2FileItem *, int pos) { return pos == 10; }
+inline bool isShareCountPosition(const QCOM_T3FileItem *, int pos) { return pos == 9 || pos == 12 || pos == 14; }
+inline bool isShareCountPosition(const QCOM_T5FileItem *, int pos) { return pos == 13; }
+template <typename Row>
+bool isShareCountPosition(int pos)
+{
+    return isShareCountPosition(static_cast<const Row *>(nullptr), pos);
+}
+
+// True when the last row read is the Shanghai summary record ("802"): a t1, t2, t3 or t5
+// register ends with it, and one without it has been cut short.
+template <typename Rows>
+bool endsWithSummary802(const Rows &rows)
+{
+    return !rows.isEmpty() && rows.last()->SJLX.contains(SUMMARY_802);
+}
+
 // True when the rows open with the layout's "-1" summary row followed by the "0" totals row.
 template <typename Rows>
 bool opensWithSummaryRows(const Rows &rows)

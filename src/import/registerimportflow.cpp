@@ -106,7 +106,9 @@ void RegisterImportFlow::connectSeams()
     };
     setup.progress = [this](int row) { m_progress.writing(row, m_writeRows); };
     setup.finishing = [this] { m_progress.finishing(); };
-    setup.failed = [this](const QString &why) { lastFailure = why; };
+    // Statements that failed have been logged by the writer; the user hears why a register was
+    // refused for what it holds.
+    setup.refused = [this](const QString &why) { lastFailure = QStringLiteral("“%1”").arg(importer.fileName) + why; };
     setup.releaseRows = true;
     connectRegisterWriters(s, setup);
 }
@@ -297,19 +299,33 @@ int RegisterImportFlow::doAnalyzeFile()
     LOG_START("Param:%s", importer.filePath.toUtf8().constData());
     lastFailure.clear();
     importer.refusal = RegisterImporter::Refusal::None;
+    importer.refusalDetail.clear();
     importer.totalsNeedConfirm = false;
     const QString suffix = suffixOf(importer.filePath);
     LOG_PROCESS("FileType:%s", suffix.toUtf8().constData());
     const QString upper = suffix.toUpper();
+    const QString archive = importer.filePath;
     int r = NotWritten;
-    if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
-        r = importExcelFile();
-    else if (isDbfSuffix(suffix))
-        r = importDbfFile();
-    else if (upper == QLatin1String("ZIP"))
-        r = importZipFile();
-    else
-        lastFailure = QStringLiteral("不支持的文件类型");
+    try {
+        if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
+            r = importExcelFile();
+        else if (isDbfSuffix(suffix))
+            r = importDbfFile();
+        else if (upper == QLatin1String("ZIP"))
+            r = importZipFile();
+        else
+            lastFailure = QStringLiteral("不支持的文件类型");
+    } catch (const std::bad_alloc &) {
+        // The bounds of the readers keep a register within memory; should a machine have too
+        // little of it all the same, the file is refused and the program goes on. The writer's
+        // transaction has rolled back, the rows read so far go.
+        importer.closeDbfFile();
+        importer.releaseRows();
+        importer.filePath = archive;
+        r = NotWritten;
+        lastFailure = QStringLiteral("内存不足，名册“%1”未能读取").arg(importer.fileName);
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s", importer.fileName.toUtf8().constData());
+    }
     LOG_END("Return:%d", r);
     return r;
 }
@@ -330,7 +346,7 @@ int RegisterImportFlow::importDbfFile()
         return Declined;
     const DbfReader::Result opened = importer.openDbfFile();
     if (opened != DbfReader::Result::Ok) {
-        lastFailure = QStringLiteral("文件不是有效的DBF名册");
+        lastFailure = dbfFailure(opened, importer.fileName);
         return NotWritten;
     }
     int r = NotWritten;
@@ -403,14 +419,29 @@ int RegisterImportFlow::importZipFile()
     return r;
 }
 
+QString RegisterImportFlow::dbfFailure(DbfReader::Result result, const QString &fileName)
+{
+    switch (result) {
+    case DbfReader::CannotOpen:
+        return getMessageText(QStringLiteral("E0055"), QStringLiteral("“%1”").arg(fileName));
+    case DbfReader::BeyondAnyRegister:
+        return QStringLiteral("“%1”的表头所记的记录数超出任何名册的范围").arg(fileName);
+    default:
+        return QStringLiteral("文件不是有效的DBF名册");
+    }
+}
+
 void RegisterImportFlow::noteRefusal()
 {
-    // The converter's cause; a writer that stored nothing has reported its own cause already.
+    // The converter's cause, and where in the file it applies; a writer that refused the
+    // register has named why in lastFailure already (a failed statement only in the log).
     const QString cause = RegisterImporter::refusalText(importer.refusal);
     if (importer.refusal == RegisterImporter::Refusal::WriteFailed && !lastFailure.isEmpty())
         lastFailure = cause + QStringLiteral("：") + lastFailure;
     else if (lastFailure.isEmpty())
         lastFailure = cause.isEmpty() ? RegisterImporter::refusalText(RegisterImporter::Refusal::WriteFailed) : cause;
+    if (!importer.refusalDetail.isEmpty())
+        lastFailure += QStringLiteral("：") + importer.refusalDetail;
     LOG_PROCESS("Failure:%s (%s)", lastFailure.toUtf8().constData(), importer.fileName.toUtf8().constData());
 }
 

@@ -57,6 +57,8 @@ public:
     static QString progressText(const QString &fileName, const QString &mark = QString());
     // The message a single file's failure code is reported with (code and argument).
     static QPair<QString, QString> failureMessage(int code, const QString &fileName);
+    // Why a dBASE file was not read, in the register's terms, naming the file.
+    static QString dbfFailure(DbfReader::Result result, const QString &fileName);
     void updateLabelSettings(bool flag);
     QString settingsFilePath() const;
 

@@ -27,6 +27,8 @@ RegisterImportSeams::Writer<Row> seam(const RegisterWriterSetup &setup, Call<Row
         result.written = call(writer, rows, hadData, date, info.stockCode) == 1;
         if (!result.written && setup.failed)
             setup.failed(writer.lastError());
+        if (!result.written && setup.refused && !writer.refusalReason().isEmpty())
+            setup.refused(writer.refusalReason());
         result.totalsNeedConfirm = writer.totalConfirmFlg;
         result.storedDate = writer.analyzeDate;
         return result;

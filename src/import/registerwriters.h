@@ -19,8 +19,12 @@ struct RegisterWriterSetup
     // from inside SQLite: it must not use the connection; may stay empty.
     std::function<void()> finishing;
     // The failure of the last write that returned nothing (SQL and driver error, or why the
-    // register was refused); may stay empty.
+    // register was refused), for the log and tests; may stay empty.
     std::function<void(const QString &)> failed;
+    // Why the last write refused its register for what it holds, in the register's terms
+    // (dbHolderDataManage::refusalReason), what the user is told; not called when a statement
+    // failed. May stay empty.
+    std::function<void(const QString &)> refused;
     // The converter's rows are not read again after the write: the writer may empty each row
     // once it is stored (the import flow's own converter, which reads every file afresh).
     bool releaseRows = false;

@@ -72,8 +72,9 @@ Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why)
     }
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip)) {
+        LOG_PROCESS("ZipNotOpened:%d", zip.getZipError());
         if (why)
-            *why = QStringLiteral("cannot open archive (%1)").arg(zip.getZipError());
+            *why = QStringLiteral("文件不是可以打开的压缩文件");
         return Result::CannotOpen;
     }
     QList<Entry> found;
@@ -81,28 +82,32 @@ Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why)
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
-            return refuse(why, QStringLiteral("unreadable entry"));
+            return refuse(why, QStringLiteral("压缩文件的目录无法读取"));
         if (!isSafeEntryName(info.name))
-            return refuse(why, QStringLiteral("unsafe entry name: ") + info.name);
+            return refuse(why, QStringLiteral("“%1”的路径指向解压文件夹之外").arg(info.name));
         if (isLink(info))
-            return refuse(why, QStringLiteral("link entry: ") + info.name);
+            return refuse(why, QStringLiteral("“%1”是一个链接").arg(info.name));
         if (info.name.endsWith(QLatin1Char('/')))
             continue; // a folder
         if (found.size() >= kMaxEntries)
-            return refuse(why, QStringLiteral("more than %1 entries").arg(kMaxEntries));
+            return refuse(why, QStringLiteral("包含的文件多于%1个").arg(kMaxEntries));
         const qint64 size = qint64(info.uncompressedSize);
         const qint64 packed = qint64(info.compressedSize);
         if (size < 0 || packed < 0)
-            return refuse(why, QStringLiteral("bad sizes: ") + info.name);
+            return refuse(why, QStringLiteral("“%1”的大小无效").arg(info.name));
         total += size;
+        if (size > kMaxTotalBytes)
+            return refuse(why, QStringLiteral("“%1”解压后有%2字节，超过任何名册的大小（%3字节）")
+                                   .arg(info.name).arg(size).arg(kMaxTotalBytes));
         if (total > kMaxTotalBytes)
-            return refuse(why, QStringLiteral("more than 2 GiB uncompressed"));
+            return refuse(why, QStringLiteral("解压后共有%1字节以上，超过任何名册的大小（%2字节）")
+                                   .arg(total).arg(kMaxTotalBytes));
         if (size > 0 && size > kMaxRatio * qMax<qint64>(packed, 1))
-            return refuse(why, QStringLiteral("compression ratio above %1: ").arg(kMaxRatio) + info.name);
+            return refuse(why, QStringLiteral("“%1”的压缩比高于%2比1").arg(info.name).arg(kMaxRatio));
         found.append(Entry{info.name, packed, size});
     }
     if (zip.getZipError() != UNZ_OK && zip.getZipError() != UNZ_END_OF_LIST_OF_FILE)
-        return refuse(why, QStringLiteral("damaged archive"));
+        return refuse(why, QStringLiteral("压缩文件已损坏"));
     if (entries)
         *entries = found;
     return Result::Ok;
@@ -138,42 +143,42 @@ Result extract(const QString &zipPath, const QString &destDir, QStringList *file
         return Result::CannotOpen;
     for (const Entry &e : qAsConst(entries)) {
         if (!zip.setCurrentFile(e.name))
-            return fail(QStringLiteral("entry vanished: ") + e.name);
+            return fail(QStringLiteral("“%1”无法读取").arg(e.name));
         const QString target = QDir::cleanPath(root + QLatin1Char('/') + e.name);
         if (!target.startsWith(root + QLatin1Char('/')))
-            return fail(QStringLiteral("entry outside the folder: ") + e.name);
+            return fail(QStringLiteral("“%1”的路径指向解压文件夹之外").arg(e.name));
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return fail(QStringLiteral("cannot create folder for ") + e.name);
+            return fail(QStringLiteral("“%1”无法解压到临时文件夹").arg(e.name));
         // The parent folder must still be inside the root once links are resolved.
         const QString parent = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
         if (parent != root && !parent.startsWith(root + QLatin1Char('/')))
-            return fail(QStringLiteral("entry outside the folder: ") + e.name);
+            return fail(QStringLiteral("“%1”的路径指向解压文件夹之外").arg(e.name));
         QuaZipFile in(&zip);
         if (!in.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read entry ") + e.name);
+            return fail(QStringLiteral("“%1”无法读取").arg(e.name));
         QFile out(target);
         if (out.exists() || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(QStringLiteral("cannot write ") + target);
+            return fail(QStringLiteral("“%1”无法解压到临时文件夹").arg(e.name));
         written.append(target);
         qint64 count = 0;
         char buffer[64 * 1024];
         for (;;) {
             const qint64 n = in.read(buffer, sizeof buffer);
             if (n < 0)
-                return fail(QStringLiteral("cannot read entry ") + e.name);
+                return fail(QStringLiteral("“%1”无法读取").arg(e.name));
             if (n == 0)
                 break;
             count += n;
             if (count > e.uncompressedSize)
-                return fail(QStringLiteral("entry larger than declared: ") + e.name);
+                return fail(QStringLiteral("“%1”解压后比压缩文件所记的大").arg(e.name));
             if (out.write(buffer, n) != n)
-                return fail(QStringLiteral("cannot write ") + target);
+                return fail(QStringLiteral("“%1”无法解压到临时文件夹").arg(e.name));
         }
         in.close();
         if (in.getZipError() != UNZ_OK || count != e.uncompressedSize)
-            return fail(QStringLiteral("damaged entry ") + e.name);
+            return fail(QStringLiteral("“%1”已损坏").arg(e.name));
         if (!out.flush())
-            return fail(QStringLiteral("cannot write ") + target);
+            return fail(QStringLiteral("“%1”无法解压到临时文件夹").arg(e.name));
         out.close();
     }
     if (files)

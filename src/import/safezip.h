@@ -1,16 +1,22 @@
 #pragma once
-// Extraction of a ZIP archive that came from outside. The entry list is checked before a
-// single byte is written: an entry with an absolute path, a ".." component, a backslash or a
-// drive letter, a symbolic link, more than kMaxEntries files, more than kMaxTotalBytes in all or
-// an entry compressed more than kMaxRatio to 1 refuses the whole archive. While extracting,
-// no entry may produce more bytes than it declared, so a lying header cannot fill the disk.
+// Extraction of a ZIP archive of a register that came from outside. The entry list is checked
+// before a single byte is written: an entry with an absolute path, a ".." component, a
+// backslash or a drive letter, a symbolic link, more than kMaxEntries files, an entry or all
+// entries together larger than the largest register (kMaxTotalBytes) or an entry compressed
+// more than kMaxRatio to 1 refuses the whole archive. While extracting, no entry may produce
+// more bytes than it declared, so a lying header cannot fill the disk. The reasons of a
+// refusal (*why) are written for the user, in the register's terms.
+#include "import/registerbounds.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace SafeZip {
 
 constexpr int kMaxEntries = 1000;
-constexpr qint64 kMaxTotalBytes = qint64(2) * 1024 * 1024 * 1024;
+// An archive holds one register: neither one entry nor all together may inflate to more than
+// the largest register file can be (registerbounds::kMaxBytes).
+constexpr qint64 kMaxTotalBytes = registerbounds::kMaxBytes;
 constexpr qint64 kMaxRatio = 200;
 
 enum class Result { Ok, CannotOpen, Refused, WriteFailed };

@@ -6,6 +6,7 @@
 #include "common/Prompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -13,6 +14,8 @@
 #include <QWheelEvent>
 #include <cstdlib>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace testutil {
 
@@ -72,6 +75,30 @@ void prepareEnvironment()
     useInstalledFontConfig();
     // The log of a test goes to its private Documents folder, as the program's does.
     Logger::instance()->setLogDir(home.path() + "/Documents/LumoAnalyze Logs/");
+}
+
+AddressSpaceLimit::AddressSpaceLimit(qint64 headroom)
+{
+    struct rlimit old;
+    getrlimit(RLIMIT_AS, &old);
+    m_old[0] = old.rlim_cur;
+    m_old[1] = old.rlim_max;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    const qint64 pages = statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0;
+    const rlim_t wanted = rlim_t(pages * sysconf(_SC_PAGESIZE) + headroom);
+    if (pages > 0 && (old.rlim_cur == RLIM_INFINITY || old.rlim_cur > wanted)) {
+        struct rlimit lowered = old;
+        lowered.rlim_cur = wanted;
+        setrlimit(RLIMIT_AS, &lowered);
+    }
+}
+
+AddressSpaceLimit::~AddressSpaceLimit()
+{
+    struct rlimit old;
+    old.rlim_cur = rlim_t(m_old[0]);
+    old.rlim_max = rlim_t(m_old[1]);
+    setrlimit(RLIMIT_AS, &old);
 }
 
 QString stageDir() { return QStringLiteral(LUMO_STAGE_DIR); }

@@ -43,6 +43,21 @@ bool waitFor(Predicate pred, int timeout = 20000)
     return true;
 }
 
+// While it lives, the process may take only `headroom` bytes of address space beyond what it
+// has: a reading that spreads a hostile file out fails its allocation (and ends the test or
+// the import) instead of taking the machine's memory. A lower limit already set stays.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 headroom);
+    ~AddressSpaceLimit();
+    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
+    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
+
+private:
+    quint64 m_old[2];
+};
+
 // A script for a chart page's view that returns, as JSON text, what the drawn chart holds:
 // series types, data and link counts, the first series' names, the second series' axis
 // index, and the heights of the chart element and the window; null while nothing is drawn.
