@@ -22,13 +22,35 @@ public:
     virtual int width(int r) = 0;
     // The number of rows: reads to the end of the sheet.
     virtual int size() = 0;
-    // The text a cell holds as stored with the sheet, which a field may share when its
-    // conversion leaves the text as it is; null where there is none.
-    virtual const RowText *storedText(int, int) { return nullptr; }
+    // What a stored text is like: enough for a conversion to tell whether it gives the text
+    // back as it is.
+    enum TextTrait : quint8 {
+        Trimmed = 1,     // no white space at either end
+        NoDashRun = 2,   // no "----"
+        NoLineBreak = 4, // no '\n'
+        NoComma = 8      // no ','
+    };
+    static quint8 traitsOf(const QString &text)
+    {
+        quint8 traits = 0;
+        if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+            traits |= Trimmed;
+        if (!text.contains(QLatin1String("----")))
+            traits |= NoDashRun;
+        if (!text.contains(QLatin1Char('\n')))
+            traits |= NoLineBreak;
+        if (!text.contains(QLatin1Char(',')))
+            traits |= NoComma;
+        return traits;
+    }
+    // The text a cell holds as stored with the sheet, and its traits: a field may share it
+    // when its conversion gives it back as it is. Null where there is none.
+    virtual const RowText *storedText(int, int, quint8 *) { return nullptr; }
     // The converter will read row r again (the header row).
     virtual void keep(int) {}
     // Whether the sheet has been read to its end without a fault; asked before anything is
-    // asked or stored (a sheet in memory has been).
+    // asked or stored (a sheet in memory has been). Once it has, the conversion reads no more
+    // cells: what the sheet held for it goes, and the rows keep what they share.
     virtual bool readWhole() { return true; }
 
     // Where the texts the conversions make are kept.

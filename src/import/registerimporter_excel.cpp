@@ -5,6 +5,7 @@
 #include "import/registerimporter_p.h"
 
 #include "common/DateHelpers.h"
+#include "import/registerbounds.h"
 
 #include <QLocale>
 
@@ -90,26 +91,46 @@ QString convert(const QVariant &cell, Conv conv)
     return QString();
 }
 
+// Whether a conversion gives a text of these traits back as it is.
+bool keepsText(Conv conv, quint8 traits)
+{
+    const quint8 clean = ExcelSheet::Trimmed | ExcelSheet::NoDashRun | ExcelSheet::NoLineBreak;
+    switch (conv) {
+    case Conv::Raw: return true;
+    case Conv::Text: return (traits & clean) == clean;
+    case Conv::Number: return (traits & (clean | ExcelSheet::NoComma)) == (clean | ExcelSheet::NoComma);
+    default: return false;
+    }
+}
+
 // Puts the conversion of cell (r, c) into a field. A compact text shares the text the sheet
 // stores where the conversion leaves it as it is, else keeps its own in the sheet's blocks.
 void put(RowText &field, ExcelSheet &rows, int r, int c, Conv conv)
 {
-    const QVariant value = rows.cell(r, c);
-    const QString text = convert(value, conv);
-    if (const RowText *stored = rows.storedText(r, c)) {
-        const QString *original = static_cast<const QString *>(value.constData());
-        if (value.userType() == QMetaType::QString && text.size() == original->size()
-            && (text.constData() == original->constData() || text == *original)) {
-            field = *stored;
-            return;
-        }
-    }
-    field = RowText::fromString(text, rows.blocks());
+    quint8 traits = 0;
+    const RowText *stored = rows.storedText(r, c, &traits);
+    if (stored && keepsText(conv, traits))
+        field = *stored;
+    else
+        field = RowText::fromString(convert(rows.cell(r, c), conv), rows.blocks());
 }
 
 void put(QString &field, ExcelSheet &rows, int r, int c, Conv conv)
 {
     field = convert(rows.cell(r, c), conv);
+}
+
+// Throws RegisterImporter::Refused unless cell (r, c) holds a share count (a whole number cell
+// is judged without making its text).
+void checkShareCount(const RegisterImporter &imp, ExcelSheet &rows, int r, int c, const char *column)
+{
+    const QVariant cell = rows.cell(r, c);
+    if (cell.userType() == QMetaType::LongLong) {
+        const qlonglong v = cell.toLongLong();
+        if (v >= 0 && v <= registerbounds::kMaxShareCount)
+            return;
+    }
+    imp.requireShareCount(cellText(cell), RegisterImporter::sheetRowPlace(r + 1), QString::fromUtf8(column));
 }
 
 // Column map of a sheet: (column index, table entry) for every header cell that names a
@@ -135,8 +156,7 @@ Row *readRow(const RegisterImporter &imp, ExcelSheet &rows, int r, const QVector
 {
     for (const auto &m : map)
         if (isShareCountPosition<Row>(m.second->pos))
-            imp.requireShareCount(cellText(rows.cell(r, m.first)), RegisterImporter::sheetRowPlace(r + 1),
-                                  QString::fromUtf8(m.second->name));
+            checkShareCount(imp, rows, r, m.first, m.second->name);
     Row *row = new Row;
     for (const auto &m : map)
         put(row->field(m.second->pos), rows, r, m.first, m.second->conv);
@@ -709,8 +729,7 @@ RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, ExcelSheet &ro
             row->XH = cellText(rows.cell(i, 0));
             for (const auto &m : map) {
                 if (isShareCountPosition<Row>(m.second->pos))
-                    imp.requireShareCount(cellText(rows.cell(i, m.first)), RegisterImporter::sheetRowPlace(i + 1),
-                                          QString::fromUtf8(m.second->header));
+                    checkShareCount(imp, rows, i, m.first, m.second->header);
                 put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
             }
             if (date.isEmpty())
@@ -969,8 +988,7 @@ int RegisterImporter::doExcel_CAFile(ExcelSheet &rows, int h)
                 put(row->XH, rows, i, xhColumn, Conv::Raw);
                 for (const auto &m : map) {
                     if (isShareCountPosition<QCOM_CACBFileItem>(m.second->pos))
-                        requireShareCount(cellText(rows.cell(i, m.first)), sheetRowPlace(i + 1),
-                                          QString::fromUtf8(headerOf(*m.second)));
+                        checkShareCount(*this, rows, i, m.first, headerOf(*m.second));
                     put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
                 }
             } else if (!v1) {
@@ -1081,8 +1099,7 @@ int RegisterImporter::doExcel_GAFile(ExcelSheet &rows, int h)
                 put(row->XH, rows, i, xhColumn, Conv::Raw);
                 for (const auto &m : map) {
                     if (isShareCountPosition<QCOM_GAGBFileItem>(m.second->pos))
-                        requireShareCount(cellText(rows.cell(i, m.first)), sheetRowPlace(i + 1),
-                                          QString::fromUtf8(v1 ? m.second->v1 : m.second->v24));
+                        checkShareCount(*this, rows, i, m.first, v1 ? m.second->v1 : m.second->v24);
                     put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
                 }
                 continue;

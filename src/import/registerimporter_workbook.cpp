@@ -94,6 +94,7 @@ public:
         m_reader.setProgress(breathe);
         m_reader.setSharedStringSink([this](const QString &text) {
             m_shared.push_back(RowText::fromString(text, blocks()));
+            m_traits.push_back(traitsOf(text));
             return true;
         });
     }
@@ -134,10 +135,13 @@ public:
         return m_count;
     }
 
-    const RowText *storedText(int r, int c) override
+    const RowText *storedText(int r, int c, quint8 *traits) override
     {
         const SheetCell *found = find(r, c);
-        return found && found->shared >= 0 ? &m_shared[size_t(found->shared)] : nullptr;
+        if (!found || found->shared < 0)
+            return nullptr;
+        *traits = m_traits[size_t(found->shared)];
+        return &m_shared[size_t(found->shared)];
     }
 
     void keep(int r) override
@@ -146,7 +150,18 @@ public:
             m_kept.emplace(r, *row);
     }
 
-    bool readWhole() override { return finish() == End::Whole; }
+    bool readWhole() override
+    {
+        if (finish() != End::Whole)
+            return false;
+        m_recent.clear();
+        m_kept.clear();
+        m_shared.clear();
+        m_traits.clear();
+        m_shared.shrink_to_fit();
+        m_traits.shrink_to_fit();
+        return true;
+    }
 
     // Reads what is left of the sheet and says how the reading ended.
     End finish()
@@ -250,6 +265,7 @@ private:
     Xlsx::SheetReader m_reader;
     Xlsx::SheetReader::Row m_row;
     std::deque<RowText> m_shared;
+    std::deque<quint8> m_traits;
     std::map<int, Held> m_kept;
     std::deque<Held> m_recent;
     SheetExtent m_extent;
