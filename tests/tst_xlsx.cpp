@@ -579,6 +579,13 @@ void TestXlsx::badInput_data()
     bomb += "</row>";
     QTest::newRow("part beyond the limit") << makeZip(minimalWorkbookParts(bomb)) << Document::Error::TooLarge
                                            << qint64(64 * 1024) << many;
+    // Each part within the limit, all of them together beyond four times it.
+    const QByteArray padding = "<!--" + QByteArray(60 * 1024, 'x') + "-->";
+    testutil::ZipEntries padded = minimalWorkbookParts();
+    for (auto &p : padded)
+        p.second.insert(p.second.indexOf('>') + 1, padding);
+    QTest::newRow("parts beyond four times the limit together") << makeZip(padded) << Document::Error::TooLarge
+                                                                << qint64(64 * 1024) << many;
 
     // What a few kilobytes may ask the reader to hold: more cells and row settings, or more
     // shared strings, than the limit, a text (or any token) longer than any cell, style tables
