@@ -28,9 +28,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <fcntl.h>
 #include <functional>
@@ -172,23 +169,11 @@ bool folderInPlace(const QString &path)
 Recipe archiveOf(const QString &entry, qint64 size)
 {
     return [entry, size](const QString &path) {
-        QuaZip zip(path);
-        if (!zip.open(QuaZip::mdCreate))
-            return false;
-        QuaZipNewInfo info(entry);
-        info.uncompressedSize = ulong(size);
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION, true))
-            return false;
-        QByteArray packed(1 << 20, '\0');
-        for (qint64 left = size / 190; left > 0; left -= packed.size()) {
-            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(packed.data()), packed.size() / 4);
-            if (f.write(packed.constData(), qMin<qint64>(left, packed.size())) < 0)
-                return false;
-        }
-        f.close();
-        zip.close();
-        return zip.getZipError() == 0;
+        QByteArray packed(int(size / 190), '\0');
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(packed.data()), packed.size() / 4);
+        const QByteArray archive = testutil::makeZipClaiming(entry, size, packed);
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(archive) == archive.size();
     };
 }
 
@@ -320,7 +305,7 @@ struct Measured
     QString text() const { return QStringLiteral("%1 ms, peak %2 KiB").arg(ms).arg(peakKiB); }
 };
 
-Measured importMeasured(RegisterImportFlow &flow, const QString &path)
+Measured importMeasured(RegisterImportFlow &flow, const QString &path, const ScriptedPromptHandler &prompts)
 {
     Measured m;
     const qint64 residentBefore = statusKiB("VmRSS:");
@@ -335,8 +320,9 @@ Measured importMeasured(RegisterImportFlow &flow, const QString &path)
     m.ms = clock.elapsed();
     if (peakReset)
         m.peakKiB = statusKiB("VmHWM:") - residentBefore;
-    qInfo("%s: %lld ms, peak resident %lld MiB beyond the %lld MiB before", QTest::currentDataTag(), m.ms,
-          m.peakKiB / 1024, residentBefore / 1024);
+    qInfo("%s: %lld ms, peak resident %lld MiB beyond the %lld MiB before: %s", QTest::currentDataTag(), m.ms,
+          m.peakKiB / 1024, residentBefore / 1024,
+          qPrintable(prompts.messages.value(0).text.replace(QLatin1Char('\n'), QStringLiteral(" / "))));
     return m;
 }
 
@@ -354,6 +340,13 @@ class TestDamagedRegisters : public QObject
     Q_OBJECT
     std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
+
+    // The flow as the data-management page sets it up.
+    static void makeFlow(RegisterImportFlow &flow)
+    {
+        flow.importer.setBaseDir(testutil::stageDir());
+        flow.loadContext();
+    }
 
 private slots:
     void initTestCase()
@@ -381,7 +374,7 @@ private slots:
         QTest::addColumn<QStringList>("says");
         const QString I0002 = QStringLiteral("I0002");
         const QList<DbfField> ca2 = fixtures::dbfLayout(QStringLiteral("CACB2")).fields;
-        const QString beyond = QStringLiteral("记录数超出任何名册的范围");
+        const QString beyond = QStringLiteral("的表头所记的记录超出任何名册的范围");
         const QString badCount = QStringLiteral("持股数量不是不小于0的整数");
 
         // The record count.
@@ -397,6 +390,11 @@ private slots:
                        t.fields << DbfField{QStringLiteral("FILL%1").arg(i), 'C', 255, 0};
                }, QStringLiteral("CACB2"), 2000000)
             << I0002 << QStringList{kCa2File, beyond};
+        QTest::newRow("the last records cut off") << "00" << kCa2File << Recipe([](const QString &path) {
+            const QByteArray bytes = fixtures::dbfRegisterBytes(QStringLiteral("CACB2"));
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes.left(bytes.size() - 700)) > 0;
+        }) << I0002 << QStringList{kCa2File, QStringLiteral("不完整")};
         // The columns.
         QTest::newRow("CGSL and ZQZHMC of length 0")
             << "00" << kCa2File << table([](Table &t) { t.fields = withLengths(t.fields, {"CGSL", "ZQZHMC"}, 0); })
@@ -405,6 +403,12 @@ private slots:
             for (int i = 0; i < 2030; ++i)
                 t.fields << DbfField{QStringLiteral("CGSL"), 'N', 16, 0};
         }) << I0002 << QStringList{kCa2File, QStringLiteral("“CGSL”列出现2031次")};
+        // A dBASE field holds at most 255 bytes (its length is one byte): a name of 1,023 bytes,
+        // its length's high byte put where other dialects keep it, is no register.
+        QTest::newRow("a name field of 1,023 bytes") << "00" << kCa2File << table([](Table &t) {
+            t.fields[t.column(QStringLiteral("ZQZHMC"))] = DbfField{QStringLiteral("ZQZHMC"), 'C', 1023, 3};
+            t.set(3, QStringLiteral("ZQZHMC"), QString(1023, QLatin1Char('X')));
+        }) << I0002 << QStringList{QStringLiteral("“%1”不是有效的DBF名册").arg(kCa2File)};
         // The holdings, in a dBASE table and in a workbook.
         QTest::newRow("holding NaN") << "00" << kCa2File << holding(5, "CGSL", "NaN") << I0002
                                      << QStringList{badCount, kCa2File, "第5条记录", "“CGSL”", "“NaN”"};
@@ -451,6 +455,8 @@ private slots:
         // The summary record.
         QTest::newRow("t1 cut inside its 802 record") << "04" << kT1File << Recipe(t1CutBefore802) << I0002
                                                      << QStringList{kT1File, QStringLiteral("没有“802”汇总记录")};
+        QTest::newRow("summary rows of two dates") << "00" << kCa2File << holding(1, "DHHM", "2017-06-29") << I0002
+                                                   << QStringList{kCa2File, QStringLiteral("序号为-1的汇总行日期“2017-06-29”")};
         // Archives.
         QTest::newRow("archive whose register inflates to 1.9 GB")
             << "00" << QStringLiteral("DQMC01_000001_20170630.zip") << archiveOf(kCa2File, 1900000000) << I0002
@@ -489,10 +495,9 @@ private slots:
         const QStringList extraction = extractionFolders();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        flow.importer.setBaseDir(testutil::stageDir());
-        flow.loadContext();
+        makeFlow(flow);
 
-        const Measured measured = importMeasured(flow, path);
+        const Measured measured = importMeasured(flow, path, prompts);
         const int r = measured.result;
         QVERIFY2(r != RegisterImportFlow::Written && r != RegisterImportFlow::Declined, qPrintable(QString::number(r)));
         QCOMPARE(prompts.codes(), QStringList{code});
@@ -561,14 +566,40 @@ private slots:
         QVERIFY(make(path));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        flow.importer.setBaseDir(testutil::stageDir());
-        flow.loadContext();
-        const Measured measured = importMeasured(flow, path);
+        makeFlow(flow);
+        const Measured measured = importMeasured(flow, path, prompts);
         QCOMPARE(measured.result, int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
         QVERIFY2(measured.bounded(), qPrintable(measured.text()));
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2017-06-30'"),
                  QString::number(holders));
+    }
+
+    // A register within every bound that the memory left cannot hold all the same (a machine
+    // with little of it): refused like a damaged file, the program goes on, nothing stored.
+    void outOfMemoryIsARefusal()
+    {
+        QTemporaryDir files;
+        const QString path = files.filePath(kCa2File);
+        QVERIFY(fixtures::writeLargeCaRegister(path, 100000));
+        const QByteArray digest = databaseDigest();
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        int r = RegisterImportFlow::Written;
+        {
+            testutil::AddressSpaceLimit limit(qint64(32) << 20);
+            r = flow.importSingle(path);
+        }
+        QCOMPARE(r, int(RegisterImportFlow::NotWritten));
+        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+        QCOMPARE(prompts.messages.first().text,
+                 getMessageText("I0002") + "\n" + QStringLiteral("内存不足，名册“%1”未能读取").arg(kCa2File));
+        QCOMPARE(databaseDigest(), digest);
+        // With the memory back the same register is stored.
+        prompts.clear();
+        QCOMPARE(flow.importSingle(path), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
     }
 };
 

@@ -299,6 +299,11 @@ private slots:
         QByteArray huge = good;
         putLe32(huge, 4, 0xFFFFFFFFu);
         QTest::newRow("record count 2^32-1") << huge << DbfReader::RecordsBeyondFile;
+        // A table of one-byte records that holds all the records it announces: more than any
+        // register has.
+        DbfWriter blank({{"XH", 'N', 0, 0}});
+        QByteArray tooMany = blank.header(3000001) + QByteArray(3000001, ' ');
+        QTest::newRow("more records than any register") << tooMany << DbfReader::BeyondAnyRegister;
         QByteArray beyond = good;
         putLe16(beyond, 8, 60000);
         QTest::newRow("header length beyond the file") << beyond << DbfReader::HeaderBeyondFile;

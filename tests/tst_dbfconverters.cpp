@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <vector>
 
 using namespace fixtures;
@@ -162,6 +164,9 @@ private slots:
         for (const char *k : {"CACB", "CACB2", "GAGB2", "MC", "NA2", "S4", "S5", "S10", "T1", "T2", "T3", "T5"})
             QTest::newRow(qPrintable(QStringLiteral("%1 without a date").arg(k))) << k << true << "";
         QTest::newRow("a date that is no date") << "CACB2" << true << "2017-13-45";
+        // A Shanghai t register ends with its "802" summary record; without it the file was cut.
+        for (const char *k : {"T1", "T2", "T3", "T5"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 without its 802 record").arg(k))) << k << false << "2017-06-30";
     }
     void refused()
     {
@@ -301,6 +306,71 @@ private slots:
         bool good = !ok;
         QCOMPARE(RegisterImporter::parseCount(text, &good), qint64(value));
         QCOMPARE(good, ok);
+    }
+
+    // The one check of a holding every reading makes: a whole number of shares >= 0 as a
+    // register writes it (a dBASE number field, a sheet's text or number), nothing else.
+    void shareCounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("count");
+        QTest::newRow("plain") << "1234567" << true;
+        QTest::newRow("right-aligned in its field") << "         1234567" << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("empty: no holding") << "" << true;
+        QTest::newRow("blanks: no holding") << "    " << true;
+        QTest::newRow("dashes: no holding") << "----" << true;
+        QTest::newRow("grouped") << "1,234,567" << true;
+        QTest::newRow("full-width grouping") << "1，234" << true;
+        QTest::newRow("zero decimals") << "1234.00" << true;
+        QTest::newRow("plus sign") << "+100" << true;
+        QTest::newRow("2^53") << "9007199254740992" << true;
+        QTest::newRow("2^53 + 1") << "9007199254740993" << false;
+        QTest::newRow("1e308") << "1e308" << false;
+        QTest::newRow("all nines of a 20-byte field") << "99999999999999999999" << false;
+        QTest::newRow("negative") << "-100" << false;
+        QTest::newRow("negative zero") << "-0" << false;
+        QTest::newRow("half a share") << "100.5" << false;
+        QTest::newRow("NaN") << "NaN" << false;
+        QTest::newRow("inf") << "inf" << false;
+        QTest::newRow("-inf") << "-inf" << false;
+        QTest::newRow("text") << "abc" << false;
+        QTest::newRow("a name in the count column") << "张三" << false;
+        QTest::newRow("digits then text") << "100股" << false;
+        QTest::newRow("a sign alone") << "+" << false;
+        QTest::newRow("decimals alone") << ".00" << false;
+    }
+    void shareCounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, count);
+        QCOMPARE(RegisterImporter::isShareCount(text), count);
+        // The bytes of a dBASE field: a holding there is written in ASCII digits only.
+        const QByteArray bytes = fixtures::gbk(text);
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        QCOMPARE(RegisterImporter::isShareCount(bytes.constData(), bytes.constData() + bytes.size()), count && ascii);
+    }
+
+    // Holdings kept in number fields with decimals ("1000.00") are whole numbers of shares:
+    // such a register is read as before.
+    void holdingsWithZeroDecimalsStayAccepted()
+    {
+        Harness h(0);
+        RegisterLayout layout = dbfLayout(QStringLiteral("CACB2"));
+        for (DbfField &f : layout.fields)
+            if (f.name == QLatin1String("PTZHCGSL") || f.name == QLatin1String("XYZHCGSL") || f.name == QLatin1String("CGSL"))
+                f.decimals = 2;
+        DbfWriter w(layout.fields);
+        const RegisterRecords records = registerRecords(layout, RegisterOptions());
+        for (int i = 0; i < records.values.size(); ++i)
+            w.addRecord(records.values.at(i), records.deleted.at(i));
+        h.imp.filePath = h.dir.filePath(QStringLiteral("decimals.dbf"));
+        h.imp.fileName = QStringLiteral("decimals.dbf");
+        QVERIFY(w.save(h.imp.filePath));
+        QCOMPARE(h.imp.openDbfFile(), DbfReader::Ok);
+        h.imp.getSzDbfType();
+        QCOMPARE(h.imp.convertDbf(QStringLiteral("2017-06-30")), 1);
+        QCOMPARE(h.got.values[2][8], QStringLiteral("%1.00").arg(fixtureHolding(0)));
     }
 
     void replaceQuestion_data()

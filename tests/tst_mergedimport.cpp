@@ -457,6 +457,10 @@ private slots:
         QTest::newRow("archive of two registers") << "00" << "mc" << "two" << "E0055" << "NA/NB/XY"
                                                   << getMessageText("E0027");
         QTest::newRow("not a register") << "00" << "text" << "na" << "E0055" << "MC" << "";
+        QTest::newRow("MC with a holding below 0")
+            << "00" << "mcNegative" << "na" << "E0055" << "MC"
+            << RegisterImporter::refusalText(RegisterImporter::Refusal::BadShareCount)
+                   + "：“mcNegative.dbf”第2条记录“CGSL”列为“-3000”";
         QTest::newRow("t1 and t5 of other dates") << "04" << "t1" << "t5Later" << "E0058" << "t1" << "";
         QTest::newRow("Shanghai: no credit file named") << "04" << "t1" << "" << "E0006" << "t5文件" << "";
     }
@@ -472,6 +476,8 @@ private slots:
         QMap<QString, QString> paths = {
             {"mc", writeRegister(dir(), "mc", mcFile(1, szHolders(1)), Form::Dbf)},
             {"mcOpen", writeRegister(dir(), "mcOpen", mcFile(1, szHolders(1), kDate, false), Form::Dbf)},
+            {"mcNegative", writeRegister(dir(), "mcNegative", mcFile(1, {szHolders(1)[0], {"0002", "王芳", "ID2", "-3000", ""}}),
+                                         Form::Dbf)},
             {"na", writeRegister(dir(), "na", naFile(1, szCredits()), Form::Dbf)},
             {"na2", writeRegister(dir(), "na2", naFile(2, szCredits()), Form::Dbf)},
             {"naLater", writeRegister(dir(), "naLater", naFile(1, szCredits(), "2017-09-30"), Form::Dbf)},

@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "import/registerbounds.h"
 #include "import/safezip.h"
 
 #include <QCoreApplication>
@@ -425,9 +426,14 @@ QString RegisterImportFlow::dbfFailure(DbfReader::Result result, const QString &
     case DbfReader::CannotOpen:
         return getMessageText(QStringLiteral("E0055"), QStringLiteral("“%1”").arg(fileName));
     case DbfReader::BeyondAnyRegister:
-        return QStringLiteral("“%1”的表头所记的记录数超出任何名册的范围").arg(fileName);
+        return QStringLiteral("“%1”的表头所记的记录超出任何名册的范围（至多%2条记录、%3字节）")
+            .arg(fileName)
+            .arg(registerbounds::kMaxRecords)
+            .arg(registerbounds::kMaxBytes);
+    case DbfReader::RecordsBeyondFile:
+        return QStringLiteral("“%1”不完整：表头所记的记录多于文件所含").arg(fileName);
     default:
-        return QStringLiteral("文件不是有效的DBF名册");
+        return QStringLiteral("“%1”不是有效的DBF名册").arg(fileName);
     }
 }
 

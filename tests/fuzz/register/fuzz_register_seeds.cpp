@@ -1,8 +1,9 @@
 // Writes the seed corpora of the register fuzz targets into the folder given as argument:
 // xlsx/ (a workbook of every register layout under its column names, the header rows of every
 // Excel layout, and the workbooks of fuzz/xlsxseeds.h), xls/ (the committed .xls register),
-// zip/ (archives of those workbooks and of the dBASE registers). Byte 0 of each seed picks the
-// market.
+// zip/ (archives of those workbooks and of the dBASE registers), and damaged registers that
+// reach the refusals (holdings that are no share counts, an archive larger than any register).
+// Byte 0 of each seed picks the market.
 #include "fixtures/registerfixtures.h"
 #include "fuzz/xlsxseeds.h"
 #include "fixtures/xlsxfixtures.h"
@@ -62,6 +63,27 @@ int main(int argc, char **argv)
         ok = ok && put(QStringLiteral("zip"), l.key + QStringLiteral("_dbf"), l.marketCode,
                        testutil::makeZip({qMakePair(QStringLiteral("register.dbf"), fixtures::dbfRegisterBytes(l.key, o))}));
     }
+    // Damaged registers that reach the refusals: holdings that are no share counts in a
+    // workbook and in a dBASE table, an archive whose register is larger than any.
+    for (const char *value : {"NaN", "-1000", "1e308"}) {
+        const fixtures::RegisterLayout &l = fixtures::dbfLayout(QStringLiteral("CACB2"));
+        fixtures::RegisterRecords records = fixtures::registerRecords(l, o);
+        for (int i = 2; i < records.values.size(); ++i)
+            records.values[i][l.columns().indexOf(QStringLiteral("CGSL"))] = QString::fromLatin1(value);
+        QList<QStringList> rows{l.columns()};
+        fixtures::DbfWriter table(l.fields);
+        for (int i = 0; i < records.values.size(); ++i) {
+            table.addRecord(records.values.at(i), records.deleted.at(i));
+            if (!records.deleted.value(i))
+                rows << records.values.at(i);
+        }
+        const QString name = QStringLiteral("CACB2_holding_") + QString::fromLatin1(value);
+        ok = ok && put(QStringLiteral("xlsx"), name, 0, workbook(rows))
+             && put(QStringLiteral("zip"), name + QStringLiteral("_dbf"), 0,
+                    testutil::makeZip({qMakePair(QStringLiteral("register.dbf"), table.toBytes())}));
+    }
+    ok = ok && put(QStringLiteral("zip"), QStringLiteral("beyond_any_register"), 0,
+                   testutil::makeZipClaiming(QStringLiteral("register.dbf"), 1900000000, QByteArray(4096, 'x')));
     for (const fixtures::ExcelHeaderLayout &l : fixtures::excelHeaderLayouts())
         ok = ok && put(QStringLiteral("xlsx"), QStringLiteral("header_") + l.key, l.marketCode,
                        workbook({l.header, QStringList{QStringLiteral("1")}}));
