@@ -28,7 +28,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -146,27 +145,11 @@ int main(int argc, char **argv)
 
     testutil::BenchFigures figures;
     for (const Register &reg : kRegisters) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(app.applicationFilePath(),
-                    {QStringLiteral("--one"), QString::fromLatin1(reg.key), QString::number(sheetRows)});
-        const bool finished = child.waitForFinished(-1);
-        const QByteArray out = child.readAllStandardOutput();
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        std::fflush(stdout);
-        if (!finished || child.exitCode() != 0) {
+        QMap<QString, QString> result;
+        if (!testutil::runBenchChild({QStringLiteral("--one"), QString::fromLatin1(reg.key), QString::number(sheetRows)},
+                                     &result)) {
             std::fprintf(stderr, "the run of %s failed\n", reg.key);
             return 1;
-        }
-        QMap<QString, QString> result;
-        for (const QByteArray &line : out.split('\n')) {
-            if (!line.startsWith("result "))
-                continue;
-            for (const QByteArray &pair : line.mid(7).split(' ')) {
-                const int eq = pair.indexOf('=');
-                if (eq > 0)
-                    result[QString::fromLatin1(pair.left(eq))] = QString::fromLatin1(pair.mid(eq + 1));
-            }
         }
         const QString prefix = QString::fromLatin1(reg.key).toLower() + QLatin1Char('_');
         for (const char *figure : {"rows_per_s", "read_rows_per_s", "peak_mb", "file_mb"})
