@@ -18,7 +18,6 @@
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
-#include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "import/registerimportflow.h"
@@ -130,10 +129,9 @@ int runOne(const Register &reg, int sheetRows)
 
 int main(int argc, char **argv)
 {
-    testutil::prepareEnvironment();
+    testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    Logger::instance()->setLevel(LOG_WARN);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--one")) {
         for (const Register &reg : kRegisters)
