@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -122,26 +121,9 @@ int main(int argc, char **argv)
         sizes = {200000, 1000000};
     QMap<int, QMap<QString, QString>> results;
     for (int rows : sizes) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(app.applicationFilePath(), {QStringLiteral("--one"), QString::number(rows)});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-            const QByteArray out = child.readAllStandardOutput();
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        if (!testutil::runBenchChild({QStringLiteral("--one"), QString::number(rows)}, &results[rows])) {
             std::fprintf(stderr, "the run of %d rows failed\n", rows);
             return 1;
-        }
-        const QByteArray out = child.readAllStandardOutput();
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        std::fflush(stdout);
-        for (const QByteArray &line : out.split('\n')) {
-            if (!line.startsWith("result "))
-                continue;
-            for (const QByteArray &pair : line.mid(7).split(' ')) {
-                const int eq = pair.indexOf('=');
-                if (eq > 0)
-                    results[rows][QString::fromLatin1(pair.left(eq))] = QString::fromLatin1(pair.mid(eq + 1));
-            }
         }
     }
     auto figure = [&results](int rows, const char *key) {

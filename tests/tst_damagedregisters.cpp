@@ -190,6 +190,71 @@ Recipe workbookCell(int row, const QString &name, const QVariant &value)
     };
 }
 
+// A CA2 workbook register (column names in row 1, written through our xlsx layer) whose package
+// is then changed: `parts` may change, drop or add entries; `large` parts (too large to build in
+// memory) take the place of entries of their name.
+Recipe workbookPackage(const std::function<void(testutil::ZipEntries &parts)> &parts,
+                       const std::function<QList<testutil::RepeatedPart>(const testutil::ZipEntries &parts)> &large = nullptr,
+                       const std::function<void(Xlsx::Document &doc)> &edit = nullptr)
+{
+    return [=](const QString &path) {
+        if (!fixtures::writeXlsxRegister(path, QStringLiteral("CACB2"), fixtures::RegisterOptions(), edit))
+            return false;
+        testutil::ZipEntries entries = testutil::readZip(path);
+        if (parts)
+            parts(entries);
+        const QList<testutil::RepeatedPart> added = large ? large(entries) : QList<testutil::RepeatedPart>();
+        for (const testutil::RepeatedPart &p : added)
+            for (int i = entries.size() - 1; i >= 0; --i)
+                if (entries.at(i).first == p.name)
+                    entries.removeAt(i);
+        return QFile::remove(path) && testutil::writeZip(path, entries, added);
+    };
+}
+
+QByteArray &part(testutil::ZipEntries &entries, const QString &name)
+{
+    for (auto &e : entries)
+        if (e.first == name)
+            return e.second;
+    entries << qMakePair(name, QByteArray());
+    return entries.last().second;
+}
+
+const QString kSheet = QStringLiteral("xl/worksheets/sheet1.xml");
+
+// The register's sheet with `count` elements opened after its last row and never closed.
+Recipe unclosedElements(qint64 count)
+{
+    return workbookPackage(nullptr, [count](const testutil::ZipEntries &parts) {
+        QByteArray sheet;
+        for (const auto &p : parts)
+            if (p.first == kSheet)
+                sheet = p.second;
+        const QByteArray head = sheet.left(sheet.indexOf("</sheetData>")) + "<row r=\"40\"><c r=\"A40\">";
+        return QList<testutil::RepeatedPart>{{kSheet, head, "<x>", count, QByteArray()}};
+    });
+}
+
+// A document type declaration (with an entity) at the head of a part of the register.
+Recipe declarationIn(const QString &name)
+{
+    return workbookPackage([name](testutil::ZipEntries &parts) {
+        QByteArray &xml = part(parts, name);
+        const int root = xml.indexOf('<', xml.startsWith("<?xml") ? xml.indexOf("?>") : 0);
+        xml.insert(root, "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>");
+    });
+}
+
+// The register with the holders' names (sheet rows 4 to 8, column C) `length` characters long.
+Recipe longNames(int length)
+{
+    return workbookPackage(nullptr, nullptr, [length](Xlsx::Document &doc) {
+        for (int row = 4; row <= 8; ++row)
+            doc.write(row, 3, QString(length, QLatin1Char('a' + row)));
+    });
+}
+
 // --- measuring -----------------------------------------------------------------------------------
 
 qint64 statusKiB(const char *key)
@@ -225,6 +290,41 @@ QStringList filesIn(const QString &dir)
 QStringList extractionFolders()
 {
     return QDir(QDir::tempPath()).entryList({"lumo-zip-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// One import through the page's flow: its result, its time and its peak resident memory beyond
+// what the process held before.
+struct Measured
+{
+    int result = RegisterImportFlow::Written;
+    qint64 ms = 0;
+    qint64 peakKiB = -1; // -1: not measured
+
+    // Far within a minute, and within a gigabyte beyond what the process held (a hang or a file
+    // spread out in memory would trip these, nothing else).
+    bool bounded() const { return ms < 60000 && peakKiB < 1024 * 1024; }
+    QString text() const { return QStringLiteral("%1 ms, peak %2 KiB").arg(ms).arg(peakKiB); }
+};
+
+Measured importMeasured(RegisterImportFlow &flow, const QString &path, const ScriptedPromptHandler &prompts)
+{
+    Measured m;
+    const qint64 residentBefore = statusKiB("VmRSS:");
+    const bool peakReset = resetPeakResident();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        // A reading that spread the file out would fail here instead of taking the machine.
+        testutil::AddressSpaceLimit limit(qint64(3) << 30);
+        m.result = flow.importSingle(path);
+    }
+    m.ms = clock.elapsed();
+    if (peakReset)
+        m.peakKiB = statusKiB("VmHWM:") - residentBefore;
+    qInfo("%s: %lld ms, peak resident %lld MiB beyond the %lld MiB before: %s", QTest::currentDataTag(), m.ms,
+          m.peakKiB / 1024, residentBefore / 1024,
+          qPrintable(prompts.messages.value(0).text.replace(QLatin1Char('\n'), QStringLiteral(" / "))));
+    return m;
 }
 
 // Nothing the user is shown may be the program's inside: statements, driver or exception
@@ -326,6 +426,26 @@ private slots:
                                                   << QStringList{badCount, book, "第4行", "“PTZHCGSL”", "“-1000”"};
         QTest::newRow("workbook holding 1e308") << "00" << book << workbookCell(4, "CGSL", 1e308) << I0002
                                                 << QStringList{badCount, book, "第4行", "“CGSL”", "“1e+308”"};
+        // Workbooks: XML no sheet holds, texts no cell holds, declarations.
+        QTest::newRow("workbook: 100 million elements opened and never closed")
+            << "00" << book << unclosedElements(100000000) << I0002
+            << QStringList{QStringLiteral("工作表的结构已损坏"), book, QStringLiteral("元素嵌套过深")};
+        QTest::newRow("workbook: holder names of 1,000,000 characters")
+            << "00" << book << longNames(1000000) << I0002
+            << QStringList{QStringLiteral("单元格的文字超过32767个字符"), book, QStringLiteral("单元格C4")};
+        QTest::newRow("workbook: holder names of 32,768 characters")
+            << "00" << book << longNames(32768) << I0002
+            << QStringList{QStringLiteral("单元格的文字超过32767个字符"), book, QStringLiteral("单元格C4")};
+        const QString notPlain = QStringLiteral("含有文档类型声明或实体声明，不是普通的名册工作簿");
+        QTest::newRow("workbook: a document type declaration in the shared strings")
+            << "00" << book << declarationIn(QStringLiteral("xl/sharedStrings.xml")) << I0002
+            << QStringList{QStringLiteral("文件格式不正确，请选择正确的名册文件"), book, notPlain};
+        QTest::newRow("workbook: an entity declaration in the sheet")
+            << "00" << book << declarationIn(kSheet) << I0002
+            << QStringList{QStringLiteral("文件格式不正确，请选择正确的名册文件"), book, notPlain};
+        QTest::newRow("workbook: a document type declaration in the workbook part")
+            << "00" << book << declarationIn(QStringLiteral("xl/workbook.xml")) << I0002
+            << QStringList{QStringLiteral("文件格式不正确，请选择正确的名册文件"), book, notPlain};
         // The summary record.
         QTest::newRow("t1 cut inside its 802 record") << "04" << kT1File << Recipe(t1CutBefore802) << I0002
                                                      << QStringList{kT1File, QStringLiteral("没有“802”汇总记录")};
@@ -371,22 +491,8 @@ private slots:
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
 
-        const qint64 residentBefore = statusKiB("VmRSS:");
-        const bool peakReset = resetPeakResident();
-        QElapsedTimer clock;
-        clock.start();
-        int r = RegisterImportFlow::Written;
-        {
-            // A reading that spread the file out would fail here instead of taking the machine.
-            testutil::AddressSpaceLimit limit(qint64(3) << 30);
-            r = flow.importSingle(path);
-        }
-        const qint64 ms = clock.elapsed();
-        const qint64 peak = peakReset ? statusKiB("VmHWM:") : -1;
-        qInfo("%s: %lld ms, peak resident %lld MiB (%lld MiB before): %s", QTest::currentDataTag(), ms, peak / 1024,
-              residentBefore / 1024,
-              qPrintable(prompts.messages.value(0).text.replace(QLatin1Char('\n'), QStringLiteral(" / "))));
-
+        const Measured measured = importMeasured(flow, path, prompts);
+        const int r = measured.result;
         QVERIFY2(r != RegisterImportFlow::Written && r != RegisterImportFlow::Declined, qPrintable(QString::number(r)));
         QCOMPARE(prompts.codes(), QStringList{code});
         const QString text = prompts.messages.first().text;
@@ -395,15 +501,72 @@ private slots:
         for (const QString &s : says)
             QVERIFY2(text.contains(s), qPrintable(text + " lacks " + s));
         QVERIFY2(!text.contains(kInternalText), qPrintable(text));
-        // Bounded: far within a minute, and within a gigabyte beyond what the process held
-        // (a hang or a file spread out in memory would trip these, nothing else).
-        QVERIFY2(ms < 60000, qPrintable(QString::number(ms)));
-        if (peak >= 0)
-            QVERIFY2(peak - residentBefore < 1024 * 1024, qPrintable(QString::number(peak - residentBefore)));
+        QVERIFY2(measured.bounded(), qPrintable(measured.text()));
         // Nothing stored, nothing left behind.
         QCOMPARE(databaseDigest(), digest);
         QCOMPARE(filesIn(files.path()), folder);
         QCOMPARE(extractionFolders(), extraction);
+    }
+
+    // Workbooks that ask for much work and are registers all the same: imported, within bounded
+    // time and memory.
+    void imported_data()
+    {
+        QTest::addColumn<Recipe>("make");
+        QTest::addColumn<int>("holders");
+        // 32,768 ranges, 1,000 rows by one column each, side by side across the whole width.
+        QTest::newRow("32,768 merged ranges") << workbookPackage([](testutil::ZipEntries &parts) {
+            QByteArray merges = "<mergeCells count=\"32768\">";
+            for (int top : {100, 1100})
+                for (int c = 1; c <= Xlsx::kMaxColumns; ++c) {
+                    const QByteArray column = Xlsx::CellReference::columnName(c).toLatin1();
+                    merges += "<mergeCell ref=\"" + column + QByteArray::number(top) + ":" + column
+                              + QByteArray::number(top + 999) + "\"/>";
+                }
+            QByteArray &sheet = part(parts, kSheet);
+            sheet.insert(sheet.indexOf("</sheetData>") + 12, merges + "</mergeCells>");
+        }) << 5;
+        // Sheets the import never reads, each 64 MiB of elements never closed.
+        QTest::newRow("four further sheets of 64 MiB of unclosed elements")
+            << workbookPackage(nullptr,
+                               [](const testutil::ZipEntries &) {
+                                   QList<testutil::RepeatedPart> sheets;
+                                   for (int s = 2; s <= 5; ++s)
+                                       sheets.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(s),
+                                                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                                                      "spreadsheetml/2006/main\"><sheetData>",
+                                                      "<a/>", qint64(16) << 20, QByteArray()});
+                                   return sheets;
+                               },
+                               [](Xlsx::Document &doc) {
+                                   for (int s = 2; s <= 5; ++s) {
+                                       doc.addSheet(QStringLiteral("附表%1").arg(s));
+                                       doc.write(1, 1, s);
+                                   }
+                                   doc.selectSheet(0);
+                               })
+            << 5;
+        QTest::newRow("20,000 holders as a spreadsheet program writes them") << Recipe([](const QString &path) {
+            return fixtures::writeLargeXlsxRegister(path, QStringLiteral("CACB2"), 20000);
+        }) << 20000;
+    }
+    void imported()
+    {
+        QFETCH(Recipe, make);
+        QFETCH(int, holders);
+        m_config.belongsPlate = "00";
+        QTemporaryDir files;
+        const QString path = files.filePath(QStringLiteral("DQMC01_000001_20170630.xlsx"));
+        QVERIFY(make(path));
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        makeFlow(flow);
+        const Measured measured = importMeasured(flow, path, prompts);
+        QCOMPARE(measured.result, int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+        QVERIFY2(measured.bounded(), qPrintable(measured.text()));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = '2017-06-30'"),
+                 QString::number(holders));
     }
 
     // A register within every bound that the memory left cannot hold all the same (a machine

@@ -5,6 +5,7 @@
 #include "fixtures/xlsxfixtures.h"
 
 #include "platform/xlsx/xlsxdocument.h"
+#include "platform/xlsx/xlsxsheetreader.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -15,6 +16,7 @@
 
 using namespace Xlsx;
 Q_DECLARE_METATYPE(Xlsx::Document::Error)
+Q_DECLARE_METATYPE(Xlsx::SheetReader::Error)
 Q_DECLARE_METATYPE(Xlsx::Format::DateKind)
 
 namespace {
@@ -191,6 +193,11 @@ private slots:
     void badInput_data();
     void badInput();
     void hostileButWellFormed();
+    void manyMergedRanges();
+    void sheetReaderReadsAsTheDocument_data();
+    void sheetReaderReadsAsTheDocument();
+    void sheetReaderRefuses_data();
+    void sheetReaderRefuses();
     void crashReproducers_data();
     void crashReproducers();
 
@@ -572,6 +579,13 @@ void TestXlsx::badInput_data()
     bomb += "</row>";
     QTest::newRow("part beyond the limit") << makeZip(minimalWorkbookParts(bomb)) << Document::Error::TooLarge
                                            << qint64(64 * 1024) << many;
+    // Each part within the limit, all of them together beyond four times it.
+    const QByteArray padding = "<!--" + QByteArray(60 * 1024, 'x') + "-->";
+    testutil::ZipEntries padded = minimalWorkbookParts();
+    for (auto &p : padded)
+        p.second.insert(p.second.indexOf('>') + 1, padding);
+    QTest::newRow("parts beyond four times the limit together") << makeZip(padded) << Document::Error::TooLarge
+                                                                << qint64(64 * 1024) << many;
 
     // What a few kilobytes may ask the reader to hold: more cells and row settings, or more
     // shared strings, than the limit, a text (or any token) longer than any cell, style tables
@@ -678,6 +692,238 @@ void TestXlsx::hostileButWellFormed()
     QVERIFY(doc.mergeCells(CellRange(QStringLiteral("D1:E1"))));
     QVERIFY(doc.unmergeCells(CellRange(QStringLiteral("A2:B3"))));
     QVERIFY(doc.mergeCells(CellRange(QStringLiteral("A2:A3"))));
+}
+
+void TestXlsx::manyMergedRanges()
+{
+    // 32,768 ranges of 1,000 rows by one column, side by side across the sheet's width, twice:
+    // each is checked against the merges already there without a look at every one of them.
+    QByteArray merges = "</sheetData><mergeCells>";
+    for (int top : {100, 1100})
+        for (int c = 1; c <= kMaxColumns; ++c) {
+            const QByteArray column = CellReference::columnName(c).toLatin1();
+            merges += "<mergeCell ref=\"" + column + QByteArray::number(top) + ":" + column + QByteArray::number(top + 999)
+                      + "\"/>";
+        }
+    merges += "<mergeCell ref=\"B150:C160\"/></mergeCells><sheetData>"; // overlaps two of them
+    Document doc;
+    QVERIFY2(doc.loadFromData(testutil::makeZip(testutil::minimalWorkbookParts(merges))), qPrintable(doc.errorString()));
+    QCOMPARE(doc.currentWorksheet()->mergedCells().size(), 2 * kMaxColumns);
+    QVERIFY(!doc.mergeCells(CellRange(QStringLiteral("XFD2099:XFD2100"))));
+    QVERIFY(doc.mergeCells(CellRange(QStringLiteral("A2100:B2100"))));
+    QVERIFY(doc.unmergeCells(CellRange(QStringLiteral("A100:A1099"))));
+    QVERIFY(doc.mergeCells(CellRange(QStringLiteral("A100:A101"))));
+}
+
+namespace {
+
+// The cells of the current sheet as a Document holds them: (row, column) -> value.
+QMap<QPair<int, int>, QVariant> documentCells(const QByteArray &bytes, QString *error)
+{
+    QMap<QPair<int, int>, QVariant> cells;
+    Document doc;
+    if (!doc.loadFromData(bytes)) {
+        *error = doc.errorString();
+        return cells;
+    }
+    const Worksheet *ws = doc.currentWorksheet();
+    for (const Worksheet::RowSpan &span : ws->rowSpans())
+        for (int c = span.firstColumn; c <= span.lastColumn; ++c)
+            if (!ws->cellAt(span.row, c).isNull())
+                cells.insert(qMakePair(span.row, c), ws->read(span.row, c));
+    return cells;
+}
+
+// The same as the sheet stream gives them (a later cell of a place replacing an earlier one).
+QMap<QPair<int, int>, QVariant> streamedCells(const QString &path, SheetReader::Error *error, QString *text)
+{
+    QMap<QPair<int, int>, QVariant> cells;
+    SheetReader sheet;
+    SheetReader::Row row;
+    if (sheet.open(path))
+        while (sheet.readRow(&row)) {
+            if (row.cells.empty())
+                cells.insert(qMakePair(-1, -1), QStringLiteral("an empty row was given"));
+            for (const SheetReader::Cell &c : row.cells)
+                cells.insert(qMakePair(c.row, c.column), sheet.value(c));
+        }
+    *error = sheet.error();
+    *text = sheet.errorString();
+    return cells;
+}
+
+QByteArray sheetPart(const QByteArray &worksheet)
+{
+    testutil::ZipEntries parts = testutil::minimalWorkbookParts();
+    for (auto &p : parts)
+        if (p.first == QLatin1String("xl/worksheets/sheet1.xml"))
+            p.second = worksheet;
+    return testutil::makeZip(parts);
+}
+
+} // namespace
+
+void TestXlsx::sheetReaderReadsAsTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    auto file = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    using testutil::makeZip;
+    using testutil::minimalWorkbookParts;
+    QTest::newRow("made by hand: rich text, 1904 dates, errors, formulas, two sheets")
+        << file(fixture("handmade.xlsx"));
+    QTest::newRow("made by LibreOffice") << file(fixture("register.xlsx"));
+    QTest::newRow("an export of ours") << file(m_dir.filePath("export.xlsx"));
+    QTest::newRow("cells out of order, and twice")
+        << makeZip(minimalWorkbookParts("<row r=\"2\"><c r=\"C2\"><v>3</v></c><c r=\"A2\"><v>1</v></c>"
+                                        "<c r=\"C2\"><v>4</v></c><c><v>5</v></c></row>"));
+    QTest::newRow("rows out of order, a row twice")
+        << makeZip(minimalWorkbookParts("<row r=\"5\"><c r=\"A5\"><v>5</v></c></row><row r=\"2\"><c r=\"B2\">"
+                                        "<v>2</v></c></row><row r=\"5\"><c r=\"B5\"><v>6</v></c></row>"));
+    QTest::newRow("cells outside their row, and outside any")
+        << makeZip(minimalWorkbookParts("<row r=\"3\"><c r=\"A7\"><v>7</v></c><c><v>8</v></c></row>"
+                                        "<c><v>9</v></c><row><c><v>10</v></c></row>"));
+    QTest::newRow("references, character data, line ends")
+        << makeZip(minimalWorkbookParts(
+               "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&amp;b&#x4E2D;&#22269;&lt;&gt;&apos;&quot;"
+               "<![CDATA[<x>&amp;\r\n]]>\r\nz\ry</t></is></c><c r=\"B1\" t=\"str\"><f>A1</f><v>_x0041_</v></c>"
+               "<c r=\"&#67;1\" s=\" 0\"><v> 12 </v></c><c r=\"D1\" t=\"s\"><v>0</v></c>"
+               "<c r=\"E1\" t=\"b\"><v>true</v></c><c r=\"F1\" t=\"e\"><v>#DIV/0!</v></c>"
+               "<c r=\"G1\" t=\"d\"><v>2020-06-30T08:00:00</v></c><c r=\"H1\"><v>1.5e3</v></c>"
+               "<c r=\"I1\"><v>abc</v></c><c r=\"J1\"><v>-0</v></c><c r=\"K1\"><v>1234567890123456789</v></c>"
+               "<c r=\"L1\" t=\"s\"><v>7</v></c><c r=\"M1\" t=\"inlineStr\"><is><r><t>富</t></r><rPh><t>fu</t>"
+               "</rPh><r><t xml:space=\"preserve\"> 文本</t></r></is></c><!-- a comment --><?pi x?></row>"));
+    QByteArray prefixed = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<x:worksheet xmlns:x=\"http://schemas."
+                          "openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\" "
+                          "t=\"s\"><x:v>0</x:v></x:c><x:c r=\"B1\"><x:v>2</x:v></x:c></x:row></x:sheetData>"
+                          "</x:worksheet>";
+    QTest::newRow("names with a prefix") << sheetPart(prefixed);
+}
+
+void TestXlsx::sheetReaderReadsAsTheDocument()
+{
+    // The stream of a sheet gives the cells and values a Document reads from it.
+    QFETCH(QByteArray, bytes);
+    QString documentError;
+    const auto expected = documentCells(bytes, &documentError);
+    QVERIFY2(documentError.isEmpty(), qPrintable(documentError));
+    QVERIFY(!expected.isEmpty());
+    const QString path = m_dir.filePath("stream.xlsx");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    SheetReader::Error error;
+    QString text;
+    const auto streamed = streamedCells(path, &error, &text);
+    QVERIFY2(error == SheetReader::Error::None, qPrintable(text));
+    QCOMPARE(streamed.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QVariant got = streamed.value(it.key());
+        QVERIFY2(got.userType() == it.value().userType() && got == it.value(),
+                 qPrintable(QStringLiteral("%1 at %2,%3, expected %4").arg(got.toString()).arg(it.key().first)
+                                .arg(it.key().second).arg(it.value().toString())));
+    }
+}
+
+void TestXlsx::sheetReaderRefuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<SheetReader::Error>("error");
+    QTest::addColumn<QString>("cell");       // the cell named with TextTooLong
+    QTest::addColumn<qint64>("sheetBytes");  // what the sheet may unpack to (0: the default)
+    QTest::addColumn<qint64>("otherBytes");  // what the other parts may
+    using testutil::makeZip;
+    using testutil::minimalWorkbookParts;
+    using E = SheetReader::Error;
+    auto replaced = [](testutil::ZipEntries parts, const QString &name, const QByteArray &content) {
+        for (auto &p : parts)
+            if (p.first == name)
+                p.second = content;
+        return parts;
+    };
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray doctype = "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>";
+    const QByteArray valid = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    QTest::newRow("a document type declaration in the sheet")
+        << sheetPart(doctype + "<worksheet " + ns + "><sheetData>" + valid + "</sheetData></worksheet>")
+        << E::Declaration << QString() << qint64(0) << qint64(0);
+    QTest::newRow("an entity declaration in the shared strings")
+        << makeZip(replaced(minimalWorkbookParts(valid), "xl/sharedStrings.xml",
+                            doctype + "<sst " + ns + "><si><t>&b;</t></si></sst>"))
+        << E::Declaration << QString() << qint64(0) << qint64(0);
+    QTest::newRow("a document type declaration in the workbook")
+        << makeZip(replaced(minimalWorkbookParts(valid), "xl/workbook.xml", doctype + "<workbook " + ns + "/>"))
+        << E::Declaration << QString() << qint64(0) << qint64(0);
+    QTest::newRow("elements opened 100,000 deep and never closed")
+        << sheetPart("<worksheet " + ns + "><sheetData><row r=\"40\"><c r=\"A40\">" + QByteArray("<x>").repeated(100000))
+        << E::TooDeep << QString() << qint64(0) << qint64(0);
+    QTest::newRow("elements nested 65 deep in the shared strings")
+        << makeZip(replaced(minimalWorkbookParts(valid), "xl/sharedStrings.xml",
+                            "<sst " + ns + "><si>" + QByteArray("<r>").repeated(64) + QByteArray("</r>").repeated(64)
+                                + "</si></sst>"))
+        << E::TooDeep << QString() << qint64(0) << qint64(0);
+    QTest::newRow("an inline text of 32,768 characters")
+        << makeZip(minimalWorkbookParts(valid + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>"
+                                        + QByteArray(32768, 'x') + "</t></is></c></row>"))
+        << E::TextTooLong << QStringLiteral("B3") << qint64(0) << qint64(0);
+    QTest::newRow("a shared string of 32,768 characters in a cell")
+        << makeZip(replaced(minimalWorkbookParts("<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c></row>"),
+                            "xl/sharedStrings.xml",
+                            "<sst " + ns + "><si><t>a</t></si><si><t>" + QByteArray(32768, 'x') + "</t></si></sst>"))
+        << E::TextTooLong << QStringLiteral("A2") << qint64(0) << qint64(0);
+    QTest::newRow("a sheet beyond its bound")
+        << makeZip(minimalWorkbookParts(valid.repeated(5000))) << E::TooLarge << QString() << qint64(64 * 1024)
+        << qint64(0);
+    QTest::newRow("a workbook part beyond its bound")
+        << makeZip(minimalWorkbookParts(valid)) << E::TooLarge << QString() << qint64(0) << qint64(100);
+    QTest::newRow("a token longer than any cell's text")
+        << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>" + QByteArray(3 << 20, '7') + "</v></c></row>"))
+        << E::TooLarge << QString() << qint64(0) << qint64(0);
+    QTest::newRow("written in UTF-16")
+        << sheetPart("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet " + ns + "/>") << E::BadContent
+        << QString() << qint64(0) << qint64(0);
+    QTest::newRow("an entity never declared")
+        << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c></row>"))
+        << E::BadContent << QString() << qint64(0) << qint64(0);
+    QTest::newRow("an end tag that closes no open element")
+        << makeZip(minimalWorkbookParts("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")) << E::BadContent << QString()
+        << qint64(0) << qint64(0);
+    QTest::newRow("no sheet part") << makeZip(minimalWorkbookParts().mid(0, 4)) << E::MissingPart << QString()
+                                   << qint64(0) << qint64(0);
+    QTest::newRow("not a package") << QByteArray("XH,ZQZH\n1,2\n") << E::NotAPackage << QString() << qint64(0)
+                                   << qint64(0);
+}
+
+void TestXlsx::sheetReaderRefuses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(SheetReader::Error, error);
+    QFETCH(QString, cell);
+    QFETCH(qint64, sheetBytes);
+    QFETCH(qint64, otherBytes);
+    const QString path = m_dir.filePath("refused.xlsx");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    SheetReader::setPartLimits(sheetBytes, otherBytes);
+    SheetReader::Error got;
+    QString text;
+    streamedCells(path, &got, &text);
+    SheetReader::setPartLimits(0, 0);
+    QCOMPARE(got, error);
+    QVERIFY(!text.isEmpty());
+    if (!cell.isEmpty()) {
+        SheetReader sheet;
+        SheetReader::Row row;
+        QVERIFY(sheet.open(path));
+        while (sheet.readRow(&row)) {
+        }
+        QCOMPARE(sheet.errorCell().toString(), cell);
+    }
 }
 
 void TestXlsx::crashReproducers_data()

@@ -59,6 +59,15 @@ QString RegisterImporter::refusalText(Refusal cause)
     case Refusal::EmptyColumn: return QStringLiteral("名册的列长度为0");
     case Refusal::RepeatedColumn: return QStringLiteral("名册的列名重复");
     case Refusal::BadShareCount: return QStringLiteral("持股数量不是不小于0的整数");
+    case Refusal::WorkbookNotPlain: {
+        // "The file's format is not right; pick a register file", with what is wrong after it.
+        QString text = getMessageText(QStringLiteral("E0035"));
+        if (text.endsWith(QChar(0x3002)))
+            text.chop(1);
+        return text;
+    }
+    case Refusal::SheetNestedTooDeep: return QStringLiteral("工作表的结构已损坏");
+    case Refusal::CellTextTooLong: return QStringLiteral("单元格的文字超过32767个字符");
     }
     return QString();
 }
@@ -82,6 +91,9 @@ const char *RegisterImporter::refusalLogText(Refusal cause)
     case Refusal::EmptyColumn: return "a column of the layout has length 0";
     case Refusal::RepeatedColumn: return "a column of the layout is named twice";
     case Refusal::BadShareCount: return "a holding is no whole number of shares >= 0";
+    case Refusal::WorkbookNotPlain: return "a document type or entity declaration in the workbook";
+    case Refusal::SheetNestedTooDeep: return "the sheet nests elements deeper than any sheet";
+    case Refusal::CellTextTooLong: return "a cell text longer than a cell holds";
     }
     return "";
 }
@@ -644,6 +656,8 @@ QString RegisterImporter::otherShareClass() const
 
 int RegisterImporter::askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode)
 {
+    if (!sheetReadWhole())
+        return -1;
     if (!askBeforeReplace)
         return 1;
     const QString types = seams.importedFileType ? seams.importedFileType(date) : QString();
@@ -667,6 +681,8 @@ int RegisterImporter::askReplace(const QString &date, const QStringList &kinds, 
 
 bool RegisterImporter::askCreditMatch(const QString &date)
 {
+    if (!sheetReadWhole())
+        return false;
     if (shareStructure != QLatin1String("2") || !seams.dateMatched || !seams.dateMatched(date))
         return true;
     return askQuestion(QStringLiteral("期数：") + date + QLatin1Char('\n') +

@@ -18,6 +18,7 @@
 
 // The cells of a sheet's used range, one list of cell values per row, top to bottom.
 using SheetRows = QList<QVariantList>;
+class ExcelSheet;
 
 // What a converter needs from outside: the period question, the stored-date queries,
 // progress and the writer of each family. Every member may stay empty: questions then go
@@ -143,7 +144,10 @@ public:
         WriteFailed,        // the writer stored nothing (its own cause is reported with it)
         EmptyColumn,        // a column the layout reads is declared with no bytes
         RepeatedColumn,     // the header names a column the layout reads more than once
-        BadShareCount       // a holding that is no whole number of shares >= 0
+        BadShareCount,      // a holding that is no whole number of shares >= 0
+        WorkbookNotPlain,   // a part of the workbook carries a document type or entity declaration
+        SheetNestedTooDeep, // the sheet nests its elements deeper than any sheet does
+        CellTextTooLong     // a cell holds a text longer than a cell can
     };
     Refusal refusal = Refusal::None;
     // Where the refusal applies, in the register's terms: the file and, where it applies, the
@@ -223,21 +227,21 @@ public:
     static QString formatExcelValue(const QString &text, const QString &kind);
     int columnCount = 0;
     QHash<QString, QString> excelColumnMap;   // Chinese header text -> column index
-    int doExcel_CAFile(const SheetRows &rows, int headerRow);
-    int doExcel_GAFile(const SheetRows &rows, int headerRow);
-    int doExcel_MCFile(const SheetRows &rows, int headerRow);
-    int doExcel_MC2File(const SheetRows &rows, int headerRow);
-    int doExcel_NAFile(const SheetRows &rows, int headerRow);
-    int doExcel_NA2File(const SheetRows &rows, int headerRow);
-    int doExcel_CA2File(const SheetRows &rows, int headerRow);
-    int doExcel_GA2File(const SheetRows &rows, int headerRow);
-    int doExcel_CAALL2File(const SheetRows &rows, int headerRow);
-    int doExcel_t1File(const SheetRows &rows, int headerRow);
-    int doExcel_t5File(const SheetRows &rows, int headerRow);
-    int doExcel_t2File(const SheetRows &rows, int headerRow);
-    int doExcel_t3File(const SheetRows &rows, int headerRow);
-    int doExcel_t2ExcelFile(const SheetRows &rows, int headerRow);
-    int doExcel_t3ExcelFile(const SheetRows &rows, int headerRow);
+    int doExcel_CAFile(ExcelSheet &rows, int headerRow);
+    int doExcel_GAFile(ExcelSheet &rows, int headerRow);
+    int doExcel_MCFile(ExcelSheet &rows, int headerRow);
+    int doExcel_MC2File(ExcelSheet &rows, int headerRow);
+    int doExcel_NAFile(ExcelSheet &rows, int headerRow);
+    int doExcel_NA2File(ExcelSheet &rows, int headerRow);
+    int doExcel_CA2File(ExcelSheet &rows, int headerRow);
+    int doExcel_GA2File(ExcelSheet &rows, int headerRow);
+    int doExcel_CAALL2File(ExcelSheet &rows, int headerRow);
+    int doExcel_t1File(ExcelSheet &rows, int headerRow);
+    int doExcel_t5File(ExcelSheet &rows, int headerRow);
+    int doExcel_t2File(ExcelSheet &rows, int headerRow);
+    int doExcel_t3File(ExcelSheet &rows, int headerRow);
+    int doExcel_t2ExcelFile(ExcelSheet &rows, int headerRow);
+    int doExcel_t3ExcelFile(ExcelSheet &rows, int headerRow);
 
     // Rows of the last conversion per family (kept until the next conversion of the family).
     RowList<QCOM_CACBFileItem> caRows;
@@ -268,6 +272,8 @@ public:
     // Only the cells the sheet holds are read: rows without cells stay empty lists and a
     // row ends with its last cell, so the rows are never larger than the sheet's content.
     int readWorkbookRows(const QString &path, SheetRows &rows, int &columns);
+    // The same for a workbook file that is an .xlsx.
+    int readSheetRows(const QString &path, SheetRows &rows, int &columns);
     static constexpr int WorkbookTooLarge = -6;
     // A register sheet is a few dozen columns wide (the widest layout has 31); 256, the width
     // of the old sheet format, leaves room for any columns a register carries besides.
@@ -290,7 +296,17 @@ private:
     // A Shanghai t register whose reading ended without its "802" summary record: cut short.
     int refuseWithout802();
     int convertDbfKind(const QString &analyzeDate);
-    int convertExcelSheet(const SheetRows &rows, int columns);
+    int convertExcelSheet(ExcelSheet &rows);
+    // The workbook to read for `source`: itself, or the .xlsx an .xls is converted into
+    // (*converted, to be removed once read). 1, or 0 / -5 as readWorkbookRows gives them.
+    static int openWorkbook(const QString &source, QString *path, QString *converted);
+    // Reads the current sheet of an .xlsx as a stream into the converters.
+    int convertWorkbook(const QString &path);
+    // False when the sheet being converted as a stream turned out damaged, too large or not
+    // readable as a stream: nothing may be asked or stored then (the conversion ends with 2
+    // and convertWorkbook decides).
+    bool sheetReadWhole();
+    ExcelSheet *m_sheet = nullptr;
     // Throws Refused for what makes the header's columns unusable for a converter reading
     // `columns`: a column declared with no bytes, or named twice.
     void checkDbfColumns(const QList<QPair<QString, int>> &columns) const;
@@ -301,7 +317,7 @@ private:
     // The replace question of the ordinary families; returns -1 cancelled, else hadData.
     int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
     bool askCreditMatch(const QString &date);
-    int doExcelCredit(const SheetRows &rows, int headerRow, bool newLayout);
+    int doExcelCredit(ExcelSheet &rows, int headerRow, bool newLayout);
     // The common end of the ordinary converters: no usable date stores nothing; then the
     // replace question, the progress range and the storage call.
     template <typename Row>

@@ -1,9 +1,11 @@
 // The Excel side of the register import: the header search and dispatch over the sheet rows
 // that the workbook reader produced, the cell conversions and the Excel converters.
+#include "import/excelsheet.h"
 #include "import/registerimporter.h"
 #include "import/registerimporter_p.h"
 
 #include "common/DateHelpers.h"
+#include "import/registerbounds.h"
 
 #include <QLocale>
 
@@ -89,22 +91,57 @@ QString convert(const QVariant &cell, Conv conv)
     return QString();
 }
 
-QVariant cellAt(const SheetRows &rows, int r, int c)
+// Whether a conversion gives a text of these traits back as it is.
+bool keepsText(Conv conv, quint8 traits)
 {
-    if (r < 0 || r >= rows.size() || c < 0 || c >= rows[r].size())
-        return QVariant();
-    return rows[r][c];
+    const quint8 clean = ExcelSheet::Trimmed | ExcelSheet::NoDashRun | ExcelSheet::NoLineBreak;
+    switch (conv) {
+    case Conv::Raw: return true;
+    case Conv::Text: return (traits & clean) == clean;
+    case Conv::Number: return (traits & (clean | ExcelSheet::NoComma)) == (clean | ExcelSheet::NoComma);
+    default: return false;
+    }
+}
+
+// Puts the conversion of cell (r, c) into a field. A compact text shares the text the sheet
+// stores where the conversion leaves it as it is, else keeps its own in the sheet's blocks.
+void put(RowText &field, ExcelSheet &rows, int r, int c, Conv conv)
+{
+    quint8 traits = 0;
+    const RowText *stored = rows.storedText(r, c, &traits);
+    if (stored && keepsText(conv, traits))
+        field = *stored;
+    else
+        field = RowText::fromString(convert(rows.cell(r, c), conv), rows.blocks());
+}
+
+void put(QString &field, ExcelSheet &rows, int r, int c, Conv conv)
+{
+    field = convert(rows.cell(r, c), conv);
+}
+
+// Throws RegisterImporter::Refused unless cell (r, c) holds a share count (a whole number cell
+// is judged without making its text).
+void checkShareCount(const RegisterImporter &imp, ExcelSheet &rows, int r, int c, const char *column)
+{
+    const QVariant cell = rows.cell(r, c);
+    if (cell.userType() == QMetaType::LongLong) {
+        const qlonglong v = cell.toLongLong();
+        if (v >= 0 && v <= registerbounds::kMaxShareCount)
+            return;
+    }
+    imp.requireShareCount(cellText(cell), RegisterImporter::sheetRowPlace(r + 1), QString::fromUtf8(column));
 }
 
 // Column map of a sheet: (column index, table entry) for every header cell that names a
 // column of the table. The names are read from the header row the reader found, so title
 // rows above it do no harm.
-QVector<QPair<int, const ExcelColumn *>> mapColumns(const SheetRows &rows, int headerRow, int columnCount,
-                                                   const QVector<ExcelColumn> &table)
+QVector<QPair<int, const ExcelColumn *>> mapColumns(ExcelSheet &rows, int headerRow, const QVector<ExcelColumn> &table)
 {
     QVector<QPair<int, const ExcelColumn *>> map;
-    for (int c = 0; c < columnCount; ++c) {
-        const QString text = cellText(cellAt(rows, headerRow, c));
+    const int columns = rows.width(headerRow);
+    for (int c = 0; c < columns; ++c) {
+        const QString text = cellText(rows.cell(headerRow, c));
         for (const ExcelColumn &col : table)
             if (text == QLatin1String(col.name))
                 map << qMakePair(c, &col);
@@ -115,16 +152,14 @@ QVector<QPair<int, const ExcelColumn *>> mapColumns(const SheetRows &rows, int h
 // A sheet row r (0-based) as a register row; its holdings are checked first (the importer
 // throws RegisterImporter::Refused for one that is no share count).
 template <typename Row>
-Row *readRow(const RegisterImporter &imp, const SheetRows &rows, int r,
-             const QVector<QPair<int, const ExcelColumn *>> &map)
+Row *readRow(const RegisterImporter &imp, ExcelSheet &rows, int r, const QVector<QPair<int, const ExcelColumn *>> &map)
 {
     for (const auto &m : map)
         if (isShareCountPosition<Row>(m.second->pos))
-            imp.requireShareCount(cellText(cellAt(rows, r, m.first)), RegisterImporter::sheetRowPlace(r + 1),
-                                  QString::fromUtf8(m.second->name));
+            checkShareCount(imp, rows, r, m.first, m.second->name);
     Row *row = new Row;
     for (const auto &m : map)
-        row->field(m.second->pos) = convert(cellAt(rows, r, m.first), m.second->conv);
+        put(row->field(m.second->pos), rows, r, m.first, m.second->conv);
     return row;
 }
 
@@ -293,15 +328,16 @@ const QVector<ExcelColumn> *wholeTable(const QString &kind, const QCOM_T5FileIte
 } // namespace
 
 template <typename Row>
-bool RegisterImporter::readWholeExcel(const QString &kind, const SheetRows &rows, int h, int columns,
+bool RegisterImporter::readWholeExcel(const QString &kind, const SheetRows &sheetRows, int h, int columns,
                                       RowList<Row> &out, const std::function<bool(Row *)> &afterRow)
 {
     const QVector<ExcelColumn> *table = wholeTable(kind, static_cast<const Row *>(nullptr));
     if (!table)
         return false;
-    const auto map = mapColumns(rows, h, columns, *table);
+    ExcelSheetRows rows(sheetRows, columns);
+    const auto map = mapColumns(rows, h, *table);
     try {
-        for (int i = h + 1; i < rows.size(); ++i) {
+        for (int i = h + 1; rows.has(i); ++i) {
             breathe(quint32(i));
             Row *row = readRow<Row>(*this, rows, i, map);
             out << row;
@@ -330,28 +366,34 @@ template bool RegisterImporter::readWholeExcel<QCOM_T5FileItem>(const QString &,
 
 // --- header search and dispatch ---------------------------------------------------------------
 
-int RegisterImporter::convertExcelRows(const SheetRows &rows, int columns)
+int RegisterImporter::convertExcelRows(const SheetRows &sheetRows, int columns)
 {
     refusal = Refusal::None;
     refusalDetail.clear();
+    columnCount = columns;
+    ExcelSheetRows rows(sheetRows, columns);
+    // The block this thread fills with rows goes back whichever way the conversion ends.
+    struct EndOfRows
+    {
+        ~EndOfRows() { RowTextBlocks::endOfRows(); }
+    } endOfRows;
     try {
-        return convertExcelSheet(rows, columns);
+        return convertExcelSheet(rows);
     } catch (const Refused &refused) {
         return refuse(refused);
     }
 }
 
-int RegisterImporter::convertExcelSheet(const SheetRows &rows, int columns)
+int RegisterImporter::convertExcelSheet(ExcelSheet &rows)
 {
-    columnCount = columns;
     QString header;
     int headerRow = -1;
-    for (int i = 0; i < rows.size() && headerRow < 0; ++i) {
-        const QString first = cellText(cellAt(rows, i, 0));
+    for (int i = 0; headerRow < 0 && rows.has(i); ++i) {
+        const QString first = cellText(rows.cell(i, 0));
         if (first == QStringLiteral("序号")) {
             excelColumnMap.clear();
-            for (int j = 0; j < columnCount; ++j) {
-                const QString text = cellText(cellAt(rows, i, j));
+            for (int j = 0; j < rows.width(i); ++j) {
+                const QString text = cellText(rows.cell(i, j));
                 if (text.isEmpty())
                     continue;
                 header += text + QLatin1Char(',');
@@ -359,8 +401,8 @@ int RegisterImporter::convertExcelSheet(const SheetRows &rows, int columns)
             }
             headerRow = i;
         } else if (first == QLatin1String("PMLX") || first == QLatin1String("XH") || first == QLatin1String("SJLX")) {
-            for (int j = 0; j < columnCount; ++j) {
-                const QString text = cellText(cellAt(rows, i, j));
+            for (int j = 0; j < rows.width(i); ++j) {
+                const QString text = cellText(rows.cell(i, j));
                 if (!text.isEmpty())
                     header += text + QLatin1Char(',');
             }
@@ -368,6 +410,8 @@ int RegisterImporter::convertExcelSheet(const SheetRows &rows, int columns)
         }
     }
     header.chop(1);
+    if (headerRow >= 0)
+        rows.keep(headerRow);
     if (headerRow < 0) {
         fileKind.clear();
         layoutIndex = -1;
@@ -403,25 +447,23 @@ int RegisterImporter::convertExcelSheet(const SheetRows &rows, int columns)
 
 // --- Shenzhen ---------------------------------------------------------------------------------
 
-int RegisterImporter::doExcel_MCFile(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_MCFile(ExcelSheet &rows, int h)
 {
-    LOG_START("Param:%d,%d", int(rows.size()), h);
+    LOG_START("Param:%d", h);
     mcRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, mcTable());
+    const auto map = mapColumns(rows, h, mcTable());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
-    const int r = rows.size();
+    // The first N holder rows, then the sheet's last two rows (the summary rows) when the
+    // sheet holds more than that, else the rows up to its end.
     const qint64 n = holderLimit();
-    QList<int> range;
-    if (r > n + 2) {
-        for (int i = h + 1; i <= n; ++i)
-            range << i;
-        range << r - 2 << r - 1;
-    } else {
-        for (int i = h + 1; i < r; ++i)
-            range << i;
+    int i = h + 1;
+    for (; i <= n && rows.has(i); ++i) {
+        breathe(quint32(i));
+        mcRows << readRow<QCOM_MCFileItem>(*this, rows, i, map);
     }
-    for (int i : range) {
+    const int r = rows.size();
+    for (i = r > n + 2 ? r - 2 : i; i < r; ++i) {
         breathe(quint32(i));
         mcRows << readRow<QCOM_MCFileItem>(*this, rows, i, map);
     }
@@ -431,15 +473,15 @@ int RegisterImporter::doExcel_MCFile(const SheetRows &rows, int h)
     return storeOrdinary(seams.writeMC, mcRows, usableDate(mcRows[c - 2]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), QStringLiteral("MC"), c);
 }
 
-int RegisterImporter::doExcel_MC2File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_MC2File(ExcelSheet &rows, int h)
 {
-    LOG_START("Param:%d,%d", int(rows.size()), h);
+    LOG_START("Param:%d", h);
     mcRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, mc2Table());
+    const auto map = mapColumns(rows, h, mc2Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
-    const qint64 last = qMin<qint64>(qint64(holderLimit()) + 1, rows.size() - 1);
-    for (int i = h + 1; i <= last; ++i) {
+    const qint64 last = qint64(holderLimit()) + 1;
+    for (int i = h + 1; i <= last && rows.has(i); ++i) {
         breathe(quint32(i));
         mcRows << readRow<QCOM_MCFileItem>(*this, rows, i, map);
     }
@@ -451,10 +493,10 @@ int RegisterImporter::doExcel_MC2File(const SheetRows &rows, int h)
 namespace {
 
 template <typename Row>
-void readAll(const RegisterImporter &imp, const SheetRows &rows, int h, int lastRow,
+void readAll(const RegisterImporter &imp, ExcelSheet &rows, int h, int lastRow,
              const QVector<QPair<int, const ExcelColumn *>> &map, RowList<Row> &out, const std::function<void()> &breathe)
 {
-    for (int i = h + 1; i < rows.size() && i <= lastRow; ++i) {
+    for (int i = h + 1; i <= lastRow && rows.has(i); ++i) {
         if ((i & 1023) == 0 && breathe)
             breathe();
         out << readRow<Row>(imp, rows, i, map);
@@ -465,11 +507,11 @@ void readAll(const RegisterImporter &imp, const SheetRows &rows, int h, int last
 
 // NA and NA2 sheets: every row, the "0" summary record first, its date in the telephone
 // (NA) or address (NA2) column; both are stored as "NA".
-int RegisterImporter::doExcelCredit(const SheetRows &rows, int h, bool newLayout)
+int RegisterImporter::doExcelCredit(ExcelSheet &rows, int h, bool newLayout)
 {
-    LOG_START("Param:%d,%d", int(rows.size()), h);
+    LOG_START("Param:%d", h);
     naRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, newLayout ? na2Table() : naTable());
+    const auto map = mapColumns(rows, h, newLayout ? na2Table() : naTable());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, INT_MAX, map, naRows, seams.processEvents);
@@ -479,15 +521,15 @@ int RegisterImporter::doExcelCredit(const SheetRows &rows, int h, bool newLayout
     return storeCredit(newLayout ? seams.writeNA2 : seams.writeNA, naRows, date, QStringLiteral("NA"), naRows.size());
 }
 
-int RegisterImporter::doExcel_NAFile(const SheetRows &rows, int h) { return doExcelCredit(rows, h, false); }
+int RegisterImporter::doExcel_NAFile(ExcelSheet &rows, int h) { return doExcelCredit(rows, h, false); }
 
-int RegisterImporter::doExcel_NA2File(const SheetRows &rows, int h) { return doExcelCredit(rows, h, true); }
+int RegisterImporter::doExcel_NA2File(ExcelSheet &rows, int h) { return doExcelCredit(rows, h, true); }
 
-int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_CA2File(ExcelSheet &rows, int h)
 {
-    LOG_START("Param:%d,%d", int(rows.size()), h);
+    LOG_START("Param:%d", h);
     caRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, ca2Table(true));
+    const auto map = mapColumns(rows, h, ca2Table(true));
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, INT_MAX, map, caRows, seams.processEvents);
@@ -497,11 +539,11 @@ int RegisterImporter::doExcel_CA2File(const SheetRows &rows, int h)
     return storeOrdinary(seams.writeCACB2, caRows, usableDate(caRows[1]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
-int RegisterImporter::doExcel_CAALL2File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_CAALL2File(ExcelSheet &rows, int h)
 {
-    LOG_START("Param:%d,%d", int(rows.size()), h);
+    LOG_START("Param:%d", h);
     caRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, ca2Table(false));
+    const auto map = mapColumns(rows, h, ca2Table(false));
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, 1001, map, caRows, seams.processEvents); // a fixed limit of this layout
@@ -511,11 +553,11 @@ int RegisterImporter::doExcel_CAALL2File(const SheetRows &rows, int h)
     return storeOrdinary(seams.writeCAALL2, caRows, usableDate(caRows[0]->DHHM), szOrdinaryKinds(), QStringLiteral("Q0004"), fileKind, caRows.size());
 }
 
-int RegisterImporter::doExcel_GA2File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_GA2File(ExcelSheet &rows, int h)
 {
     LOG_START("%s", "");
     gaRows.clearRows();
-    const auto map = mapColumns(rows, h, columnCount, ga2Table());
+    const auto map = mapColumns(rows, h, ga2Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, INT_MAX, map, gaRows, seams.processEvents);
@@ -527,15 +569,15 @@ int RegisterImporter::doExcel_GA2File(const SheetRows &rows, int h)
 
 // --- Shanghai ---------------------------------------------------------------------------------
 
-int RegisterImporter::doExcel_t1File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_t1File(ExcelSheet &rows, int h)
 {
-    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
-    const auto map = mapColumns(rows, h, columnCount, t1Table());
+    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
+    const auto map = mapColumns(rows, h, t1Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T1FileItem> list;
     QString date;
-    for (int i = h + 1; i < rows.size(); ++i) {
+    for (int i = h + 1; rows.has(i); ++i) {
         breathe(quint32(i));
         QCOM_T1FileItem *row = readRow<QCOM_T1FileItem>(*this, rows, i, map);
         list << row;
@@ -557,16 +599,16 @@ int RegisterImporter::doExcel_t1File(const SheetRows &rows, int h)
     return write(seams.writeT1, top, hadData == 1, date, QStringLiteral("t1"), fileName);
 }
 
-int RegisterImporter::doExcel_t5File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_t5File(ExcelSheet &rows, int h)
 {
-    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
-    const auto map = mapColumns(rows, h, columnCount, t5Table());
+    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
+    const auto map = mapColumns(rows, h, t5Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T5FileItem> list;
     QString date;
     bool summary = false;
-    for (int i = h + 1; i < rows.size() && !summary; ++i) {
+    for (int i = h + 1; !summary && rows.has(i); ++i) {
         breathe(quint32(i));
         std::unique_ptr<QCOM_T5FileItem> row(readRow<QCOM_T5FileItem>(*this, rows, i, map));
         if (date.isEmpty())
@@ -589,10 +631,10 @@ namespace {
 
 // t2 and t3 with column names: sheet rows up to index 1000, then only the "802" row.
 template <typename Row>
-void readBoundedUntil802(const RegisterImporter &imp, const SheetRows &rows, int h,
+void readBoundedUntil802(const RegisterImporter &imp, ExcelSheet &rows, int h,
                          const QVector<QPair<int, const ExcelColumn *>> &map, RowList<Row> &list, QString &date)
 {
-    for (int i = h + 1; i < rows.size(); ++i) {
+    for (int i = h + 1; rows.has(i); ++i) {
         std::unique_ptr<Row> row(readRow<Row>(imp, rows, i, map));
         if (date.isEmpty())
             date = row->QYDJR;
@@ -606,10 +648,10 @@ void readBoundedUntil802(const RegisterImporter &imp, const SheetRows &rows, int
 
 } // namespace
 
-int RegisterImporter::doExcel_t2File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_t2File(ExcelSheet &rows, int h)
 {
-    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
-    const auto map = mapColumns(rows, h, columnCount, t2Table());
+    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
+    const auto map = mapColumns(rows, h, t2Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T2FileItem> list;
@@ -622,10 +664,10 @@ int RegisterImporter::doExcel_t2File(const SheetRows &rows, int h)
     return storeOrdinary(seams.writeT2, list, date, shKinds(), QStringLiteral("Q0024"), QStringLiteral("t2"), list.size() - 1);
 }
 
-int RegisterImporter::doExcel_t3File(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_t3File(ExcelSheet &rows, int h)
 {
-    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
-    const auto map = mapColumns(rows, h, columnCount, t3Table());
+    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
+    const auto map = mapColumns(rows, h, t3Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T3FileItem> list;
@@ -653,16 +695,16 @@ struct LabelledTotal
 
 // Fills list and date; the result is the cause when the sheet cannot be stored.
 template <typename Row>
-RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, const SheetRows &rows, int h, int dateCell,
+RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, ExcelSheet &rows, int h, int dateCell,
                                            const QVector<ChineseColumn> &columns,
                                            const QVector<LabelledTotal> &totals, RowList<Row> &list, QString &date)
 {
     using Refusal = RegisterImporter::Refusal;
-    const QString code = RegisterImporter::formatExcelValue(cellText(cellAt(rows, 3, 7)), QStringLiteral("C"));
-    const QString name = RegisterImporter::formatExcelValue(cellText(cellAt(rows, 3, 0)), QStringLiteral("C"));
+    const QString code = RegisterImporter::formatExcelValue(cellText(rows.cell(3, 7)), QStringLiteral("C"));
+    const QString name = RegisterImporter::formatExcelValue(cellText(rows.cell(3, 0)), QStringLiteral("C"));
     if (code.isEmpty() && name.isEmpty())
         return Refusal::NoSecurity;
-    const QString rawDate = cellText(cellAt(rows, 3, dateCell));
+    const QString rawDate = cellText(rows.cell(3, dateCell));
     if (rawDate.isEmpty())
         return Refusal::NoRegisterDate;
     const QString titleDate = RegisterImporter::yyyymmddToDash(cut(rawDate).trimmed());
@@ -675,28 +717,27 @@ RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, const SheetRow
             map << qMakePair(at, &c);
     }
     int counter = 0;
-    for (int i = h + 1; i < rows.size(); ++i) {
+    for (int i = h + 1; rows.has(i); ++i) {
         ++counter;
         auto *row = new Row;
         list << row;
         row->ZQDM = cut(code);
         row->ZQJC = cut(name);
         row->QYDJR = titleDate;
-        if (wholeOf(cellAt(rows, i, 0)) > 0) {
+        if (wholeOf(rows.cell(i, 0)) > 0) {
             row->SJLX = QStringLiteral("801");
-            row->XH = cellText(cellAt(rows, i, 0));
+            row->XH = cellText(rows.cell(i, 0));
             for (const auto &m : map) {
                 if (isShareCountPosition<Row>(m.second->pos))
-                    imp.requireShareCount(cellText(cellAt(rows, i, m.first)), RegisterImporter::sheetRowPlace(i + 1),
-                                          QString::fromUtf8(m.second->header));
-                row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
+                    checkShareCount(imp, rows, i, m.first, m.second->header);
+                put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
             }
             if (date.isEmpty())
                 date = row->QYDJR;
             continue;
         }
         for (const LabelledTotal &t : totals) {
-            const QString text = cellText(cellAt(rows, i + t.row, t.cell));
+            const QString text = cellText(rows.cell(i + t.row, t.cell));
             const QString label = QString::fromUtf8(t.label);
             if (text.contains(label))
                 row->field(t.pos) = convert(QVariant(cut(text)), Conv::Whole);
@@ -714,9 +755,9 @@ RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, const SheetRow
 
 } // namespace
 
-int RegisterImporter::doExcel_t2ExcelFile(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_t2ExcelFile(ExcelSheet &rows, int h)
 {
-    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
+    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
     static const QVector<ChineseColumn> columns = {
         {"持有人名称", 5, Conv::Text},    {"一码通账户号码", 6, Conv::Text}, {"证券账户号码", 7, Conv::Text},
         {"证件号码", 8, Conv::Text},      {"持有人类别", 9, Conv::Text},     {"持有数量", 10, Conv::Whole},
@@ -740,9 +781,9 @@ int RegisterImporter::doExcel_t2ExcelFile(const SheetRows &rows, int h)
     return write(seams.writeT2, list, hadData == 1, date, fileKind, fileName);
 }
 
-int RegisterImporter::doExcel_t3ExcelFile(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_t3ExcelFile(ExcelSheet &rows, int h)
 {
-    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d,%d", int(rows.size()), h);
+    LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
     static const QVector<ChineseColumn> columns = {
         {"持有人名称", 5, Conv::Text},         {"一码通账户号码", 6, Conv::Text},
         {"证件号码", 7, Conv::Text},           {"持有人类别", 8, Conv::Text},
@@ -796,11 +837,11 @@ int headerColumn(const QHash<QString, QString> &map, const QString &header)
 
 // The information row of a layout names the security and holds a register date the
 // database can take.
-bool informationRowFits(const SheetRows &rows, const VersionLayout &v)
+bool informationRowFits(ExcelSheet &rows, const VersionLayout &v)
 {
-    const QString code1 = RegisterImporter::formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell1)), QStringLiteral("C"));
-    const QString code2 = RegisterImporter::formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell2)), QStringLiteral("C"));
-    const QString date = RegisterImporter::formatExcelValue(cellText(cellAt(rows, v.infoRow, v.dateCell)), QStringLiteral("D"));
+    const QString code1 = RegisterImporter::formatExcelValue(cellText(rows.cell(v.infoRow, v.codeCell1)), QStringLiteral("C"));
+    const QString code2 = RegisterImporter::formatExcelValue(cellText(rows.cell(v.infoRow, v.codeCell2)), QStringLiteral("C"));
+    const QString date = RegisterImporter::formatExcelValue(cellText(rows.cell(v.infoRow, v.dateCell)), QStringLiteral("D"));
     return (!code1.isEmpty() || !code2.isEmpty()) && !usableDate(date).isEmpty();
 }
 
@@ -810,7 +851,7 @@ bool informationRowFits(const SheetRows &rows, const VersionLayout &v)
 // fits, the recognised one, whose refusal then names what is missing. -1: no layout.
 template <size_t N>
 int chooseLayout(const VersionLayout (&versions)[N], const QStringList &candidates, const QString &recognised,
-                 const SheetRows &rows)
+                 ExcelSheet &rows)
 {
     auto indexOf = [&versions](const QString &variant) {
         for (size_t i = 0; i < N; ++i)
@@ -839,6 +880,14 @@ int chooseLayout(const VersionLayout (&versions)[N], const QStringList &candidat
 // holders ("L"); version 2 registers after 2018-07-02 count 200 rows as short.
 QString rankingKind(int sheetRows, int limit) { return sheetRows > limit ? QStringLiteral("Q") : QStringLiteral("L"); }
 
+// The ranking kind on every row of a Chinese-header sheet, its summary rows included.
+template <typename Rows>
+void setRankingKind(Rows &rows, const QString &pmlx)
+{
+    for (auto *row : rows)
+        row->PMLX = pmlx;
+}
+
 // The text of the first cell after its first full-width colon (the whole text without one).
 QString afterColon(const QString &text)
 {
@@ -848,12 +897,10 @@ QString afterColon(const QString &text)
 
 } // namespace
 
-int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_CAFile(ExcelSheet &rows, int h)
 {
     LOG_START("%s", "");
     caRows.clearRows();
-    const int r = rows.size();
-    QString pmlx = rankingKind(r, 100);
     bool forceTotalsConfirm = false;
     static const VersionLayout versions[] = {
         {"CACB1", 3, 2, 8, 14}, {"CACB2", 3, 3, 9, 16}, {"CA2", 3, 3, 11, 18}, {"CB2", 3, 10, 3, 17}};
@@ -872,25 +919,28 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
             {"PTZQZH", 4, Conv::Text},    {"PTZHCGSL", 5, Conv::Whole}, {"XYZQZH", 6, Conv::Text}, {"XYZHCGSL", 7, Conv::Whole},
             {"ZGS", 8, Conv::Whole},      {"ZCGBL", 9, Conv::Number}, {"TXDZ", 10, Conv::Text},    {"DHHM", 11, Conv::Text},
             {"YZBM", 12, Conv::Text},     {"YMTZH", 13, Conv::Text}};
-        const auto map = mapColumns(rows, h, columnCount, table);
+        const auto map = mapColumns(rows, h, table);
         if (map.isEmpty())
             return refuse(Refusal::NoColumns);
         readAll(*this, rows, h, INT_MAX, map, caRows, seams.processEvents);
     } else if (v) {
-        const QString code1 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell1)), QStringLiteral("C"));
-        const QString code2 = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->codeCell2)), QStringLiteral("C"));
+        const QString code1 = formatExcelValue(cellText(rows.cell(v->infoRow, v->codeCell1)), QStringLiteral("C"));
+        const QString code2 = formatExcelValue(cellText(rows.cell(v->infoRow, v->codeCell2)), QStringLiteral("C"));
         if (code1.isEmpty() && code2.isEmpty())
             return refuse(Refusal::NoSecurity);
-        const QString date = formatExcelValue(cellText(cellAt(rows, v->infoRow, v->dateCell)), QStringLiteral("D"));
+        const QString date = formatExcelValue(cellText(rows.cell(v->infoRow, v->dateCell)), QStringLiteral("D"));
         const QString variant = QString::fromLatin1(v->variant);
+        // The ranking kind: fixed by the layout, or told by the sheet's length (set on every row
+        // once the sheet has been read).
+        int rankingLimit = 100;
+        QString pmlx;
         if (variant == QLatin1String("CACB2") && QStringLiteral("2018-07-02") < date)
-            pmlx = rankingKind(r, 200);
+            rankingLimit = 200;
         else if (variant == QLatin1String("CA2"))
             pmlx = QStringLiteral("Q");
         else if (variant == QLatin1String("CB2"))
             pmlx = QStringLiteral("L");
         auto *summary = new QCOM_CACBFileItem;
-        summary->PMLX = pmlx;
         summary->XH = QStringLiteral("0");
         summary->ZQZHMC = QStringLiteral("总户数、总股数");
         summary->DHHM = date;
@@ -930,27 +980,26 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
                 map << qMakePair(at, &c);
         }
         const int xhColumn = qMax(0, headerColumn(excelColumnMap, QStringLiteral("序号")));
-        for (int i = h + 1; i < r; ++i) {
+        for (int i = h + 1; rows.has(i); ++i) {
             breathe(quint32(i));
-            if (wholeOf(cellAt(rows, i, 0)) > 0) {
+            if (wholeOf(rows.cell(i, 0)) > 0) {
                 auto *row = new QCOM_CACBFileItem;
                 caRows << row;
-                row->PMLX = pmlx;
-                row->XH = cellText(cellAt(rows, i, xhColumn));
+                put(row->XH, rows, i, xhColumn, Conv::Raw);
                 for (const auto &m : map) {
                     if (isShareCountPosition<QCOM_CACBFileItem>(m.second->pos))
-                        requireShareCount(cellText(cellAt(rows, i, m.first)), sheetRowPlace(i + 1),
-                                          QString::fromUtf8(headerOf(*m.second)));
-                    row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
+                        checkShareCount(*this, rows, i, m.first, headerOf(*m.second));
+                    put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
                 }
             } else if (!v1) {
-                const QString first = cellText(cellAt(rows, i, 0));
+                const QString first = cellText(rows.cell(i, 0));
                 if (first.startsWith(QStringLiteral("证券总数量")))
                     summary->ZGS = formatExcelValue(afterColon(first), QStringLiteral("N"));
                 if (first.startsWith(QStringLiteral("持有人数")))
                     summary->XYZHCGSL = formatExcelValue(afterColon(first), QStringLiteral("N"));
             }
         }
+        setRankingKind(caRows, pmlx.isEmpty() ? rankingKind(rows.size(), rankingLimit) : pmlx);
         excelColumnMap.clear();
     } else {
         return refuse(Refusal::UnknownLayout);
@@ -972,12 +1021,10 @@ int RegisterImporter::doExcel_CAFile(const SheetRows &rows, int h)
     return result;
 }
 
-int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
+int RegisterImporter::doExcel_GAFile(ExcelSheet &rows, int h)
 {
-    LOG_START("Param:%d,%d", int(rows.size()), h);
+    LOG_START("Param:%d", h);
     gaRows.clearRows();
-    const int r = rows.size();
-    QString pmlx = rankingKind(r, 100);
     static const VersionLayout versions[] = {
         {"GAGB1", 2, 2, 9, 17}, {"GAGB2", 3, 2, 9, 18}, {"GA2", 2, 2, 9, 16}, {"GB2", 2, 2, 7, 15}};
     static const int organisationCell[] = {18, 20, 18, 17};
@@ -994,30 +1041,31 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
             {"ZJHM", 4, Conv::Text}, {"CYRLBBS", 5, Conv::Text}, {"CGSL", 6, Conv::Whole},  {"CGBL", 7, Conv::Number},
             {"DJGS", 8, Conv::Number}, {"DCZGS", 9, Conv::Number}, {"TXDZ", 10, Conv::Text}, {"DHHM", 11, Conv::Text},
             {"YZBM", 12, Conv::Text}, {"YMTZH", 13, Conv::Text}};
-        const auto map = mapColumns(rows, h, columnCount, table);
+        const auto map = mapColumns(rows, h, table);
         if (map.isEmpty())
             return refuse(Refusal::NoColumns);
         readAll(*this, rows, h, INT_MAX, map, gaRows, seams.processEvents);
     } else if (vi >= 0) {
         const VersionLayout &v = versions[vi];
-        const QString code1 = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell1)), QStringLiteral("C"));
-        const QString code2 = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.codeCell2)), QStringLiteral("C"));
+        const QString code1 = formatExcelValue(cellText(rows.cell(v.infoRow, v.codeCell1)), QStringLiteral("C"));
+        const QString code2 = formatExcelValue(cellText(rows.cell(v.infoRow, v.codeCell2)), QStringLiteral("C"));
         if (code1.isEmpty() && code2.isEmpty())
             return refuse(Refusal::NoSecurity);
-        const QString date = formatExcelValue(cellText(cellAt(rows, v.infoRow, v.dateCell)), QStringLiteral("D"));
+        const QString date = formatExcelValue(cellText(rows.cell(v.infoRow, v.dateCell)), QStringLiteral("D"));
+        // The ranking kind, as for CA/CB sheets.
+        int rankingLimit = 100;
+        QString pmlx;
         if (vi == 1 && QStringLiteral("2018-07-02") < date)
-            pmlx = rankingKind(r, 200);
+            rankingLimit = 200;
         else if (vi == 2)
             pmlx = QStringLiteral("Q");
         else if (vi == 3)
             pmlx = QStringLiteral("L");
         auto *organisations = new QCOM_GAGBFileItem;
-        organisations->PMLX = pmlx;
         organisations->XH = QStringLiteral("-1");
         organisations->GDMC = QStringLiteral("机构总股数、机构总户数");
         organisations->DHHM = date;
         auto *all = new QCOM_GAGBFileItem;
-        all->PMLX = pmlx;
         all->XH = QStringLiteral("0");
         all->GDMC = QStringLiteral("总户数、总股数");
         all->DHHM = date;
@@ -1043,23 +1091,21 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
         }
         const int xhColumn = qMax(0, headerColumn(excelColumnMap, QStringLiteral("序号")));
         const int orgCell = organisationCell[vi];
-        for (int i = h + 1; i < r; ++i) {
+        for (int i = h + 1; rows.has(i); ++i) {
             breathe(quint32(i));
-            if (wholeOf(cellAt(rows, i, 0)) > 0) {
+            if (wholeOf(rows.cell(i, 0)) > 0) {
                 auto *row = new QCOM_GAGBFileItem;
                 gaRows << row;
-                row->PMLX = pmlx;
-                row->XH = cellText(cellAt(rows, i, xhColumn));
+                put(row->XH, rows, i, xhColumn, Conv::Raw);
                 for (const auto &m : map) {
                     if (isShareCountPosition<QCOM_GAGBFileItem>(m.second->pos))
-                        requireShareCount(cellText(cellAt(rows, i, m.first)), sheetRowPlace(i + 1),
-                                          QString::fromUtf8(v1 ? m.second->v1 : m.second->v24));
-                    row->field(m.second->pos) = convert(cellAt(rows, i, m.first), m.second->conv);
+                        checkShareCount(*this, rows, i, m.first, v1 ? m.second->v1 : m.second->v24);
+                    put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
                 }
                 continue;
             }
-            const QString first = cellText(cellAt(rows, i, 0));
-            auto value = [&](int cell) { return formatExcelValue(cellText(cellAt(rows, i, cell)), QStringLiteral("N")); };
+            const QString first = cellText(rows.cell(i, 0));
+            auto value = [&](int cell) { return formatExcelValue(cellText(rows.cell(i, cell)), QStringLiteral("N")); };
             const bool shares = v1 ? first.startsWith(QStringLiteral("持股合计")) : first.startsWith(QStringLiteral("证券总数量"));
             if (shares) {
                 organisations->CGSL = value(orgCell);
@@ -1070,6 +1116,7 @@ int RegisterImporter::doExcel_GAFile(const SheetRows &rows, int h)
                 all->DJGS = value(3);
             }
         }
+        setRankingKind(gaRows, pmlx.isEmpty() ? rankingKind(rows.size(), rankingLimit) : pmlx);
         excelColumnMap.clear();
     } else {
         return refuse(Refusal::UnknownLayout);

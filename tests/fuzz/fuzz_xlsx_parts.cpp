@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     testutil::ZipEntries entries;
     for (int i = 0; i < parts.size() && i < 5; ++i)
         entries << qMakePair(QString::fromLatin1(names[i]), parts.at(i));
+    const QByteArray package = testutil::makeZip(entries);
     Xlsx::Document doc;
-    if (doc.loadFromData(testutil::makeZip(entries)))
+    if (doc.loadFromData(package))
         exerciseWorkbook(doc);
+    exerciseSheetStream(package);
     return 0;
 }

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the workbook reader; whatever comes in, reading must end with
-// a result (a workbook or an error), never a crash, a hang or a runaway allocation.
+// Feeds arbitrary bytes to the workbook reader and to the sheet stream; whatever comes in,
+// reading must end with a result (a workbook or an error), never a crash, a hang or a runaway
+// allocation.
 #include "fuzz_common.h"
 
 #include <cstddef>
@@ -8,10 +9,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     limitPartSize();
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
     Xlsx::Document doc;
-    if (doc.loadFromData(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size))))
+    if (doc.loadFromData(bytes))
         exerciseWorkbook(doc);
     else
         (void)doc.errorString();
+    exerciseSheetStream(bytes);
     return 0;
 }

@@ -7,8 +7,10 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -123,6 +125,27 @@ double processCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+bool runBenchChild(const QStringList &arguments, QMap<QString, QString> *result)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    const bool finished = child.waitForFinished(-1) && child.exitCode() == 0;
+    const QByteArray out = child.readAllStandardOutput();
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.startsWith("result "))
+            continue;
+        for (const QByteArray &pair : line.mid(7).split(' ')) {
+            const int eq = pair.indexOf('=');
+            if (eq > 0)
+                result->insert(QString::fromLatin1(pair.left(eq)), QString::fromLatin1(pair.mid(eq + 1)));
+        }
+    }
+    return finished;
 }
 
 qint64 processCpuMs()

@@ -141,6 +141,11 @@ private:
     int m_decimals;
 };
 
+// Runs this bench program again with `arguments`, in a child process of its own (so that one
+// run's heap does not weigh on the next), passes its output on, and gives the key=value pairs of
+// its line that starts with "result "; false when the child failed.
+bool runBenchChild(const QStringList &arguments, QMap<QString, QString> *result);
+
 // The value of a line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 when not there.
 long processStatusKb(const char *key);
 // Sets the peak resident size (VmHWM) back to the present one; false when the system refuses.

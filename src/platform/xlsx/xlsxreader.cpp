@@ -2,83 +2,43 @@
 // workbook and its sheets, shared strings, styles (for date detection and round trips)
 // and each worksheet, streamed cell by cell.
 #include "platform/xlsx/xlsxpackage_p.h"
-#include "platform/xlsx/xlsxworkbookdata_p.h"
+#include "platform/xlsx/xlsxpackagereader_p.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
-
-#include <QHash>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
 namespace Xlsx {
 namespace detail {
 
+qint64 CappedPart::readData(char *data, qint64 maxSize)
+{
+    if (m_exceeded || m_failed || m_tokenTooLong)
+        return -1;
+    const qint64 n = m_file->read(data, maxSize);
+    if (n < 0) {
+        m_failed = true;
+        return -1;
+    }
+    m_total += n;
+    if (m_total > m_cap) {
+        m_exceeded = true;
+        return -1;
+    }
+    const void *lastMarkup = n > 0 ? memrchr(data, '<', size_t(n)) : nullptr;
+    m_run = lastMarkup ? (data + n) - static_cast<const char *>(lastMarkup) : m_run + n;
+    if (m_run > kMaxTokenBytes) {
+        m_tokenTooLong = true;
+        return -1;
+    }
+    return n;
+}
+
 namespace {
 
-// No cell holds more than 32,767 characters; a text (or any other token) in the XML many
-// times longer than that is not a workbook's. Both bounds keep what one token and one
-// cell text cost in memory small, whatever the package holds.
-constexpr qint64 kMaxTokenBytes = 1 << 20;
-constexpr int kMaxCellText = 1 << 20;
 // Style tables no spreadsheet program writes longer (cell formats are refused beyond this).
 constexpr int kMaxStyleEntries = 65536;
 constexpr int kMaxNumberFormatLength = 1024;
-
-// A part of the package opened for reading, refusing to hand out more than the limit
-// (the sizes in the ZIP directory may lie), or a run of more than kMaxTokenBytes without
-// markup, which the XML reader would otherwise gather into one text token.
-class CappedPart : public QIODevice
-{
-public:
-    CappedPart(QuaZipFile *file, qint64 cap) : m_file(file), m_cap(cap) {}
-    bool isSequential() const override { return true; }
-    bool exceeded() const { return m_exceeded; }
-    bool tokenTooLong() const { return m_tokenTooLong; }
-    bool failed() const { return m_failed; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_exceeded || m_failed || m_tokenTooLong)
-            return -1;
-        const qint64 n = m_file->read(data, maxSize);
-        if (n < 0) {
-            m_failed = true;
-            return -1;
-        }
-        m_total += n;
-        if (m_total > m_cap) {
-            m_exceeded = true;
-            return -1;
-        }
-        const void *lastMarkup = n > 0 ? memrchr(data, '<', size_t(n)) : nullptr;
-        m_run = lastMarkup ? (data + n) - static_cast<const char *>(lastMarkup) : m_run + n;
-        if (m_run > kMaxTokenBytes) {
-            m_tokenTooLong = true;
-            return -1;
-        }
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QuaZipFile *m_file;
-    qint64 m_cap;
-    qint64 m_total = 0;
-    qint64 m_run = 0; // bytes since the last '<'
-    bool m_exceeded = false;
-    bool m_tokenTooLong = false;
-    bool m_failed = false;
-};
-
-struct Relationship
-{
-    QString type;
-    QString target;
-};
 
 int toIntBounded(const QStringRef &s, int fallback, int min, int max)
 {
@@ -111,20 +71,6 @@ QColor parseColor(const QXmlStreamReader &xml)
             return QColor::fromRgb(QRgb(v | (rgb.size() == 6 ? 0xFF000000u : 0u)));
     }
     return QColor();
-}
-
-// The next token; a document type declaration (the door to entity expansion) ends the
-// part with an error instead.
-bool nextToken(QXmlStreamReader &xml, QXmlStreamReader::TokenType *token = nullptr)
-{
-    const auto t = xml.readNext();
-    if (token)
-        *token = t;
-    if (t == QXmlStreamReader::DTD) {
-        xml.raiseError(QStringLiteral("document type declarations are not accepted"));
-        return false;
-    }
-    return true;
 }
 
 const char *const kBorderSides[] = {"left", "right", "top", "bottom"};
@@ -173,67 +119,6 @@ Format::VerticalAlignment vAlignOf(const QStringRef &s)
 
 } // namespace
 
-class PackageReaderImpl
-{
-public:
-    PackageReaderImpl(Document &doc, WorkbookData &book) : m_doc(doc), m_book(book) {}
-
-    bool run(QIODevice *device);
-
-    Document::Error error = Document::Error::None;
-    QString errorText;
-
-private:
-    bool fail(Document::Error e, const QString &text)
-    {
-        if (error == Document::Error::None) {
-            error = e;
-            errorText = text;
-        }
-        return false;
-    }
-    QString findEntry(const QString &name) const;
-    // Opens a part and runs parse over it with a stream reader; false on any failure.
-    template<typename F>
-    bool parsePart(const QString &name, F parse);
-    bool checkXml(QXmlStreamReader &xml, const QString &part);
-    QHash<QString, Relationship> readRelationships(const QString &partName, bool *ok);
-    static QString resolve(const QString &baseDir, const QString &target);
-
-    bool readWorkbook(QXmlStreamReader &xml);
-    bool readSharedStrings(QXmlStreamReader &xml);
-    bool readStyles(QXmlStreamReader &xml);
-    bool readSheet(QXmlStreamReader &xml, Worksheet *ws);
-    QString readRichText(QXmlStreamReader &xml);
-    // The character data of the current element, at most kMaxCellText characters (false,
-    // with the error raised, beyond that or for a child element where none may be).
-    bool readText(QXmlStreamReader &xml, QString *out, bool childIsError);
-    // Counts one more held cell or row setting; false, with the error raised, once the
-    // workbook holds more than Document::maxCellCount() of them.
-    bool takeItem(QXmlStreamReader &xml);
-    // The same for a shared string (no sheet refers to more strings than it has cells).
-    bool takeString(QXmlStreamReader &xml);
-    bool tooLarge(QXmlStreamReader &xml, const QString &text);
-
-    Document &m_doc;
-    WorkbookData &m_book;
-    QuaZip *m_zip = nullptr;
-    QHash<QString, QString> m_entries;      // lower-case name -> name in the archive
-    QHash<QString, qint64> m_entrySizes;    // name -> uncompressed size claimed
-    qint64 m_totalRead = 0;
-    qint64 m_items = 0;
-    qint64 m_strings = 0;
-
-    struct SheetEntry
-    {
-        QString name;
-        QString rid;
-    };
-    QVector<SheetEntry> m_sheetEntries;
-    int m_activeTab = 0;
-    QVector<int> m_xfMap; // cellXfs index of the file -> our format index
-};
-
 QString PackageReaderImpl::findEntry(const QString &name) const
 {
     QString n = name;
@@ -251,37 +136,91 @@ bool PackageReaderImpl::checkXml(QXmlStreamReader &xml, const QString &part)
 }
 
 template<typename F>
-bool PackageReaderImpl::parsePart(const QString &name, F parse)
+bool PackageReaderImpl::parsePart(const QString &name, F parse, qint64 cap)
 {
     const QString entry = findEntry(name);
     if (entry.isEmpty())
         return fail(Document::Error::MissingPart, QStringLiteral("the package has no part %1").arg(name));
-    const qint64 cap = Document::maxPartSize();
+    if (cap < 0)
+        cap = Document::maxPartSize();
     if (m_entrySizes.value(entry) > cap)
         return fail(Document::Error::TooLarge, QStringLiteral("the part %1 is too large").arg(name));
-    if (!m_zip->setCurrentFile(entry))
-        return fail(Document::Error::NotAPackage, QStringLiteral("cannot find %1 in the archive").arg(name));
-    QuaZipFile file(m_zip);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Document::Error::NotAPackage, QStringLiteral("cannot open %1 in the archive").arg(name));
-    CappedPart capped(&file, std::min(cap, std::max<qint64>(0, 4 * cap - m_totalRead)));
-    capped.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&capped);
+    std::unique_ptr<PartStream> part = openPart(name, std::min(cap, std::max<qint64>(0, 4 * cap - m_totalRead)));
+    if (!part)
+        return false;
+    part->capped.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&part->capped);
+    m_depth = 0;
     const bool ok = parse(xml);
-    const qint64 pos = capped.pos();
-    m_totalRead += pos;
-    if (capped.exceeded())
+    if (part->capped.exceeded())
         return fail(Document::Error::TooLarge, QStringLiteral("the part %1 unpacks beyond the size limit").arg(name));
-    if (capped.tokenTooLong())
+    if (part->capped.tokenTooLong())
         return fail(Document::Error::TooLarge, QStringLiteral("the part %1 holds a text longer than any cell").arg(name));
-    if (capped.failed() || file.getZipError() != UNZ_OK)
+    if (part->capped.failed() || part->file.getZipError() != UNZ_OK)
         return fail(Document::Error::NotAPackage, QStringLiteral("the part %1 is damaged").arg(name));
     if (!checkXml(xml, name) || !ok)
         return fail(Document::Error::BadContent, QStringLiteral("the part %1 cannot be read").arg(name));
-    file.close();
-    if (file.getZipError() != UNZ_OK)
+    return closePart(*part, name);
+}
+
+std::unique_ptr<PartStream> PackageReaderImpl::openPart(const QString &name, qint64 cap)
+{
+    const QString entry = findEntry(name);
+    if (entry.isEmpty()) {
+        fail(Document::Error::MissingPart, QStringLiteral("the package has no part %1").arg(name));
+        return nullptr;
+    }
+    if (!m_zip->setCurrentFile(entry)) {
+        fail(Document::Error::NotAPackage, QStringLiteral("cannot find %1 in the archive").arg(name));
+        return nullptr;
+    }
+    std::unique_ptr<PartStream> part(new PartStream(m_zip.get(), cap));
+    if (!part->file.open(QIODevice::ReadOnly)) {
+        fail(Document::Error::NotAPackage, QStringLiteral("cannot open %1 in the archive").arg(name));
+        return nullptr;
+    }
+    return part;
+}
+
+bool PackageReaderImpl::closePart(PartStream &part, const QString &name)
+{
+    m_totalRead += part.capped.total();
+    part.file.close();
+    if (part.file.getZipError() != UNZ_OK)
         return fail(Document::Error::NotAPackage, QStringLiteral("the part %1 is damaged (checksum)").arg(name));
     return true;
+}
+
+bool PackageReaderImpl::next(QXmlStreamReader &xml, QXmlStreamReader::TokenType *token)
+{
+    const auto t = xml.readNext();
+    if (token)
+        *token = t;
+    if (t == QXmlStreamReader::DTD) {
+        declarationRefused = true;
+        xml.raiseError(QStringLiteral("document type declarations are not accepted"));
+        return false;
+    }
+    if (t == QXmlStreamReader::StartElement && ++m_depth > kMaxXmlDepth) {
+        tooDeep = true;
+        xml.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxXmlDepth));
+        return false;
+    }
+    if (t == QXmlStreamReader::EndElement)
+        --m_depth;
+    return !xml.hasError();
+}
+
+bool PackageReaderImpl::skip(QXmlStreamReader &xml)
+{
+    const int level = m_depth;
+    while (!xml.atEnd()) {
+        if (!next(xml))
+            return false;
+        if (m_depth < level)
+            return true;
+    }
+    return false;
 }
 
 QString PackageReaderImpl::resolve(const QString &baseDir, const QString &target)
@@ -304,7 +243,7 @@ QString PackageReaderImpl::resolve(const QString &baseDir, const QString &target
     return parts.join(QLatin1Char('/'));
 }
 
-QHash<QString, Relationship> PackageReaderImpl::readRelationships(const QString &partName, bool *ok)
+QHash<QString, Relationship> PackageReaderImpl::readRelationships(const QString &partName, bool *ok, qint64 cap)
 {
     QHash<QString, Relationship> rels;
     *ok = true;
@@ -312,7 +251,7 @@ QHash<QString, Relationship> PackageReaderImpl::readRelationships(const QString 
         return rels;
     *ok = parsePart(partName, [&](QXmlStreamReader &xml) {
         while (!xml.atEnd()) {
-            if (!nextToken(xml))
+            if (!next(xml))
                 return false;
             if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
                 const QXmlStreamAttributes a = xml.attributes();
@@ -323,14 +262,14 @@ QHash<QString, Relationship> PackageReaderImpl::readRelationships(const QString 
             }
         }
         return true;
-    });
+    }, cap);
     return rels;
 }
 
 bool PackageReaderImpl::readWorkbook(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
-        if (!nextToken(xml))
+        if (!next(xml))
             return false;
         if (!xml.isStartElement())
             continue;
@@ -383,7 +322,7 @@ bool PackageReaderImpl::readText(QXmlStreamReader &xml, QString *out, bool child
     int depth = 1;
     while (!xml.atEnd()) {
         QXmlStreamReader::TokenType token;
-        if (!nextToken(xml, &token))
+        if (!next(xml, &token))
             return false;
         switch (token) {
         case QXmlStreamReader::Characters:
@@ -421,7 +360,9 @@ QString PackageReaderImpl::readRichText(QXmlStreamReader &xml)
     bool inPhonetic = false;
     int phoneticDepth = 0;
     while (!xml.atEnd() && depth > 0) {
-        const auto token = xml.readNext();
+        QXmlStreamReader::TokenType token;
+        if (!next(xml, &token))
+            return QString();
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
             if (xml.name() == QLatin1String("rPh")) {
@@ -451,7 +392,7 @@ QString PackageReaderImpl::readRichText(QXmlStreamReader &xml)
 bool PackageReaderImpl::readSharedStrings(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
-        if (!nextToken(xml))
+        if (!next(xml))
             return false;
         if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
             if (!takeString(xml))
@@ -497,7 +438,7 @@ bool PackageReaderImpl::readStyles(QXmlStreamReader &xml)
     Q_UNUSED(inFgColor)
     while (!xml.atEnd()) {
         QXmlStreamReader::TokenType token;
-        if (!nextToken(xml, &token))
+        if (!next(xml, &token))
             return false;
         if (token == QXmlStreamReader::EndElement) {
             const QStringRef name = xml.name();
@@ -648,14 +589,128 @@ bool PackageReaderImpl::readStyles(QXmlStreamReader &xml)
     return true;
 }
 
+namespace {
+
+// A text of at most maxDigits decimal digits after an optional '-': its value, exactly as
+// QString::toDouble gives it (the common case of a sheet's values, read without the general
+// conversion).
+bool plainWhole(const QString &text, int maxDigits, double *value)
+{
+    const int n = text.size();
+    const QChar *p = text.constData();
+    const int first = n > 0 && p[0] == QLatin1Char('-') ? 1 : 0;
+    if (n - first < 1 || n - first > maxDigits)
+        return false;
+    qint64 v = 0;
+    for (int i = first; i < n; ++i) {
+        const ushort ch = p[i].unicode();
+        if (ch < '0' || ch > '9')
+            return false;
+        v = v * 10 + (ch - '0');
+    }
+    *value = first ? -double(v) : double(v);
+    return true;
+}
+
+} // namespace
+
+bool PackageReaderImpl::makeCell(const CellSource &c, int sharedCount, CellData *d, QString *text, CellTextRole *role)
+{
+    const QString &t = c.type;
+    const QString &vText = c.value;
+    *role = CellTextRole::None;
+    d->type = CellType::Blank;
+    d->text = -1;
+    d->number = 0;
+    d->xf = (c.style >= 0 && c.style < m_xfMap.size()) ? m_xfMap.at(c.style) : 0;
+    if (c.inlineString || t == QLatin1String("inlineStr")) {
+        d->type = CellType::String;
+        *text = c.inlineText;
+        *role = CellTextRole::String;
+    } else if (!c.hasValue) {
+        if (d->xf == 0)
+            return false;
+    } else if (t == QLatin1String("s")) {
+        double index = -1;
+        bool ok = plainWhole(vText, 9, &index);
+        const int idx = ok ? int(index) : vText.trimmed().toInt(&ok);
+        if (!ok || idx < 0 || idx >= sharedCount)
+            return false; // a shared string that does not exist
+        d->type = CellType::String;
+        d->text = idx;
+    } else if (t == QLatin1String("str")) {
+        d->type = CellType::String;
+        *text = decodeEscapes(vText);
+        *role = CellTextRole::String;
+    } else if (t == QLatin1String("b")) {
+        d->type = CellType::Boolean;
+        d->number = vText.trimmed() == QLatin1String("1") || vText.trimmed() == QLatin1String("true") ? 1 : 0;
+    } else if (t == QLatin1String("e")) {
+        d->type = CellType::Error;
+        *text = vText.left(64);
+        *role = CellTextRole::Side;
+    } else if (t == QLatin1String("d")) {
+        // An ISO 8601 date stored as text: kept as a date serial with a date format.
+        QDateTime dt = QDateTime::fromString(vText.trimmed(), Qt::ISODate);
+        if (!dt.isValid())
+            dt = QDateTime(QDate::fromString(vText.trimmed(), Qt::ISODate), QTime(0, 0));
+        if (!dt.isValid()) {
+            d->type = CellType::String;
+            *text = vText;
+            *role = CellTextRole::String;
+        } else {
+            d->type = CellType::Number;
+            d->number = toSerial(dt.date(), dt.time(), m_book.date1904);
+            if (!m_book.formats.at(d->xf).isDateTimeFormat()) {
+                Format f = m_book.formats.at(d->xf);
+                f.setNumberFormat(QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+                d->xf = m_book.formats.add(f);
+            }
+        }
+    } else if (plainWhole(vText, 15, &d->number)) {
+        d->type = CellType::Number;
+    } else {
+        const QString v = (!vText.isEmpty() && (vText.at(0).isSpace() || vText.at(vText.size() - 1).isSpace()))
+            ? vText.trimmed()
+            : vText;
+        bool ok = false;
+        const double num = v.toDouble(&ok);
+        if (!ok || !std::isfinite(num)) {
+            // Not a number after all: keep what the file says as text.
+            d->type = CellType::String;
+            *text = vText;
+            *role = CellTextRole::String;
+        } else {
+            d->type = CellType::Number;
+            d->number = num;
+            // Long whole numbers (account and ID numbers) keep their digits.
+            int digits = 0;
+            bool integral = !v.isEmpty();
+            for (const QChar ch : v) {
+                if (ch.isDigit())
+                    ++digits;
+                else if (ch != QLatin1Char('-') && ch != QLatin1Char('+'))
+                    integral = false;
+            }
+            if (integral && digits > 15) {
+                *text = v;
+                *role = CellTextRole::Side;
+            }
+        }
+    }
+    return true;
+}
+
 bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
 {
-    const QLatin1String kRow("row"), kC("c"), kV("v"), kIs("is"), kR("r"), kS("s"), kT("t"), kF("f");
+    const QLatin1String kRow("row"), kC("c"), kV("v"), kIs("is"), kR("r"), kS("s"), kT("t");
     int currentRow = 0;
     int lastColumn = 0;
+    CellSource cell;
+    QString text;
     while (!xml.atEnd()) {
         QXmlStreamReader::TokenType token;
-        if (!nextToken(xml, &token))
+        if (!next(xml, &token))
             return false;
         if (token != QXmlStreamReader::StartElement)
             continue;
@@ -672,30 +727,30 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
             }
             if (valid)
                 lastColumn = column;
-            const int s = toIntBounded(a.value(kS), 0, 0, 1 << 20);
-            const QStringRef t = a.value(kT);
+            cell.style = toIntBounded(a.value(kS), 0, 0, 1 << 20);
+            cell.type = a.value(kT).toString();
             // Value: <v> text, an inline string <is>, a formula <f> (its cached <v> is used).
-            QString vText;
-            bool hasValue = false;
-            bool inlineString = false;
-            QString inlineText;
+            cell.value.clear();
+            cell.hasValue = false;
+            cell.inlineString = false;
+            cell.inlineText.clear();
             while (!xml.atEnd()) {
-                const auto tk = xml.readNext();
+                QXmlStreamReader::TokenType tk;
+                if (!next(xml, &tk))
+                    return false;
                 if (tk == QXmlStreamReader::EndElement && xml.name() == kC)
                     break;
                 if (tk != QXmlStreamReader::StartElement)
                     continue;
                 if (xml.name() == kV) {
-                    if (!readText(xml, &vText, false))
+                    if (!readText(xml, &cell.value, false))
                         return false;
-                    hasValue = true;
+                    cell.hasValue = true;
                 } else if (xml.name() == kIs) {
-                    inlineText = readRichText(xml);
-                    inlineString = true;
-                } else if (xml.name() == kF) {
-                    xml.skipCurrentElement();
-                } else {
-                    xml.skipCurrentElement();
+                    cell.inlineText = readRichText(xml);
+                    cell.inlineString = true;
+                } else if (!skip(xml)) { // a formula (its cached <v> is used), or anything else
+                    return false;
                 }
             }
             if (xml.hasError())
@@ -703,74 +758,14 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
             if (!valid)
                 continue; // a reference outside the sheet is ignored
             CellData d;
+            CellTextRole role;
+            if (!makeCell(cell, m_book.strings.size(), &d, &text, &role))
+                continue;
             d.column = column;
-            d.xf = (s >= 0 && s < m_xfMap.size()) ? m_xfMap.at(s) : 0;
-            if (inlineString || t == QLatin1String("inlineStr")) {
-                d.type = CellType::String;
-                d.text = m_book.strings.add(inlineText);
-            } else if (!hasValue) {
-                if (d.xf == 0)
-                    continue;
-                d.type = CellType::Blank;
-            } else if (t == QLatin1String("s")) {
-                bool ok = false;
-                const int idx = vText.trimmed().toInt(&ok);
-                if (!ok || idx < 0 || idx >= m_book.strings.size())
-                    continue; // a shared string that does not exist
-                d.type = CellType::String;
-                d.text = idx;
-            } else if (t == QLatin1String("str")) {
-                d.type = CellType::String;
-                d.text = m_book.strings.add(decodeEscapes(vText));
-            } else if (t == QLatin1String("b")) {
-                d.type = CellType::Boolean;
-                d.number = vText.trimmed() == QLatin1String("1") || vText.trimmed() == QLatin1String("true") ? 1 : 0;
-            } else if (t == QLatin1String("e")) {
-                d.type = CellType::Error;
-                d.text = ws->addSideText(vText.left(64));
-            } else if (t == QLatin1String("d")) {
-                // An ISO 8601 date stored as text: kept as a date serial with a date format.
-                QDateTime dt = QDateTime::fromString(vText.trimmed(), Qt::ISODate);
-                if (!dt.isValid())
-                    dt = QDateTime(QDate::fromString(vText.trimmed(), Qt::ISODate), QTime(0, 0));
-                if (!dt.isValid()) {
-                    d.type = CellType::String;
-                    d.text = m_book.strings.add(vText);
-                } else {
-                    d.type = CellType::Number;
-                    d.number = toSerial(dt.date(), dt.time(), m_book.date1904);
-                    if (!m_book.formats.at(d.xf).isDateTimeFormat()) {
-                        Format f = m_book.formats.at(d.xf);
-                        f.setNumberFormat(QStringLiteral("yyyy-mm-dd hh:mm:ss"));
-                        d.xf = m_book.formats.add(f);
-                    }
-                }
-            } else {
-                const QString v = (!vText.isEmpty() && (vText.at(0).isSpace() || vText.at(vText.size() - 1).isSpace()))
-                    ? vText.trimmed()
-                    : vText;
-                bool ok = false;
-                const double num = v.toDouble(&ok);
-                if (!ok || !std::isfinite(num)) {
-                    // Not a number after all: keep what the file says as text.
-                    d.type = CellType::String;
-                    d.text = m_book.strings.add(vText);
-                } else {
-                    d.type = CellType::Number;
-                    d.number = num;
-                    // Long whole numbers (account and ID numbers) keep their digits.
-                    int digits = 0;
-                    bool integral = !v.isEmpty();
-                    for (const QChar ch : v) {
-                        if (ch.isDigit())
-                            ++digits;
-                        else if (ch != QLatin1Char('-') && ch != QLatin1Char('+'))
-                            integral = false;
-                    }
-                    if (integral && digits > 15)
-                        d.text = ws->addSideText(v);
-                }
-            }
+            if (role == CellTextRole::String)
+                d.text = m_book.strings.add(text);
+            else if (role == CellTextRole::Side)
+                d.text = ws->addSideText(text);
             if (!takeItem(xml))
                 return false;
             *ws->findOrInsert(row, column) = d;
@@ -809,29 +804,32 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
     return true;
 }
 
-bool PackageReaderImpl::run(QIODevice *device)
+bool PackageReaderImpl::openPackage(QIODevice *device)
 {
     if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
         return fail(Document::Error::FileNotFound, QStringLiteral("cannot open the workbook for reading"));
     if (device->isSequential())
         return fail(Document::Error::NotAPackage, QStringLiteral("a workbook must be read from a file or buffer"));
-    QuaZip zip(device);
-    zip.setAutoClose(false);
-    if (!zip.open(QuaZip::mdUnzip))
+    m_zip.reset(new QuaZip(device));
+    m_zip->setAutoClose(false);
+    if (!m_zip->open(QuaZip::mdUnzip))
         return fail(Document::Error::NotAPackage, QStringLiteral("the file is not a workbook (no ZIP archive)"));
-    m_zip = &zip;
-    const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
-    if (zip.getZipError() != UNZ_OK)
+    const QList<QuaZipFileInfo64> infos = m_zip->getFileInfoList64();
+    if (m_zip->getZipError() != UNZ_OK)
         return fail(Document::Error::NotAPackage, QStringLiteral("the ZIP directory is damaged"));
     for (const QuaZipFileInfo64 &info : infos) {
         m_entries.insert(info.name.toLower(), info.name);
         m_entrySizes.insert(info.name, qint64(info.uncompressedSize));
     }
+    return true;
+}
 
+bool PackageReaderImpl::readWorkbookParts(qint64 partCap)
+{
     // The workbook part, found through the package relationships.
     bool ok = true;
     QString workbookPart;
-    const QHash<QString, Relationship> rootRels = readRelationships(QStringLiteral("_rels/.rels"), &ok);
+    const QHash<QString, Relationship> rootRels = readRelationships(QStringLiteral("_rels/.rels"), &ok, partCap);
     if (!ok)
         return false;
     for (const Relationship &r : rootRels)
@@ -841,66 +839,95 @@ bool PackageReaderImpl::run(QIODevice *device)
         workbookPart = QStringLiteral("xl/workbook.xml");
     if (findEntry(workbookPart).isEmpty())
         return fail(Document::Error::MissingPart, QStringLiteral("the package holds no workbook"));
-    const QString baseDir = workbookPart.contains(QLatin1Char('/'))
-        ? workbookPart.left(workbookPart.lastIndexOf(QLatin1Char('/')))
-        : QString();
-    const QString relsPart = (baseDir.isEmpty() ? QString() : baseDir + QLatin1Char('/')) + QStringLiteral("_rels/")
+    m_baseDir = workbookPart.contains(QLatin1Char('/')) ? workbookPart.left(workbookPart.lastIndexOf(QLatin1Char('/')))
+                                                        : QString();
+    const QString relsPart = (m_baseDir.isEmpty() ? QString() : m_baseDir + QLatin1Char('/')) + QStringLiteral("_rels/")
         + workbookPart.mid(workbookPart.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(".rels");
 
-    if (!parsePart(workbookPart, [this](QXmlStreamReader &xml) { return readWorkbook(xml); }))
+    if (!parsePart(workbookPart, [this](QXmlStreamReader &xml) { return readWorkbook(xml); }, partCap))
         return false;
-    const QHash<QString, Relationship> rels = readRelationships(relsPart, &ok);
+    m_rels = readRelationships(relsPart, &ok, partCap);
     if (!ok)
         return false;
 
-    QString sharedStringsPart, stylesPart;
-    for (const Relationship &r : rels) {
+    QString stylesPart;
+    for (const Relationship &r : qAsConst(m_rels)) {
         if (r.type.endsWith(QLatin1String("/sharedStrings")))
-            sharedStringsPart = resolve(baseDir, r.target);
+            m_sharedStringsPart = resolve(m_baseDir, r.target);
         else if (r.type.endsWith(QLatin1String("/styles")))
-            stylesPart = resolve(baseDir, r.target);
+            stylesPart = resolve(m_baseDir, r.target);
     }
-    if (stylesPart.isEmpty() && !findEntry(baseDir + QStringLiteral("/styles.xml")).isEmpty())
-        stylesPart = baseDir + QStringLiteral("/styles.xml");
-    if (sharedStringsPart.isEmpty() && !findEntry(baseDir + QStringLiteral("/sharedStrings.xml")).isEmpty())
-        sharedStringsPart = baseDir + QStringLiteral("/sharedStrings.xml");
+    if (stylesPart.isEmpty() && !findEntry(m_baseDir + QStringLiteral("/styles.xml")).isEmpty())
+        stylesPart = m_baseDir + QStringLiteral("/styles.xml");
+    if (m_sharedStringsPart.isEmpty() && !findEntry(m_baseDir + QStringLiteral("/sharedStrings.xml")).isEmpty())
+        m_sharedStringsPart = m_baseDir + QStringLiteral("/sharedStrings.xml");
 
-    if (!stylesPart.isEmpty() && !findEntry(stylesPart).isEmpty()
-        && !parsePart(stylesPart, [this](QXmlStreamReader &xml) { return readStyles(xml); }))
+    return stylesPart.isEmpty() || findEntry(stylesPart).isEmpty()
+        || parsePart(stylesPart, [this](QXmlStreamReader &xml) { return readStyles(xml); }, partCap);
+}
+
+bool PackageReaderImpl::currentSheetPart(QString *name, QString *part)
+{
+    int chosen = -1, first = -1;
+    for (int i = 0; i < m_sheetEntries.size(); ++i) {
+        const Relationship rel = m_rels.value(m_sheetEntries.at(i).rid);
+        if (!rel.type.isEmpty() && !rel.type.endsWith(QLatin1String("/worksheet")))
+            continue; // chart sheets and dialog sheets hold no cells
+        if (first < 0)
+            first = i;
+        if (i == m_activeTab)
+            chosen = i;
+    }
+    if (chosen < 0)
+        chosen = first;
+    if (chosen < 0)
+        return fail(Document::Error::NoWorksheet, QStringLiteral("the workbook has no worksheet"));
+    const SheetEntry &e = m_sheetEntries.at(chosen);
+    const Relationship rel = m_rels.value(e.rid);
+    *name = e.name;
+    *part = rel.target.isEmpty() ? QString() : resolve(m_baseDir, rel.target);
+    if (part->isEmpty())
+        return fail(Document::Error::MissingPart, QStringLiteral("the sheet %1 has no part").arg(e.name));
+    return true;
+}
+
+bool PackageReaderImpl::run(QIODevice *device)
+{
+    if (!openPackage(device) || !readWorkbookParts(-1))
         return false;
-    if (!sharedStringsPart.isEmpty()) {
+    if (!m_sharedStringsPart.isEmpty()) {
         // A workbook that names a shared-string part must have it: its text cells point there.
-        if (!parsePart(sharedStringsPart, [this](QXmlStreamReader &xml) { return readSharedStrings(xml); }))
+        if (!parsePart(m_sharedStringsPart, [this](QXmlStreamReader &xml) { return readSharedStrings(xml); }))
             return false;
     }
 
     int activeSheet = -1;
     for (int i = 0; i < m_sheetEntries.size(); ++i) {
         const SheetEntry &e = m_sheetEntries.at(i);
-        const Relationship rel = rels.value(e.rid);
+        const Relationship rel = m_rels.value(e.rid);
         if (!rel.type.isEmpty() && !rel.type.endsWith(QLatin1String("/worksheet")))
             continue; // chart sheets and dialog sheets hold no cells
-        QString part = rel.target.isEmpty() ? QString() : resolve(baseDir, rel.target);
+        QString part = rel.target.isEmpty() ? QString() : resolve(m_baseDir, rel.target);
         if (part.isEmpty())
             return fail(Document::Error::MissingPart, QStringLiteral("the sheet %1 has no part").arg(e.name));
-        QString name = e.name.isEmpty() ? m_doc.validSheetName(QString()) : e.name;
-        if (m_doc.sheet(name))
-            name = m_doc.validSheetName(name);
-        Worksheet *ws = m_doc.appendSheet(name);
+        QString name = e.name.isEmpty() ? m_doc->validSheetName(QString()) : e.name;
+        if (m_doc->sheet(name))
+            name = m_doc->validSheetName(name);
+        Worksheet *ws = m_doc->appendSheet(name);
         if (!parsePart(part, [this, ws](QXmlStreamReader &xml) { return readSheet(xml, ws); }))
             return false;
         if (i == m_activeTab)
-            activeSheet = m_doc.sheetCount() - 1;
+            activeSheet = m_doc->sheetCount() - 1;
     }
-    if (m_doc.sheetCount() == 0)
+    if (m_doc->sheetCount() == 0)
         return fail(Document::Error::NoWorksheet, QStringLiteral("the workbook has no worksheet"));
-    m_doc.m_current = activeSheet >= 0 ? activeSheet : 0;
+    m_doc->m_current = activeSheet >= 0 ? activeSheet : 0;
     return true;
 }
 
 bool PackageReader::read(Document &doc, QIODevice *device)
 {
-    PackageReaderImpl impl(doc, *doc.m_book);
+    PackageReaderImpl impl(&doc, *doc.m_book);
     if (!impl.run(device)) {
         doc.fail(impl.error == Document::Error::None ? Document::Error::BadContent : impl.error, impl.errorText);
         return false;

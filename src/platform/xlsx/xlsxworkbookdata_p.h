@@ -1,5 +1,6 @@
 #pragma once
 // Internal: what the sheets of one document share (strings, formats, date system).
+#include "platform/xlsx/xlsxcell.h"
 #include "platform/xlsx/xlsxformat.h"
 
 #include <QDateTime>
@@ -113,6 +114,10 @@ struct WorkbookData
 double toSerial(const QDate &date, const QTime &time, bool date1904);
 bool fromSerial(double serial, bool date1904, QDate *date, QTime *time);
 QDateTime fromSerial(double serial, bool date1904);
+
+// The value of a cell as Worksheet::read gives it: text is the string of a String cell, the
+// code of an Error cell, the digits a long whole Number keeps (empty when it keeps none).
+QVariant cellValue(CellType type, double number, const QString &text, Format::DateKind kind, bool date1904);
 
 } // namespace detail
 } // namespace Xlsx

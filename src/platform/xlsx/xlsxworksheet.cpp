@@ -308,30 +308,36 @@ bool Worksheet::write(const QString &cell, const QVariant &value, const Format &
     return write(CellReference(cell), value, format);
 }
 
-QVariant Worksheet::valueOf(const detail::CellData &d) const
+QVariant detail::cellValue(CellType type, double number, const QString &text, Format::DateKind kind, bool date1904)
 {
-    switch (d.type) {
+    switch (type) {
     case CellType::Blank: return QVariant();
-    case CellType::String: return m_book->strings.at(d.text);
-    case CellType::Boolean: return QVariant(d.number != 0);
-    case CellType::Error: return m_sideTexts.value(d.text);
+    case CellType::String: return text;
+    case CellType::Boolean: return QVariant(number != 0);
+    case CellType::Error: return text;
     case CellType::Number: {
-        const Format::DateKind kind = m_book->formats.kind(d.xf);
         if (kind != Format::NotDate)
-            return dateValue(d.number, kind, m_book->date1904);
-        if (d.text >= 0) {
-            const QString raw = m_sideTexts.value(d.text);
+            return dateValue(number, kind, date1904);
+        if (!text.isEmpty()) {
             bool ok = false;
-            const qlonglong v = raw.toLongLong(&ok);
-            if (ok && isIntegerLiteral(raw))
+            const qlonglong v = text.toLongLong(&ok);
+            if (ok && isIntegerLiteral(text))
                 return v;
         }
-        if (d.number == std::floor(d.number) && std::fabs(d.number) < 9.2e18)
-            return qlonglong(d.number);
-        return d.number;
+        if (number == std::floor(number) && std::fabs(number) < 9.2e18)
+            return qlonglong(number);
+        return number;
     }
     }
     return QVariant();
+}
+
+QVariant Worksheet::valueOf(const detail::CellData &d) const
+{
+    if (d.type == CellType::String)
+        return m_book->strings.at(d.text);
+    return detail::cellValue(d.type, d.number, m_sideTexts.value(d.text), m_book->formats.kind(d.xf),
+                             m_book->date1904);
 }
 
 QString Worksheet::textOf(const detail::CellData &d) const
@@ -422,43 +428,72 @@ QVector<Worksheet::RowSpan> Worksheet::rowSpans() const
 }
 
 namespace {
-constexpr int kTallMerge = 1000;
-constexpr int kMaxTallMerges = 1000;
 constexpr int kMaxMerges = 200000;
+// The areas of the merge index: a merge reaching into at most kMaxMergeAreas of them is found
+// through them (no two merges overlap, so an area holds at most 1,024); a larger one is
+// checked against every merge, and a sheet takes only so many of those.
+constexpr int kMergeAreaShift = 5;
+constexpr int kMaxMergeAreas = 64;
+constexpr int kMaxLargeMerges = 1000;
+
+// Calls f with the key of every area the range reaches into, until f returns false.
+template<typename F>
+bool forEachArea(const CellRange &range, F f)
+{
+    for (int r = (range.firstRow() - 1) >> kMergeAreaShift; r <= (range.lastRow() - 1) >> kMergeAreaShift; ++r)
+        for (int c = (range.firstColumn() - 1) >> kMergeAreaShift; c <= (range.lastColumn() - 1) >> kMergeAreaShift; ++c)
+            if (!f(quint32(r) << 16 | quint32(c)))
+                return false;
+    return true;
+}
+
+qint64 areaCount(const CellRange &range)
+{
+    return qint64(((range.lastRow() - 1) >> kMergeAreaShift) - ((range.firstRow() - 1) >> kMergeAreaShift) + 1)
+        * (((range.lastColumn() - 1) >> kMergeAreaShift) - ((range.firstColumn() - 1) >> kMergeAreaShift) + 1);
+}
 } // namespace
 
 bool Worksheet::addMerge(const CellRange &range)
 {
-    if (!range.isValid() || (range.rowCount() == 1 && range.columnCount() == 1) || m_merges.size() >= kMaxMerges)
+    // A sheet holds at most so many merges, and is granted a few times that many tries.
+    if (!range.isValid() || (range.rowCount() == 1 && range.columnCount() == 1) || m_merges.size() >= kMaxMerges
+        || ++m_mergeTries > 4 * kMaxMerges)
         return false;
-    const bool tall = range.rowCount() > kTallMerge;
-    if (tall && m_tallMerges.size() >= kMaxTallMerges)
+    const bool large = areaCount(range) > kMaxMergeAreas;
+    // Each large one costs a look at every merge: beyond the few a sheet may hold (and a few
+    // times that many tries), they are dropped.
+    if (large && (m_largeMerges.size() >= kMaxLargeMerges || ++m_largeMergeTries > 4 * kMaxLargeMerges))
         return false;
-    for (int idx : qAsConst(m_tallMerges))
+    for (int idx : qAsConst(m_largeMerges))
         if (m_merges.at(idx).intersects(range))
             return false;
-    if (tall) {
+    if (large) {
         for (const CellRange &m : qAsConst(m_merges))
             if (m.intersects(range))
                 return false;
     } else {
-        for (int r = range.firstRow(); r <= range.lastRow(); ++r) {
-            auto it = m_mergeRows.constFind(r);
-            if (it == m_mergeRows.constEnd())
-                continue;
+        const bool free = forEachArea(range, [this, &range](quint32 area) {
+            const auto it = m_mergeAreas.constFind(area);
+            if (it == m_mergeAreas.constEnd())
+                return true;
             for (int idx : it.value())
                 if (m_merges.at(idx).intersects(range))
                     return false;
-        }
+            return true;
+        });
+        if (!free)
+            return false;
     }
     m_merges.append(range);
     const int idx = m_merges.size() - 1;
-    if (tall) {
-        m_tallMerges.append(idx);
-    } else {
-        for (int r = range.firstRow(); r <= range.lastRow(); ++r)
-            m_mergeRows[r].append(idx);
-    }
+    if (large)
+        m_largeMerges.append(idx);
+    else
+        forEachArea(range, [this, idx](quint32 area) {
+            m_mergeAreas[area].append(idx);
+            return true;
+        });
     return true;
 }
 
@@ -466,8 +501,10 @@ void Worksheet::rebuildMergeIndex()
 {
     const QList<CellRange> merges = m_merges;
     m_merges.clear();
-    m_mergeRows.clear();
-    m_tallMerges.clear();
+    m_mergeAreas.clear();
+    m_largeMerges.clear();
+    m_largeMergeTries = 0;
+    m_mergeTries = 0;
     for (const CellRange &m : merges)
         addMerge(m);
 }

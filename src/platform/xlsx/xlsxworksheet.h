@@ -90,8 +90,8 @@ private:
     QVariant valueOf(const detail::CellData &d) const;
     QString textOf(const detail::CellData &d) const;
     int addSideText(const QString &text);
-    // Records a merge unless it overlaps one already there (checked through a row index,
-    // so that a sheet with many merges is not a quadratic affair).
+    // Records a merge unless it overlaps one already there (checked through an index of
+    // the sheet's areas, so that a sheet with many merges is not a quadratic affair).
     bool addMerge(const CellRange &range);
     void rebuildMergeIndex();
 
@@ -104,8 +104,12 @@ private:
     Row *rowFor(int row, bool create) const;
     QVector<QString> m_sideTexts;
     QList<CellRange> m_merges;
-    QHash<int, QVector<int>> m_mergeRows; // row -> merges (of at most kTallMerge rows) covering it
-    QVector<int> m_tallMerges;            // merges covering more rows than that
+    // Area (32 rows by 32 columns) -> the merges reaching into it, for merges that reach into
+    // few areas; the larger ones are listed apart (and checked against every merge).
+    QHash<quint32, QVector<int>> m_mergeAreas;
+    QVector<int> m_largeMerges;
+    int m_largeMergeTries = 0;
+    int m_mergeTries = 0;
     // Column settings read from a file (a bound on the work a hostile file can ask for).
     int m_columnSettingsRead = 0;
     // The used range, recomputed only after a change.

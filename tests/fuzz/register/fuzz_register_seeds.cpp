@@ -1,10 +1,11 @@
 // Writes the seed corpora of the register fuzz targets into the folder given as argument:
-// xlsx/ (a workbook of every register layout under its column names, and the header rows
-// of every Excel layout), xls/ (the committed .xls register), zip/ (archives of those
-// workbooks and of the dBASE registers), and damaged registers that reach the refusals
-// (holdings that are no share counts, an archive larger than any register). Byte 0 of each
-// seed picks the market.
+// xlsx/ (a workbook of every register layout under its column names, the header rows of every
+// Excel layout, and the workbooks of fuzz/xlsxseeds.h), xls/ (the committed .xls register),
+// zip/ (archives of those workbooks and of the dBASE registers), and damaged registers that
+// reach the refusals (holdings that are no share counts, an archive larger than any register).
+// Byte 0 of each seed picks the market.
 #include "fixtures/registerfixtures.h"
+#include "fuzz/xlsxseeds.h"
 #include "fixtures/xlsxfixtures.h"
 #include "platform/xlsx/xlsxdocument.h"
 
@@ -86,6 +87,10 @@ int main(int argc, char **argv)
     for (const fixtures::ExcelHeaderLayout &l : fixtures::excelHeaderLayouts())
         ok = ok && put(QStringLiteral("xlsx"), QStringLiteral("header_") + l.key, l.marketCode,
                        workbook({l.header, QStringList{QStringLiteral("1")}}));
+    for (const xlsxseeds::Seed &seed : xlsxseeds::seeds())
+        for (int market : {0, 4})
+            ok = ok && put(QStringLiteral("xlsx"), seed.name + QStringLiteral("_%1").arg(market), market,
+                           xlsxseeds::package(seed));
     QFile xls(QString::fromLocal8Bit(argv[2]));
     ok = ok && xls.open(QIODevice::ReadOnly);
     const QByteArray xlsBytes = xls.readAll();
