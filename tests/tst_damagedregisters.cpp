@@ -560,7 +560,7 @@ private slots:
         QVERIFY(make(path));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
-        makeFlow(flow);
+        fixtures::prepareImportFlow(flow);
         const Measured measured = importMeasured(flow, path, prompts);
         QCOMPARE(measured.result, int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
