@@ -338,6 +338,25 @@ private slots:
         QCOMPARE(cellNumber(distribution.last().value(2)), top.at(0));
     }
 
+    // The changes of shares the report writes with four decimals: one that rounds to zero shows
+    // no sign, in the tables and in the sentences alike.
+    void fourDecimalChanges_data()
+    {
+        QTest::addColumn<double>("change");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a fall that rounds to zero") << -0.00004 << "0.0000";
+        QTest::newRow("a rise that rounds to zero") << 0.00004 << "0.0000";
+        QTest::newRow("a fall") << -0.00006 << "-0.0001";
+        QTest::newRow("a rise") << 28.16 << "28.1600";
+        QTest::newRow("no figure") << qInf() << "0.0000";
+    }
+    void fourDecimalChanges()
+    {
+        QFETCH(double, change);
+        QFETCH(QString, text);
+        QCOMPARE(abreport::fixed4(change), text);
+    }
+
     // The holding set read once per export gives the same change and compare holding as the
     // per-holder functions, for every holder, every institution and all holders together.
     void cachedChangesEqualPerHolder_data()

@@ -8,6 +8,7 @@
 // bonus-share event reported by the service, a price of the demo service on every register
 // date and margin figures in proportion to the credit holdings.
 #include "fixtures/companydb.h"
+#include "fixtures/demoimport.h"
 #include "fixtures/demoregisters.h"
 #include "testutil/testutil.h"
 
@@ -19,8 +20,6 @@
 #include "DBSrc/dbmatedatepopform.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "DBSrc/dbnewholderinfoforab.h"
-#include "app/dialogrunner.h"
-#include "forms/datamanage/holderaccountimporthbpopform.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "InterfaceHttps/lumoshareschangeevent.h"
 #include "InterfaceHttps/lumostockpricehttp.h"
@@ -45,7 +44,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QUrlQuery>
 #include <memory>
 
@@ -110,12 +108,6 @@ class TestDemoRegisters : public QObject
 
     QString registersDir() const { return m_dir.filePath(QStringLiteral("registers")); }
 
-    void useShareClass(const QString &code)
-    {
-        m_config.currentStockCode = code;
-        m_config.currentStockName = code == m_config.aShareCode ? QStringLiteral("演示科技") : QStringLiteral("演示B股");
-    }
-
     // Region code -> name of the reference rows (county, city or province).
     static QHash<QString, QString> regionNames()
     {
@@ -141,42 +133,15 @@ class TestDemoRegisters : public QObject
         return fixtures::demoRegisterPath(m_demo, registersDir(), QString::fromLatin1(kind), code, date);
     }
 
-    // The B share's registers, oldest date first, through the import flow of "导入名册".
-    void importBShare()
-    {
-        for (const QDate &date : fixtures::demoRegisterDates()) {
-            ScriptedPromptHandler prompts;
-            RegisterImportFlow flow;
-            flow.importer.setBaseDir(testutil::stageDir());
-            flow.loadContext();
-            QCOMPARE(flow.importSingle(registerPath("t1", m_config.bShareCode, date)), int(RegisterImportFlow::Written));
-            QCOMPARE(prompts.codes().last(), QStringLiteral("I0001"));
-        }
-    }
-
     // One date of the A share as the walk-through has the user import it: "数据合并导入" of
     // the data-management page, the dialog's two "选择" buttons answered with the date's t1
     // and t5 files, "确    定".
     void mergedImport(holderDataManage &page, const QDate &date)
     {
-        ScriptedPromptHandler prompts;
-        prompts.chooseNext(registerPath("t1", m_config.aShareCode, date));
-        prompts.chooseNext(registerPath("t5", m_config.aShareCode, date));
-        if (number("SELECT COUNT(*) FROM analyzeFileTable WHERE stockCode = ?", {m_config.aShareCode}) > 0)
-            prompts.answerNext(QStringLiteral("Q0039"), PROMPT_OK);
-        bool shown = false;
-        ScopedDialogRunner runner([&](QDialog &dialog) {
-            auto *merge = qobject_cast<HolderAccountImportHBPopForm *>(&dialog);
-            if (!merge)
-                return int(QDialog::Rejected);
-            shown = true;
-            for (const char *button : {"btnGenSelect", "btnCreSelect", "btnOk"})
-                merge->findChild<QToolButton *>(button)->click();
-            return merge->result();
-        });
-        page.on_btnImportHB_clicked();
-        QVERIFY(shown);
-        QCOMPARE(prompts.codes().value(prompts.codes().size() - 1), QStringLiteral("I0001"));
+        QString error;
+        QVERIFY2(fixtures::importDemoPair(page, registerPath("t1", m_config.aShareCode, date),
+                                          registerPath("t5", m_config.aShareCode, date), &error),
+                 qPrintable(error));
     }
 
 private slots:
@@ -199,18 +164,7 @@ private slots:
             m_dates << d.toString(Qt::ISODate);
 
         // The A share date by date through the merged import, the B share through the import.
-        useShareClass(m_config.aShareCode);
-        {
-            holderDataManage page(m_config.belongsPlate);
-            for (const QDate &date : fixtures::demoRegisterDates()) {
-                mergedImport(page, date);
-                if (QTest::currentTestFailed())
-                    return;
-            }
-        }
-        useShareClass(m_config.bShareCode);
-        importBShare();
-        useShareClass(m_config.aShareCode);
+        QVERIFY2(fixtures::importDemoCompany(m_demo, registersDir(), m_config, &error), qPrintable(error));
 
         m_service = new emulator::ServiceEmulator(this);
         QVERIFY(m_service->loadFixtures());

@@ -369,6 +369,32 @@ private slots:
         QCOMPARE(result.allText(), QStringLiteral("    共3,456户 户"));
     }
 
+    // A catalogue with "cover": the title page carries neither the running header nor the page
+    // number (its own empty header and footer), the other pages both, through the writer's save.
+    void coverPage()
+    {
+        const QString path = writeFile(out(QStringLiteral("cover-template.docx")), buildTemplate(QStringLiteral("cover\n") + sampleCatalogue()));
+        WordTemplateWriter w;
+        w.load(path);
+        w.setClipboardValue(QStringLiteral("_header"), QStringLiteral("companyName"), QStringLiteral("甲乙丙股份有限公司"));
+        w.paste(QStringLiteral("b"));
+        w.save(out(QStringLiteral("cover.docx")));
+        const docx::Package pkg = readPackage(out(QStringLiteral("cover.docx")));
+        const XmlNode doc = partRoot(pkg, QStringLiteral("word/document.xml"));
+        const auto sections = elements(doc, QStringLiteral("w:sectPr"));
+        QCOMPARE(int(sections.size()), 1);
+        QVERIFY(sections.front()->child(QStringLiteral("w:titlePg")));
+        QStringList references;
+        for (const XmlNode &n : sections.front()->children)
+            if (n.isElement(QStringLiteral("w:headerReference")) || n.isElement(QStringLiteral("w:footerReference")))
+                references << n.name + QLatin1Char(':') + n.attr(QStringLiteral("w:type"));
+        QCOMPARE(references, QStringList({"w:headerReference:default", "w:footerReference:default", "w:headerReference:first",
+                                          "w:footerReference:first"}));
+        QCOMPARE(partRoot(pkg, QStringLiteral("word/header1.xml")).allText(), QStringLiteral("甲乙丙股份有限公司  股东分析报告"));
+        QCOMPARE(partRoot(pkg, QStringLiteral("word/header2.xml")).allText(), QString());
+        QCOMPARE(partRoot(pkg, QStringLiteral("word/footer2.xml")).allText(), QString());
+    }
+
     void headerAndContents()
     {
         WordTemplateWriter w;

@@ -247,8 +247,11 @@ private slots:
         QCOMPARE(in.cellAt(2, 2).cellType(), Xlsx::CellType::Number);
         QCOMPARE(in.read(2, 2).toLongLong(), 1500LL);
         QCOMPARE(in.cellAt(2, 2).format().numberFormat(), QString("#,##0"));
+        // Ratios, cost and price with the decimals the page shows.
         QCOMPARE(in.read(2, 8).toDouble(), 10.67);
-        QCOMPARE(in.cellAt(2, 8).format().numberFormat(), QString());
+        QCOMPARE(in.cellAt(2, 8).format().numberFormat(), QString("#,##0.00"));
+        QCOMPARE(in.read(2, 3).toDouble(), 1.5);
+        QCOMPARE(in.cellAt(2, 3).format().numberFormat(), QString("#,##0.0"));
         for (int c = 2; c <= 9; ++c) {
             QCOMPARE(in.read(3, c).toString(), QString("--"));
             QCOMPARE(in.cellAt(3, c).cellType(), Xlsx::CellType::String);

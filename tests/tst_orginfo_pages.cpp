@@ -363,12 +363,20 @@ private slots:
         QVERIFY(!sheet.contains('/') && !sheet.contains(':'));
         QCOMPARE(doc.read("A1").toString(), name);
         const struct { const char *cell, *text; } cells[] = {
-            {"A2", "法定名称"}, {"B2", "示范基金管理有限公司"}, {"E4", "注册资本"}, {"F4", "12000 万元"},
-            {"F8", "1520.36 亿元"}, {"F9", "46 人"}, {"B9", "118（其中股票型32只，混合型51只，债券型28只，货币型7只）"},
+            {"A2", "法定名称"}, {"B2", "示范基金管理有限公司"}, {"E4", "注册资本"},
+            {"B9", "118（其中股票型32只，混合型51只，债券型28只，货币型7只）"},
             {"A10", "公司介绍"}, {"B10", "示范基金管理有限公司是一家以权益投资见长的基金管理公司。"}, {"C4", "成立日期"},
         };
         for (const auto &c : cells)
             QCOMPARE(doc.read(QString::fromLatin1(c.cell)).toString(), QString::fromUtf8(c.text));
+        // The figures of the card are numbers that show as the card does ("12,000 万元").
+        const struct { const char *cell; double value; const char *format; } figures[] = {
+            {"F4", 12000, "#,##0\" 万元\""}, {"F8", 1520.36, "#,##0.00\" 亿元\""}, {"F9", 46, "#,##0\" 人\""}};
+        for (const auto &f : figures) {
+            QCOMPARE(doc.cellAt(Xlsx::CellReference(QString::fromLatin1(f.cell))).cellType(), Xlsx::CellType::Number);
+            QCOMPARE(doc.read(QString::fromLatin1(f.cell)).toDouble(), f.value);
+            QCOMPARE(doc.cellAt(Xlsx::CellReference(QString::fromLatin1(f.cell))).format().numberFormat(), QString::fromUtf8(f.format));
+        }
         QCOMPARE(doc.cellAt(2, 1).format().patternBackgroundColor(), QColor(204, 213, 220));
         QCOMPARE(doc.rowHeight(10), 210.0);
         QCOMPARE(doc.columnWidth(2), 25.71);

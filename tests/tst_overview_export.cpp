@@ -98,8 +98,8 @@ private slots:
         QCOMPARE(in.columnWidth(2), 65.71);
     }
 
-    // A figure as a page shows it becomes a number whose format shows it the same way; any other
-    // text stays text.
+    // A figure as a page shows it (with a per cent sign or a unit) becomes a number whose format
+    // shows it the same way; any other text stays text.
     void shownFigures_data()
     {
         QTest::addColumn<QString>("text");
@@ -115,8 +115,16 @@ private slots:
         QTest::newRow("grouped decimal") << "1,234.5" << true << 1234.5 << "#,##0.0";
         QTest::newRow("new holder's sign") << "≤800" << true << 800.0 << "\"≤\"#,##0;\"≤\"-#,##0";
         QTest::newRow("exited holder's sign") << "≥ -1,500" << true << -1500.0 << "\"≥ \"#,##0;\"≥ \"-#,##0";
+        QTest::newRow("per cent") << "69.84%" << true << 0.6984 << "0.00%";
+        QTest::newRow("negative per cent") << "-0.5%" << true << -0.005 << "0.0%";
+        QTest::newRow("whole per cent") << "12%" << true << 0.12 << "0%";
+        QTest::newRow("accounts") << "4,325户" << true << 4325.0 << "#,##0\"户\"";
+        QTest::newRow("unit after a blank") << "12000.5 万元" << true << 12000.5 << "#,##0.0\" 万元\"";
+        QTest::newRow("new holder's shares") << "≤800股" << true << 800.0 << "\"≤\"#,##0\"股\";\"≤\"-#,##0\"股\"";
         QTest::newRow("dashes") << "--" << false << 0.0 << "";
-        QTest::newRow("per cent") << "12.50%" << false << 0.0 << "";
+        QTest::newRow("a date") << "2020-06-30" << false << 0.0 << "";
+        QTest::newRow("a unit alone") << "万元" << false << 0.0 << "";
+        QTest::newRow("a long word after a figure") << "3只基金产品" << false << 0.0 << "";
         QTest::newRow("a name") << "甲123" << false << 0.0 << "";
         QTest::newRow("broken grouping") << "12,34" << false << 0.0 << "";
         QTest::newRow("empty") << "" << false << 0.0 << "";

@@ -122,6 +122,9 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("bar and line") << 0 << QVector<double>{3456, 3500, 3400} << QVector<double>{10.5, 11, 12.25}
                                       << QSize(650, 350);
+        // The newest date has the most holders: its bar and label stand highest, on the right.
+        QTest::newRow("holder count, newest bar highest") << 0 << QVector<double>{4102, 4210, 4325}
+                                                          << QVector<double>{10.5, 11, 12.25} << QSize(650, 350);
         QTest::newRow("bar and line, empty") << 0 << QVector<double>{} << QVector<double>{} << QSize(650, 450);
         QTest::newRow("stacked") << 1 << QVector<double>{35.13, 30} << QVector<double>{64.87, 70} << QSize(650, 350);
         QTest::newRow("grouped") << 2 << QVector<double>{5000, 1200} << QVector<double>{4800, 1300} << QSize(650, 350);
@@ -167,6 +170,21 @@ private slots:
                         return false;
             return true;
         };
+        // The legend covers no value label: the labels it runs into, empty when none.
+        auto labelsUnderLegend = [](ReportBarLineChart &chart) {
+            const QCPLegend *legend = chart.plotWidget()->legend;
+            const QPolygonF box(QRectF(legend->outerRect()));
+            QStringList covered;
+            for (QCPItemText *label : chart.barLabels() + chart.lineLabels()) {
+                QPolygonF p;
+                p << label->topLeft->pixelPosition() << label->topRight->pixelPosition()
+                  << label->bottomRight->pixelPosition() << label->bottomLeft->pixelPosition();
+                const QRectF shared = box.intersected(p).boundingRect();
+                if (legend->visible() && shared.width() > 1 && shared.height() > 1)
+                    covered << label->text();
+            }
+            return covered;
+        };
         if (kind == 1) {
             ReportStackedBarChart chart(labels, values1, values2, QStringLiteral("机构/自然人持股比例"),
                                         QStringLiteral("机构股东"), QStringLiteral("自然人股东"), size);
@@ -210,6 +228,7 @@ private slots:
             reportkit::arrangeBarLine(chart, layout);
             saved = chart.savePicture(path);
             QVERIFY(labelsApart(chart));
+            QVERIFY2(labelsUnderLegend(chart).isEmpty(), qPrintable(labelsUnderLegend(chart).join(QStringLiteral(", "))));
             if (kind == 4 || kind == 5) {
                 // A label inside a bar lower than half the tallest stays on the bar, above the axis.
                 const QRectF plotArea = chart.plotWidget()->axisRect()->rect();
@@ -629,8 +648,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("    本期无持股机构新进。")));
         QVERIFY(text.contains(QStringLiteral("    本期前100名股东中，有1家增持机构股东，有1家减持机构股东，无新进机构股东，"
                                              "有1家退出机构股东。")));
-        // A share that fell while the row's ratios read equal keeps its sign.
-        QVERIFY(rows.contains(QStringLiteral("机构2|2|3,000|3,000|-900|-0.00%")));
+        // A change of the share that rounds to zero shows without a sign.
+        QVERIFY(rows.contains(QStringLiteral("机构2|2|3,000|3,000|-900|0.00%")));
         QVERIFY(rows.contains(QStringLiteral("合计|--|3,000|3,000|-900|-3.14%")));
         QVERIFY(text.contains(QStringLiteral("    1家机构股东共计增持400股，持股比例变动为2.58%。")));
         QVERIFY(text.contains(QStringLiteral("    其中“机构2”减少最多，减少900股，持股比例变动为0.00%。")));

@@ -42,6 +42,10 @@ private slots:
     {
         QString error;
         QVERIFY2(fixtures::openABReportCompany(m_company, &error), qPrintable(error));
+        // 甲 sells most of his holding: his share falls by eighteen points, a change of nine
+        // characters ("-18.0000%") in the top-10 table.
+        QVERIFY(fixtures::workRun("UPDATE holdingDetailTable SET totalCount = 12000, generalHoldingCount = 12000 "
+                                  "WHERE stockCode = '000001' AND currentAnalyzeDate = '2019-12-31' AND accountName = '甲'"));
         // Totals for the earliest date too, so that both dates of the report have them.
         QVERIFY(fixtures::workRun(
             "INSERT INTO holdingTotalInfoTable (stockCode, currentAnalyzeDate, totalCount, totalAccountCount, "
@@ -148,6 +152,13 @@ private slots:
         const QString contentsFault =
             fixtures::contentsPagesFault(text, {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")});
         QVERIFY2(contentsFault.isEmpty(), qPrintable(contentsFault));
+        // The cover is a title page; a change that rounds to zero has no sign; every percentage of
+        // the tables, four decimals each, stands on one line of its cell.
+        const QString coverFault = fixtures::coverPageFault(pdf, QStringLiteral("示例股份有限公司  A+B股东分析报告"));
+        QVERIFY2(coverFault.isEmpty(), qPrintable(coverFault));
+        QVERIFY2(fixtures::signedZeroChanges(text).isEmpty(), qPrintable(fixtures::signedZeroChanges(text).join(' ')));
+        const QStringList wrapped = fixtures::wrappedPercentages(rows, pdf);
+        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(' ')));
     }
 };
 

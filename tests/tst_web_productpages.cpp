@@ -713,7 +713,6 @@ private slots:
                      {"B2", "  示范成长混合型证券投资基金"},
                      {"E3", "成立日期/规模"},
                      {"F3", "  2019-04-12 / 25.38 亿元"},
-                     {"B4", "  48.6 亿元"},
                      {"D4", "  31.25 亿份（截止 2026-03-31）"},
                      {"F5", "  周明"},
                      {"A6", "业绩比较基准"},
@@ -722,6 +721,12 @@ private slots:
                      {"B7", "  --"}};
         for (const auto &c : cells)
             QCOMPARE(doc.read(QString(c.cell)).toString(), QString::fromUtf8(c.text));
+        // The asset size and the dividends are numbers that show as the card does.
+        QCOMPARE(doc.cellAt(4, 2).cellType(), Xlsx::CellType::Number);
+        QCOMPARE(doc.read(4, 2).toDouble(), 48.6);
+        QCOMPARE(doc.cellAt(4, 2).format().numberFormat(), QStringLiteral("#,##0.0\" 亿元\""));
+        QCOMPARE(doc.read(4, 6).toDouble(), 2.15);
+        QCOMPARE(doc.cellAt(4, 6).format().numberFormat(), QStringLiteral("#,##0.00"));
         QStringList merges;
         for (const Xlsx::CellRange &r : doc.currentWorksheet()->mergedCells())
             merges.append(r.toString());

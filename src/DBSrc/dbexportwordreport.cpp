@@ -398,7 +398,7 @@ QList<QStringList> dbExportWordReport::getHolderFocusList(const QString &current
         // Without both totals the change of the ratio has no base.
         const QString ratioDiff = (t == 0 || tb == 0)
                                       ? QStringLiteral("--")
-                                      : QString::number(hv / t * 100 - hbv / tb * 100, 'f', 2);
+                                      : fixedText(hv / t * 100 - hbv / tb * 100, 2);
         rows << QStringList{label, formatThousands(h, 0),
                             diff == 0 ? QStringLiteral("0") : formatThousands(fixedWhole(diff), 0), ratio, ratioDiff};
     };
@@ -448,7 +448,7 @@ QList<QStringList> dbExportWordReport::getHolderCountAndRatioList(const QString 
         const double d = bonusAdjustedDifference(parseDecimalText(v.at(at)), parseDecimalText(v.at(at + 1)), stockDividendList);
         return d == 0 ? QStringLiteral("0") : thousands(fixedWhole(d));
     };
-    auto ratio = [](double x) { return QString::number(x, 'f', 2) + QStringLiteral("%"); };
+    auto ratio = [](double x) { return fixedText(x, 2) + QStringLiteral("%"); };
     auto ratioRow = [&](const QString &label, int at) {
         const double c = parseDecimalText(v.at(at));
         const double b = parseDecimalText(v.at(at + 1));

@@ -21,7 +21,7 @@ using namespace reportdb;
 
 QString two(double value)
 {
-    return std::isfinite(value) ? QString::number(value, 'f', 2) : QStringLiteral("--");
+    return std::isfinite(value) ? fixedText(value, 2) : QStringLiteral("--");
 }
 
 // numerator * 100 / total with two decimals; "--" without a total.

@@ -181,9 +181,7 @@ QString pct(double holding, double total, const QString &noBaseText)
 
 QString fixed4(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0.0000");
-    return QString::number(value, 'f', 4);
+    return fixedText(value, 4);
 }
 
 } // namespace abreport

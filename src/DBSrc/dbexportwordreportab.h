@@ -70,7 +70,8 @@ constexpr auto orgDiffGreater = &reportorder::greater<ABInstitutionRow, &ABInsti
 constexpr auto orgDiffLess = &reportorder::less<ABInstitutionRow, &ABInstitutionRow::change>;
 // holding × 100 ÷ total with four decimals; noBaseText when the total is 0 (never inf or nan).
 QString pct(double holding, double total, const QString &noBaseText = QStringLiteral("0.0000"));
-// A double with four decimals ("-0.0000" kept as pct would give it).
+// A double with four decimals; a value that rounds to zero has no sign, one that is not finite
+// reads "0.0000".
 QString fixed4(double value);
 } // namespace abreport
 

@@ -96,12 +96,7 @@ void writeCount(Xlsx::Document &doc, int row, int column, const QString &text, c
 
 void writeRatio(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (ok && text.trimmed() != kMissing)
-        doc.write(row, column, value, f.right);
-    else
-        doc.write(row, column, text, f.thousands);
+    writeShownCell(doc, row, column, text, f.right, f.thousands);
 }
 
 QStringList holderListHeaders()
@@ -191,15 +186,13 @@ bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers
         for (int c = 1; c < 9; ++c) {
             const QString text = r.value(c).trimmed();
             qint64 whole = 0;
-            bool isNumber = false;
-            const double number = text.toDouble(&isNumber);
             const bool holding = c == 1 || c == 3 || c == 5;
             if (holding && text != kMissing && wholeNumber(QString(text).remove(QLatin1Char(',')), &whole))
                 doc.write(row, c + 1, QVariant::fromValue<qlonglong>(whole), f.thousands);
-            else if (!holding && isNumber)
-                doc.write(row, c + 1, number, f.right);
-            else
+            else if (holding)
                 doc.write(row, c + 1, text, f.right);
+            else // ratios, cost and price with the decimals shown
+                writeShownCell(doc, row, c + 1, text, f.right, f.right);
         }
     }
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出明细 结束");
@@ -236,7 +229,7 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
             case CellKind::Left: doc.write(row, column, text, f.left); break;
             case CellKind::Count: writeCount(doc, row, column, text, f); break;
             case CellKind::CountCentre:
-                if (wholeNumber(text, &whole))
+                if (wholeNumber(QString(text).remove(QLatin1Char(',')), &whole))
                     doc.write(row, column, QVariant::fromValue<qlonglong>(whole), f.centre);
                 else
                     doc.write(row, column, text, f.centre);
@@ -254,15 +247,7 @@ bool writeTableWorkbook(const QString &path, const QString &sheetName, const QSt
                 }
                 break;
             }
-            case CellKind::RatioPlain: {
-                bool ok = false;
-                const double value = text.trimmed().toDouble(&ok);
-                if (ok)
-                    doc.write(row, column, value, f.right);
-                else
-                    doc.write(row, column, text, f.right);
-                break;
-            }
+            case CellKind::RatioPlain: writeShownCell(doc, row, column, text, f.right, f.right); break;
             }
         }
     }
@@ -276,18 +261,24 @@ namespace excelexport {
 
 bool writeShownNumber(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &format)
 {
-    // An optional sign of a new or exited holding with its blank, then the figure.
-    static const QRegularExpression figure(
-        QStringLiteral("^([≤≥] ?)?(-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.(\\d+))?)$"));
+    // An optional sign of a new or exited holding with its blank, the figure, then a per cent
+    // sign or a unit ("户", "股", " 万元") after an optional blank.
+    static const QRegularExpression figure(QStringLiteral(
+        "^([≤≥] ?)?(-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.(\\d+))?)(( ?)(%|[\\x{4e00}-\\x{9fff}]{1,3}))?$"));
     const QRegularExpressionMatch m = figure.match(text.trimmed());
     if (!m.hasMatch())
         return false;
     const QString sign = m.captured(1);
     const QString digits = m.captured(2).remove(QLatin1Char(','));
     const int decimals = m.captured(6).size();
-    QString code = QStringLiteral("#,##0");
+    const bool percent = m.captured(9) == QLatin1String("%");
+    QString code = percent ? QStringLiteral("0") : QStringLiteral("#,##0");
     if (decimals > 0)
         code += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    if (percent)
+        code += QLatin1Char('%'); // the number is the fraction, shown as the page's per cent
+    else if (!m.captured(9).isEmpty())
+        code += QLatin1Char('"') + m.captured(7) + QLatin1Char('"'); // the unit as a literal: "12,000 万元"
     if (!sign.isEmpty()) {
         // The sign stands before the figure whatever its own sign: "≥-500", never "-≥500".
         const QString literal = QLatin1Char('"') + sign + QLatin1Char('"');
@@ -296,14 +287,16 @@ bool writeShownNumber(Xlsx::Document &doc, int row, int column, const QString &t
     Xlsx::Format numberFormat = format;
     numberFormat.setNumberFormat(code);
     qint64 whole = 0;
-    if (decimals == 0 && wholeNumber(digits, &whole)) {
+    if (decimals == 0 && !percent && wholeNumber(digits, &whole)) {
         doc.write(row, column, QVariant::fromValue<qlonglong>(whole), numberFormat);
         return true;
     }
     bool ok = false;
-    const double value = digits.toDouble(&ok);
-    if (!ok)
+    double value = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
         return false;
+    if (percent) // 69.84 per cent is 0.6984, to the digits shown
+        value = QString::number(value / 100.0, 'g', 15).toDouble();
     doc.write(row, column, value, numberFormat);
     return true;
 }
@@ -391,10 +384,17 @@ bool writeFundBaseInfoWorkbook(const QString &path, const QString &title, const 
     }
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "%s", "导出标题信息 结束");
     // Grid order: rows 0 to 3 hold three values each, rows 4 and 5 one value across B to F.
+    // The figures of the grid: the asset size (row 2, column 1) and the dividends (row 2, column 5);
+    // codes, dates and the sizes with their dates stay texts.
     int k = 0;
     for (int row = 0; row < 4; ++row)
-        for (int column : {1, 3, 5})
-            doc.write(row + 2, column + 1, values.value(k++), valueFormat);
+        for (int column : {1, 3, 5}) {
+            const QString value = values.value(k++);
+            if (row == 2 && column != 3)
+                writeShownCell(doc, row + 2, column + 1, value, valueFormat, valueFormat);
+            else
+                doc.write(row + 2, column + 1, value, valueFormat);
+        }
     for (int row = 4; row < 6; ++row) {
         doc.mergeCells(Xlsx::CellRange(row + 2, 2, row + 2, 6), valueFormat);
         doc.write(row + 2, 2, values.value(k++), valueFormat);

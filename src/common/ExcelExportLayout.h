@@ -28,7 +28,8 @@ void writeHeader(Xlsx::Document &doc, const QStringList &headers, const Formats 
 // A count cell: the text ("1234567" or "1,234,567") as a number in the thousands format (as
 // writeShownNumber); "--" (or any text that is no figure) as text in the same format.
 void writeCount(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f);
-// A ratio cell: a floating-point number in the right format; "--" as text in the thousands format.
+// A ratio cell: the figure as a number with its shown decimals (writeShownNumber, right-aligned);
+// "--" as text in the thousands format.
 void writeRatio(Xlsx::Document &doc, int row, int column, const QString &text, const Formats &f);
 
 // Captions of the holder list columns A to J.
@@ -53,7 +54,8 @@ bool writeHolderListWorkbook(const QString &path, const QString &period, const Q
 // 30, line breaks of the captions kept), then one row per entry in the order given. Each entry
 // holds nine texts: date, total holding, total ratio, ordinary holding, ordinary ratio, credit
 // holding, credit ratio, holding cost, close price. Holdings are whole numbers "#,##0", the
-// other figures plain numbers; every "--" stays text, right-aligned. No totals row.
+// other figures numbers with their shown decimals; every "--" stays text, right-aligned. No
+// totals row.
 // progress(k) is called with k = 1.. per row. False when the file could not be written.
 bool writeHoldingHistoryWorkbook(const QString &path, const QStringList &headers, const QList<QStringList> &rows,
                                  const std::function<void(int)> &progress = nullptr);
@@ -68,10 +70,10 @@ enum class CellKind {
     SequenceText,  // text, centred (dates, short texts; running numbers are Sequence)
     Left,          // text, left-aligned
     Count,         // whole number "#,##0"; "--" as text in the same format
-    CountCentre,   // whole number centred without number format; "--" as text, centred
+    CountCentre,   // whole number (grouped or not) centred without number format; "--" as text, centred
     Ratio,         // number, right-aligned; "--" as text in the "#,##0" format
     RatioTwoDecimals, // number shown with two decimals ("0.00"), right-aligned; "--" as Ratio
-    RatioPlain     // number, right-aligned; "--" as text, right-aligned
+    RatioPlain     // number with its shown decimals, right-aligned; "--" as text, right-aligned
 };
 
 // A one-sheet table workbook: header row (height 25), the column widths and one row per entry
@@ -87,10 +89,12 @@ namespace excelexport {
 
 // A figure as a page shows it, written so that Excel can sum and sort it: a whole number with or
 // without group separators ("181,901", "-5,262", " 800") or a decimal ("12.50", "1,234.5"),
-// either one led by the sign of a new or an exited holding ("≤800", "≥ -500"). It is written as a
-// number in `format` with the number format that shows it as the page does: "#,##0" for whole
-// numbers, "#,##0.00" for two decimals (as many as shown), a leading sign kept as a literal of the
-// format ("≥-500" stays "≥-500"). Any other text ("--", "12.3%", a name) is not written: false.
+// either one led by the sign of a new or an exited holding ("≤800", "≥ -500") and followed by a
+// per cent sign ("69.84%") or a unit ("4,325户", "12000 万元"). It is written as a number in
+// `format` with the number format that shows it as the page does: "#,##0" for whole numbers,
+// "#,##0.00" for two decimals (as many as shown), a per cent as its fraction in "0.00%", a unit
+// and a leading sign kept as literals of the format ("≥-500" stays "≥-500", "12,000 万元" stays
+// "12,000 万元"). Any other text ("--", a name, a date) is not written: false.
 bool writeShownNumber(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &format);
 // writeShownNumber; a text that is no figure is written as text in textFormat.
 void writeShownCell(Xlsx::Document &doc, int row, int column, const QString &text, const Xlsx::Format &numberFormat,
@@ -113,8 +117,9 @@ bool writeShownTableWorkbook(const QString &path, const QString &sheetName, cons
 // Writes a fund's base information workbook: sheet "产品基本信息", the title across A1:F1, then
 // rows 2 to 7 of label and value pairs (labels without their colon in A, C and E; in rows 6
 // and 7 the value spans B to F). values are the fourteen value texts of the page's grid in
-// grid order (rows 0 to 3 at columns 1, 3, 5, then rows 4 and 5), written exactly as shown.
-// False when the file could not be written.
+// grid order (rows 0 to 3 at columns 1, 3, 5, then rows 4 and 5), written as shown: the asset
+// size ("12.34 亿元") and the dividends since founding as numbers that show so (writeShownNumber),
+// every other value as its text. False when the file could not be written.
 bool writeFundBaseInfoWorkbook(const QString &path, const QString &title, const QStringList &values);
 
 } // namespace excelexport

@@ -1,6 +1,7 @@
 #include "OrgHolderExport.h"
 
 #include "DBSrc/dborgholderanalyze.h"
+#include "common/ExcelExportLayout.h"
 #include "common/Logger.h"
 #include "common/OrgHolderAnalyze.h"
 #include "common/RatioText.h"
@@ -84,14 +85,11 @@ void writeHolding(Xlsx::Document &doc, int row, int column, qint64 holding, cons
         doc.write(row, column, QVariant::fromValue<qlonglong>(holding), count);
 }
 
-// A ratio: the two-decimal number; "--" when the holding is zero or the date has no total.
+// A ratio: the number with its two decimals shown; "--" when the holding is zero or the date has
+// no total.
 void writeRatio(Xlsx::Document &doc, int row, int column, qint64 holding, const QString &total, const Xlsx::Format &right)
 {
-    const QString text = orgholder::listRatio(holding, total);
-    if (text == kMissing)
-        doc.write(row, column, kMissing, right);
-    else
-        doc.write(row, column, parseDecimalText(text), right);
+    excelexport::writeShownCell(doc, row, column, orgholder::listRatio(holding, total), right, right);
 }
 
 // The change type, then the change in shares: a whole number in the count style, "--" as text.

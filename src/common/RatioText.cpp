@@ -54,6 +54,15 @@ QString wholeNumberText(double value)
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 0);
 }
 
+QString fixedText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    const QString text = QString::number(value, 'f', decimals);
+    // "-0.00" would show the sign of a change too small to show.
+    return text.toDouble() == 0.0 ? QString::number(0.0, 'f', decimals) : text;
+}
+
 QString storedFigureText(const QVariant &value)
 {
     if (value.isNull())

@@ -24,6 +24,11 @@ QString storedFigureText(const QVariant &value);
 // A count written without decimals ("600"); non-finite values give "0".
 QString wholeNumberText(double value);
 
+// A value in fixed notation with `decimals` decimals, rounded to the nearest ("12.50", "-0.30"). A
+// value that rounds to zero carries no sign ("0.00" for -0.001, never "-0.00"); a value that is
+// not finite gives zero.
+QString fixedText(double value, int decimals);
+
 // numerator / divisor rounded to a whole number ("333" for 1000 / 3), without digit grouping.
 // When the divisor is zero or either value is not finite the result is noBaseText.
 QString quotientText(double numerator, double divisor, const QString &noBaseText = QStringLiteral("--"));

@@ -336,7 +336,7 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
         if (noP1(r) || r.P1_totalRatio.isEmpty())
             doc.write(row, 6, kMissing, s.right);
         else
-            doc.write(row, 6, parseDecimalText(r.P1_totalRatio), s.right);
+            doc.write(row, 6, parseDecimalText(r.P1_totalRatio), s.ratio);
         static const QMap<QString, QString> changeTexts{{"0", QStringLiteral("稳定")},
                                                         {"1", QStringLiteral("增持")},
                                                         {"2", QStringLiteral("减持")},
@@ -359,7 +359,7 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
         if (noP2(r) || r.P2_totalRatio.isEmpty())
             doc.write(row, 11, kMissing, s.right);
         else
-            doc.write(row, 11, parseDecimalText(r.P2_totalRatio), s.right);
+            doc.write(row, 11, parseDecimalText(r.P2_totalRatio), s.ratio);
         textOrMissing(doc, row, 12, r.currentAddress, s.left, s.left);
         textOrMissing(doc, row, 13, r.regionName, s.centre, s.centre);
         textOrMissing(doc, row, 14, r.telephone, s.centre, s.centre);
@@ -410,7 +410,7 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
             const qint64 c1 = parseIntegerText(r.P1_totalCount);
             const double q1 = parseDecimalText(r.P1_totalRatio);
             if (c1 == 0) doc.write(row, 5, kMissing, s.number); else doc.write(row, 5, c1, s.number);
-            if (q1 == 0) doc.write(row, 6, kMissing, s.right); else doc.write(row, 6, q1, s.right);
+            if (q1 == 0) doc.write(row, 6, kMissing, s.right); else doc.write(row, 6, q1, s.ratio);
             excelexport::writeWholeOrText(doc, row, 7, r.P1_currentRank.isEmpty() ? kMissing : r.P1_currentRank, s.centre);
             // The change as a number; a new or exited holder's keeps its sign in the number format.
             if (parseIntegerText(r.difference) == 0) {
@@ -427,7 +427,7 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
             const qint64 c2 = parseIntegerText(r.P2_totalCount);
             const double q2 = parseDecimalText(r.P2_totalRatio);
             if (c2 == 0) doc.write(row, 9, kMissing, s.number); else doc.write(row, 9, c2, s.number);
-            if (q2 == 0) doc.write(row, 10, kMissing, s.right); else doc.write(row, 10, q2, s.right);
+            if (q2 == 0) doc.write(row, 10, kMissing, s.right); else doc.write(row, 10, q2, s.ratio);
             excelexport::writeWholeOrText(doc, row, 11, r.P2_currentRank.isEmpty() ? kMissing : r.P2_currentRank, s.centre);
             textOrMissing(doc, row, 12, r.currentAddress, s.left, s.left);
             textOrMissing(doc, row, 13, r.regionName, s.centre, s.centre);
@@ -502,11 +502,11 @@ bool writeWorkbook(const QString &path, const Input &in, const std::function<voi
             const qint64 c1 = parseIntegerText(r.P1_totalCount), c2 = parseIntegerText(r.P2_totalCount);
             const double q1 = parseDecimalText(r.P1_totalRatio), q2 = parseDecimalText(r.P2_totalRatio);
             if (c1 == 0) doc.write(row, 13, kMissing, s.right); else doc.write(row, 13, c1, s.number);
-            if (q1 == 0) doc.write(row, 14, kMissing, s.right); else doc.write(row, 14, q1, s.right);
+            if (q1 == 0) doc.write(row, 14, kMissing, s.right); else doc.write(row, 14, q1, s.ratio);
             if (parseIntegerText(r.P1_currentRank) == 0) doc.write(row, 15, kMissing, s.centre);
             else doc.write(row, 15, parseIntegerText(r.P1_currentRank), s.centre);
             if (c2 == 0) doc.write(row, 16, kMissing, s.right); else doc.write(row, 16, c2, s.number);
-            if (q2 == 0) doc.write(row, 17, kMissing, s.right); else doc.write(row, 17, q2, s.right);
+            if (q2 == 0) doc.write(row, 17, kMissing, s.right); else doc.write(row, 17, q2, s.ratio);
             if (parseIntegerText(r.P2_currentRank) == 0) doc.write(row, 18, kMissing, s.centre);
             else doc.write(row, 18, parseIntegerText(r.P2_currentRank), s.centre);
             static const QMap<QString, QString> changeTexts{{"0", QStringLiteral("稳定")},

@@ -6,6 +6,7 @@
 #include "forms/compareopeners.h"
 #include "forms/excelexportflow.h"
 #include "forms/tablecells.h"
+#include "framer/comwidgets.h"
 #include "framer/daterangebar.h"
 #include "framer/pageframe.h"
 #include "platform/webview/document.h"
@@ -332,7 +333,7 @@ QStringList shownRow(const QTableWidget *table, int row, int first, int last)
 {
     QStringList cells;
     for (int c = first; c <= last; ++c)
-        cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+        cells << shownCellText(table, row, c);
     return cells;
 }
 

@@ -73,6 +73,15 @@ QString CTableWidgetSortItemDelegate::displayTextFor(const QString &cellText, in
     return formatThousands(cellText, m_decimals);
 }
 
+QString shownCellText(const QTableWidget *table, int row, int column, const QString &missing)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    if (!item)
+        return missing;
+    const auto *shown = qobject_cast<const CTableWidgetSortItemDelegate *>(table->itemDelegateForColumn(column));
+    return shown ? shown->displayTextFor(item->text(), column) : item->text();
+}
+
 void CTableWidgetSortItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                          const QModelIndex &index) const
 {

@@ -71,6 +71,10 @@ private:
     int m_decimals;
 };
 
+// The text a table's cell shows: as its column's CTableWidgetSortItemDelegate paints it ("12.30"
+// for a cell holding 12.3), else the cell's own text; `missing` where the cell has no item.
+QString shownCellText(const QTableWidget *table, int row, int column, const QString &missing = QString());
+
 // Keeps a cell's own text colour when the cell is selected.
 class CCustomItemDelegate : public QItemDelegate
 {

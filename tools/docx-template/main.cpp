@@ -17,6 +17,7 @@
 //   title TEXT             the document title (document properties)
 //   header TEXT            a paragraph of the page header; its fields form item "_header"
 //   footer TEXT            a paragraph of the page footer; "{PAGE}" is the page number
+//   cover                  the first page is a title page: no page header or footer on it
 //
 // Items:
 //   item NAME              starts item NAME; it runs to the next "item" or "end"
@@ -44,6 +45,7 @@
 // Example:
 //   header {{companyName}}  股东分析报告
 //   footer 第 {PAGE} 页
+//   cover
 //   item b5
 //     heading 2 （{#}）户均持股情况
 //   item b51t

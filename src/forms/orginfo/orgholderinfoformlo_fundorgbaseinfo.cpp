@@ -2,6 +2,7 @@
 
 #include "DBSrc/dbburiedpoint.h"
 #include "InterfaceHttps/lumofundorgbaseinfohttp.h"
+#include "common/ExcelExportLayout.h"
 #include "common/Logger.h"
 #include "forms/excelexportflow.h"
 #include "forms/orginfo/orginfokit.h"
@@ -14,6 +15,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -225,9 +228,16 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::exportExcelFundOrgInfo()
     doc.write(1, 1, m_name, title);
     for (const LabelPlace &l : kLabels)
         doc.write(l.row + 1, l.column + 1, QString::fromUtf8(l.text), label);
+    // The figures of the card (registered capital, managed assets, fund and manager counts) as
+    // numbers that show as the card does ("12,000 万元"); names, addresses and telephone numbers as texts.
+    const QPoint figures[] = {{5, 3}, {5, 7}, {1, 8}, {5, 8}};
     for (const QPoint &p : kValues) {
         const QTableWidgetItem *item = twBaseInfo->item(p.y(), p.x());
-        doc.write(p.y() + 1, p.x() + 1, item ? item->text().trimmed() : QStringLiteral("--"), value);
+        const QString text = item ? item->text().trimmed() : QStringLiteral("--");
+        if (std::find(std::begin(figures), std::end(figures), p) != std::end(figures))
+            excelexport::writeShownCell(doc, p.y() + 1, p.x() + 1, text, value, value);
+        else
+            doc.write(p.y() + 1, p.x() + 1, text, value);
     }
     doc.write(10, 2, profile->toPlainText().trimmed(), profileFormat);
     LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "文件导出 终了");

@@ -191,7 +191,8 @@ QList<QStringList> exportRows(const QTableWidget *t, const QList<int> &rows, con
         const QTableWidgetItem *name = t->item(r, columns.plainNameColumn);
         QStringList line{QString::number(++number), name ? name->text() : QString()};
         for (int c = columns.firstFigure; c < columns.firstFigure + 5; ++c)
-            line << (t->item(r, c) ? t->item(r, c)->text() : kDash);
+            line << shownCellText(t, r, c, kDash); // the cell holds the bare number: "12.3" is shown "12.30"
+
         out << line;
     }
     return out;

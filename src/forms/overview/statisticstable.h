@@ -64,7 +64,8 @@ int fillRows(QTableWidget *table, const QList<QCOM_HolderStatisticsItem *> &rows
 // Column widths as fractions of the table width (the last column stretches) and the height
 // trimmed to the header plus whole rows.
 void fitTable(QTableWidget *table, const QList<double> &factors, int headerHeight, int rowHeight);
-// The export rows of the given table rows: running number from 1, plain name, the five figures.
+// The export rows of the given table rows: running number from 1, plain name, the five figures
+// as the table shows them.
 QList<QStringList> exportRows(const QTableWidget *table, const QList<int> &rows, const Columns &columns);
 // "序号" and the captions of the name and figure columns.
 QStringList exportHeaders(const QTableWidget *table, const Columns &columns);

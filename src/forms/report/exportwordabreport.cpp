@@ -648,7 +648,7 @@ QString changeClause(double c, double p, const QString &end, const QString &stea
     if (r > 0)
         return QStringLiteral("，环比上升") + (k == QLatin1String("0.0000") ? QString() : k + QLatin1Char('%')) + end;
     if (r < 0)
-        return QStringLiteral("，环比下降") + (k == QLatin1String("-0.0000") ? QString() : noMinus(k) + QLatin1Char('%')) + end;
+        return QStringLiteral("，环比下降") + (k == QLatin1String("0.0000") ? QString() : noMinus(k) + QLatin1Char('%')) + end;
     return steady;
 }
 } // namespace
@@ -661,9 +661,7 @@ void exportWordForABCommonReport::exportPart2_1_Top100HolderStructure()
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "设置前100名股东构成情况表格 开始");
     for (const QStringList &row : rows) {
         QString mom = row.value(6);
-        if (mom == QLatin1String("-0.0000"))
-            mom = QStringLiteral("0.0000%");
-        else if (mom != kDash && !mom.isEmpty())
+        if (mom != kDash && !mom.isEmpty())
             mom += QLatin1Char('%');
         else if (mom.isEmpty())
             mom = kDash;
@@ -845,7 +843,7 @@ void exportWordForABCommonReport::exportPart3_1_HolderInfoCompare()
         if (a > 0)
             second += QStringLiteral("，持股数量环比增加") + (s == QLatin1String("0.0000") ? QString() : s + QLatin1Char('%'));
         else if (a < 0)
-            second += QStringLiteral("，持股数量环比减少") + (s == QLatin1String("-0.0000") ? QString() : noMinus(s) + QLatin1Char('%'));
+            second += QStringLiteral("，持股数量环比减少") + (s == QLatin1String("0.0000") ? QString() : noMinus(s) + QLatin1Char('%'));
         else
             second += QStringLiteral("，持股数量环比持平");
     }
@@ -1101,9 +1099,7 @@ void exportWordForABCommonReport::exportHolderGroups(bool persons)
         QStringList ids, names, changes;
         QList<double> diffs;
         for (const QCOM_HolderCompareItem &row : rows) {
-            QString ratio = fixed4(d(row.P1_totalRatio) - d(row.P2_totalRatio));
-            if (ratio == QLatin1String("0.0000") && share(d(row.P1_totalCount), t1) < share(d(row.P2_totalCount), t2))
-                ratio = QStringLiteral("-") + ratio;
+            const QString ratio = fixed4(d(row.P1_totalRatio) - d(row.P2_totalRatio));
             templateWriter->setClipboardValuesAndPaste(
                 g + QStringLiteral("1t"),
                 {{QStringLiteral("holderName"), row.accountName},
@@ -1244,9 +1240,7 @@ void exportWordForABCommonReport::exportImportantGroup(int group)
         ids << row.holderId;
     }
     const qint64 change = m_changes.change(ids);
-    QString r = sentenceRatioDiff(double(sumCur), t1, double(sumCmp), t2);
-    if (r == QLatin1String("-0.0000"))
-        r = QStringLiteral("0.0000");
+    const QString r = sentenceRatioDiff(double(sumCur), t1, double(sumCmp), t2);
     templateWriter->setClipboardValuesAndPaste(
         prefix + QStringLiteral("1t"),
         {{QStringLiteral("holderName"), QStringLiteral("合计")},

@@ -100,14 +100,10 @@ private:
     ImportantTotals writeImportantRows(const QString &rowItem, const QList<QCOM_HolderCompareItem> &rows);
     QString importantDiffSentence(const ImportantTotals &totals) const;
     QString importantSumSentence(const ImportantTotals &totals) const;
-    static double quotientOf(const QString &value, const QString &total)
-    {
-        const double t = parseDecimalText(total);
-        return t == 0 ? 0 : parseDecimalText(value) / t;
-    }
     // value * 100 / total with two decimals; "--" without a total.
     QString ratioOfTotal(double value, const QString &total) const;
-    // The change of the share of the total shares between the dates; "-0.00" reads "0.00".
+    // The change of the share of the total shares between the dates (no sign on a change that
+    // rounds to zero).
     QString ratioChange(double current, double compare) const;
 
 

@@ -30,19 +30,15 @@ QString comparisonClause(double currentShare, double compareShare, const QString
                + end;
     if (change < 0)
         return QStringLiteral("，环比下降")
-               + (changeText == QLatin1String("-0.00") ? QString() : QString(changeText).remove(QLatin1Char('-')) + QStringLiteral("%"))
+               + (changeText == QLatin1String("0.00") ? QString() : QString(changeText).remove(QLatin1Char('-')) + QStringLiteral("%"))
                + end;
     return level;
 }
 
-// A change of a ratio for a table cell: "-0.00" shows as "0.00", "--" stays bare.
+// A ratio or its change for a table cell: "%" after it, "--" stays bare.
 QString changeCell(const QString &value)
 {
-    if (value == QLatin1String("--"))
-        return value;
-    if (value == QLatin1String("-0.00"))
-        return QStringLiteral("0.00%");
-    return value + QStringLiteral("%");
+    return value == QLatin1String("--") ? value : value + QStringLiteral("%");
 }
 
 double quotient(const QString &a, const QString &b)

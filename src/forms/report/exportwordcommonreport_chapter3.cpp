@@ -23,12 +23,6 @@ bool noHolding(const QString &value)
     return value.isEmpty() || value == QLatin1String("0");
 }
 
-// "-0.00" reads as "0.00".
-QString unsignedZero(const QString &value)
-{
-    return value == QLatin1String("-0.00") ? QStringLiteral("0.00") : value;
-}
-
 } // namespace
 
 QString exportWordCommonReport::ratioOfTotal(double value, const QString &total) const
@@ -38,7 +32,7 @@ QString exportWordCommonReport::ratioOfTotal(double value, const QString &total)
 
 QString exportWordCommonReport::ratioChange(double current, double compare) const
 {
-    return unsignedZero(shareChange(current, totalCount, compare, totalCountBefore));
+    return shareChange(current, totalCount, compare, totalCountBefore);
 }
 
 void exportWordCommonReport::exportPart3_HolderInfoCompare()
@@ -142,7 +136,7 @@ void exportWordCommonReport::exportPart3_2_HolderInfoCompare()
             diffText += QStringLiteral("，持股数量环比增加") + (p == QLatin1String("0.00") ? QString() : p + QStringLiteral("%"));
         else if (e < 0)
             diffText += QStringLiteral("，持股数量环比减少")
-                        + (p == QLatin1String("-0.00") ? QString() : QString(p).remove(QLatin1Char('-')) + QStringLiteral("%"));
+                        + (p == QLatin1String("0.00") ? QString() : QString(p).remove(QLatin1Char('-')) + QStringLiteral("%"));
         else
             diffText += QStringLiteral("，持股数量环比持平");
     }

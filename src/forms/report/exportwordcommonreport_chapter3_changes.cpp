@@ -139,10 +139,7 @@ void exportWordCommonReport::exportHolderChangeBlocks(bool organization)
         const QList<QCOM_HolderCompareItem> rows = list(increase ? "Increase" : "Reduction");
         qint64 s1 = 0, s2 = 0;
         for (const QCOM_HolderCompareItem &row : rows) {
-            QString r = rowRatio(row);
-            if (r == QLatin1String("0.00")
-                && quotientOf(row.P1_totalCount, totalCount) < quotientOf(row.P2_totalCount, totalCountBefore))
-                r = QStringLiteral("-") + r;
+            const QString r = rowRatio(row);
             templateWriter->setClipboardValuesAndPaste(
                 rowItem, {{QStringLiteral("holderName"), row.accountName},
                                    {QStringLiteral("curRank"), row.P1_currentRank},

@@ -45,8 +45,6 @@ exportWordCommonReport::ImportantTotals exportWordCommonReport::writeImportantRo
     }
     t.diffSum = qint64(dbExportWordReport::bonusAdjustedDifference(double(t.sumCur), double(t.sumComp), stockDividendList));
     t.ratio = shareChange(double(t.sumCur), totalCount, double(t.sumComp), totalCountBefore);
-    if (t.ratio == QLatin1String("-0.00"))
-        t.ratio = grouped(t.ratio);
     templateWriter->setClipboardValuesAndPaste(
         rowItem,
         {{QStringLiteral("holderName"), QStringLiteral("合计")},

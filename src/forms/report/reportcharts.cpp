@@ -91,6 +91,17 @@ void ReportChartBase::setLegend()
     plot->legend->setBrush(QBrush(background));
     plot->legend->setBorderPen(Qt::NoPen);
     plot->legend->setFont(reportFont(10));
+    // The legend stands in a row of its own under the plot, its entries side by side in the
+    // middle: inside the plot it would cover the value labels of the highest bars.
+    auto *row = new QCPLayoutGrid;
+    plot->plotLayout()->addElement(1, 0, row);
+    plot->plotLayout()->setRowStretchFactor(1, 0.001);
+    row->setMargins(QMargins(0, 0, 0, 4));
+    row->addElement(0, 0, new QCPLayoutElement(plot));
+    row->addElement(0, 1, plot->legend);
+    row->addElement(0, 2, new QCPLayoutElement(plot));
+    row->setColumnStretchFactor(1, 0.001);
+    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
 }
 
 bool ReportChartBase::savePicture(const QString &path)

@@ -4,8 +4,8 @@
 // on the right one; ReportStackedBarChart stacks two bar series on a 0-100 axis;
 // ReportGroupedBarChart puts two bar series side by side. Category i stands at key i + 1.
 // The base owns what the three share: the plot, the category axis under the bars, the title
-// above the plot, the legend, the value axes' range, ticks and pens, the bar series' look and
-// the value labels' text.
+// above the plot, the legend under it, the value axes' range, ticks and pens, the bar series'
+// look and the value labels' text.
 #include <QColor>
 #include <QPen>
 #include <QList>

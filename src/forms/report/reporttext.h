@@ -26,9 +26,10 @@ inline QString wholeGrouped(double value)
     return formatThousands(wholeNumberText(value), 0);
 }
 
+// A percentage or its change with two decimals; a change that rounds to zero has no sign.
 inline QString percentText(double value)
 {
-    return QString::number(value, 'f', 2);
+    return fixedText(value, 2);
 }
 
 // sum * 100 / total with two decimals; "--" over a missing or zero total.

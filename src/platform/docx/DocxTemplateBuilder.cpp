@@ -335,6 +335,7 @@ bool TemplateBuilder::parse(const QString &catalogue, QString *error)
     m_title.clear();
     m_header.clear();
     m_footer.clear();
+    m_cover = false;
     m_items.clear();
     static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z0-9_]+$"));
     static const QRegularExpression fieldRe(QStringLiteral("\\{\\{(%?)([^}]*)\\}\\}"));
@@ -382,6 +383,10 @@ bool TemplateBuilder::parse(const QString &catalogue, QString *error)
         }
         if (keyword == QLatin1String("footer")) {
             m_footer << rest;
+            continue;
+        }
+        if (keyword == QLatin1String("cover") && !item) {
+            m_cover = true;
             continue;
         }
         if (keyword == QLatin1String("item")) {
@@ -515,6 +520,8 @@ QByteArray TemplateBuilder::build(QString *error) const
     Package pkg;
     const bool header = !m_header.isEmpty();
     const bool footer = !m_footer.isEmpty();
+    // A title page carries neither header nor footer: its own empty ones ("first" page).
+    const bool cover = m_cover && (header || footer);
 
     XmlDocument types;
     types.root = el(QStringLiteral("Types"), {at("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types")});
@@ -532,6 +539,10 @@ QByteArray TemplateBuilder::build(QString *error) const
         override(QStringLiteral("/word/header1.xml"), wml + QStringLiteral("header+xml"));
     if (footer)
         override(QStringLiteral("/word/footer1.xml"), wml + QStringLiteral("footer+xml"));
+    if (cover) {
+        override(QStringLiteral("/word/header2.xml"), wml + QStringLiteral("header+xml"));
+        override(QStringLiteral("/word/footer2.xml"), wml + QStringLiteral("footer+xml"));
+    }
     override(QStringLiteral("/docProps/core.xml"), QStringLiteral("application/vnd.openxmlformats-package.core-properties+xml"));
     override(QStringLiteral("/docProps/app.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.extended-properties+xml"));
     pkg.setPart(QStringLiteral("[Content_Types].xml"), writeXml(types));
@@ -573,11 +584,17 @@ QByteArray TemplateBuilder::build(QString *error) const
         sect.appendChild(el(QStringLiteral("w:headerReference"), {at("w:type", "default"), at("r:id", "rId3")}));
     if (footer)
         sect.appendChild(el(QStringLiteral("w:footerReference"), {at("w:type", "default"), at("r:id", "rId4")}));
+    if (cover) {
+        sect.appendChild(el(QStringLiteral("w:headerReference"), {at("w:type", "first"), at("r:id", "rId5")}));
+        sect.appendChild(el(QStringLiteral("w:footerReference"), {at("w:type", "first"), at("r:id", "rId6")}));
+    }
     sect.appendChild(el(QStringLiteral("w:pgSz"), {at("w:w", QString::number(kPageWidth)), at("w:h", QString::number(kPageHeight))}));
     sect.appendChild(el(QStringLiteral("w:pgMar"), {at("w:top", QString::number(kMarginTopBottom)), at("w:right", QString::number(kMarginLeftRight)),
                                                    at("w:bottom", QString::number(kMarginTopBottom)), at("w:left", QString::number(kMarginLeftRight)),
                                                    at("w:header", "851"), at("w:footer", "992"), at("w:gutter", "0")}));
     sect.appendChild(el(QStringLiteral("w:cols"), {at("w:space", "425")}));
+    if (cover)
+        sect.appendChild(el(QStringLiteral("w:titlePg")));
     sect.appendChild(el(QStringLiteral("w:docGrid"), {at("w:type", "lines"), at("w:linePitch", "312")}));
     pkg.setPart(QStringLiteral("word/document.xml"), writeXml(document));
 
@@ -587,6 +604,10 @@ QByteArray TemplateBuilder::build(QString *error) const
         pkg.setPart(QStringLiteral("word/header1.xml"), writeXml(headerFooterPart("w:hdr", QStringLiteral("Header"), m_header)));
     if (footer)
         pkg.setPart(QStringLiteral("word/footer1.xml"), writeXml(headerFooterPart("w:ftr", QStringLiteral("Footer"), m_footer)));
+    if (cover) {
+        pkg.setPart(QStringLiteral("word/header2.xml"), writeXml(headerFooterPart("w:hdr", QStringLiteral("Header"), {QString()})));
+        pkg.setPart(QStringLiteral("word/footer2.xml"), writeXml(headerFooterPart("w:ftr", QStringLiteral("Footer"), {QString()})));
+    }
 
     XmlDocument docRels;
     docRels.root = el(QStringLiteral("Relationships"), {at("xmlns", kPkgRels)});
@@ -596,6 +617,10 @@ QByteArray TemplateBuilder::build(QString *error) const
         docRels.root.appendChild(relationship(QStringLiteral("rId3"), kRelType + QStringLiteral("header"), QStringLiteral("header1.xml")));
     if (footer)
         docRels.root.appendChild(relationship(QStringLiteral("rId4"), kRelType + QStringLiteral("footer"), QStringLiteral("footer1.xml")));
+    if (cover) {
+        docRels.root.appendChild(relationship(QStringLiteral("rId5"), kRelType + QStringLiteral("header"), QStringLiteral("header2.xml")));
+        docRels.root.appendChild(relationship(QStringLiteral("rId6"), kRelType + QStringLiteral("footer"), QStringLiteral("footer2.xml")));
+    }
     pkg.setPart(QStringLiteral("word/_rels/document.xml.rels"), writeXml(docRels));
 
     return pkg.write(error);

@@ -41,6 +41,7 @@ private:
     QString m_title;
     QStringList m_header;
     QStringList m_footer;
+    bool m_cover = false;
     QVector<Item> m_items;
 };
 
