@@ -183,10 +183,8 @@ private slots:
     }
     void dialogLooks()
     {
-        QFETCH(QString, name);
-        QFETCH(testutil::SharedLook, look);
         exportWordSettingFromABPopForm dialog(kNow, QString());
-        LUMO_VERIFY_LAYOUT(fixtures::optionsDialogLook(dialog, name, look, QStringLiteral("abreport")));
+        LUMO_VERIFY_LAYOUT(fixtures::optionsDialogLook(dialog, QStringLiteral("abreport")));
     }
 
     void dialogSettingsRoundTrip()

@@ -427,8 +427,7 @@ private slots:
     {
         using testutil::SharedLook;
         QTest::addColumn<bool>("editor");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<SharedLook>("look");
+        testutil::addLookColumns();
         QTest::newRow("导入数据") << false << "btnImportFile" << SharedLook::BlueButton;
         QTest::newRow("数据合并导入") << false << "btnImportHB" << SharedLook::WhiteButton;
         QTest::newRow("名册文件管理") << false << "btnFilesManage" << SharedLook::WhiteButton;
@@ -449,7 +448,6 @@ private slots:
     {
         QFETCH(bool, editor);
         QFETCH(QString, name);
-        QFETCH(testutil::SharedLook, look);
         QVERIFY(seedDate("2017-03-31"));
         std::unique_ptr<QWidget> window;
         if (editor) {
@@ -458,8 +456,7 @@ private slots:
             window = std::make_unique<holderDataManage>("00");
             window->resize(1100, 700);
         }
-        LUMO_VERIFY_LAYOUT(testutil::childInSharedLook(*window, name, look, "datamanage",
-                                                       editor ? "totals-editor.png" : "buttons.png"));
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(*window, "datamanage", editor ? "totals-editor.png" : "buttons.png"));
         QVERIFY(window->findChild<QWidget *>(name)->isVisible());
     }
 

@@ -281,8 +281,7 @@ private slots:
     {
         using testutil::SharedLook;
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<SharedLook>("look");
+        testutil::addLookColumns();
         QTest::newRow("确认") << "controlling" << "pBtnOK" << SharedLook::BlueButton;
         QTest::newRow("取消") << "controlling" << "pBtnCancel" << SharedLook::WhiteButton;
         QTest::newRow("关闭") << "controlling" << "btnClose" << SharedLook::CloseButton;
@@ -296,8 +295,6 @@ private slots:
     void editorLooks()
     {
         QFETCH(QString, window);
-        QFETCH(QString, name);
-        QFETCH(testutil::SharedLook, look);
         std::unique_ptr<QWidget> shown;
         if (window == QLatin1String("range"))
             shown = std::make_unique<ActualHolderSetConfirm>(kD2);
@@ -305,8 +302,7 @@ private slots:
             shown = std::make_unique<EditDetail>(kD2, nullptr);
         else
             shown = std::make_unique<ActualHolderSetDlg>(kD2);
-        LUMO_VERIFY_LAYOUT(testutil::childInSharedLook(*shown, name, look, QStringLiteral("holdereditors"),
-                                                       window + QStringLiteral(".png")));
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(*shown, QStringLiteral("holdereditors"), window + QStringLiteral(".png")));
     }
 
     void detailSave_data()

@@ -374,11 +374,9 @@ private slots:
     }
     void dialogLooks()
     {
-        QFETCH(QString, name);
-        QFETCH(testutil::SharedLook, look);
         seed();
         exportWordSettingPopForm dialog(kD3, kD2);
-        LUMO_VERIFY_LAYOUT(fixtures::optionsDialogLook(dialog, name, look, QStringLiteral("report")));
+        LUMO_VERIFY_LAYOUT(fixtures::optionsDialogLook(dialog, QStringLiteral("report")));
     }
 
     void dialogTree()

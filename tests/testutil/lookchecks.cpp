@@ -167,4 +167,17 @@ QString childInSharedLook(QWidget &window, const QString &name, SharedLook look,
     return drawnInSharedLook(window.findChild<QWidget *>(name), look);
 }
 
+void addLookColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<SharedLook>("look");
+}
+
+QString rowInSharedLook(QWidget &window, const QString &sub, const QString &file)
+{
+    const auto *name = static_cast<const QString *>(QTest::qData("name", qMetaTypeId<QString>()));
+    const auto *look = static_cast<const SharedLook *>(QTest::qData("look", qMetaTypeId<SharedLook>()));
+    return childInSharedLook(window, *name, *look, sub, file);
+}
+
 } // namespace testutil

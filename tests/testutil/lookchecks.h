@@ -25,6 +25,12 @@ QString drawnInSharedLook(QWidget *widget, SharedLook look);
 QString childInSharedLook(QWidget &window, const QString &name, SharedLook look, const QString &sub,
                           const QString &file);
 
+// A look test as a table: addLookColumns() in the _data() function adds the columns "name"
+// (a child's object name) and "look" (a SharedLook); rowInSharedLook checks the current row's
+// child of `window` as childInSharedLook does.
+void addLookColumns();
+QString rowInSharedLook(QWidget &window, const QString &sub, const QString &file);
+
 } // namespace testutil
 
 Q_DECLARE_METATYPE(testutil::SharedLook)
