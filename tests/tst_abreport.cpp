@@ -6,6 +6,7 @@
 #include "fixtures/companydb.h"
 #include "fixtures/docxcontent.h"
 #include "fixtures/reportdocs.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+void lumoInitResources();
 
 namespace {
 
@@ -71,7 +74,11 @@ class TestABReport : public QObject
     }
 
 private slots:
-    void initTestCase() { wordreportflow::setProgressWaitMs(0); }
+    void initTestCase()
+    {
+        lumoInitResources();
+        wordreportflow::setProgressWaitMs(0);
+    }
     void init()
     {
         QString error;
@@ -164,6 +171,22 @@ private slots:
     }
 
     // Every remembered choice comes back in the next dialog.
+    // The dialog in the program's look: the filled blue and the plain white button, the
+    // pop-up's close picture, the check box pictures of each state, the shared font.
+    void dialogLooks_data()
+    {
+        fixtures::addOptionsDialogLookRows();
+        QTest::newRow("本期") << "lblSelectDateFrom" << testutil::SharedLook::Text;
+        QTest::newRow("current date box") << "cbxCurrentDate" << testutil::SharedLook::Text;
+        QTest::newRow("对比期") << "lblSelectDateTo" << testutil::SharedLook::Text;
+        QTest::newRow("compare date box") << "cbxCompareDate" << testutil::SharedLook::Text;
+    }
+    void dialogLooks()
+    {
+        exportWordSettingFromABPopForm dialog(kNow, QString());
+        LUMO_VERIFY_LAYOUT(fixtures::optionsDialogLook(dialog, QStringLiteral("abreport")));
+    }
+
     void dialogSettingsRoundTrip()
     {
         {

@@ -5,12 +5,15 @@
 // offer. Screenshots go to test-output/datamanage.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
+#include "testutil/layoutchecks.h"
+#include "testutil/lookchecks.h"
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/datamanage/edittotalinfoform.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/datamanage/iodatabaseformlo.h"
@@ -414,6 +417,47 @@ private slots:
         QVERIFY(table->rowHeight(0) >= 30);
         QCOMPARE(table->item(0, 2)->toolTip(), table->item(0, 2)->text());
         QVERIFY(page.grab().save(testutil::outputDir("datamanage") + QString("/page-%1.png").arg(pageWidth)));
+    }
+
+    // The page and its totals editor in the program's look. On the page the import is a filled
+    // blue button, the tools beside it and the list's buttons plain white ones; the editor has
+    // the filled blue and the plain white button and the pop-up's close picture; the shared
+    // font throughout.
+    void sharedLooks_data()
+    {
+        using testutil::SharedLook;
+        QTest::addColumn<bool>("editor");
+        testutil::addLookColumns();
+        QTest::newRow("导入数据") << false << "btnImportFile" << SharedLook::BlueButton;
+        QTest::newRow("数据合并导入") << false << "btnImportHB" << SharedLook::WhiteButton;
+        QTest::newRow("名册文件管理") << false << "btnFilesManage" << SharedLook::WhiteButton;
+        QTest::newRow("股东分组管理") << false << "btnGroupManage" << SharedLook::WhiteButton;
+        QTest::newRow("数据备份管理") << false << "btnDataIO" << SharedLook::WhiteButton;
+        QTest::newRow("查看全部") << false << "btnShowAll" << SharedLook::WhiteButton;
+        QTest::newRow("清空数据") << false << "delAll" << SharedLook::WhiteButton;
+        QTest::newRow("editor: 确定") << true << "btnOk" << SharedLook::BlueButton;
+        QTest::newRow("editor: 取消") << true << "btnCancel" << SharedLook::WhiteButton;
+        QTest::newRow("editor: 关闭") << true << "btnClose" << SharedLook::CloseButton;
+        QTest::newRow("editor: title") << true << "lblTitle" << SharedLook::Text;
+        QTest::newRow("editor: 总股本 label") << true << "lblTotalCount" << SharedLook::Text;
+        QTest::newRow("editor: 总股本 field") << true << "txtTotalCount" << SharedLook::Text;
+        QTest::newRow("editor: company code field") << true << "txtCompanyCode" << SharedLook::Text;
+        QTest::newRow("editor: hint") << true << "lblMsgInfo" << SharedLook::Text;
+    }
+    void sharedLooks()
+    {
+        QFETCH(bool, editor);
+        QFETCH(QString, name);
+        QVERIFY(seedDate("2017-03-31"));
+        std::unique_ptr<QWidget> window;
+        if (editor) {
+            window = std::make_unique<editTotalInfoForm>("2017-03-31", 1, true);
+        } else {
+            window = std::make_unique<holderDataManage>("00");
+            window->resize(1100, 700);
+        }
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(*window, "datamanage", editor ? "totals-editor.png" : "buttons.png"));
+        QVERIFY(window->findChild<QWidget *>(name)->isVisible());
     }
 
     // While a file is read the import button is hidden and the progress shown; afterwards back.

@@ -19,6 +19,7 @@
 #include "forms/filelibrary/filesmanageformlo_manage_worker.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/promptlook.h"
+#include "testutil/lookchecks.h"
 #include "testutil/testutil.h"
 
 #include <JlCompress.h>
@@ -189,6 +190,22 @@ private slots:
         QTest::newRow("blanks only") << "   " << "";
         QTest::newRow("taken, other case") << "EXISTING" << "E0089";
         QTest::newRow("the row cannot be written") << "新文件夹" << "I0038";
+    }
+
+    // The name dialog in the program's look: the pop-up's close picture, the filled blue and
+    // the plain white button.
+    void nameDialogLooks_data()
+    {
+        using testutil::SharedLook;
+        testutil::addLookColumns();
+        QTest::newRow("关闭") << "btnClose" << SharedLook::CloseButton;
+        QTest::newRow("确定") << "pBtnOk" << SharedLook::BlueButton;
+        QTest::newRow("取消") << "pBtnCancel" << SharedLook::WhiteButton;
+    }
+    void nameDialogLooks()
+    {
+        filesManageFormLo_EditInfoPop dialog(QString(), QString(), QStringLiteral("1"), QStringLiteral("0"));
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(dialog, QStringLiteral("filelibrary"), QStringLiteral("name-dialog.png")));
     }
 
     void names()

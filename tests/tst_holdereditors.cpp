@@ -4,6 +4,8 @@
 // memberships of the other share class.
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
+#include "testutil/layoutchecks.h"
+#include "testutil/lookchecks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbactualholderset.h"
@@ -16,6 +18,7 @@
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "popForm/actualholdersetform.h"
+#include "popForm/actualholdersetform_confirmdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,6 +272,37 @@ private slots:
         QCOMPARE(finished.count(), 0);
         dialog.on_pBtnCancel_clicked();
         QCOMPARE(finished.count(), 1);
+    }
+
+    // The controlling-holder dialog, its question of the dates and the detail editor in the
+    // program's look: the filled blue and the plain white button, the pop-up's close picture,
+    // the shared font.
+    void editorLooks_data()
+    {
+        using testutil::SharedLook;
+        QTest::addColumn<QString>("window");
+        testutil::addLookColumns();
+        QTest::newRow("确认") << "controlling" << "pBtnOK" << SharedLook::BlueButton;
+        QTest::newRow("取消") << "controlling" << "pBtnCancel" << SharedLook::WhiteButton;
+        QTest::newRow("关闭") << "controlling" << "btnClose" << SharedLook::CloseButton;
+        QTest::newRow("title") << "controlling" << "lblTitle" << SharedLook::Text;
+        QTest::newRow("count line") << "controlling" << "lblShowCountInfo" << SharedLook::Text;
+        QTest::newRow("question: 确认") << "range" << "btnOk" << SharedLook::BlueButton;
+        QTest::newRow("question: 取消") << "range" << "btnCancel" << SharedLook::WhiteButton;
+        QTest::newRow("question: 改修范围") << "range" << "groupBox" << SharedLook::Text;
+        QTest::newRow("detail editor: 确定") << "detail" << "pBtnOK" << SharedLook::BlueButton;
+    }
+    void editorLooks()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> shown;
+        if (window == QLatin1String("range"))
+            shown = std::make_unique<ActualHolderSetConfirm>(kD2);
+        else if (window == QLatin1String("detail"))
+            shown = std::make_unique<EditDetail>(kD2, nullptr);
+        else
+            shown = std::make_unique<ActualHolderSetDlg>(kD2);
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(*shown, QStringLiteral("holdereditors"), window + QStringLiteral(".png")));
     }
 
     void detailSave_data()

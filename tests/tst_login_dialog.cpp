@@ -1,6 +1,7 @@
 // The login window, the proxy dialog and the update dialog on the offscreen platform, with
 // the local emulator behind them and every message box answered through the prompt hook.
 #include "testutil/layoutchecks.h"
+#include "testutil/lookchecks.h"
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/companydatabase.h"
@@ -263,6 +264,36 @@ private slots:
         QCOMPARE(codes(), QStringList({"Q0009/股东分析", "Q0009/股东分析"}));
     }
 
+    // The proxy dialog in the program's look: the filled blue and the plain white button, the
+    // shared font of its labels, box and fields, the test's caption grey while it cannot run.
+    void proxyDialogLooks_data()
+    {
+        using testutil::SharedLook;
+        testutil::addLookColumns();
+        QTest::newRow("确定") << "btnOk" << SharedLook::BlueButton;
+        QTest::newRow("取消") << "btnCancel" << SharedLook::WhiteButton;
+        QTest::newRow("网络设置") << "lblNetwork" << SharedLook::Text;
+        QTest::newRow("类型") << "lblProxyType" << SharedLook::Text;
+        QTest::newRow("用户名") << "lblUserName" << SharedLook::Text;
+        QTest::newRow("type box") << "cbxProxyType" << SharedLook::Text;
+        QTest::newRow("address") << "txtAddress" << SharedLook::Text;
+        QTest::newRow("测试") << "btnProxyTest" << SharedLook::Text;
+    }
+    void proxyDialogLooks()
+    {
+        loginForm_setNetworkProxyPopForV2 dialog;
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(dialog, QStringLiteral("login"), QStringLiteral("proxy-dialog.png")));
+        // No proxy chosen: the test cannot run and its caption is grey (no darker than rgb(170,170,170)
+        // but for the edges of the strokes).
+        QVERIFY(!dialog.btnProxyTest->isEnabled());
+        const QImage test = dialog.btnProxyTest->grab().toImage();
+        int darkest = 255;
+        for (int y = 4; y < test.height() - 4; ++y)
+            for (int x = 4; x < test.width() - 4; ++x)
+                darkest = qMin(darkest, qGray(test.pixel(x, y)));
+        QVERIFY2(darkest >= 150, qPrintable(QString::number(darkest)));
+    }
+
     void proxyDialogDefaultsAndSave()
     {
         loginForm_setNetworkProxyPopForV2 dialog;
@@ -299,6 +330,25 @@ private slots:
         QCOMPARE(offer->lblInfo->text(), QStringLiteral("检查到新版本：股东分析V2.12.0"));
         QCOMPARE(offer->BtnCheckVersion->text(), QStringLiteral("立即更新"));
         delete offer;
+    }
+
+    // The update offer in the program's look: the pop-up's close picture, the filled blue
+    // button and the shared font of its texts.
+    void updateDialogLooks_data()
+    {
+        using testutil::SharedLook;
+        testutil::addLookColumns();
+        QTest::newRow("关闭") << "btnClose" << SharedLook::CloseButton;
+        QTest::newRow("立即更新") << "BtnCheckVersion" << SharedLook::BlueButton;
+        QTest::newRow("title") << "lblHeadTitle" << SharedLook::Text;
+        QTest::newRow("version line") << "lblInfo" << SharedLook::Text;
+        QTest::newRow("notes") << "tEdtUpdateContent" << SharedLook::Text;
+        QTest::newRow("以后再说") << "lblGetVer" << SharedLook::Text;
+    }
+    void updateDialogLooks()
+    {
+        CheckUpdatePopForm offer(QStringLiteral("V2.12.0"), QStringLiteral("V2.12.0\n新增\n"));
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(offer, QStringLiteral("login"), QStringLiteral("update-offer.png")));
     }
 
     void updateInstallerStartedOnlyWhenVerified_data()

@@ -7,6 +7,8 @@
 #include "fixtures/dbfwriter.h"
 #include "fixtures/registerfixtures.h"
 #include "fixtures/xlsxfixtures.h"
+#include "testutil/layoutchecks.h"
+#include "testutil/lookchecks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderdatamanage.h"
@@ -29,6 +31,8 @@
 #include <QSqlQuery>
 #include <QToolButton>
 #include <memory>
+
+void lumoInitResources();
 
 namespace {
 
@@ -262,6 +266,7 @@ class TestMergedImport : public QObject
 private slots:
     void initTestCase()
     {
+        lumoInitResources();
         g_appConfig = &m_config;
         setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
         QDir::setCurrent(testutil::stageDir()); // where the program finds its layout catalogue
@@ -603,6 +608,23 @@ private slots:
         QCOMPARE(merge.run(ordinary, credit), answer == PROMPT_OK);
         QCOMPARE(prompts.codes(), codes);
         QCOMPARE(merge.mcRows.isEmpty(), answer != PROMPT_OK);
+    }
+
+    // The dialog in the program's look: the pop-up's close picture, the filled blue and the
+    // plain white buttons.
+    void dialogLooks_data()
+    {
+        using testutil::SharedLook;
+        testutil::addLookColumns();
+        QTest::newRow("关闭") << "btnClose" << SharedLook::CloseButton;
+        QTest::newRow("确定") << "btnOk" << SharedLook::BlueButton;
+        QTest::newRow("取消") << "btnCancel" << SharedLook::WhiteButton;
+        QTest::newRow("选择") << "btnGenSelect" << SharedLook::WhiteButton;
+    }
+    void dialogLooks()
+    {
+        HolderAccountImportHBPopForm dialog(4);
+        LUMO_VERIFY_LAYOUT(testutil::rowInSharedLook(dialog, QStringLiteral("datamanage"), QStringLiteral("merged-import.png")));
     }
 
     // Only the A share has credit accounts to merge: the button is there for it alone.

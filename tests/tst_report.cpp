@@ -5,6 +5,7 @@
 #include "fixtures/docxcontent.h"
 #include "fixtures/reportdocs.h"
 #include "fixtures/reportfixtures.h"
+#include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -35,6 +36,8 @@
 #include <QToolButton>
 
 #include <qcustomplot.h>
+
+void lumoInitResources();
 
 namespace {
 
@@ -91,6 +94,7 @@ class TestReport : public QObject
 private slots:
     void initTestCase()
     {
+        lumoInitResources();
         wordreportflow::setProgressWaitMs(0);
     }
     void init()
@@ -378,6 +382,20 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.grab().save(testutil::outputDir(QStringLiteral("report")) + QStringLiteral("/options-dialog.png"));
+    }
+
+    // The dialog in the program's look: the filled blue and the plain white button, the
+    // pop-up's close picture, the check box pictures of each state, the shared font.
+    void dialogLooks_data()
+    {
+        fixtures::addOptionsDialogLookRows();
+        QTest::newRow("group warning") << "lblSelectGroupWarningInfo" << testutil::SharedLook::Text;
+    }
+    void dialogLooks()
+    {
+        seed();
+        exportWordSettingPopForm dialog(kD3, kD2);
+        LUMO_VERIFY_LAYOUT(fixtures::optionsDialogLook(dialog, QStringLiteral("report")));
     }
 
     void dialogTree()

@@ -9,6 +9,8 @@
 #include "fixtures/orgholderfixtures.h"
 #include "fixtures/savedsearch.h"
 #include "fixtures/shellfixture.h"
+#include "testutil/layoutchecks.h"
+#include "testutil/lookchecks.h"
 #include "testutil/promptlook.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
@@ -46,6 +48,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -534,6 +537,22 @@ private slots:
 
     // The export's dialog and its "导出完成" box as the program shows them over the
     // institution page's white style sheet (build/test-output/orgholder/).
+    // "高级检索" and "清空检索" are plain white buttons in the shared font.
+    void searchButtonsLook_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("高级检索") << "advanceSearch";
+        QTest::newRow("清空检索") << "defaultSearch";
+    }
+    void searchButtonsLook()
+    {
+        QFETCH(QString, name);
+        openTile();
+        auto *button = page()->findChild<QPushButton *>(name);
+        QVERIFY(button && button->isVisible());
+        LUMO_VERIFY_LAYOUT(testutil::drawnInSharedLook(button, testutil::SharedLook::WhiteButton));
+    }
+
     void exportPromptsKeepTheirLook()
     {
         QTemporaryDir out;

@@ -267,31 +267,38 @@ static const QString QSS_HSCROLL = QStringLiteral(
     "QScrollBar::sub-line:horizontal{width:0px;}QScrollBar::add-line:horizontal{width:0px;}"
     "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}");
 
-// Tool buttons.
+// Buttons. The shared buttons look alike whether a form made them as tool buttons or as push
+// buttons: a sheet that named only one of the two classes would leave the other in the
+// platform's grey.
+inline QString buttonSheet(const QString &look, const QString &hover)
+{
+    return QStringLiteral("QToolButton,QPushButton{") + look + QStringLiteral("}QToolButton::hover,QPushButton::hover{")
+           + hover + QStringLiteral("}");
+}
 static const QString QSS_BUTTON_BLUE =
-    QStringLiteral("QToolButton{border:1px solid rgb(16,142,233);background-color:rgb(16,142,233);border-radius: 5px;"
-                   "color:rgb(255, 255, 255);font-size:")
-    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
-    + QStringLiteral("';}QToolButton::hover{background-color:rgb(14,132,217); border-radius:5px;border:1px solid rgb(14,132,217);}");
+    buttonSheet(QStringLiteral("border:1px solid rgb(16,142,233);background-color:rgb(16,142,233);border-radius: 5px;"
+                               "color:rgb(255, 255, 255);font-size:")
+                    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';"),
+                QStringLiteral("background-color:rgb(14,132,217); border-radius:5px;border:1px solid rgb(14,132,217);"));
 static const QString QSS_BUTTON_BLUE_OUTLINE =
-    QStringLiteral("QToolButton{border:1px solid rgb(16,142,233);background-color:rgb(255,255,255);border-radius: 5px;"
-                   "color:rgb(16,142,233);font-size:")
-    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
-    + QStringLiteral("';}QToolButton::hover{color:rgb(14,132,217);border:1px solid rgb(14,132,217);border-radius:5px;}");
+    buttonSheet(QStringLiteral("border:1px solid rgb(16,142,233);background-color:rgb(255,255,255);border-radius: 5px;"
+                               "color:rgb(16,142,233);font-size:")
+                    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';"),
+                QStringLiteral("color:rgb(14,132,217);border:1px solid rgb(14,132,217);border-radius:5px;"));
 static const QString QSS_BUTTON_WHITE =
-    QStringLiteral("QToolButton{color:rgb(85,85,85);border:1px solid rgb(231,231,235); background-color:rgb(255,255,255);"
-                   "border-radius: 5px;font-size:")
-    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
-    + QStringLiteral("';}QToolButton::hover{color:rgb(16,142,233); border-radius:5px;border:1px solid rgb(16,142,233);"
-                     "background-color:rgb(255, 255, 255)}");
+    buttonSheet(QStringLiteral("color:rgb(85,85,85);border:1px solid rgb(231,231,235); background-color:rgb(255,255,255);"
+                               "border-radius: 5px;font-size:")
+                    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';"),
+                QStringLiteral("color:rgb(16,142,233); border-radius:5px;border:1px solid rgb(16,142,233);"
+                               "background-color:rgb(255, 255, 255)"));
 static const QString QSS_BUTTON_GREY =
-    QStringLiteral("QToolButton{color:rgb(85,85,85);border:1px solid rgb(231,231,235);background-color:rgb(247,247,247);"
-                   "border-radius: 5px;font-size:")
-    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY
-    + QStringLiteral("';}QToolButton::hover{color:rgb(16,142,233);border:1px solid rgb(16,142,233);border-radius:5px;}");
+    buttonSheet(QStringLiteral("color:rgb(85,85,85);border:1px solid rgb(231,231,235);background-color:rgb(247,247,247);"
+                               "border-radius: 5px;font-size:")
+                    + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';"),
+                QStringLiteral("color:rgb(16,142,233);border:1px solid rgb(16,142,233);border-radius:5px;"));
 static const QString QSS_BUTTON_DISABLED =
-    QStringLiteral("QToolButton{color:rgb(170,170,170);border:1px solid rgb(231,231,235);background-color:rgb(247,247,247);"
-                   "border-radius: 5px;font-size:")
+    QStringLiteral("QToolButton,QPushButton{color:rgb(170,170,170);border:1px solid rgb(231,231,235);"
+                   "background-color:rgb(247,247,247);border-radius: 5px;font-size:")
     + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';}");
 static const QString QSS_TOOL_BUTTON_TILE =
     QStringLiteral("QToolButton{color:rgb(85,85,85);border:none;background-color:transparent;padding-top:15px;font-size:")
@@ -312,9 +319,9 @@ static const QString QSS_PERCENT_BUTTON =
     QStringLiteral("QToolButton{color:rgb(85,85,85);border:none;background-color:transparent;font-size:")
     + FONT_SIZE_SMALL + QStringLiteral(";font-Family:'") + FONT_FAMILY
     + QStringLiteral("';}QToolButton::hover{color:rgb(16,142,233);}");
-static const QString QSS_POPUP_CLOSE_BUTTON = QStringLiteral(
-    "QToolButton{border:none;background-color:transparent;image:url(:/images/errorIcon.png);}"
-    "QToolButton::hover{image:url(:/images/errorIconHover.png);}");
+static const QString QSS_POPUP_CLOSE_BUTTON = buttonSheet(
+    QStringLiteral("border:none;background-color:transparent;image:url(:/images/errorIcon.png);"),
+    QStringLiteral("image:url(:/images/errorIconHover.png);"));
 static const QString QSS_SEGMENT_LEFT_ACTIVE =
     QStringLiteral("QToolButton{border:1px solid rgb(16,142,233);background-color:rgb(16,142,233);color:rgb(255,255,255);"
                    "border-top-left-radius:5px;border-bottom-left-radius:5px;border-top-right-radius:0px;"

@@ -21,6 +21,8 @@ ActualHolderSetConfirm::ActualHolderSetConfirm(const QString &date, QWidget *par
     outer->setContentsMargins(30, 25, 30, 25);
     auto *box = new QGroupBox(QStringLiteral("改修范围"), this);
     box->setObjectName(QStringLiteral("groupBox"));
+    box->setStyleSheet(QStringLiteral("QGroupBox{color:rgb(85,85,85);font-size:") + FONT_SIZE_NORMAL
+                       + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';}"));
     auto *inner = new QVBoxLayout(box);
     m_group = new QButtonGroup(this);
     const struct {

@@ -56,8 +56,10 @@ void prepareEnvironment()
     ScriptedPromptHandler::setFailureReporter(reportPromptFault);
     static ScriptedPromptHandler processPrompts;
 
-    // One private home per test process, removed when the process ends.
-    static QTemporaryDir home(QDir::tempPath() + "/lumo-test-home-XXXXXX");
+    // One private home per test process, removed when the process ends. Its name is as short
+    // as a user's: a file dialog's side bar (at most a third of the dialog) shows it whole
+    // whatever letters the random part draws.
+    static QTemporaryDir home(QDir::tempPath() + "/lumo-home-XXXXXX");
     const QByteArray h = home.path().toUtf8();
     qputenv("HOME", h);
     qputenv("XDG_CONFIG_HOME", h + "/.config");

@@ -5,13 +5,10 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
-namespace {
-const char *const kNormalStyle = "background:white;";
-const char *const kErrorStyle = "background:rgb(255,128,128);";
-} // namespace
 
 editTotalInfoForm::editTotalInfoForm(const QString &d, int market, bool showHint, QWidget *parent)
     : BorderDialog(parent), date(d), ui(new Ui::editTotalInfoForm)
@@ -21,16 +18,26 @@ editTotalInfoForm::editTotalInfoForm(const QString &d, int market, bool showHint
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     ui->lblMsgInfo->setVisible(showHint);
-    for (QPushButton *b : {ui->btnOk, ui->btnCancel, ui->btnClose})
-        b->setCursor(Qt::PointingHandCursor);
-    // The title's close button: its glyph, kept off the dialog's edge.
+    // The pop-up's title, close button and buttons, the shared labels and boxes.
+    ui->lblTitle->setStyleSheet(QSS_POPUP_TITLE);
     ui->btnClose->setToolTip(QStringLiteral("关闭"));
-    ui->btnClose->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;padding:7px;"
-                                               "image:url(:/images/closeIconGrey.png);}"
-                                               "QPushButton:hover{image:url(:/images/errorIcon-s.png);}"));
+    ui->btnClose->setStyleSheet(QSS_POPUP_CLOSE_BUTTON);
     ui->titleLayout->setContentsMargins(12, 4, 8, 4);
-    for (QLineEdit *e : {ui->txtTotalCount, ui->txtTotalAccount, ui->txtNaturalPersonCount, ui->txtNaturalPersonAccount,
-                         ui->txtOrganizationCount, ui->txtOrganizationAccount}) {
+    ui->btnOk->setStyleSheet(QSS_BUTTON_BLUE);
+    ui->btnCancel->setStyleSheet(QSS_BUTTON_WHITE);
+    for (QPushButton *b : {ui->btnOk, ui->btnCancel}) {
+        b->setFixedSize(101, 32);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    ui->btnClose->setCursor(Qt::PointingHandCursor);
+    for (QLabel *l : ui->twInfoWidget->findChildren<QLabel *>())
+        l->setStyleSheet(QSS_LABEL_NO_BORDER);
+    ui->lblMsgInfo->setStyleSheet(QSS_LABEL_NO_BORDER);
+    for (QLineEdit *e : {ui->txtCompanyCode, ui->txtCompanyName, ui->txtCurrentAnalyzeDate})
+        e->setStyleSheet(QSS_LINE_EDIT_DISABLED);
+    for (int f = TotalsCheck::TotalCount; f <= TotalsCheck::OrganizationAccount; ++f) {
+        QLineEdit *e = fieldOf(TotalsCheck::Field(f));
+        e->setStyleSheet(QSS_LINE_EDIT);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), e));
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
@@ -86,10 +93,10 @@ QCOM_TotalInfoItem editTotalInfoForm::typed() const
 int editTotalInfoForm::doCheck()
 {
     for (int f = TotalsCheck::TotalCount; f <= TotalsCheck::OrganizationAccount; ++f)
-        fieldOf(TotalsCheck::Field(f))->setStyleSheet(QLatin1String(kNormalStyle));
+        fieldOf(TotalsCheck::Field(f))->setStyleSheet(QSS_LINE_EDIT);
     const TotalsCheck c = TotalsCheck::check(typed());
     for (TotalsCheck::Field f : c.marked)
-        fieldOf(f)->setStyleSheet(QLatin1String(kErrorStyle));
+        fieldOf(f)->setStyleSheet(QSS_LINE_EDIT_ERROR);
     if (c.result == TotalsCheck::Consistent)
         return 1;
     if (c.result == TotalsCheck::Refused) {

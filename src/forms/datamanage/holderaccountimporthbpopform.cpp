@@ -14,20 +14,10 @@ namespace {
 const QString kTitle = QStringLiteral("普通账户和信用账户数据合并导入");
 const QString kFont = QStringLiteral("font-family:'微软雅黑';");
 const QString kTitleStyle = kFont + QStringLiteral("background:rgb(246,248,249);color:rgb(85,85,85);font-size:14px;border:none;");
-const QString kCloseStyle = QStringLiteral("QToolButton{border-image:url(:/images/errorIcon.png);background:transparent;border:none;}"
-                                           "QToolButton:hover,QToolButton:pressed{border-image:url(:/images/errorIcon-s.png);}");
 const QString kRedHintStyle = kFont + QStringLiteral("color:rgb(255,0,0);font-size:12px;");
 const QString kLabelStyle = kFont + QStringLiteral("color:rgb(85,85,85);font-size:14px;");
 const QString kPathStyle = kFont + QStringLiteral("border:1px solid rgb(211,211,211);border-radius:5px;background:white;"
                                                   "padding-left:3px;font-size:14px;color:rgb(85,85,85);");
-const QString kPrimaryStyle = QStringLiteral("QToolButton{") + kFont +
-                              QStringLiteral("background:rgb(16,142,233);border:1px solid rgb(16,142,233);color:white;"
-                                             "border-radius:5px;font-size:14px;}"
-                                             "QToolButton:hover{background:rgb(14,132,217);border:1px solid rgb(14,132,217);}");
-const QString kSecondaryStyle = QStringLiteral("QToolButton{") + kFont +
-                                QStringLiteral("background:white;color:rgb(85,85,85);border:1px solid rgb(231,231,235);"
-                                               "border-radius:5px;font-size:14px;}"
-                                               "QToolButton:hover{color:rgb(16,142,233);border:1px solid rgb(16,142,233);}");
 const QString kFilter = QStringLiteral("所有文件(*.*);;数据库文件(*.dbf);;压缩文件(*.zip);;Excel 工作薄(*.xlsx);;"
                                        "Excel 97-2003 工作薄(*.xls)");
 
@@ -57,7 +47,7 @@ void HolderAccountImportHBPopForm::doInit()
     ui->lblHeadInfo->setAlignment(Qt::AlignCenter);
     ui->lblHeadInfo->setStyleSheet(kTitleStyle);
     ui->btnClose->setText(QString());
-    ui->btnClose->setStyleSheet(kCloseStyle);
+    ui->btnClose->setStyleSheet(QSS_POPUP_CLOSE_BUTTON);
     ui->lblInfo->setText(QStringLiteral("因数据较多，合并需要1~2分钟时间，请耐心等待！"));
     ui->lblInfo->setStyleSheet(kRedHintStyle);
     ui->lblGenData->setText(QStringLiteral("普通账户数据"));
@@ -80,9 +70,9 @@ void HolderAccountImportHBPopForm::doInit()
         l->setStyleSheet(kLabelStyle);
     for (QLineEdit *e : {ui->txtGenFile, ui->txtCreFile})
         e->setStyleSheet(kPathStyle);
-    ui->btnOk->setStyleSheet(kPrimaryStyle);
+    ui->btnOk->setStyleSheet(QSS_BUTTON_BLUE);
     for (QToolButton *b : {ui->btnGenSelect, ui->btnCreSelect, ui->btnCancel})
-        b->setStyleSheet(kSecondaryStyle);
+        b->setStyleSheet(QSS_BUTTON_WHITE);
     for (QToolButton *b : {ui->btnClose, ui->btnGenSelect, ui->btnCreSelect, ui->btnOk, ui->btnCancel})
         b->setCursor(Qt::PointingHandCursor);
     setFontStyle();

@@ -164,7 +164,6 @@ holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidg
     connect(ui->cbxDateFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &holderDataManage::doSearch);
     connect(ui->cbxDateTo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &holderDataManage::doSearch);
     connect(ui->lblInfo5, &QLabel::linkActivated, this, &holderDataManage::openImportExplainEx);
-    ui->btnShowAll->setCursor(Qt::PointingHandCursor);
     doInit();
     ui->twAnalyzeFileList->installEventFilter(this);
     LOG_END("%s", "");
@@ -209,11 +208,17 @@ void holderDataManage::applyStyles()
         box->setStyleSheet(QSS_COMBO);
         box->setCursor(Qt::PointingHandCursor);
     }
-    for (QPushButton *button : {ui->btnShowAll, ui->delAll})
-        button->setStyleSheet(QStringLiteral("QPushButton{color:rgb(85,85,85);background-color:white;border:1px solid "
-                                             "rgb(231,231,235);border-radius:5px;font-size:14px")
-                              + font
-                              + QStringLiteral("}QPushButton:hover{color:rgb(16,142,233);border:1px solid rgb(16,142,233);}"));
+    // The import is the page's action (a filled blue button); the tools beside it and the
+    // list's buttons are plain white buttons.
+    ui->btnImportFile->setStyleSheet(QSS_BUTTON_BLUE);
+    ui->btnImportFile->setFixedSize(120, 32);
+    const QList<QPushButton *> tools{ui->btnImportHB, ui->btnFilesManage, ui->btnGroupManage, ui->btnDataIO};
+    for (QPushButton *button : tools)
+        button->setFixedSize(105, 32);
+    for (QPushButton *button : tools + QList<QPushButton *>{ui->btnShowAll, ui->delAll})
+        button->setStyleSheet(QSS_BUTTON_WHITE);
+    for (QPushButton *button : tools + QList<QPushButton *>{ui->btnImportFile, ui->btnShowAll, ui->delAll})
+        button->setCursor(Qt::PointingHandCursor);
     ui->twAnalyzeFileList->setStyleSheet(QSS_TABLE_WIDGET + QStringLiteral("QTableWidget{selection-color:rgb(85,85,85);}"));
     ui->twAnalyzeFileList->horizontalHeader()->setStyleSheet(QSS_HEADER_32);
 }
@@ -233,7 +238,6 @@ void holderDataManage::applyShareClassLayout()
     // The merged import joins ordinary and credit accounts, which only the A share has.
     ui->btnImportHB->setVisible(!ab && flow.importer.creditAdmitted());
     ui->delAll->setText(deleteAllText());
-    ui->delAll->setCursor(Qt::PointingHandCursor);
     ui->lblHint->setStyleSheet(QStringLiteral("color:rgb(85,85,85);font-size:12px;font-family:'") + FONT_FAMILY
                                + QStringLiteral("';"));
     ui->lblHint->hide();

@@ -36,7 +36,7 @@ filesManageFormLo_EditInfoPop::filesManageFormLo_EditInfoPop(const QString &file
     lblTitle->setStyleSheet(QStringLiteral("QLabel{background-color:rgb(246,248,249);color:rgb(85,85,85);border:0px;font-size:14px;font-family:'微软雅黑';}"));
     auto *close = placed<QToolButton>(body, "btnClose", QRect(460, 5, 30, 30));
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QToolButton{border-image:url(:/images/errorIcon.png);border:0px;}QToolButton:hover,QToolButton:pressed{border-image:url(:/images/errorIconHover.png);}"));
+    close->setStyleSheet(QSS_POPUP_CLOSE_BUTTON);
     lblFName = placed<QLabel>(body, "lblFName", QRect(20, 74, 91, 32));
     lblFName->setAlignment(Qt::AlignCenter);
     lblFName->setText(folder ? QStringLiteral("文件夹名称") : QStringLiteral("文件名称"));
@@ -54,11 +54,11 @@ filesManageFormLo_EditInfoPop::filesManageFormLo_EditInfoPop(const QString &file
     auto *ok = placed<QToolButton>(body, "pBtnOk", QRect(140, 150, 100, 32));
     ok->setText(QStringLiteral("确    定"));
     ok->setCursor(Qt::PointingHandCursor);
-    ok->setStyleSheet(QStringLiteral("QToolButton{border:1px solid rgb(16,142,233);background:rgb(16,142,233);color:white;border-radius:5px;font-size:14px;font-family:'微软雅黑';}QToolButton:hover{background:rgb(14,132,217);}"));
+    ok->setStyleSheet(QSS_BUTTON_BLUE);
     auto *cancel = placed<QToolButton>(body, "pBtnCancel", QRect(260, 150, 100, 32));
     cancel->setText(QStringLiteral("取    消"));
     cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(QStringLiteral("QToolButton{border:1px solid rgb(231,231,235);background:white;color:rgb(85,85,85);border-radius:5px;font-size:14px;font-family:'微软雅黑';}QToolButton:hover{color:rgb(16,142,233);border-color:rgb(16,142,233);}"));
+    cancel->setStyleSheet(QSS_BUTTON_WHITE);
     connect(ok, &QToolButton::clicked, this, &filesManageFormLo_EditInfoPop::on_pBtnOk_clicked);
     connect(cancel, &QToolButton::clicked, this, &filesManageFormLo_EditInfoPop::on_pBtnCancel_clicked);
     connect(close, &QToolButton::clicked, this, &filesManageFormLo_EditInfoPop::on_btnClose_clicked);

@@ -47,7 +47,7 @@ void CheckUpdatePopForm::doInit()
     auto *head = new QLabel(QStringLiteral("检查更新"), bg);
     head->setObjectName(QStringLiteral("lblHeadTitle"));
     head->setGeometry(0, 0, 550, 40);
-    head->setStyleSheet(QStringLiteral("background-color:rgb(246,248,249);color:rgb(85,85,85);padding-left:10px;"));
+    head->setStyleSheet(QStringLiteral("background-color:rgb(246,248,249);padding-left:10px;") + QSS_LABEL_NO_BORDER);
     btnMin = new QToolButton(bg);
     btnMin->setObjectName(QStringLiteral("btnMin"));
     btnMin->setGeometry(480, 5, 30, 30);
@@ -58,8 +58,7 @@ void CheckUpdatePopForm::doInit()
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(510, 5, 30, 30);
     btnClose->setCursor(Qt::PointingHandCursor);
-    btnClose->setStyleSheet(QStringLiteral("QToolButton{border:none;image:url(:/images/errorIcon.png);}"
-                                           "QToolButton:hover{image:url(:/images/errorIcon-s.png);}"));
+    btnClose->setStyleSheet(QSS_POPUP_CLOSE_BUTTON);
     auto *image = new QLabel(bg);
     image->setGeometry(235, 69, 80, 80);
     image->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
@@ -67,10 +66,12 @@ void CheckUpdatePopForm::doInit()
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setGeometry(10, 150, 531, 31);
     lblInfo->setAlignment(Qt::AlignCenter);
+    lblInfo->setStyleSheet(QSS_LABEL_NO_BORDER);
     tEdtUpdateContent = new QTextEdit(bg);
     tEdtUpdateContent->setObjectName(QStringLiteral("tEdtUpdateContent"));
     tEdtUpdateContent->setGeometry(10, 190, 531, 100);
     tEdtUpdateContent->setReadOnly(true);
+    tEdtUpdateContent->setStyleSheet(QSS_TEXT_BOX);
     auto *line = new QFrame(bg);
     line->setObjectName(QStringLiteral("horizontalLine"));
     line->setGeometry(0, 220, 550, 1);
@@ -78,11 +79,11 @@ void CheckUpdatePopForm::doInit()
     BtnCheckVersion = new QToolButton(bg);
     BtnCheckVersion->setObjectName(QStringLiteral("BtnCheckVersion"));
     BtnCheckVersion->setCursor(Qt::PointingHandCursor);
-    BtnCheckVersion->setStyleSheet(QStringLiteral("QToolButton{color:white;background-color:rgb(16,142,233);border-radius:5px;}"
-                                                  "QToolButton:hover{background-color:rgb(14,132,217);}"));
+    BtnCheckVersion->setStyleSheet(QSS_BUTTON_BLUE);
     lblGetVer = new QLabel(bg);
     lblGetVer->setObjectName(QStringLiteral("lblGetVer"));
     lblGetVer->setGeometry(360, 320, 71, 32);
+    lblGetVer->setStyleSheet(QSS_LABEL_NO_BORDER);
     _progressBar = new QProgressBar(bg);
     _progressBar->setObjectName(QStringLiteral("_progressBar"));
     _progressBar->setGeometry(120, 360, 311, 20);

@@ -18,9 +18,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const kEnabledField = "QLineEdit{border:1px solid rgb(211,211,211);border-radius:5px;background:white;padding-left:3px;}";
-const char *const kDisabledField =
-    "QLineEdit{border:1px solid rgb(211,211,211);border-radius:5px;background:rgb(236,236,236);color:rgb(236,236,236);}";
+// A field of a proxy type without settings: grey, its text hidden in the same grey.
+const QString kDisabledField = QStringLiteral("QLineEdit{border:1px solid rgb(211,211,211);border-radius:5px;"
+                                              "background:rgb(236,236,236);color:rgb(236,236,236);font-size:")
+                               + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';}");
 } // namespace
 
 loginForm_setNetworkProxyPopForV2::loginForm_setNetworkProxyPopForV2(QWidget *parent)
@@ -60,20 +61,26 @@ void loginForm_setNetworkProxyPopForV2::doInit()
     btnClose->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;image:url(:/images/closeIcon.png);}"));
     auto *network = new QLabel(QStringLiteral("网络设置"), bg);
     network->setGeometry(21, 57, 180, 40);
-    network->setStyleSheet(QStringLiteral("color:rgb(95,107,123);border-bottom:2px solid rgb(238,238,238);"));
-    auto label = [bg](const QString &text, int x, int y, int w) {
+    network->setObjectName(QStringLiteral("lblNetwork"));
+    network->setStyleSheet(QStringLiteral("color:rgb(95,107,123);border-bottom:2px solid rgb(238,238,238);font-size:")
+                           + FONT_SIZE_NORMAL + QStringLiteral(";font-Family:'") + FONT_FAMILY + QStringLiteral("';"));
+    auto label = [bg](const char *name, const QString &text, int x, int y, int w) {
         auto *l = new QLabel(text, bg);
+        l->setObjectName(QLatin1String(name));
         l->setGeometry(x, y, w, 30);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setStyleSheet(QSS_LABEL_NO_BORDER);
     };
-    label(QStringLiteral("类型："), 24, 120, 50);
-    label(QStringLiteral("地址："), 206, 120, 50);
-    label(QStringLiteral("端口："), 374, 120, 50);
-    label(QStringLiteral("用户名："), 14, 162, 60);
-    label(QStringLiteral("密码："), 206, 162, 50);
+    label("lblProxyType", QStringLiteral("类型："), 24, 120, 50);
+    label("lblAddress", QStringLiteral("地址："), 206, 120, 50);
+    label("lblPort", QStringLiteral("端口："), 374, 120, 50);
+    label("lblUserName", QStringLiteral("用户名："), 14, 162, 60);
+    label("lblPassword", QStringLiteral("密码："), 206, 162, 50);
     cbxProxyType = new QComboBox(bg);
     cbxProxyType->setObjectName(QStringLiteral("cbxProxyType"));
     cbxProxyType->setGeometry(77, 120, 123, 30);
+    cbxProxyType->setStyleSheet(QSS_COMBO);
+    cbxProxyType->setCursor(Qt::PointingHandCursor);
     auto edit = [bg](const QString &name, int x, int y, int w) {
         auto *e = new QLineEdit(bg);
         e->setObjectName(name);
@@ -98,6 +105,10 @@ void loginForm_setNetworkProxyPopForV2::doInit()
     btnProxyTest = tool(QStringLiteral("btnProxyTest"), QStringLiteral("测试"), 427, 162, 50, 30);
     btnOk = tool(QStringLiteral("btnOk"), QStringLiteral("确定"), 307, 227, 80, 32);
     btnCancel = tool(QStringLiteral("btnCancel"), QStringLiteral("取消"), 397, 227, 80, 32);
+    btnOk->setStyleSheet(QSS_BUTTON_BLUE);
+    btnCancel->setStyleSheet(QSS_BUTTON_WHITE);
+    // The test waits for an address and a port: until then its caption is grey.
+    btnProxyTest->setStyleSheet(QSS_BUTTON_WHITE + QStringLiteral("QToolButton:disabled{color:rgb(170,170,170);}"));
     setTabOrder(cbxProxyType, txtAddress);
     setTabOrder(txtAddress, txtPort);
     setTabOrder(txtPort, txtUserName);
@@ -143,13 +154,13 @@ void loginForm_setNetworkProxyPopForV2::setControlsInfoAndStatus()
         txtPassword->setText(item->password);
         for (QLineEdit *e : fields) {
             e->setEnabled(true);
-            e->setStyleSheet(QString::fromUtf8(kEnabledField));
+            e->setStyleSheet(QSS_LINE_EDIT);
         }
     } else if (type == ProxySettings::NoProxy || type == ProxySettings::SystemProxy) {
         for (QLineEdit *e : fields) {
             e->clear();
             e->setEnabled(false);
-            e->setStyleSheet(QString::fromUtf8(kDisabledField));
+            e->setStyleSheet(kDisabledField);
         }
     }
     setTestButtonStatus();

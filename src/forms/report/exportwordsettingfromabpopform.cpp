@@ -61,15 +61,11 @@ void exportWordSettingFromABPopForm::buildWidgets()
     QWidget *background = buildFrame(630, &layout);
 
     auto *dates = new QHBoxLayout;
-    auto *fromLabel = new QLabel(QStringLiteral("本期："), background);
-    fromLabel->setObjectName(QStringLiteral("lblSelectDateFrom"));
-    cbxCurrentDate = new QComboBox(background);
-    cbxCurrentDate->setObjectName(QStringLiteral("cbxCurrentDate"));
+    QLabel *fromLabel = rowLabel(QStringLiteral("本期："), "lblSelectDateFrom", background);
+    cbxCurrentDate = choiceBox(background, "cbxCurrentDate");
     cbxCurrentDate->setFixedWidth(140);
-    auto *toLabel = new QLabel(QStringLiteral("对比期："), background);
-    toLabel->setObjectName(QStringLiteral("lblSelectDateTo"));
-    cbxCompareDate = new QComboBox(background);
-    cbxCompareDate->setObjectName(QStringLiteral("cbxCompareDate"));
+    QLabel *toLabel = rowLabel(QStringLiteral("对比期："), "lblSelectDateTo", background);
+    cbxCompareDate = choiceBox(background, "cbxCompareDate");
     cbxCompareDate->setFixedWidth(140);
     dates->addWidget(fromLabel);
     dates->addWidget(cbxCurrentDate);

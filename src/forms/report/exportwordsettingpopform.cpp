@@ -94,7 +94,7 @@ void exportWordSettingPopForm::buildWidgets()
         groupLayout->addLayout(top);
         auto *warning = new QLabel(QStringLiteral("※ 股东分组组内股东数量过多会降低报告导出速度，请合理调整。"), groupWidget);
         warning->setObjectName(QStringLiteral("lblSelectGroupWarningInfo"));
-        warning->setStyleSheet(QStringLiteral("color:rgb(255,0,0);"));
+        warning->setStyleSheet(QSS_LABEL_RED);
         groupLayout->addWidget(warning);
         grid->addWidget(groupWidget, row, column, 1, 3);
         return true;

@@ -33,15 +33,27 @@ Qt::CheckState stateOf(int checked, int count)
     return checked == 0 ? Qt::Unchecked : (checked == count ? Qt::Checked : Qt::PartiallyChecked);
 }
 
-QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text)
+QToolButton *dialogButton(QWidget *parent, const char *name, const QString &text, const QString &look)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
     button->setFixedSize(100, 32);
     button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(look);
     return button;
 }
+
+// A section or part box: the shared check box with its pictures and the shared font.
+QCheckBox *sectionBox(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setStyleSheet(QSS_CHECK_BOX);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
 
 } // namespace
 
@@ -66,6 +78,24 @@ ReportOptionsDialog::ReportOptionsDialog(const QString &current, const QString &
 
 ReportOptionsDialog::~ReportOptionsDialog() = default;
 
+QComboBox *ReportOptionsDialog::choiceBox(QWidget *parent, const char *name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setStyleSheet(QSS_COMBO);
+    box->setMinimumHeight(28);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+QLabel *ReportOptionsDialog::rowLabel(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setStyleSheet(QSS_LABEL_NO_BORDER);
+    return label;
+}
+
 QWidget *ReportOptionsDialog::buildFrame(int height, QVBoxLayout **layout)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -80,16 +110,18 @@ QWidget *ReportOptionsDialog::buildFrame(int height, QVBoxLayout **layout)
     outer->addWidget(background);
     *layout = new QVBoxLayout(background);
 
+    // The title and the close button of every pop-up.
     auto *head = new QHBoxLayout;
     auto *title = new QLabel(QStringLiteral("股东分析报告导出设置"), background);
     title->setObjectName(QStringLiteral("lblHeadTitle"));
     title->setMinimumHeight(40);
-    title->setStyleSheet(QStringLiteral("font-family:'Microsoft YaHei';font-size:16px;font-weight:bold;"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QSS_POPUP_TITLE);
     auto *close = new QToolButton(background);
     close->setObjectName(QStringLiteral("tBtnClose"));
-    close->setText(QStringLiteral("×"));
     close->setFixedSize(30, 30);
     close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(QSS_POPUP_CLOSE_BUTTON);
     head->addWidget(title, 1);
     head->addWidget(close);
     (*layout)->addLayout(head);
@@ -101,22 +133,17 @@ void ReportOptionsDialog::addSectionGrid(
     QWidget *background, QVBoxLayout *layout,
     const std::function<bool(int, int, QCheckBox *, QGridLayout *, int, int)> &place)
 {
-    auto *show = new QLabel(QStringLiteral("请选择要分析导出的内容和值："), background);
-    show->setObjectName(QStringLiteral("lblShow"));
-    layout->addWidget(show);
+    layout->addWidget(rowLabel(QStringLiteral("请选择要分析导出的内容和值："), "lblShow", background));
 
     auto *allRow = new QHBoxLayout;
-    checkBoxAll = new QCheckBox(QStringLiteral("全部选择"), background);
-    checkBoxAll->setObjectName(QStringLiteral("checkBoxAll"));
+    checkBoxAll = sectionBox(QStringLiteral("全部选择"), "checkBoxAll", background);
     checkBoxAll->setTristate(true);
     auto *rangeWidget = new QWidget(background);
     rangeWidget->setObjectName(QStringLiteral("widget_2"));
     auto *rangeLayout = new QHBoxLayout(rangeWidget);
     rangeLayout->setContentsMargins(0, 0, 0, 0);
-    auto *rangeLabel = new QLabel(QStringLiteral("分析范围"), rangeWidget);
-    rangeLabel->setObjectName(QStringLiteral("lblRange"));
-    cbxShowRange = new QComboBox(rangeWidget);
-    cbxShowRange->setObjectName(QStringLiteral("cbxShowRange"));
+    QLabel *rangeLabel = rowLabel(QStringLiteral("分析范围"), "lblRange", rangeWidget);
+    cbxShowRange = choiceBox(rangeWidget, "cbxShowRange");
     rangeLayout->addWidget(rangeLabel);
     rangeLayout->addWidget(cbxShowRange);
     allRow->addWidget(checkBoxAll);
@@ -133,14 +160,12 @@ void ReportOptionsDialog::addSectionGrid(
         line->setObjectName(QStringLiteral("line_h%1").arg(part + 1));
         line->setFrameShape(QFrame::HLine);
         grid->addWidget(line, gridRow++, 0, 1, 4);
-        partBoxes[part] = new QCheckBox(QString::fromUtf8(kPartCaptions[part]), background);
-        partBoxes[part]->setObjectName(QString::fromLatin1(kPartNames[part]));
+        partBoxes[part] = sectionBox(QString::fromUtf8(kPartCaptions[part]), kPartNames[part], background);
         partBoxes[part]->setTristate(true);
         grid->addWidget(partBoxes[part], gridRow, 0);
         const QList<SectionKey> &partKeys = keys.at(part);
         for (int i = 0; i < partKeys.size(); ++i) {
-            auto *box = new QCheckBox(QString::fromUtf8(partKeys.at(i).caption), background);
-            box->setObjectName(QString::fromLatin1(partKeys.at(i).name));
+            QCheckBox *box = sectionBox(QString::fromUtf8(partKeys.at(i).caption), partKeys.at(i).name, background);
             sections[part] << box;
             const int row = gridRow + i / 3;
             const int column = 1 + i % 3;
@@ -161,9 +186,8 @@ QWidget *ReportOptionsDialog::sectionWithCountBox(QWidget *background, QCheckBox
     countWidget->setObjectName(QStringLiteral("widget"));
     auto *countLayout = new QHBoxLayout(countWidget);
     countLayout->setContentsMargins(0, 0, 0, 0);
-    cbxShowCount = new QComboBox(countWidget);
-    cbxShowCount->setObjectName(QStringLiteral("cbxShowCount"));
-    cbxShowCount->setMinimumSize(84, 25);
+    cbxShowCount = choiceBox(countWidget, "cbxShowCount");
+    cbxShowCount->setMinimumWidth(84);
     countLayout->addWidget(box);
     countLayout->addWidget(cbxShowCount);
     return countWidget;
@@ -175,8 +199,8 @@ void ReportOptionsDialog::addButtons(QWidget *background, QVBoxLayout *layout)
     end->setObjectName(QStringLiteral("endWidget"));
     end->setMinimumHeight(60);
     auto *endLayout = new QHBoxLayout(end);
-    QToolButton *exportButton = dialogButton(end, "tBtnExport", QStringLiteral("导出报告"));
-    QToolButton *cancel = dialogButton(end, "tBtnCancel", QStringLiteral("取    消"));
+    QToolButton *exportButton = dialogButton(end, "tBtnExport", QStringLiteral("导出报告"), QSS_BUTTON_BLUE);
+    QToolButton *cancel = dialogButton(end, "tBtnCancel", QStringLiteral("取    消"), QSS_BUTTON_WHITE);
     endLayout->addStretch(1);
     endLayout->addWidget(exportButton);
     endLayout->addWidget(cancel);

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QLabel;
 class QSettings;
 class QToolButton;
 class QVBoxLayout;
@@ -88,6 +89,9 @@ protected:
     void addSectionGrid(QWidget *background, QVBoxLayout *layout,
                         const std::function<bool(int part, int i, QCheckBox *box, QGridLayout *grid, int row,
                                                  int column)> &place);
+    // A choice box and a label of the dialog's rows, in the shared look.
+    static QComboBox *choiceBox(QWidget *parent, const char *name);
+    static QLabel *rowLabel(const QString &text, const char *name, QWidget *parent);
     // The count box placed beside a section box.
     QWidget *sectionWithCountBox(QWidget *background, QCheckBox *box);
     void addButtons(QWidget *background, QVBoxLayout *layout);
