@@ -18,6 +18,7 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "import/holderaccountmerge.h"
 #include "import/registerimportflow.h"
 #include "platform/xlsx/xlsxdocument.h"
 
@@ -255,6 +256,70 @@ Recipe longNames(int length)
     });
 }
 
+// A workbook of `key`'s register (column names in row 1) with a further header cell naming
+// `name` again, a holding under it in every holder row.
+Recipe columnNamedTwice(const QString &key, const QString &name)
+{
+    return [=](const QString &path) {
+        const int column = fixtures::dbfLayout(key).columns().size() + 1;
+        return fixtures::writeXlsxRegister(path, key, fixtures::RegisterOptions(), [&](Xlsx::Document &doc) {
+            doc.write(1, column, name);
+            for (int row = 2; row <= 8; ++row)
+                doc.write(row, column, 1);
+        });
+    };
+}
+
+// A workbook of one sheet from rows of texts, the cells of a row separated by "|" (empty
+// cells left out).
+Recipe textSheet(const QStringList &rows)
+{
+    return [rows](const QString &path) {
+        Xlsx::Document doc;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows.at(r).split(QLatin1Char('|'));
+            for (int c = 0; c < cells.size(); ++c)
+                if (!cells.at(c).isEmpty())
+                    doc.write(r + 1, c + 1, cells.at(c));
+        }
+        return doc.saveAs(path);
+    };
+}
+
+// The Chinese-header sheets of a Shenzhen CA2, a Shenzhen GA2 and a Shanghai t3 register
+// (security and date in their information row, the header in sheet row 5, or 4 for GA2, two
+// holders, the labelled totals), each header with `extra` cells after it.
+Recipe chineseCa2Sheet(const QString &extra)
+{
+    return textSheet({"股东名册", "", "", "|||000001" + QString(15, QLatin1Char('|')) + "2017年6月30日",
+                      "序号|持有人名称|证件号码|一码通账户号码|普通证券账户号码|普通证券账户持有数量|投资者信用证券账户号码|"
+                      "投资者信用证券账户持有数量|总持有数量|持有比例（%）|持有人类别|通讯地址|联系电话|邮政编码|质押/冻结总数"
+                          + extra,
+                      "1|张三|440301197001010011|18001|0001|1,000|0601|500|1,500|1.5|境内自然人|深圳|0755|518000|0|李四",
+                      "2|李四|440301197001010022|18002|0002|800||0|800|0.8|境内自然人|深圳|0755|518000|0|张三",
+                      "证券总数量：100,000", "持有人数：2"});
+}
+Recipe chineseGa2Sheet(const QString &extra)
+{
+    return textSheet({"证券持有人名册", "", "||000001" + QString(14, QLatin1Char('|')) + "2017-06-30",
+                      "序号|证券账户号码|持有人名称|证件号码|持有人类别|持有数量|持有比例（%）|通讯地址|联系电话|邮政编码|"
+                      "一码通账户号码|质押/冻结总数" + extra,
+                      "1|0001|张三|440301197001010011|境内自然人|1,000|1.0|深圳|0755|518000|18001|0|9,000",
+                      "2|0002|李四|440301197001010022|境内自然人|800|0.8|深圳|0755|518000|18002|0|9,000",
+                      "证券总数量|||100,000", "总户数|||2"});
+}
+Recipe chineseT3Sheet(const QString &extra)
+{
+    return textSheet({"证券持有人名册", "", "",
+                      "证券简称：示例股份|||||||证券代码：600000||||||||权益登记日：20170630",
+                      "序号|持有人名称|一码通账户号码|证件号码|持有人类别|总持有数量|持有比例（%）|普通证券账户号码|"
+                      "普通证券账户持有数量|投资者信用证券账户号码|投资者信用证券账户持有数量|质押/冻结总数|通讯地址|联系电话|"
+                      "邮政编码|关联关系是否确认|备注" + extra,
+                      "1|张三|18001|440301197001010011|PSN|1500|1.5|A001|1000|B001|500|0|上海|||否||9000",
+                      "2|李四|18002|440301197001010022|PSN|700|0.7|A002|700|||0|上海|||否||9000",
+                      "证券总数量：100,000", "持有人数：2"});
+}
+
 // --- measuring -----------------------------------------------------------------------------------
 
 qint64 statusKiB(const char *key)
@@ -306,7 +371,7 @@ struct Measured
     QString text() const { return QStringLiteral("%1 ms, peak %2 KiB").arg(ms).arg(peakKiB); }
 };
 
-Measured importMeasured(RegisterImportFlow &flow, const QString &path, const ScriptedPromptHandler &prompts)
+Measured importMeasured(const std::function<int()> &import, const ScriptedPromptHandler &prompts)
 {
     Measured m;
     const qint64 residentBefore = statusKiB("VmRSS:");
@@ -316,7 +381,7 @@ Measured importMeasured(RegisterImportFlow &flow, const QString &path, const Scr
     {
         // A reading that spread the file out would fail here instead of taking the machine.
         testutil::AddressSpaceLimit limit(qint64(3) << 30);
-        m.result = flow.importSingle(path);
+        m.result = import();
     }
     m.ms = clock.elapsed();
     if (peakReset)
@@ -332,6 +397,42 @@ Measured importMeasured(RegisterImportFlow &flow, const QString &path, const Scr
 const QRegularExpression kInternalText(QStringLiteral("::|SQL|refused|failed|bad_alloc|exception|error"),
                                        QRegularExpression::CaseInsensitiveOption);
 
+// The one box of a refused import: the code's message at its head, the texts it must hold and
+// none of the program's inside; the import within its bounds.
+void verifyRefusal(const ScriptedPromptHandler &prompts, const Measured &measured, const QString &code,
+                   const QString &head, const QStringList &says)
+{
+    QVERIFY2(measured.result != RegisterImportFlow::Written && measured.result != RegisterImportFlow::Declined,
+             qPrintable(QString::number(measured.result)));
+    QCOMPARE(prompts.codes(), QStringList{code});
+    QCOMPARE(prompts.messages.first().icon, PromptIcon::Critical);
+    const QString text = prompts.messages.first().text;
+    QVERIFY2(text.startsWith(head + QLatin1Char('\n')), qPrintable(text));
+    for (const QString &s : says)
+        QVERIFY2(text.contains(s), qPrintable(text + " lacks " + s));
+    QVERIFY2(!text.contains(kInternalText), qPrintable(text));
+    QVERIFY2(measured.bounded(), qPrintable(measured.text()));
+}
+
+// What a refused import leaves as it was: the database, the folder of its files and the
+// extraction folders.
+struct Untouched
+{
+    explicit Untouched(const QString &dir)
+        : dir(dir), digest(databaseDigest()), folder(filesIn(dir)), extraction(extractionFolders())
+    {
+    }
+    void verify() const
+    {
+        QCOMPARE(databaseDigest(), digest);
+        QCOMPARE(filesIn(dir), folder);
+        QCOMPARE(extractionFolders(), extraction);
+    }
+    QString dir;
+    QByteArray digest;
+    QStringList folder, extraction;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Recipe)
@@ -341,6 +442,14 @@ class TestDamagedRegisters : public QObject
     Q_OBJECT
     std::unique_ptr<fixtures::ScratchCompany> m_company;
     AppConfig m_config;
+
+    // The company's board: a Shanghai company's stock is 600000.
+    void usePlate(const QString &plate)
+    {
+        m_config.belongsPlate = plate;
+        if (plate == "04")
+            m_config.currentStockCode = m_config.aShareCode = "600000";
+    }
 
 private slots:
     void initTestCase()
@@ -426,6 +535,25 @@ private slots:
                                                   << QStringList{badCount, book, "第4行", "“PTZHCGSL”", "“-1000”"};
         QTest::newRow("workbook holding 1e308") << "00" << book << workbookCell(4, "CGSL", 1e308) << I0002
                                                 << QStringList{badCount, book, "第4行", "“CGSL”", "“1e+308”"};
+        // Workbooks whose header names a column the layout reads twice: under its dBASE name, or
+        // its Chinese header text.
+        const QString twice = RegisterImporter::refusalText(RegisterImporter::Refusal::RepeatedColumn);
+        QTest::newRow("workbook: CGSL named twice")
+            << "00" << book << columnNamedTwice(QStringLiteral("CACB2"), QStringLiteral("CGSL")) << I0002
+            << QStringList{twice, QStringLiteral("“%1”第1行中“CGSL”列出现2次").arg(book)};
+        QTest::newRow("workbook: PMLX named twice")
+            << "00" << book << columnNamedTwice(QStringLiteral("CACB2"), QStringLiteral("PMLX")) << I0002
+            << QStringList{twice, QStringLiteral("“%1”第1行中“PMLX”列出现2次").arg(book)};
+        QTest::newRow("Chinese CA2 workbook: 持有人名称 named twice")
+            << "00" << book << chineseCa2Sheet(QStringLiteral("|持有人名称")) << I0002
+            << QStringList{twice, QStringLiteral("“%1”第5行中“持有人名称”列出现2次").arg(book)};
+        QTest::newRow("Chinese GA2 workbook: 持有数量 named twice")
+            << "00" << book << chineseGa2Sheet(QStringLiteral("|持有数量")) << I0002
+            << QStringList{twice, QStringLiteral("“%1”第4行中“持有数量”列出现2次").arg(book)};
+        const QString t3Book = QStringLiteral("t360000020170630.xlsx");
+        QTest::newRow("Chinese t3 workbook: 总持有数量 named twice")
+            << "04" << t3Book << chineseT3Sheet(QStringLiteral("|总持有数量")) << I0002
+            << QStringList{twice, QStringLiteral("“%1”第5行中“总持有数量”列出现2次").arg(t3Book)};
         // Workbooks: XML no sheet holds, texts no cell holds, declarations.
         QTest::newRow("workbook: 100 million elements opened and never closed")
             << "00" << book << unclosedElements(100000000) << I0002
@@ -469,9 +597,7 @@ private slots:
         QFETCH(Recipe, make);
         QFETCH(QString, code);
         QFETCH(QStringList, says);
-        m_config.belongsPlate = plate;
-        if (plate == "04")
-            m_config.currentStockCode = m_config.aShareCode = "600000";
+        usePlate(plate);
         QTemporaryDir files;
         // A name that is no text cannot be removed through the folder's own clean-up.
         struct RemoveUnreadable
@@ -484,28 +610,177 @@ private slots:
         if (file == QFile::decodeName(kUnreadableName) && QFile::exists(path))
             QSKIP("file names of this locale keep every byte");
 
-        const QByteArray digest = databaseDigest();
-        const QStringList folder = filesIn(files.path());
-        const QStringList extraction = extractionFolders();
+        const Untouched untouched(files.path());
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
 
-        const Measured measured = importMeasured(flow, path, prompts);
-        const int r = measured.result;
-        QVERIFY2(r != RegisterImportFlow::Written && r != RegisterImportFlow::Declined, qPrintable(QString::number(r)));
-        QCOMPARE(prompts.codes(), QStringList{code});
-        const QString text = prompts.messages.first().text;
-        QCOMPARE(prompts.messages.first().icon, PromptIcon::Critical);
-        QVERIFY2(text.startsWith(getMessageText(code) + QLatin1Char('\n')), qPrintable(text));
-        for (const QString &s : says)
-            QVERIFY2(text.contains(s), qPrintable(text + " lacks " + s));
-        QVERIFY2(!text.contains(kInternalText), qPrintable(text));
-        QVERIFY2(measured.bounded(), qPrintable(measured.text()));
+        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts);
+        verifyRefusal(prompts, measured, code, getMessageText(code), says);
+        if (QTest::currentTestFailed())
+            return;
         // Nothing stored, nothing left behind.
-        QCOMPARE(databaseDigest(), digest);
-        QCOMPARE(filesIn(files.path()), folder);
-        QCOMPARE(extractionFolders(), extraction);
+        untouched.verify();
+    }
+
+    // The merged import of an ordinary and a credit register (数据合并导入) as the page runs
+    // it: the dialog's reading and merge (HolderAccountMerge::run), then the page's flow stores
+    // the pair (RegisterImportFlow::importMerged). A damaged file on either side is refused as
+    // the single import refuses it, with the side's reading message and the cause after it.
+    void mergedRefused_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("ordinary"); // file names
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<Recipe>("makeOrdinary");
+        QTest::addColumn<Recipe>("makeCredit");
+        QTest::addColumn<QString>("side"); // the side the message names
+        QTest::addColumn<QStringList>("says");
+        const QString mc = QStringLiteral("mc.dbf"), na = QStringLiteral("na.dbf");
+        const QString t1 = QStringLiteral("t1.c30"), t5 = QStringLiteral("t5.c30");
+        const QString mcBook = QStringLiteral("mc.xlsx"), t1Book = QStringLiteral("t1.xlsx");
+        const QString t5Book = QStringLiteral("t5.xlsx");
+        auto valid = [](const QString &key) {
+            return Recipe([key](const QString &path) { return fixtures::writeDbfRegister(path, key); });
+        };
+        auto workbook = [](const QString &key, bool summary) {
+            return Recipe([key, summary](const QString &path) {
+                fixtures::RegisterOptions options;
+                options.summary = summary;
+                return fixtures::writeXlsxRegister(path, key, options);
+            });
+        };
+        auto without802 = [](const QString &key) {
+            return Recipe([key](const QString &path) {
+                fixtures::RegisterOptions options;
+                options.summary = false;
+                return fixtures::writeDbfRegister(path, key, options);
+            });
+        };
+        const QString cutShort = QStringLiteral("没有“802”汇总记录，文件不完整");
+        const QString beyond = QStringLiteral("的表头所记的记录超出任何名册的范围");
+        const QString twice = RegisterImporter::refusalText(RegisterImporter::Refusal::RepeatedColumn);
+        const QString badCount = RegisterImporter::refusalText(RegisterImporter::Refusal::BadShareCount);
+
+        // The summary record a t1 and a t5 register close with.
+        QTest::newRow("t1 cut inside its 802 record") << "04" << t1 << t5 << Recipe(t1CutBefore802) << valid("T5")
+                                                      << "t1" << QStringList{t1, cutShort};
+        QTest::newRow("t1 workbook without its 802 row") << "04" << t1Book << t5 << workbook("T1", false)
+                                                         << valid("T5") << "t1" << QStringList{t1Book, cutShort};
+        QTest::newRow("t5 without its 802 record") << "04" << t1 << t5 << valid("T1") << without802("T5") << "t5"
+                                                   << QStringList{t5, cutShort};
+        QTest::newRow("t5 workbook without its 802 row") << "04" << t1 << t5Book << valid("T1")
+                                                         << workbook("T5", false) << "t5"
+                                                         << QStringList{t5Book, cutShort};
+        // The summary records, which the merge rebuilds: the "-1" record of an MC register dated
+        // apart from its "0" record.
+        QTest::newRow("MC: summary records of two dates") << "00" << mc << na << table([](Table &t) {
+            t.set(t.records.values.size(), QStringLiteral("DHHM"), QStringLiteral("2017-06-29"));
+        }, QStringLiteral("MC")) << valid("NA") << "MC" << QStringList{mc, QStringLiteral("序号为-1的汇总行日期“2017-06-29”")};
+        // The columns.
+        QTest::newRow("MC workbook: CGSL named twice")
+            << "00" << mcBook << na << columnNamedTwice(QStringLiteral("MC"), QStringLiteral("CGSL")) << valid("NA")
+            << "MC" << QStringList{twice, QStringLiteral("“%1”第1行中“CGSL”列出现2次").arg(mcBook)};
+        QTest::newRow("t1 workbook: CYSL named twice")
+            << "04" << t1Book << t5 << columnNamedTwice(QStringLiteral("T1"), QStringLiteral("CYSL")) << valid("T5")
+            << "t1" << QStringList{twice, QStringLiteral("“%1”第1行中“CYSL”列出现2次").arg(t1Book)};
+        QTest::newRow("NA: TZZCGSL named twice") << "00" << mc << na << valid("MC") << table([](Table &t) {
+            t.fields << DbfField{QStringLiteral("TZZCGSL"), 'N', 16, 0};
+        }, QStringLiteral("NA")) << "NA/NB/XY" << QStringList{twice, QStringLiteral("“%1”中“TZZCGSL”列出现2次").arg(na)};
+        QTest::newRow("MC: CGSL of length 0") << "00" << mc << na << table([](Table &t) {
+            t.fields = withLengths(t.fields, {"CGSL"}, 0);
+        }, QStringLiteral("MC")) << valid("NA") << "MC" << QStringList{mc, QStringLiteral("“CGSL”列长度为0")};
+        // The holdings.
+        QTest::newRow("NA: holding NaN") << "00" << mc << na << valid("MC") << table([](Table &t) {
+            t.set(4, QStringLiteral("TZZCGSL"), QStringLiteral("NaN"));
+        }, QStringLiteral("NA")) << "NA/NB/XY" << QStringList{badCount, na, "第4条记录", "“TZZCGSL”", "“NaN”"};
+        QTest::newRow("t1 workbook: holding below 0") << "04" << t1Book << t5 << Recipe([](const QString &path) {
+            const int column = fixtures::dbfLayout(QStringLiteral("T1")).columns().indexOf("CYSL") + 1;
+            return fixtures::writeXlsxRegister(path, QStringLiteral("T1"), fixtures::RegisterOptions(),
+                                               [column](Xlsx::Document &doc) { doc.write(3, column, -5.0); });
+        }) << valid("T5") << "t1" << QStringList{badCount, t1Book, "第3行", "“CYSL”", "“-5”"};
+        // The bounds of a dBASE table, an archive and a sheet.
+        QTest::newRow("MC: the last records cut off") << "00" << mc << na << Recipe([](const QString &path) {
+            const QByteArray bytes = fixtures::dbfRegisterBytes(QStringLiteral("MC"));
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes.left(bytes.size() - 300)) > 0;
+        }) << valid("NA") << "MC" << QStringList{mc, QStringLiteral("不完整")};
+        QTest::newRow("t5: 2,147,483,647 records, a sparse file of that length")
+            << "04" << t1 << t5 << valid("T1") << table([](Table &) {}, QStringLiteral("T5"), 2147483647) << "t5"
+            << QStringList{t5, beyond};
+        QTest::newRow("NA: archive whose register inflates to 1.9 GB")
+            << "00" << mc << QStringLiteral("na.zip") << valid("MC") << archiveOf(na, 1900000000) << "NA/NB/XY"
+            << QStringList{na, QStringLiteral("超过任何名册的大小")};
+        QTest::newRow("ordinary workbook: 100 million elements opened and never closed")
+            << "04" << QStringLiteral("DQMC01_000001_20170630.xlsx") << t5 << unclosedElements(100000000)
+            << valid("T5") << "t1" << QStringList{QStringLiteral("工作表的结构已损坏"), QStringLiteral("元素嵌套过深")};
+    }
+    void mergedRefused()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, ordinary);
+        QFETCH(QString, credit);
+        QFETCH(Recipe, makeOrdinary);
+        QFETCH(Recipe, makeCredit);
+        QFETCH(QString, side);
+        QFETCH(QStringList, says);
+        usePlate(plate);
+        QTemporaryDir files;
+        QVERIFY(makeOrdinary(files.filePath(ordinary)));
+        QVERIFY(makeCredit(files.filePath(credit)));
+
+        const Untouched untouched(files.path());
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        HolderAccountMerge merge(flow.marketCode, LAYOUT_CATALOGUE_PATH, testutil::stageDir());
+        const Measured measured = importMeasured([&] {
+            if (!merge.run(files.filePath(ordinary), files.filePath(credit)))
+                return int(RegisterImportFlow::NotWritten);
+            return flow.importMerged(merge);
+        }, prompts);
+        const QString code = QStringLiteral("E0055");
+        verifyRefusal(prompts, measured, code, getMessageText(code, side), says);
+        if (QTest::currentTestFailed())
+            return;
+        // Nothing stored, nothing left behind, nothing of the files kept for the store.
+        untouched.verify();
+        QVERIFY(merge.mcRows.isEmpty() && merge.naRows.isEmpty() && merge.t1Rows.isEmpty() && merge.t5Rows.isEmpty());
+    }
+
+    // The valid pairs of the merged table's files are stored (so each damage above is what the
+    // merged import refuses).
+    void mergedStored_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("ordinary");
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<bool>("workbook");
+        QTest::newRow("MC and NA tables") << "00" << "MC" << "NA" << false;
+        QTest::newRow("t1 and t5 tables") << "04" << "T1" << "T5" << false;
+        QTest::newRow("MC and NA workbooks") << "00" << "MC" << "NA" << true;
+        QTest::newRow("t1 and t5 workbooks") << "04" << "T1" << "T5" << true;
+    }
+    void mergedStored()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, ordinary);
+        QFETCH(QString, credit);
+        QFETCH(bool, workbook);
+        usePlate(plate);
+        QTemporaryDir files;
+        const QString suffix = workbook ? QStringLiteral(".xlsx") : QStringLiteral(".dbf");
+        const QString ordinaryPath = files.filePath(ordinary + suffix), creditPath = files.filePath(credit + suffix);
+        QVERIFY(workbook ? fixtures::writeXlsxRegister(ordinaryPath, ordinary) : fixtures::writeDbfRegister(ordinaryPath, ordinary));
+        QVERIFY(workbook ? fixtures::writeXlsxRegister(creditPath, credit) : fixtures::writeDbfRegister(creditPath, credit));
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        HolderAccountMerge merge(flow.marketCode, LAYOUT_CATALOGUE_PATH, testutil::stageDir());
+        QVERIFY2(merge.run(ordinaryPath, creditPath), qPrintable(prompts.messages.value(0).text));
+        QCOMPARE(flow.importMerged(merge), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+        QCOMPARE(fixtures::workText("SELECT fileType FROM analyzeFileTable ORDER BY fileType LIMIT 1"), QString("HB"));
     }
 
     // Workbooks that ask for much work and are registers all the same: imported, within bounded
@@ -546,6 +821,9 @@ private slots:
                                    doc.selectSheet(0);
                                })
             << 5;
+        // A header cell the layout does not read may stand beside the ones it reads.
+        QTest::newRow("Chinese CA2 workbook with a further column") << chineseCa2Sheet(QStringLiteral("|备注")) << 2;
+        QTest::newRow("Chinese GA2 workbook with a further column") << chineseGa2Sheet(QStringLiteral("|备注")) << 2;
         QTest::newRow("20,000 holders as a spreadsheet program writes them") << Recipe([](const QString &path) {
             return fixtures::writeLargeXlsxRegister(path, QStringLiteral("CACB2"), 20000);
         }) << 20000;
@@ -561,7 +839,7 @@ private slots:
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
-        const Measured measured = importMeasured(flow, path, prompts);
+        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts);
         QCOMPARE(measured.result, int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
         QVERIFY2(measured.bounded(), qPrintable(measured.text()));

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/RatioText.h"
+#include "import/excelsheet.h"
 #include "import/registerimportflow.h"
 #include "import/safezip.h"
 
@@ -147,6 +148,7 @@ bool HolderAccountMerge::run(const QString &ordinaryPath, const QString &creditP
         return false;
     if (isShanghai()) {
         if (readFileDataSH(ordinaryPath, creditPath) != 1 || checkFileDataSH() != 1) {
+            releaseRows(); // nothing of files that are not taken is kept
             emitProgress(0);
             return false;
         }
@@ -160,6 +162,7 @@ bool HolderAccountMerge::run(const QString &ordinaryPath, const QString &creditP
         });
     } else {
         if (readFileDataSZ(ordinaryPath, creditPath) != 1 || checkFileDataSZ() != 1) {
+            releaseRows(); // nothing of files that are not taken is kept
             emitProgress(0);
             return false;
         }
@@ -195,6 +198,18 @@ void HolderAccountMerge::clearShanghai()
     markedT5Rows.clear();
     t1Rows.clearRows();
     t5Rows.clearRows();
+}
+
+void HolderAccountMerge::releaseRows()
+{
+    clearShenzhen();
+    clearShanghai();
+    collateralAccounts.clear();
+}
+
+void HolderAccountMerge::clearAll()
+{
+    releaseRows();
     // The code, name and date of a register belong to the files of this attempt only.
     t1StockCode.clear();
     t1StockName.clear();
@@ -202,13 +217,6 @@ void HolderAccountMerge::clearShanghai()
     t5StockCode.clear();
     t5StockName.clear();
     t5RegisterDate.clear();
-}
-
-void HolderAccountMerge::clearAll()
-{
-    clearShenzhen();
-    clearShanghai();
-    collateralAccounts.clear();
     genFileKindCode = 0;
     ordinaryFileKindCode = 0;
     for (QString *s : {&totalShares, &totalAccounts, &institutionShares, &institutionAccounts, &individualShares,
@@ -259,23 +267,18 @@ int HolderAccountMerge::readBoth(const QString &ordinaryPath, const QString &cre
         const int r = readFile(f.path, f.group);
         if (r == 1)
             continue;
-        PromptRequest box;
-        box.icon = PromptIcon::Critical;
-        box.code = QStringLiteral("E0055");
-        box.arg1 = f.label;
-        box.text = getMessageText(box.code, f.label);
+        QString why;
         if (r == -1)
-            box.text += QLatin1Char('\n') + getMessageText(QStringLiteral("E0026"));
+            why = getMessageText(QStringLiteral("E0026"));
         else if (r == -2)
-            box.text += QLatin1Char('\n') + getMessageText(QStringLiteral("E0027"));
-        else if (r == -3)
-            box.text += QLatin1Char('\n') + m_zipFailure;
-        else if (!m_reader.refusalDetail.isEmpty())
-            box.text += QLatin1Char('\n') + RegisterImporter::refusalText(m_reader.refusal) + QStringLiteral("：")
-                        + m_reader.refusalDetail;
-        box.parent = dialogParent;
-        LOG_PROCESS("Message:E0055,%s,%d", f.label.toUtf8().constData(), r);
-        showMessage(box);
+            why = getMessageText(QStringLiteral("E0027"));
+        else if (!m_readFailure.isEmpty())
+            why = m_readFailure;
+        else if (m_reader.refusal != RegisterImporter::Refusal::None)
+            why = RegisterImporter::refusalText(m_reader.refusal)
+                  + (m_reader.refusalDetail.isEmpty() ? QString() : QStringLiteral("：") + m_reader.refusalDetail);
+        LOG_PROCESS("Read:%s,%d", f.label.toUtf8().constData(), r);
+        showReadError(f.label, why);
         return 0;
     }
     m_genFileName = afterLastSlash(ordinaryPath);
@@ -292,6 +295,7 @@ int HolderAccountMerge::readFile(const QString &path, const QString &group)
     m_reader.refusal = RegisterImporter::Refusal::None;
     m_reader.refusalDetail.clear();
     m_reader.fileName = afterLastSlash(path);
+    m_readFailure.clear();
     try {
         if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
             r = readExcelFile(path, group);
@@ -302,8 +306,9 @@ int HolderAccountMerge::readFile(const QString &path, const QString &group)
     } catch (const std::bad_alloc &) {
         // Memory ran out all the same: the file is not read, the program goes on.
         m_reader.closeDbfFile();
-        clearAll();
+        releaseRows();
         r = 0;
+        m_readFailure = QStringLiteral("内存不足，名册“%1”未能读取").arg(afterLastSlash(path));
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s", path.toUtf8().constData());
     }
     LOG_END("Return:%d", r);
@@ -312,7 +317,6 @@ int HolderAccountMerge::readFile(const QString &path, const QString &group)
 
 int HolderAccountMerge::readZipFile(const QString &path, const QString &group)
 {
-    m_zipFailure.clear();
     // A private extraction folder that goes away with everything in it, whatever happens.
     QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/lumo-zip-XXXXXX"));
     QStringList files;
@@ -320,11 +324,13 @@ int HolderAccountMerge::readZipFile(const QString &path, const QString &group)
     const SafeZip::Result extracted =
         temp.isValid() ? SafeZip::extract(path, temp.path(), &files, &why) : SafeZip::Result::WriteFailed;
     if (extracted == SafeZip::Result::Refused) {
-        m_zipFailure = QStringLiteral("压缩文件不安全：") + why;
+        m_readFailure = QStringLiteral("压缩文件不安全：") + why;
         return -3;
     }
-    if (extracted != SafeZip::Result::Ok)
+    if (extracted != SafeZip::Result::Ok) {
+        m_readFailure = QStringLiteral("压缩文件无法解压：") + why;
         return 0;
+    }
     if (files.isEmpty())
         return -1;
     if (files.size() > 1)
@@ -339,37 +345,37 @@ int HolderAccountMerge::readZipFile(const QString &path, const QString &group)
 int HolderAccountMerge::readDbfFile(const QString &path, const QString &group)
 {
     m_reader.filePath = path;
-    if (m_reader.openDbfFile() != DbfReader::Ok)
+    const DbfReader::Result opened = m_reader.openDbfFile();
+    if (opened != DbfReader::Ok) {
+        m_readFailure = RegisterImportFlow::dbfFailure(opened, m_reader.fileName);
         return 0;
-    const int r = readRows(recognise(m_reader.registerFile.fieldNames()), group, false);
+    }
+    const int r = readRows(recognise(m_reader.registerFile.fieldNames()), group);
     m_reader.closeDbfFile();
     return r;
 }
 
 int HolderAccountMerge::readExcelFile(const QString &path, const QString &group)
 {
-    SheetRows rows;
-    int columns = 0;
-    const int read = m_reader.readWorkbookRows(path, rows, columns);
-    if (read == -5)
-        return -5;
-    if (read != 1)
-        return 0;
-    // The header row opens with the first column name of the registers of either market.
-    for (int h = 0; h < rows.size(); ++h) {
-        const QString first = RegisterImporter::excelCellText(rows[h].value(0));
-        if (first != QLatin1String("XH") && first != QLatin1String("SJLX"))
-            continue;
-        QStringList header;
-        for (int c = 0; c < columns; ++c) {
-            QString text = RegisterImporter::excelCellText(rows[h].value(c));
-            text.remove(QLatin1Char('\n'));
-            if (!text.isEmpty())
-                header << text;
+    // The sheet as a stream of rows, as the single import reads it.
+    return m_reader.readWorkbook(path, [this, &group](ExcelSheet &rows) {
+        // The header row opens with the first column name of the registers of either market.
+        for (int h = 0; rows.has(h); ++h) {
+            const QString first = RegisterImporter::excelCellText(rows.cell(h, 0));
+            if (first != QLatin1String("XH") && first != QLatin1String("SJLX"))
+                continue;
+            rows.keep(h);
+            QStringList header;
+            for (int c = 0; c < rows.width(h); ++c) {
+                QString text = RegisterImporter::excelCellText(rows.cell(h, c));
+                text.remove(QLatin1Char('\n'));
+                if (!text.isEmpty())
+                    header << text;
+            }
+            return readRows(recognise(header), group, &rows, h);
         }
-        return readRows(recognise(header), group, true, rows, h, columns);
-    }
-    return 0;
+        return 0;
+    });
 }
 
 QString HolderAccountMerge::recognise(const QStringList &columns) const
@@ -380,30 +386,28 @@ QString HolderAccountMerge::recognise(const QStringList &columns) const
     return (isShanghai() ? sh : sz).value(i);
 }
 
-int HolderAccountMerge::readRows(const QString &family, const QString &group, bool excel, const SheetRows &rows,
-                                 int headerRow, int columns)
+int HolderAccountMerge::readRows(const QString &family, const QString &group, ExcelSheet *sheet, int headerRow)
 {
     LOG_PROCESS("Kind:%s", family.toUtf8().constData());
     using namespace RegisterKind;
     const bool sh = isShanghai();
     if (!sh && (family == MC || family == MC2) && group == MC) {
         ordinaryFileKindCode = genFileKindCode = family == MC ? 1 : 2;
-        return readFamily<QCOM_MCFileItem>(family, group, excel, rows, headerRow, columns);
+        return readFamily<QCOM_MCFileItem>(family, sheet, headerRow);
     }
     if (!sh && (family == NA || family == NA2) && group == NA) {
         genFileKindCode = family == NA ? 1 : 2;
-        return readFamily<QCOM_NAFileItem>(family, group, excel, rows, headerRow, columns);
+        return readFamily<QCOM_NAFileItem>(family, sheet, headerRow);
     }
     if (sh && family == T1 && group == T1)
-        return readFamily<QCOM_T1FileItem>(family, group, excel, rows, headerRow, columns);
+        return readFamily<QCOM_T1FileItem>(family, sheet, headerRow);
     if (sh && family == T5 && group == T5)
-        return readFamily<QCOM_T5FileItem>(family, group, excel, rows, headerRow, columns);
+        return readFamily<QCOM_T5FileItem>(family, sheet, headerRow);
     return 0;
 }
 
 template <typename Row>
-int HolderAccountMerge::readFamily(const QString &family, const QString &, bool excel, const SheetRows &rows,
-                                   int headerRow, int columns)
+int HolderAccountMerge::readFamily(const QString &family, ExcelSheet *sheet, int headerRow)
 {
     RowList<Row> *out = nullptr;
     std::function<bool(Row *)> file;
@@ -442,7 +446,7 @@ int HolderAccountMerge::readFamily(const QString &family, const QString &, bool 
         out = &t5Rows;
         file = [this](QCOM_T5FileItem *row) { return fileT5Row(row); };
     }
-    const bool known = excel ? m_reader.readWholeExcel<Row>(family, rows, headerRow, columns, *out, file)
+    const bool known = sheet ? m_reader.readWholeExcel<Row>(family, *sheet, headerRow, *out, file)
                              : m_reader.readWholeDbf<Row>(family, *out, file);
     LOG_PROCESS("Rows:%d", int(out->size()));
     return known ? 1 : 0;
@@ -505,6 +509,20 @@ bool HolderAccountMerge::fileT5Row(QCOM_T5FileItem *row)
 
 // --- data checks -----------------------------------------------------------------------------------
 
+void HolderAccountMerge::showReadError(const QString &label, const QString &why)
+{
+    PromptRequest box;
+    box.icon = PromptIcon::Critical;
+    box.code = QStringLiteral("E0055");
+    box.arg1 = label;
+    box.text = getMessageText(box.code, label);
+    if (!why.isEmpty())
+        box.text += QLatin1Char('\n') + why;
+    box.parent = dialogParent;
+    LOG_PROCESS("Message:E0055,%s,%s", label.toUtf8().constData(), why.toUtf8().constData());
+    showMessage(box);
+}
+
 bool HolderAccountMerge::refuses(bool failed, const char *code, const QString &arg1, const QString &arg2)
 {
     if (failed)
@@ -535,6 +553,14 @@ int HolderAccountMerge::checkFileDataSZ()
                                   genFileKindCode == 1 ? naRows.first()->TZZDHHM : naRows.first()->TZZTXDZ),
                 "E0058", mc, na))
         return 0;
+    // The merge dates the summary records it rebuilds from the "-1" record: one dated apart from
+    // the "0" record leaves the register's date unclear (as the single import refuses it).
+    const QString closingDate = mcRows.last()->DHHM.trimmed();
+    if (genFileKindCode == 1 && !closingDate.isEmpty() && !sameRegisterDate(closingDate, summary->DHHM)) {
+        showReadError(mc, QStringLiteral("“%1”中序号为-1的汇总行日期“%2”与名册日期“%3”不一致")
+                              .arg(m_genFileName, closingDate, summary->DHHM.trimmed()));
+        return 0;
+    }
     return 1;
 }
 

@@ -110,15 +110,16 @@ private:
     void clearAll();
     void clearShenzhen();
     void clearShanghai();
+    // Lets go of every row (what a refused run read), keeping what the checks found.
+    void releaseRows();
     int readDbfFile(const QString &path, const QString &group);
     int readExcelFile(const QString &path, const QString &group);
     int readZipFile(const QString &path, const QString &group);
     QString recognise(const QStringList &columns) const;
+    // The rows of the open dBASE table (sheet null) or of the sheet's rows after headerRow.
     template <typename Row>
-    int readFamily(const QString &family, const QString &group, bool excel, const SheetRows &rows, int headerRow,
-                   int columns);
-    int readRows(const QString &family, const QString &group, bool excel, const SheetRows &rows = SheetRows(),
-                 int headerRow = -1, int columns = 0);
+    int readFamily(const QString &family, ExcelSheet *sheet, int headerRow);
+    int readRows(const QString &family, const QString &group, ExcelSheet *sheet = nullptr, int headerRow = -1);
     bool fileNaRow(QCOM_NAFileItem *row);
     bool fileT1Row(QCOM_T1FileItem *row);
     bool fileT5Row(QCOM_T5FileItem *row);
@@ -126,6 +127,8 @@ private:
                  const QString &creditGroup, const QString &ordinaryLabel, const QString &creditLabel,
                  int ordinaryCode, int creditCode);
     void showCheckError(const QString &code, const QString &arg1, const QString &arg2 = QString());
+    // E0055 for the file of `label` ("MC", "t5" ...), with why it cannot be taken after it.
+    void showReadError(const QString &label, const QString &why);
     // Shows the check's message when failed; returns failed.
     bool refuses(bool failed, const char *code, const QString &arg1, const QString &arg2 = QString());
     QString ratioOf(double holding) const;
@@ -134,6 +137,6 @@ private:
     int m_market;
     QList<QStringList> m_layouts;      // Shenzhen MC, NA, MC2, NA2; Shanghai t1, t5
     RegisterImporter m_reader;         // the dBASE file and the column tables of the converters
-    QString m_zipFailure;              // why an archive was refused
+    QString m_readFailure;             // why a file was not read, where the reading says
     QString m_genFileName, m_creFileName;
 };

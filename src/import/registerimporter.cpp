@@ -189,6 +189,17 @@ void RegisterImporter::requireShareCount(const QString &text, const QString &pla
                   QStringLiteral("“%1”%2“%3”列为“%4”").arg(fileName, place, column, shown.trimmed())};
 }
 
+void RegisterImporter::requireColumnsNamedOnce(const QStringList &header, const QStringList &columns,
+                                               const QString &place) const
+{
+    for (const QString &column : columns) {
+        const int named = int(header.count(column));
+        if (named > 1)
+            throw Refused{Refusal::RepeatedColumn,
+                          QStringLiteral("“%1”%2中“%3”列出现%4次").arg(fileName, place, column).arg(named)};
+    }
+}
+
 void RegisterImporter::releaseRows()
 {
     caRows.clearRows();
@@ -518,21 +529,15 @@ void RegisterImporter::breathe(quint32 i) const
 void RegisterImporter::checkDbfColumns(const QList<QPair<QString, int>> &columns) const
 {
     const QVector<QCOM_DbfFieldInfo> &fields = registerFile.fields();
+    QStringList names;
     for (const auto &c : columns) {
-        int named = 0;
-        for (const QCOM_DbfFieldInfo &f : fields) {
-            if (f.name != c.first)
-                continue;
-            // A field of no bytes holds nothing: every holder would be stored without it.
-            if (f.length == 0)
+        names << c.first;
+        // A field of no bytes holds nothing: every holder would be stored without it.
+        for (const QCOM_DbfFieldInfo &f : fields)
+            if (f.name == c.first && f.length == 0)
                 throw Refused{Refusal::EmptyColumn, QStringLiteral("“%1”的“%2”列长度为0").arg(fileName, c.first)};
-            ++named;
-        }
-        // Which of two fields of one name is the register's cannot be told.
-        if (named > 1)
-            throw Refused{Refusal::RepeatedColumn,
-                          QStringLiteral("“%1”中“%2”列出现%3次").arg(fileName, c.first).arg(named)};
     }
+    requireColumnsNamedOnce(registerFile.fieldNames(), names);
 }
 
 // Reads records first..last (inclusive, clamped to the file), skipping deleted ones. afterRow
@@ -628,14 +633,16 @@ bool RegisterImporter::readWholeDbf(const QString &kind, RowList<Row> &out, cons
     const ColumnTable *columns = wholeTable(kind, static_cast<const Row *>(nullptr));
     if (!columns)
         return false;
-    std::function<bool(Row *, quint32)> after;
-    if (afterRow)
-        after = [&afterRow](Row *row, quint32) { return afterRow(row); };
+    WholeReading<Row> reading(afterRow);
     try {
-        readDbfRows<Row>(*columns, 0, UINT32_MAX, out, after);
+        readDbfRows<Row>(*columns, 0, UINT32_MAX, out, [&reading](Row *row, quint32) { return reading.after(row); });
     } catch (const Refused &refused) {
         out.clearRows();
         return refuse(refused) != 0;
+    }
+    if (reading.cutShort()) {
+        out.clearRows();
+        return refuseWithout802() != 0;
     }
     return true;
 }

@@ -177,6 +177,14 @@ public:
     static QString recordPlace(qint64 record);   // a dBASE record, 1-based
     static QString sheetRowPlace(qint64 row);    // a sheet row, 1-based
 
+    // --- column names ----------------------------------------------------------------------
+    // Throws Refused (RepeatedColumn) naming the file, the place of the header ("第1行"; empty
+    // for a dBASE table) and the column when `header` (a dBASE table's field names or a sheet's
+    // header cells, in file order) names one of the layout's `columns` more than once: which of
+    // the two is the register's cannot be told. The one check every reading of a header calls.
+    void requireColumnsNamedOnce(const QStringList &header, const QStringList &columns,
+                                 const QString &place = QString()) const;
+
     // --- converters (the results: 1 written, 0 nothing written, 2 cancelled) --------
     bool askBeforeReplace = true;
     bool totalsNeedConfirm = false;
@@ -258,21 +266,29 @@ public:
     // --- whole registers, read without storing (the merged import of ordinary and credit
     // accounts): every record of the open dBASE table, or every sheet row after headerRow, in
     // the layout of `kind` ("MC", "MC2", "NA", "NA2", "t1", "t5"), appended to `out` in file
-    // order with no top-N cut and no summary check. afterRow sees each appended row; it may
-    // drop it (removeRow) and returns false to stop the reading. False when the kind has no
-    // layout of that row type.
+    // order with no top-N cut. The readings refuse what the single import refuses: columns of
+    // no bytes or named twice, holdings that are no share counts, and a t1 or t5 register whose
+    // rows end without the "802" summary record (refuseWithout802). afterRow sees each
+    // appended row; it may drop it (removeRow) and returns false to stop the reading. False
+    // when the kind has no layout of that row type, or when the reading was refused (refusal
+    // and refusalDetail say why; `out` is empty then).
     template <typename Row>
     bool readWholeDbf(const QString &kind, RowList<Row> &out, const std::function<bool(Row *row)> &afterRow = nullptr);
     template <typename Row>
-    bool readWholeExcel(const QString &kind, const SheetRows &rows, int headerRow, int columns, RowList<Row> &out,
+    bool readWholeExcel(const QString &kind, ExcelSheet &rows, int headerRow, RowList<Row> &out,
                         const std::function<bool(Row *row)> &afterRow = nullptr);
-    // The used range of the current worksheet of a workbook (an .xls is converted first, the
-    // converted copy removed once read): 1 read, 0 unreadable or empty, -5 .xls not converted,
-    // -6 a sheet larger than any register (kMaxSheetColumns, kMaxSheetCells), left unread.
-    // Only the cells the sheet holds are read: rows without cells stay empty lists and a
-    // row ends with its last cell, so the rows are never larger than the sheet's content.
-    int readWorkbookRows(const QString &path, SheetRows &rows, int &columns);
-    // The same for a workbook file that is an .xlsx.
+    // Reads the current sheet of the workbook `source` (an .xlsx, or an .xls converted first,
+    // the converted copy removed once read) into `read`: as a stream of rows (a sheet written
+    // out of order as rows in memory), within the bounds of Xlsx::SheetReader, kMaxSheetColumns
+    // and kMaxSheetCells. `read` may throw Refused. Its result once the sheet has been read to
+    // its end without a fault; else 0 with the refusal set, or -5 for an .xls not converted.
+    // What `read` made of a sheet that turned out damaged is to be dropped by its caller.
+    int readWorkbook(const QString &source, const std::function<int(ExcelSheet &rows)> &read);
+    // The used range of the current worksheet of an .xlsx, rows in memory: 1 read, 0
+    // unreadable or empty, -6 a sheet larger than any register (kMaxSheetColumns,
+    // kMaxSheetCells), left unread. Only the cells the sheet holds are read: rows without
+    // cells stay empty lists and a row ends with its last cell, so the rows are never larger
+    // than the sheet's content.
     int readSheetRows(const QString &path, SheetRows &rows, int &columns);
     static constexpr int WorkbookTooLarge = -6;
     // A register sheet is a few dozen columns wide (the widest layout has 31); 256, the width
@@ -298,13 +314,13 @@ private:
     int convertDbfKind(const QString &analyzeDate);
     int convertExcelSheet(ExcelSheet &rows);
     // The workbook to read for `source`: itself, or the .xlsx an .xls is converted into
-    // (*converted, to be removed once read). 1, or 0 / -5 as readWorkbookRows gives them.
+    // (*converted, to be removed once read). 1, 0 unreadable, -5 an .xls not converted.
     static int openWorkbook(const QString &source, QString *path, QString *converted);
-    // Reads the current sheet of an .xlsx as a stream into the converters.
-    int convertWorkbook(const QString &path);
+    // Reads the current sheet of an .xlsx as a stream into `read` (readWorkbook).
+    int readSheetStream(const QString &path, const std::function<int(ExcelSheet &rows)> &read);
     // False when the sheet being converted as a stream turned out damaged, too large or not
     // readable as a stream: nothing may be asked or stored then (the conversion ends with 2
-    // and convertWorkbook decides).
+    // and readSheetStream decides).
     bool sheetReadWhole();
     ExcelSheet *m_sheet = nullptr;
     // Throws Refused for what makes the header's columns unusable for a converter reading

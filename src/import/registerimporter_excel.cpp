@@ -133,19 +133,43 @@ void checkShareCount(const RegisterImporter &imp, ExcelSheet &rows, int r, int c
     imp.requireShareCount(cellText(cell), RegisterImporter::sheetRowPlace(r + 1), QString::fromUtf8(column));
 }
 
+// The texts of header row h, cell by cell; withoutBreaks: with their line breaks removed, as
+// the Chinese headers are compared.
+QStringList headerTexts(ExcelSheet &rows, int h, bool withoutBreaks = false)
+{
+    QStringList texts;
+    const int columns = rows.width(h);
+    for (int c = 0; c < columns; ++c) {
+        QString text = cellText(rows.cell(h, c));
+        if (withoutBreaks)
+            text.remove(QLatin1Char('\n'));
+        texts << text;
+    }
+    return texts;
+}
+
+// Throws RegisterImporter::Refused when header row h names one of the layout's columns twice.
+void requireNamedOnce(const RegisterImporter &imp, const QStringList &header, int h, const QStringList &columns)
+{
+    imp.requireColumnsNamedOnce(header, columns, RegisterImporter::sheetRowPlace(h + 1));
+}
+
 // Column map of a sheet: (column index, table entry) for every header cell that names a
 // column of the table. The names are read from the header row the reader found, so title
-// rows above it do no harm.
-QVector<QPair<int, const ExcelColumn *>> mapColumns(ExcelSheet &rows, int headerRow, const QVector<ExcelColumn> &table)
+// rows above it do no harm. Throws RegisterImporter::Refused for a column named twice.
+QVector<QPair<int, const ExcelColumn *>> mapColumns(const RegisterImporter &imp, ExcelSheet &rows, int headerRow,
+                                                    const QVector<ExcelColumn> &table)
 {
+    const QStringList header = headerTexts(rows, headerRow);
+    QStringList names;
+    for (const ExcelColumn &col : table)
+        names << QLatin1String(col.name);
+    requireNamedOnce(imp, header, headerRow, names);
     QVector<QPair<int, const ExcelColumn *>> map;
-    const int columns = rows.width(headerRow);
-    for (int c = 0; c < columns; ++c) {
-        const QString text = cellText(rows.cell(headerRow, c));
+    for (int c = 0; c < header.size(); ++c)
         for (const ExcelColumn &col : table)
-            if (text == QLatin1String(col.name))
+            if (header.at(c) == QLatin1String(col.name))
                 map << qMakePair(c, &col);
-    }
     return map;
 }
 
@@ -328,39 +352,43 @@ const QVector<ExcelColumn> *wholeTable(const QString &kind, const QCOM_T5FileIte
 } // namespace
 
 template <typename Row>
-bool RegisterImporter::readWholeExcel(const QString &kind, const SheetRows &sheetRows, int h, int columns,
-                                      RowList<Row> &out, const std::function<bool(Row *)> &afterRow)
+bool RegisterImporter::readWholeExcel(const QString &kind, ExcelSheet &rows, int h, RowList<Row> &out,
+                                      const std::function<bool(Row *)> &afterRow)
 {
     const QVector<ExcelColumn> *table = wholeTable(kind, static_cast<const Row *>(nullptr));
     if (!table)
         return false;
-    ExcelSheetRows rows(sheetRows, columns);
-    const auto map = mapColumns(rows, h, *table);
+    WholeReading<Row> reading(afterRow);
     try {
+        const auto map = mapColumns(*this, rows, h, *table);
         for (int i = h + 1; rows.has(i); ++i) {
             breathe(quint32(i));
             Row *row = readRow<Row>(*this, rows, i, map);
             out << row;
-            if (afterRow && !afterRow(row))
+            if (!reading.after(row))
                 break;
         }
     } catch (const Refused &refused) {
         out.clearRows();
         return refuse(refused) != 0;
     }
+    if (reading.cutShort()) {
+        out.clearRows();
+        return refuseWithout802() != 0;
+    }
     return true;
 }
 
-template bool RegisterImporter::readWholeExcel<QCOM_MCFileItem>(const QString &, const SheetRows &, int, int,
+template bool RegisterImporter::readWholeExcel<QCOM_MCFileItem>(const QString &, ExcelSheet &, int,
                                                                 RowList<QCOM_MCFileItem> &,
                                                                 const std::function<bool(QCOM_MCFileItem *)> &);
-template bool RegisterImporter::readWholeExcel<QCOM_NAFileItem>(const QString &, const SheetRows &, int, int,
+template bool RegisterImporter::readWholeExcel<QCOM_NAFileItem>(const QString &, ExcelSheet &, int,
                                                                 RowList<QCOM_NAFileItem> &,
                                                                 const std::function<bool(QCOM_NAFileItem *)> &);
-template bool RegisterImporter::readWholeExcel<QCOM_T1FileItem>(const QString &, const SheetRows &, int, int,
+template bool RegisterImporter::readWholeExcel<QCOM_T1FileItem>(const QString &, ExcelSheet &, int,
                                                                 RowList<QCOM_T1FileItem> &,
                                                                 const std::function<bool(QCOM_T1FileItem *)> &);
-template bool RegisterImporter::readWholeExcel<QCOM_T5FileItem>(const QString &, const SheetRows &, int, int,
+template bool RegisterImporter::readWholeExcel<QCOM_T5FileItem>(const QString &, ExcelSheet &, int,
                                                                 RowList<QCOM_T5FileItem> &,
                                                                 const std::function<bool(QCOM_T5FileItem *)> &);
 
@@ -451,7 +479,7 @@ int RegisterImporter::doExcel_MCFile(ExcelSheet &rows, int h)
 {
     LOG_START("Param:%d", h);
     mcRows.clearRows();
-    const auto map = mapColumns(rows, h, mcTable());
+    const auto map = mapColumns(*this, rows, h, mcTable());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     // The first N holder rows, then the sheet's last two rows (the summary rows) when the
@@ -477,7 +505,7 @@ int RegisterImporter::doExcel_MC2File(ExcelSheet &rows, int h)
 {
     LOG_START("Param:%d", h);
     mcRows.clearRows();
-    const auto map = mapColumns(rows, h, mc2Table());
+    const auto map = mapColumns(*this, rows, h, mc2Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     const qint64 last = qint64(holderLimit()) + 1;
@@ -511,7 +539,7 @@ int RegisterImporter::doExcelCredit(ExcelSheet &rows, int h, bool newLayout)
 {
     LOG_START("Param:%d", h);
     naRows.clearRows();
-    const auto map = mapColumns(rows, h, newLayout ? na2Table() : naTable());
+    const auto map = mapColumns(*this, rows, h, newLayout ? na2Table() : naTable());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, INT_MAX, map, naRows, seams.processEvents);
@@ -529,7 +557,7 @@ int RegisterImporter::doExcel_CA2File(ExcelSheet &rows, int h)
 {
     LOG_START("Param:%d", h);
     caRows.clearRows();
-    const auto map = mapColumns(rows, h, ca2Table(true));
+    const auto map = mapColumns(*this, rows, h, ca2Table(true));
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, INT_MAX, map, caRows, seams.processEvents);
@@ -543,7 +571,7 @@ int RegisterImporter::doExcel_CAALL2File(ExcelSheet &rows, int h)
 {
     LOG_START("Param:%d", h);
     caRows.clearRows();
-    const auto map = mapColumns(rows, h, ca2Table(false));
+    const auto map = mapColumns(*this, rows, h, ca2Table(false));
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, 1001, map, caRows, seams.processEvents); // a fixed limit of this layout
@@ -557,7 +585,7 @@ int RegisterImporter::doExcel_GA2File(ExcelSheet &rows, int h)
 {
     LOG_START("%s", "");
     gaRows.clearRows();
-    const auto map = mapColumns(rows, h, ga2Table());
+    const auto map = mapColumns(*this, rows, h, ga2Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     readAll(*this, rows, h, INT_MAX, map, gaRows, seams.processEvents);
@@ -572,7 +600,7 @@ int RegisterImporter::doExcel_GA2File(ExcelSheet &rows, int h)
 int RegisterImporter::doExcel_t1File(ExcelSheet &rows, int h)
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
-    const auto map = mapColumns(rows, h, t1Table());
+    const auto map = mapColumns(*this, rows, h, t1Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T1FileItem> list;
@@ -602,7 +630,7 @@ int RegisterImporter::doExcel_t1File(ExcelSheet &rows, int h)
 int RegisterImporter::doExcel_t5File(ExcelSheet &rows, int h)
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
-    const auto map = mapColumns(rows, h, t5Table());
+    const auto map = mapColumns(*this, rows, h, t5Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T5FileItem> list;
@@ -651,7 +679,7 @@ void readBoundedUntil802(const RegisterImporter &imp, ExcelSheet &rows, int h,
 int RegisterImporter::doExcel_t2File(ExcelSheet &rows, int h)
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
-    const auto map = mapColumns(rows, h, t2Table());
+    const auto map = mapColumns(*this, rows, h, t2Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T2FileItem> list;
@@ -667,7 +695,7 @@ int RegisterImporter::doExcel_t2File(ExcelSheet &rows, int h)
 int RegisterImporter::doExcel_t3File(ExcelSheet &rows, int h)
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", h);
-    const auto map = mapColumns(rows, h, t3Table());
+    const auto map = mapColumns(*this, rows, h, t3Table());
     if (map.isEmpty())
         return refuse(Refusal::NoColumns);
     RowList<QCOM_T3FileItem> list;
@@ -709,6 +737,10 @@ RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, ExcelSheet &ro
         return Refusal::NoRegisterDate;
     const QString titleDate = RegisterImporter::yyyymmddToDash(cut(rawDate).trimmed());
     // Columns by header text; a header the sheet lacks leaves its field empty.
+    QStringList names;
+    for (const ChineseColumn &c : columns)
+        names << QString::fromUtf8(c.header);
+    requireNamedOnce(imp, headerTexts(rows, h), h, names);
     QVector<QPair<int, const ChineseColumn *>> map;
     for (const ChineseColumn &c : columns) {
         bool ok = false;
@@ -919,7 +951,7 @@ int RegisterImporter::doExcel_CAFile(ExcelSheet &rows, int h)
             {"PTZQZH", 4, Conv::Text},    {"PTZHCGSL", 5, Conv::Whole}, {"XYZQZH", 6, Conv::Text}, {"XYZHCGSL", 7, Conv::Whole},
             {"ZGS", 8, Conv::Whole},      {"ZCGBL", 9, Conv::Number}, {"TXDZ", 10, Conv::Text},    {"DHHM", 11, Conv::Text},
             {"YZBM", 12, Conv::Text},     {"YMTZH", 13, Conv::Text}};
-        const auto map = mapColumns(rows, h, table);
+        const auto map = mapColumns(*this, rows, h, table);
         if (map.isEmpty())
             return refuse(Refusal::NoColumns);
         readAll(*this, rows, h, INT_MAX, map, caRows, seams.processEvents);
@@ -972,6 +1004,11 @@ int RegisterImporter::doExcel_CAFile(ExcelSheet &rows, int h)
         auto headerOf = [v1, &variant](const Col &c) {
             return v1 ? c.v1 : (variant == QLatin1String("CB2") ? c.v4 : c.v23);
         };
+        QStringList names{QStringLiteral("序号")};
+        for (const Col &c : cols)
+            if (const char *header = headerOf(c))
+                names << QString::fromUtf8(header);
+        requireNamedOnce(*this, headerTexts(rows, h, true), h, names);
         QVector<QPair<int, const Col *>> map;
         for (const Col &c : cols) {
             const char *header = headerOf(c);
@@ -1041,7 +1078,7 @@ int RegisterImporter::doExcel_GAFile(ExcelSheet &rows, int h)
             {"ZJHM", 4, Conv::Text}, {"CYRLBBS", 5, Conv::Text}, {"CGSL", 6, Conv::Whole},  {"CGBL", 7, Conv::Number},
             {"DJGS", 8, Conv::Number}, {"DCZGS", 9, Conv::Number}, {"TXDZ", 10, Conv::Text}, {"DHHM", 11, Conv::Text},
             {"YZBM", 12, Conv::Text}, {"YMTZH", 13, Conv::Text}};
-        const auto map = mapColumns(rows, h, table);
+        const auto map = mapColumns(*this, rows, h, table);
         if (map.isEmpty())
             return refuse(Refusal::NoColumns);
         readAll(*this, rows, h, INT_MAX, map, gaRows, seams.processEvents);
@@ -1082,6 +1119,11 @@ int RegisterImporter::doExcel_GAFile(ExcelSheet &rows, int h)
                                    {11, "联系电话", "联系电话", Conv::Text},
                                    {12, nullptr, "邮政编码", Conv::Text},
                                    {13, nullptr, "一码通账户号码", Conv::Text}};
+        QStringList names{QStringLiteral("序号")};
+        for (const Col &c : cols)
+            if (const char *header = v1 ? c.v1 : c.v24)
+                names << QString::fromUtf8(header);
+        requireNamedOnce(*this, headerTexts(rows, h, true), h, names);
         QVector<QPair<int, const Col *>> map;
         for (const Col &c : cols) {
             const char *header = v1 ? c.v1 : c.v24;

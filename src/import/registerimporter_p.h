@@ -6,6 +6,9 @@
 
 #include <QDate>
 
+#include <functional>
+#include <type_traits>
+
 namespace registerimport {
 
 // A register date the database can hold: "yyyy-MM-dd" as it stands, "yyyyMMdd" rewritten;
@@ -73,6 +76,48 @@ bool endsWithSummary802(const Rows &rows)
 {
     return !rows.isEmpty() && rows.last()->SJLX.contains(SUMMARY_802);
 }
+
+// Whether a register of the row type closes with the Shanghai summary record ("802"): one of
+// a t1, t2, t3 or t5 register read without it has been cut short.
+template <typename Row>
+constexpr bool closesWith802()
+{
+    return std::is_same<Row, QCOM_T1FileItem>::value || std::is_same<Row, QCOM_T2FileItem>::value ||
+           std::is_same<Row, QCOM_T3FileItem>::value || std::is_same<Row, QCOM_T5FileItem>::value;
+}
+
+// Whether the row is the "802" summary record (never for a row type without one).
+template <typename Row>
+bool isSummary802(const Row *row)
+{
+    if constexpr (closesWith802<Row>())
+        return row->SJLX.contains(SUMMARY_802);
+    else
+        return false;
+}
+
+// A whole register as its rows are read (RegisterImporter::readWholeDbf, readWholeExcel): the
+// caller's afterRow, and whether any row and the "802" summary record have come.
+template <typename Row>
+class WholeReading
+{
+public:
+    explicit WholeReading(const std::function<bool(Row *row)> &afterRow) : m_afterRow(afterRow) {}
+    // Sees each row read before the caller's afterRow may drop it.
+    bool after(Row *row)
+    {
+        m_any = true;
+        m_summary = m_summary || isSummary802(row);
+        return !m_afterRow || m_afterRow(row);
+    }
+    // A register that closes with its "802" record whose rows came without it: cut short.
+    bool cutShort() const { return closesWith802<Row>() && m_any && !m_summary; }
+
+private:
+    const std::function<bool(Row *row)> &m_afterRow;
+    bool m_any = false;
+    bool m_summary = false;
+};
 
 // True when the rows open with the layout's "-1" summary row followed by the "0" totals row.
 template <typename Rows>

@@ -4,7 +4,7 @@
 // shared strings (as compact texts the rows share), its first rows, its header row and the
 // last few rows read, so that a workbook register costs about what the same dBASE register
 // costs. A sheet written out of order, which only a stream cannot take, is read into rows in
-// memory instead, as the merged import reads every workbook.
+// memory instead. The merged import reads its workbooks the same way (readWorkbook).
 #include "import/excelsheet.h"
 #include "import/registerimporter.h"
 #include "import/registerimporter_p.h"
@@ -308,21 +308,26 @@ int RegisterImporter::openExcelFile()
     LOG_START("Param:%s", filePath.toLocal8Bit().constData());
     refusal = Refusal::None;
     refusalDetail.clear();
+    return readWorkbook(filePath, [this](ExcelSheet &rows) { return convertExcelSheet(rows); });
+}
+
+int RegisterImporter::readWorkbook(const QString &source, const std::function<int(ExcelSheet &rows)> &read)
+{
     QString path, converted;
-    const int opened = openWorkbook(filePath, &path, &converted);
+    const int opened = openWorkbook(source, &path, &converted);
     if (opened == 0)
         return refuse(Refusal::WorkbookUnreadable);
     if (opened != 1)
         return opened;
-    const int r = convertWorkbook(path);
+    const int r = readSheetStream(path, read);
     if (!converted.isEmpty())
         QFile::remove(converted); // the user's .xls stays untouched
     return r;
 }
 
-int RegisterImporter::convertWorkbook(const QString &path)
+int RegisterImporter::readSheetStream(const QString &path, const std::function<int(ExcelSheet &rows)> &read)
 {
-    // The block this thread fills with rows goes back whichever way the conversion ends.
+    // The block this thread fills with rows goes back whichever way the reading ends.
     struct EndOfRows
     {
         ~EndOfRows() { RowTextBlocks::endOfRows(); }
@@ -339,7 +344,7 @@ int RegisterImporter::convertWorkbook(const QString &path)
             // Nothing is asked or stored before the sheet has been read to its end (readWhole).
             m_sheet = &sheet;
             try {
-                r = convertExcelSheet(sheet);
+                r = read(sheet);
             } catch (const Refused &caught) {
                 refused = true;
                 why = caught;
@@ -366,12 +371,18 @@ int RegisterImporter::convertWorkbook(const QString &path)
             LOG_PROCESS("%s", "RowsOutOfOrder (read into memory)");
             SheetRows rows;
             int columns = 0;
-            const int read = readSheetRows(path, rows, columns);
-            if (read == WorkbookTooLarge)
+            const int readRows = readSheetRows(path, rows, columns);
+            if (readRows == WorkbookTooLarge)
                 return refuse(Refusal::SheetTooLarge);
-            if (read != 1)
+            if (readRows != 1)
                 return refusal == Refusal::None ? refuse(Refusal::WorkbookUnreadable) : 0;
-            return convertExcelRows(rows, columns);
+            columnCount = columns;
+            ExcelSheetRows inMemory(rows, columns);
+            try {
+                return read(inMemory);
+            } catch (const Refused &caught) {
+                return refuse(caught);
+            }
         }
         case StreamedSheet::End::TooLarge:
             releaseRows();
@@ -389,20 +400,6 @@ int RegisterImporter::convertWorkbook(const QString &path)
 bool RegisterImporter::sheetReadWhole()
 {
     return !m_sheet || m_sheet->readWhole();
-}
-
-int RegisterImporter::readWorkbookRows(const QString &source, SheetRows &rows, int &columns)
-{
-    rows.clear();
-    columns = 0;
-    QString path, converted;
-    const int opened = openWorkbook(source, &path, &converted);
-    if (opened != 1)
-        return opened;
-    const int r = readSheetRows(path, rows, columns);
-    if (!converted.isEmpty())
-        QFile::remove(converted); // the cells are in memory; the user's .xls stays untouched
-    return r;
 }
 
 int RegisterImporter::readSheetRows(const QString &path, SheetRows &rows, int &columns)
