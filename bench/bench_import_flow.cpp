@@ -1,14 +1,16 @@
-// Import throughput and memory of the whole flow: a generated CA dBASE register goes through
-// the reader, the converter, the writer and the totals into an empty company database, then a
-// second register date whose holders are all known already.
+// Import throughput and memory of the whole flow: a generated dBASE register (a Shenzhen CA2/CB2
+// register, or a Shanghai t1 register) goes through the reader, the converter, the writer and
+// the totals into an empty company database, then a second register date whose holders are all
+// known already.
 //
-// Usage: bench_import_flow [rows ...]   (default: 200000 1000000)
-// Each size runs in a child process of its own, so that one size's heap does not weigh on the
-// next; the child writes both registers first and then measures the import's own peak: the
-// resident memory at its highest during the first import minus the resident memory before it
-// (the peak is reset after the fixtures are written). The register file's size, the time per
-// row and the rows per second are printed per size; the last line gathers the 200,000 and
-// 1,000,000 figures.
+// Usage: bench_import_flow [[t1:]rows ...]   (default: 200000 1000000 t1:1000000)
+// A size alone is a CA2/CB2 register, "t1:" before it a t1 register (31 fields a record, the
+// layout bench_xlsx's t1 workbook carries). Each run goes in a child process of its own, so that
+// one run's heap does not weigh on the next; the child writes both registers first and then
+// measures the import's own peak: the resident memory at its highest during the first import
+// minus the resident memory before it (the peak is reset after the fixtures are written). The
+// register file's size, the time per row and the rows per second are printed per run; the last
+// line gathers the CA2/CB2 200,000 and 1,000,000 figures and the t1 1,000,000 ones.
 //
 // LUMO_BENCH_WITHOUT_INDEXES (index names separated by commas) drops those indexes first, to
 // weigh what an index costs the import.
@@ -34,14 +36,27 @@
 
 namespace {
 
-// One size, in this process: prints "result rows=.. first_rows_per_s=.. second_rows_per_s=..
-// peak_mb=.. file_mb=.. us_per_row=.." as its last line.
-int runOne(int holders)
+struct Register
+{
+    const char *prefix; // of a size on the command line
+    const char *key;    // layout
+    const char *first, *second; // the names a depository gives the files of the two dates
+    const char *plate;  // the board of the company that imports them
+    const char *stock;
+};
+
+const Register kRegisters[] = {
+    {"", "CACB2", "DQMC01_000001_20170630.dbf", "DQMC01_000001_20170929.dbf", "00", "000001"},
+    {"t1:", "T1", "t160000020170630all.c30", "t160000020170929all.c30", "04", "600000"}};
+
+// One register of `holders` holders, in this process: prints "result rows=.. first_rows_per_s=..
+// second_rows_per_s=.. peak_mb=.. file_mb=.. us_per_row=.." as its last line.
+int runOne(const Register &reg, int holders)
 {
     AppConfig config;
-    config.currentStockCode = config.aShareCode = QStringLiteral("000001");
+    config.currentStockCode = config.aShareCode = QString::fromLatin1(reg.stock);
     config.shareStructure = QStringLiteral("0");
-    config.belongsPlate = QStringLiteral("00");
+    config.belongsPlate = QString::fromLatin1(reg.plate);
     g_appConfig = &config;
 
     QTemporaryDir dir;
@@ -57,9 +72,11 @@ int runOne(int holders)
             return 1;
         }
     }
-    const QString first = dir.filePath(QStringLiteral("DQMC01_000001_20170630.dbf"));
-    const QString second = dir.filePath(QStringLiteral("DQMC01_000001_20170929.dbf"));
-    if (!fixtures::writeLargeCaRegister(first, holders) || !fixtures::writeLargeCaRegister(second, holders, "2017-09-29")) {
+    const QString key = QString::fromLatin1(reg.key);
+    const QString first = dir.filePath(QString::fromLatin1(reg.first));
+    const QString second = dir.filePath(QString::fromLatin1(reg.second));
+    if (!fixtures::writeLargeDbfRegister(first, key, holders)
+        || !fixtures::writeLargeDbfRegister(second, key, holders, "2017-09-29")) {
         std::fprintf(stderr, "cannot write the registers\n");
         return 1;
     }
@@ -111,27 +128,41 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     Logger::instance()->setLevel(LOG_WARN);
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--one"))
-        return runOne(args.value(1).toInt());
+    if (args.value(0) == QLatin1String("--one")) {
+        for (const Register &reg : kRegisters)
+            if (args.value(1) == QLatin1String(reg.key))
+                return runOne(reg, args.value(2).toInt());
+        return 1;
+    }
 
-    QList<int> sizes;
-    for (const QString &a : args)
-        sizes << a.toInt();
-    if (sizes.isEmpty())
-        sizes = {200000, 1000000};
-    QMap<int, QMap<QString, QString>> results;
-    for (int rows : sizes) {
-        if (!testutil::runBenchChild({QStringLiteral("--one"), QString::number(rows)}, &results[rows])) {
-            std::fprintf(stderr, "the run of %d rows failed\n", rows);
+    // The runs: (register, holders), each argument "[t1:]rows".
+    QList<QPair<const Register *, int>> runs;
+    for (const QString &a : args.isEmpty() ? QStringList{"200000", "1000000", "t1:1000000"} : args) {
+        const Register *reg = &kRegisters[0];
+        for (const Register &r : kRegisters)
+            if (*r.prefix && a.startsWith(QLatin1String(r.prefix)))
+                reg = &r;
+        runs.append({reg, a.mid(int(qstrlen(reg->prefix))).toInt()});
+    }
+    QMap<QString, QMap<QString, QString>> results; // by "<layout> <rows>"
+    for (const auto &run : runs) {
+        const QString key = QString::fromLatin1(run.first->key);
+        if (!testutil::runBenchChild({QStringLiteral("--one"), key, QString::number(run.second)},
+                                     &results[key + QLatin1Char(' ') + QString::number(run.second)])) {
+            std::fprintf(stderr, "the run of %s %d rows failed\n", run.first->key, run.second);
             return 1;
         }
     }
-    auto figure = [&results](int rows, const char *key) {
-        return results.contains(rows) ? results[rows].value(QString::fromLatin1(key)) : QStringLiteral("-");
+    auto figure = [&results](const char *key, int rows, const char *name) {
+        const QString run = QString::fromLatin1(key) + QLatin1Char(' ') + QString::number(rows);
+        return results.contains(run) ? results[run].value(QString::fromLatin1(name)) : QStringLiteral("-");
     };
-    std::printf("rows_per_s_200k=%s rows_per_s_1m=%s peak_mb_200k=%s peak_mb_1m=%s file_mb_1m=%s\n",
-                qPrintable(figure(200000, "first_rows_per_s")), qPrintable(figure(1000000, "first_rows_per_s")),
-                qPrintable(figure(200000, "peak_mb")), qPrintable(figure(1000000, "peak_mb")),
-                qPrintable(figure(1000000, "file_mb")));
+    std::printf("rows_per_s_200k=%s rows_per_s_1m=%s peak_mb_200k=%s peak_mb_1m=%s file_mb_1m=%s "
+                "t1_rows_per_s_1m=%s t1_peak_mb_1m=%s t1_file_mb_1m=%s\n",
+                qPrintable(figure("CACB2", 200000, "first_rows_per_s")),
+                qPrintable(figure("CACB2", 1000000, "first_rows_per_s")), qPrintable(figure("CACB2", 200000, "peak_mb")),
+                qPrintable(figure("CACB2", 1000000, "peak_mb")), qPrintable(figure("CACB2", 1000000, "file_mb")),
+                qPrintable(figure("T1", 1000000, "first_rows_per_s")), qPrintable(figure("T1", 1000000, "peak_mb")),
+                qPrintable(figure("T1", 1000000, "file_mb")));
     return 0;
 }

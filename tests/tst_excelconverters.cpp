@@ -1,11 +1,13 @@
 // The Excel side of the register import on sheet rows: header search, recognition and
 // dispatch, the cell conversions and the Excel converters.
 #include "fixtures/convertercapture.h"
+#include "fixtures/registerworkbooks.h"
 #include "import/registerimporter.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "testutil/testutil.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QTemporaryDir>
 
 namespace {
@@ -483,6 +485,48 @@ private slots:
         h.imp.filePath = xlsx;
         QCOMPARE(h.imp.openExcelFile(), 0);
         QVERIFY(!h.got.called);
+    }
+
+    // A workbook register whose rows hold their fields as QStrings: a text that stands on the
+    // holders' rows one after the other (the security, the register date, the category) is held
+    // once, not once a holder, as the dBASE reading holds it; a million-row register would
+    // otherwise carry millions of copies.
+    void workbookRepeatedTextsHeldOnce_data()
+    {
+        QTest::addColumn<int>("market");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("MC") << 0 << "MC";
+        QTest::newRow("NA") << 0 << "NA";
+        QTest::newRow("t1") << 4 << "T1";
+        QTest::newRow("t5") << 4 << "T5";
+    }
+    void workbookRepeatedTextsHeldOnce()
+    {
+        QFETCH(int, market);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        Harness h(market);
+        h.imp.filePath = dir.filePath(key + QStringLiteral(".xlsx"));
+        h.imp.fileName = key + QStringLiteral(".xlsx");
+        fixtures::RegisterOptions options;
+        options.holders = 20;
+        QVERIFY(fixtures::writeXlsxRegister(h.imp.filePath, key, options));
+        QCOMPARE(h.imp.openExcelFile(), 1);
+        const QList<QStringList> &rows = h.got.values;
+        QVERIFY(rows.size() >= 20);
+        // The texts of a field that stand on most rows (the holders'; the summary rows differ).
+        int columns = 0;
+        for (int c = 0; c < rows.first().size(); ++c) {
+            const QString &held = rows.at(rows.size() / 2).at(c);
+            const auto count = std::count_if(rows.begin(), rows.end(), [&](const QStringList &r) { return r.at(c) == held; });
+            if (held.isEmpty() || count < 20)
+                continue;
+            ++columns;
+            for (const QStringList &r : rows)
+                if (r.at(c) == held)
+                    QVERIFY2(r.at(c).isSharedWith(held), qPrintable(QStringLiteral("field %1 “%2”").arg(c).arg(held)));
+        }
+        QVERIFY(columns > 0);
     }
 
     void chineseSheetWithoutTitleIsRefused()

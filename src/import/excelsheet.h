@@ -9,6 +9,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <vector>
+
 class ExcelSheet
 {
 public:
@@ -56,8 +58,27 @@ public:
     // Where the texts the conversions make are kept.
     RowTextBlocks &blocks() { return m_blocks; }
 
+    // A text a conversion made of a cell of column c for a row that holds its fields as
+    // QStrings: one equal to the text made of the column in the row read before shares that
+    // text. The security, the register date and the holder categories stand on every row of a
+    // register; they are held once however many holders there are, as the dBASE reading holds
+    // them.
+    void shareWithRowAbove(QString &text, int c)
+    {
+        if (c < 0)
+            return;
+        if (size_t(c) >= m_above.size())
+            m_above.resize(size_t(c) + 1);
+        QString &above = m_above[size_t(c)];
+        if (above == text)
+            text = above;
+        else
+            above = text;
+    }
+
 private:
     RowTextBlocks m_blocks;
+    std::vector<QString> m_above;
 };
 
 // Rows in memory, each a list of cell values; the columns a converter maps and searches reach

@@ -118,6 +118,7 @@ void put(RowText &field, ExcelSheet &rows, int r, int c, Conv conv)
 void put(QString &field, ExcelSheet &rows, int r, int c, Conv conv)
 {
     field = convert(rows.cell(r, c), conv);
+    rows.shareWithRowAbove(field, c);
 }
 
 // Throws RegisterImporter::Refused unless cell (r, c) holds a share count (a whole number cell
