@@ -634,17 +634,9 @@ bool RegisterImporter::readWholeDbf(const QString &kind, RowList<Row> &out, cons
     if (!columns)
         return false;
     WholeReading<Row> reading(afterRow);
-    try {
+    return keepWholeReading(out, reading, [&] {
         readDbfRows<Row>(*columns, 0, UINT32_MAX, out, [&reading](Row *row, quint32) { return reading.after(row); });
-    } catch (const Refused &refused) {
-        out.clearRows();
-        return refuse(refused) != 0;
-    }
-    if (reading.cutShort()) {
-        out.clearRows();
-        return refuseWithout802() != 0;
-    }
-    return true;
+    });
 }
 
 template bool RegisterImporter::readWholeDbf<QCOM_MCFileItem>(const QString &, RowList<QCOM_MCFileItem> &,

@@ -311,6 +311,11 @@ private:
     int refuse(const Refused &refused) { return refuse(refused.cause, refused.detail); }
     // A Shanghai t register whose reading ended without its "802" summary record: cut short.
     int refuseWithout802();
+    // Runs a whole reading (`read`) and keeps what it appended to `out` unless it was refused:
+    // a refusal it throws, or rows that end without their "802" record (`reading.cutShort()`),
+    // lets go of `out` and refuses the register.
+    template <typename Row, typename Reading>
+    bool keepWholeReading(RowList<Row> &out, const Reading &reading, const std::function<void()> &read);
     int convertDbfKind(const QString &analyzeDate);
     int convertExcelSheet(ExcelSheet &rows);
     // The workbook to read for `source`: itself, or the .xlsx an .xls is converted into

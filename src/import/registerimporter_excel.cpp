@@ -360,7 +360,7 @@ bool RegisterImporter::readWholeExcel(const QString &kind, ExcelSheet &rows, int
     if (!table)
         return false;
     WholeReading<Row> reading(afterRow);
-    try {
+    return keepWholeReading(out, reading, [&] {
         const auto map = mapColumns(*this, rows, h, *table);
         for (int i = h + 1; rows.has(i); ++i) {
             breathe(quint32(i));
@@ -369,15 +369,7 @@ bool RegisterImporter::readWholeExcel(const QString &kind, ExcelSheet &rows, int
             if (!reading.after(row))
                 break;
         }
-    } catch (const Refused &refused) {
-        out.clearRows();
-        return refuse(refused) != 0;
-    }
-    if (reading.cutShort()) {
-        out.clearRows();
-        return refuseWithout802() != 0;
-    }
-    return true;
+    });
 }
 
 template bool RegisterImporter::readWholeExcel<QCOM_MCFileItem>(const QString &, ExcelSheet &, int,

@@ -119,6 +119,25 @@ private:
     bool m_summary = false;
 };
 
+} // namespace registerimport
+
+template <typename Row, typename Reading>
+bool RegisterImporter::keepWholeReading(RowList<Row> &out, const Reading &reading, const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const Refused &refused) {
+        out.clearRows();
+        return refuse(refused) != 0;
+    }
+    if (!reading.cutShort())
+        return true;
+    out.clearRows();
+    return refuseWithout802() != 0;
+}
+
+namespace registerimport {
+
 // True when the rows open with the layout's "-1" summary row followed by the "0" totals row.
 template <typename Rows>
 bool opensWithSummaryRows(const Rows &rows)
