@@ -14,6 +14,7 @@
 //
 // LUMO_BENCH_WITHOUT_INDEXES (index names separated by commas) drops those indexes first, to
 // weigh what an index costs the import.
+#include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
 #include "testutil/benchrun.h"
@@ -54,17 +55,9 @@ const Register kRegisters[] = {
 int runOne(const Register &reg, int holders)
 {
     AppConfig config;
-    config.currentStockCode = config.aShareCode = QString::fromLatin1(reg.stock);
-    config.shareStructure = QStringLiteral("0");
-    config.belongsPlate = QString::fromLatin1(reg.plate);
-    g_appConfig = &config;
-
     QTemporaryDir dir;
-    QString error;
-    if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    if (!fixtures::openImportBenchCompany(config, reg.stock, reg.plate, dir.path()))
         return 1;
-    }
     for (const QString &index : qEnvironmentVariable("LUMO_BENCH_WITHOUT_INDEXES").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QSqlQuery drop(g_workDb);
         if (!drop.exec(QStringLiteral("DROP INDEX ") + index.trimmed())) {

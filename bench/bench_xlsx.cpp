@@ -10,6 +10,7 @@
 // resident memory at its highest during the import minus the resident memory before it (as
 // bench_import_flow measures the same register as a dBASE file). The last line gathers the
 // rows per second of the import and of the read, and the import's peak, of both registers.
+#include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
 #include "fixtures/registerworkbooks.h"
@@ -48,17 +49,9 @@ const Register kRegisters[] = {{"CACB2", "DQMC01_000001_20170630.xlsx", "00", "0
 int runOne(const Register &reg, int sheetRows)
 {
     AppConfig config;
-    config.currentStockCode = config.aShareCode = QString::fromLatin1(reg.stock);
-    config.shareStructure = QStringLiteral("0");
-    config.belongsPlate = QString::fromLatin1(reg.plate);
-    g_appConfig = &config;
-
     QTemporaryDir dir;
-    QString error;
-    if (fixtures::createCompanyDatabase(dir.path(), &error, true).isEmpty()) {
-        std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(error));
+    if (!fixtures::openImportBenchCompany(config, reg.stock, reg.plate, dir.path()))
         return 1;
-    }
     const QString key = QString::fromLatin1(reg.key);
     // The sheet's rows: the column names, the register's own summary records, the holders.
     const int holders = sheetRows - 1 - fixtures::largeRegister(key, 0, QString(), nullptr);
