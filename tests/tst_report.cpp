@@ -137,6 +137,14 @@ private slots:
                                                    << QVector<double>{0, 0, 0, 0, 0, 100} << QSize(650, 450);
         QTest::newRow("holding sizes, level") << 3 << QVector<double>{20, 20, 20, 20, 20, 20}
                                               << QVector<double>{20, 20, 20, 20, 20, 20} << QSize(650, 450);
+        // The line runs below the tops of the middle bars (a holder report and an A+B report of
+        // the demo company): its labels stand beside the bars, not on them.
+        QTest::newRow("holding sizes, line through the bars") << 3 << QVector<double>{0.5, 4, 22.5, 17.5, 55.5, 0}
+                                                              << QVector<double>{35.2, 27.15, 14.29, 3, 4.17, 0}
+                                                              << QSize(650, 450);
+        QTest::newRow("holding sizes, line through the A+B bars") << 3 << QVector<double>{0.5, 7, 28.5, 30, 34, 0}
+                                                                 << QVector<double>{28.16, 32.12, 13.78, 4.03, 2.61, 0}
+                                                                 << QSize(650, 450);
         QTest::newRow("credit") << 4 << QVector<double>{200, 400, 400} << QVector<double>{2, 2, 2} << QSize(650, 350);
         QTest::newRow("credit, line across the labels") << 4 << QVector<double>{4000, 4000, 4000}
                                                         << QVector<double>{4, 4, 4} << QSize(650, 350);
@@ -158,7 +166,8 @@ private slots:
         old.fill(Qt::red);
         QVERIFY(old.save(path));
         bool saved = false;
-        // No value label of the line runs into one of the bars.
+        // No value label of the line runs into one of the bars, a bar's label or another of
+        // the line's labels.
         auto labelsApart = [](ReportBarLineChart &chart) {
             auto area = [](QCPItemText *t) { // the text's corners; an upright label's padding left out
                 QPolygonF p;
@@ -167,12 +176,23 @@ private slots:
                 const QMargins m = t->padding();
                 return t->rotation() == 0 ? QPolygonF(p.boundingRect().adjusted(m.left(), m.top(), -m.right(), -m.bottom())) : p;
             };
-            for (QCPItemText *line : chart.lineLabels())
-                for (QCPItemText *bar : chart.barLabels())
-                    if (area(line).intersected(area(bar)).boundingRect().width() > 1
-                        && area(line).intersected(area(bar)).boundingRect().height() > 1)
-                        return false;
-            return true;
+            auto meet = [](const QPolygonF &a, const QPolygonF &b) {
+                const QRectF shared = a.intersected(b).boundingRect();
+                return shared.width() > 1 && shared.height() > 1;
+            };
+            QList<QPolygonF> taken;
+            for (QCPItemText *bar : chart.barLabels())
+                taken << area(bar);
+            for (const QRectF &bar : chart.barAreas())
+                taken << QPolygonF(bar);
+            QStringList faults;
+            for (QCPItemText *line : chart.lineLabels()) {
+                for (const QPolygonF &other : taken)
+                    if (meet(area(line), other))
+                        faults << line->text();
+                taken << area(line);
+            }
+            return faults;
         };
         // The legend covers no value label: the labels it runs into, empty when none.
         auto labelsUnderLegend = [](ReportBarLineChart &chart) {
@@ -231,7 +251,7 @@ private slots:
             ReportBarLineChart chart(chartLabels, values1, values2, title, lineName, barName, size);
             reportkit::arrangeBarLine(chart, layout);
             saved = chart.savePicture(path);
-            QVERIFY(labelsApart(chart));
+            QVERIFY2(labelsApart(chart).isEmpty(), qPrintable(labelsApart(chart).join(QStringLiteral(", "))));
             QVERIFY2(labelsUnderLegend(chart).isEmpty(), qPrintable(labelsUnderLegend(chart).join(QStringLiteral(", "))));
             if (kind == 4 || kind == 5) {
                 // A label inside a bar lower than half the tallest stays on the bar, above the axis.

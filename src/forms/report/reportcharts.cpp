@@ -312,28 +312,76 @@ bool overlap(const QPolygonF &a, const QPolygonF &b)
     return shared.width() > 1 && shared.height() > 1;
 }
 
-bool runsInto(QCPItemText *label, const QList<QCPItemText *> &others)
+bool runsInto(const QPolygonF &area, const QList<QCPItemText *> &others, const QCPItemText *self)
 {
-    const QPolygonF area = labelArea(label);
     for (QCPItemText *other : others)
-        if (other != label && overlap(area, labelArea(other)))
+        if (other != self && overlap(area, labelArea(other)))
             return true;
+    return false;
+}
+
+bool covers(const QPolygonF &area, const QList<QRectF> &rects)
+{
+    for (const QRectF &r : rects)
+        if (overlap(area, QPolygonF(r)))
+            return true;
+    return false;
+}
+
+// Whether the line, drawn through its points, crosses the label's area.
+bool crossesLine(const QPolygonF &area, const QVector<QPointF> &points)
+{
+    const QRectF box = area.boundingRect().adjusted(1, 1, -1, -1);
+    for (int i = 0; i + 1 < points.size(); ++i) {
+        const QPointF a = points.at(i), b = points.at(i + 1);
+        const int steps = std::max(1, int(QLineF(a, b).length() / 2));
+        for (int s = 0; s <= steps; ++s)
+            if (box.contains(a + (b - a) * (double(s) / steps)))
+                return true;
+    }
     return false;
 }
 
 } // namespace
 
+QList<QRectF> ReportBarLineChart::barAreas() const
+{
+    QList<QRectF> areas;
+    const double half = series1->width() / 2;
+    for (int i = 0; i < values1.size(); ++i) {
+        const double x = plot->xAxis->coordToPixel(i + 1);
+        const double top = plot->yAxis->coordToPixel(values1.at(i));
+        const double bottom = plot->yAxis->coordToPixel(0);
+        areas << QRectF(QPointF(x - half, std::min(top, bottom)), QPointF(x + half, std::max(top, bottom)));
+    }
+    return areas;
+}
+
 void ReportBarLineChart::arrangeLabels()
 {
     const QRectF plotArea = plot->axisRect()->rect();
+    const QList<QRectF> bars = barAreas();
+    QVector<QPointF> line;
+    for (int i = 0; i < values2.size(); ++i)
+        line << QPointF(plot->xAxis->coordToPixel(i + 1), plot->yAxis2->coordToPixel(values2.at(i)));
+    // Labels stand clear of the bars, the bars' labels and the labels placed before them.
+    QList<QCPItemText *> placed;
+    auto clear = [&](QCPItemText *label) {
+        const QPolygonF area = labelArea(label);
+        return !covers(area, bars) && !runsInto(area, m_barLabels, label) && !runsInto(area, placed, label)
+               && plotArea.contains(area.boundingRect());
+    };
     for (int i = 0; i < m_lineLabels.size() && i < values2.size(); ++i) {
         QCPItemText *label = m_lineLabels.at(i);
-        if (!runsInto(label, m_barLabels))
+        if (clear(label)) {
+            placed << label;
             continue;
+        }
         const QPointF coords = label->position->coords();
         const Qt::Alignment alignment = label->positionAlignment();
         const QMargins padding = label->padding();
-        // Beside its point, nearest first: above, below, left, right, then further away.
+        // Beside its point, nearest first: above, below, left, right, the four corners, then
+        // further away; first where the line does not cross it either, else where only it does.
         struct Place { Qt::Alignment alignment; QMargins padding; };
         QVector<Place> places;
         for (int d : {6, 22, 38}) {
@@ -341,22 +389,31 @@ void ReportBarLineChart::arrangeLabels()
             places.append({Qt::AlignHCenter | Qt::AlignTop, QMargins(0, d, 0, 0)});
             places.append({Qt::AlignRight | Qt::AlignVCenter, QMargins(0, 0, d + 2, 0)});
             places.append({Qt::AlignLeft | Qt::AlignVCenter, QMargins(d + 2, 0, 0, 0)});
+            places.append({Qt::AlignLeft | Qt::AlignBottom, QMargins(d, 0, 0, d)});
+            places.append({Qt::AlignRight | Qt::AlignBottom, QMargins(0, 0, d, d)});
+            places.append({Qt::AlignLeft | Qt::AlignTop, QMargins(d, d, 0, 0)});
+            places.append({Qt::AlignRight | Qt::AlignTop, QMargins(0, d, d, 0)});
         }
-        bool placed = false;
-        for (const Place &place : places) {
-            label->position->setCoords(i + 1, values2.at(i));
-            label->setPositionAlignment(place.alignment);
-            label->setPadding(place.padding);
-            if (!runsInto(label, m_barLabels) && plotArea.contains(labelArea(label).boundingRect())) {
-                placed = true;
-                break;
+        bool moved = false;
+        for (bool avoidLine : {true, false}) {
+            for (const Place &place : places) {
+                label->position->setCoords(i + 1, values2.at(i));
+                label->setPositionAlignment(place.alignment);
+                label->setPadding(place.padding);
+                if (clear(label) && (!avoidLine || !crossesLine(labelArea(label), line))) {
+                    moved = true;
+                    break;
+                }
             }
+            if (moved)
+                break;
         }
-        if (!placed) {
+        if (!moved) {
             label->position->setCoords(coords);
             label->setPositionAlignment(alignment);
             label->setPadding(padding);
         }
+        placed << label;
     }
 }
 

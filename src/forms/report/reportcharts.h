@@ -8,6 +8,7 @@
 // look and the value labels' text.
 #include <QColor>
 #include <QPen>
+#include <QRectF>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -83,9 +84,12 @@ public:
     // above its bar rises from the bar's top.
     void addBarLabels(int percent, int decimals, int rotation, int placement);
     // placement 0: right of and below the point; 1: right of the point. A label that would
-    // run into a bar's label moves next to its point where it runs into none.
+    // cover a bar, a bar's label or another point's label moves next to its point, where it
+    // covers none of them and, where it can, not the line either.
     void addLineLabels(int percent, int decimals, int placement);
 
+    // The bars as drawn on the picture (pixels), once it is laid out.
+    QList<QRectF> barAreas() const;
     // The value labels, for tests.
     QList<class QCPItemText *> barLabels() const { return m_barLabels; }
     QList<class QCPItemText *> lineLabels() const { return m_lineLabels; }
