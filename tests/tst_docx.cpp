@@ -241,6 +241,12 @@ private slots:
         QTest::newRow("markup and control characters") << QStringLiteral("A&B <c> \"d\"\x01\x1f\r") << QStringList{QStringLiteral("A&B <c> \"d\"")} << 0;
         QTest::newRow("field text in a value stays text") << QStringLiteral("{{reset}} [[/item]]") << QStringList{QStringLiteral("{{reset}} [[/item]]")} << 0;
         QTest::newRow("empty") << QString() << QStringList() << 0;
+        // A minus sign that begins a figure is bound to it by a word joiner; a hyphen between
+        // letters or digits and the placeholder "--" are left as they are.
+        const QString joiner(QChar(0x2060));
+        QTest::newRow("minus sign in a sentence") << QStringLiteral("持股比例变动为-0.10%。") << QStringList{QStringLiteral("持股比例变动为-") + joiner + QStringLiteral("0.10%。")} << 0;
+        QTest::newRow("minus sign of a cell") << QStringLiteral("-1,359") << QStringList{QStringLiteral("-") + joiner + QStringLiteral("1,359")} << 0;
+        QTest::newRow("dates, codes and placeholders") << QStringLiteral("2026-09-30 005L-CT001 A-1 --") << QStringList{QStringLiteral("2026-09-30 005L-CT001 A-1 --")} << 0;
     }
     void textValuesKeepTheirShape()
     {

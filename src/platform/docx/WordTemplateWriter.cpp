@@ -190,6 +190,23 @@ void prepareFields(XmlNode &node, FieldSet &fields, const QString &where)
             fail(QStringLiteral("field \"%1\" in %2 is both a text and a picture field").arg(f, where));
 }
 
+// A minus sign stays on the line of its figure: a word joiner (U+2060, shown as nothing) follows
+// every "-" that begins a figure ("变动为-0.10%", a cell "-900"). A "-" between letters or digits
+// ("2026-09-30", "005L-CT001") is a hyphen and may still end a line.
+QString bindMinusSigns(const QString &value)
+{
+    auto latinOrDigit = [](QChar c) { return c.isDigit() || (c.unicode() < 0x80 && c.isLetter()); };
+    QString out;
+    out.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        out += value.at(i);
+        if (value.at(i) == QLatin1Char('-') && i + 1 < value.size() && value.at(i + 1).isDigit()
+            && (i == 0 || !latinOrDigit(value.at(i - 1))))
+            out += QChar(0x2060);
+    }
+    return out;
+}
+
 // Replaces the field markers of every text element below node by their values; "\n" in a
 // value is a line break, "\t" a tab, other control characters are dropped.
 void fillTextFields(XmlNode &node, const QMap<QString, QString> &values)
@@ -219,7 +236,7 @@ void fillTextFields(XmlNode &node, const QMap<QString, QString> &values)
             if (m.capturedStart() > pos)
                 out.push_back(textElement(text.mid(pos, m.capturedStart() - pos)));
             pos = m.capturedEnd();
-            const QString value = docx::stripInvalidXmlChars(values.value(m.captured(2)));
+            const QString value = bindMinusSigns(docx::stripInvalidXmlChars(values.value(m.captured(2))));
             QString piece;
             auto flush = [&]() {
                 if (!piece.isEmpty())

@@ -10,7 +10,9 @@
 // form the item "_header", whose values are applied when the document is saved.
 //
 // Pasting appends a copy of an item with the values set for it since its last paste; other
-// values are forgotten by the paste. An item whose body ends with a table is a table-row
+// values are forgotten by the paste. In a text value a minus sign that begins a figure is bound
+// to it (an invisible word joiner follows it), so that no line ends with "-" and its figure
+// starts the next. An item whose body ends with a table is a table-row
 // item: its last table row is the row a paste adds, and consecutive pastes of the item
 // add rows to one table (the text before the table and the earlier rows, the table head,
 // come with the first paste only). Item "f" is the table of contents.
