@@ -2,17 +2,22 @@
 // exports through the page's flow (dialog, builder, save, replace, messages) read back from
 // the written .docx.
 #include "fixtures/companydb.h"
+#include "fixtures/demoimport.h"
 #include "fixtures/docxcontent.h"
+#include "fixtures/officeconvert.h"
 #include "fixtures/reportdocs.h"
 #include "fixtures/reportfixtures.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/dbmatedatepopform.h"
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/report/abreportexportflow.h"
+#include "forms/report/exportwordabreport.h"
 #include "forms/report/exportwordcommonreport.h"
 #include "forms/report/exportwordsettingpopform.h"
 #include "forms/report/reportbuilderkit.h"
@@ -877,6 +882,70 @@ private slots:
         QVERIFY(rows.contains(QStringLiteral("合计|--|--|--|0|0.00%")));
         QVERIFY(text.contains(QStringLiteral("【未设置股东分组，请设置股东分组，再重新导出报告。】")));
         QCOMPARE(doc.pictures, 4);
+    }
+
+    // The demo company's reports of 2026-11-30 against 2026-09-30 (its registers imported as a
+    // new user imports them), as LibreOffice lays them out: no table head breaks inside a word
+    // (the narrow "本期排名", "账户数", "序号", the A+B report's ratios), no figure wraps in its
+    // cell, and no minus sign ends a line without its figure ("变动为-" over "0.10%").
+    void exportDemoReportLayout_data()
+    {
+        QTest::addColumn<bool>("ab");
+        QTest::addColumn<QString>("change"); // a change that comes to stand at a line's end
+        QTest::newRow("holder report") << false << QStringLiteral("减少最多，减少765,100股，持股比例变动为-0.10%。");
+        QTest::newRow("A+B report") << true << QStringLiteral("减少最多，减少765,100股，持股比例变动为-0.0765%。");
+    }
+    void exportDemoReportLayout()
+    {
+        QFETCH(bool, ab);
+        QFETCH(QString, change);
+        if (testutil::sofficePath().isEmpty())
+            QSKIP("LibreOffice is not installed");
+        AppConfig &config = *g_appConfig;
+        config.companyCode = config.aShareCode = config.currentStockCode = QStringLiteral("600999");
+        config.bShareCode = QStringLiteral("900999");
+        config.belongsPlate = QStringLiteral("04");
+        const fixtures::DemoCompany demo = fixtures::demoCompany();
+        const QString registers = m_out->filePath(QStringLiteral("registers"));
+        QString error;
+        QVERIFY2(!fixtures::writeDemoRegisters(demo, registers, &error).isEmpty(), qPrintable(error));
+        {
+            ScriptedPromptHandler quiet;
+            quiet.allowUnscriptedQuestions();
+            QVERIFY2(fixtures::importDemoCompany(demo, registers, config, &error), qPrintable(error));
+        }
+        const QString current = QStringLiteral("2026-11-30"), compare = QStringLiteral("2026-09-30");
+        const QString target = m_out->filePath(ab ? QStringLiteral("demo-ab-report.docx") : QStringLiteral("demo-report.docx"));
+        m_prompts->chooseNext(target);
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        wordreportflow::Request request;
+        request.currentDate = current;
+        if (ab) {
+            QVERIFY(dbMateDatePopForm().mateDates(current, current));
+            QVERIFY(dbMateDatePopForm().mateDates(compare, compare));
+            QVERIFY(fixtures::installReportTemplate(exportWordForABCommonReport::templateFileName));
+            ScopedDialogRunner runner([&](QDialog &dialog) {
+                child<QComboBox>(dialog, "cbxCompareDate")->setCurrentText(compare);
+                QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
+                return dialog.result();
+            });
+            QCOMPARE(wordreportflow::runAB(request), wordreportflow::Result::Written);
+        } else {
+            ScopedDialogRunner runner(fixtures::reportExportRunner());
+            request.compareDate = compare;
+            QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Written);
+        }
+        const testutil::DocxContent doc = testutil::readDocx(target);
+        QVERIFY2(doc.ok, qPrintable(doc.error));
+        const fixtures::ReportPdf pdf = fixtures::convertReportToPdf(target, QStringLiteral("report"));
+        QVERIFY2(pdf.ok, qPrintable(pdf.log));
+        // The change reads as written, its sign on the line of its figure.
+        QVERIFY2(pdf.text.contains(change), qPrintable(change));
+        QVERIFY2(fixtures::brokenMinusSigns(pdf).isEmpty(), qPrintable(fixtures::brokenMinusSigns(pdf).join('\n')));
+        const QStringList heads = fixtures::brokenTableHeads(doc.tables, pdf);
+        QVERIFY2(heads.isEmpty(), qPrintable(heads.join('\n')));
+        const QStringList wrapped = fixtures::wrappedFigures(fixtures::docxTableRows(doc), pdf);
+        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(' ')));
     }
 
     void exportFailures_data()

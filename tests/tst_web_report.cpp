@@ -122,12 +122,12 @@ private slots:
         const QString contentsFault =
             fixtures::contentsPagesFault(text, {QStringLiteral("一、股东总体情况"), QStringLiteral("四、重要股东持股变化情况")});
         QVERIFY2(contentsFault.isEmpty(), qPrintable(contentsFault));
-        // The cover is a title page; a change that rounds to zero has no sign; every percentage of
+        // The cover is a title page; a change that rounds to zero has no sign; every figure of
         // the tables stands on one line of its cell.
         const QString coverFault = fixtures::coverPageFault(pdf, QStringLiteral("示例股份有限公司  股东分析报告"));
         QVERIFY2(coverFault.isEmpty(), qPrintable(coverFault));
         QVERIFY2(fixtures::signedZeroChanges(text).isEmpty(), qPrintable(fixtures::signedZeroChanges(text).join(' ')));
-        const QStringList wrapped = fixtures::wrappedPercentages(fixtures::docxTableRows(doc), pdf);
+        const QStringList wrapped = fixtures::wrappedFigures(fixtures::docxTableRows(doc), pdf);
         QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(' ')));
     }
 };

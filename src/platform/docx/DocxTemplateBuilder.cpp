@@ -282,8 +282,8 @@ XmlDocument stylesPart()
     for (const char *side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"})
         borders.appendChild(el(QString::fromLatin1(side), {at("w:val", "single"), at("w:sz", "4"), at("w:space", "0"), at("w:color", "000000")}));
     XmlNode &mar = tblPr.appendElement(QStringLiteral("w:tblCellMar"));
-    mar.appendChild(el(QStringLiteral("w:left"), {at("w:w", "80"), at("w:type", "dxa")}));
-    mar.appendChild(el(QStringLiteral("w:right"), {at("w:w", "80"), at("w:type", "dxa")}));
+    mar.appendChild(el(QStringLiteral("w:left"), {at("w:w", "60"), at("w:type", "dxa")}));
+    mar.appendChild(el(QStringLiteral("w:right"), {at("w:w", "60"), at("w:type", "dxa")}));
     return doc;
 }
 
