@@ -340,13 +340,6 @@ bool resetPeakResident()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-QByteArray databaseDigest()
-{
-    // The remembered folder is the one row every import writes (the folder of the pick).
-    const QString dump = fixtures::dumpDatabase(g_workDb).remove(QRegularExpression("[^\n]*importDbfOrZipUrl[^\n]*\n?"));
-    return QCryptographicHash::hash(dump.toUtf8(), QCryptographicHash::Sha256).toHex();
-}
-
 QStringList filesIn(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -419,12 +412,12 @@ void verifyRefusal(const ScriptedPromptHandler &prompts, const Measured &measure
 struct Untouched
 {
     explicit Untouched(const QString &dir)
-        : dir(dir), digest(databaseDigest()), folder(filesIn(dir)), extraction(extractionFolders())
+        : dir(dir), digest(fixtures::storedDataDigest()), folder(filesIn(dir)), extraction(extractionFolders())
     {
     }
     void verify() const
     {
-        QCOMPARE(databaseDigest(), digest);
+        QCOMPARE(fixtures::storedDataDigest(), digest);
         QCOMPARE(filesIn(dir), folder);
         QCOMPARE(extractionFolders(), extraction);
     }
@@ -854,7 +847,7 @@ private slots:
         QTemporaryDir files;
         const QString path = files.filePath(kCa2File);
         QVERIFY(fixtures::writeLargeCaRegister(path, 100000));
-        const QByteArray digest = databaseDigest();
+        const QByteArray digest = fixtures::storedDataDigest();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
@@ -864,10 +857,11 @@ private slots:
             r = flow.importSingle(path);
         }
         QCOMPARE(r, int(RegisterImportFlow::NotWritten));
-        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+        // The machine is short of memory, not the register at fault.
+        QCOMPARE(prompts.codes(), QStringList{"E0113"});
         QCOMPARE(prompts.messages.first().text,
-                 getMessageText("I0002") + "\n" + QStringLiteral("内存不足，名册“%1”未能读取").arg(kCa2File));
-        QCOMPARE(databaseDigest(), digest);
+                 getMessageText("E0113") + "\n" + QStringLiteral("内存不足，名册“%1”未能导入。请关闭其他程序后重试。").arg(kCa2File));
+        QCOMPARE(fixtures::storedDataDigest(), digest);
         // With the memory back the same register is stored.
         prompts.clear();
         QCOMPARE(flow.importSingle(path), int(RegisterImportFlow::Written));

@@ -476,12 +476,14 @@ private slots:
         Harness h(0);
         h.imp.hbGenFileName = QStringLiteral("DQMC01.DBF");
         h.imp.hbGenFileKind = layout;
+        RowList<QCOM_MCFileItem> merged; // the merge owns what it lends
         for (const char *xh : {"1", "2", "0", "-1"}) {
             auto *r = new QCOM_MCFileItem;
             r->XH = QString::fromLatin1(xh);
             r->DHHM = QStringLiteral("2017-06-30");
-            h.imp.mcRows << r;
+            merged << r;
         }
+        h.imp.hbMcRows = merged;
         h.importedType = QStringLiteral("MC"); // no question: the merged run asked already
         QCOMPARE(h.imp.doDbf_MCFile_HB(), result);
         QCOMPARE(h.got.called, result == 1);
@@ -499,9 +501,11 @@ private slots:
         Harness h(4);
         h.imp.hbGenFileName = QStringLiteral("t1.dbf");
         h.imp.importedDate = QStringLiteral("2017-06-30");
+        RowList<QCOM_T1FileItem> merged;
         auto *r = new QCOM_T1FileItem;
         r->SJLX = QStringLiteral("802");
-        h.imp.hbT1Rows << r;
+        merged << r;
+        h.imp.hbT1Rows = merged;
         QCOMPARE(h.imp.doDbf_t1FileHB(), 1);
         QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
         QCOMPARE(h.got.fileType, QStringLiteral("HB"));
