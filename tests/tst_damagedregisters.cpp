@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -350,6 +351,19 @@ QStringList extractionFolders()
     return QDir(QDir::tempPath()).entryList({"lumo-zip-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
+// The bytes the files take on the disk (a sparse file only the blocks it has; a folder or a
+// name that is no file nothing): what a reading may be charged for.
+qint64 bytesOnDisk(const QStringList &paths)
+{
+    qint64 bytes = 0;
+    for (const QString &path : paths) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            bytes += qint64(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
 // One import through the page's flow: its result, its time and its peak resident memory beyond
 // what the process held before.
 struct Measured
@@ -357,16 +371,30 @@ struct Measured
     int result = RegisterImportFlow::Written;
     qint64 ms = 0;
     qint64 peakKiB = -1; // -1: not measured
+    qint64 fileBytes = 0; // what the files take on the disk
 
-    // Far within a minute, and within a gigabyte beyond what the process held (a hang or a file
-    // spread out in memory would trip these, nothing else).
-    bool bounded() const { return ms < 60000 && peakKiB < 1024 * 1024; }
-    QString text() const { return QStringLiteral("%1 ms, peak %2 KiB").arg(ms).arg(peakKiB); }
+    // The bound of a file of its size: a few seconds and 150 MiB of growth for a file of a few
+    // MB, one more second and 4 bytes of memory for each further byte of a MiB a register
+    // brings. A reading that unpacks, spreads out or walks a small file again and again trips
+    // it; a valid register of that size stays far within.
+    qint64 boundMs() const { return 3000 + fileBytes * 1000 / (1 << 20); }
+    qint64 boundKiB() const { return 150 * 1024 + fileBytes * 4 / 1024; }
+    bool bounded() const { return ms < boundMs() && peakKiB < boundKiB(); }
+    QString text() const
+    {
+        return QStringLiteral("%1 ms (bound %2 ms), peak %3 KiB (bound %4 KiB)")
+            .arg(ms)
+            .arg(boundMs())
+            .arg(peakKiB)
+            .arg(boundKiB());
+    }
 };
 
-Measured importMeasured(const std::function<int()> &import, const ScriptedPromptHandler &prompts)
+Measured importMeasured(const std::function<int()> &import, const ScriptedPromptHandler &prompts,
+                        const QStringList &files)
 {
     Measured m;
+    m.fileBytes = bytesOnDisk(files);
     const qint64 residentBefore = statusKiB("VmRSS:");
     const bool peakReset = resetPeakResident();
     QElapsedTimer clock;
@@ -379,8 +407,8 @@ Measured importMeasured(const std::function<int()> &import, const ScriptedPrompt
     m.ms = clock.elapsed();
     if (peakReset)
         m.peakKiB = statusKiB("VmHWM:") - residentBefore;
-    qInfo("%s: %lld ms, peak resident %lld MiB beyond the %lld MiB before: %s", QTest::currentDataTag(), m.ms,
-          m.peakKiB / 1024, residentBefore / 1024,
+    qInfo("%s: %s beyond the %lld MiB before, %lld KiB on disk: %s", QTest::currentDataTag(), qPrintable(m.text()),
+          residentBefore / 1024, m.fileBytes / 1024,
           qPrintable(prompts.messages.value(0).text.replace(QLatin1Char('\n'), QStringLiteral(" / "))));
     return m;
 }
@@ -608,7 +636,7 @@ private slots:
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
 
-        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts);
+        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts, {path});
         verifyRefusal(prompts, measured, code, getMessageText(code), says);
         if (QTest::currentTestFailed())
             return;
@@ -731,7 +759,7 @@ private slots:
             if (!merge.run(files.filePath(ordinary), files.filePath(credit)))
                 return int(RegisterImportFlow::NotWritten);
             return flow.importMerged(merge);
-        }, prompts);
+        }, prompts, {files.filePath(ordinary), files.filePath(credit)});
         const QString code = QStringLiteral("E0055");
         verifyRefusal(prompts, measured, code, getMessageText(code, side), says);
         if (QTest::currentTestFailed())
@@ -832,7 +860,7 @@ private slots:
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
-        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts);
+        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts, {path});
         QCOMPARE(measured.result, int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
         QVERIFY2(measured.bounded(), qPrintable(measured.text()));

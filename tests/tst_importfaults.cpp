@@ -5,6 +5,7 @@
 // folder; whatever happens, the database holds either the whole register or what it held
 // before, and the user is told a cause that is not the register's.
 #include "fixtures/companydb.h"
+#include "fixtures/dblock.h"
 #include "fixtures/registerfixtures.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
@@ -25,7 +26,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <sqlite3.h>
@@ -41,55 +41,6 @@ const char kChildPauseAt[] = "LUMO_IMPORT_CHILD_PAUSE_AT";
 // The wait for another program in these tests: short, so that a test of a lock held longer
 // than it takes seconds, not the program's own wait.
 constexpr int kBusyWaitMs = 800;
-
-// Another program holding the company database: a connection of its own (on its own thread,
-// as another process would be) that takes it with BEGIN EXCLUSIVE, reads, and lets go after
-// holdMs.
-class LockHolder
-{
-public:
-    LockHolder(const QString &path, int holdMs)
-    {
-        const QByteArray file = QFile::encodeName(path);
-        m_thread = std::thread([this, file, holdMs] {
-            sqlite3 *db = nullptr;
-            const bool open = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-            m_locked = open
-                && sqlite3_exec(db, "BEGIN EXCLUSIVE; SELECT COUNT(*) FROM analyzeFileTable;", nullptr, nullptr, nullptr)
-                    == SQLITE_OK;
-            m_started = true;
-            if (m_locked) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-            sqlite3_close(db);
-        });
-        while (!m_started)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~LockHolder() { m_thread.join(); }
-    bool locked() const { return m_locked; }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_started{false};
-    std::atomic<bool> m_locked{false};
-};
-
-// Whether another connection could begin a write on the file right now (no waiting).
-bool anotherWriterGetsIn(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    const bool in = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (in)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return in;
-}
 
 // The prompt script, with a look at the database whenever a question is asked.
 class ProbingPrompts : public ScriptedPromptHandler
@@ -246,7 +197,7 @@ private slots:
         fixtures::prepareImportFlow(flow);
         int r = -100;
         {
-            LockHolder other(workDatabasePath(), holdMs);
+            fixtures::DatabaseLockHolder other(workDatabasePath(), holdMs);
             QVERIFY(other.locked());
             r = flow.importSingle(file(kCa2File));
         }
@@ -274,7 +225,7 @@ private slots:
         bool probed = false, otherGotIn = true;
         prompts.atQuestion = [&] {
             probed = true;
-            otherGotIn = anotherWriterGetsIn(workDatabasePath());
+            otherGotIn = fixtures::anotherWriterGetsIn(workDatabasePath());
         };
         prompts.answerNext(PROMPT_OK);
         RegisterImportFlow flow;
@@ -287,7 +238,7 @@ private slots:
         prompts.clear();
         prompts.answerNext(PROMPT_CANCEL);
         QCOMPARE(flow.importSingle(file(kCa2File)), int(RegisterImportFlow::Declined));
-        QVERIFY(anotherWriterGetsIn(workDatabasePath()));
+        QVERIFY(fixtures::anotherWriterGetsIn(workDatabasePath()));
     }
 
     // The merged import under a lock: while its question reads what is imported, and while it
@@ -307,7 +258,7 @@ private slots:
         fixtures::prepareImportFlow(flow);
         HolderAccountMerge merge(flow.marketCode, LAYOUT_CATALOGUE_PATH, testutil::stageDir());
         {
-            LockHolder other(workDatabasePath(), 3 * kBusyWaitMs);
+            fixtures::DatabaseLockHolder other(workDatabasePath(), 3 * kBusyWaitMs);
             QVERIFY(!merge.run(file("t1.c30"), file("t5.c30")));
         }
         QCOMPARE(prompts.codes(), QStringList{"E0113"});
@@ -317,7 +268,7 @@ private slots:
         prompts.answerNext(PROMPT_OK); // registers are imported: go on
         QVERIFY(merge.run(file("t1.c30"), file("t5.c30")));
         {
-            LockHolder other(workDatabasePath(), 3 * kBusyWaitMs);
+            fixtures::DatabaseLockHolder other(workDatabasePath(), 3 * kBusyWaitMs);
             QCOMPARE(flow.importMerged(merge), int(RegisterImportFlow::NotWritten));
         }
         QCOMPARE(prompts.codes().last(), QString("E0040"));
