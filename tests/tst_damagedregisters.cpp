@@ -12,6 +12,7 @@
 #include "fixtures/registerimport.h"
 #include "fixtures/registerworkbooks.h"
 #include "fixtures/xlsxfixtures.h"
+#include "testutil/benchrun.h"
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
@@ -369,20 +370,24 @@ qint64 bytesOnDisk(const QStringList &paths)
 struct Measured
 {
     int result = RegisterImportFlow::Written;
-    qint64 ms = 0;
-    qint64 peakKiB = -1; // -1: not measured
+    qint64 ms = 0;        // on the clock
+    qint64 cpuMs = 0;     // of the processor: what the import itself costs, however busy the machine
+    qint64 peakKiB = -1;  // -1: not measured
     qint64 fileBytes = 0; // what the files take on the disk
 
     // The bound of a file of its size: a few seconds and 150 MiB of growth for a file of a few
     // MB, one more second and 4 bytes of memory for each further byte of a MiB a register
     // brings. A reading that unpacks, spreads out or walks a small file again and again trips
-    // it; a valid register of that size stays far within.
+    // it; a valid register of that size stays far within. The clock may run ten times the
+    // processor's bound (a machine busy with other work), not more: a reading that waits on
+    // something that never comes trips that.
     qint64 boundMs() const { return 3000 + fileBytes * 1000 / (1 << 20); }
     qint64 boundKiB() const { return 150 * 1024 + fileBytes * 4 / 1024; }
-    bool bounded() const { return ms < boundMs() && peakKiB < boundKiB(); }
+    bool bounded() const { return cpuMs < boundMs() && ms < 10 * boundMs() && peakKiB < boundKiB(); }
     QString text() const
     {
-        return QStringLiteral("%1 ms (bound %2 ms), peak %3 KiB (bound %4 KiB)")
+        return QStringLiteral("%1 ms of the processor, %2 ms on the clock (bound %3 ms), peak %4 KiB (bound %5 KiB)")
+            .arg(cpuMs)
             .arg(ms)
             .arg(boundMs())
             .arg(peakKiB)
@@ -399,11 +404,13 @@ Measured importMeasured(const std::function<int()> &import, const ScriptedPrompt
     const bool peakReset = resetPeakResident();
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuBefore = testutil::processCpuMs();
     {
         // A reading that spread the file out would fail here instead of taking the machine.
         testutil::AddressSpaceLimit limit(qint64(3) << 30);
         m.result = import();
     }
+    m.cpuMs = testutil::processCpuMs() - cpuBefore;
     m.ms = clock.elapsed();
     if (peakReset)
         m.peakKiB = statusKiB("VmHWM:") - residentBefore;

@@ -190,11 +190,15 @@ void RegisterImportFlow::importPaths(const QStringList &paths)
 
 void RegisterImportFlow::rememberFolder(const QString &path)
 {
-    dbHolderDataManage store;
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    importFolder = folder;
+    // Another program holds the database: the file was refused for it after the busy wait,
+    // and the folder is not worth a second wait.
+    if (m_storeFailure == dbfailure::Kind::Busy)
+        return;
+    dbHolderDataManage store;
     if (!store.updateFileUrl(folder))
         LOG_PROCESS("FolderNotRemembered:%s", folder.toUtf8().constData());
-    importFolder = folder;
 }
 
 void RegisterImportFlow::restartProgress()
@@ -216,11 +220,11 @@ int RegisterImportFlow::importSingle(const QString &path)
 {
     running = true;
     failedFiles.clear();
-    rememberFolder(path);
     emit progressVisible(true);
     announce(path);
     const int r = doAnalyzeFile();
     importer.closeDbfFile();
+    rememberFolder(path);
     if (r == Written) {
         emit registerListChanged();
         if (importer.totalsNeedConfirm) {
@@ -271,7 +275,6 @@ void RegisterImportFlow::importSeveral(const QStringList &paths)
 {
     running = true;
     failedFiles.clear();
-    rememberFolder(paths.first());
     emit progressVisible(true);
     QStringList failedLines;
     for (const QString &path : paths) {
@@ -287,6 +290,7 @@ void RegisterImportFlow::importSeveral(const QStringList &paths)
         }
         importer.closeDbfFile();
     }
+    rememberFolder(paths.first());
     emit registerListChanged();
     if (!failedLines.isEmpty()) {
         PromptRequest box;
@@ -379,6 +383,7 @@ void RegisterImportFlow::noteStoreFailure(dbfailure::Kind kind)
 {
     const QString path = g_workDb.isOpen() ? g_workDb.databaseName() : getDatabaseFilePath();
     const dbfailure::Kind shown = kind == dbfailure::Kind::None ? dbfailure::Kind::Other : kind;
+    m_storeFailure = dbfailure::firstKnown(m_storeFailure, shown);
     lastFailure = dbfailure::userText(shown, path, QFileInfo(path).size());
     lastFailureNotTheFile = true;
     LOG_PROCESS("StoreFailure:%d %s (%s)", int(shown), lastFailure.toUtf8().constData(),
