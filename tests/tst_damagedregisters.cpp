@@ -12,6 +12,7 @@
 #include "fixtures/registerimport.h"
 #include "fixtures/registerworkbooks.h"
 #include "fixtures/xlsxfixtures.h"
+#include "testutil/benchrun.h"
 #include "testutil/testutil.h"
 
 #include "common/AppConfig.h"
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -340,13 +342,6 @@ bool resetPeakResident()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-QByteArray databaseDigest()
-{
-    // The remembered folder is the one row every import writes (the folder of the pick).
-    const QString dump = fixtures::dumpDatabase(g_workDb).remove(QRegularExpression("[^\n]*importDbfOrZipUrl[^\n]*\n?"));
-    return QCryptographicHash::hash(dump.toUtf8(), QCryptographicHash::Sha256).toHex();
-}
-
 QStringList filesIn(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -357,37 +352,70 @@ QStringList extractionFolders()
     return QDir(QDir::tempPath()).entryList({"lumo-zip-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
+// The bytes the files take on the disk (a sparse file only the blocks it has; a folder or a
+// name that is no file nothing): what a reading may be charged for.
+qint64 bytesOnDisk(const QStringList &paths)
+{
+    qint64 bytes = 0;
+    for (const QString &path : paths) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            bytes += qint64(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
 // One import through the page's flow: its result, its time and its peak resident memory beyond
 // what the process held before.
 struct Measured
 {
     int result = RegisterImportFlow::Written;
-    qint64 ms = 0;
-    qint64 peakKiB = -1; // -1: not measured
+    qint64 ms = 0;        // on the clock
+    qint64 cpuMs = 0;     // of the processor: what the import itself costs, however busy the machine
+    qint64 peakKiB = -1;  // -1: not measured
+    qint64 fileBytes = 0; // what the files take on the disk
 
-    // Far within a minute, and within a gigabyte beyond what the process held (a hang or a file
-    // spread out in memory would trip these, nothing else).
-    bool bounded() const { return ms < 60000 && peakKiB < 1024 * 1024; }
-    QString text() const { return QStringLiteral("%1 ms, peak %2 KiB").arg(ms).arg(peakKiB); }
+    // The bound of a file of its size: a few seconds and 150 MiB of growth for a file of a few
+    // MB, one more second and 4 bytes of memory for each further byte of a MiB a register
+    // brings. A reading that unpacks, spreads out or walks a small file again and again trips
+    // it; a valid register of that size stays far within. The clock may run ten times the
+    // processor's bound (a machine busy with other work), not more: a reading that waits on
+    // something that never comes trips that.
+    qint64 boundMs() const { return 3000 + fileBytes * 1000 / (1 << 20); }
+    qint64 boundKiB() const { return 150 * 1024 + fileBytes * 4 / 1024; }
+    bool bounded() const { return cpuMs < boundMs() && ms < 10 * boundMs() && peakKiB < boundKiB(); }
+    QString text() const
+    {
+        return QStringLiteral("%1 ms of the processor, %2 ms on the clock (bound %3 ms), peak %4 KiB (bound %5 KiB)")
+            .arg(cpuMs)
+            .arg(ms)
+            .arg(boundMs())
+            .arg(peakKiB)
+            .arg(boundKiB());
+    }
 };
 
-Measured importMeasured(const std::function<int()> &import, const ScriptedPromptHandler &prompts)
+Measured importMeasured(const std::function<int()> &import, const ScriptedPromptHandler &prompts,
+                        const QStringList &files)
 {
     Measured m;
+    m.fileBytes = bytesOnDisk(files);
     const qint64 residentBefore = statusKiB("VmRSS:");
     const bool peakReset = resetPeakResident();
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuBefore = testutil::processCpuMs();
     {
         // A reading that spread the file out would fail here instead of taking the machine.
         testutil::AddressSpaceLimit limit(qint64(3) << 30);
         m.result = import();
     }
+    m.cpuMs = testutil::processCpuMs() - cpuBefore;
     m.ms = clock.elapsed();
     if (peakReset)
         m.peakKiB = statusKiB("VmHWM:") - residentBefore;
-    qInfo("%s: %lld ms, peak resident %lld MiB beyond the %lld MiB before: %s", QTest::currentDataTag(), m.ms,
-          m.peakKiB / 1024, residentBefore / 1024,
+    qInfo("%s: %s beyond the %lld MiB before, %lld KiB on disk: %s", QTest::currentDataTag(), qPrintable(m.text()),
+          residentBefore / 1024, m.fileBytes / 1024,
           qPrintable(prompts.messages.value(0).text.replace(QLatin1Char('\n'), QStringLiteral(" / "))));
     return m;
 }
@@ -419,12 +447,12 @@ void verifyRefusal(const ScriptedPromptHandler &prompts, const Measured &measure
 struct Untouched
 {
     explicit Untouched(const QString &dir)
-        : dir(dir), digest(databaseDigest()), folder(filesIn(dir)), extraction(extractionFolders())
+        : dir(dir), digest(fixtures::storedDataDigest()), folder(filesIn(dir)), extraction(extractionFolders())
     {
     }
     void verify() const
     {
-        QCOMPARE(databaseDigest(), digest);
+        QCOMPARE(fixtures::storedDataDigest(), digest);
         QCOMPARE(filesIn(dir), folder);
         QCOMPARE(extractionFolders(), extraction);
     }
@@ -615,7 +643,7 @@ private slots:
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
 
-        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts);
+        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts, {path});
         verifyRefusal(prompts, measured, code, getMessageText(code), says);
         if (QTest::currentTestFailed())
             return;
@@ -738,7 +766,7 @@ private slots:
             if (!merge.run(files.filePath(ordinary), files.filePath(credit)))
                 return int(RegisterImportFlow::NotWritten);
             return flow.importMerged(merge);
-        }, prompts);
+        }, prompts, {files.filePath(ordinary), files.filePath(credit)});
         const QString code = QStringLiteral("E0055");
         verifyRefusal(prompts, measured, code, getMessageText(code, side), says);
         if (QTest::currentTestFailed())
@@ -839,7 +867,7 @@ private slots:
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
-        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts);
+        const Measured measured = importMeasured([&] { return flow.importSingle(path); }, prompts, {path});
         QCOMPARE(measured.result, int(RegisterImportFlow::Written));
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
         QVERIFY2(measured.bounded(), qPrintable(measured.text()));
@@ -854,7 +882,7 @@ private slots:
         QTemporaryDir files;
         const QString path = files.filePath(kCa2File);
         QVERIFY(fixtures::writeLargeCaRegister(path, 100000));
-        const QByteArray digest = databaseDigest();
+        const QByteArray digest = fixtures::storedDataDigest();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
@@ -864,10 +892,11 @@ private slots:
             r = flow.importSingle(path);
         }
         QCOMPARE(r, int(RegisterImportFlow::NotWritten));
-        QCOMPARE(prompts.codes(), QStringList{"I0002"});
+        // The machine is short of memory, not the register at fault.
+        QCOMPARE(prompts.codes(), QStringList{"E0113"});
         QCOMPARE(prompts.messages.first().text,
-                 getMessageText("I0002") + "\n" + QStringLiteral("内存不足，名册“%1”未能读取").arg(kCa2File));
-        QCOMPARE(databaseDigest(), digest);
+                 getMessageText("E0113") + "\n" + QStringLiteral("内存不足，名册“%1”未能导入。请关闭其他程序后重试。").arg(kCa2File));
+        QCOMPARE(fixtures::storedDataDigest(), digest);
         // With the memory back the same register is stored.
         prompts.clear();
         QCOMPARE(flow.importSingle(path), int(RegisterImportFlow::Written));

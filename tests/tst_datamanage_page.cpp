@@ -4,6 +4,7 @@
 // proportions, the backup tab, tools that are not there yet, and what the A, B and A+B views
 // offer. Screenshots go to test-output/datamanage.
 #include "fixtures/companydb.h"
+#include "fixtures/dblock.h"
 #include "fixtures/registerimport.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/lookchecks.h"
@@ -19,11 +20,13 @@
 #include "forms/datamanage/iodatabaseformlo.h"
 #include "forms/builtinpages.h"
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/sqlitestatement.h"
 #include "app/mainwindow.h"
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QUrl>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +35,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <memory>
+#include <sqlite3.h>
 
 void lumoInitResources();
 
@@ -152,6 +156,44 @@ private slots:
         QCOMPARE(page.totalRows(), 0);
         QCOMPARE(count("analyzeFileTable"), 0);
         QCOMPARE(count("holderInfoTable"), 0);
+    }
+
+    // While another program holds the company database, what the page would decide from a
+    // reading that fails is not decided: deleting a date asks nothing and deletes nothing, the
+    // totals editor saves nothing over totals it could not read. Each says why.
+    void writesWhileAnotherProgramHoldsTheDatabase()
+    {
+        QVERIFY(seedDate("2017-03-31"));
+        QVERIFY(seedDate("2017-06-30", "20000"));
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), 300);
+        const QString busy = QStringLiteral("正被其他程序使用");
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        holderDataManage page("00");
+        ScriptedPromptHandler prompts;
+        {
+            fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 1500);
+            page.deleteInfo("2017-06-30");
+        }
+        QCOMPARE(prompts.codes(), QStringList{"I0004"});
+        QVERIFY2(prompts.messages.first().text.contains(busy), qPrintable(prompts.messages.first().text));
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+
+        prompts.clear();
+        std::unique_ptr<editTotalInfoForm> editor;
+        {
+            fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 1500);
+            editor = std::make_unique<editTotalInfoForm>("2017-06-30", 0, false);
+        }
+        editor->findChild<QLineEdit *>("txtTotalCount")->setText("1");
+        editor->findChild<QLineEdit *>("txtTotalAccount")->setText("1");
+        for (const char *name : {"txtNaturalPersonCount", "txtNaturalPersonAccount"})
+            editor->findChild<QLineEdit *>(name)->setText("1");
+        for (const char *name : {"txtOrganizationCount", "txtOrganizationAccount"})
+            editor->findChild<QLineEdit *>(name)->setText("0");
+        prompts.allowUnscriptedQuestions();
+        QTest::mouseClick(editor->findChild<QPushButton *>("btnOk"), Qt::LeftButton);
+        QCOMPARE(prompts.codes().last(), QString("I0019"));
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
     }
 
     // An A+B company seen as the A share, the B share and the combined view. Every date lacks

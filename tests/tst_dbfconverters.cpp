@@ -26,6 +26,7 @@ struct Harness
     bool answer = true;
     QString importedType;
     bool matched = false;
+    bool kindsUnreadable = false, matchUnreadable = false; // the company database fails these reads
 
     explicit Harness(int marketCode)
     {
@@ -42,8 +43,10 @@ struct Harness
         s.messageText = [](const QString &code, const QString &a, const QString &b) {
             return code + QLatin1Char('(') + a + QLatin1Char(',') + b + QLatin1Char(')');
         };
-        s.importedFileType = [this](const QString &) { return importedType; };
-        s.dateMatched = [this](const QString &) { return matched; };
+        s.importedFileType = [this](const QString &) {
+            return kindsUnreadable ? std::nullopt : std::optional<QString>(importedType);
+        };
+        s.dateMatched = [this](const QString &) { return matchUnreadable ? std::nullopt : std::optional<bool>(matched); };
     }
 
     // Writes the register, opens and recognises it, runs its converter.
@@ -461,6 +464,35 @@ private slots:
         QCOMPARE(h.run(QStringLiteral("NA")), 1);
     }
 
+    // What is stored decides the questions and what the writer replaces: a reading of it that
+    // fails refuses the register before anything is asked or written, never "nothing stored".
+    void storedDataUnreadable_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shareStructure");
+        QTest::addColumn<bool>("kinds");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("CA: the kinds imported for the date") << "CACB2" << "0" << true << false;
+        QTest::newRow("t1: the A/B pairing of the date") << "T1" << "0" << false << true;
+        QTest::newRow("NA of an A+B company: the pairing of the date") << "NA" << "2" << false << true;
+    }
+    void storedDataUnreadable()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, shareStructure);
+        QFETCH(bool, kinds);
+        QFETCH(bool, match);
+        Harness h(key == "T1" ? 4 : 0);
+        h.imp.shareStructure = shareStructure;
+        h.imp.currentStockCode = h.imp.aShareCode = QStringLiteral("000001");
+        h.kindsUnreadable = kinds;
+        h.matchUnreadable = match;
+        QCOMPARE(h.run(key), 0);
+        QCOMPARE(h.imp.refusal, RegisterImporter::Refusal::StoreUnreadable);
+        QVERIFY(!h.got.called);
+        QVERIFY(h.questions.isEmpty());
+    }
+
     void mergedImportStoresItsRows_data()
     {
         QTest::addColumn<int>("layout");
@@ -476,12 +508,14 @@ private slots:
         Harness h(0);
         h.imp.hbGenFileName = QStringLiteral("DQMC01.DBF");
         h.imp.hbGenFileKind = layout;
+        RowList<QCOM_MCFileItem> merged; // the merge owns what it lends
         for (const char *xh : {"1", "2", "0", "-1"}) {
             auto *r = new QCOM_MCFileItem;
             r->XH = QString::fromLatin1(xh);
             r->DHHM = QStringLiteral("2017-06-30");
-            h.imp.mcRows << r;
+            merged << r;
         }
+        h.imp.hbMcRows = merged;
         h.importedType = QStringLiteral("MC"); // no question: the merged run asked already
         QCOMPARE(h.imp.doDbf_MCFile_HB(), result);
         QCOMPARE(h.got.called, result == 1);
@@ -499,9 +533,11 @@ private slots:
         Harness h(4);
         h.imp.hbGenFileName = QStringLiteral("t1.dbf");
         h.imp.importedDate = QStringLiteral("2017-06-30");
+        RowList<QCOM_T1FileItem> merged;
         auto *r = new QCOM_T1FileItem;
         r->SJLX = QStringLiteral("802");
-        h.imp.hbT1Rows << r;
+        merged << r;
+        h.imp.hbT1Rows = merged;
         QCOMPARE(h.imp.doDbf_t1FileHB(), 1);
         QCOMPARE(h.got.date, QStringLiteral("2017-06-30"));
         QCOMPARE(h.got.fileType, QStringLiteral("HB"));

@@ -121,7 +121,7 @@ int dbeditdetail::updateExecutivesPositionNameAndHolderType(const QList<QCOM_Edi
 {
     LOG_START("Param:%d", rows.size());
     m_lastError.clear();
-    DbTransaction transaction(g_workDb);
+    DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive()) {
         fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError());
         return -1;

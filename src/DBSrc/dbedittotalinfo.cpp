@@ -122,7 +122,7 @@ bool dbEditTotalInfo::doUpdateDBData(const QCOM_TotalInfoItem &r, bool totalChan
     const QString date = r.currentAnalyzeDate;
     const QString stock = currentStock();
     const double total = parseDecimalText(r.totalCount);
-    DbTransaction transaction(g_workDb);
+    DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive())
         return fail(QStringLiteral("cannot begin a transaction"));
     auto run = [this](QSqlQuery &q) {

@@ -14,7 +14,11 @@ bool dbHolderAccountImportHB::updateFileUrl(const QString &folder)
     return dbHolderDataManage().updateFileUrl(folder);
 }
 
-int dbHolderAccountImportHB::getImportFilesCount()
+int dbHolderAccountImportHB::getImportFilesCount(dbfailure::Kind *failure)
 {
-    return dbHolderDataManage().getFilesCount();
+    dbHolderDataManage store;
+    const int count = store.getFilesCount();
+    if (failure)
+        *failure = store.failureKind();
+    return store.lastError().isEmpty() ? count : -1;
 }

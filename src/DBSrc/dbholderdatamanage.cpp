@@ -3,6 +3,7 @@
 #include "dbholderdatamanage.h"
 #include "dbholderdatamanage_p.h"
 #include "dbtransaction.h"
+#include "sqlitestatement.h"
 #include "servicedbtransaction.h"
 
 #include "common/AppConfig.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <cmath>
 #include <QSqlError>
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,15 +55,17 @@ dbHolderDataManage::~dbHolderDataManage() = default; // the manager items belong
 
 dbHolderDataManage::ImportScope::ImportScope(dbHolderDataManage *store)
     : m_store(store)
-    , m_transaction(new DbTransaction(g_workDb))
+    , m_transaction(new DbTransaction(g_workDb, DbTransaction::Write))
 {
     m_store->endImport(); // start from clean look-up sets
     if (!m_transaction->isActive()) {
-        m_store->fail(QStringLiteral("cannot begin the import transaction: ") + m_transaction->lastError());
+        m_store->fail(QStringLiteral("cannot begin the import transaction: ") + m_transaction->lastError(),
+                      m_transaction->failure());
         return;
     }
     m_store->m_inImport = true;
     m_store->m_lastError.clear();
+    m_store->m_failureKind = dbfailure::Kind::None;
     ++g_openImports;
     m_counted = true;
     // A register touches every holder index at random places: a page cache large enough for
@@ -130,7 +134,8 @@ bool dbHolderDataManage::ImportScope::commit()
     bool ok = m_store->flushDeferredRemovals() && m_store->recordHolderIdHighWater(m_store->maxHolderId);
     m_store->endImport();
     if (ok && !m_transaction->commit())
-        ok = m_store->fail(QStringLiteral("cannot commit the import: ") + m_transaction->lastError());
+        ok = m_store->fail(QStringLiteral("cannot commit the import: ") + m_transaction->lastError(),
+                           m_transaction->failure());
     if (!ok)
         m_transaction.reset(); // rolls back
     m_store->m_inImport = false;
@@ -150,9 +155,15 @@ void dbHolderDataManage::endImport()
 // ---------------------------------------------------------------------------------------------
 // Statements
 
-bool dbHolderDataManage::fail(const QString &what)
+bool dbHolderDataManage::fail(const QString &what, dbfailure::Kind kind)
 {
     m_lastError = what;
+    // A step that names no cause of its own failed on a statement: the connection knows why.
+    if (kind == dbfailure::Kind::Other) {
+        if (sqlite3 *handle = sqliteHandle(g_workDb))
+            kind = dbfailure::firstKnown(dbfailure::fromSqliteCode(sqlite3_extended_errcode(handle)), kind);
+    }
+    m_failureKind = kind;
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "%s", what.toUtf8().constData());
     return false;
 }
@@ -162,7 +173,8 @@ bool dbHolderDataManage::exec(QSqlQuery &query)
     if (query.exec())
         return true;
     return fail(QStringLiteral("SQL failed: ") + query.lastQuery().simplified() + QStringLiteral(" | ")
-                + query.lastError().text());
+                    + query.lastError().text(),
+                dbfailure::firstKnown(dbfailure::fromError(query.lastError()), dbfailure::Kind::Other));
 }
 
 bool dbHolderDataManage::execChecked(QSqlQuery &query)
@@ -175,7 +187,8 @@ QSqlQuery dbHolderDataManage::prepare(const QString &sql)
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        fail(QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ") + query.lastError().text());
+        fail(QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ") + query.lastError().text(),
+             dbfailure::firstKnown(dbfailure::fromError(query.lastError()), dbfailure::Kind::Other));
     return query;
 }
 
@@ -197,7 +210,8 @@ QSqlQuery *dbHolderDataManage::cachedQuery(const char *key, const QString &sql)
         query.setForwardOnly(true);
         if (!query.prepare(sql)) {
             fail(QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ")
-                 + query.lastError().text());
+                     + query.lastError().text(),
+                 dbfailure::firstKnown(dbfailure::fromError(query.lastError()), dbfailure::Kind::Other));
             return nullptr;
         }
         it = m_cache->statements.insert(QByteArray(key), query);
@@ -225,7 +239,9 @@ SqliteStatement *dbHolderDataManage::rowStatement(const char *key, const QString
 bool dbHolderDataManage::execRow(SqliteStatement *statement)
 {
     QString error;
-    return statement->exec(&error) || fail(error);
+    return statement->exec(&error)
+        || fail(error, dbfailure::firstKnown(dbfailure::fromSqliteCode(statement->lastFailureCode()),
+                                             dbfailure::Kind::Other));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 // Every step returns false on a failed statement (logged with its SQL and the driver's error,
 // kept in lastError()); the writer then returns 0 without committing, so the register leaves
 // the database exactly as it was.
+#include "dbfailure.h"
 #include "dbholderdatamanage_records.h"
 
 #include <QHash>
@@ -104,6 +105,9 @@ public:
 
     // The cause of the last failed step (SQL and driver error), empty after success.
     QString lastError() const { return m_lastError; }
+    // Why the last failed step failed, in terms the user can act on (Busy, DiskFull, ReadOnly,
+    // NoMemory, Other); None after success and when a register was refused for what it holds.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
     // Why the last register was refused for what it holds, in the register's terms (a summary
     // row that contradicts the register date, ...): what the user is told. Empty after success
     // and when a statement failed (lastError() then says why, for the log).
@@ -328,7 +332,7 @@ private:
     struct ImportCache;
     friend class ImportScope;
 
-    bool fail(const QString &what);
+    bool fail(const QString &what, dbfailure::Kind kind = dbfailure::Kind::Other);
     bool exec(QSqlQuery &query);
     bool execSql(const QString &sql, const QVariantList &values = QVariantList());
     QSqlQuery prepare(const QString &sql);
@@ -365,6 +369,7 @@ private:
     QSet<qint64> m_creditRowHolders;
 
     QString m_lastError;
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
     QString m_refusalReason;
     // Refuses the register for what it holds: the reason for the user, the text for the log.
     bool refuseRegister(const QString &reason, const QString &logText);

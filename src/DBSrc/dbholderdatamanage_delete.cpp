@@ -88,9 +88,9 @@ bool dbHolderDataManage::deleteInfoByDate(const QString &date, bool hasDateMate)
     const QString stock = g_appConfig ? g_appConfig->currentStockCode : QString();
     const bool aShare = g_appConfig && !stock.isEmpty() && stock == g_appConfig->aShareCode;
     endImport();
-    DbTransaction transaction(g_workDb);
+    DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive())
-        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError());
+        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError(), transaction.failure());
 
     // 2. The date's A/B pairing, for both share classes.
     if (hasDateMate && !dissolveDateMatch(date, stock))
@@ -140,7 +140,7 @@ bool dbHolderDataManage::deleteInfoByDate(const QString &date, bool hasDateMate)
         return false;
 
     if (!transaction.commit())
-        return fail(QStringLiteral("cannot commit: ") + transaction.lastError());
+        return fail(QStringLiteral("cannot commit: ") + transaction.lastError(), transaction.failure());
     LOG_END("%s", "");
     return true;
 }
@@ -149,9 +149,9 @@ bool dbHolderDataManage::deleteAll()
 {
     LOG_START("%s", "");
     endImport();
-    DbTransaction transaction(g_workDb);
+    DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive())
-        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError());
+        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError(), transaction.failure());
     // Ids stay taken even now: replies of the online service that still carry old ids must not
     // land on holders of a later import.
     if (!recordHolderIdHighWater(maxHolderId))
@@ -170,7 +170,7 @@ bool dbHolderDataManage::deleteAll()
             return false;
     }
     if (!transaction.commit())
-        return fail(QStringLiteral("cannot commit: ") + transaction.lastError());
+        return fail(QStringLiteral("cannot commit: ") + transaction.lastError(), transaction.failure());
     LOG_END("%s", "");
     return true;
 }

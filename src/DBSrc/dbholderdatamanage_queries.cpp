@@ -241,9 +241,9 @@ int dbHolderDataManage::checkEditListFlg(const QString &date)
 bool dbHolderDataManage::cancelDateMate(const QString &pairingDate)
 {
     LOG_START("Param:%s", pairingDate.toUtf8().constData());
-    DbTransaction transaction(g_workDb);
+    DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive())
-        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError());
+        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError(), transaction.failure());
     // The rank among the A and B holders belongs to the pairing and goes with it.
     const bool ok =
         execSql(QStringLiteral("UPDATE holdingDetailTable SET currentRankABUnion = NULL WHERE EXISTS ("
@@ -259,7 +259,7 @@ bool dbHolderDataManage::cancelDateMate(const QString &pairingDate)
     if (!ok)
         return false;
     if (!transaction.commit())
-        return fail(QStringLiteral("cannot commit: ") + transaction.lastError());
+        return fail(QStringLiteral("cannot commit: ") + transaction.lastError(), transaction.failure());
     LOG_END("%s", "");
     return true;
 }

@@ -266,6 +266,7 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
                                   LOG_TAG_START, "Param:%d,%d,%s,%s", rowCount, hadData ? 1 : 0,
                                   date.toUtf8().constData(), stockCode.toUtf8().constData());
     m_lastError.clear();
+    m_failureKind = dbfailure::Kind::None;
     m_refusalReason.clear();
 
     // 1. The register date, and what the summary rows carry. Nothing is touched before the
@@ -345,7 +346,7 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
 bool dbHolderDataManage::refuseRegister(const QString &reason, const QString &logText)
 {
     m_refusalReason = reason;
-    return fail(logText);
+    return fail(logText, dbfailure::Kind::None);
 }
 
 bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowCount, const FieldReader &field,

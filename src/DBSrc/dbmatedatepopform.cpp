@@ -40,7 +40,7 @@ bool dbMateDatePopForm::mateDates(const QString &aDate, const QString &bDate)
     LOG_START("Param:%s,%s", aDate.toUtf8().constData(), bDate.toUtf8().constData());
     const QString aCode = g_appConfig ? g_appConfig->aShareCode : QString();
     const QString bCode = g_appConfig ? g_appConfig->bShareCode : QString();
-    DbTransaction transaction(g_workDb);
+    DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive())
         return fail(QStringLiteral("cannot begin a transaction"));
     auto run = [this](QSqlQuery &q) {

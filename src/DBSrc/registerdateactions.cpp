@@ -7,11 +7,37 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 
+namespace {
+
+// "删除失败" with what the user can act on when the company database itself failed (another
+// program holds it, the disk is full, it cannot be written).
+void showDeleteFailure(const dbHolderDataManage &store)
+{
+    LOG_PROCESS("DeleteFailed:%s", store.lastError().toUtf8().constData());
+    PromptRequest box;
+    box.icon = PromptIcon::Critical;
+    box.code = QStringLiteral("I0004");
+    box.text = getMessageText(box.code);
+    const dbfailure::Kind kind = store.failureKind();
+    if (kind != dbfailure::Kind::None && kind != dbfailure::Kind::Other)
+        box.text += QLatin1Char('\n') + dbfailure::userText(kind, g_workDb.databaseName());
+    showMessage(box);
+}
+
+} // namespace
+
 bool RegisterDateActions::deleteInfo(const QString &date)
 {
     LOG_START("Param:%s", date.toUtf8().constData());
     dbHolderDataManage store;
     const bool matched = store.getDateMateResult(date);
+    // Which question is asked depends on the pairing: a pairing that could not be read is no
+    // "not paired".
+    if (!store.lastError().isEmpty()) {
+        showDeleteFailure(store);
+        LOG_END("Return:%d", 0);
+        return false;
+    }
     PromptRequest q;
     q.icon = PromptIcon::Question;
     q.code = matched ? QStringLiteral("Q0034") : QStringLiteral("Q0003");
@@ -30,8 +56,7 @@ bool RegisterDateActions::deleteInfo(const QString &date)
             changed();
         showInformation(QStringLiteral("I0003"));
     } else {
-        LOG_PROCESS("DeleteFailed:%s", store.lastError().toUtf8().constData());
-        showError(QStringLiteral("I0004"));
+        showDeleteFailure(store);
     }
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok;
@@ -55,15 +80,14 @@ bool RegisterDateActions::deleteAllData(const QStringList &dates)
     if (showMessage(q) != PROMPT_OK)
         return false;
     bool ok = true;
+    dbHolderDataManage store;
     if (shareClass.isEmpty()) {
-        dbHolderDataManage store;
         ok = store.deleteAll();
     } else {
         // Date by date, each in its own transaction: a failing date stops the run and keeps
-        // itself and the dates after it.
+        // itself and the dates after it. A date's A/B pairing goes with it, both sides.
         for (const QString &date : dates) {
-            dbHolderDataManage store;
-            if (!store.deleteInfoByDate(date, store.getDateMateResult(date))) {
+            if (!store.deleteInfoByDate(date, true)) {
                 ok = false;
                 break;
             }
@@ -74,7 +98,7 @@ bool RegisterDateActions::deleteAllData(const QStringList &dates)
     if (ok)
         showInformation(QStringLiteral("I0052"));
     else
-        showError(QStringLiteral("I0004"));
+        showDeleteFailure(store);
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok;
 }
@@ -87,7 +111,7 @@ bool RegisterDateActions::cancelDateMate(const QString &date)
     dbHolderDataManage store;
     const bool ok = store.cancelDateMate(date);
     if (!ok)
-        showError(QStringLiteral("I0004"));
+        showDeleteFailure(store);
     else if (changed)
         changed();
     LOG_END("Return:%d", ok ? 1 : 0);

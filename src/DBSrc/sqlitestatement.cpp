@@ -69,6 +69,8 @@ bool SqliteStatement::exec(QString *error)
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
+        m_failureCode = sqlite3_extended_errcode(m_db);
+    if (!ok)
         *error = QStringLiteral("SQL failed: ") + m_sql.simplified() + QStringLiteral(" | ")
             + QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_statement);

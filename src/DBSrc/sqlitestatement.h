@@ -34,12 +34,15 @@ public:
     // Runs the statement to its end and makes it ready for the next row.
     bool exec(QString *error);
     QString sql() const { return m_sql; }
+    // SQLite's result code of the last prepare or exec that failed (0 when none did).
+    int lastFailureCode() const { return m_failureCode; }
 
 private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QVector<QByteArray> m_texts; // kept alive until the statement has run
     QString m_sql;
+    int m_failureCode = 0;
 };
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/RatioText.h"
+#include "common/constants.h"
 #include "import/excelsheet.h"
 #include "import/registerimportflow.h"
 #include "import/safezip.h"
@@ -126,7 +127,21 @@ bool HolderAccountMerge::checkInputFile(const QString &ordinaryPath, const QStri
 bool HolderAccountMerge::confirmWithImportedRegisters()
 {
     dbHolderAccountImportHB query;
-    if (query.getImportFilesCount() <= 0)
+    dbfailure::Kind failure = dbfailure::Kind::None;
+    const int imported = query.getImportFilesCount(&failure);
+    if (imported < 0) {
+        // Whether registers are imported decides the question: unread, nothing goes on.
+        PromptRequest box;
+        box.icon = PromptIcon::Critical;
+        box.code = QStringLiteral("E0113");
+        box.text = getMessageText(box.code) + QLatin1Char('\n')
+            + dbfailure::userText(failure == dbfailure::Kind::None ? dbfailure::Kind::Other : failure,
+                                  g_workDb.databaseName());
+        box.parent = dialogParent;
+        showMessage(box);
+        return false;
+    }
+    if (imported == 0)
         return true;
     const bool abShares = g_appConfig && g_appConfig->shareStructure == QLatin1String("2");
     return askQuestion(abShares ? QStringLiteral("Q0039") : QStringLiteral("Q0032"), QString(), QString(), true,

@@ -68,6 +68,7 @@ QString RegisterImporter::refusalText(Refusal cause)
     }
     case Refusal::SheetNestedTooDeep: return QStringLiteral("工作表的结构已损坏");
     case Refusal::CellTextTooLong: return QStringLiteral("单元格的文字超过32767个字符");
+    case Refusal::StoreUnreadable: return QStringLiteral("公司数据库中已导入的数据未能读取");
     }
     return QString();
 }
@@ -94,6 +95,7 @@ const char *RegisterImporter::refusalLogText(Refusal cause)
     case Refusal::WorkbookNotPlain: return "a document type or entity declaration in the workbook";
     case Refusal::SheetNestedTooDeep: return "the sheet nests elements deeper than any sheet";
     case Refusal::CellTextTooLong: return "a cell text longer than a cell holds";
+    case Refusal::StoreUnreadable: return "the stored data the import decides on could not be read";
     }
     return "";
 }
@@ -206,8 +208,11 @@ void RegisterImporter::releaseRows()
     gaRows.clearRows();
     mcRows.clearRows();
     naRows.clearRows();
-    hbT1Rows.clearRows();
-    hbT5Rows.clearRows();
+    // The merged rows are the merge's: only the loan ends.
+    hbMcRows.clear();
+    hbNaRows.clear();
+    hbT1Rows.clear();
+    hbT5Rows.clear();
 }
 
 // --- catalogue and recognition -------------------------------------------------------------
@@ -659,8 +664,14 @@ int RegisterImporter::askReplace(const QString &date, const QStringList &kinds, 
         return -1;
     if (!askBeforeReplace)
         return 1;
-    const QString types = seams.importedFileType ? seams.importedFileType(date) : QString();
-    const bool matched = seams.dateMatched ? seams.dateMatched(date) : false;
+    // What is stored decides what is asked and what the writer removes: a reading that failed
+    // is no "nothing stored", it ends the import.
+    const std::optional<QString> storedTypes = seams.importedFileType ? seams.importedFileType(date) : QString();
+    const std::optional<bool> storedMatch = seams.dateMatched ? seams.dateMatched(date) : false;
+    if (!storedTypes || !storedMatch)
+        throw Refused{Refusal::StoreUnreadable, QString()};
+    const QString types = *storedTypes;
+    const bool matched = *storedMatch;
     auto msg = [this](const QString &code, const QString &a, const QString &b) { return messageText(code, a, b); };
     auto ask = [this](const QString &text) { return askQuestion(text); };
     const QString prefix = QStringLiteral("期数：") + date + QLatin1Char('\n');
@@ -682,7 +693,12 @@ bool RegisterImporter::askCreditMatch(const QString &date)
 {
     if (!sheetReadWhole())
         return false;
-    if (shareStructure != QLatin1String("2") || !seams.dateMatched || !seams.dateMatched(date))
+    if (shareStructure != QLatin1String("2") || !seams.dateMatched)
+        return true;
+    const std::optional<bool> matched = seams.dateMatched(date);
+    if (!matched)
+        throw Refused{Refusal::StoreUnreadable, QString()};
+    if (!*matched)
         return true;
     return askQuestion(QStringLiteral("期数：") + date + QLatin1Char('\n') +
                        messageText(QStringLiteral("Q0037"), otherShareClass(), QString()));
@@ -1108,22 +1124,22 @@ int RegisterImporter::convertDbfKind(const QString &analyzeDate)
 }
 
 // --- the merged ordinary-and-credit import ---------------------------------------------------
-// The merged-import run has checked both files, asked its questions and put the merged rows
-// into mcRows / hbT1Rows and naRows / hbT5Rows; these store them, always replacing the date.
+// The merged-import run has checked both files, asked its questions and lent the merged rows
+// (hbMcRows / hbT1Rows and hbNaRows / hbT5Rows); these store them, always replacing the date.
 
 int RegisterImporter::doDbf_MCFile_HB()
 {
     LOG_START("%s", "");
-    if (mcRows.isEmpty() || (hbGenFileKind != 1 && hbGenFileKind != 2))
+    if (hbMcRows.isEmpty() || (hbGenFileKind != 1 && hbGenFileKind != 2))
         return refuse(Refusal::NoRecords);
-    const QString date = usableDate(mcRows.last()->DHHM); // the last summary row
+    const QString date = usableDate(hbMcRows.last()->DHHM); // the last summary row
     if (date.isEmpty())
         return refuse(Refusal::NoRegisterDate);
     if (seams.progressRange)
-        seams.progressRange(0, qMin(holderLimit(), int(mcRows.size())));
+        seams.progressRange(0, qMin(holderLimit(), int(hbMcRows.size())));
     const QString keptDate = importedDate;
     const bool keptConfirm = totalsNeedConfirm;
-    const int r = write(hbGenFileKind == 1 ? seams.writeMCHB : seams.writeMC2HB, mcRows, true, date,
+    const int r = write(hbGenFileKind == 1 ? seams.writeMCHB : seams.writeMC2HB, hbMcRows, true, date,
                         QStringLiteral("HB"), hbGenFileName);
     importedDate = keptDate; // the merged import reports its own date
     totalsNeedConfirm = keptConfirm;
@@ -1133,16 +1149,16 @@ int RegisterImporter::doDbf_MCFile_HB()
 int RegisterImporter::doDbf_NAFile_HB()
 {
     LOG_START("%s", "");
-    if (naRows.isEmpty() || (hbCreFileKind != 1 && hbCreFileKind != 2))
+    if (hbNaRows.isEmpty() || (hbCreFileKind != 1 && hbCreFileKind != 2))
         return refuse(Refusal::NoRecords);
-    const QString date = usableDate(hbCreFileKind == 1 ? naRows[0]->TZZDHHM : naRows[0]->TZZTXDZ);
+    const QString date = usableDate(hbCreFileKind == 1 ? hbNaRows[0]->TZZDHHM : hbNaRows[0]->TZZTXDZ);
     if (date.isEmpty())
         return refuse(Refusal::NoRegisterDate);
     if (seams.progressRange)
-        seams.progressRange(0, naRows.size());
+        seams.progressRange(0, hbNaRows.size());
     const QString keptDate = importedDate;
     const bool keptConfirm = totalsNeedConfirm;
-    const int r = write(hbCreFileKind == 1 ? seams.writeNA : seams.writeNA2, naRows, true, date, QStringLiteral("NA"),
+    const int r = write(hbCreFileKind == 1 ? seams.writeNA : seams.writeNA2, hbNaRows, true, date, QStringLiteral("NA"),
                         hbCreFileName);
     importedDate = keptDate;
     totalsNeedConfirm = keptConfirm;

@@ -31,16 +31,20 @@ struct RegisterImportSeams
     std::function<bool(const QString &text)> askQuestion;
     // The message text of a code with its two arguments ("Q0004" ...). Empty: the catalogue.
     std::function<QString(const QString &code, const QString &arg1, const QString &arg2)> messageText;
-    // The ordinary file kind already imported for a register date (empty: none).
-    std::function<QString(const QString &date)> importedFileType;
-    // Whether the register date is matched with a date of the other share class.
-    std::function<bool(const QString &date)> dateMatched;
+    // The ordinary file kind already imported for a register date (empty: none); no value when
+    // the database could not be read: then nothing is asked and nothing is stored.
+    std::function<std::optional<QString>(const QString &date)> importedFileType;
+    // Whether the register date is matched with a date of the other share class; no value when
+    // the database could not be read.
+    std::function<std::optional<bool>(const QString &date)> dateMatched;
     // The total share count stored for a register date; fromShareCapital when it had to be
-    // taken from the company's registered capital (the totals then need confirming).
+    // taken from the company's registered capital (the totals then need confirming); read
+    // false when the database could not be read.
     struct TotalCount
     {
         bool fromShareCapital = false;
         QString count;
+        bool read = true;
     };
     std::function<TotalCount(const QString &date)> totalCountByDate;
     // Progress of the write: range, then values.
@@ -147,7 +151,8 @@ public:
         BadShareCount,      // a holding that is no whole number of shares >= 0
         WorkbookNotPlain,   // a part of the workbook carries a document type or entity declaration
         SheetNestedTooDeep, // the sheet nests its elements deeper than any sheet does
-        CellTextTooLong     // a cell holds a text longer than a cell can
+        CellTextTooLong,    // a cell holds a text longer than a cell can
+        StoreUnreadable     // what the company database holds could not be read before the write
     };
     Refusal refusal = Refusal::None;
     // Where the refusal applies, in the register's terms: the file and, where it applies, the
@@ -217,8 +222,13 @@ public:
     QString hbGenFileName, hbCreFileName;   // the ordinary and the credit file of the merge
     int hbGenFileKind = 0;                  // 1 MC, 2 MC2
     int hbCreFileKind = 0;                  // 1 NA, 2 NA2
-    RowList<QCOM_T1FileItem> hbT1Rows;      // merged t1 rows, the "802" row last
-    RowList<QCOM_T5FileItem> hbT5Rows;      // t5 rows, larger holdings first
+    // The rows these store are lent by the merge, which owns them (they are never copied or
+    // deleted here): merged MC rows, the summary rows last; NA rows; merged t1 rows, the "802"
+    // row last; t5 rows, larger holdings first.
+    QList<QCOM_MCFileItem *> hbMcRows;
+    QList<QCOM_NAFileItem *> hbNaRows;
+    QList<QCOM_T1FileItem *> hbT1Rows;
+    QList<QCOM_T5FileItem *> hbT5Rows;
     // Whether a credit register may be imported for the current stock.
     bool creditAdmitted() const;
 
@@ -256,7 +266,7 @@ public:
     RowList<QCOM_GAGBFileItem> gaRows;
     RowList<QCOM_MCFileItem> mcRows;
     RowList<QCOM_NAFileItem> naRows;
-    // Lets go of the rows every family keeps (and the merged ones).
+    // Lets go of the rows every family keeps (and of the merged rows lent to it).
     void releaseRows();
 
     // The top N of a t1 register by holding, the summary record last (it is split off

@@ -975,6 +975,8 @@ int RegisterImporter::doExcel_CAFile(ExcelSheet &rows, int h)
             // This layout carries no totals: the share count comes from the database.
             const RegisterImportSeams::TotalCount total =
                 seams.totalCountByDate ? seams.totalCountByDate(date) : RegisterImportSeams::TotalCount();
+            if (!total.read)
+                throw Refused{Refusal::StoreUnreadable, QString()};
             summary->ZGS = total.count;
             summary->XYZHCGSL = QStringLiteral("0");
             forceTotalsConfirm = total.fromShareCapital;

@@ -1,6 +1,7 @@
 #include "import/registerimportflow.h"
 
 #include "DBSrc/dbholderdatamanage.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Messages.h"
@@ -19,11 +20,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <sqlite3.h>
 
 #include "import/registerimportstorage.h"
 #include "import/registerwriters.h"
 
 namespace {
+
+// The head of the box of a file the company database or the machine could not take: the
+// register is not blamed, and what was stored before stays.
+const char kNotImportedCode[] = "E0113";
 
 QString suffixOf(const QString &path)
 {
@@ -93,7 +99,9 @@ void RegisterImportFlow::connectSeams()
     s.progressRange = [this](int lo, int hi) { m_writeRows = qMax(0, hi - lo); };
     s.recordRead = [this](quint32 record) { m_progress.reading(record, importer.registerFile.recordCount()); };
     s.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    connectStorageQueries(s);
+    connectStorageQueries(s, [this](dbfailure::Kind kind, const QString &) {
+        m_storeFailure = dbfailure::firstKnown(m_storeFailure, kind);
+    });
     RegisterWriterSetup setup;
     setup.context = [this] {
         QCOM_ImportFileInfo info;
@@ -110,7 +118,15 @@ void RegisterImportFlow::connectSeams()
     // Statements that failed have been logged by the writer; the user hears why a register was
     // refused for what it holds.
     setup.refused = [this](const QString &why) { lastFailure = QStringLiteral("“%1”").arg(importer.fileName) + why; };
+    // A statement that failed for a cause the user can act on (another program holds the
+    // database, the disk is full, ...) is reported as that cause; any other failure as before.
+    setup.failed = [this](const QString &, dbfailure::Kind kind) {
+        if (kind != dbfailure::Kind::None && kind != dbfailure::Kind::Other)
+            m_storeFailure = dbfailure::firstKnown(m_storeFailure, kind);
+    };
+    // The converter's own rows go once written; the rows a merge lends stay the merge's.
     setup.releaseRows = true;
+    setup.mayReleaseRows = [this] { return !m_storingLentRows; };
     connectRegisterWriters(s, setup);
 }
 
@@ -174,11 +190,15 @@ void RegisterImportFlow::importPaths(const QStringList &paths)
 
 void RegisterImportFlow::rememberFolder(const QString &path)
 {
-    dbHolderDataManage store;
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    importFolder = folder;
+    // Another program holds the database: the file was refused for it after the busy wait,
+    // and the folder is not worth a second wait.
+    if (m_storeFailure == dbfailure::Kind::Busy)
+        return;
+    dbHolderDataManage store;
     if (!store.updateFileUrl(folder))
         LOG_PROCESS("FolderNotRemembered:%s", folder.toUtf8().constData());
-    importFolder = folder;
 }
 
 void RegisterImportFlow::restartProgress()
@@ -200,11 +220,11 @@ int RegisterImportFlow::importSingle(const QString &path)
 {
     running = true;
     failedFiles.clear();
-    rememberFolder(path);
     emit progressVisible(true);
     announce(path);
     const int r = doAnalyzeFile();
     importer.closeDbfFile();
+    rememberFolder(path);
     if (r == Written) {
         emit registerListChanged();
         if (importer.totalsNeedConfirm) {
@@ -233,7 +253,9 @@ int RegisterImportFlow::importSingle(const QString &path)
     } else if (r == Declined) {
         emit progressVisible(false);
     } else {
-        const auto message = failureMessage(r, importer.fileName);
+        const auto message = lastFailureNotTheFile && r == NotWritten
+            ? qMakePair(getMessageText(kNotImportedCode), QString(kNotImportedCode))
+            : failureMessage(r, importer.fileName);
         PromptRequest box;
         box.icon = PromptIcon::Critical;
         box.code = message.second;
@@ -253,7 +275,6 @@ void RegisterImportFlow::importSeveral(const QStringList &paths)
 {
     running = true;
     failedFiles.clear();
-    rememberFolder(paths.first());
     emit progressVisible(true);
     QStringList failedLines;
     for (const QString &path : paths) {
@@ -269,6 +290,7 @@ void RegisterImportFlow::importSeveral(const QStringList &paths)
         }
         importer.closeDbfFile();
     }
+    rememberFolder(paths.first());
     emit registerListChanged();
     if (!failedLines.isEmpty()) {
         PromptRequest box;
@@ -299,23 +321,17 @@ int RegisterImportFlow::doAnalyzeFile()
 {
     LOG_START("Param:%s", importer.filePath.toUtf8().constData());
     lastFailure.clear();
+    lastFailureNotTheFile = false;
+    m_storeFailure = dbfailure::Kind::None;
     importer.refusal = RegisterImporter::Refusal::None;
     importer.refusalDetail.clear();
     importer.totalsNeedConfirm = false;
     const QString suffix = suffixOf(importer.filePath);
     LOG_PROCESS("FileType:%s", suffix.toUtf8().constData());
-    const QString upper = suffix.toUpper();
     const QString archive = importer.filePath;
     int r = NotWritten;
     try {
-        if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
-            r = importExcelFile();
-        else if (isDbfSuffix(suffix))
-            r = importDbfFile();
-        else if (upper == QLatin1String("ZIP"))
-            r = importZipFile();
-        else
-            lastFailure = QStringLiteral("不支持的文件类型");
+        r = analyzeFileInUnit(suffix);
     } catch (const std::bad_alloc &) {
         // The bounds of the readers keep a register within memory; should a machine have too
         // little of it all the same, the file is refused and the program goes on. The writer's
@@ -324,27 +340,73 @@ int RegisterImportFlow::doAnalyzeFile()
         importer.releaseRows();
         importer.filePath = archive;
         r = NotWritten;
-        lastFailure = QStringLiteral("内存不足，名册“%1”未能读取").arg(importer.fileName);
+        lastFailure = QStringLiteral("内存不足，名册“%1”未能导入。请关闭其他程序后重试。").arg(importer.fileName);
+        lastFailureNotTheFile = true;
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s", importer.fileName.toUtf8().constData());
     }
     LOG_END("Return:%d", r);
     return r;
 }
 
+int RegisterImportFlow::analyzeFileInUnit(const QString &suffix)
+{
+    const QString upper = suffix.toUpper();
+    const bool workbook = upper == QLatin1String("XLS") || upper == QLatin1String("XLSX");
+    const bool table = isDbfSuffix(suffix);
+    const bool archive = upper == QLatin1String("ZIP");
+    if (!workbook && !table && !archive) {
+        lastFailure = QStringLiteral("不支持的文件类型");
+        return NotWritten;
+    }
+    if (checkDbPermissions() != 1)
+        return NotWritten;
+    // What the import asks about the stored data (the kinds imported for the date, its A/B
+    // pairing, its totals) and what it writes form one unit: the company database is taken
+    // for writing before the first question, so no other program can write between the
+    // answer and the write. Another program that holds it longer than the busy wait refuses
+    // the file; a refused, declined or failing file rolls the unit back.
+    dbHolderDataManage unitStore;
+    dbHolderDataManage::ImportScope unit(&unitStore);
+    if (!unit.isActive()) {
+        noteStoreFailure(unitStore.failureKind());
+        return NotWritten;
+    }
+    int r = workbook ? importExcelFile() : table ? importDbfFile() : importZipFile();
+    if (r == Written && !unit.commit()) {
+        noteStoreFailure(unitStore.failureKind());
+        r = NotWritten;
+    }
+    return r;
+}
+
+void RegisterImportFlow::noteStoreFailure(dbfailure::Kind kind)
+{
+    const QString path = g_workDb.isOpen() ? g_workDb.databaseName() : getDatabaseFilePath();
+    const dbfailure::Kind shown = kind == dbfailure::Kind::None ? dbfailure::Kind::Other : kind;
+    m_storeFailure = dbfailure::firstKnown(m_storeFailure, shown);
+    lastFailure = dbfailure::userText(shown, path, QFileInfo(path).size());
+    lastFailureNotTheFile = true;
+    LOG_PROCESS("StoreFailure:%d %s (%s)", int(shown), lastFailure.toUtf8().constData(),
+                importer.fileName.toUtf8().constData());
+}
+
 int RegisterImportFlow::checkDbPermissions()
 {
     const QString path = g_workDb.isOpen() ? g_workDb.databaseName() : getDatabaseFilePath();
     const QFileInfo info(path);
-    if (!path.isEmpty() && info.exists() && info.isWritable())
+    // The journal is written beside the database: its folder must take new files too. A
+    // connection that opened the file read-only (a read-only file system) cannot write either.
+    sqlite3 *handle = sqliteHandle(g_workDb);
+    const bool connectionWrites = !handle || sqlite3_db_readonly(handle, "main") != 1;
+    if (!path.isEmpty() && info.exists() && info.isWritable() && QFileInfo(info.absolutePath()).isWritable()
+        && connectionWrites)
         return 1;
-    showError(QStringLiteral("I0008"), QString(), QString(), dialogParent);
-    return Declined;
+    noteStoreFailure(dbfailure::Kind::ReadOnly);
+    return NotWritten;
 }
 
 int RegisterImportFlow::importDbfFile()
 {
-    if (checkDbPermissions() == Declined)
-        return Declined;
     const DbfReader::Result opened = importer.openDbfFile();
     if (opened != DbfReader::Result::Ok) {
         lastFailure = dbfFailure(opened, importer.fileName);
@@ -370,8 +432,6 @@ int RegisterImportFlow::importDbfFile()
 
 int RegisterImportFlow::importExcelFile()
 {
-    if (checkDbPermissions() == Declined)
-        return Declined;
     if (excelImport)
         return excelImport(*this);
     const int r = importer.openExcelFile();
@@ -439,6 +499,13 @@ QString RegisterImportFlow::dbfFailure(DbfReader::Result result, const QString &
 
 void RegisterImportFlow::noteRefusal()
 {
+    // What the company database could not read or write is its cause, not the register's.
+    if (m_storeFailure != dbfailure::Kind::None
+        && (importer.refusal == RegisterImporter::Refusal::WriteFailed
+            || importer.refusal == RegisterImporter::Refusal::StoreUnreadable)) {
+        noteStoreFailure(m_storeFailure);
+        return;
+    }
     // The converter's cause, and where in the file it applies; a writer that refused the
     // register has named why in lastFailure already (a failed statement only in the log).
     const QString cause = RegisterImporter::refusalText(importer.refusal);
@@ -487,10 +554,14 @@ void RegisterImportFlow::updateLabelSettings(bool)
             key = QStringLiteral("HolderLabel/MateFlgForB");
         if (!key.isEmpty()) {
             dbHolderDataManage store;
-            QSettings settings(settingsFilePath(), QSettings::IniFormat);
-            settings.setIniCodec(QTextCodec::codecForName("UTF-8"));
-            settings.setValue(key, store.getFilesCount() != 0 ? 1 : 0);
-            settings.sync();
+            const int files = store.getFilesCount();
+            // A count that could not be read leaves the switch as it was.
+            if (store.lastError().isEmpty()) {
+                QSettings settings(settingsFilePath(), QSettings::IniFormat);
+                settings.setIniCodec(QTextCodec::codecForName("UTF-8"));
+                settings.setValue(key, files != 0 ? 1 : 0);
+                settings.sync();
+            }
         }
     }
     emit sendUpdateLabelSignalFromSub();

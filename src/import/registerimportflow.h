@@ -8,6 +8,7 @@
 // Every file stands alone: a file is written in one transaction by its writer, so a refused,
 // declined or failing file leaves the database as it was, and with several files the user is
 // told which ones failed and why.
+#include "DBSrc/dbfailure.h"
 #include "import/importprogress.h"
 #include "import/registerimporter.h"
 
@@ -50,6 +51,8 @@ public:
     int importDbfFile();
     int importExcelFile();
     int importZipFile();
+    // 1 when the company database, its folder and file system can be written; else 0 with
+    // lastFailure naming the database.
     int checkDbPermissions();
     static QString getAnalyzeDate(const QString &fileName);
     static bool isDbfSuffix(const QString &suffix);
@@ -70,6 +73,10 @@ public:
     // The file names of the last several-files import that were not imported, with the reason.
     QStringList failedFiles;
     QString lastFailure;         // why the last file was not written (for the log and the list)
+    // The last failure lies with the company database or the machine (another program holds
+    // the database, a full disk, no memory), not with the register: the user is not told to
+    // check the file.
+    bool lastFailureNotTheFile = false;
     bool running = false;
 
     // Seams the page (or a test) fills.
@@ -107,4 +114,13 @@ private:
     // Names why the file was not written in lastFailure (and the log), from the importer's
     // refusal and the writer's own cause.
     void noteRefusal();
+    // Both sides of a merged import in one transaction; false (rolled back) when either failed.
+    bool storeMergedSides(bool shanghai, const QString &date, const QString &genName, const QString &creName);
+    // The file's conversion and write inside the write unit (doAnalyzeFile).
+    int analyzeFileInUnit(const QString &suffix);
+    // Names a failure of the company database (kind) in lastFailure: the file is not to blame.
+    void noteStoreFailure(dbfailure::Kind kind);
+    // Why the company database failed in the current file (its queries and its writer).
+    dbfailure::Kind m_storeFailure = dbfailure::Kind::None;
+    bool m_storingLentRows = false; // the writers store a merge's rows, which they must not empty
 };

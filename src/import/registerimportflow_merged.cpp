@@ -12,15 +12,23 @@
 
 namespace {
 
-// The importer's lists own their rows; the merge keeps its own, so the importer gets copies.
-template <typename Row>
-void copyRows(const QList<Row *> &from, RowList<Row> &to)
+// Ends the loan of the merge's rows and the run, however the store ends.
+struct MergedRun
 {
-    to.clearRows();
-    to.reserve(from.size());
-    for (const Row *row : from)
-        to.append(new Row(*row));
-}
+    RegisterImportFlow &flow;
+    MergedRun(RegisterImportFlow &flow, bool &lent) : flow(flow), lent(lent)
+    {
+        flow.running = true;
+        lent = true;
+    }
+    ~MergedRun()
+    {
+        flow.importer.releaseRows();
+        lent = false;
+        flow.running = false;
+    }
+    bool &lent;
+};
 
 } // namespace
 
@@ -29,64 +37,46 @@ int RegisterImportFlow::importMerged(const HolderAccountMerge &merge)
     LOG_START("Param:%d", merge.marketCode());
     if (running)
         return Declined;
-    if (checkDbPermissions() == Declined)
-        return Declined;
-    running = true;
     failedFiles.clear();
     lastFailure.clear();
+    lastFailureNotTheFile = false;
+    m_storeFailure = dbfailure::Kind::None;
     const bool shanghai = merge.isShanghai();
     const QString genName = merge.getGenFileName();
     const QString creName = merge.getCreFileName();
-    importer.hbGenFileName = genName;
-    importer.hbCreFileName = creName;
-    importer.hbGenFileKind = importer.hbCreFileKind = merge.getGenFileKind();
-    QString date;
-    if (shanghai) {
-        copyRows(merge.getMergedT1List(), importer.hbT1Rows);
-        copyRows(merge.getT5List(), importer.hbT5Rows);
-        date = registerimport::usableDate(merge.getAnalyzeDate());
-    } else {
-        copyRows(merge.getMergedMCList(), importer.mcRows);
-        copyRows(merge.getNAList(), importer.naRows);
-        if (!importer.mcRows.isEmpty())
-            date = registerimport::usableDate(importer.mcRows.last()->DHHM);
-    }
-
-    emit progressVisible(true);
     bool stored = false;
-    {
-        dbHolderDataManage outer;
-        dbHolderDataManage::ImportScope scope(&outer);
-        if (scope.isActive()) {
-            emit fileAnnounced(progressText(genName, QStringLiteral("（合并）")));
-            restartProgress();
-            if (shanghai)
-                importer.importedDate = date;
-            if ((shanghai ? importer.doDbf_t1FileHB() : importer.doDbf_MCFile_HB()) != Written)
-                failedFiles.append(genName);
-            // The credit side runs also after a failure, so that the user learns of both files.
-            emit fileAnnounced(progressText(creName));
-            restartProgress();
-            if (shanghai)
-                importer.importedDate = date;
-            if ((shanghai ? importer.doDbf_t5FileHB() : importer.doDbf_NAFile_HB()) != Written)
-                failedFiles.append(creName);
-            if (failedFiles.isEmpty()) {
-                stored = scope.commit();
-                if (!stored) {
-                    lastFailure = outer.lastError();
-                    failedFiles << genName << creName;
-                }
-            }
-        } else {
-            lastFailure = outer.lastError();
+    QString date;
+    try {
+        MergedRun run(*this, m_storingLentRows);
+        if (checkDbPermissions() != 1) {
             failedFiles << genName << creName;
+        } else {
+            importer.hbGenFileName = genName;
+            importer.hbCreFileName = creName;
+            importer.hbGenFileKind = importer.hbCreFileKind = merge.getGenFileKind();
+            // The merge keeps its rows until it ends; the writers store them from there.
+            if (shanghai) {
+                importer.hbT1Rows = merge.getMergedT1List();
+                importer.hbT5Rows = merge.getT5List();
+                date = registerimport::usableDate(merge.getAnalyzeDate());
+            } else {
+                importer.hbMcRows = merge.getMergedMCList();
+                importer.hbNaRows = merge.getNAList();
+                if (!importer.hbMcRows.isEmpty())
+                    date = registerimport::usableDate(importer.hbMcRows.last()->DHHM);
+            }
+            emit progressVisible(true);
+            stored = storeMergedSides(shanghai, date, genName, creName);
         }
+    } catch (const std::bad_alloc &) {
+        // The outer transaction has rolled back: nothing of either side is stored.
+        stored = false;
+        failedFiles = QStringList{genName, creName};
+        lastFailure = QStringLiteral("内存不足，名册“%1”和“%2”未能导入。请关闭其他程序后重试。").arg(genName, creName);
+        lastFailureNotTheFile = true;
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s,%s", genName.toUtf8().constData(),
+                        creName.toUtf8().constData());
     }
-    importer.mcRows.clearRows();
-    importer.naRows.clearRows();
-    importer.hbT1Rows.clearRows();
-    importer.hbT5Rows.clearRows();
     if (stored)
         importer.importedDate = date;
 
@@ -101,12 +91,54 @@ int RegisterImportFlow::importMerged(const HolderAccountMerge &merge)
         box.text = getMessageText(box.code);
         for (const QString &name : qAsConst(failedFiles))
             box.text += QLatin1Char('\n') + name;
-        box.text += QLatin1Char('\n') + QStringLiteral("以上文件导入时发生异常，请确认文件内容。");
+        // A cause that lies with the database or the machine is named; the files are not blamed.
+        box.text += QLatin1Char('\n')
+            + (lastFailureNotTheFile ? lastFailure : QStringLiteral("以上文件导入时发生异常，请确认文件内容。"));
         box.parent = dialogParent;
         showMessage(box);
     }
     afterImport(true);
-    running = false;
     LOG_END("Return:%d", stored ? 1 : 0);
     return stored ? Written : NotWritten;
+}
+
+bool RegisterImportFlow::storeMergedSides(bool shanghai, const QString &date, const QString &genName,
+                                          const QString &creName)
+{
+    dbHolderDataManage outer;
+    dbHolderDataManage::ImportScope scope(&outer);
+    if (!scope.isActive()) {
+        noteStoreFailure(outer.failureKind());
+        failedFiles << genName << creName;
+        return false;
+    }
+    emit fileAnnounced(progressText(genName, QStringLiteral("（合并）")));
+    restartProgress();
+    if (shanghai)
+        importer.importedDate = date;
+    if ((shanghai ? importer.doDbf_t1FileHB() : importer.doDbf_MCFile_HB()) != Written)
+        failedFiles.append(genName);
+    // The credit side runs also after a failure, so that the user learns of both files, unless
+    // the database itself failed: then its cause is told once.
+    if (failedFiles.isEmpty() || m_storeFailure == dbfailure::Kind::None) {
+        emit fileAnnounced(progressText(creName));
+        restartProgress();
+        if (shanghai)
+            importer.importedDate = date;
+        if ((shanghai ? importer.doDbf_t5FileHB() : importer.doDbf_NAFile_HB()) != Written)
+            failedFiles.append(creName);
+    } else {
+        failedFiles.append(creName);
+    }
+    if (m_storeFailure != dbfailure::Kind::None) {
+        noteStoreFailure(m_storeFailure);
+        return false;
+    }
+    if (!failedFiles.isEmpty())
+        return false;
+    if (scope.commit())
+        return true;
+    noteStoreFailure(outer.failureKind());
+    failedFiles << genName << creName;
+    return false;
 }

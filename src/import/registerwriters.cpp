@@ -18,7 +18,7 @@ RegisterImportSeams::Writer<Row> seam(const RegisterWriterSetup &setup, Call<Row
         if (!fileName.isEmpty())
             info.fileName = fileName; // the merged import names its own files
         dbHolderDataManage writer(info);
-        writer.releaseWrittenRows = setup.releaseRows;
+        writer.releaseWrittenRows = setup.releaseRows && (!setup.mayReleaseRows || setup.mayReleaseRows());
         if (setup.progress)
             QObject::connect(&writer, &dbHolderDataManage::valueChanged, setup.progress);
         if (setup.finishing)
@@ -26,7 +26,7 @@ RegisterImportSeams::Writer<Row> seam(const RegisterWriterSetup &setup, Call<Row
         RegisterImportSeams::WriteResult result;
         result.written = call(writer, rows, hadData, date, info.stockCode) == 1;
         if (!result.written && setup.failed)
-            setup.failed(writer.lastError());
+            setup.failed(writer.lastError(), writer.failureKind());
         if (!result.written && setup.refused && !writer.refusalReason().isEmpty())
             setup.refused(writer.refusalReason());
         result.totalsNeedConfirm = writer.totalConfirmFlg;

@@ -66,6 +66,11 @@ void prepareEnvironment()
     qputenv("XDG_DATA_HOME", h + "/.local/share");
     qputenv("XDG_CACHE_HOME", h + "/.cache");
     qputenv("XDG_RUNTIME_DIR", h + "/run");
+    // One private temporary folder per test process too: what a test finds there (the
+    // extraction folders of archives, converted workbooks) is its own, not another test's that
+    // runs beside it.
+    static QTemporaryDir temp(QDir::tempPath() + "/lumo-tmp-XXXXXX");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
     QDir().mkpath(home.path() + "/Documents");
     QDir().mkpath(home.path() + "/run");
     QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

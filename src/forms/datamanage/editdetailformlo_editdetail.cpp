@@ -110,6 +110,8 @@ EditDetail::EditDetail(const QString &d, QTabWidget *tabs) : tabWidget(tabs), da
     getHolderTypeMap();
     getHolderGroupMap();
     getRegionList();
+    // The type and region reference tables are never empty; an empty list is a failed read.
+    referenceListsRead = sql->lastError().isEmpty() && !holderTypeMap.isEmpty() && !regionNames.isEmpty();
     doInit();
     twEditDetail->installEventFilter(this);
     LOG_END("%s", "");
@@ -300,6 +302,10 @@ int EditDetail::save()
 {
     LOG_START("Param:%s", date.toUtf8().constData());
     const int placed = twEditDetail->rowCount();
+    if (!referenceListsRead) {
+        LOG_END("Return:%s", "reference lists not read");
+        return -1;
+    }
     for (int row = 0; row < placed; ++row) {
         if (typeBox(row)->currentText().isEmpty()) {
             showError(QStringLiteral("E0020"), QString(), QString(), this);

@@ -64,6 +64,9 @@ private:
     dbeditdetail *sql = nullptr;
     QMap<QString, QString> groupMap;
     QStringList regionNames;
+    // The holder types, groups and regions the boxes offer were read: a box without its list
+    // would save its empty text over what is stored.
+    bool referenceListsRead = false;
 
     QLineEdit *txtSearchArea = nullptr;
     COMTableWidget *twEditDetail = nullptr;

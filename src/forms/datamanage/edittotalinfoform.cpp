@@ -53,6 +53,10 @@ editTotalInfoForm::~editTotalInfoForm()
 void editTotalInfoForm::showTotalInfo()
 {
     loaded.reset(sql.getTotalInfo(date));
+    // Totals that could not be read are not shown as empty ones to be saved over the stored.
+    loadFailed = !sql.lastError().isEmpty();
+    if (loadFailed)
+        LOG_PROCESS("TotalsNotRead:%s", sql.lastError().toUtf8().constData());
     ui->txtCompanyCode->setText(loaded->stockCode);
     ui->txtCompanyName->setText(loaded->stockName);
     ui->txtCurrentAnalyzeDate->setText(loaded->currentAnalyzeDate);
@@ -108,6 +112,10 @@ int editTotalInfoForm::doCheck()
 
 void editTotalInfoForm::on_btnOk_clicked()
 {
+    if (loadFailed) {
+        showError(QStringLiteral("I0019"), QString(), QString(), this);
+        return;
+    }
     const int checked = doCheck();
     if (checked == 0)
         return;

@@ -38,6 +38,7 @@ private:
     QString date;
     dbEditTotalInfo sql;
     std::unique_ptr<QCOM_TotalInfoItem> loaded;
+    bool loadFailed = false; // the stored totals could not be read: nothing may be saved
     bool dragging = false;
     QPoint pressPos;
     Ui::editTotalInfoForm *ui;

@@ -1,0 +1,453 @@
+// Register imports under faults from outside the file: another program holding the company
+// database, a second writer during the replace question, a full disk, a database that cannot be
+// written, memory that runs out during a merged store, and a process killed midway. Each goes
+// through the data-management page's flow (RegisterImportFlow) on the staged installation
+// folder; whatever happens, the database holds either the whole register or what it held
+// before, and the user is told a cause that is not the register's.
+#include "fixtures/companydb.h"
+#include "fixtures/dblock.h"
+#include "fixtures/registerfixtures.h"
+#include "fixtures/registerimport.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/sqlitestatement.h"
+#include "common/AppConfig.h"
+#include "common/Logger.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "import/holderaccountmerge.h"
+#include "import/registerimportflow.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+
+const QString kCa2File = QStringLiteral("DQMC01.DBF");
+const char kChildDb[] = "LUMO_IMPORT_CHILD_DB";
+const char kChildFile[] = "LUMO_IMPORT_CHILD_FILE";
+const char kChildPauseAt[] = "LUMO_IMPORT_CHILD_PAUSE_AT";
+
+// The wait for another program in these tests: short, so that a test of a lock held longer
+// than it takes seconds, not the program's own wait.
+constexpr int kBusyWaitMs = 800;
+
+// The prompt script, with a look at the database whenever a question is asked.
+class ProbingPrompts : public ScriptedPromptHandler
+{
+public:
+    std::function<void()> atQuestion;
+    int showMessage(const PromptRequest &request) override
+    {
+        if (isQuestion(request) && atQuestion)
+            atQuestion();
+        return ScriptedPromptHandler::showMessage(request);
+    }
+};
+
+QString allLogText()
+{
+    QString text;
+    QDirIterator it(Logger::instance()->logDir(), {QStringLiteral("*.log")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll());
+    }
+    return text;
+}
+
+QString workDatabasePath()
+{
+    return g_workDb.databaseName();
+}
+
+// The company of the tests: one share class on the Shenzhen main board.
+void setUpCompany(AppConfig &config)
+{
+    fixtures::setSingleShareCompany(config);
+    config.currentStockName = QStringLiteral("测试公司");
+}
+
+// The child of killedDuringImport: imports the file into the database both named in its
+// environment through the page's flow, printing the progress bar's values as it goes. Where the
+// bar reaches the value its environment names, it stands still for a while (inside the import:
+// the bar is fed from within the reading, the row loop and SQLite's finishing statements), so
+// that the parent kills it there.
+int runImportChild()
+{
+    testutil::prepareEnvironment();
+    int argc = 1;
+    char name[] = "tst_importfaults";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    AppConfig config;
+    g_appConfig = &config;
+    setUpCompany(config);
+    setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
+    QTemporaryDir dir;
+    if (!fixtures::openConnections(dir.path(), qEnvironmentVariable(kChildDb)))
+        return 2;
+    ScriptedPromptHandler prompts;
+    prompts.allowUnscriptedQuestions();
+    RegisterImportFlow flow;
+    fixtures::prepareImportFlow(flow);
+    const int pauseAt = qEnvironmentVariableIntValue(kChildPauseAt);
+    QObject::connect(&flow, &RegisterImportFlow::progressValue, [pauseAt](int value) {
+        std::printf("progress %d\n", value);
+        std::fflush(stdout);
+        if (value >= pauseAt)
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+    });
+    const int r = flow.importSingle(qEnvironmentVariable(kChildFile));
+    std::printf("result %d\n", r);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+class TestImportFaults : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<fixtures::ScratchCompany> m_company;
+    AppConfig m_config;
+    QTemporaryDir m_files;
+
+    QString file(const QString &name) const { return m_files.filePath(name); }
+
+    // One register stored through the flow; its rows and shares as stored.
+    QPair<QString, QString> storedFigures(const QString &date)
+    {
+        return {fixtures::workText("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = ?", {date}),
+                fixtures::workText("SELECT SUM(totalCount) FROM holdingDetailTable WHERE currentAnalyzeDate = ?", {date})};
+    }
+
+    int importOnce(const QString &path)
+    {
+        ScriptedPromptHandler prompts;
+        prompts.allowUnscriptedQuestions();
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        return flow.importSingle(path);
+    }
+
+    // The one box of a file the company database could not take: E0113 at its head (the
+    // register is not blamed), the cause after it.
+    void verifyNotTheFile(const ScriptedPromptHandler &prompts, const QString &cause)
+    {
+        QCOMPARE(prompts.codes(), QStringList{"E0113"});
+        const QString text = prompts.messages.first().text;
+        QVERIFY2(text.startsWith(getMessageText("E0113") + "\n"), qPrintable(text));
+        QVERIFY2(text.contains(cause), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("请确认文件")), qPrintable(text));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_appConfig = &m_config;
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        QVERIFY(fixtures::writeDbfRegister(file(kCa2File), "CACB2"));
+    }
+
+    void init()
+    {
+        setUpCompany(m_config);
+        m_company = std::make_unique<fixtures::ScratchCompany>();
+        QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), kBusyWaitMs);
+    }
+
+    void cleanup() { m_company.reset(); }
+
+    // A register imported again while another program holds the database: held longer than
+    // the wait, the file is refused with that cause and nothing changes; let go within the wait,
+    // the replace question comes and the date holds the file's rows once.
+    void lockedDatabase_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("held longer than the wait") << 4 * kBusyWaitMs << false;
+        QTest::newRow("let go within the wait") << kBusyWaitMs / 3 << true;
+    }
+    void lockedDatabase()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(bool, stored);
+        QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
+        const auto first = storedFigures("2017-06-30");
+        QVERIFY(first.first.toInt() > 0);
+        const QByteArray digest = fixtures::storedDataDigest();
+
+        ScriptedPromptHandler prompts;
+        if (stored)
+            prompts.answerNext(PROMPT_OK); // the replace question
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        int r = -100;
+        {
+            fixtures::DatabaseLockHolder other(workDatabasePath(), holdMs);
+            QVERIFY(other.locked());
+            r = flow.importSingle(file(kCa2File));
+        }
+        if (stored) {
+            QCOMPARE(r, int(RegisterImportFlow::Written));
+            QCOMPARE(prompts.messages.size(), 2);
+            QVERIFY(prompts.messages.first().text.contains(QStringLiteral("已导入CA数据，是否覆盖")));
+            QCOMPARE(prompts.messages.last().code, QString("I0001"));
+        } else {
+            QCOMPARE(r, int(RegisterImportFlow::NotWritten));
+            verifyNotTheFile(prompts, QStringLiteral("公司数据库“%1”正被其他程序使用")
+                                          .arg(QFileInfo(workDatabasePath()).fileName()));
+            QCOMPARE(fixtures::storedDataDigest(), digest);
+        }
+        QCOMPARE(storedFigures("2017-06-30"), first);
+    }
+
+    // From the replace question to the end of the write no other program can write: two
+    // imports of one date can never both store it.
+    void noWriterBetweenQuestionAndWrite()
+    {
+        QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
+        const auto first = storedFigures("2017-06-30");
+        ProbingPrompts prompts;
+        bool probed = false, otherGotIn = true;
+        prompts.atQuestion = [&] {
+            probed = true;
+            otherGotIn = fixtures::anotherWriterGetsIn(workDatabasePath());
+        };
+        prompts.answerNext(PROMPT_OK);
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        QCOMPARE(flow.importSingle(file(kCa2File)), int(RegisterImportFlow::Written));
+        QVERIFY(probed);
+        QVERIFY(!otherGotIn);
+        QCOMPARE(storedFigures("2017-06-30"), first);
+        // Declined, the database is let go at once.
+        prompts.clear();
+        prompts.answerNext(PROMPT_CANCEL);
+        QCOMPARE(flow.importSingle(file(kCa2File)), int(RegisterImportFlow::Declined));
+        QVERIFY(fixtures::anotherWriterGetsIn(workDatabasePath()));
+    }
+
+    // The merged import under a lock: while its question reads what is imported, and while it
+    // stores. Neither stores anything; each names the cause.
+    void mergedImportUnderLock()
+    {
+        m_config.belongsPlate = "04";
+        m_config.currentStockCode = m_config.aShareCode = "600000";
+        QVERIFY(fixtures::writeDbfRegister(file("t1.c30"), "T1"));
+        QVERIFY(fixtures::writeDbfRegister(file("t5.c30"), "T5"));
+        QCOMPARE(importOnce(file("t1.c30")), int(RegisterImportFlow::Written));
+        const QByteArray digest = fixtures::storedDataDigest();
+        const QString busy = QStringLiteral("正被其他程序使用");
+
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        HolderAccountMerge merge(flow.marketCode, LAYOUT_CATALOGUE_PATH, testutil::stageDir());
+        {
+            fixtures::DatabaseLockHolder other(workDatabasePath(), 3 * kBusyWaitMs);
+            QVERIFY(!merge.run(file("t1.c30"), file("t5.c30")));
+        }
+        QCOMPARE(prompts.codes(), QStringList{"E0113"});
+        QVERIFY(prompts.messages.first().text.contains(busy));
+
+        prompts.clear();
+        prompts.answerNext(PROMPT_OK); // registers are imported: go on
+        QVERIFY(merge.run(file("t1.c30"), file("t5.c30")));
+        {
+            fixtures::DatabaseLockHolder other(workDatabasePath(), 3 * kBusyWaitMs);
+            QCOMPARE(flow.importMerged(merge), int(RegisterImportFlow::NotWritten));
+        }
+        QCOMPARE(prompts.codes().last(), QString("E0040"));
+        const QString box = prompts.messages.last().text;
+        QVERIFY2(box.contains(busy) && box.contains("t1.c30") && !box.contains(QStringLiteral("请确认文件")),
+                 qPrintable(box));
+        QCOMPARE(fixtures::storedDataDigest(), digest);
+        // Let go, the same merge is stored.
+        prompts.clear();
+        QCOMPARE(flow.importMerged(merge), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+    }
+
+    // The disk runs full amid the rows (the database may grow by a few pages only): rolled
+    // back, told as a full disk, no spurious rollback errors; with room again the file goes in.
+    void diskFull()
+    {
+        QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
+        QVERIFY(fixtures::writeLargeCaRegister(file("large.dbf"), 20000, "2018-06-29"));
+        const QByteArray digest = fixtures::storedDataDigest();
+        const int pages = fixtures::workText("PRAGMA page_count").toInt();
+        QVERIFY(fixtures::workRun(QString("PRAGMA max_page_count = %1").arg(pages + 16)));
+        const int logBefore = allLogText().size();
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        QCOMPARE(flow.importSingle(file("large.dbf")), int(RegisterImportFlow::NotWritten));
+        verifyNotTheFile(prompts, QStringLiteral("磁盘空间已满"));
+        QVERIFY(prompts.messages.first().text.contains(QFileInfo(workDatabasePath()).fileName()));
+        QCOMPARE(fixtures::storedDataDigest(), digest);
+        QCOMPARE(fixtures::workText("PRAGMA integrity_check"), QString("ok"));
+        const QString log = allLogText().mid(logBefore);
+        QVERIFY2(!log.contains("no such savepoint"), qPrintable(log.right(2000)));
+        QVERIFY(fixtures::workRun("PRAGMA max_page_count = 1073741823"));
+        prompts.clear();
+        QCOMPARE(flow.importSingle(file("large.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(storedFigures("2018-06-29").first, QString("20000"));
+    }
+
+    // A database that cannot be written: told so, naming the database, and nothing read of it
+    // is taken for "nothing stored".
+    void readOnlyDatabase()
+    {
+        QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
+        const QString path = workDatabasePath();
+        g_workDb.close();
+        g_workDb.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(g_workDb.open());
+        const QByteArray digest = fixtures::storedDataDigest();
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        QCOMPARE(flow.importSingle(file(kCa2File)), int(RegisterImportFlow::NotWritten));
+        verifyNotTheFile(prompts, QStringLiteral("公司数据库“%1”无法写入").arg(path));
+        QCOMPARE(fixtures::storedDataDigest(), digest);
+        g_workDb.close();
+        g_workDb.setConnectOptions(QString());
+        QVERIFY(g_workDb.open());
+    }
+
+    // Memory that runs out while the merged rows are stored, in SQLite or in the program (the
+    // credit side's writer throws after the ordinary side was written): a refusal that says so,
+    // nothing of either side stored, and the next merged import runs.
+    void mergedStoreOutOfMemory_data()
+    {
+        QTest::addColumn<bool>("thrown");
+        QTest::newRow("the database runs out") << false;
+        QTest::newRow("the program runs out") << true;
+    }
+    void mergedStoreOutOfMemory()
+    {
+        QFETCH(bool, thrown);
+        m_config.belongsPlate = "04";
+        m_config.currentStockCode = m_config.aShareCode = "600000";
+        if (!QFile::exists(file("t1.dbf"))) {
+            QVERIFY(fixtures::writeLargeDbfRegister(file("t1.dbf"), "T1", 15000, "2017-06-30"));
+            QVERIFY(fixtures::writeLargeDbfRegister(file("t5.dbf"), "T5", 15000, "2017-06-30"));
+        }
+        const QByteArray digest = fixtures::storedDataDigest();
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        HolderAccountMerge merge(flow.marketCode, LAYOUT_CATALOGUE_PATH, testutil::stageDir());
+        QVERIFY2(merge.run(file("t1.dbf"), file("t5.dbf")), qPrintable(prompts.messages.value(0).text));
+        int r = -100;
+        if (thrown) {
+            const auto writer = flow.importer.seams.writeT5;
+            flow.importer.seams.writeT5 = [](const QList<QCOM_T5FileItem *> &, bool, const QString &, const QString &,
+                                             const QString &) -> RegisterImportSeams::WriteResult {
+                throw std::bad_alloc();
+            };
+            r = flow.importMerged(merge);
+            flow.importer.seams.writeT5 = writer;
+        } else {
+            // SQLite may take little more memory than it holds now.
+            sqlite3_hard_heap_limit64(sqlite3_memory_used() + (qint64(256) << 10));
+            r = flow.importMerged(merge);
+            sqlite3_hard_heap_limit64(0);
+        }
+        QCOMPARE(r, int(RegisterImportFlow::NotWritten));
+        QCOMPARE(prompts.codes(), QStringList{"E0040"});
+        const QString box = prompts.messages.first().text;
+        QVERIFY2(box.contains(QStringLiteral("内存不足")) && box.contains("t1.dbf") && box.contains("t5.dbf")
+                     && !box.contains(QStringLiteral("请确认文件")),
+                 qPrintable(box));
+        QCOMPARE(fixtures::storedDataDigest(), digest);
+        QVERIFY(!flow.running);
+        prompts.clear();
+        QCOMPARE(flow.importMerged(merge), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+    }
+
+    // A process killed amid an import (a child that imports through the flow, killed when its
+    // progress bar reaches a phase): the database is sound, the register stored before is
+    // intact, nothing of the killed one is kept, and the killed register imports again.
+    void killedDuringImport_data()
+    {
+        QTest::addColumn<int>("killAt"); // the progress value at which the child is killed
+        QTest::newRow("reading the file") << 40;
+        QTest::newRow("writing the rows") << 400;
+        QTest::newRow("finishing (indexes, totals)") << 701;
+    }
+    void killedDuringImport()
+    {
+        QFETCH(int, killAt);
+        QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
+        const QString large = file("killed.dbf");
+        if (!QFile::exists(large))
+            QVERIFY(fixtures::writeLargeCaRegister(large, 60000, "2018-06-29"));
+        const QByteArray digest = fixtures::storedDataDigest();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildDb, workDatabasePath());
+        env.insert(kChildFile, large);
+        env.insert(kChildPauseAt, QString::number(killAt));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted());
+        int last = -1;
+        bool killed = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!killed && child.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
+            child.waitForReadyRead(100);
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line.startsWith("progress "))
+                    last = line.mid(9).toInt();
+                if (last >= killAt && !killed) {
+                    child.kill();
+                    killed = true;
+                }
+            }
+        }
+        child.waitForFinished(10000);
+        QVERIFY2(killed, qPrintable(QString("the child ended at %1 before it was killed").arg(last)));
+        qInfo("killed at progress %d", last);
+
+        QCOMPARE(fixtures::workText("PRAGMA integrity_check"), QString("ok"));
+        QCOMPARE(fixtures::storedDataDigest(), digest);
+        QCOMPARE(storedFigures("2018-06-29").first, QString("0"));
+        if (killAt == 400) {
+            QCOMPARE(importOnce(large), int(RegisterImportFlow::Written));
+            QCOMPARE(storedFigures("2018-06-29").first, QString("60000"));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kChildDb))
+        return runImportChild();
+    testutil::prepareEnvironment();
+    QCoreApplication app(argc, argv);
+    TestImportFaults tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return testutil::finishTests(QTest::qExec(&tc, argc, argv));
+}
+
+#include "tst_importfaults.moc"
