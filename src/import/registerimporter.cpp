@@ -72,6 +72,11 @@ QString RegisterImporter::refusalText(Refusal cause)
     return QString();
 }
 
+QString RegisterImporter::notRegularFileText(const QString &fileName)
+{
+    return QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），不能作为名册读取").arg(fileName);
+}
+
 const char *RegisterImporter::refusalLogText(Refusal cause)
 {
     switch (cause) {

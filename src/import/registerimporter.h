@@ -155,6 +155,9 @@ public:
     // that concern the file as a whole.
     QString refusalDetail;
     static QString refusalText(Refusal cause);     // for the user
+    // Why a path that names a FIFO, a device or a socket (or a link to one) is not read, naming
+    // the file: it is never opened (regularfile::isSpecial).
+    static QString notRegularFileText(const QString &fileName);
     static const char *refusalLogText(Refusal cause); // for the log
     // What the readings throw when a register cannot be stored whatever the converter would do
     // with its rows; the conversions catch it and refuse with its cause and detail.

@@ -9,6 +9,8 @@
 #include "common/constants.h"
 #include "import/registerbounds.h"
 #include "import/safezip.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,7 +19,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextCodec>
 
 #include "import/registerimportstorage.h"
@@ -308,7 +309,10 @@ int RegisterImportFlow::doAnalyzeFile()
     const QString archive = importer.filePath;
     int r = NotWritten;
     try {
-        if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
+        // A FIFO, a device or a socket is never opened: reading one could wait for ever.
+        if (regularfile::isSpecial(importer.filePath))
+            lastFailure = RegisterImporter::notRegularFileText(importer.fileName);
+        else if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
             r = importExcelFile();
         else if (isDbfSuffix(suffix))
             r = importDbfFile();
@@ -385,8 +389,9 @@ int RegisterImportFlow::importZipFile()
     const QString archive = importer.filePath;
     int r = NotWritten;
     {
-        // The extraction folder is private and goes away with everything in it, whatever happens.
-        QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/lumo-zip-XXXXXX"));
+        // The extraction folder is private and goes away with everything in it, whatever happens
+        // (and with the next run's start when this one is killed).
+        TempFolder temp(QStringLiteral("lumo-zip-"));
         QStringList files;
         QString why;
         const SafeZip::Result extracted =
@@ -432,6 +437,8 @@ QString RegisterImportFlow::dbfFailure(DbfReader::Result result, const QString &
             .arg(registerbounds::kMaxBytes);
     case DbfReader::RecordsBeyondFile:
         return QStringLiteral("“%1”不完整：表头所记的记录多于文件所含").arg(fileName);
+    case DbfReader::NotRegularFile:
+        return RegisterImporter::notRegularFileText(fileName);
     default:
         return QStringLiteral("“%1”不是有效的DBF名册").arg(fileName);
     }
