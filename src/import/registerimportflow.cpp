@@ -325,12 +325,14 @@ int RegisterImportFlow::doAnalyzeFile()
         // little of it all the same, the file is refused and the program goes on. The writer's
         // transaction has rolled back, the rows read so far go.
         importer.closeDbfFile();
-        importer.releaseRows();
         importer.filePath = archive;
         r = NotWritten;
         lastFailure = QStringLiteral("内存不足，名册“%1”未能读取").arg(importer.fileName);
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s", importer.fileName.toUtf8().constData());
     }
+    // A file that was not written leaves nothing of it in memory until the next import.
+    if (r != Written)
+        importer.releaseRows();
     LOG_END("Return:%d", r);
     return r;
 }
