@@ -32,10 +32,16 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <QLocale>
+
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using fixtures::DbfField;
@@ -164,6 +170,57 @@ bool underUnreadableName(const QString &path)
 bool folderInPlace(const QString &path)
 {
     return QDir().mkpath(path) && fixtures::writeDbfRegister(path + QStringLiteral("/inside.dbf"), QStringLiteral("CACB2"));
+}
+
+// A register of `key` whose summary keeps `total` where it keeps its total share count
+// (`column` of the record that holds the fixture's total).
+Recipe summaryTotal(const QString &key, const QString &column, const QString &total)
+{
+    return table([=](Table &t) {
+        const QString fixtureTotal = QString::number(fixtures::fixtureTotalShares(fixtures::RegisterOptions().holders));
+        for (QStringList &values : t.records.values)
+            if (values.at(t.column(column)) == fixtureTotal)
+                values[t.column(column)] = total;
+    }, key);
+}
+
+// The shares the fixture registers' holders hold together, as the user reads them.
+QString fixtureHoldingsText()
+{
+    return QLocale(QLocale::Chinese, QLocale::China).toString(fixtures::fixtureTotalShares(fixtures::RegisterOptions().holders) / 2);
+}
+
+// --- what is no regular file ---------------------------------------------------------------------
+
+bool fifoInPlace(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool linkToFifo(const QString &path)
+{
+    const QString fifo = QFileInfo(path).path() + QStringLiteral("/register-pipe");
+    return fifoInPlace(fifo) && QFile::link(fifo, path);
+}
+
+bool linkToDevice(const QString &path)
+{
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+bool socketInPlace(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= int(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
 }
 
 // --- archives ------------------------------------------------------------------------------------
@@ -607,6 +664,15 @@ private slots:
                                                      << QStringList{kT1File, QStringLiteral("没有“802”汇总记录")};
         QTest::newRow("summary rows of two dates") << "00" << kCa2File << holding(1, "DHHM", "2017-06-29") << I0002
                                                    << QStringList{kCa2File, QStringLiteral("序号为-1的汇总行日期“2017-06-29”")};
+        // The register's total, the base of every ratio of the date.
+        const QString below = QStringLiteral("所记的证券总数量为1,000股，少于所列持有人合计持有的%1股").arg(fixtureHoldingsText());
+        QTest::newRow("t1 whose 802 total is below its holdings")
+            << "04" << kT1File << summaryTotal("T1", "ZQZSL", "1000") << I0002 << QStringList{kT1File, below};
+        QTest::newRow("CA2 whose total is below its holdings")
+            << "00" << kCa2File << summaryTotal("CACB2", "CGSL", "1000") << I0002 << QStringList{kCa2File, below};
+        QTest::newRow("CA2 whose total is 0, no registered capital")
+            << "00" << kCa2File << summaryTotal("CACB2", "CGSL", "0") << I0002
+            << QStringList{kCa2File, QStringLiteral("没有记载证券总数量，公司也没有登记股本")};
         // Archives.
         QTest::newRow("archive whose register inflates to 1.9 GB")
             << "00" << QStringLiteral("DQMC01_000001_20170630.zip") << archiveOf(kCa2File, 1900000000) << I0002
@@ -617,6 +683,24 @@ private slots:
                                                       << QStringList{QStringLiteral("文件读取失败")};
         QTest::newRow("a folder in place of the file") << "00" << kCa2File << Recipe(folderInPlace) << I0002
                                                        << QStringList{kCa2File, QStringLiteral("文件读取失败")};
+        // What is no regular file is never opened: a FIFO would make the open wait for ever.
+        const QString notRegular = QStringLiteral("不是普通文件");
+        QTest::newRow("a FIFO named like a register") << "00" << kCa2File << Recipe(fifoInPlace) << I0002
+                                                      << QStringList{kCa2File, notRegular};
+        QTest::newRow("a FIFO named like a workbook") << "00" << book << Recipe(fifoInPlace) << I0002
+                                                      << QStringList{book, notRegular};
+        const QString xls = QStringLiteral("DQMC01_000001_20170630.xls");
+        QTest::newRow("a FIFO named like an .xls workbook") << "00" << xls << Recipe(fifoInPlace) << I0002
+                                                            << QStringList{xls, notRegular};
+        const QString zip = QStringLiteral("DQMC01_000001_20170630.zip");
+        QTest::newRow("a FIFO named like an archive") << "00" << zip << Recipe(fifoInPlace) << I0002
+                                                      << QStringList{zip, notRegular};
+        QTest::newRow("a link to a FIFO named like a t1 register") << "04" << kT1File << Recipe(linkToFifo) << I0002
+                                                                   << QStringList{kT1File, notRegular};
+        QTest::newRow("a link to a device named like a register") << "00" << kCa2File << Recipe(linkToDevice)
+                                                                  << I0002 << QStringList{kCa2File, notRegular};
+        QTest::newRow("a socket named like a register") << "00" << kCa2File << Recipe(socketInPlace) << I0002
+                                                        << QStringList{kCa2File, notRegular};
     }
     void refused()
     {
@@ -739,6 +823,11 @@ private slots:
         QTest::newRow("NA: archive whose register inflates to 1.9 GB")
             << "00" << mc << QStringLiteral("na.zip") << valid("MC") << archiveOf(na, 1900000000) << "NA/NB/XY"
             << QStringList{na, QStringLiteral("超过任何名册的大小")};
+        // What is no regular file.
+        QTest::newRow("MC: a FIFO") << "00" << mc << na << Recipe(fifoInPlace) << valid("NA") << "MC"
+                                    << QStringList{mc, QStringLiteral("不是普通文件")};
+        QTest::newRow("t5 workbook: a link to a FIFO") << "04" << t1 << t5Book << valid("T1") << Recipe(linkToFifo)
+                                                       << "t5" << QStringList{t5Book, QStringLiteral("不是普通文件")};
         QTest::newRow("ordinary workbook: 100 million elements opened and never closed")
             << "04" << QStringLiteral("DQMC01_000001_20170630.xlsx") << t5 << unclosedElements(100000000)
             << valid("T5") << "t1" << QStringList{QStringLiteral("工作表的结构已损坏"), QStringLiteral("元素嵌套过深")};

@@ -9,6 +9,8 @@
 #include <QTextCodec>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace fixtures;
 
 Q_DECLARE_METATYPE(DbfReader::Result)
@@ -346,6 +348,37 @@ private slots:
     {
         DbfReader r;
         QCOMPARE(r.open(QStringLiteral("/nonexistent/register.dbf")), DbfReader::CannotOpen);
+    }
+
+    // What is no regular file is never opened (a FIFO would make the open wait for a writer
+    // for ever), also behind a link.
+    void notRegularFilesAreNeverOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<DbfReader::Result>("expected");
+        QTest::newRow("a FIFO") << "fifo" << DbfReader::NotRegularFile;
+        QTest::newRow("a link to a FIFO") << "link to fifo" << DbfReader::NotRegularFile;
+        QTest::newRow("a link to a device") << "link to device" << DbfReader::NotRegularFile;
+        QTest::newRow("a folder") << "folder" << DbfReader::CannotOpen;
+    }
+    void notRegularFilesAreNeverOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(DbfReader::Result, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("register.dbf"));
+        const QString fifo = kind == "fifo" ? path : dir.filePath(QStringLiteral("pipe"));
+        if (kind.endsWith("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        if (kind == "link to fifo")
+            QVERIFY(QFile::link(fifo, path));
+        if (kind == "link to device")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        DbfReader r;
+        QCOMPARE(r.open(path), expected);
+        QVERIFY(!r.isOpen());
     }
 
     void registerFromFile()

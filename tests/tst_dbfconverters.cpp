@@ -355,7 +355,7 @@ private slots:
     }
 
     // Holdings kept in number fields with decimals ("1000.00") are whole numbers of shares:
-    // such a register is read as before.
+    // such a register is read, each holding as its plain digits (as a workbook's is).
     void holdingsWithZeroDecimalsStayAccepted()
     {
         Harness h(0);
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(h.imp.openDbfFile(), DbfReader::Ok);
         h.imp.getSzDbfType();
         QCOMPARE(h.imp.convertDbf(QStringLiteral("2017-06-30")), 1);
-        QCOMPARE(h.got.values[2][8], QStringLiteral("%1.00").arg(fixtureHolding(0)));
+        QCOMPARE(h.got.values[2][8], QString::number(fixtureHolding(0)));
     }
 
     void replaceQuestion_data()

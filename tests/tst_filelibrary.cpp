@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 void lumoInitResources();
 using fixtures::scalar;
@@ -606,6 +607,48 @@ private slots:
         page.reShowFilesList(page.table()->model()->index(0, 1));
         QCOMPARE(prompts.codes().last(), QString("E0091"));
         QCOMPARE(page.currentFolderId(), QString("0"));
+    }
+
+    // What is no regular file (a FIFO, a link to a device) among the picked files or in a
+    // picked folder is never opened: the import goes on without it and names it. (A link in a
+    // folder is skipped as every link there is.)
+    void notRegularFilesAreNamed_data()
+    {
+        QTest::addColumn<bool>("folder"); // picked as a folder, else as files
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("picked files") << false << QStringList{"pipe.dbf", "zero.dbf"};
+        QTest::newRow("a picked folder") << true << QStringList{"pipe.dbf"};
+    }
+    void notRegularFilesAreNamed()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QStringList, named);
+        writeFile(outside("pick/a.dbf"), "A");
+        QVERIFY(::mkfifo(QFile::encodeName(outside("pick/pipe.dbf")).constData(), 0600) == 0);
+        QVERIFY(QFile::link("/dev/zero", outside("pick/zero.dbf")));
+        ScriptedPromptHandler prompts;
+        filesManageFormLo host;
+        filesManageFormLo_Manage &page = *host.page();
+        QSignalSpy finished(&page, &filesManageFormLo_Manage::jobFinished);
+        if (folder) {
+            prompts.chooseNext(outside("pick"));
+            page.on_btnImportFolder_clicked();
+        } else {
+            prompts.chooseNext(QStringList{outside("pick/a.dbf"), outside("pick/pipe.dbf"), outside("pick/zero.dbf")});
+            page.on_btnImportFiles_clicked();
+        }
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(prompts.codes(), QStringList{"I0090"});
+        QStringList lines = prompts.messages.first().text.split('\n');
+        QCOMPARE(lines.takeFirst(), getMessageText("I0090", folder ? "文件夹" : "文件", "2"));
+        QStringList expected;
+        for (const QString &name : named)
+            expected << QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），未能导入").arg(outside("pick/" + name));
+        QCOMPARE(lines, expected);
+        const QString imported = folder ? lib("pick/a.dbf") : lib("a.dbf");
+        QCOMPARE(readFile(imported), QByteArray("A"));
+        QCOMPARE(QDir(QFileInfo(imported).path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"a.dbf"});
     }
 
     // The page's prompts as the program shows them, inside the library's white host: the

@@ -19,6 +19,7 @@
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
+#include "common/RatioText.h"
 #include "common/constants.h"
 #include "import/layoutcatalogue.h"
 #include "import/registerimportflow.h"
@@ -32,6 +33,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QSet>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -185,6 +188,106 @@ QByteArray sheetPackage(const QByteArray &sheetData)
     return testutil::makeZip(testutil::minimalWorkbookParts(sheetData));
 }
 
+// The columns of the fixture registers that hold a count in every record: the holdings and
+// the summary rows' totals of shares and accounts.
+bool isCountColumn(const QString &name)
+{
+    static const QSet<QString> counts = {"PTZHCGSL", "XYZHCGSL", "ZGS",       "CGSL",     "TZZCGSL", "HWTCYSL", "HSTCYSL",
+                                         "ZQMX",     "CYSL",     "ZQZSL",     "QZGRCYHJ", "JGCYHJ",  "ZHS",     "QZGRHSHJ",
+                                         "JGHSHJ",   "ZCYSL",    "PTZQZHCYSL", "XYCYSL",  "CYRS",    "DJGS"};
+    return counts.contains(name);
+}
+
+// A count's digits as a register may write them: "plain", "grouped" ("450,240,000"), "blanks"
+// ("450 240 000"), "full-width" ("450，240，000") or "decimals" ("450240000.00").
+QString countWritten(const QString &form, const QString &digits)
+{
+    if (form == "decimals")
+        return digits + ".00";
+    const QString separator = form == "grouped" ? "," : form == "blanks" ? " " : form == "full-width" ? "，" : "";
+    QString out = digits;
+    for (int at = out.size() - 3; at > 0 && !separator.isEmpty(); at -= 3)
+        out.insert(at, separator);
+    return out;
+}
+
+// The fixture register of `key` as a dBASE table, its fields and records changed by `edit`
+// first (records in file order, values by field order).
+bool writeEditedTable(const QString &path, const QString &key,
+                      const std::function<void(QList<fixtures::DbfField> &fields, fixtures::RegisterRecords &records)> &edit)
+{
+    const fixtures::RegisterLayout &layout = fixtures::dbfLayout(key);
+    QList<fixtures::DbfField> fields = layout.fields;
+    fixtures::RegisterRecords records = fixtures::registerRecords(layout, fixtures::RegisterOptions());
+    edit(fields, records);
+    fixtures::DbfWriter writer(fields);
+    for (int r = 0; r < records.values.size(); ++r)
+        writer.addRecord(records.values.at(r), records.deleted.at(r));
+    return writer.save(path);
+}
+
+// Sets `value` in column `column` of every record of `key` whose value there is `was`.
+void replaceValue(fixtures::RegisterRecords &records, const QString &key, const QString &column, const QString &was,
+                  const QString &value)
+{
+    const int c = fixtures::dbfLayout(key).columns().indexOf(column);
+    for (QStringList &values : records.values)
+        if (c >= 0 && values.at(c) == was)
+            values[c] = value;
+}
+
+// The fixture register of `key` with every count written in `form`: a dBASE table whose count
+// fields are of `type` ("N" or "C"), or a workbook (type "xlsx").
+bool writeWithCounts(const QString &path, const QString &key, const QString &type, const QString &form)
+{
+    const QStringList columns = fixtures::dbfLayout(key).columns();
+    auto rewrite = [&](fixtures::RegisterRecords &records) {
+        static const QRegularExpression digits("^[0-9]+$");
+        for (QStringList &values : records.values)
+            for (int c = 0; c < columns.size(); ++c)
+                if (isCountColumn(columns.at(c)) && digits.match(values.at(c)).hasMatch())
+                    values[c] = countWritten(form, values.at(c));
+    };
+    if (type == "xlsx") {
+        fixtures::RegisterRecords records = fixtures::registerRecords(fixtures::dbfLayout(key), fixtures::RegisterOptions());
+        rewrite(records);
+        return fixtures::writeXlsxRegister(path, key, fixtures::RegisterOptions(), [&](Xlsx::Document &doc) {
+            int row = 2;
+            for (int r = 0; r < records.values.size(); ++r) {
+                if (records.deleted.at(r))
+                    continue;
+                for (int c = 0; c < columns.size(); ++c)
+                    doc.write(row, c + 1, records.values.at(r).at(c));
+                ++row;
+            }
+        });
+    }
+    return writeEditedTable(path, key, [&](QList<fixtures::DbfField> &fields, fixtures::RegisterRecords &records) {
+        for (fixtures::DbfField &f : fields)
+            if (isCountColumn(f.name))
+                f.type = type.at(0).toLatin1();
+        rewrite(records);
+    });
+}
+
+// Every row of the tables a register's figures go to, in a stable order.
+QString storedFigures()
+{
+    QString out;
+    for (const char *table : {"holdingDetailTable", "creditDetailTable", "holdingTotalInfoTable"}) {
+        QSqlQuery q(g_workDb);
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3, 4, 5").arg(QLatin1String(table))))
+            return "<error>";
+        while (q.next()) {
+            QStringList values;
+            for (int c = 0; c < q.record().count(); ++c)
+                values << q.value(c).toString();
+            out += QLatin1String(table) + QLatin1Char(':') + values.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
 int analyzedDates()
 {
     QSqlQuery q(g_workDb);
@@ -203,6 +306,15 @@ class TestImportFlow : public QObject
     AppConfig m_config;
 
     QString path(const QString &name) const { return m_company->filePath(name); }
+    // The board of the company whose register of fixture layout `key` is imported (a Shanghai
+    // company's stock is 600000).
+    void useMarketOf(const QString &key)
+    {
+        const bool shanghai = fixtures::dbfLayout(key).marketCode == 4;
+        m_config.belongsPlate = shanghai ? "04" : "00";
+        if (shanghai)
+            m_config.currentStockCode = m_config.aShareCode = "600000";
+    }
 
 private slots:
     void initTestCase()
@@ -844,6 +956,153 @@ private slots:
         flow.on_btnImportFile_clicked();
         QCOMPARE(prompts.codes(), (QStringList{"Q0023", "E0040"}));
         QCOMPARE(prompts.messages.last().text, getMessageText("E0040") + "\n" + fileName + "（" + why + "）");
+    }
+
+    // A register may write its counts grouped, with blanks, with full-width commas or with zero
+    // decimals, in number or text fields or a workbook's text cells: every family stores what it
+    // stores of the same register written in plain digits, never a holding of 0.
+    void countsStoredWhateverTheirForm_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("type"); // "N" or "C" fields, or "xlsx"
+        QTest::addColumn<QString>("form");
+        QTest::newRow("CA/CB, number fields, grouped") << "CACB" << "N" << "grouped";
+        QTest::newRow("CA2/CB2, number fields, grouped") << "CACB2" << "N" << "grouped";
+        QTest::newRow("CA2/CB2, text fields, full-width commas") << "CACB2" << "C" << "full-width";
+        QTest::newRow("CA2/CB2 workbook, full-width commas") << "CACB2" << "xlsx" << "full-width";
+        QTest::newRow("CAALL2, text fields, zero decimals") << "CACBALL2" << "C" << "decimals";
+        QTest::newRow("GA/GB, number fields, blanks") << "GAGB" << "N" << "blanks";
+        QTest::newRow("GA2/GB2, text fields, grouped") << "GAGB2" << "C" << "grouped";
+        QTest::newRow("GA2/GB2 workbook, zero decimals") << "GAGB2" << "xlsx" << "decimals";
+        QTest::newRow("MC, number fields, zero decimals") << "MC" << "N" << "decimals";
+        QTest::newRow("MC2, text fields, blanks") << "MC2" << "C" << "blanks";
+        QTest::newRow("NA, number fields, grouped") << "NA" << "N" << "grouped";
+        QTest::newRow("NA2, text fields, full-width commas") << "NA2" << "C" << "full-width";
+        QTest::newRow("s1, number fields, grouped") << "S1" << "N" << "grouped";
+        QTest::newRow("s4, text fields, zero decimals") << "S4" << "C" << "decimals";
+        QTest::newRow("s5, number fields, blanks") << "S5" << "N" << "blanks";
+        QTest::newRow("s10, text fields, grouped") << "S10" << "C" << "grouped";
+        QTest::newRow("t1, number fields, grouped") << "T1" << "N" << "grouped";
+        QTest::newRow("t1 workbook, grouped") << "T1" << "xlsx" << "grouped";
+        QTest::newRow("t2, text fields, full-width commas") << "T2" << "C" << "full-width";
+        QTest::newRow("t3, number fields, zero decimals") << "T3" << "N" << "decimals";
+        QTest::newRow("t5, text fields, grouped") << "T5" << "C" << "grouped";
+    }
+    void countsStoredWhateverTheirForm()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, type);
+        QFETCH(QString, form);
+        useMarketOf(key);
+        // The register stored into a fresh company: what its figures became.
+        auto stored = [&](const QString &written) {
+            m_company = std::make_unique<fixtures::ScratchCompany>();
+            QTemporaryDir files;
+            const QString path = files.filePath(type == "xlsx" ? "register.xlsx" : "register.dbf");
+            if (!m_company->isOpen() || !writeWithCounts(path, key, type, written))
+                return QString("<not written>");
+            ScriptedPromptHandler prompts;
+            RegisterImportFlow flow;
+            fixtures::prepareImportFlow(flow);
+            flow.askAnalyzeDate = [](QString &date, const QString &) {
+                date = "2017-06-30";
+                return true;
+            };
+            if (flow.importSingle(path) != RegisterImportFlow::Written)
+                return "<not stored: " + prompts.messages.value(0).text + ">";
+            const QString figures = storedFigures();
+            m_company.reset(); // before the next one opens its connection
+            return figures;
+        };
+        m_company.reset();
+        const QString plain = stored("plain");
+        QVERIFY2(plain.contains(QString::number(fixtures::fixtureHolding(1))), qPrintable(plain));
+        QCOMPARE(stored(form), plain);
+    }
+
+    // A register whose summary gives no usable total (0, or none) is stored against the
+    // company's registered capital, and the user is asked to confirm the date's totals.
+    void registerWithoutItsTotal_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("column"); // where the summary keeps the total
+        QTest::addColumn<QString>("total");
+        QTest::newRow("CA2/CB2, a total of 0") << "CACB2" << "CGSL" << "0";
+        QTest::newRow("MC, no total") << "MC" << "CGSL" << "";
+        QTest::newRow("s4, a total of 0") << "S4" << "HSTCYSL" << "0";
+        QTest::newRow("t1, no total") << "T1" << "ZQZSL" << "";
+    }
+    void registerWithoutItsTotal()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, column);
+        QFETCH(QString, total);
+        useMarketOf(key);
+        QVERIFY(fixtures::workRun("INSERT INTO systemBaseInfoTable (totalCount, totalBCount) VALUES (50000, 0)"));
+        QVERIFY(writeEditedTable(path("register.dbf"), key, [&](QList<fixtures::DbfField> &, fixtures::RegisterRecords &r) {
+            replaceValue(r, key, column, QString::number(fixtures::fixtureTotalShares(5)), total);
+        }));
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        QString confirmed;
+        flow.editTotals = [&confirmed](const QString &date, int, bool confirm) {
+            confirmed = date + (confirm ? " to confirm" : "");
+            return true;
+        };
+        prompts.answerNext("I0039", PROMPT_OK);
+        QCOMPARE(flow.importSingle(path("register.dbf")), int(RegisterImportFlow::Written));
+        QCOMPARE(prompts.codes(), QStringList{"I0039"});
+        QCOMPARE(confirmed, QString("2017-06-30 to confirm"));
+        // The registered capital of 50,000 ten-thousand shares is the base of the date's ratios.
+        QCOMPARE(fixtures::workText("SELECT totalCount FROM holdingTotalInfoTable"), QString("500000000"));
+        const qint64 listed = fixtures::workText("SELECT SUM(CAST(totalCount AS INTEGER)) FROM holdingDetailTable").toLongLong();
+        QVERIFY(listed > 0);
+        QCOMPARE(fixtures::workText("SELECT bigHoldersHoldingRatio FROM holdingTotalInfoTable"),
+                 ratioText(double(listed), 500000000.0));
+    }
+
+    // A register that is refused, or whose question is declined, leaves none of the rows it
+    // read in memory until the next import.
+    void refusedRegistersLeaveNoRows_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("CA2: a holding that is no count in its fifth record")
+            << "CACB2" << "register.dbf" << "no count";
+        QTest::newRow("GA2: summary rows of two dates") << "GAGB2" << "register.dbf" << "two dates";
+        QTest::newRow("MC workbook: the replace question declined") << "MC" << "register.xlsx" << "declined";
+        QTest::newRow("NA: a holding that is no count in its fifth record") << "NA" << "register.dbf" << "no count";
+        QTest::newRow("CA/CB: a total below its holdings") << "CACB" << "register.dbf" << "total below";
+    }
+    void refusedRegistersLeaveNoRows()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, fileName);
+        QFETCH(QString, ending);
+        const QString file = path(fileName);
+        const QStringList columns = fixtures::dbfLayout(key).columns();
+        auto damage = [&](QList<fixtures::DbfField> &, fixtures::RegisterRecords &r) {
+            if (ending == "no count")
+                r.values[4][columns.indexOf(columns.contains("CGSL") ? "CGSL" : "TZZCGSL")] = "abc";
+            else if (ending == "two dates")
+                r.values[0][columns.indexOf("DHHM")] = "2017-06-29";
+            else if (ending == "total below")
+                replaceValue(r, key, "ZGS", QString::number(fixtures::fixtureTotalShares(5)), "1000");
+        };
+        QVERIFY(fileName.endsWith(".xlsx") ? fixtures::writeXlsxRegister(file, key) : writeEditedTable(file, key, damage));
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        if (ending == "declined") {
+            QCOMPARE(flow.importSingle(file), int(RegisterImportFlow::Written));
+            prompts.answerNext(PROMPT_CANCEL);
+        }
+        const int r = flow.importSingle(file);
+        QCOMPARE(r, int(ending == "declined" ? RegisterImportFlow::Declined : RegisterImportFlow::NotWritten));
+        const RegisterImporter &imp = flow.importer;
+        QVERIFY(imp.caRows.isEmpty() && imp.gaRows.isEmpty() && imp.mcRows.isEmpty() && imp.naRows.isEmpty());
     }
 
     // Workbooks of a few kilobytes that ask for a sheet far larger than any register: the

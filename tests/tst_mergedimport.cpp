@@ -96,20 +96,20 @@ const QString kTotal = "1000000";
 
 // A Shenzhen ordinary register: MC ends with its "0" and "-1" records, MC2 opens with "0".
 RegisterFile mcFile(int generation, const QList<Holder> &holders, const QString &date = kDate,
-                    bool withClosingRow = true)
+                    bool withClosingRow = true, const QString &total = kTotal)
 {
     RegisterFile f{generation == 1 ? "MC" : "MC2", {}};
     const QString name = generation == 1 ? "GDMC" : "ZQZHMC";
     const QString id = generation == 1 ? "ZJHM" : "ZJDM";
     if (generation == 2)
-        f.records << Record{{"XH", "0"}, {name, "总股数、总户数"}, {"CGSL", kTotal}, {"YMTH", "120"},
+        f.records << Record{{"XH", "0"}, {name, "总股数、总户数"}, {"CGSL", total}, {"YMTH", "120"},
                             {"DJGS", "300000"}, {"ZQZH", "12"}, {"DHHM", date}};
     for (int i = 0; i < holders.size(); ++i)
         f.records << Record{{"XH", QString::number(i + 1)}, {"ZQZH", holders[i].account}, {name, holders[i].name},
                             {id, holders[i].id}, {"CGSL", holders[i].shares}, {"CGBL", "1.00"},
                             {"TXDZ", "广东省深圳市福田区"}, {"DJGS", "0"}};
     if (generation == 1) {
-        f.records << Record{{"XH", "0"}, {name, "总股数、总户数"}, {"CGSL", kTotal}, {"DJGS", "120"}, {"DHHM", date},
+        f.records << Record{{"XH", "0"}, {name, "总股数、总户数"}, {"CGSL", total}, {"DJGS", "120"}, {"DHHM", date},
                             {"YZBM", "518000"}};
         if (withClosingRow)
             f.records << Record{{"XH", "-1"}, {name, "机构总股数、机构总户数"}, {"CGSL", "300000"}, {"DJGS", "12"},
@@ -140,7 +140,7 @@ RegisterFile naFile(int generation, const QList<Credit> &credits, const QString 
 }
 
 RegisterFile t1File(const QList<Holder> &holders, const QString &date8 = "20170630",
-                    const QString &code = "600000")
+                    const QString &code = "600000", const QString &total = kTotal)
 {
     RegisterFile f{"T1", {}};
     for (int i = 0; i < holders.size(); ++i)
@@ -149,7 +149,7 @@ RegisterFile t1File(const QList<Holder> &holders, const QString &date8 = "201706
                             {"ZJHM", holders[i].id}, {"CYSL", holders[i].shares}, {"CYBL", "1.00"},
                             {"CYRLB", "PSN"}, {"BZ", holders[i].remark}};
     f.records << Record{{"SJLX", "802"}, {"ZQDM", code}, {"ZQJC", "示例股份"}, {"QYDJR", date8},
-                        {"ZQZSL", kTotal},  {"QZGRCYHJ", "700000"}, {"JGCYHJ", "300000"}, {"ZHS", "120"},
+                        {"ZQZSL", total},  {"QZGRCYHJ", "700000"}, {"JGCYHJ", "300000"}, {"ZHS", "120"},
                         {"QZGRHSHJ", "108"}, {"JGHSHJ", "12"}};
     f.records << Record{{"SJLX", "899"}, {"CYRMC", "不是股东"}, {"CYSL", "99999999"}};
     return f;
@@ -400,6 +400,40 @@ private slots:
                  kTotal);
     }
 
+    // A merged register is stored against the total of its ordinary register; one whose total
+    // is 0 or missing is refused, as no question about the date's totals follows a merged
+    // import, and nothing of the pair is stored.
+    void mergedWithoutItsTotal_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<int>("generation");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("MC with a total of 0") << "00" << 1 << "0";
+        QTest::newRow("MC2 without a total") << "00" << 2 << "";
+        QTest::newRow("t1 without a total") << "04" << 1 << "";
+    }
+    void mergedWithoutItsTotal()
+    {
+        QFETCH(QString, plate);
+        QFETCH(int, generation);
+        QFETCH(QString, total);
+        useMarket(plate);
+        const bool shanghai = plate == "04";
+        const QString ordinary = shanghai
+            ? writeRegister(dir(), "t1", t1File(shHolders(), "20170630", "600000", total), Form::Dbf)
+            : writeRegister(dir(), "mc", mcFile(generation, szHolders(generation), kDate, true, total), Form::Dbf);
+        const QString credit = shanghai ? writeRegister(dir(), "t5", t5File(shCredits()), Form::Dbf)
+                                        : writeRegister(dir(), "na", naFile(generation, szCredits()), Form::Dbf);
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        ScriptedPromptHandler prompts;
+        HolderAccountMerge merge(shanghai ? 4 : 0);
+        QCOMPARE(mergeAndStore(merge, ordinary, credit), 0);
+        QCOMPARE(prompts.codes(), QStringList{"E0040"});
+        QVERIFY(prompts.messages.first().text.contains(QFileInfo(ordinary).fileName()));
+        QCOMPARE(storedFileTypes(), QStringList());
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+    }
+
     // Holders of the folded list below position 1500 are kept as they are; from there on only
     // a holder with a credit holding is. The marked holder with the smallest holding always
     // stands behind the limit.
@@ -421,7 +455,8 @@ private slots:
             holders << Holder{QString("0%1").arg(100000 + i), QString("股东%1").arg(i), QString("P%1").arg(i),
                               QString::number(200000 - i), ""};
         holders << Holder{"0999999", "# 融资客户", "M1", "1", ""};
-        const QString ordinary = writeRegister(dir(), "mc", mcFile(1, holders), Form::Dbf);
+        // The register's total is above what its 1,500 holders of some 200,000 shares hold.
+        const QString ordinary = writeRegister(dir(), "mc", mcFile(1, holders, kDate, true, "1000000000"), Form::Dbf);
         const QString credit =
             writeRegister(dir(), "na", naFile(1, {{"0888888", "# 融资客户", "M1", "0600001", "50"}}), Form::Dbf);
         ScriptedPromptHandler prompts;

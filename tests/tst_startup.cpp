@@ -7,8 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <ctime>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +36,16 @@ QProcessEnvironment freshUser(const QTemporaryDir &home)
     return env;
 }
 
+// Starts the program as built in the environment, from the working directory.
+bool startProgram(QProcess &process, const QProcessEnvironment &env, const QString &workingDirectory)
+{
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDirectory);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(testutil::stageDir() + QStringLiteral("/LumoAnalyze"), QStringList());
+    return process.waitForStarted();
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -45,11 +62,7 @@ private slots:
         QVERIFY(!env.isEmpty());
 
         QProcess run;
-        run.setProcessEnvironment(env);
-        run.setWorkingDirectory(elsewhere.path());
-        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(program, QStringList());
-        QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
+        QVERIFY2(startProgram(run, env, elsewhere.path()), qPrintable(run.errorString()));
 
         // The user's Documents folder does not exist before the start; the login creates the
         // data folder and copies every page into it (each copy appears complete, by rename).
@@ -88,7 +101,6 @@ private slots:
     // killed cannot remove that folder; the next run removes it, and keeps its own.
     void aKilledRunsTemporaryFolderGoesWithTheNextRun()
     {
-        const QString program = testutil::stageDir() + QStringLiteral("/LumoAnalyze");
         QTemporaryDir home, temp;
         QProcessEnvironment env = freshUser(home);
         QVERIFY(!env.isEmpty());
@@ -106,11 +118,7 @@ private slots:
         QStringList seen;
         for (int run = 0; run < 2; ++run) {
             QProcess process;
-            process.setProcessEnvironment(env);
-            process.setWorkingDirectory(home.path());
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start(program, QStringList());
-            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+            QVERIFY2(startProgram(process, env, home.path()), qPrintable(process.errorString()));
             const bool ready = testutil::waitFor([&] {
                 const QStringList folders = runFolders();
                 for (const QString &folder : folders)
@@ -127,6 +135,62 @@ private slots:
             QVERIFY(!seen.contains(folders.first()));
             seen << folders.first();
         }
+    }
+
+    // A run killed during an import leaves the unpacked register (names, ID numbers, addresses)
+    // in its temporary folder. The next start removes this user's folders that no running copy
+    // uses: one whose lock its dead run left, one without a lock that has not changed for days;
+    // it keeps one a running copy holds the lock of, one without a lock made a moment ago (by a
+    // version that kept no locks), and never follows a link.
+    void leftTemporaryFoldersGoAtStart()
+    {
+        QTemporaryDir home, temp, elsewhere;
+        QProcessEnvironment env = freshUser(home);
+        QVERIFY(!env.isEmpty());
+        env.insert("TMPDIR", temp.path());
+        auto plant = [&temp](const QString &name) {
+            const QString folder = temp.filePath(name);
+            QFile register_(folder + "/DQMC01_000001_20170630.dbf");
+            return QDir().mkpath(folder) && register_.open(QIODevice::WriteOnly) && register_.write("names") == 5;
+        };
+        // Left by a killed run: its lock names a process that is gone.
+        QVERIFY(plant("lumo-zip-Killed"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QLockFile lock(temp.filePath("lumo-zip-Killed.lock"));
+            ::_exit(lock.tryLock(0) ? 0 : 1); // the lock stays behind
+        }
+        int status = -1;
+        QVERIFY(child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Without a lock, unchanged for two days.
+        QVERIFY(plant("lumo-xls-OldOne"));
+        const timeval twoDaysAgo[2] = {{::time(nullptr) - 2 * 86400, 0}, {::time(nullptr) - 2 * 86400, 0}};
+        QVERIFY(::utimes(QFile::encodeName(temp.filePath("lumo-xls-OldOne")).constData(), twoDaysAgo) == 0);
+        // In use by a running copy (this test holds its lock), and made a moment ago.
+        QVERIFY(plant("lumo-zip-InUse1"));
+        QLockFile inUse(temp.filePath("lumo-zip-InUse1.lock"));
+        QVERIFY(inUse.tryLock(0));
+        QVERIFY(plant("lumo-zip-Fresh1"));
+        // A link named like a folder of the program, to a folder elsewhere.
+        QFile kept(elsewhere.filePath("kept.txt"));
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+        kept.close();
+        QVERIFY(QFile::link(elsewhere.path(), temp.filePath("lumo-zip-Linked")));
+
+        QProcess process;
+        QVERIFY2(startProgram(process, env, home.path()), qPrintable(process.errorString()));
+        const QStringList gone = {"lumo-zip-Killed", "lumo-zip-Killed.lock", "lumo-xls-OldOne", "lumo-xls-OldOne.lock"};
+        const bool swept = testutil::waitFor([&] {
+            return std::none_of(gone.begin(), gone.end(), [&](const QString &name) { return QFileInfo::exists(temp.filePath(name)); });
+        }, 60000);
+        const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        process.kill();
+        process.waitForFinished(10000);
+        QVERIFY2(swept, qPrintable(left.join(", ")));
+        for (const char *name : {"lumo-zip-InUse1", "lumo-zip-InUse1.lock", "lumo-zip-Fresh1", "lumo-zip-Linked"})
+            QVERIFY2(left.contains(QLatin1String(name)), name);
+        QVERIFY(QFile::exists(temp.filePath("lumo-zip-InUse1/DQMC01_000001_20170630.dbf")));
+        QVERIFY(QFile::exists(elsewhere.filePath("kept.txt")));
     }
 };
 

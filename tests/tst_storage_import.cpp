@@ -138,7 +138,7 @@ private slots:
         fixtures::RegisterSummary s;
         s.date = "2026-06-30";
         s.stockCode = "000001";
-        s.totalCount = "10000";
+        s.totalCount = "100000"; // the 599 holders hold 59,900 shares
         QVERIFY(fixtures::storeRegister(store, rows, s, false));
         QList<int> values;
         for (const auto &args : spy)

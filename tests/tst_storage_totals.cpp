@@ -262,7 +262,7 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("ratio");
         QTest::newRow("first import: 30 percent and more")
-            << "" << "" << "甲:4500:45.00,乙:3000:30.00,丙:2999:29.99" << "乙,甲" << "7500" << "75.00";
+            << "" << "" << "甲:4500:45.00,乙:3000:30.00,丙:2499:24.99" << "乙,甲" << "7500" << "75.00";
         QTest::newRow("exactly 30.00 is marked") << "" << "" << "甲:3000:30.00" << "甲" << "3000" << "30.00";
         QTest::newRow("nobody at 30 percent") << "" << "" << "甲:2999:29.99" << "" << "0" << "0.00";
         QTest::newRow("marks carried over, no 30-percent rule in addition")

@@ -212,7 +212,7 @@ private slots:
             RowList<T3> rows;
             rows << registerRow<T3>({{"CYRMC", "丙"}, {"PTZQZHHM", "A1"}, {"PTZQZHCYSL", "1000"}, {"ZCYSL", "1000"},
                                      {"CYBL", "12.5"}})
-                 << new T3;
+                 << registerRow<T3>({{"ZQZSL", "100000"}});
             r = w->makeDBDataFromT3File(rows, false, kDate, kStock);
         }
         QCOMPARE(r, 1);

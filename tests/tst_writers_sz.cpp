@@ -209,7 +209,7 @@ private slots:
             RowList<CA> rows;
             if (layout == "CACB2")
                 rows << registerRow<CA>({{"XH", "-1"}, {"DHHM", kDate}});
-            rows << registerRow<CA>({{"XH", "0"}, {"DHHM", kDate}})
+            rows << registerRow<CA>({{"XH", "0"}, {"ZGS", "100000"}, {"DHHM", kDate}})
                  << caHolder("1", name, id, "A1", layout == "CACB-decimal" ? "200" : "100", "1.5", "C1", "10")
                  << caHolder("2", name, id, "A2", layout == "CACB-decimal" ? "100.00" : "200", "0.25");
             if (layout == "CACB-decimal")
@@ -217,16 +217,18 @@ private slots:
             r = writeCA(layout == "CACB2" ? "CACB2" : "CACB", rows);
         } else if (layout == "GAGB") {
             RowList<GA> rows;
-            rows << registerRow<GA>({{"XH", "-1"}, {"DHHM", kDate}}) << registerRow<GA>({{"XH", "0"}, {"DHHM", kDate}})
+            rows << registerRow<GA>({{"XH", "-1"}, {"DHHM", kDate}})
+                 << registerRow<GA>({{"XH", "0"}, {"CGSL", "100000"}, {"DHHM", kDate}})
                  << gaHolder("1", name, id, "A1", "100", "0.10") << gaHolder("2", name, id, "A2", "200", "0.05");
             r = w.makeDBDataFromGAGBFile(rows, false, kDate, kStock);
         } else {
             RowList<MC> rows;
             if (layout == "MC2")
-                rows << registerRow<MC>({{"XH", "0"}, {"DHHM", kDate}});
+                rows << registerRow<MC>({{"XH", "0"}, {"CGSL", "100000"}, {"DHHM", kDate}});
             rows << mcHolder("7", name, id, "A7", "100", "0.10") << mcHolder("12", name, id, "A12", "200", "0.05");
             if (layout == "MC")
-                rows << registerRow<MC>({{"XH", "0"}, {"DHHM", kDate}}) << registerRow<MC>({{"XH", "-1"}, {"DHHM", kDate}});
+                rows << registerRow<MC>({{"XH", "0"}, {"CGSL", "100000"}, {"DHHM", kDate}})
+                     << registerRow<MC>({{"XH", "-1"}, {"DHHM", kDate}});
             r = layout == "MC" ? w.makeDBDataFromMCFile(rows, false, kDate, kStock)
                                : w.makeDBDataFromMC2File(rows, false, kDate, kStock);
         }
@@ -256,11 +258,11 @@ private slots:
         QFETCH(QString, stored);
         if (layout == "CACB") {
             RowList<CA> rows;
-            rows << registerRow<CA>({{"XH", "0"}, {"DHHM", kDate}}) << caHolder("1", name, "1", "A", "1", "1");
+            rows << registerRow<CA>({{"XH", "0"}, {"ZGS", "100000"}, {"DHHM", kDate}}) << caHolder("1", name, "1", "A", "1", "1");
             QCOMPARE(writeCA("CACB", rows), 1);
         } else {
             RowList<GA> rows;
-            rows << registerRow<GA>({{"XH", "0"}, {"DHHM", kDate}}) << gaHolder("1", name, "1", "A", "1", "1");
+            rows << registerRow<GA>({{"XH", "0"}, {"CGSL", "100000"}, {"DHHM", kDate}}) << gaHolder("1", name, "1", "A", "1", "1");
             dbHolderDataManage w(QCOM_ImportFileInfo{"r.dbf", kStock, "", "", "GA", {}});
             QCOMPARE(w.makeDBDataFromGAGBFile(rows, false, kDate, kStock), 1);
         }
@@ -421,7 +423,8 @@ private slots:
         RowList<MC> rows;
         for (int i = 1; i <= 300; ++i)
             rows << mcHolder(QString::number(i), "股东" + QString::number(i), QString::number(i), "A", "1", "0.01");
-        rows << registerRow<MC>({{"XH", "0"}, {"DHHM", kDate}}) << registerRow<MC>({{"XH", "-1"}, {"DHHM", kDate}});
+        rows << registerRow<MC>({{"XH", "0"}, {"CGSL", "100000"}, {"DHHM", kDate}})
+             << registerRow<MC>({{"XH", "-1"}, {"DHHM", kDate}});
         dbHolderDataManage w(QCOM_ImportFileInfo{"r.dbf", kStock, "", "", "MC", {}});
         QSignalSpy spy(&w, &dbHolderDataManage::valueChanged);
         QCOMPARE(w.makeDBDataFromMCFile(rows, false, kDate, kStock), 1);

@@ -358,6 +358,10 @@ private:
                             const registerwriter::RowSource &field, bool hadData, const QString &stockCode);
     bool purgeCreditDate(const QString &date, const QString &stockCode, const QStringList &fileTypePatterns);
     bool lookupStoredTotals(const registerwriter::WriterLayout &layout, const QString &stockCode);
+    // The natural persons' figures: the totals less the organisations' (layouts that work them out).
+    void workOutNaturalPersons(const registerwriter::WriterLayout &layout);
+    // A register without a total of its own, none stored for its date and no share capital.
+    bool refuseWithoutTotal(const registerwriter::WriterLayout &layout);
     bool writeHolderRow(const registerwriter::WriterLayout &layout, int row, int listPos,
                         const registerwriter::RowSource &field, const QString &stockCode,
                         const QList<QCOM_RegionItem *> &regions, qint64 *creditSum);

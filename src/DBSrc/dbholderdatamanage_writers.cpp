@@ -22,7 +22,9 @@
 
 #include <QDate>
 #include <QSqlError>
+#include <QLocale>
 #include <cmath>
+#include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -155,7 +157,50 @@ int maxHolderCount()
     return g_appConfig ? g_appConfig->maxHolderCount : AppConfig().maxHolderCount;
 }
 
+// Whether the layout takes the register's total share count from its own summary or closing row.
+bool carriesOwnTotal(const WriterLayout &layout)
+{
+    auto setsTotal = [](const QVector<Assign> &assigns) {
+        return std::any_of(assigns.begin(), assigns.end(),
+                           [](const Assign &a) { return a.member == &dbHolderDataManage::totalCount; });
+    };
+    return setsTotal(layout.closingRow) || std::any_of(layout.summaryRows.begin(), layout.summaryRows.end(),
+                                                       [&](const SummaryRow &r) { return setsTotal(r.assigns); });
+}
+
+// The holdings of a register's holder rows added up (the readings let no holding above 2^53
+// through; a sum beyond what 64 bits hold stays at their largest number).
+struct HoldingSum
+{
+    qint64 value = 0;
+    void add(const QString &count)
+    {
+        const qint64 v = qMax<qint64>(0, parseIntegerText(count));
+        value = v > std::numeric_limits<qint64>::max() - value ? std::numeric_limits<qint64>::max() : value + v;
+    }
+};
+
+QString groupedCount(double count)
+{
+    return QLocale(QLocale::Chinese, QLocale::China).toString(count, 'f', 0);
+}
+
 } // namespace
+
+void dbHolderDataManage::workOutNaturalPersons(const WriterLayout &layout)
+{
+    if (layout.naturalPersons == NaturalPersons::Integer) {
+        naturalPersonHoldingCount =
+            QString::number(parseIntegerText(totalCount) - parseIntegerText(organizationHoldingCount));
+        naturalPersonAccountCount =
+            QString::number(parseIntegerText(totalAccountCount) - parseIntegerText(organizationAccountCount));
+    } else if (layout.naturalPersons == NaturalPersons::FloatingPoint) {
+        naturalPersonHoldingCount =
+            wholeNumberText(parseDecimalText(totalCount) - parseDecimalText(organizationHoldingCount));
+        naturalPersonAccountCount =
+            wholeNumberText(parseDecimalText(totalAccountCount) - parseDecimalText(organizationAccountCount));
+    }
+}
 
 namespace {
 
@@ -277,14 +322,21 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
                        QStringLiteral("%1: refused, no valid register date (\"%2\")").arg(QLatin1String(layout.name), date));
         return 0;
     }
+    // The holdings the register lists (its holder rows' total column), which its own total
+    // cannot be below.
+    const bool ownTotal = carriesOwnTotal(layout);
+    const int holdingPos = layout.holding.columns[TotalCount].source;
+    HoldingSum listed;
     if (layout.xhPos != Empty) {
         QVector<bool> seen(layout.summaryRows.size(), false);
         for (int r = 0; r < rowCount; ++r) {
             const QString xh = field(r, layout.xhPos).trimmed();
+            bool summary = false;
             for (int k = 0; k < layout.summaryRows.size(); ++k) {
                 const SummaryRow &rule = layout.summaryRows.at(k);
                 if (xh != QLatin1String(rule.xh))
                     continue;
+                summary = true;
                 const QString rowDate = field(r, rule.datePos).trimmed();
                 if (rule.required && rowDate.isEmpty()) {
                     refuseRegister(QStringLiteral("序号为%1的汇总行没有名册日期").arg(xh),
@@ -302,6 +354,8 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
                 for (const Assign &a : rule.assigns)
                     this->*(a.member) = field(r, a.pos).trimmed();
             }
+            if (ownTotal && !summary && holdingPos >= 0)
+                listed.add(field(r, holdingPos));
         }
         for (int k = 0; k < layout.summaryRows.size(); ++k) {
             if (layout.summaryRows.at(k).required && !seen.at(k)) {
@@ -312,17 +366,7 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
                 return 0;
             }
         }
-        if (layout.naturalPersons == NaturalPersons::Integer) {
-            naturalPersonHoldingCount =
-                QString::number(parseIntegerText(totalCount) - parseIntegerText(organizationHoldingCount));
-            naturalPersonAccountCount =
-                QString::number(parseIntegerText(totalAccountCount) - parseIntegerText(organizationAccountCount));
-        } else if (layout.naturalPersons == NaturalPersons::FloatingPoint) {
-            naturalPersonHoldingCount =
-                wholeNumberText(parseDecimalText(totalCount) - parseDecimalText(organizationHoldingCount));
-            naturalPersonAccountCount =
-                wholeNumberText(parseDecimalText(totalAccountCount) - parseDecimalText(organizationAccountCount));
-        }
+        workOutNaturalPersons(layout);
     }
     const bool closingRow = layout.extent == Extent::AllButLast || layout.extent == Extent::TopNButLast;
     if (closingRow && rowCount == 0) {
@@ -335,8 +379,43 @@ int dbHolderDataManage::writeRegister(const WriterLayout &layout, int rowCount, 
     if (closingRow || layout.credit)
         totalConfirmFlg = false;
 
+    // The register's own total: the base of every ratio of the date. Below the holdings it
+    // lists it is wrong, and the register is refused; none at all (or 0) is looked up as for a
+    // register that carries none, or the register is refused where no question about the
+    // totals follows its import (the merged import).
+    WriterLayout withoutOwnTotal;
+    const WriterLayout *steps = &layout;
+    if (ownTotal) {
+        if (closingRow && holdingPos >= 0)
+            for (int r = 0; r + 1 < rowCount; ++r)
+                listed.add(field(r, holdingPos));
+        const double total = parseDecimalText(totalCount);
+        if (total > 0 && double(listed.value) > total) {
+            refuseRegister(QStringLiteral("所记的证券总数量为%1股，少于所列持有人合计持有的%2股")
+                               .arg(groupedCount(total), groupedCount(double(listed.value))),
+                           QStringLiteral("%1: refused, the register's total %2 is below its holders' sum %3")
+                               .arg(QLatin1String(layout.name), totalCount)
+                               .arg(listed.value));
+            return 0;
+        }
+        if (total <= 0) {
+            if (layout.merged) {
+                refuseRegister(totalCount.isEmpty()
+                                   ? QStringLiteral("没有记载证券总数量，无法计算持股比例")
+                                   : QStringLiteral("所记的证券总数量为“%1”，无法计算持股比例").arg(totalCount),
+                               QStringLiteral("%1: refused, the register's total is \"%2\"")
+                                   .arg(QLatin1String(layout.name), totalCount));
+                return 0;
+            }
+            LOG_PROCESS("Total:\"%s\" is no total, looked up", totalCount.toUtf8().constData());
+            withoutOwnTotal = layout;
+            withoutOwnTotal.ownTotalMissing = true;
+            steps = &withoutOwnTotal;
+        }
+    }
+
     // 2. - 4. in one transaction.
-    if (!writeRegisterSteps(layout, rowCount, field, hadData, stockCode))
+    if (!writeRegisterSteps(*steps, rowCount, field, hadData, stockCode))
         return 0;
     Logger::instance()->write(LOG_INFO, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(layout.name),
                               LOG_TAG_END, "%s", "");
@@ -376,6 +455,8 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         return false;
     if (!lookupStoredTotals(layout, stockCode))
         return false;
+    if (layout.ownTotalMissing)
+        workOutNaturalPersons(layout); // of the total looked up
 
     // Holder ids and the region list.
     if (!setMaxHolderId())
@@ -469,7 +550,7 @@ bool dbHolderDataManage::purgeCreditDate(const QString &date, const QString &sto
 
 bool dbHolderDataManage::lookupStoredTotals(const WriterLayout &layout, const QString &stockCode)
 {
-    if (layout.lookup == StoredLookup::None)
+    if (layout.lookup == StoredLookup::None && !layout.ownTotalMissing)
         return true;
     QSqlQuery stored = prepare(QStringLiteral("SELECT totalCount, totalAccountCount FROM holdingTotalInfoTable "
                                               "WHERE currentAnalyzeDate = ? AND stockCode = ?"));
@@ -484,7 +565,7 @@ bool dbHolderDataManage::lookupStoredTotals(const WriterLayout &layout, const QS
 
     if (layout.lookup == StoredLookup::Accounts || layout.lookup == StoredLookup::CreditTotalAndAccounts)
         totalAccountCount = found && !storedAccounts.isNull() ? storedAccounts.toString() : QStringLiteral("0");
-    if (layout.lookup == StoredLookup::Accounts)
+    if (layout.lookup == StoredLookup::Accounts && !layout.ownTotalMissing)
         return true;
 
     // A stored total that is no positive number counts as missing.
@@ -495,7 +576,7 @@ bool dbHolderDataManage::lookupStoredTotals(const WriterLayout &layout, const QS
     if (!exec(capital))
         return false;
     if (!capital.next())
-        return true; // no share capital: ratios become "0", nothing to confirm
+        return layout.ownTotalMissing ? refuseWithoutTotal(layout) : true; // else the ratios become "0", nothing to confirm
     auto shares = [](const QVariant &v) {
         const double d = v.toDouble();
         return std::isfinite(d) && std::fabs(d) < 9.2e18 ? qRound64(d) : qint64(0);
@@ -510,8 +591,17 @@ bool dbHolderDataManage::lookupStoredTotals(const WriterLayout &layout, const QS
         totalCount = QString::number(b);
     else
         totalCount = QString::number(a + b);
+    if (layout.ownTotalMissing && parseIntegerText(totalCount) <= 0)
+        return refuseWithoutTotal(layout);
     totalConfirmFlg = true;
     return true;
+}
+
+bool dbHolderDataManage::refuseWithoutTotal(const WriterLayout &layout)
+{
+    return refuseRegister(QStringLiteral("没有记载证券总数量，公司也没有登记股本，无法计算持股比例"),
+                          QStringLiteral("%1: refused, no total in the register, none stored, no share capital")
+                              .arg(QLatin1String(layout.name)));
 }
 
 bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int listPos, const FieldReader &field,

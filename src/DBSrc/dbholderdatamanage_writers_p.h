@@ -130,6 +130,7 @@ struct WriterLayout
 {
     const char *name;        // for the log: "dbHolderDataManage::makeDBDataFrom..."
     bool credit = false;
+    bool merged = false;     // the merged import of ordinary and credit accounts (file type "HB")
     QStringList fileTypePatterns;
     int xhPos = Empty;       // position of XH when summary rows are told by it
     QVector<SummaryRow> summaryRows;
@@ -138,6 +139,10 @@ struct WriterLayout
     Extent extent = Extent::AllRows;
     QVector<Assign> closingRow;   // members taken from the last row
     StoredLookup lookup = StoredLookup::None;
+    // Set by the writer on its copy of the layout when the register's own total (its summary
+    // or closing row's) is no positive number: totalCount is then looked up as TotalOrCapital
+    // does, and a register for which neither is there is refused.
+    bool ownTotalMissing = false;
     HolderFields holder;
     HoldingLayout holding;
     CreditLayout creditRow;

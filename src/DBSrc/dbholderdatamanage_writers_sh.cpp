@@ -102,6 +102,7 @@ dbHolderDataManage::HolderColumns keepNulls()
 WriterLayout t1Layout(const char *name, bool merged)
 {
     WriterLayout w = shLayout(name, Extent::TopNButLast);
+    w.merged = merged;
     w.closingRow = {{&M::totalCount, 23},
                     {&M::naturalPersonHoldingCount, 24},
                     {&M::organizationHoldingCount, 25},

@@ -113,6 +113,7 @@ WriterLayout mcLayout(const char *name, bool mc2, bool merged)
 {
     WriterLayout s;
     s.name = name;
+    s.merged = merged;
     s.fileTypePatterns = szOrdinaryPatterns();
     s.xhPos = 0;
     if (mc2) {

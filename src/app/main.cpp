@@ -98,6 +98,9 @@ int main(int argc, char **argv)
     LOG_PROCESS("启动 股东分析工具：v%s(%s)", g_appConfig->version.toLocal8Bit().constData(), lumo::buildNumber());
     LOG_PROCESS("=========================");
     announceCrashReports(logFolder);
+    // What runs of this user that were killed left in the temporary folder (an unpacked
+    // register among it) goes; what a running copy uses stays.
+    removeLeftTempFolders();
 
     {
         LumoVersionHttp versionCheck;

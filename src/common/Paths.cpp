@@ -4,17 +4,16 @@
 #include "CommonItems.h"
 #include "Logger.h"
 #include "constants.h"
+#include "platform/files/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSqlError>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -97,55 +96,18 @@ QString getFilesRootPath()
     return getDataFolderPath() + QStringLiteral("FilesRoot/");
 }
 
-namespace {
-
-// The run's working folder (the login copies the report templates into it, the reports draw
-// their pictures there). It goes when the run ends; a run that is killed cannot remove it, so
-// each folder has a lock beside it ("<folder>.lock") that its run holds, and every run removes
-// the folders whose lock no run holds any more.
-class RunFolder
-{
-public:
-    RunFolder() : m_dir(QDir::tempPath() + QStringLiteral("/LumoAnalyze-XXXXXX"))
-    {
-        if (!m_dir.isValid())
-            return;
-        m_lock.reset(new QLockFile(m_dir.path() + QStringLiteral(".lock")));
-        m_lock->tryLock(0);
-        removeLeftFolders();
-    }
-    QString path() const { return m_dir.isValid() ? m_dir.path() + QLatin1Char('/') : QString(); }
-
-private:
-    void removeLeftFolders() const
-    {
-        const QDir temp(QFileInfo(m_dir.path()).absolutePath());
-        const QStringList locks = temp.entryList({QStringLiteral("LumoAnalyze-??????.lock")}, QDir::Files | QDir::Hidden);
-        for (const QString &name : locks) {
-            const QString folder = temp.filePath(name.chopped(5));
-            if (folder == m_dir.path())
-                continue;
-            QLockFile lock(temp.filePath(name));
-            lock.setStaleLockTime(0); // held as long as its run lives, however long that is
-            if (!lock.tryLock(0))
-                continue; // its run is alive
-            const QFileInfo info(folder);
-            if (info.isDir() && !info.isSymLink())
-                QDir(folder).removeRecursively();
-            lock.unlock();
-        }
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<QLockFile> m_lock; // released (and removed) before the folder goes
-};
-
-} // namespace
-
 QString getTempFolderPath()
 {
-    static RunFolder folder;
-    return folder.path();
+    // The login copies the report templates into it, the reports draw their pictures there.
+    static TempFolder folder(QStringLiteral("LumoAnalyze-"));
+    return folder.isValid() ? folder.path() + QLatin1Char('/') : QString();
+}
+
+void removeLeftTempFolders()
+{
+    const int removed = tempfolder::removeLeft(QDir::tempPath());
+    if (removed > 0)
+        LOG_PROCESS("TempFoldersRemoved:%d", removed);
 }
 
 bool isValidCompanyCode(const QString &code)

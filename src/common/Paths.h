@@ -36,6 +36,10 @@ QString getFilesRootPath();
 // A private working folder of this run (Word reports are built there), ending with "/";
 // created on first use, removed when the process ends.
 QString getTempFolderPath();
+// Removes the temporary folders (the run's working folder, unpacked archives, converted
+// workbooks) that runs of this user left when they were killed: those whose lock no running
+// copy of the program holds (tempfolder::removeLeft). Called once at start-up.
+void removeLeftTempFolders();
 
 // A company code names the company database file, so only letters and digits are taken.
 bool isValidCompanyCode(const QString &code);

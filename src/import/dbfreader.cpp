@@ -1,6 +1,7 @@
 #include "import/dbfreader.h"
 
 #include "import/registerbounds.h"
+#include "platform/files/regularfile.h"
 
 #include <QTextCodec>
 
@@ -352,9 +353,11 @@ void DbfReader::close()
 DbfReader::Result DbfReader::open(const QString &path)
 {
     close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return CannotOpen;
+    switch (regularfile::openForReading(m_file, path, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    case regularfile::Opened::Ok: break;
+    case regularfile::Opened::NotRegular: return NotRegularFile;
+    case regularfile::Opened::Failed: return CannotOpen;
+    }
     m_size = m_file.size();
     if (m_size < 32) {
         close();
@@ -457,6 +460,7 @@ QString DbfReader::resultText(Result result)
     case RecordLengthMismatch: return QStringLiteral("the record length does not match the fields");
     case RecordsBeyondFile: return QStringLiteral("the records exceed the file (truncated file)");
     case BeyondAnyRegister: return QStringLiteral("more records than any register holds");
+    case NotRegularFile: return QStringLiteral("not a regular file (a FIFO, a device or a socket)");
     }
     return QStringLiteral("unknown");
 }

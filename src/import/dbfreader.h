@@ -38,6 +38,7 @@ public:
         RecordLengthMismatch,// record length differs from 1 + the sum of the field lengths
         RecordsBeyondFile,   // header + count x record length exceeds the file size
         BeyondAnyRegister,   // more records, or more bytes of records, than any register holds
+        NotRegularFile,      // a FIFO, a device or a socket (or a link to one): never read
     };
 
     DbfReader() = default;
@@ -45,7 +46,8 @@ public:
     DbfReader(const DbfReader &) = delete;
     DbfReader &operator=(const DbfReader &) = delete;
 
-    // Opens and validates a file; it stays open until close() or the next open.
+    // Opens and validates a file; it stays open until close() or the next open. Only a regular
+    // file is opened (regularfile::openForReading): nothing else can make the open wait.
     Result open(const QString &path);
     // Validates a table held in memory (the bytes are kept by the reader).
     Result openData(const QByteArray &data);

@@ -11,11 +11,12 @@
 #include "import/excelsheet.h"
 #include "import/registerimportflow.h"
 #include "import/safezip.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 
 using registerimport::usableDate;
@@ -102,13 +103,17 @@ void HolderAccountMerge::emitProgress(int code)
 bool HolderAccountMerge::checkInputFile(const QString &ordinaryPath, const QString &creditPath)
 {
     LOG_START("Param:%s,%s", ordinaryPath.toUtf8().constData(), creditPath.toUtf8().constData());
-    const QString ordinaryLabel = isShanghai() ? QStringLiteral("t1文件") : QStringLiteral("MC文件");
-    const QString creditLabel = isShanghai() ? QStringLiteral("t5文件") : QStringLiteral("NA/NB/XY文件");
+    // The files' names in the messages: "MC" for a reading message (E0055), "MC文件" else.
+    const QString ordinaryKind = isShanghai() ? QStringLiteral("t1") : QStringLiteral("MC");
+    const QString creditKind = isShanghai() ? QStringLiteral("t5") : QStringLiteral("NA/NB/XY");
+    const QString ordinaryLabel = ordinaryKind + QStringLiteral("文件");
+    const QString creditLabel = creditKind + QStringLiteral("文件");
     const struct
     {
         const QString &path;
         const QString &label;
-    } files[] = {{ordinaryPath, ordinaryLabel}, {creditPath, creditLabel}};
+        const QString &kind;
+    } files[] = {{ordinaryPath, ordinaryLabel, ordinaryKind}, {creditPath, creditLabel, creditKind}};
     for (const auto &f : files) {
         if (f.path.isEmpty()) {
             showCheckError(QStringLiteral("E0006"), f.label);
@@ -116,6 +121,12 @@ bool HolderAccountMerge::checkInputFile(const QString &ordinaryPath, const QStri
         }
     }
     for (const auto &f : files) {
+        // A FIFO, a device or a socket is there, but is never opened: reading one could wait
+        // for ever.
+        if (regularfile::isSpecial(f.path)) {
+            showReadError(f.kind, RegisterImporter::notRegularFileText(afterLastSlash(f.path)));
+            return false;
+        }
         if (!QFileInfo(f.path).isFile()) {
             showCheckError(QStringLiteral("E0054"), f.label);
             return false;
@@ -332,8 +343,9 @@ int HolderAccountMerge::readFile(const QString &path, const QString &group)
 
 int HolderAccountMerge::readZipFile(const QString &path, const QString &group)
 {
-    // A private extraction folder that goes away with everything in it, whatever happens.
-    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/lumo-zip-XXXXXX"));
+    // A private extraction folder that goes away with everything in it, whatever happens (and
+    // with the next run's start when this one is killed).
+    TempFolder temp(QStringLiteral("lumo-zip-"));
     QStringList files;
     QString why;
     const SafeZip::Result extracted =

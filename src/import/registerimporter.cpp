@@ -73,6 +73,11 @@ QString RegisterImporter::refusalText(Refusal cause)
     return QString();
 }
 
+QString RegisterImporter::notRegularFileText(const QString &fileName)
+{
+    return QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），不能作为名册读取").arg(fileName);
+}
+
 const char *RegisterImporter::refusalLogText(Refusal cause)
 {
     switch (cause) {
@@ -121,9 +126,12 @@ namespace {
 uint unitOf(char c) { return uchar(c); }
 uint unitOf(QChar c) { return c.unicode(); }
 
-// See RegisterImporter::isShareCount.
+// What a holding's text is (see RegisterImporter::isShareCount).
+enum class CountText { NotACount, NoHolding, Count };
+
+// Reads a holding's text; *value gets the count of a Count.
 template <typename Char>
-bool shareCountText(const Char *p, const Char *end)
+CountText readShareCount(const Char *p, const Char *end, quint64 *value)
 {
     auto blank = [](uint u) {
         return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == 0 || u == 0x3000;
@@ -134,29 +142,39 @@ bool shareCountText(const Char *p, const Char *end)
     while (end > p && blank(unitOf(end[-1])))
         --end;
     if (p == end || std::all_of(p, end, [](Char c) { return unitOf(c) == '-'; }))
-        return true; // no holding
+        return CountText::NoHolding;
     if (unitOf(*p) == '+')
         ++p;
-    quint64 value = 0;
+    quint64 count = 0;
     int digits = 0;
     for (; p < end; ++p) {
         const uint u = unitOf(*p);
         if (u >= '0' && u <= '9') {
-            value = value * 10 + (u - '0');
-            if (value > quint64(registerbounds::kMaxShareCount))
-                return false;
+            count = count * 10 + (u - '0');
+            if (count > quint64(registerbounds::kMaxShareCount))
+                return CountText::NotACount;
             ++digits;
         } else if (!(grouping(u) || u == ' ') || digits == 0) {
             break;
         }
     }
     if (digits == 0)
-        return false;
+        return CountText::NotACount;
     if (p < end && unitOf(*p) == '.') {
         for (++p; p < end && unitOf(*p) == '0'; ++p) {
         }
     }
-    return p == end;
+    if (p != end)
+        return CountText::NotACount;
+    *value = count;
+    return CountText::Count;
+}
+
+template <typename Char>
+bool shareCountText(const Char *p, const Char *end)
+{
+    quint64 value = 0;
+    return readShareCount(p, end, &value) != CountText::NotACount;
 }
 
 } // namespace
@@ -169,6 +187,14 @@ bool RegisterImporter::isShareCount(const QString &text)
 bool RegisterImporter::isShareCount(const char *begin, const char *end)
 {
     return shareCountText(begin, end);
+}
+
+QString RegisterImporter::shareCountDigits(const QString &text)
+{
+    quint64 value = 0;
+    if (readShareCount(text.constData(), text.constData() + text.size(), &value) == CountText::Count)
+        return QString::number(value);
+    return QString();
 }
 
 QString RegisterImporter::recordPlace(qint64 record)
@@ -200,6 +226,13 @@ void RegisterImporter::requireColumnsNamedOnce(const QStringList &header, const 
             throw Refused{Refusal::RepeatedColumn,
                           QStringLiteral("“%1”%2中“%3”列出现%4次").arg(fileName, place, column).arg(named)};
     }
+}
+
+int RegisterImporter::keepRowsIfWritten(int result)
+{
+    if (result != 1)
+        releaseRows();
+    return result;
 }
 
 void RegisterImporter::releaseRows()
@@ -487,6 +520,45 @@ decodedText(const QCOM_DbfFieldInfo &field, const char *record, int length, RowT
     return DbfReader::decodeField(field, record, length);
 }
 
+template <typename Text>
+Text latin1Text(const char *text, int size, RowTextBlocks &blocks);
+template <>
+RowText latin1Text<RowText>(const char *text, int size, RowTextBlocks &blocks)
+{
+    return RowText::fromLatin1(text, size, blocks);
+}
+template <>
+QString latin1Text<QString>(const char *text, int size, RowTextBlocks &)
+{
+    return QString::fromLatin1(text, size);
+}
+
+// A holding's field as the rows hold it: a whole number of shares as its plain digits
+// (RegisterImporter::shareCountDigits; a number field would decode a grouped count as 0),
+// no holding as the field decodes.
+template <typename Text>
+Text decodedShareCount(const QCOM_DbfFieldInfo &field, const char *record, int length, RowTextBlocks &blocks)
+{
+    const char *bytes = record + field.offset;
+    quint64 value = 0;
+    CountText kind = readShareCount(bytes, bytes + field.length, &value);
+    if (kind == CountText::NotACount) {
+        // Grouping or blanks outside ASCII: a full-width comma, an ideographic space.
+        const QString text = QTextCodec::codecForName("GB18030")->toUnicode(bytes, field.length);
+        kind = readShareCount(text.constData(), text.constData() + text.size(), &value);
+    }
+    if (kind != CountText::Count)
+        return decodedText<Text>(field, record, length, blocks);
+    char digits[24];
+    char *const end = digits + sizeof digits;
+    char *begin = end;
+    do {
+        *--begin = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    return latin1Text<Text>(begin, int(end - begin), blocks);
+}
+
 // True when `later` holds the same characters as `earlier` but apart from it.
 bool sameTextApart(const QString &earlier, const QString &later)
 {
@@ -570,9 +642,12 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
     // The holdings are checked in the record's own bytes: a number field decodes what is no
     // number as 0, which would hide the damage.
     QVector<int> shareCounts;
-    for (const auto &m : qAsConst(map))
-        if (registerimport::isShareCountPosition<Row>(m.second))
+    QVector<bool> holding; // per entry of map
+    for (const auto &m : qAsConst(map)) {
+        holding << registerimport::isShareCountPosition<Row>(m.second);
+        if (holding.last())
             shareCounts << m.first;
+    }
     using Text = std::decay_t<decltype(std::declval<Row &>().field(0))>;
     // The block this thread fills goes back whichever way the reading ends.
     struct EndOfRows
@@ -608,8 +683,9 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
         for (int m = 0; m < map.size(); ++m) {
             const QCOM_DbfFieldInfo &field = fields[map[m].first];
             const char *before = havePrevious ? previous.data() + field.offset : nullptr;
-            row->field(map[m].second) = texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len, &blocks] {
-                return decodedText<Text>(field, rec, len, blocks);
+            const bool count = holding[m];
+            row->field(map[m].second) = texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len, &blocks, count] {
+                return count ? decodedShareCount<Text>(field, rec, len, blocks) : decodedText<Text>(field, rec, len, blocks);
             });
         }
         for (int a = 1; a < numbers.size(); ++a) {
@@ -1094,9 +1170,9 @@ int RegisterImporter::convertDbf(const QString &analyzeDate)
     refusal = Refusal::None;
     refusalDetail.clear();
     try {
-        return convertDbfKind(analyzeDate);
+        return keepRowsIfWritten(convertDbfKind(analyzeDate));
     } catch (const Refused &refused) {
-        return refuse(refused);
+        return keepRowsIfWritten(refuse(refused));
     }
 }
 

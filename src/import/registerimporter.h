@@ -160,6 +160,9 @@ public:
     // that concern the file as a whole.
     QString refusalDetail;
     static QString refusalText(Refusal cause);     // for the user
+    // Why a path that names a FIFO, a device or a socket (or a link to one) is not read, naming
+    // the file: it is never opened (regularfile::isSpecial).
+    static QString notRegularFileText(const QString &fileName);
     static const char *refusalLogText(Refusal cause); // for the log
     // What the readings throw when a register cannot be stored whatever the converter would do
     // with its rows; the conversions catch it and refuse with its cause and detail.
@@ -176,6 +179,11 @@ public:
     // registerbounds::kMaxShareCount. NaN, infinities, signs, exponents and fractions are not.
     static bool isShareCount(const QString &text);
     static bool isShareCount(const char *begin, const char *end);
+    // A holding that is a whole number of shares as every reading stores it: its plain digits
+    // ("1,234,567" and "1234.00" give "1234567" and "1234"), whatever form and grouping the
+    // register wrote it in, so that no writer reads it as 0. A null text for an empty holding,
+    // a run of dashes and what is no share count.
+    static QString shareCountDigits(const QString &text);
     // Throws Refused (BadShareCount) naming the file, the place ("第3条记录", "第3行") and the
     // column unless `text` is a share count. The one check every converter's reading calls.
     void requireShareCount(const QString &text, const QString &place, const QString &column) const;
@@ -261,7 +269,8 @@ public:
     int doExcel_t2ExcelFile(ExcelSheet &rows, int headerRow);
     int doExcel_t3ExcelFile(ExcelSheet &rows, int headerRow);
 
-    // Rows of the last conversion per family (kept until the next conversion of the family).
+    // Rows of the last conversion per family: kept after a write until the next conversion of
+    // the family, let go as soon as a conversion is refused or declined.
     RowList<QCOM_CACBFileItem> caRows;
     RowList<QCOM_GAGBFileItem> gaRows;
     RowList<QCOM_MCFileItem> mcRows;
@@ -319,6 +328,9 @@ private:
     // Records the cause of a conversion that stores nothing; returns 0, the result code.
     int refuse(Refusal cause, const QString &detail = QString());
     int refuse(const Refused &refused) { return refuse(refused.cause, refused.detail); }
+    // The result of a whole conversion; the rows it read go unless they were written (1): a
+    // refused or declined register leaves nothing of it in memory.
+    int keepRowsIfWritten(int result);
     // A Shanghai t register whose reading ended without its "802" summary record: cut short.
     int refuseWithout802();
     // Runs a whole reading (`read`) and keeps what it appended to `out` unless it was refused:

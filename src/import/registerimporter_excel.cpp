@@ -103,8 +103,21 @@ bool keepsText(Conv conv, quint8 traits)
     }
 }
 
+// Puts a text made of a cell of column c into a field: a compact text keeps its own in the
+// sheet's blocks, a QString shares the text made of the column in the row above when equal.
+void putText(RowText &field, ExcelSheet &rows, int, const QString &text)
+{
+    field = RowText::fromString(text, rows.blocks());
+}
+
+void putText(QString &field, ExcelSheet &rows, int c, const QString &text)
+{
+    field = text;
+    rows.shareWithRowAbove(field, c);
+}
+
 // Puts the conversion of cell (r, c) into a field. A compact text shares the text the sheet
-// stores where the conversion leaves it as it is, else keeps its own in the sheet's blocks.
+// stores where the conversion leaves it as it is.
 void put(RowText &field, ExcelSheet &rows, int r, int c, Conv conv)
 {
     quint8 traits = 0;
@@ -112,13 +125,27 @@ void put(RowText &field, ExcelSheet &rows, int r, int c, Conv conv)
     if (stored && keepsText(conv, traits))
         field = *stored;
     else
-        field = RowText::fromString(convert(rows.cell(r, c), conv), rows.blocks());
+        putText(field, rows, c, convert(rows.cell(r, c), conv));
 }
 
 void put(QString &field, ExcelSheet &rows, int r, int c, Conv conv)
 {
-    field = convert(rows.cell(r, c), conv);
-    rows.shareWithRowAbove(field, c);
+    putText(field, rows, c, convert(rows.cell(r, c), conv));
+}
+
+// Puts a holding cell that checkShareCount has passed into a field: a whole number of shares
+// as its plain digits, as the dBASE reading stores it (RegisterImporter::shareCountDigits), no
+// holding as the column's conversion gives it.
+template <typename Text>
+void putHolding(Text &field, ExcelSheet &rows, int r, int c, Conv conv)
+{
+    const QVariant cell = rows.cell(r, c);
+    const QString digits = cell.userType() == QMetaType::LongLong ? QString::number(cell.toLongLong())
+                                                                   : RegisterImporter::shareCountDigits(cellText(cell));
+    if (digits.isNull())
+        put(field, rows, r, c, conv);
+    else
+        putText(field, rows, c, digits);
 }
 
 // Throws RegisterImporter::Refused unless cell (r, c) holds a share count (a whole number cell
@@ -132,6 +159,20 @@ void checkShareCount(const RegisterImporter &imp, ExcelSheet &rows, int r, int c
             return;
     }
     imp.requireShareCount(cellText(cell), RegisterImporter::sheetRowPlace(r + 1), QString::fromUtf8(column));
+}
+
+// Puts cell (r, c) into a field; a holding is checked first (checkShareCount, which throws)
+// and put as putHolding puts it.
+template <typename Text>
+void putCell(const RegisterImporter &imp, Text &field, ExcelSheet &rows, int r, int c, Conv conv, bool holding,
+             const char *column)
+{
+    if (!holding) {
+        put(field, rows, r, c, conv);
+        return;
+    }
+    checkShareCount(imp, rows, r, c, column);
+    putHolding(field, rows, r, c, conv);
 }
 
 // The texts of header row h, cell by cell; withoutBreaks: with their line breaks removed, as
@@ -183,8 +224,12 @@ Row *readRow(const RegisterImporter &imp, ExcelSheet &rows, int r, const QVector
         if (isShareCountPosition<Row>(m.second->pos))
             checkShareCount(imp, rows, r, m.first, m.second->name);
     Row *row = new Row;
-    for (const auto &m : map)
-        put(row->field(m.second->pos), rows, r, m.first, m.second->conv);
+    for (const auto &m : map) {
+        if (isShareCountPosition<Row>(m.second->pos))
+            putHolding(row->field(m.second->pos), rows, r, m.first, m.second->conv);
+        else
+            put(row->field(m.second->pos), rows, r, m.first, m.second->conv);
+    }
     return row;
 }
 
@@ -399,9 +444,9 @@ int RegisterImporter::convertExcelRows(const SheetRows &sheetRows, int columns)
         ~EndOfRows() { RowTextBlocks::endOfRows(); }
     } endOfRows;
     try {
-        return convertExcelSheet(rows);
+        return keepRowsIfWritten(convertExcelSheet(rows));
     } catch (const Refused &refused) {
-        return refuse(refused);
+        return keepRowsIfWritten(refuse(refused));
     }
 }
 
@@ -752,11 +797,9 @@ RegisterImporter::Refusal readChineseSheet(RegisterImporter &imp, ExcelSheet &ro
         if (wholeOf(rows.cell(i, 0)) > 0) {
             row->SJLX = QStringLiteral("801");
             row->XH = cellText(rows.cell(i, 0));
-            for (const auto &m : map) {
-                if (isShareCountPosition<Row>(m.second->pos))
-                    checkShareCount(imp, rows, i, m.first, m.second->header);
-                put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
-            }
+            for (const auto &m : map)
+                putCell(imp, row->field(m.second->pos), rows, i, m.first, m.second->conv,
+                        isShareCountPosition<Row>(m.second->pos), m.second->header);
             if (date.isEmpty())
                 date = row->QYDJR;
             continue;
@@ -1018,11 +1061,9 @@ int RegisterImporter::doExcel_CAFile(ExcelSheet &rows, int h)
                 auto *row = new QCOM_CACBFileItem;
                 caRows << row;
                 put(row->XH, rows, i, xhColumn, Conv::Raw);
-                for (const auto &m : map) {
-                    if (isShareCountPosition<QCOM_CACBFileItem>(m.second->pos))
-                        checkShareCount(*this, rows, i, m.first, headerOf(*m.second));
-                    put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
-                }
+                for (const auto &m : map)
+                    putCell(*this, row->field(m.second->pos), rows, i, m.first, m.second->conv,
+                            isShareCountPosition<QCOM_CACBFileItem>(m.second->pos), headerOf(*m.second));
             } else if (!v1) {
                 const QString first = cellText(rows.cell(i, 0));
                 if (first.startsWith(QStringLiteral("证券总数量")))
@@ -1134,11 +1175,9 @@ int RegisterImporter::doExcel_GAFile(ExcelSheet &rows, int h)
                 auto *row = new QCOM_GAGBFileItem;
                 gaRows << row;
                 put(row->XH, rows, i, xhColumn, Conv::Raw);
-                for (const auto &m : map) {
-                    if (isShareCountPosition<QCOM_GAGBFileItem>(m.second->pos))
-                        checkShareCount(*this, rows, i, m.first, v1 ? m.second->v1 : m.second->v24);
-                    put(row->field(m.second->pos), rows, i, m.first, m.second->conv);
-                }
+                for (const auto &m : map)
+                    putCell(*this, row->field(m.second->pos), rows, i, m.first, m.second->conv,
+                            isShareCountPosition<QCOM_GAGBFileItem>(m.second->pos), v1 ? m.second->v1 : m.second->v24);
                 continue;
             }
             const QString first = cellText(rows.cell(i, 0));

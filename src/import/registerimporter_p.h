@@ -49,19 +49,22 @@ inline QString pmlxKind(const QString &pmlx, const QString &q, const QString &l,
 }
 
 // The positions of a row type that hold share counts: the holdings a register states per
-// account (ordinary, credit, total), which the writers store, add up and rank by. Every
-// reading checks them with RegisterImporter::requireShareCount.
-inline bool isShareCountPosition(const QCOM_CACBFileItem *, int pos) { return pos == 5 || pos == 7 || pos == 8; }
-inline bool isShareCountPosition(const QCOM_GAGBFileItem *, int pos) { return pos == 6; }
-inline bool isShareCountPosition(const QCOM_MCFileItem *, int pos) { return pos == 5; }
+// account (ordinary, credit, total), which the writers store, add up and rank by, and the
+// counts of the summary rows that stand in columns of counts (the register's total shares and
+// accounts, the pledged or frozen shares in the holder rows). Every reading checks them with
+// RegisterImporter::requireShareCount and stores a count as its plain digits
+// (RegisterImporter::shareCountDigits).
+inline bool isShareCountPosition(const QCOM_CACBFileItem *, int pos) { return pos == 5 || pos == 7 || pos == 8 || pos == 14; }
+inline bool isShareCountPosition(const QCOM_GAGBFileItem *, int pos) { return pos == 6 || pos == 8; }
+inline bool isShareCountPosition(const QCOM_MCFileItem *, int pos) { return pos == 5 || pos == 6; }
 inline bool isShareCountPosition(const QCOM_NAFileItem *, int pos) { return pos == 6 || pos == 8; }
 inline bool isShareCountPosition(const QCOM_S1FileItem *, int pos) { return pos == 2; }
 inline bool isShareCountPosition(const QCOM_S4FileItem *, int pos) { return pos == 10; }
 inline bool isShareCountPosition(const QCOM_S5FileItem *, int pos) { return pos == 11; }
 inline bool isShareCountPosition(const QCOM_S10FileItem *, int pos) { return pos == 4; }
-inline bool isShareCountPosition(const QCOM_T1FileItem *, int pos) { return pos == 14; }
-inline bool isShareCountPosition(const QCOM_T2FileItem *, int pos) { return pos == 10; }
-inline bool isShareCountPosition(const QCOM_T3FileItem *, int pos) { return pos == 9 || pos == 12 || pos == 14; }
+inline bool isShareCountPosition(const QCOM_T1FileItem *, int pos) { return pos == 14 || (pos >= 23 && pos <= 28); }
+inline bool isShareCountPosition(const QCOM_T2FileItem *, int pos) { return pos == 10 || (pos >= 17 && pos <= 22); }
+inline bool isShareCountPosition(const QCOM_T3FileItem *, int pos) { return pos == 9 || pos == 12 || pos == 14 || pos == 20 || pos == 21; }
 inline bool isShareCountPosition(const QCOM_T5FileItem *, int pos) { return pos == 13; }
 template <typename Row>
 bool isShareCountPosition(int pos)

@@ -308,7 +308,7 @@ int RegisterImporter::openExcelFile()
     LOG_START("Param:%s", filePath.toLocal8Bit().constData());
     refusal = Refusal::None;
     refusalDetail.clear();
-    return readWorkbook(filePath, [this](ExcelSheet &rows) { return convertExcelSheet(rows); });
+    return keepRowsIfWritten(readWorkbook(filePath, [this](ExcelSheet &rows) { return convertExcelSheet(rows); }));
 }
 
 int RegisterImporter::readWorkbook(const QString &source, const std::function<int(ExcelSheet &rows)> &read)

@@ -10,6 +10,8 @@
 #include "common/constants.h"
 #include "import/registerbounds.h"
 #include "import/safezip.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <sqlite3.h>
 
@@ -331,19 +332,25 @@ int RegisterImportFlow::doAnalyzeFile()
     const QString archive = importer.filePath;
     int r = NotWritten;
     try {
-        r = analyzeFileInUnit(suffix);
+        // A FIFO, a device or a socket is never opened: reading one could wait for ever.
+        if (regularfile::isSpecial(importer.filePath))
+            lastFailure = RegisterImporter::notRegularFileText(importer.fileName);
+        else
+            r = analyzeFileInUnit(suffix);
     } catch (const std::bad_alloc &) {
         // The bounds of the readers keep a register within memory; should a machine have too
         // little of it all the same, the file is refused and the program goes on. The writer's
         // transaction has rolled back, the rows read so far go.
         importer.closeDbfFile();
-        importer.releaseRows();
         importer.filePath = archive;
         r = NotWritten;
         lastFailure = QStringLiteral("内存不足，名册“%1”未能导入。请关闭其他程序后重试。").arg(importer.fileName);
         lastFailureNotTheFile = true;
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s", importer.fileName.toUtf8().constData());
     }
+    // A file that was not written leaves nothing of it in memory until the next import.
+    if (r != Written)
+        importer.releaseRows();
     LOG_END("Return:%d", r);
     return r;
 }
@@ -445,8 +452,9 @@ int RegisterImportFlow::importZipFile()
     const QString archive = importer.filePath;
     int r = NotWritten;
     {
-        // The extraction folder is private and goes away with everything in it, whatever happens.
-        QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/lumo-zip-XXXXXX"));
+        // The extraction folder is private and goes away with everything in it, whatever happens
+        // (and with the next run's start when this one is killed).
+        TempFolder temp(QStringLiteral("lumo-zip-"));
         QStringList files;
         QString why;
         const SafeZip::Result extracted =
@@ -492,6 +500,8 @@ QString RegisterImportFlow::dbfFailure(DbfReader::Result result, const QString &
             .arg(registerbounds::kMaxBytes);
     case DbfReader::RecordsBeyondFile:
         return QStringLiteral("“%1”不完整：表头所记的记录多于文件所含").arg(fileName);
+    case DbfReader::NotRegularFile:
+        return RegisterImporter::notRegularFileText(fileName);
     default:
         return QStringLiteral("“%1”不是有效的DBF名册").arg(fileName);
     }

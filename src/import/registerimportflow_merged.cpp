@@ -92,8 +92,14 @@ int RegisterImportFlow::importMerged(const HolderAccountMerge &merge)
         for (const QString &name : qAsConst(failedFiles))
             box.text += QLatin1Char('\n') + name;
         // A cause that lies with the database or the machine is named; the files are not blamed.
-        box.text += QLatin1Char('\n')
-            + (lastFailureNotTheFile ? lastFailure : QStringLiteral("以上文件导入时发生异常，请确认文件内容。"));
+        // A register refused for what it holds says why after the request to check it.
+        if (lastFailureNotTheFile) {
+            box.text += QLatin1Char('\n') + lastFailure;
+        } else {
+            box.text += QLatin1Char('\n') + QStringLiteral("以上文件导入时发生异常，请确认文件内容。");
+            if (!lastFailure.isEmpty())
+                box.text += QLatin1Char('\n') + lastFailure;
+        }
         box.parent = dialogParent;
         showMessage(box);
     }

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "platform/files/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
+#include <memory>
 #include <sys/stat.h>
 
 namespace SafeZip {
@@ -52,31 +54,53 @@ bool isSafeEntryName(const QString &name)
 namespace {
 
 // An archive of nothing but its end record (the unzip library will not open it).
-bool isEmptyArchive(const QString &zipPath)
+bool isEmptyArchive(QFile &f)
 {
-    QFile f(zipPath);
-    if (!f.open(QIODevice::ReadOnly) || f.size() != 22)
+    if (f.size() != 22 || !f.seek(0))
         return false;
-    const QByteArray b = f.readAll();
+    const QByteArray b = f.read(22);
     return b.startsWith(QByteArray("PK\x05\x06", 4)) && b.mid(8, 4) == QByteArray(4, '\0');
 }
 
-} // namespace
-
-Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why)
+// An archive from outside, opened once for listing and extracting: the file only when it is a
+// regular file (a FIFO or a device could make the reading wait for ever), and read through one
+// unzip handle, so that it is never opened again by its name.
+struct Archive
 {
-    if (isEmptyArchive(zipPath)) {
+    QFile file;
+    std::unique_ptr<QuaZip> zip; // null for an archive of nothing but its end record
+
+    Result open(const QString &zipPath, QString *why)
+    {
+        const regularfile::Opened opened = regularfile::openForReading(file, zipPath);
+        if (opened != regularfile::Opened::Ok) {
+            if (why)
+                *why = opened == regularfile::Opened::NotRegular
+                           ? QStringLiteral("文件不是普通文件（而是管道、设备或套接字）")
+                           : QStringLiteral("文件不是可以打开的压缩文件");
+            return Result::CannotOpen;
+        }
+        if (isEmptyArchive(file))
+            return Result::Ok;
+        zip.reset(new QuaZip(&file));
+        if (!file.seek(0) || !zip->open(QuaZip::mdUnzip)) {
+            LOG_PROCESS("ZipNotOpened:%d", zip->getZipError());
+            if (why)
+                *why = QStringLiteral("文件不是可以打开的压缩文件");
+            return Result::CannotOpen;
+        }
+        return Result::Ok;
+    }
+};
+
+Result listOpenEntries(Archive &archive, QList<Entry> *entries, QString *why)
+{
+    if (!archive.zip) {
         if (entries)
             entries->clear();
         return Result::Ok;
     }
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        LOG_PROCESS("ZipNotOpened:%d", zip.getZipError());
-        if (why)
-            *why = QStringLiteral("文件不是可以打开的压缩文件");
-        return Result::CannotOpen;
-    }
+    QuaZip &zip = *archive.zip;
     QList<Entry> found;
     qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
@@ -113,10 +137,22 @@ Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why)
     return Result::Ok;
 }
 
+} // namespace
+
+Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why)
+{
+    Archive archive;
+    const Result opened = archive.open(zipPath, why);
+    return opened == Result::Ok ? listOpenEntries(archive, entries, why) : opened;
+}
+
 Result extract(const QString &zipPath, const QString &destDir, QStringList *files, QString *why)
 {
+    Archive archive;
+    Result listed = archive.open(zipPath, why);
     QList<Entry> entries;
-    const Result listed = listEntries(zipPath, &entries, why);
+    if (listed == Result::Ok)
+        listed = listOpenEntries(archive, &entries, why);
     if (listed != Result::Ok)
         return listed;
     const QString root = QDir(destDir).canonicalPath();
@@ -138,9 +174,7 @@ Result extract(const QString &zipPath, const QString &destDir, QStringList *file
             files->clear();
         return Result::Ok;
     }
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip))
-        return Result::CannotOpen;
+    QuaZip &zip = *archive.zip;
     for (const Entry &e : qAsConst(entries)) {
         if (!zip.setCurrentFile(e.name))
             return fail(QStringLiteral("“%1”无法读取").arg(e.name));

@@ -66,13 +66,12 @@ void prepareEnvironment()
     qputenv("XDG_DATA_HOME", h + "/.local/share");
     qputenv("XDG_CACHE_HOME", h + "/.cache");
     qputenv("XDG_RUNTIME_DIR", h + "/run");
-    // One private temporary folder per test process too: what a test finds there (the
-    // extraction folders of archives, converted workbooks) is its own, not another test's that
-    // runs beside it.
-    static QTemporaryDir temp(QDir::tempPath() + "/lumo-tmp-XXXXXX");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    // A temporary folder of its own too: the folders an import unpacks an archive into, which
+    // tests compare before and after, are then never those of a test running beside it.
+    qputenv("TMPDIR", h + "/tmp");
     QDir().mkpath(home.path() + "/Documents");
     QDir().mkpath(home.path() + "/run");
+    QDir().mkpath(home.path() + "/tmp");
     QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // A test program lives in another folder than the program: it uses the staged

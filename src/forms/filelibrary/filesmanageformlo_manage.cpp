@@ -757,25 +757,31 @@ void filesManageFormLo_Manage::reNameFile(const QString &sParamHref)
         emit renameFolderSignal(fileId, newName, QDir::cleanPath(oldPath), QDir::cleanPath(newPath));
 }
 
-void filesManageFormLo_Manage::importFilesCompleteSlot(int failed)
+void filesManageFormLo_Manage::importFilesCompleteSlot(int failed, const QStringList &notRegular)
 {
-    finishJob();
-    showFilesList(m_currentFolderId);
-    if (failed > 0)
-        showInformation(QStringLiteral("I0090"), QStringLiteral("文件"), QString::number(failed), this);
-    else
-        showInformation(QStringLiteral("I0066"), QStringLiteral("文件"), QString(), this);
-    emit jobFinished();
+    importComplete(QStringLiteral("文件"), failed, notRegular);
 }
 
-void filesManageFormLo_Manage::importFolderCompleteSlot(int failed)
+void filesManageFormLo_Manage::importFolderCompleteSlot(int failed, const QStringList &notRegular)
+{
+    importComplete(QStringLiteral("文件夹"), failed, notRegular);
+}
+
+void filesManageFormLo_Manage::importComplete(const QString &what, int failed, const QStringList &notRegular)
 {
     finishJob();
     showFilesList(m_currentFolderId);
-    if (failed > 0)
-        showInformation(QStringLiteral("I0090"), QStringLiteral("文件夹"), QString::number(failed), this);
-    else
-        showInformation(QStringLiteral("I0066"), QStringLiteral("文件夹"), QString(), this);
+    PromptRequest box;
+    box.code = failed > 0 ? QStringLiteral("I0090") : QStringLiteral("I0066");
+    box.arg1 = what;
+    box.arg2 = failed > 0 ? QString::number(failed) : QString();
+    box.text = getMessageText(box.code, box.arg1, box.arg2);
+    // What is not a regular file is named: it was never opened.
+    for (const QString &path : notRegular)
+        box.text += QLatin1Char('\n') + QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），未能导入")
+                                            .arg(QDir::toNativeSeparators(path));
+    box.parent = this;
+    showMessage(box);
     emit jobFinished();
 }
 

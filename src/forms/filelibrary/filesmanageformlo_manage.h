@@ -96,8 +96,8 @@ public slots:
     void on_btnDelFiles_clicked();
     void exportFile(const QString &sParamHref);
 
-    void importFilesCompleteSlot(int failed);
-    void importFolderCompleteSlot(int failed);
+    void importFilesCompleteSlot(int failed, const QStringList &notRegular);
+    void importFolderCompleteSlot(int failed, const QStringList &notRegular);
     void exportFileCompleteSlot(const QString &text);
     void exportZipCompleteSlot(const QString &text);
     void renameCompleteSlot(int failed);
@@ -118,6 +118,9 @@ private:
     void exportEntries(QList<QCOM_FilesManageTableItem *> entries);
     void startJob();
     void finishJob();
+    // The end of an import of files or a folder (`what`): I0066, or I0090 with the entries not
+    // imported, the ones that are no regular files named.
+    void importComplete(const QString &what, int failed, const QStringList &notRegular);
     QString shownFolderAbsolute() const;
     QCheckBox *rowCheck(int row) const;
     QString exportStart();

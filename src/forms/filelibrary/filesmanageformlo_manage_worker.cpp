@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/Messages.h"
 #include "common/constants.h"
+#include "platform/files/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -48,6 +49,32 @@ QString temporaryBeside(const QString &target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.lumo-part-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// Copies `source` to the new file `target` (which must not exist) when it is a regular file,
+// with its permissions; a FIFO, a device or a socket is never opened.
+bool copyRegularFile(const QString &source, const QString &target)
+{
+    QFile in;
+    if (regularfile::openForReading(in, source) != regularfile::Opened::Ok)
+        return false;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
+        if (n < 0 || out.write(buffer, n) != n) {
+            out.close();
+            QFile::remove(target);
+            return false;
+        }
+    }
+    if (!out.flush() || !out.setPermissions(in.permissions())) {
+        out.close();
+        QFile::remove(target);
+        return false;
+    }
+    return true;
 }
 
 // rename(2) replaces an existing file atomically; QFile::rename refuses to.
@@ -155,7 +182,7 @@ bool filesmanageformlo_manage_worker::copyOver(const QString &source, const QStr
     if (targetInfo.isDir() && !targetInfo.isSymLink())
         return false; // a folder stands where the file would go: it stays as it is
     const QString part = temporaryBeside(target);
-    if (!QFile::copy(source, part)) {
+    if (!copyRegularFile(source, part)) {
         QFile::remove(part);
         return false;
     }
@@ -171,17 +198,24 @@ void filesmanageformlo_manage_worker::doImportFiles(const QStringList &files, co
 {
     LOG_START("Param:%d", int(files.size()));
     int failed = 0;
+    QStringList notRegular;
     QString folder = targetFolderPath;
     while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
         folder.chop(1);
     if (!openDatabase() || !inside(folder)) {
-        emit importFilesCompleteSignal(int(files.size()));
+        emit importFilesCompleteSignal(int(files.size()), notRegular);
         return;
     }
     for (const QString &source : files) {
         const QString name = lastComponent(source);
         const QString target = folder + QLatin1Char('/') + name;
         const QFileInfo info(source);
+        if (regularfile::isSpecial(source)) {
+            LOG_PROCESS("%s 不是普通文件，未拷贝", utf8(source).constData());
+            notRegular << source;
+            ++failed;
+            continue;
+        }
         if (info.isSymLink() || !info.isFile() || !info.isReadable() || !filelibrary::nameRefusalCode(name).isEmpty()
             || !inside(target)) {
             LOG_PROCESS("%s 文件拷贝失败！", utf8(source).constData());
@@ -211,11 +245,12 @@ void filesmanageformlo_manage_worker::doImportFiles(const QStringList &files, co
         letEventsThrough();
     }
     LOG_END("Return:%d", failed);
-    emit importFilesCompleteSignal(failed);
+    emit importFilesCompleteSignal(failed, notRegular);
 }
 
 void filesmanageformlo_manage_worker::collectFolder(const QString &folder, const QString &libraryPath, qint64 fatherId,
-                                                    qint64 &nextId, QList<QCOM_FilesManageTableItem *> &out, int &skipped)
+                                                    qint64 &nextId, QList<QCOM_FilesManageTableItem *> &out, int &skipped,
+                                                    QStringList &notRegular)
 {
     const QFileInfo info(folder);
     QCOM_FilesManageTableItem known = m_query->getFileId(libraryPath, QStringLiteral("0"));
@@ -234,6 +269,8 @@ void filesmanageformlo_manage_worker::collectFolder(const QString &folder, const
     const QFileInfoList entries = QDir(folder).entryInfoList(kEntryFilter, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString childPath = libraryPath + QLatin1Char('/') + entry.fileName();
+        if (!entry.isSymLink() && regularfile::isSpecial(entry.absoluteFilePath()))
+            notRegular << entry.absoluteFilePath();
         if (entry.isSymLink() || !entry.isReadable() || !(entry.isFile() || entry.isDir())
             || !filelibrary::nameRefusalCode(entry.fileName()).isEmpty()) {
             LOG_PROCESS("%s 未导入（链接、无法读取或名称不可用）", utf8(entry.absoluteFilePath()).constData());
@@ -241,7 +278,7 @@ void filesmanageformlo_manage_worker::collectFolder(const QString &folder, const
             continue;
         }
         if (entry.isDir()) {
-            collectFolder(entry.absoluteFilePath(), childPath, id, nextId, out, skipped);
+            collectFolder(entry.absoluteFilePath(), childPath, id, nextId, out, skipped, notRegular);
         } else {
             QCOM_FilesManageTableItem k = m_query->getFileId(childPath, QStringLiteral("1"));
             auto *file = new QCOM_FilesManageTableItem;
@@ -275,13 +312,14 @@ void filesmanageformlo_manage_worker::doImportFolder(const QString &targetFolder
         || resolvedTarget.startsWith(canonicalSource + QLatin1Char('/'))) {
         // A folder imported into itself would copy without end.
         LOG_PROCESS("%s 文件夹作成失败！", utf8(target).constData());
-        emit importFolderCompleteSignal(1);
+        emit importFolderCompleteSignal(1, QStringList());
         return;
     }
     m_query->updateFileUrl(QStringLiteral("1"), source);
     qint64 nextId = m_query->getMaxFileId();
     QList<QCOM_FilesManageTableItem *> records;
-    collectFolder(source, target, targetFolderId.toLongLong(), nextId, records, failed);
+    QStringList notRegular;
+    collectFolder(source, target, targetFolderId.toLongLong(), nextId, records, failed, notRegular);
     QList<QCOM_FilesManageTableItem *> stored;
     QStringList failedFolders;
     for (QCOM_FilesManageTableItem *r : records) {
@@ -312,7 +350,7 @@ void filesmanageformlo_manage_worker::doImportFolder(const QString &targetFolder
         failed += int(stored.size());
     qDeleteAll(records);
     LOG_END("Return:%d", failed);
-    emit importFolderCompleteSignal(failed);
+    emit importFolderCompleteSignal(failed, notRegular);
 }
 
 void filesmanageformlo_manage_worker::doExportFile(const QString &sourcePath, const QString &destinationPath)
@@ -334,7 +372,7 @@ bool filesmanageformlo_manage_worker::copyRecordedTree(const QString &fileId, co
     if (!info.exists() || info.isSymLink() || !inside(from))
         return true; // missing entries and links are not exported
     if (fileType == QLatin1String("1")) {
-        if (!QFile::copy(from, to)) {
+        if (!copyRegularFile(from, to)) {
             LOG_PROCESS("%s 文件复制失败！", utf8(from).constData());
             return false;
         }

@@ -7,8 +7,9 @@
 // inside the user's library folder once links are resolved (a link is named as itself, never
 // as its target); a row whose path lies elsewhere is refused, logged and counted as failed.
 // Links met in an imported folder are skipped and counted; deletes remove a link, never its
-// target. Copies go to a temporary name beside the target and are renamed over it, so a
-// failed copy never loses what was there. A delete removes the rows first, in one transaction,
+// target. Only regular files are copied: a FIFO, a device or a socket is never opened (it could
+// make the copy wait for ever) and is named to the user. Copies go to a temporary name beside the
+// target and are renamed over it, so a failed copy never loses what was there. A delete removes the rows first, in one transaction,
 // and touches the disk only once that is committed: an entry that then cannot be removed gets
 // its row back and is counted as failed.
 #include "DBSrc/dbfilesmanageform.h"
@@ -41,9 +42,10 @@ public slots:
 
 signals:
     // failed: entries that could not be imported (links, unreadable entries, failed copies,
-    // targets outside the library).
-    void importFilesCompleteSignal(int failed);
-    void importFolderCompleteSignal(int failed);
+    // targets outside the library); notRegular: the paths among them that name a FIFO, a device
+    // or a socket, which are never opened.
+    void importFilesCompleteSignal(int failed, const QStringList &notRegular);
+    void importFolderCompleteSignal(int failed, const QStringList &notRegular);
     void exportFileCompleteSignal(const QString &text);
     void exportZipCompleteSignal(const QString &text);
     void renameCompleteSignal(int failed);
@@ -54,7 +56,7 @@ private:
     bool inside(const QString &path) const;
     bool copyOver(const QString &source, const QString &target);
     void collectFolder(const QString &folder, const QString &libraryPath, qint64 fatherId, qint64 &nextId,
-                       QList<QCOM_FilesManageTableItem *> &out, int &skipped);
+                       QList<QCOM_FilesManageTableItem *> &out, int &skipped, QStringList &notRegular);
     bool copyRecordedTree(const QString &fileId, const QString &fileType, const QString &from, const QString &to);
     // An entry a delete takes away: its row as stored and what goes on disk with it.
     struct Removal

@@ -1,5 +1,6 @@
 #include "platform/office/excelutil.h"
 
+#include "platform/files/tempfolder.h"
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <freexl.h>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -34,15 +34,16 @@ namespace {
 
 thread_local QString t_lastError;
 
-// One private folder per process (mode 0700), removed when the process ends.
+// One private folder per process (mode 0700), removed when the process ends; the next run
+// removes it when this one is killed (TempFolder).
 QString conversionFolder()
 {
     static QMutex mutex;
-    static std::unique_ptr<QTemporaryDir> dir;
+    static std::unique_ptr<TempFolder> dir;
     QMutexLocker lock(&mutex);
     if (!dir || !dir->isValid())
-        dir.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lumo-xls-XXXXXX")));
-    return dir->isValid() ? dir->path() : QString();
+        dir.reset(new TempFolder(QStringLiteral("lumo-xls-")));
+    return dir->path();
 }
 
 QString freexlErrorText(int code)

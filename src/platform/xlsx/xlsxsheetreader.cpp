@@ -1,5 +1,7 @@
 #include "platform/xlsx/xlsxsheetreader.h"
 
+#include "platform/files/regularfile.h"
+
 #include "platform/xlsx/xlsxpackage_p.h"
 #include "platform/xlsx/xlsxpackagereader_p.h"
 #include "platform/xlsx/xlsxxmlscanner_p.h"
@@ -389,9 +391,9 @@ void SheetReader::setProgress(std::function<void()> progress)
 
 bool SheetReader::open(const QString &path)
 {
-    d->file.setFileName(path);
-    if (!d->file.open(QIODevice::ReadOnly))
-        return d->fail(Error::FileNotFound, QStringLiteral("cannot open %1 for reading").arg(path));
+    // Only a regular file: a FIFO or a device could make the open or a read wait for ever.
+    if (regularfile::openForReading(d->file, path) != regularfile::Opened::Ok)
+        return d->fail(Error::FileNotFound, QStringLiteral("cannot open %1 for reading as a regular file").arg(path));
     QString sheetPart;
     if (!d->impl.openPackage(&d->file) || !d->impl.readWorkbookParts(g_otherBytes)
         || !d->impl.currentSheetPart(&d->sheetName, &sheetPart))
