@@ -1,7 +1,7 @@
 // The controlling-holder setting and the holder detail editor over a seeded company database:
 // what a save writes (only what changed), marks of holders the table never showed, the range of
-// register dates, the rollback of a failed save, stored values the boxes cannot offer, and group
-// memberships of the other share class.
+// register dates, the rollback of a failed save, stored values the boxes cannot offer, group
+// memberships of the other share class, and long names cut with "…".
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/layoutchecks.h"
@@ -17,11 +17,13 @@
 #include "forms/datamanage/holderdatamanage.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
+#include "framer/elidedlinklabel.h"
 #include "popForm/actualholdersetform.h"
 #include "popForm/actualholdersetform_confirmdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -415,6 +417,41 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE((editor.table()->height() - 34) % 30, 0);
         }
+    }
+
+    // A name wider than its cell is cut with "…" at its end, as the lists cut theirs, and shown
+    // whole in its tooltip; a name that fits is shown whole.
+    void detailNamesCutWithEllipsis_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a long name") << QStringLiteral("中国工商银行股份有限公司－易方达科技创新混合型证券投资基金") << true;
+        QTest::newRow("a short name") << QStringLiteral("H02") << false;
+    }
+    void detailNamesCutWithEllipsis()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        for (const char *table : {"holderInfoTable", "holdingDetailTable", "holderTypeTable"})
+            QVERIFY(fixtures::workRun(QStringLiteral("UPDATE %1 SET accountName = ? WHERE accountName = 'H02'").arg(table), {name}));
+        EditDetail editor(kD2, nullptr);
+        editor.resize(900, 500);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const int row = rowOf(editor.table(), 10, name);
+        QVERIFY(row >= 0);
+        auto *link = editor.table()->cellWidget(row, 1)->findChild<ElidedLinkLabel *>();
+        QVERIFY(link);
+        QCOMPARE(link->toolTip(), name);
+        const QString shown = link->shownName();
+        if (cut)
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)) && shown.size() > 1, qPrintable(shown));
+        else
+            QCOMPARE(shown, name);
+        QVERIFY(link->fontMetrics().horizontalAdvance(shown) <= link->contentsRect().width());
+        QVERIFY(link->text().contains(shown.toHtmlEscaped()));
+        QVERIFY(editor.grab().save(QDir(testutil::outputDir(QStringLiteral("holdereditors"))).filePath(
+            QStringLiteral("detail-names-%1.png").arg(cut ? "cut" : "whole"))));
     }
 
     // A row whose holder-type box stands on nothing stops the whole save before anything is written.

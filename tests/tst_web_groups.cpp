@@ -429,7 +429,7 @@ private slots:
 
     // Deleting groups in the personal centre while their pages are open: the tab of a deleted
     // group closes, the others stay; the holder tabs and the comparison tabs read their group
-    // names and choices again (a comparison limited to a deleted group is left with no choice).
+    // names and choices again (a comparison limited to a deleted group shows "全部" again).
     void deletedGroupsLeaveOpenPages_data()
     {
         QTest::addColumn<bool>("bulk");
@@ -466,8 +466,13 @@ private slots:
         auto *twoGroups = two->page()->findChild<CheckboxCombo *>("cbxGroup");
         auto *multiGroups = multi->page()->findChild<CheckboxCombo *>("cbxGroup");
         QCOMPARE(twoGroups->currentText(), QString("其他"));
-        QCOMPARE(testutil::columnTexts(two->page()->findChild<QTableWidget *>("twCompareList"), 1), QStringList{"丙"});
-        QVERIFY(multiCells(multi->page()).contains("其他"));
+        auto *twoList = two->page()->findChild<QTableWidget *>("twCompareList");
+        QCOMPARE(testutil::columnTexts(twoList, 1), QStringList{"丙"});
+        // The multi-period tab filtered to the group by the user.
+        m_tabs->setCurrentWidget(multi);
+        multiGroups->setCheckedTexts({"其他"});
+        QVERIFY(multiCells(multi->page()).contains("丙"));
+        QVERIFY(!multiCells(multi->page()).contains("甲"));
 
         if (bulk) {
             centre.selectAllData(true);
@@ -486,12 +491,14 @@ private slots:
         QCOMPARE(cardGroups(bing), QString("--"));
         QCOMPARE(cardGroups(yi), yiGroups);
         QCOMPARE(boxTexts(twoGroups), choicesLeft);
-        QCOMPARE(twoGroups->currentText(), QString());
-        QCOMPARE(two->page()->findChild<QTableWidget *>("twCompareList")->rowCount(), 0);
+        QCOMPARE(twoGroups->currentText(), QString("全部"));
+        QVERIFY(testutil::columnTexts(twoList, 1).contains("丙"));
+        QVERIFY(testutil::columnTexts(twoList, 1).contains("甲"));
         QCOMPARE(boxTexts(multiGroups), choicesLeft);
         QCOMPARE(multiGroups->currentText(), QString("全部"));
         QVERIFY(!multiCells(multi->page()).contains("其他"));
         QVERIFY(multiCells(multi->page()).contains("丙"));
+        QVERIFY(multiCells(multi->page()).contains("甲"));
         m_tabs->setCurrentWidget(bing);
         screenshot(bulk ? "deleted_groups_holder_tab.png" : "deleted_group_holder_tab.png");
         m_tabs->setCurrentWidget(multi);

@@ -2,8 +2,8 @@
 // which draws a chart), over a seeded company database: the first search over every register
 // date and its count line, paging, the frozen columns and numeric sorting, select-all, the
 // label hint, following, the group and SMS actions, the saved-search tags and the reset (each
-// exactly one search), the advanced dialog, the holder link, and both export sources read back
-// through the xlsx layer. Screenshots go to build/test-output/holdersearch/.
+// exactly one search), the advanced dialog, the region box's text cut at its end, the holder
+// link, and both export sources read back through the xlsx layer. Screenshots go to build/test-output/holdersearch/.
 #include "fixtures/companydb.h"
 #include "fixtures/savedsearch.h"
 #include "fixtures/searchfixtures.h"
@@ -620,6 +620,44 @@ private slots:
         QCOMPARE(searches.count(), 2);
         QCOMPARE(tagButtons().size(), 1); // the page keeps its own map; "之后" shows after a reload
         QCOMPARE(tagButtons().at(0)->toolTip(), QString("小户2"));
+    }
+
+    // Regions picked in the advanced dialog show in the page's narrow region box from their start:
+    // whole where they fit, else cut with "…" at their end, as a list cuts its cells; the box's
+    // tooltip holds them all.
+    void regionBoxShowsItsStart_data()
+    {
+        QTest::addColumn<QStringList>("regions");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("上海") << QStringList{"上海"} << false;
+        QTest::newRow("北京 and 黑龙江") << QStringList{"北京", "黑龙江"} << true;
+    }
+    void regionBoxShowsItsStart()
+    {
+        QFETCH(QStringList, regions);
+        QFETCH(bool, cut);
+        openPage();
+        ScopedDialogRunner runner([&](QDialog &d) {
+            d.findChild<CheckboxCombo *>("ccbxHolderRegion")->setCheckedTexts(regions);
+            d.findChild<QToolButton *>("tBtnOk")->click();
+            return d.result();
+        });
+        page()->findChild<QPushButton *>("pBtnAdvanceSearch")->click();
+        auto *box = page()->findChild<CheckboxCombo *>("cbxHolderRegion");
+        const QString whole = regions.join(',');
+        QCOMPARE(box->currentText(), whole);
+        QCOMPARE(box->toolTip(), whole);
+        auto *edit = qobject_cast<COMLineEdit *>(box->lineEdit());
+        QVERIFY(edit);
+        const QString shown = edit->shownText();
+        if (cut) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)) && shown.size() > 1,
+                     qPrintable(shown));
+        } else {
+            QCOMPARE(shown, whole);
+        }
+        QVERIFY(edit->fontMetrics().horizontalAdvance(shown) <= edit->contentsRect().width());
+        screenshot(m_tabs, "region-box-" + QString::number(regions.size()));
     }
 
     void holderLink()

@@ -1,15 +1,20 @@
 // A holder's tab in the real web view: opened from a holder link and reused by title, the card
 // filled from the database, the holding history table and chart of every register date, the
-// follow action, the export and the product button of a function a later installation brings.
+// follow action, the export and the product button of a function a later installation brings,
+// the wheel over the tab's date boxes, and the same-holder dialogs' message and drop-down placed
+// by where the screen shows the dialog.
 #include "fixtures/companydb.h"
 #include "fixtures/holderfixtures.h"
 #include "testutil/pagetest.h"
+#include "testutil/promptlook.h"
+#include "testutil/windowplace.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderinfo.h"
 #include "DBSrc/dbtransaction.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
@@ -20,6 +25,7 @@
 #include "forms/holder/holderinfoformlo_iosituation.h"
 #include "forms/holder/holdersettingpopform.h"
 #include "forms/holdertablink.h"
+#include "framer/windowguards.h"
 #include "platform/webview/webaxwidget.h"
 #include "popForm/investordirectorypromptpopform.h"
 #include "popForm/investordirectoryupload.h"
@@ -27,6 +33,7 @@
 #include "InterfaceHttps/lumoinvestordirectoryhttp.h"
 #include "platform/xlsx/xlsxdocument.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -45,6 +52,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
 
@@ -57,6 +65,19 @@ using testutil::waitFor;
 
 const QString kCompany = QStringLiteral("600999");
 const QString kLink7 = makeHolderLink("C7", QStringLiteral("张三"), "7");
+
+// Counts the places a window system reports for the window it watches.
+class PlaceReports : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move && event->spontaneous())
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -492,6 +513,108 @@ private slots:
         QCOMPARE(fixtures::workText("SELECT holderId FROM holdingDetailTable WHERE certificateId = 'C31'"), QString("31"));
         expectState("2024-06-30", "5,000", "5.00%", "G30", "--", QJsonArray{0, 5000, 0, 0, 0, 0});
         delete tab;
+    }
+
+    // The wheel over the tab scrolls it: a date box that the scrolling carries under the pointer
+    // leaves the wheel to the page and keeps its date, unless the user gave it the focus.
+    void wheelOverDateBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("end date, no focus") << "cbxDateTo" << false;
+        QTest::newRow("start date, no focus") << "cbxDateFrom" << false;
+        QTest::newRow("end date, focused") << "cbxDateTo" << true;
+    }
+    void wheelOverDateBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, focused);
+        const QSize size = m_tabs->size();
+        m_tabs->resize(1200, 600); // a tab taller than the window
+        holderInfoFormLO *tab = tab7();
+        auto *area = tab->findChild<QScrollArea *>("scrollArea");
+        QScrollBar *bar = area->verticalScrollBar();
+        auto *combo = tab->holdingHistory()->findChild<QComboBox *>(box);
+        QVERIFY(waitFor([&] { return bar->maximum() > 0; }));
+        area->ensureWidgetVisible(combo, 0, 0);
+        m_tabs->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_tabs));
+        if (focused)
+            combo->setFocus(Qt::MouseFocusReason);
+        else
+            area->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(combo->hasFocus(), focused);
+        const int index = combo->currentIndex();
+        const int scrolled = bar->value();
+        // Down, where the page can go down (a focused box: to an older date).
+        const int notches = focused || scrolled < bar->maximum() ? 1 : -1;
+        testutil::turnWheelAt(combo, combo->rect().center(), notches);
+        if (focused) {
+            QCOMPARE(combo->currentIndex(), index + 1);
+            QCOMPARE(bar->value(), scrolled);
+        } else {
+            QCOMPARE(combo->currentIndex(), index);
+            QVERIFY(bar->value() != scrolled);
+            QVERIFY(!combo->hasFocus());
+        }
+        QCOMPARE(m_prompts->codes(), QStringList());
+        tab->holdingHistory()->findChild<QToolButton *>("btnAllDate")->click();
+        m_tabs->resize(size);
+    }
+
+    // A window manager may tell the undecorated "添加股东" dialog that it stands at the screen's
+    // corner while the screen shows it in the middle (openbox does, now and then). The dialog's
+    // message that nothing matched still stands over the dialog's middle and its drop-down opens
+    // under its box: what goes over a window goes by where the screen shows it.
+    void addHolderDialogToldAWrongPlace()
+    {
+        setMessageCatalogPath(testutil::stageDir() + "/msg.ini");
+        holderInfoFormLO *tab = tab7();
+        testutil::PromptLook look(QStringLiteral("holdertab"));
+        look.pressNext(QStringLiteral("确    定"));
+        PlaceReports reports;
+        bool told = false;
+        QRect dialogShown, boxShown, listShown;
+        // The dialogs run as the program runs them, each worked once it is on the screen.
+        ScopedDialogRunner runner([&](QDialog &d) {
+            QTimer::singleShot(0, &d, [&] {
+                if (!QTest::qWaitForWindowExposed(&d))
+                    return d.reject();
+                if (auto *setting = qobject_cast<HolderSettingPopForm *>(&d)) {
+                    setting->findChild<QToolButton *>("tBtnAddHolder")->click();
+                } else if (auto *add = qobject_cast<AddHolderPopForm *>(&d)) {
+                    add->installEventFilter(&reports);
+                    told = testutil::reportWindowPlace(add, QPoint(0, 0))
+                        && waitFor([&] { return reports.count > 0; }, 5000);
+                    QCoreApplication::processEvents();
+                    dialogShown = QRect(framer::shownPosition(add), add->size());
+                    QComboBox *mode = add->modeBox();
+                    mode->showPopup();
+                    QWidget *list = mode->view()->window();
+                    if (waitFor([list] { return list->isVisible(); }, 5000))
+                        listShown = QRect(framer::shownPosition(list), list->size());
+                    boxShown = QRect(framer::shownPosition(mode), mode->size());
+                    mode->hidePopup();
+                    add->nameField()->setText(QStringLiteral("无此股东"));
+                    QTest::keyClick(add->nameField(), Qt::Key_Return);
+                }
+                d.reject();
+            });
+            return d.exec();
+        });
+        tab->holderCard()->findChild<QToolButton *>("tBtnSetHolder")->click();
+        QVERIFY(told);
+        QCOMPARE(look.seen.size(), 1);
+        QCOMPARE(look.seen.first().text, QString("没有符合条件的数据。"));
+        QVERIFY2(look.faults().isEmpty(), qPrintable(look.faults().join("; ")));
+        QVERIFY(dialogShown.isValid() && dialogShown.topLeft() != QPoint(0, 0));
+        const QPoint off = look.seen.first().shown.center() - dialogShown.center();
+        QVERIFY2(off.manhattanLength() <= 2,
+                 qPrintable(QString("the message is %1, %2 off the dialog's middle").arg(off.x()).arg(off.y())));
+        QVERIFY2(qAbs(listShown.left() - boxShown.left()) <= 2 && listShown.top() >= boxShown.top()
+                     && listShown.top() <= boxShown.bottom() + 2,
+                 qPrintable(QString("the list opens at %1, %2 for its box at %3, %4")
+                                .arg(listShown.left()).arg(listShown.top()).arg(boxShown.left()).arg(boxShown.top())));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "forms/login/loginformforv2.h"
 #include "InterfaceHttps/companydatabase.h"
 #include "InterfaceHttps/lumoversionhttp.h"
+#include "framer/windowguards.h"
 #include "platform/crash/crashhandler.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     installQtTranslations(app);
     lumoInitResources();
+    framer::installWindowGuards(app);
     WidgetPromptHandler prompts;
     setPromptHandler(&prompts);
 

@@ -158,6 +158,9 @@ void CompareFilters::refillGroupBox(const QList<QPair<QString, QString>> &groups
     for (const QString &code : checked)
         if (groupMap.contains(code))
             left << groupMap.value(code);
+    // A list limited to groups that are all gone would show nobody: it shows every holder again.
+    if (left.isEmpty() && !checked.isEmpty())
+        left << CheckboxCombo::AllText;
     cbxGroup->setCheckedTexts(left);
     takeOverGroupText();
 }

@@ -134,8 +134,8 @@ public:
     }
 
     // Groups were deleted: the group box lists the groups left, with what was checked of them
-    // still checked, and is wired to the page again (a fill gives the box a new line edit). The
-    // caller searches.
+    // still checked ("全部" when every checked group is gone), and is wired to the page again (a
+    // fill gives the box a new line edit). The caller searches.
     template <class Page, class Query>
     void refillGroups(Page *page, Query &db)
     {

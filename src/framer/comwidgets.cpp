@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -55,6 +58,40 @@ void COMLineEdit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
     if (clicked)
         emit LineEditClicked();
+}
+
+namespace {
+// The room a line edit gives its text: its contents less the text margins and the two pixels
+// QLineEdit keeps on either side.
+QRect textRoom(const QLineEdit *edit, QStyleOptionFrame *panel)
+{
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, panel, edit);
+    return contents.marginsRemoved(edit->textMargins()).adjusted(2, 0, -2, 0);
+}
+} // namespace
+
+QString COMLineEdit::shownText() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    if (!isReadOnly())
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, textRoom(this, &panel).width()));
+}
+
+void COMLineEdit::paintEvent(QPaintEvent *event)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(textRoom(this, &panel), int(Qt::AlignLeft | Qt::AlignVCenter), shown);
 }
 
 CComboBox::CComboBox(QWidget *parent) : QComboBox(parent) {}

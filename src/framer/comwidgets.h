@@ -30,18 +30,23 @@ private:
     int m_linkColumn = -1;
 };
 
-// A line edit that announces a left click.
+// A line edit that announces a left click. Read-only, it shows a text wider than the field cut
+// with "…" at its end (the text itself stays whole), as a list cuts its cells, rather than
+// scrolled to its end and cut anywhere at its start.
 class COMLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit COMLineEdit(QWidget *parent = nullptr);
+    // What the field shows of its text: the text, or its start and "…".
+    QString shownText() const;
 signals:
     // A left-button click on the field: pressed and released inside it, sent on the release.
     void LineEditClicked();
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 private:
     bool m_pressed = false;
 };

@@ -13,10 +13,12 @@
 #include "forms/holder/holderinfoformlo.h"
 #include "forms/search/searchtagrow.h"
 #include "framer/lumotagbutton.h"
+#include "framer/windowguards.h"
 #include "platform/webview/webaxwidget.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,9 @@
 #include <QTableWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWheelEvent>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 void lumoInitResources();
 
@@ -39,6 +43,7 @@ namespace testutil {
 void applyProgramLook(bool messageCatalogue)
 {
     lumoInitResources();
+    framer::installWindowGuards(qApp);
     applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
     if (messageCatalogue)
         setMessageCatalogPath(stageDir() + QStringLiteral("/msg.ini"));
@@ -194,6 +199,23 @@ void pressAndRelease(QWidget *widget, const QPoint &press, const QPoint &release
 }
 
 void clickInWindow(QWidget *widget, const QPoint &pos) { pressAndRelease(widget, pos, pos); }
+
+void turnWheelAt(QWidget *widget, const QPoint &pos, int notchesDown)
+{
+    // What the widget's window does with the platform's wheel: the widget under the pointer gets
+    // it, marked as the window system's.
+    QWidget *window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, pos);
+    QWidget *target = window->childAt(inWindow);
+    if (!target)
+        target = window;
+    const QPoint local = target->mapFrom(window, inWindow);
+    QWheelEvent wheel(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, -120 * notchesDown),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel); // sendEvent would mark it the program's own
+    QCoreApplication::processEvents();
+}
 
 QString workFilterBox(QComboBox *box, QWidget *window, int entryToTick, const QString &sub, const QString &fileName)
 {

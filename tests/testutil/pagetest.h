@@ -40,8 +40,8 @@ class SearchTagRow;
 
 namespace testutil {
 
-// The program's look: its resources and its style sheet (as the program applies them at its
-// start); with the message catalogue, the staged msg.ini too.
+// The program's look: its resources, its window guards (framer/windowguards.h) and its style sheet (as the program applies
+// them at its start); with the message catalogue, the staged msg.ini too.
 void applyProgramLook(bool messageCatalogue = true);
 // The chart pages ("LumoAnalyze Files" of the staged installation) copied into the data folder,
 // where the program shows them from once the login has put them there; false when one fails.
@@ -95,6 +95,11 @@ bool saveScreenshot(QWidget *widget, const QString &sub, const QString &fileName
 void pressAndRelease(QWidget *widget, const QPoint &press, const QPoint &release);
 // A click so handed over: pressed and let go at `pos` in `widget`.
 void clickInWindow(QWidget *widget, const QPoint &pos);
+// Notches of the mouse wheel (towards the user for positive `notchesDown`, as a page is scrolled
+// down) at `pos` in `widget`, handed over as the platform hands them: to the widget under the
+// pointer, as an event of the window system, so that Qt gives the focus a wheel gives and passes
+// a wheel that a widget ignores on to its parents.
+void turnWheelAt(QWidget *widget, const QPoint &pos, int notchesDown);
 // Works a filter box (a combo box with a line edit) as a user does: a click on its text opens
 // its list, and what the screen shows of `window` and the list is saved as
 // outputDir(sub)/fileName, its tick boxes checked (tickBoxesShown); a click on entry

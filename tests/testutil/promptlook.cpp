@@ -4,6 +4,7 @@
 
 #include "app/widgetprompthandler.h"
 #include "common/Prompt.h"
+#include "framer/windowguards.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -99,6 +100,7 @@ void PromptLook::inspect(QWidget *window)
     p.kind = box ? QStringLiteral("box") : QStringLiteral("files");
     p.title = window->windowTitle();
     p.size = window->size();
+    p.shown = QRect(framer::shownPosition(window), window->size());
     if (box) {
         p.text = box->text();
         for (QAbstractButton *b : box->buttons())

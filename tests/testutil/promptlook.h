@@ -15,6 +15,7 @@
 #include <QList>
 #include <QObject>
 #include <QQueue>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,7 @@ public:
         QStringList buttons;   // a box's button captions
         QString screenshot;    // file saved
         QSize size;            // the window's size when drawn
+        QRect shown;           // where the screen shows it (framer::shownPosition and its size)
         QString directory;     // the folder a file dialog shows
         QStringList dates;     // a file dialog's date column, as shown
         QStringList faults;    // failed checks

@@ -9,6 +9,7 @@
 #include "forms/holdertablink.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
+#include "framer/elidedlinklabel.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -245,12 +246,8 @@ void EditDetail::fillRow(int row)
     nameHolder->setStyleSheet(QStringLiteral("background-color:transparent;"));
     auto *nameLayout = new QHBoxLayout(nameHolder);
     nameLayout->setContentsMargins(1, 1, 1, 1);
-    auto *link = new QLabel(nameHolder);
-    link->setText(QStringLiteral("<a style='color:rgb(16, 142, 233);text-decoration:none;font-size:") +
-                  FONT_SIZE_NORMAL + QStringLiteral(";font-family:") + FONT_FAMILY + QStringLiteral(";'    href=") +
-                  makeHolderLink(r->certificateId, r->accountName, r->holderId) + QStringLiteral(">") +
-                  r->accountName.toHtmlEscaped() + QStringLiteral("</a>"));
-    link->setToolTip(r->accountName);
+    auto *link = new ElidedLinkLabel(makeHolderLink(r->certificateId, r->accountName, r->holderId), r->accountName,
+                                     nameHolder);
     nameLayout->addWidget(link);
     connect(link, &QLabel::linkActivated, this, &EditDetail::openHolderInfoTab);
     t->setCellWidget(row, Name, nameHolder);
