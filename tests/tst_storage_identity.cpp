@@ -5,9 +5,8 @@
 
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
-#include "common/constants.h"
-
 #include "common/TextHelpers.h"
+#include "common/constants.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -200,7 +199,7 @@ private slots:
                                       {getHashHex("周九|某处", QCryptographicHash::Md5)}));
             QVERIFY(fixtures::workRun("INSERT INTO holdingDetailTable (currentAnalyzeDate, stockCode, holderId, totalCount) "
                                       "VALUES ('2030-12-31', '000001', 12, 5)"));
-            QVERIFY(fixtures::workRun("INSERT INTO holderTypeTable VALUES (?, '张三', '05', '社保基金', 10)", {QString("110101199003071234")}));
+            QVERIFY(fixtures::workRun("INSERT INTO holderTypeTable VALUES ('110101199003071234', '张三', '05', '社保基金', 10)"));
             QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', '440101197001019999', "
                                       "'孙七', 0)"));
             // Identity rows per register row up to which every stored identity is loaded.
