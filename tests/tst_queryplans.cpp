@@ -5,6 +5,7 @@
 // reads their plans (EXPLAIN QUERY PLAN): the intended index must be the one used.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbaddgroupholderpop.h"
@@ -13,6 +14,7 @@
 #include "DBSrc/dbcreditholderdetail.h"
 #include "DBSrc/dbdatecomparedetail.h"
 #include "DBSrc/dbholdercompare.h"
+#include "DBSrc/dbholderdatamanage.h"
 #include "DBSrc/dbholdergroupinfo.h"
 #include "DBSrc/dbholderinfo.h"
 #include "DBSrc/dbholdermultidatecompare.h"
@@ -236,6 +238,30 @@ const QList<PlanCase> &planCases()
          },
          {QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_holderId_date_figures"),
           QStringLiteral("creditDetailTable idx_creditDetailTable_stockCode_holderId_date_figures")}},
+        // A register imported into a company holding more holders than it has rows looks its
+        // holders up by its own keys, each key through the identity index that serves it, and the
+        // later holdings of the holders found through their holder ids. (Last: it adds a date.)
+        {"import: holders looked up by the register's keys",
+         [] {
+             fixtures::RegisterRow known = fixtures::holderRow(QStringLiteral("股东1"), QStringLiteral("100"));
+             known.idNumber = QStringLiteral("110101197000000001");
+             dbHolderDataManage store(fixtures::importContext(QStringLiteral("a.dbf"), kStock, QStringLiteral("CA")));
+             fixtures::RegisterSummary summary;
+             summary.date = QStringLiteral("2016-01-31");
+             summary.stockCode = kStock;
+             summary.totalCount = QStringLiteral("10000");
+             summary.totalAccountCount = QStringLiteral("2");
+             QVERIFY2(fixtures::storeRegister(store, {known, fixtures::holderRow(QStringLiteral("新股东"), QStringLiteral("100"))},
+                                              summary, false),
+                      qPrintable(store.lastError()));
+         },
+         {QStringLiteral("t index_holderInfoTable_Id_Name_universal_Address_regionName"),
+          QStringLiteral("t idx_holderInfoTable_universalAccount"), QStringLiteral("t idx_holderInfoTable_name_address"),
+          QStringLiteral("t idx_holderRelationshipTable_identity"), QStringLiteral("holderInfoTable index_holderInfoTable_holderId"),
+          QStringLiteral("t idx_holderTypeTable_identity"), QStringLiteral("t sqlite_autoindex_holderGroupDetailTable_1"),
+          QStringLiteral("h index_holdingDetailTable_stockCode_holderId_Date"),
+          QStringLiteral("c index_creditDetailTable_stockCode_Date_holderId"),
+          QStringLiteral("holdingDetailTable idx_holdingDetailTable_controlling")}},
     };
     return cases;
 }

@@ -5,8 +5,10 @@
 
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
+#include "common/TextHelpers.h"
 #include "common/constants.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <memory>
 
@@ -18,6 +20,26 @@ void addHolder(qint64 id, const QString &cert, const QString &idNumber, const QS
     QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, IDNumber, universalAccount, "
                 "holderId) VALUES (?, ?, ?, ?, ?, ?)",
                 {cert, name, address, idNumber, universal, id}));
+}
+
+// The stored holders the matching cases find: 10 张三 (ID, U10), 11 李四 (no ID, NULL address),
+// 12 王五 (ID, U12), 13 赵六 (address of spaces), 14 孙七 (ID), 15 张三 (no ID, 深圳), 16 零号 with
+// id 0 in the table, 17 钱九 (ID ending in "x"); 周八/R1 merged into 12. High-water mark 20, so a
+// new holder gets 21.
+void addMatchingHolders()
+{
+    addHolder(10, "C10", "110101199003071234", "张三", "U10", "北京市朝阳区1号");
+    addHolder(11, "C11", "", "李四", "", QVariant(QVariant::String));
+    addHolder(12, "C12", "310101198001011111", "王五", "U12", "上海市黄浦区2号");
+    addHolder(13, "C13", "", "赵六", "", "   ");
+    addHolder(14, "C14", "440101197001012222", "孙七", "", "广州市天河区1号");
+    addHolder(15, "C15", "", "张三", "", "深圳市福田区3号");
+    addHolder(0, "C16", "999", "零号", "", "");
+    addHolder(17, "C17", "44010119700101222x", "钱九", "", "杭州市1号");
+    QVERIFY(fixtures::workRun("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
+                              "VALUES ('R1', '周八', 18, 12)"));
+    QVERIFY(fixtures::workRun("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES (?, '20')",
+                              {dbHolderDataManage::kHolderIdHighWaterKey}));
 }
 
 qint64 scalar(const QString &sql, const QVariantList &values = {})
@@ -61,9 +83,7 @@ private slots:
         QTest::addColumn<QString>("universal");
         QTest::addColumn<QString>("address");
         QTest::addColumn<qint64>("expected");
-        // Stored holders: 10 张三 (ID, U10), 11 李四 (no ID, NULL address), 12 王五 (ID, U12),
-        // 13 赵六 (address of spaces), 14 孙七 (ID), 15 张三 (no ID, 深圳), 16 零号 with id 0 in the
-        // table; 周八/R1 merged into 12. High-water mark 20, so a new holder gets 21.
+        // The stored holders of addMatchingHolders.
         const QString id10 = "110101199003071234";
         QTest::newRow("ID number and name") << "X" << id10 << "张三" << "" << "" << qint64(10);
         QTest::newRow("ID number with another name is no match") << "X" << id10 << "张三丰" << "" << "" << qint64(21);
@@ -95,23 +115,115 @@ private slots:
         QFETCH(QString, universal);
         QFETCH(QString, address);
         QFETCH(qint64, expected);
-        addHolder(10, "C10", "110101199003071234", "张三", "U10", "北京市朝阳区1号");
-        addHolder(11, "C11", "", "李四", "", QVariant(QVariant::String));
-        addHolder(12, "C12", "310101198001011111", "王五", "U12", "上海市黄浦区2号");
-        addHolder(13, "C13", "", "赵六", "", "   ");
-        addHolder(14, "C14", "440101197001012222", "孙七", "", "广州市天河区1号");
-        addHolder(15, "C15", "", "张三", "", "深圳市福田区3号");
-        addHolder(0, "C16", "999", "零号", "", "");
-        addHolder(17, "C17", "44010119700101222x", "钱九", "", "杭州市1号");
-        QVERIFY(fixtures::workRun("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, masterHolderId) "
-                    "VALUES ('R1', '周八', 18, 12)"));
-        QVERIFY(fixtures::workRun("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES (?, '20')",
-                    {dbHolderDataManage::kHolderIdHighWaterKey}));
+        addMatchingHolders();
 
         dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
         QVERIFY(store.setMaxHolderId());
         QCOMPARE(store.maxHolderId, qint64(20));
         QCOMPARE(store.getHolderId(cert, idNumber, name, universal, address), expected);
+    }
+
+    // A register's rows, through its writer, find their holders as above; and the same ones,
+    // leaving the same stored rows, whether the import loads every stored identity or only the
+    // rows the register's own keys reach (a company holding many more holders than the register).
+    void registerRowsFindTheirHolders_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("rows"); // "ID number|name|one-code account|address"
+        QTest::addColumn<QString>("expected"); // the holder of each row
+        // The stored holders of addMatchingHolders, and: 3 with a second identity row (D3,
+        // another name, no ID number), 4 with an ID number and no name, 周九 merged into 14 under
+        // the certificate id a Shanghai register makes of name and address; 12 holds at a later
+        // date; 张三 (ID) has its holder type, 孙七 with another ID number a group place waiting.
+        const QString id10 = "110101199003071234";
+        QTest::newRow("ID number and name") << "CA" << QStringList{id10 + "|张三||"} << "10";
+        QTest::newRow("ID number with another name is no match") << "CA" << QStringList{id10 + "|张三丰||"} << "21";
+        QTest::newRow("one-code account and name") << "CA" << QStringList{"X1|王五|U12|"} << "12";
+        QTest::newRow("name and empty address match a NULL address") << "CA" << QStringList{"|李四||"} << "11";
+        QTest::newRow("address is trimmed") << "CA" << QStringList{"|王五||  上海市黄浦区2号 "} << "12";
+        QTest::newRow("address of spaces does not match stored spaces") << "CA" << QStringList{"|赵六||   "} << "21";
+        QTest::newRow("name and address never merge different ID numbers")
+            << "CA" << QStringList{"440101197001019999|孙七||广州市天河区1号"} << "21";
+        QTest::newRow("ID check digit case is the same ID number")
+            << "CA" << QStringList{"44010119700101222X|钱九||杭州市1号"} << "17";
+        QTest::newRow("a stored id of 0 is a miss") << "CA" << QStringList{"999|零号||"} << "21";
+        QTest::newRow("merged identity lands on its master") << "CA" << QStringList{"R1|周八||某地"} << "12";
+        QTest::newRow("an empty name matches a stored NULL name") << "CA" << QStringList{"ID4|||"} << "4";
+        QTest::newRow("new holders, one of them twice")
+            << "CA" << QStringList{"|新甲||成都市1号", "|新乙||成都市2号", "|新甲||成都市1号 "} << "21 22 21";
+        QTest::newRow("a holder found again under the details an earlier row gave it")
+            << "CA" << QStringList{"|李四|U11|", "Z1|李四|U11|重庆市1号"} << "11 11";
+        QTest::newRow("a holder's other identity row takes the details too")
+            << "CA" << QStringList{"ID3|郑十||西安2号", "ID3|郑十十||"} << "3 3";
+        QTest::newRow("Shanghai: name and address") << "t1" << QStringList{"|王五||上海市黄浦区2号"} << "12";
+        QTest::newRow("Shanghai: merged identity lands on its master") << "t1" << QStringList{"|周九||某处"} << "14";
+    }
+
+    void registerRowsFindTheirHolders()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, expected);
+        QVector<fixtures::RegisterRow> register_;
+        for (const QString &row : rows) {
+            const QStringList f = row.split('|');
+            fixtures::RegisterRow r;
+            r.idNumber = f.at(0);
+            r.name = f.at(1);
+            r.universalAccount = f.at(2);
+            r.address = f.at(3);
+            r.generalAccount = QString("G%1").arg(register_.size() + 1);
+            r.shares = "100";
+            r.ratio = "0.01";
+            register_ << r;
+        }
+        fixtures::RegisterSummary summary;
+        summary.date = "2026-06-30";
+        summary.stockCode = "000001";
+        summary.fileType = kind;
+        summary.totalCount = "10000";
+        summary.totalAccountCount = QString::number(rows.size());
+
+        const double kept = dbHolderDataManage::wholeIdentityLoadRatio;
+        const auto restore = qScopeGuard([kept] { dbHolderDataManage::wholeIdentityLoadRatio = kept; });
+        QString stored[2];
+        for (const bool byKeys : {false, true}) {
+            m_company.reset(); // its connection closes before the next one opens
+            m_company = std::make_unique<fixtures::ScratchCompany>();
+            addMatchingHolders();
+            addHolder(3, "C3", "ID3", "郑十", "", "西安1号");
+            addHolder(3, "D3", "", "郑十十", "", "兰州1号");
+            addHolder(4, "C4", "ID4", QString(), "", "");
+            QVERIFY(fixtures::workRun("INSERT INTO holderRelationshipTable (certificateId, accountName, holderId, "
+                                      "masterHolderId) VALUES (?, '周九', 19, 14)",
+                                      {getHashHex("周九|某处", QCryptographicHash::Md5)}));
+            QVERIFY(fixtures::workRun("INSERT INTO holdingDetailTable (currentAnalyzeDate, stockCode, holderId, totalCount) "
+                                      "VALUES ('2030-12-31', '000001', 12, 5)"));
+            QVERIFY(fixtures::workRun("INSERT INTO holderTypeTable VALUES ('110101199003071234', '张三', '05', '社保基金', 10)"));
+            QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable VALUES ('u', '00000001', '440101197001019999', "
+                                      "'孙七', 0)"));
+            // Identity rows per register row up to which every stored identity is loaded.
+            dbHolderDataManage::wholeIdentityLoadRatio = byKeys ? 0 : 1e9;
+            dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", kind));
+            QString keyRows, cacheKiB;
+            connect(&store, &dbHolderDataManage::valueChanged, this, [&keyRows, &cacheKiB] {
+                if (keyRows.isNull()) {
+                    keyRows = fixtures::workText("SELECT COUNT(*) FROM temp.lumoIdentityKeys");
+                    cacheKiB = fixtures::workText("PRAGMA cache_size");
+                }
+            });
+            QVERIFY2(fixtures::storeRegister(store, register_, summary, false), qPrintable(store.lastError()));
+            QCOMPARE(keyRows.toInt() >= rows.size(), byKeys); // "<none>" when there is no key table
+            // Nor does the page cache keep the stored holders' pages.
+            QCOMPARE(cacheKiB == QString::number(-dbHolderDataManage::kDeferredCacheKiB), byKeys);
+            QStringList found;
+            for (int i = 1; i <= rows.size(); ++i)
+                found << fixtures::workText("SELECT holderId FROM holdingDetailTable WHERE '/' || generalAccount || '/' LIKE ?",
+                                            {QString("%/G%1/%").arg(i)});
+            QCOMPARE(found.join(' '), expected);
+            stored[byKeys] = fixtures::dumpDatabase(g_workDb, {"analyzeFileTable"});
+        }
+        QCOMPARE(stored[1], stored[0]);
     }
 
     // New holders of one register get consecutive ids; a holder written earlier in the same

@@ -270,8 +270,11 @@ bool dbHolderDataManage::dissolveDateMatch(const QString &date, const QString &s
 
 bool dbHolderDataManage::loadPreviousControllingHolders(const QString &stockCode)
 {
+    // The marked rows through their own index: a date holds a handful of them among a register's
+    // rows. (The text column compares 1 as '1'.)
     QSqlQuery query = prepare(QStringLiteral(
-        "SELECT holderId FROM holdingDetailTable WHERE periodBigHoldingFlg IN (1, '1') AND stockCode = :stock "
+        "SELECT holderId FROM holdingDetailTable INDEXED BY idx_holdingDetailTable_controlling "
+        "WHERE periodBigHoldingFlg = '1' AND stockCode = :stock "
         "AND currentAnalyzeDate = (SELECT MAX(currentAnalyzeDate) FROM holdingDetailTable "
         "  WHERE currentAnalyzeDate < :date AND stockCode = :stockCode)"));
     // Only the stock's own controllers: an A share's must not become the B share's.
@@ -308,11 +311,26 @@ bool dbHolderDataManage::ensureLaterDateHolders()
 {
     if (m_cache->laterLoaded && m_cache->laterThanDate == registerDate)
         return true;
-    QSqlQuery query = prepare(QStringLiteral(
-        "SELECT holderId FROM holdingDetailTable WHERE currentAnalyzeDate > :d1 "
-        "UNION SELECT holderId FROM creditDetailTable WHERE currentAnalyzeDate > :d2"));
+    // Looked up by the register's keys, only the holders loaded and the ones this import adds
+    // are ever asked about: their own rows are read, through the holder-id indexes.
+    QSqlQuery query = prepare(
+        m_cache->byRegisterKeys
+            ? QStringLiteral("SELECT s.holderId FROM temp.lumoIdentityHolders s WHERE EXISTS (SELECT 1 FROM "
+                             "holdingDetailTable h WHERE h.holderId = s.holderId AND h.currentAnalyzeDate > :d1) "
+                             "OR EXISTS (SELECT 1 FROM creditDetailTable c WHERE c.holderId = s.holderId "
+                             "AND c.currentAnalyzeDate > :d2) "
+                             "UNION SELECT holderId FROM holdingDetailTable WHERE holderId > :n1 AND currentAnalyzeDate > :d3 "
+                             "UNION SELECT holderId FROM creditDetailTable WHERE holderId > :n2 AND currentAnalyzeDate > :d4")
+            : QStringLiteral("SELECT holderId FROM holdingDetailTable WHERE currentAnalyzeDate > :d1 "
+                             "UNION SELECT holderId FROM creditDetailTable WHERE currentAnalyzeDate > :d2"));
     query.bindValue(QStringLiteral(":d1"), registerDate);
     query.bindValue(QStringLiteral(":d2"), registerDate);
+    if (m_cache->byRegisterKeys) {
+        query.bindValue(QStringLiteral(":d3"), registerDate);
+        query.bindValue(QStringLiteral(":d4"), registerDate);
+        query.bindValue(QStringLiteral(":n1"), QVariant::fromValue<qlonglong>(m_cache->newHoldersAbove));
+        query.bindValue(QStringLiteral(":n2"), QVariant::fromValue<qlonglong>(m_cache->newHoldersAbove));
+    }
     if (!exec(query))
         return false;
     m_cache->laterHolders.clear();

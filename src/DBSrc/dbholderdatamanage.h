@@ -102,6 +102,12 @@ public:
     // their secondary indexes aside while its rows go in and builds them again before its
     // totals, inside its transaction (one sort per index instead of a random insert per row).
     static int indexDeferralMinRows;
+    // The identity look-ups of an import load every stored identity while the company holds at
+    // most this many identity rows per register row (one pass, the fastest way for a register
+    // as large as the company); a company holding more has only the rows loaded that the
+    // register's own keys reach through the identity indexes, so that an import's memory grows
+    // with its register, not with the stored holders. The same holder ids come out either way.
+    static double wholeIdentityLoadRatio;
 
     // The cause of the last failed step (SQL and driver error), empty after success.
     QString lastError() const { return m_lastError; }
@@ -253,6 +259,15 @@ public:
     static QString cleanAccountName(const QString &name);
 
     // ---- holder identity ----
+    // What names the holder of a register row, as getHolderId takes it.
+    struct RowIdentity
+    {
+        QString certificateId;
+        QString idNumber;
+        QString accountName;
+        QString universalAccount;
+        QString address;
+    };
     bool setMaxHolderId();
     // 0 only when the identities could not be read (a failure, never a holder).
     qint64 getHolderId(const QString &certificateId, const QString &idNumber, const QString &accountName,
@@ -338,12 +353,24 @@ private:
     QSqlQuery prepare(const QString &sql);
     SqliteStatement *rowStatement(const char *key, const QString &sql);
     bool execRow(SqliteStatement *statement);
+    // Before the first row of a register of `rows` rows: whether its identities are looked up
+    // by the register's own keys (then every row's identity goes to addRegisterKeys first;
+    // prepareIdentityLookups does both for the rows a writer visits).
+    bool lookUpByRegisterKeys(int rows, bool *byKeys);
+    bool addRegisterKeys(const RowIdentity &identity);
+    bool prepareIdentityLookups(const registerwriter::WriterLayout &layout, int rowCount, int visited,
+                                const registerwriter::RowSource &field, bool *byKeys);
+    bool selectRegisterHolders();
+    // The look-ups are done with once every row is written.
+    bool releaseLookups();
     bool ensureIdentityIndex();
     bool ensureLaterDateHolders();
     bool ensureHoldingRowsOfDate(const QString &stockCode);
     bool ensureTypedIdentities();
     bool ensureWaitingGroupMembers();
     bool recordHolderIdHighWater(qint64 atLeast);
+    // The largest holder id of the identity and merged-identity tables (0 when there is none).
+    qint64 largestHolderIdInTables(bool *ok);
     qint64 storedHolderIdHighWater(bool *ok);
     bool fillPurgeSet(const QString &sql, const QVariantList &values);
     bool removePurgedHolders(bool withFocusOfStock, const QString &stockCode);

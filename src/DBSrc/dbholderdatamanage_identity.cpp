@@ -22,6 +22,8 @@ bool idNumbersConflict(const QString &a, const QString &b)
 
 } // namespace
 
+double dbHolderDataManage::wholeIdentityLoadRatio = 1.0;
+
 qint64 dbHolderDataManage::storedHolderIdHighWater(bool *ok)
 {
     QSqlQuery query = prepare(QStringLiteral("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = ?"));
@@ -30,18 +32,30 @@ qint64 dbHolderDataManage::storedHolderIdHighWater(bool *ok)
     return *ok && query.next() ? query.value(0).toString().trimmed().toLongLong() : 0;
 }
 
+qint64 dbHolderDataManage::largestHolderIdInTables(bool *ok)
+{
+    // Through the holder-id indexes, which order numbers before texts: the largest number, and
+    // the largest of the texts (none in a sound table), each read as an integer.
+    QString sql = QStringLiteral("SELECT MAX(0");
+    for (const char *table : {"holderInfoTable", "holderRelationshipTable"})
+        sql += QStringLiteral(", IFNULL((SELECT CAST(holderId AS INTEGER) FROM %1 WHERE holderId < '' "
+                              "ORDER BY holderId DESC LIMIT 1), 0), "
+                              "IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM %1 WHERE holderId >= ''), 0)")
+                   .arg(QLatin1String(table));
+    QSqlQuery query = prepare(sql + QLatin1Char(')'));
+    *ok = exec(query);
+    return *ok && query.next() ? query.value(0).toLongLong() : 0;
+}
+
 bool dbHolderDataManage::recordHolderIdHighWater(qint64 atLeast)
 {
     bool ok = false;
     const qint64 stored = storedHolderIdHighWater(&ok);
     if (!ok)
         return false;
-    QSqlQuery query = prepare(QStringLiteral(
-        "SELECT MAX(IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderInfoTable), 0), "
-        "IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderRelationshipTable), 0))"));
-    if (!exec(query))
+    const qint64 inTables = largestHolderIdInTables(&ok);
+    if (!ok)
         return false;
-    const qint64 inTables = query.next() ? query.value(0).toLongLong() : 0;
     const qint64 highWater = qMax(qMax(stored, inTables), atLeast);
     if (highWater == stored)
         return true;
@@ -52,13 +66,10 @@ bool dbHolderDataManage::recordHolderIdHighWater(qint64 atLeast)
 bool dbHolderDataManage::setMaxHolderId()
 {
     LOG_START("%s", "");
-    QSqlQuery query = prepare(QStringLiteral(
-        "SELECT MAX(IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderInfoTable), 0), "
-        "IFNULL((SELECT MAX(CAST(holderId AS INTEGER)) FROM holderRelationshipTable), 0))"));
-    if (!exec(query))
-        return false;
-    const qint64 inTables = query.next() ? query.value(0).toLongLong() : 0;
     bool ok = false;
+    const qint64 inTables = largestHolderIdInTables(&ok);
+    if (!ok)
+        return false;
     // Ids of removed holders stay taken: the high-water mark remembers the largest one.
     const qint64 stored = storedHolderIdHighWater(&ok);
     if (!ok)
@@ -70,6 +81,96 @@ bool dbHolderDataManage::setMaxHolderId()
     return true;
 }
 
+bool dbHolderDataManage::lookUpByRegisterKeys(int rows, bool *byKeys)
+{
+    *byKeys = false;
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    const ImportCache &cache = *m_cache;
+    if (cache.identityLoaded || cache.typedLoaded || cache.waitingLoaded || cache.laterLoaded)
+        return true; // loaded whole already
+    // The largest row id stands for the row count (a look-up of the index, not a count).
+    QSqlQuery size = prepare(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM holderInfoTable"));
+    if (!exec(size))
+        return false;
+    const qint64 stored = size.next() ? size.value(0).toLongLong() : 0;
+    size.finish();
+    if (stored <= wholeIdentityLoadRatio * qMax(rows, 0))
+        return true;
+    if (!execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoIdentityKeys (certificateId TEXT, IDNumber TEXT, "
+                                "accountName TEXT, universalAccount TEXT, address TEXT)"))
+        || !execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoIdentityHolders (holderId UNIQUE)"))
+        || !execSql(QStringLiteral("DELETE FROM temp.lumoIdentityKeys"))
+        || !execSql(QStringLiteral("DELETE FROM temp.lumoIdentityHolders")))
+        return false;
+    m_cache->byRegisterKeys = true;
+    *byKeys = true;
+    return true;
+}
+
+bool dbHolderDataManage::addRegisterKeys(const RowIdentity &identity)
+{
+    SqliteStatement *q = rowStatement("identity.keys",
+                                      QStringLiteral("INSERT INTO temp.lumoIdentityKeys (certificateId, IDNumber, "
+                                                     "accountName, universalAccount, address) VALUES (?, ?, ?, ?, ?)"));
+    if (!q)
+        return false;
+    // The look-ups compare the address trimmed, and take a stored NULL for the empty text: an
+    // empty certificate id, name or address is a key as the empty text and as NULL.
+    const QString address = identity.address.trimmed();
+    const struct
+    {
+        int position;
+        const QString &text;
+    } nullable[] = {{1, identity.certificateId}, {3, identity.accountName}, {5, address}};
+    int empty = 0;
+    for (int i = 0; i < 3; ++i)
+        empty |= nullable[i].text.isEmpty() ? 1 << i : 0;
+    for (int asNull = 0; asNull < 8; ++asNull) {
+        if (asNull & ~empty)
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            if (asNull & (1 << i))
+                q->bindNull(nullable[i].position);
+            else
+                q->bindText(nullable[i].position, nullable[i].text);
+        }
+        q->bindText(2, identity.idNumber);
+        q->bindText(4, identity.universalAccount);
+        if (!execRow(q))
+            return false;
+    }
+    return true;
+}
+
+bool dbHolderDataManage::selectRegisterHolders()
+{
+    // Holders with a stored row under one of the register's keys (ID number and name, one-code
+    // account and name, name and address), and the holders its merged identities belong to.
+    const QString keys = QStringLiteral(" FROM temp.lumoIdentityKeys k CROSS JOIN holderInfoTable t ON ");
+    return execSql(QStringLiteral("INSERT OR IGNORE INTO temp.lumoIdentityHolders (holderId) SELECT holderId FROM (SELECT t.holderId")
+                   + keys + QStringLiteral("t.IDNumber = k.IDNumber AND t.accountName IS k.accountName WHERE k.IDNumber <> '' "
+                                           "UNION ALL SELECT t.holderId")
+                   + keys
+                   + QStringLiteral("t.universalAccount = k.universalAccount AND t.accountName IS k.accountName "
+                                    "WHERE k.universalAccount <> '' UNION ALL SELECT t.holderId")
+                   + keys + QStringLiteral("t.accountName IS k.accountName AND t.currentAddress IS k.address "
+                                           "UNION ALL SELECT t.masterHolderId ")
+                   + identityRowsOf(QStringLiteral("holderRelationshipTable"), true)
+                   + QStringLiteral(") WHERE holderId <> 0"));
+}
+
+bool dbHolderDataManage::releaseLookups()
+{
+    if (!m_cache)
+        return true;
+    const bool byKeys = m_cache->byRegisterKeys;
+    m_cache->releaseLookups();
+    return !byKeys
+        || (execSql(QStringLiteral("DELETE FROM temp.lumoIdentityKeys"))
+            && execSql(QStringLiteral("DELETE FROM temp.lumoIdentityHolders")));
+}
+
 bool dbHolderDataManage::ensureIdentityIndex()
 {
     if (!m_cache)
@@ -78,9 +179,16 @@ bool dbHolderDataManage::ensureIdentityIndex()
     if (cache.identityLoaded)
         return true;
 
-    QSqlQuery holders = prepare(QStringLiteral(
-        "SELECT holderId, IDNumber, universalAccount, accountName, currentAddress, currentAddressChangeFlg "
-        "FROM holderInfoTable"));
+    // In stored order, as the look-ups take the first of several rows under one key.
+    const bool byKeys = cache.byRegisterKeys;
+    if (byKeys && !selectRegisterHolders())
+        return false;
+    cache.newHoldersAbove = maxHolderId;
+    QSqlQuery holders = prepare(
+        QStringLiteral("SELECT holderId, IDNumber, universalAccount, accountName, currentAddress, currentAddressChangeFlg "
+                       "FROM holderInfoTable ")
+        + (byKeys ? QStringLiteral("WHERE holderId IN (SELECT holderId FROM temp.lumoIdentityHolders) ") : QString())
+        + QStringLiteral("ORDER BY rowid"));
     if (!exec(holders))
         return false;
     while (holders.next()) {
@@ -94,8 +202,9 @@ bool dbHolderDataManage::ensureIdentityIndex()
         cache.addRow(row);
     }
 
-    QSqlQuery relations = prepare(QStringLiteral(
-        "SELECT certificateId, accountName, masterHolderId FROM holderRelationshipTable"));
+    QSqlQuery relations = prepare(QStringLiteral("SELECT t.certificateId, t.accountName, t.masterHolderId ")
+                                  + identityRowsOf(QStringLiteral("holderRelationshipTable"), byKeys)
+                                  + QStringLiteral(" ORDER BY t.rowid"));
     if (!exec(relations))
         return false;
     while (relations.next()) {
@@ -167,8 +276,9 @@ bool dbHolderDataManage::ensureWaitingGroupMembers()
         m_cache.reset(new ImportCache);
     if (m_cache->waitingLoaded)
         return true;
-    QSqlQuery query = prepare(QStringLiteral(
-        "SELECT certificateId, accountName FROM holderGroupDetailTable WHERE holderId IN (0, '0')"));
+    QSqlQuery query = prepare(QStringLiteral("SELECT t.certificateId, t.accountName ")
+                              + identityRowsOf(QStringLiteral("holderGroupDetailTable"), m_cache->byRegisterKeys)
+                              + QStringLiteral(" WHERE t.holderId IN (0, '0')"));
     if (!exec(query))
         return false;
     while (query.next())

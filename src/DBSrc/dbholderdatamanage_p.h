@@ -28,6 +28,18 @@ inline QString textOrEmpty(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+// The stored rows of `table` (as "t") that a look-up of this import may need: every row, or,
+// when the import looks up by its register's own keys, the rows whose certificate id and account
+// name a register row carries (the key table holds an empty text also as NULL, so that a
+// stored NULL is found as the empty text it stands for).
+inline QString identityRowsOf(const QString &table, bool byRegisterKeys)
+{
+    if (!byRegisterKeys)
+        return QStringLiteral("FROM ") + table + QStringLiteral(" t");
+    return QStringLiteral("FROM temp.lumoIdentityKeys k CROSS JOIN ") + table
+        + QStringLiteral(" t ON t.certificateId IS k.certificateId AND t.accountName IS k.accountName");
+}
+
 struct dbHolderDataManage::ImportCache
 {
     // Statements prepared once per import and reused for every row.
@@ -35,7 +47,14 @@ struct dbHolderDataManage::ImportCache
     // The inserts every register row runs, bound directly on the SQLite handle.
     QHash<QByteArray, std::shared_ptr<SqliteStatement>> rowStatements;
 
-    // Holder identities (holderInfoTable and holderRelationshipTable), loaded once.
+    // The look-ups load only what the register's own keys reach (temp.lumoIdentityKeys, filled
+    // before the first row; temp.lumoIdentityHolders, the holders those keys reach), else every
+    // stored row. Holders above newHoldersAbove are the ones this import adds.
+    bool byRegisterKeys = false;
+    qint64 newHoldersAbove = 0;
+
+    // Holder identities (holderInfoTable and holderRelationshipTable), loaded once, in stored
+    // order: of two stored rows under one key the first stored one is found first.
     struct IdentityRow
     {
         qint64 holderId = 0;
@@ -132,6 +151,8 @@ struct dbHolderDataManage::ImportCache
     // look-up loads afresh.
     void releaseLookups()
     {
+        byRegisterKeys = false;
+        rowStatements.remove("identity.keys");
         identityLoaded = false;
         identityRows = QVector<IdentityRow>();
         rowsOfHolder = HolderRowChain();

@@ -120,7 +120,8 @@ bool dbHolderDataManage::ensureTypedIdentities()
         m_cache.reset(new ImportCache);
     if (m_cache->typedLoaded)
         return true;
-    QSqlQuery query = prepare(QStringLiteral("SELECT certificateId, accountName FROM holderTypeTable"));
+    QSqlQuery query = prepare(QStringLiteral("SELECT t.certificateId, t.accountName ")
+                              + identityRowsOf(QStringLiteral("holderTypeTable"), m_cache->byRegisterKeys));
     if (!exec(query))
         return false;
     while (query.next())

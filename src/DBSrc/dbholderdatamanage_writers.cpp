@@ -185,6 +185,47 @@ QString groupedCount(double count)
     return QLocale(QLocale::Chinese, QLocale::China).toString(count, 'f', 0);
 }
 
+// The k-th register row the writer visits.
+int visitedRow(const WriterLayout &layout, int rowCount, int k)
+{
+    return layout.reverseOrder ? rowCount - 1 - k : k;
+}
+
+// The texts of a register row by source: a field, or what a source without a field stands for.
+struct RowValues
+{
+    const FieldReader &field;
+    int row;
+    QString position; // the row's place in the list
+    QString operator()(int pos) const
+    {
+        if (pos >= 0)
+            return field(row, pos);
+        if (pos == Zero)
+            return QStringLiteral("0");
+        if (pos == ListPos)
+            return position;
+        return QStringLiteral("");
+    }
+};
+
+// Who a register row names: the name as the family cleans it, and the certificate id it makes
+// (Shanghai: the digest of name and address).
+dbHolderDataManage::RowIdentity rowIdentity(const HolderFields &h, const RowValues &value)
+{
+    dbHolderDataManage::RowIdentity identity;
+    identity.accountName = h.cleanName ? dbHolderDataManage::cleanAccountName(value(h.name)) : value(h.name);
+    if (h.trimName)
+        identity.accountName = identity.accountName.trimmed();
+    identity.address = value(h.address);
+    identity.idNumber = value(h.idNumber);
+    identity.certificateId = h.hashCertificate
+        ? getHashHex(identity.accountName + QLatin1Char('|') + identity.address, QCryptographicHash::Md5)
+        : identity.idNumber;
+    identity.universalAccount = value(h.universalAccount);
+    return identity;
+}
+
 } // namespace
 
 void dbHolderDataManage::workOutNaturalPersons(const WriterLayout &layout)
@@ -458,15 +499,7 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     if (layout.ownTotalMissing)
         workOutNaturalPersons(layout); // of the total looked up
 
-    // Holder ids and the region list.
-    if (!setMaxHolderId())
-        return false;
-    RegionList regions;
-    QString regionError;
-    if (!loadRegions(&regions.items, &regionError))
-        return fail(regionError);
-
-    // The rows.
+    // The rows, the way their holders are looked up, holder ids and the region list.
     int visited = rowCount;
     if (layout.extent == Extent::AllButLast)
         visited = rowCount - 1;
@@ -474,6 +507,14 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         visited = qMax(0, qMin(maxHolderCount(), rowCount - 1));
     else if (layout.extent == Extent::TopN)
         visited = qMax(0, qMin(maxHolderCount(), rowCount));
+    bool byKeys = false;
+    if (!prepareIdentityLookups(layout, rowCount, visited, field, &byKeys) || !setMaxHolderId())
+        return false;
+    RegionList regions;
+    QString regionError;
+    if (!loadRegions(&regions.items, &regionError))
+        return fail(regionError);
+
     qint64 creditSum = 0;
     int holderRows = 0;
     // The rows of the date already stored are known before the indexes go.
@@ -482,11 +523,13 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     if ((!layout.credit && !ensureHoldingRowsOfDate(stockCode)) || !deferred.setAside(visited, &indexError))
         return indexError.isEmpty() ? false : fail(indexError);
     // Rows appended to tables without their secondary indexes need no large page cache: the
-    // pages are written out as they fill, and the rows' memory stays bounded.
-    if (deferred.count() > 0 && !scope.setCacheKiB(kDeferredCacheKiB))
+    // pages are written out as they fill, and the rows' memory stays bounded. Nor do the rows of
+    // a register into a company holding more identities than it has rows: they touch the stored
+    // indexes at random places, and a cache that kept those pages would grow with the company.
+    if ((deferred.count() > 0 || byKeys) && !scope.setCacheKiB(kDeferredCacheKiB))
         return fail(QStringLiteral("cannot set the page cache of the import"));
     for (int k = 0; k < visited; ++k) {
-        const int row = layout.reverseOrder ? rowCount - 1 - k : k;
+        const int row = visitedRow(layout, rowCount, k);
         reportRowProgress(k + 1, visited);
         if (layout.xhPos != Empty) {
             const QString xh = field(row, layout.xhPos).trimmed();
@@ -511,8 +554,8 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         creditHoldingCount = QString::number(creditSum);
     }
 
-    if (m_cache)
-        m_cache->releaseLookups();
+    if (!releaseLookups())
+        return false;
     if (releaseWrittenRows)
         giveBackFreedMemory();
     emit finishingStep();
@@ -604,34 +647,33 @@ bool dbHolderDataManage::refuseWithoutTotal(const WriterLayout &layout)
                               .arg(QLatin1String(layout.name)));
 }
 
+bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int rowCount, int visited,
+                                                const FieldReader &field, bool *byKeys)
+{
+    if (!lookUpByRegisterKeys(visited, byKeys))
+        return false;
+    for (int k = 0; *byKeys && k < visited; ++k) {
+        const int row = visitedRow(layout, rowCount, k);
+        if (!addRegisterKeys(rowIdentity(layout.holder, RowValues{field, row, QString::number(row + 1)})))
+            return false;
+    }
+    return true;
+}
+
 bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int listPos, const FieldReader &field,
                                         const QString &stockCode, const QList<QCOM_RegionItem *> &regions,
                                         qint64 *creditSum)
 {
-    const QString empty = QStringLiteral("");
-    const QString zero = QStringLiteral("0");
-    const QString position = QString::number(listPos);
-    auto value = [&](int pos) -> QString {
-        if (pos >= 0)
-            return field(row, pos);
-        if (pos == Zero)
-            return zero;
-        if (pos == ListPos)
-            return position;
-        return empty;
-    };
+    const RowValues value{field, row, QString::number(listPos)};
     const HolderFields &h = layout.holder;
 
     // Identity.
-    QString accountName = h.cleanName ? cleanAccountName(value(h.name)) : value(h.name);
-    if (h.trimName)
-        accountName = accountName.trimmed();
-    const QString &address = value(h.address);
-    const QString certificateId = h.hashCertificate
-        ? getHashHex(accountName + QLatin1Char('|') + address, QCryptographicHash::Md5)
-        : value(h.idNumber);
-    const QString &idNumber = value(h.idNumber);
-    const qint64 holderId = getHolderId(certificateId, idNumber, accountName, value(h.universalAccount), address);
+    const RowIdentity identity = rowIdentity(h, value);
+    const QString &certificateId = identity.certificateId;
+    const QString &accountName = identity.accountName;
+    const QString &address = identity.address;
+    const QString &idNumber = identity.idNumber;
+    const qint64 holderId = getHolderId(certificateId, idNumber, accountName, identity.universalAccount, address);
     if (holderId == 0)
         return false;
     currentHolderId = holderId;
@@ -644,7 +686,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int
     detail.telephone = value(h.telephone);
     detail.postalCode = value(h.postalCode);
     detail.idNumber = idNumber;
-    detail.universalAccount = value(h.universalAccount);
+    detail.universalAccount = identity.universalAccount;
     detail.regionName = getRegionName(regions, address);
     if (!saveHolderInfo(detail, h.columns)
         || !makeHolderTypeTableData(idNumber, accountName, certificateId, value(h.category))
