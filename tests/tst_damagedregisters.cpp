@@ -33,16 +33,20 @@
 #include <QTemporaryDir>
 
 #include <QLocale>
+#include <QtEndian>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <functional>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using fixtures::DbfField;
 
@@ -255,10 +259,11 @@ Recipe workbookCell(int row, const QString &name, const QVariant &value)
 // memory) take the place of entries of their name.
 Recipe workbookPackage(const std::function<void(testutil::ZipEntries &parts)> &parts,
                        const std::function<QList<testutil::RepeatedPart>(const testutil::ZipEntries &parts)> &large = nullptr,
-                       const std::function<void(Xlsx::Document &doc)> &edit = nullptr)
+                       const std::function<void(Xlsx::Document &doc)> &edit = nullptr,
+                       const fixtures::RegisterOptions &options = fixtures::RegisterOptions())
 {
     return [=](const QString &path) {
-        if (!fixtures::writeXlsxRegister(path, QStringLiteral("CACB2"), fixtures::RegisterOptions(), edit))
+        if (!fixtures::writeXlsxRegister(path, QStringLiteral("CACB2"), options, edit))
             return false;
         testutil::ZipEntries entries = testutil::readZip(path);
         if (parts)
@@ -377,6 +382,261 @@ Recipe chineseT3Sheet(const QString &extra)
                       "1|张三|18001|440301197001010011|PSN|1500|1.5|A001|1000|B001|500|0|上海|||否||9000",
                       "2|李四|18002|440301197001010022|PSN|700|0.7|A002|700|||0|上海|||否||9000",
                       "证券总数量：100,000", "持有人数：2"});
+}
+
+// The cell of column `name` in sheet row `row` of the CA2 workbook register, as its element
+// is written in the sheet: `cell` with "%1" for the cell's reference.
+Recipe sheetCell(const QString &name, int row, const QByteArray &cell)
+{
+    return workbookPackage([=](testutil::ZipEntries &parts) {
+        const int column = fixtures::dbfLayout(QStringLiteral("CACB2")).columns().indexOf(name) + 1;
+        const QString ref = Xlsx::CellReference(row, column).toString();
+        QByteArray &sheet = part(parts, kSheet);
+        const QRegularExpression element(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(ref));
+        const QRegularExpressionMatch m = element.match(QString::fromUtf8(sheet));
+        if (m.hasMatch())
+            sheet.replace(m.capturedStart(), m.capturedLength(), QString::fromLatin1(cell).arg(ref).toUtf8());
+    });
+}
+
+// The CA2 workbook register with 32,768 merged ranges after its rows, 1,000 rows by one column
+// each, side by side across the sheet's width, and `after` after them.
+Recipe mergedRanges(const QByteArray &after)
+{
+    return workbookPackage([after](testutil::ZipEntries &parts) {
+        QByteArray merges = "<mergeCells count=\"32768\">";
+        for (int top : {100, 1100})
+            for (int c = 1; c <= Xlsx::kMaxColumns; ++c) {
+                const QByteArray column = Xlsx::CellReference::columnName(c).toLatin1();
+                merges += "<mergeCell ref=\"" + column + QByteArray::number(top) + ":" + column
+                          + QByteArray::number(top + 999) + "\"/>";
+            }
+        QByteArray &sheet = part(parts, kSheet);
+        sheet.insert(sheet.indexOf("</sheetData>") + 12, merges + "</mergeCells>" + after);
+    });
+}
+
+// The CA2 workbook register with `count` attributes (names nobody else uses, each as short as
+// it can be, values empty) in the row elements of its first `rows` rows.
+Recipe manyRowAttributes(int rows, int count)
+{
+    return workbookPackage([=](testutil::ZipEntries &parts) {
+        const QByteArray first = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+        const QByteArray more = first + "abcdefghijklmnopqrstuvwxyz0123456789.-";
+        QByteArray attributes;
+        for (int i = 0; i < count; ++i) {
+            // Names by length: the first character, then the rest numbered in bijective base.
+            QByteArray name(1, first.at(i % first.size()));
+            for (int rest = i / first.size(); rest > 0; rest /= more.size())
+                name += more.at(--rest % more.size());
+            attributes += " " + name + "=\"\"";
+        }
+        QByteArray &sheet = part(parts, kSheet);
+        for (int r = 1; r <= rows; ++r) {
+            const QByteArray tag = "<row r=\"" + QByteArray::number(r) + "\"";
+            sheet.insert(sheet.indexOf(tag) + tag.size(), attributes);
+        }
+    });
+}
+
+// The CA2 workbook register whose shared strings hold `count` further texts of 32,767
+// characters (none of them in a cell).
+Recipe sharedStringsOf(qint64 count)
+{
+    return workbookPackage(nullptr, [count](const testutil::ZipEntries &parts) {
+        const QString name = QStringLiteral("xl/sharedStrings.xml");
+        QByteArray strings;
+        for (const auto &p : parts)
+            if (p.first == name)
+                strings = p.second;
+        const QByteArray head = strings.left(strings.lastIndexOf("</sst>"));
+        return QList<testutil::RepeatedPart>{
+            {name, head, "<si><t>" + QByteArray(32767, 'x') + "</t></si>", count, "</sst>"}};
+    });
+}
+
+// A register of `holders` holders whose every row carries formatted empty cells from its
+// last value out to the sheet's last column (XFD), as a sheet formatted by whole rows does.
+Recipe formattedOutToXfd(int holders)
+{
+    fixtures::RegisterOptions options;
+    options.holders = holders;
+    const int columns = fixtures::dbfLayout(QStringLiteral("CACB2")).columns().size();
+    return workbookPackage(
+        [columns](testutil::ZipEntries &parts) {
+            QByteArray &sheet = part(parts, kSheet);
+            for (int at = sheet.indexOf("</row>"); at >= 0; at = sheet.indexOf("</row>", at + 6)) {
+                const int row = sheet.mid(sheet.lastIndexOf("<row r=\"", at) + 8, 8).split('"').value(0).toInt();
+                QByteArray cells;
+                for (int c = columns + 1; c <= Xlsx::kMaxColumns; ++c)
+                    cells += "<c r=\"" + Xlsx::CellReference(row, c).toString().toLatin1() + "\" s=\"1\"/>";
+                sheet.insert(at, cells);
+                at += cells.size();
+            }
+        },
+        nullptr,
+        [](Xlsx::Document &doc) {
+            Xlsx::Format bold; // the look of cell format 1
+            bold.setFontBold(true);
+            doc.write(1, 1, doc.read(1, 1), bold);
+        },
+        options);
+}
+
+// An archive of `entries` (name, bytes), each deflated; `password`: every entry encrypted
+// with it; `method`: the compression method the headers then name instead of deflate.
+Recipe archiveOfEntries(const QList<QPair<QString, Recipe>> &entries, const char *password = nullptr, int method = 0)
+{
+    return [=](const QString &path) {
+        QTemporaryDir parts;
+        testutil::ZipEntries files;
+        for (const auto &e : entries) {
+            QByteArray bytes;
+            if (e.second) {
+                const QString file = parts.filePath(QStringLiteral("entry"));
+                QFile f(file);
+                if (!e.second(file) || !f.open(QIODevice::ReadOnly))
+                    return false;
+                bytes = f.readAll();
+                f.close();
+                QFile::remove(file);
+            }
+            files << qMakePair(e.first, bytes);
+        }
+        QuaZip zip(path);
+        if (!zip.open(QuaZip::mdCreate))
+            return false;
+        for (const auto &e : files) {
+            QuaZipFile f(&zip);
+            const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(e.second.constData()), uInt(e.second.size())));
+            if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first), password, crc, method ? 0 : Z_DEFLATED)
+                || f.write(e.second) != e.second.size())
+                return false;
+            f.close();
+        }
+        zip.close();
+        if (zip.getZipError() != 0 || !method)
+            return zip.getZipError() == 0;
+        // The entries stored as they are, their headers naming `method`.
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray bytes = f.readAll();
+        for (const auto &[signature, at] : {std::pair<QByteArray, int>{"PK\x03\x04", 8}, {"PK\x01\x02", 10}})
+            for (int i = bytes.indexOf(signature); i >= 0; i = bytes.indexOf(signature, i + 4))
+                qToLittleEndian<quint16>(quint16(method), bytes.data() + i + at);
+        return f.seek(0) && f.write(bytes) == bytes.size();
+    };
+}
+
+Recipe dbfFile(const QString &key)
+{
+    return [key](const QString &path) { return fixtures::writeDbfRegister(path, key); };
+}
+
+// What a spreadsheet program writes for a workbook saved with a password: a compound file
+// (one sector each of allocation table, directory and data) holding the streams
+// "EncryptionInfo" and "EncryptedPackage".
+bool passwordWorkbook(const QString &path)
+{
+    static char file[4 * 512];
+    std::memset(file, 0, sizeof file);
+    const auto put16 = [](char *at, quint16 v) { qToLittleEndian<quint16>(v, at); };
+    const auto put32 = [](char *at, quint32 v) { qToLittleEndian<quint32>(v, at); };
+    std::memcpy(file, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    put16(file + 24, 0x3E);    // minor version
+    put16(file + 26, 3);       // major version
+    put16(file + 28, 0xFFFE);  // byte order
+    put16(file + 30, 9);       // 512-byte sectors
+    put16(file + 32, 6);       // 64-byte mini sectors
+    put32(file + 44, 1);       // one allocation-table sector
+    put32(file + 48, 1);       // the directory in sector 1
+    put32(file + 56, 4096);    // mini stream cut-off
+    put32(file + 60, 0xFFFFFFFE);
+    put32(file + 68, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i) // the allocation table in sector 0
+        put32(file + 76 + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+    for (int i = 0; i < 128; ++i) // sector 0: itself, the directory, the package
+        put32(file + 512 + 4 * i, i == 0 ? 0xFFFFFFFD : i < 3 ? 0xFFFFFFFE : 0xFFFFFFFF);
+    const auto entry = [&](int index, const QString &name, char type, quint32 child, quint32 right, quint32 start,
+                           quint32 size) {
+        char *e = file + 1024 + 128 * index; // sector 1
+        for (int i = 0; i < name.size(); ++i)
+            put16(e + 2 * i, name.at(i).unicode());
+        put16(e + 64, quint16(2 * (name.size() + 1)));
+        e[66] = type;
+        e[67] = 1; // black
+        put32(e + 68, 0xFFFFFFFF);
+        put32(e + 72, right);
+        put32(e + 76, child);
+        put32(e + 116, start);
+        put32(e + 120, size);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFF, 0xFFFFFFFE, 0);
+    entry(1, QStringLiteral("EncryptionInfo"), 2, 0xFFFFFFFF, 2, 0xFFFFFFFE, 0);
+    entry(2, QStringLiteral("EncryptedPackage"), 2, 0xFFFFFFFF, 0xFFFFFFFF, 2, 512);
+    for (int i = 1536; i < 2048; ++i) // sector 2
+        file[i] = char(QRandomGenerator::global()->bounded(256));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(file, sizeof file) == qint64(sizeof file);
+}
+
+// The test .xls (made by LibreOffice) with the record after its workbook's first BOF made a
+// FILEPASS record: what an .xls saved with a password starts with.
+bool passwordXls(const QString &path)
+{
+    QFile xls(testutil::sourceDir() + QStringLiteral("/tests/fixtures/xlsx/register.xls"));
+    if (!xls.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = xls.readAll();
+    const int bof = bytes.indexOf(QByteArray("\x09\x08\x10\x00\x00\x06\x05\x00", 8));
+    if (bof < 0)
+        return false;
+    qToLittleEndian<quint16>(0x2F, bytes.data() + bof + 4 + 16);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool registerXls(const QString &path)
+{
+    return QFile::copy(testutil::sourceDir() + QStringLiteral("/tests/fixtures/xlsx/register.xls"), path);
+}
+
+// The temporary folder, for the import that follows, a file system of one page of its own,
+// filled: what a full disk is to the extraction of an archive or the conversion of an .xls.
+class FullTemporaryFolder
+{
+public:
+    FullTemporaryFolder() : m_set(qEnvironmentVariableIsSet("TMPDIR")), m_before(qgetenv("TMPDIR")), m_disk(4096)
+    {
+        if (m_disk.fill())
+            qputenv("TMPDIR", QFile::encodeName(m_disk.path()));
+    }
+    ~FullTemporaryFolder()
+    {
+        if (m_set)
+            qputenv("TMPDIR", m_before);
+        else
+            qunsetenv("TMPDIR");
+    }
+    bool ready() const { return m_disk.ready(); }
+
+private:
+    bool m_set;
+    QByteArray m_before;
+    testutil::SmallFileSystem m_disk;
+};
+std::unique_ptr<FullTemporaryFolder> g_fullTemporaryFolder;
+
+// The file `make` writes, imported while the temporary folder is full (until the row's end).
+Recipe withFullTemporaryFolder(const Recipe &make)
+{
+    return [make](const QString &path) {
+        if (!make(path))
+            return false;
+        g_fullTemporaryFolder = std::make_unique<FullTemporaryFolder>();
+        return true;
+    };
 }
 
 // --- measuring -----------------------------------------------------------------------------------
@@ -551,7 +811,11 @@ private slots:
         QVERIFY2(m_company->isOpen(), qPrintable(m_company->error()));
     }
 
-    void cleanup() { m_company.reset(); }
+    void cleanup()
+    {
+        g_fullTemporaryFolder.reset();
+        m_company.reset();
+    }
 
     void refused_data()
     {
@@ -659,6 +923,64 @@ private slots:
         QTest::newRow("workbook: a document type declaration in the workbook part")
             << "00" << book << declarationIn(QStringLiteral("xl/workbook.xml")) << I0002
             << QStringList{QStringLiteral("文件格式不正确，请选择正确的名册文件"), book, notPlain};
+        // Workbooks holding nonsense where values stand: a formula without its result, texts
+        // the workbook does not hold.
+        const auto cell = [](const QString &name, int row) {
+            const int column = fixtures::dbfLayout(QStringLiteral("CACB2")).columns().indexOf(name) + 1;
+            return QStringLiteral("单元格") + Xlsx::CellReference(row, column).toString();
+        };
+        const QString damaged = RegisterImporter::refusalText(RegisterImporter::Refusal::WorkbookDamaged);
+        QTest::newRow("workbook: a holding of a formula without its result")
+            << "00" << book << sheetCell("CGSL", 5, "<c r=\"%1\"><f>A1*2</f></c>") << I0002
+            << QStringList{RegisterImporter::refusalText(RegisterImporter::Refusal::FormulaWithoutResult), book,
+                           cell("CGSL", 5)};
+        QTest::newRow("workbook: a name of shared string 99999")
+            << "00" << book << sheetCell("ZQZHMC", 5, "<c r=\"%1\" t=\"s\"><v>99999</v></c>") << I0002
+            << QStringList{damaged, book, cell("ZQZHMC", 5), QStringLiteral("共享文本不存在")};
+        QTest::newRow("workbook: texts of a workbook without shared strings")
+            << "00" << book << workbookPackage([](testutil::ZipEntries &parts) {
+                   for (int i = parts.size() - 1; i >= 0; --i)
+                       if (parts.at(i).first == QLatin1String("xl/sharedStrings.xml"))
+                           parts.removeAt(i);
+                   QByteArray &rels = part(parts, QStringLiteral("xl/_rels/workbook.xml.rels"));
+                   rels.replace(QRegularExpression("<Relationship [^>]*sharedStrings[^>]*/>")
+                                    .match(QString::fromUtf8(rels)).captured().toUtf8(), QByteArray());
+               })
+            << I0002 << QStringList{damaged, book, QStringLiteral("工作簿中没有共享文本")};
+        // The stream reads a sheet through its merged ranges: a cell after them is read too.
+        QTest::newRow("workbook: shared string 99999 after 32,768 merged ranges")
+            << "00" << book << mergedRanges("<c r=\"A9\" t=\"s\"><v>99999</v></c>") << I0002
+            << QStringList{damaged, book, QStringLiteral("单元格A9")};
+        // A workbook of 1.1 MB that unpacks to 1 GiB of shared strings.
+        QTest::newRow("workbook: 1 GiB of shared strings")
+            << "00" << book << sharedStringsOf(32768) << I0002
+            << QStringList{RegisterImporter::refusalText(RegisterImporter::Refusal::WorkbookTooLarge), book,
+                           QStringLiteral("超过其压缩大小的200倍")};
+        // Files that may be sound registers, kept from being read: by a password, a compression
+        // method, a temporary folder without room. The message says so, and asks nothing of the
+        // file.
+        const QString E0113 = QStringLiteral("E0113");
+        const QString zip = QStringLiteral("DQMC01_000001_20170630.zip"), xls = QStringLiteral("DQMC01_000001_20170630.xls");
+        const QString password = RegisterImporter::refusalText(RegisterImporter::Refusal::PasswordProtected);
+        QTest::newRow("archive: the register under a password")
+            << "00" << zip << archiveOfEntries({{kCa2File, dbfFile("CACB2")}}, "secret") << E0113
+            << QStringList{zip, kCa2File, QStringLiteral("设有解压密码")};
+        QTest::newRow("archive: the register compressed with LZMA")
+            << "00" << zip << archiveOfEntries({{kCa2File, dbfFile("CACB2")}}, nullptr, 14) << E0113
+            << QStringList{zip, kCa2File, QStringLiteral("压缩方式（LZMA）不受支持")};
+        QTest::newRow("workbook saved with a password") << "00" << book << Recipe(passwordWorkbook) << E0113
+                                                        << QStringList{password, book};
+        QTest::newRow(".xls saved with a password") << "00" << xls << Recipe(passwordXls) << E0113
+                                                    << QStringList{password, xls};
+        QTest::newRow("archive: no room in the temporary folder")
+            << "00" << zip << withFullTemporaryFolder(archiveOfEntries({{kCa2File, Recipe([](const QString &path) {
+                   return fixtures::writeLargeCaRegister(path, 100);
+               })}}))
+            << E0113 << QStringList{zip, kCa2File, QStringLiteral("可用空间已用完")};
+        QTest::newRow(".xls: no room in the temporary folder")
+            << "00" << xls << withFullTemporaryFolder(registerXls) << E0113
+            << QStringList{RegisterImporter::refusalText(RegisterImporter::Refusal::TempSpaceFull), xls,
+                           QStringLiteral("可用空间已用完")};
         // The summary record.
         QTest::newRow("t1 cut inside its 802 record") << "04" << kT1File << Recipe(t1CutBefore802) << I0002
                                                      << QStringList{kT1File, QStringLiteral("没有“802”汇总记录")};
@@ -721,6 +1043,8 @@ private slots:
         QVERIFY(make(path));
         if (file == QFile::decodeName(kUnreadableName) && QFile::exists(path))
             QSKIP("file names of this locale keep every byte");
+        if (g_fullTemporaryFolder && !g_fullTemporaryFolder->ready())
+            QSKIP("no file system can be mounted here for a full temporary folder");
 
         const Untouched untouched(files.path());
         ScriptedPromptHandler prompts;
@@ -906,18 +1230,11 @@ private slots:
     {
         QTest::addColumn<Recipe>("make");
         QTest::addColumn<int>("holders");
-        // 32,768 ranges, 1,000 rows by one column each, side by side across the whole width.
-        QTest::newRow("32,768 merged ranges") << workbookPackage([](testutil::ZipEntries &parts) {
-            QByteArray merges = "<mergeCells count=\"32768\">";
-            for (int top : {100, 1100})
-                for (int c = 1; c <= Xlsx::kMaxColumns; ++c) {
-                    const QByteArray column = Xlsx::CellReference::columnName(c).toLatin1();
-                    merges += "<mergeCell ref=\"" + column + QByteArray::number(top) + ":" + column
-                              + QByteArray::number(top + 999) + "\"/>";
-                }
-            QByteArray &sheet = part(parts, kSheet);
-            sheet.insert(sheet.indexOf("</sheetData>") + 12, merges + "</mergeCells>");
-        }) << 5;
+        QTest::addColumn<QString>("file");
+        const QString book = QStringLiteral("DQMC01_000001_20170630.xlsx");
+        // 32,768 ranges, 1,000 rows by one column each, side by side across the whole width (the
+        // stream reads through them: see the row of refused_data with a cell after them).
+        QTest::newRow("32,768 merged ranges") << mergedRanges(QByteArray()) << 5 << book;
         // Sheets the import never reads, each 64 MiB of elements never closed.
         QTest::newRow("four further sheets of 64 MiB of unclosed elements")
             << workbookPackage(nullptr,
@@ -937,21 +1254,41 @@ private slots:
                                    }
                                    doc.selectSheet(0);
                                })
-            << 5;
+            << 5 << book;
         // A header cell the layout does not read may stand beside the ones it reads.
-        QTest::newRow("Chinese CA2 workbook with a further column") << chineseCa2Sheet(QStringLiteral("|备注")) << 2;
-        QTest::newRow("Chinese GA2 workbook with a further column") << chineseGa2Sheet(QStringLiteral("|备注")) << 2;
+        QTest::newRow("Chinese CA2 workbook with a further column") << chineseCa2Sheet(QStringLiteral("|备注")) << 2 << book;
+        QTest::newRow("Chinese GA2 workbook with a further column") << chineseGa2Sheet(QStringLiteral("|备注")) << 2 << book;
         QTest::newRow("20,000 holders as a spreadsheet program writes them") << Recipe([](const QString &path) {
             return fixtures::writeLargeXlsxRegister(path, QStringLiteral("CACB2"), 20000);
-        }) << 20000;
+        }) << 20000 << book;
+        // Row elements of 140,000 attributes each (a tag some four times the reader's buffer).
+        QTest::newRow("three rows of 140,000 attributes each") << manyRowAttributes(3, 140000) << 5 << book;
+        // A register formatted by whole rows: formatted empty cells out to the last column.
+        QTest::newRow("20 holders formatted out to column XFD") << formattedOutToXfd(20) << 20 << book;
+        // An archive made on macOS: the register in a folder, the folder's entries, the Finder's
+        // metadata beside it.
+        const Recipe metadata = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(QByteArray("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X", 16)) == 16;
+        };
+        const Recipe workbook = [](const QString &path) { return fixtures::writeXlsxRegister(path, QStringLiteral("CACB2")); };
+        QTest::newRow("archive made on macOS")
+            << archiveOfEntries({{QStringLiteral("名册/"), nullptr},
+                                 {QStringLiteral("名册/") + book, workbook},
+                                 {QStringLiteral("名册/.DS_Store"), metadata},
+                                 {QStringLiteral("__MACOSX/"), nullptr},
+                                 {QStringLiteral("__MACOSX/名册/"), nullptr},
+                                 {QStringLiteral("__MACOSX/名册/._") + book, metadata}})
+            << 5 << QStringLiteral("DQMC01_000001_20170630.zip");
     }
     void imported()
     {
         QFETCH(Recipe, make);
         QFETCH(int, holders);
+        QFETCH(QString, file);
         m_config.belongsPlate = "00";
         QTemporaryDir files;
-        const QString path = files.filePath(QStringLiteral("DQMC01_000001_20170630.xlsx"));
+        const QString path = files.filePath(file);
         QVERIFY(make(path));
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
@@ -977,7 +1314,9 @@ private slots:
         fixtures::prepareImportFlow(flow);
         int r = RegisterImportFlow::Written;
         {
-            testutil::AddressSpaceLimit limit(qint64(32) << 20);
+            // Memory the heap holds free from the tests before (up to some 20 MB) comes on top of
+            // the headroom: together they stay below what the reading takes.
+            testutil::AddressSpaceLimit limit(qint64(16) << 20);
             r = flow.importSingle(path);
         }
         QCOMPARE(r, int(RegisterImportFlow::NotWritten));

@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace Xlsx;
@@ -188,6 +189,7 @@ private slots:
     void sheetNames();
     void saveFailures_data();
     void saveFailures();
+    void savesOnAFullDisk();
     void replaceAndBounds();
 
     void badInput_data();
@@ -496,6 +498,37 @@ void TestXlsx::saveFailures()
     QVERIFY(!doc.errorString().isEmpty());
 }
 
+void TestXlsx::savesOnAFullDisk()
+{
+    // Workbooks a little smaller and a little larger than the room a disk has left: a save that
+    // finds no room says so, whichever of its bytes found none, and leaves no file; a save that
+    // says it is done has written the whole workbook.
+    testutil::SmallFileSystem disk(64 * 1024);
+    if (!disk.ready())
+        QSKIP("no file system can be mounted here");
+    QVERIFY(disk.fill(3));
+    const QString path = disk.path() + "/book.xlsx";
+    QRandomGenerator numbers(42);
+    int saved = 0, full = 0;
+    for (int rows = 100; rows <= 1500; rows += 20) {
+        Document doc;
+        for (int r = 1; r <= rows; ++r)
+            doc.write(r, 1, numbers.generateDouble());
+        if (doc.saveAs(path)) {
+            ++saved;
+            Document back(path);
+            QVERIFY2(back.isLoadPackage(), qPrintable(QStringLiteral("%1 rows: %2").arg(rows).arg(back.errorString())));
+            QCOMPARE(back.read(rows, 1), doc.read(rows, 1));
+            QVERIFY(QFile::remove(path));
+        } else {
+            ++full;
+            QCOMPARE(doc.error(), Document::Error::NoSpace);
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+    QVERIFY(saved > 0 && full > 0);
+}
+
 void TestXlsx::replaceAndBounds()
 {
     // A new document has no sheet until something is written; an empty one saves as one
@@ -800,6 +833,13 @@ void TestXlsx::sheetReaderReadsAsTheDocument_data()
                           "t=\"s\"><x:v>0</x:v></x:c><x:c r=\"B1\"><x:v>2</x:v></x:c></x:row></x:sheetData>"
                           "</x:worksheet>";
     QTest::newRow("names with a prefix") << sheetPart(prefixed);
+    // Tags longer than the reader's buffer: their attributes are read across its refills.
+    QByteArray attributes;
+    for (int i = 0; i < 40000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"&#x41;" + QByteArray::number(i) + "\"";
+    QTest::newRow("cells of 40,000 attributes each")
+        << makeZip(minimalWorkbookParts("<row r=\"1\"" + attributes + "><c r=\"A1\"" + attributes + " t=\"s\"><v>0</v></c>"
+                                        "<c" + attributes + " r=\"B1\" s=\"0\"><v>2</v></c></row>"));
 }
 
 void TestXlsx::sheetReaderReadsAsTheDocument()
@@ -893,6 +933,15 @@ void TestXlsx::sheetReaderRefuses_data()
         << qint64(0) << qint64(0);
     QTest::newRow("no sheet part") << makeZip(minimalWorkbookParts().mid(0, 4)) << E::MissingPart << QString()
                                    << qint64(0) << qint64(0);
+    QByteArray twice = "<row r=\"1\"";
+    for (int i = 0; i < 20000; ++i)
+        twice += " a" + QByteArray::number(i) + "=\"1\"";
+    QTest::newRow("an attribute given twice among 20,000")
+        << makeZip(minimalWorkbookParts(twice + " a19999=\"2\"><c r=\"A1\"><v>1</v></c></row>")) << E::BadContent
+        << QString() << qint64(0) << qint64(0);
+    QTest::newRow("a sheet of 18 MB packed more than 200 to 1")
+        << makeZip(minimalWorkbookParts(valid.repeated(400000))) << E::TooCompressed << QString() << qint64(0)
+        << qint64(0);
     QTest::newRow("not a package") << QByteArray("XH,ZQZH\n1,2\n") << E::NotAPackage << QString() << qint64(0)
                                    << qint64(0);
 }

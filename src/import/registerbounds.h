@@ -21,6 +21,13 @@ constexpr qint64 kMaxRecordBytes = 512;
 // and an archive entry that inflates to more are refused.
 constexpr qint64 kMaxBytes = qint64(kMaxRecords) * kMaxRecordBytes;
 
+// The most fields a record of a register holds: the widest layout (the Shanghai t1 register)
+// has 31. The shared strings of a workbook register are the texts of its cells: no more of
+// them than its records have fields, and no more characters than its records have bytes.
+constexpr int kMaxFields = 32;
+constexpr qint64 kMaxSharedStrings = qint64(kMaxRecords) * kMaxFields;
+constexpr qint64 kMaxSharedCharacters = kMaxBytes;
+
 // The largest whole number of shares a holding may state: 2^53, the largest up to which a
 // double holds every whole number (the writers add some families' counts as doubles). No
 // security has ever been issued in more than some 10^12 shares.

@@ -69,6 +69,14 @@ QString RegisterImporter::refusalText(Refusal cause)
     case Refusal::SheetNestedTooDeep: return QStringLiteral("工作表的结构已损坏");
     case Refusal::CellTextTooLong: return QStringLiteral("单元格的文字超过32767个字符");
     case Refusal::StoreUnreadable: return QStringLiteral("公司数据库中已导入的数据未能读取");
+    case Refusal::WorkbookDamaged: return QStringLiteral("工作簿已损坏");
+    case Refusal::FormulaWithoutResult:
+        return QStringLiteral("单元格中是没有保存计算结果的公式，本程序不计算公式（可在表格程序中打开并保存后再导入）");
+    case Refusal::WorkbookTooLarge: return QStringLiteral("工作簿解压后超出任何名册的大小");
+    case Refusal::PasswordProtected:
+        return QStringLiteral("文件设有打开密码，本程序无法读取（可在表格程序中取消密码后再导入）");
+    case Refusal::UnsupportedCompression: return QStringLiteral("文件的压缩方式不受支持");
+    case Refusal::TempSpaceFull: return QStringLiteral("临时文件夹的可用空间不足");
     }
     return QString();
 }
@@ -76,6 +84,12 @@ QString RegisterImporter::refusalText(Refusal cause)
 QString RegisterImporter::notRegularFileText(const QString &fileName)
 {
     return QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），不能作为名册读取").arg(fileName);
+}
+
+bool RegisterImporter::fileMayBeSound(Refusal cause)
+{
+    return cause == Refusal::PasswordProtected || cause == Refusal::UnsupportedCompression
+        || cause == Refusal::TempSpaceFull;
 }
 
 const char *RegisterImporter::refusalLogText(Refusal cause)
@@ -101,6 +115,12 @@ const char *RegisterImporter::refusalLogText(Refusal cause)
     case Refusal::SheetNestedTooDeep: return "the sheet nests elements deeper than any sheet";
     case Refusal::CellTextTooLong: return "a cell text longer than a cell holds";
     case Refusal::StoreUnreadable: return "the stored data the import decides on could not be read";
+    case Refusal::WorkbookDamaged: return "a cell refers to a shared string the workbook does not hold";
+    case Refusal::FormulaWithoutResult: return "a formula without its stored result";
+    case Refusal::WorkbookTooLarge: return "a workbook part beyond its compression ratio or register bounds";
+    case Refusal::PasswordProtected: return "saved with a password";
+    case Refusal::UnsupportedCompression: return "a compression method no workbook uses";
+    case Refusal::TempSpaceFull: return "no space left in the temporary folder";
     }
     return "";
 }

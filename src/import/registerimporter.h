@@ -152,7 +152,16 @@ public:
         WorkbookNotPlain,   // a part of the workbook carries a document type or entity declaration
         SheetNestedTooDeep, // the sheet nests its elements deeper than any sheet does
         CellTextTooLong,    // a cell holds a text longer than a cell can
-        StoreUnreadable     // what the company database holds could not be read before the write
+        StoreUnreadable,    // what the company database holds could not be read before the write
+        WorkbookDamaged,    // a cell refers to a shared string the workbook does not hold
+        FormulaWithoutResult, // a cell read holds a formula whose result the file does not hold
+        WorkbookTooLarge,   // a part unpacks beyond its packed size times the ratio any
+                            // workbook keeps, or the shared strings beyond what a register holds
+        // The file may well be a sound register that cannot be read here; the user is told so
+        // without being asked to check it (fileMayBeSound):
+        PasswordProtected,  // a workbook saved with a password
+        UnsupportedCompression, // a workbook's part packed with a method no workbook uses
+        TempSpaceFull       // the temporary folder had no room for the file's conversion
     };
     Refusal refusal = Refusal::None;
     // Where the refusal applies, in the register's terms: the file and, where it applies, the
@@ -164,6 +173,8 @@ public:
     // the file: it is never opened (regularfile::isSpecial).
     static QString notRegularFileText(const QString &fileName);
     static const char *refusalLogText(Refusal cause); // for the log
+    // Whether the cause leaves the file as it may be, a sound register (the last three above).
+    static bool fileMayBeSound(Refusal cause);
     // What the readings throw when a register cannot be stored whatever the converter would do
     // with its rows; the conversions catch it and refuse with its cause and detail.
     struct Refused
@@ -341,8 +352,9 @@ private:
     int convertDbfKind(const QString &analyzeDate);
     int convertExcelSheet(ExcelSheet &rows);
     // The workbook to read for `source`: itself, or the .xlsx an .xls is converted into
-    // (*converted, to be removed once read). 1, 0 unreadable, -5 an .xls not converted.
-    static int openWorkbook(const QString &source, QString *path, QString *converted);
+    // (*converted, to be removed once read). 1, 0 refused (a password, a full temporary
+    // folder: the refusal says which) or unreadable, -5 an .xls not converted.
+    int openWorkbook(const QString &source, QString *path, QString *converted);
     // Reads the current sheet of an .xlsx as a stream into `read` (readWorkbook).
     int readSheetStream(const QString &path, const std::function<int(ExcelSheet &rows)> &read);
     // False when the sheet being converted as a stream turned out damaged, too large or not

@@ -9,9 +9,12 @@
 #include "import/registerimporter.h"
 #include "import/registerimporter_p.h"
 
+#include "import/registerbounds.h"
+#include "import/safezip.h"
 #include "platform/office/excelutil.h"
 #include "platform/xlsx/xlsxsheetreader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,6 +27,24 @@
 namespace {
 
 using SheetCell = Xlsx::SheetReader::Cell;
+
+// A workbook's parts are held to the ratio an archive of a register is held to.
+static_assert(Xlsx::SheetReader::kMaxCompressionRatio == SafeZip::kMaxRatio, "one compression ratio for every file");
+
+// A cell without a value (a formatted empty cell) is no part of the register: a sheet
+// formatted out to its last column is as wide as its values, and no row holds more.
+bool holdsNothing(const SheetCell &cell)
+{
+    return cell.type == Xlsx::CellType::Blank && !cell.uncomputed;
+}
+
+// A cell whose formula has no stored result: the program computes no formulas, so what the
+// cell would show cannot be read.
+RegisterImporter::Refused uncomputedFormula(const SheetCell &cell, const QString &fileName)
+{
+    return {RegisterImporter::Refusal::FormulaWithoutResult,
+            QStringLiteral("“%1”单元格%2").arg(fileName, Xlsx::CellReference(cell.row, cell.column).toString())};
+}
 
 // The used range of a sheet as its rows come, against what a register sheet can be: a few
 // dozen columns wide (kMaxSheetColumns) and at most kMaxSheetCells cells from the range's first
@@ -63,13 +84,33 @@ private:
     qint64 m_rows = 0;
 };
 
-// Why a workbook cannot be read, as the refusal the user is shown.
-QPair<RegisterImporter::Refusal, QString> sheetRefusal(const Xlsx::SheetReader &reader, const QString &fileName)
+// Why a workbook cannot be read, as the refusal the user is shown; stringsBeyond: the shared
+// strings were refused for more than a register holds.
+QPair<RegisterImporter::Refusal, QString> sheetRefusal(const Xlsx::SheetReader &reader, const QString &fileName,
+                                                       bool stringsBeyond = false)
 {
     using R = RegisterImporter::Refusal;
     const QString file = QStringLiteral("“%1”").arg(fileName);
     switch (reader.error()) {
-    case Xlsx::SheetReader::Error::TooLarge: return {R::SheetTooLarge, QString()};
+    case Xlsx::SheetReader::Error::TooLarge:
+        if (stringsBeyond)
+            return {R::WorkbookTooLarge, file + QStringLiteral("的共享文本超过任何名册所能引用的（至多%1条、%2个字符）")
+                                                    .arg(registerbounds::kMaxSharedStrings)
+                                                    .arg(registerbounds::kMaxSharedCharacters)};
+        return {R::SheetTooLarge, QString()};
+    case Xlsx::SheetReader::Error::TooCompressed:
+        return {R::WorkbookTooLarge, file + QStringLiteral("中的内容解压后超过其压缩大小的%1倍")
+                                                .arg(Xlsx::SheetReader::kMaxCompressionRatio)};
+    case Xlsx::SheetReader::Error::MissingString:
+        if (reader.sharedStringCount() == 0)
+            return {R::WorkbookDamaged, file + QStringLiteral("单元格%1引用共享文本，而工作簿中没有共享文本")
+                                                   .arg(reader.errorCell().toString())};
+        return {R::WorkbookDamaged, file + QStringLiteral("单元格%1引用的共享文本不存在（工作簿中共有%2条共享文本）")
+                                               .arg(reader.errorCell().toString())
+                                               .arg(reader.sharedStringCount())};
+    case Xlsx::SheetReader::Error::Encrypted: return {R::PasswordProtected, file};
+    case Xlsx::SheetReader::Error::UnsupportedMethod:
+        return {R::UnsupportedCompression, file + QStringLiteral("中的内容采用了工作簿不使用的压缩方式")};
     case Xlsx::SheetReader::Error::Declaration:
         return {R::WorkbookNotPlain, file + QStringLiteral("含有文档类型声明或实体声明，不是普通的名册工作簿，"
                                                            "可在表格程序中另存为.xlsx工作簿后再导入")};
@@ -89,10 +130,20 @@ class StreamedSheet : public ExcelSheet
 public:
     enum class End { Whole, Failed, TooLarge, FirstColumnMoved, Unordered };
 
-    StreamedSheet(const std::function<void()> &breathe, int firstColumn) : m_firstColumn(firstColumn)
+    StreamedSheet(const std::function<void()> &breathe, int firstColumn, const QString &fileName)
+        : m_fileName(fileName), m_firstColumn(firstColumn)
     {
+        m_reader.setStrict(true);
         m_reader.setProgress(breathe);
         m_reader.setSharedStringSink([this](const QString &text) {
+            // No register refers to more texts than its records have fields, nor to more
+            // characters than its records have bytes.
+            m_sharedCharacters += text.size();
+            if (qint64(m_shared.size()) >= registerbounds::kMaxSharedStrings
+                || m_sharedCharacters > registerbounds::kMaxSharedCharacters) {
+                m_stringsBeyond = true;
+                return false;
+            }
             m_shared.push_back(RowText::fromString(text, blocks()));
             m_traits.push_back(traitsOf(text));
             return true;
@@ -120,6 +171,8 @@ public:
         const SheetCell *found = find(r, c);
         if (!found)
             return QVariant();
+        if (found->uncomputed)
+            throw uncomputedFormula(*found, m_fileName);
         return m_reader.value(*found, found->shared >= 0 ? m_shared[size_t(found->shared)].toString() : QString());
     }
 
@@ -176,6 +229,7 @@ public:
     }
 
     const Xlsx::SheetReader &reader() const { return m_reader; }
+    bool stringsBeyondRegister() const { return m_stringsBeyond; }
     const SheetExtent &extent() const { return m_extent; }
     bool empty() const { return m_count == 0; }
 
@@ -208,6 +262,12 @@ private:
             return;
         }
         m_lastRow = m_row.number;
+        if (m_firstRow == 0)
+            m_firstRow = m_row.number;
+        auto &cells = m_row.cells;
+        cells.erase(std::remove_if(cells.begin(), cells.end(), holdsNothing), cells.end());
+        if (cells.empty())
+            return;
         m_extent.addRow(m_row.cells.front().column, m_row.cells.back().column);
         if (m_extent.beyondAnyRegister()) {
             LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "SheetTooLarge:%d columns,%lld cells", m_extent.columnCount(),
@@ -216,11 +276,8 @@ private:
             m_end = true;
             return;
         }
-        if (m_firstRow == 0) {
-            m_firstRow = m_row.number;
-            if (m_firstColumn == 0)
-                m_firstColumn = m_row.cells.front().column;
-        }
+        if (m_firstColumn == 0)
+            m_firstColumn = m_row.cells.front().column;
         if (m_row.cells.front().column < m_firstColumn)
             m_state = End::FirstColumnMoved; // read on to the end, for the sheet's first column
         if (m_state != End::Whole)
@@ -269,6 +326,9 @@ private:
     std::map<int, Held> m_kept;
     std::deque<Held> m_recent;
     SheetExtent m_extent;
+    QString m_fileName;
+    qint64 m_sharedCharacters = 0;
+    bool m_stringsBeyond = false;
     int m_firstColumn;
     int m_firstRow = 0;
     int m_lastRow = 0;
@@ -291,13 +351,22 @@ int RegisterImporter::openWorkbook(const QString &source, QString *path, QString
         return -5;
     }
     if (r != 1)
-        return 0;
+        return refuse(Refusal::WorkbookUnreadable);
     if (!ExcelUtil::xlsSaveAsXlsx(source, *converted)) {
         if (!converted->isEmpty())
             QFile::remove(*converted);
         converted->clear();
         LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "Return:-5 (%s)", ExcelUtil::lastError().toLocal8Bit().constData());
-        return -5;
+        // A workbook with a password, or a temporary folder without room for its conversion:
+        // the file may be sound, and the user is told what keeps it from being read.
+        const QString file = QStringLiteral("“%1”").arg(fileName);
+        switch (ExcelUtil::lastFailure()) {
+        case ExcelUtil::Failure::PasswordProtected: return refuse(Refusal::PasswordProtected, file);
+        case ExcelUtil::Failure::NoSpace:
+            return refuse(Refusal::TempSpaceFull, QStringLiteral("%1无法转换（临时文件夹“%2”的可用空间已用完）")
+                                                      .arg(file, QDir::toNativeSeparators(QDir::tempPath())));
+        default: return -5;
+        }
     }
     *path = *converted;
     return 1;
@@ -315,10 +384,8 @@ int RegisterImporter::readWorkbook(const QString &source, const std::function<in
 {
     QString path, converted;
     const int opened = openWorkbook(source, &path, &converted);
-    if (opened == 0)
-        return refuse(Refusal::WorkbookUnreadable);
     if (opened != 1)
-        return opened;
+        return opened; // 0 refused, -5
     const int r = readSheetStream(path, read);
     if (!converted.isEmpty())
         QFile::remove(converted); // the user's .xls stays untouched
@@ -336,7 +403,7 @@ int RegisterImporter::readSheetStream(const QString &path, const std::function<i
     for (;;) {
         refusal = Refusal::None;
         refusalDetail.clear();
-        StreamedSheet sheet(seams.processEvents, firstColumn);
+        StreamedSheet sheet(seams.processEvents, firstColumn, fileName);
         int r = 0;
         bool refused = false;
         Refused why{Refusal::None, QString()};
@@ -391,7 +458,7 @@ int RegisterImporter::readSheetStream(const QString &path, const std::function<i
             break;
         }
         releaseRows();
-        const auto cause = sheetRefusal(sheet.reader(), fileName);
+        const auto cause = sheetRefusal(sheet.reader(), fileName, sheet.stringsBeyondRegister());
         LOG_WRITE(LOG_TAG_EXCEL_PROCESS, "Unreadable:%s", sheet.reader().errorString().toUtf8().constData());
         return refuse(cause.first, cause.second);
     }
@@ -407,6 +474,7 @@ int RegisterImporter::readSheetRows(const QString &path, SheetRows &rows, int &c
     rows.clear();
     columns = 0;
     Xlsx::SheetReader reader;
+    reader.setStrict(true);
     reader.setProgress(seams.processEvents);
     // Each row's cells in the order the file gives them (a later cell of the same place wins),
     // and the row's last column.
@@ -423,6 +491,12 @@ int RegisterImporter::readSheetRows(const QString &path, SheetRows &rows, int &c
         if (reader.open(path)) {
             while (!tooLarge && reader.readRow(&row)) {
                 for (const SheetCell &c : row.cells) {
+                    if (holdsNothing(c))
+                        continue;
+                    // Rows in memory cannot tell which cells a conversion will read: a formula
+                    // without its result anywhere in the sheet refuses it.
+                    if (c.uncomputed)
+                        return refuse(uncomputedFormula(c, fileName));
                     GridRow &held = grid[c.row];
                     extent.growRow(held.last, c.column, std::max(held.last, c.column));
                     held.last = std::max(held.last, c.column);

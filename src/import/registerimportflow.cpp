@@ -154,6 +154,8 @@ QPair<QString, QString> RegisterImportFlow::failureMessage(int code, const QStri
                 QStringLiteral("I0002")};
     case XlsNotConverted:
         return {getMessageText(QStringLiteral("E0064"), fileName), QStringLiteral("E0064")};
+    case ReadPrevented:
+        return {getMessageText(QStringLiteral("E0113")), QStringLiteral("E0113")};
     default:
         return {getMessageText(QStringLiteral("I0002")), QStringLiteral("I0002")};
     }
@@ -261,7 +263,7 @@ int RegisterImportFlow::importSingle(const QString &path)
         box.icon = PromptIcon::Critical;
         box.code = message.second;
         box.text = message.first;
-        if (r == ZipRefused || (r == NotWritten && !lastFailure.isEmpty()))
+        if (r == ZipRefused || r == ReadPrevented || (r == NotWritten && !lastFailure.isEmpty()))
             box.text += QLatin1Char('\n') + lastFailure;
         box.parent = dialogParent;
         showMessage(box);
@@ -442,9 +444,10 @@ int RegisterImportFlow::importExcelFile()
     if (excelImport)
         return excelImport(*this);
     const int r = importer.openExcelFile();
-    if (r == NotWritten)
-        noteRefusal();
-    return r;
+    if (r != NotWritten)
+        return r;
+    noteRefusal();
+    return RegisterImporter::fileMayBeSound(importer.refusal) ? int(ReadPrevented) : r;
 }
 
 int RegisterImportFlow::importZipFile()
@@ -462,6 +465,9 @@ int RegisterImportFlow::importZipFile()
         if (extracted == SafeZip::Result::Refused) {
             lastFailure = QStringLiteral("压缩文件不安全：") + why;
             r = ZipRefused;
+        } else if (extracted == SafeZip::Result::Unsupported || extracted == SafeZip::Result::NoSpace) {
+            lastFailure = QStringLiteral("压缩文件“%1”无法解压：").arg(importer.fileName) + why;
+            r = ReadPrevented;
         } else if (extracted != SafeZip::Result::Ok) {
             lastFailure = QStringLiteral("压缩文件无法解压：") + why;
             r = NotWritten;

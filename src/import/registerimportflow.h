@@ -26,9 +26,11 @@ public:
     explicit RegisterImportFlow(QObject *parent = nullptr);
     ~RegisterImportFlow() override;
 
-    // Result codes of one file.
+    // Result codes of one file. ReadPrevented: a file that may be a sound register, kept from
+    // being read by a password, a compression method or a temporary folder without room; its
+    // message names the cause without asking the user to check the file.
     enum Code { Written = 1, NotWritten = 0, Declined = 2, ZipEmpty = -1, ZipSeveral = -2, ZipRefused = -3,
-                XlsNotConverted = -5 };
+                ReadPrevented = -4, XlsNotConverted = -5 };
 
     // The import context from the application settings (stock code and name, submitter,
     // managers, market from the plate code); called by the page's start-up and by tests.

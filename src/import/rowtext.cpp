@@ -192,13 +192,20 @@ RowText RowText::fromUtf16(const char16_t *text, int size, RowTextBlocks &blocks
         }
     }
     RowText t;
-    quint32 *head = latin1 ? nullptr : blocks.allocate(size * 2);
+    // A long Latin-1 text is narrowed straight into its block, one byte a character.
+    quint32 *head = blocks.allocate(latin1 ? size : size * 2);
     if (!head) {
         t.m_string = QString(reinterpret_cast<const QChar *>(text), size);
         return t;
     }
-    *head = quint32(size) << 1 | 1;
-    std::memcpy(head + 1, text, size_t(size) * 2);
+    *head = quint32(size) << 1 | (latin1 ? 0 : 1);
+    if (latin1) {
+        char *chars = reinterpret_cast<char *>(head + 1);
+        for (int i = 0; i < size; ++i)
+            chars[i] = char(text[i]);
+    } else {
+        std::memcpy(head + 1, text, size_t(size) * 2);
+    }
     t.m_string.~QString();
     t.setBits(reinterpret_cast<quintptr>(head) | Block);
     return t;

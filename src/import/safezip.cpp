@@ -26,12 +26,42 @@ bool isLink(const QuaZipFileInfo64 &info)
     return (mode & S_IFMT) == S_IFLNK;
 }
 
-Result refuse(QString *why, const QString &text)
+// A folder entry: named with a trailing slash, or marked a folder by the Unix mode or the
+// DOS attributes.
+bool isFolder(const QuaZipFileInfo64 &info)
+{
+    const quint32 mode = info.externalAttr >> 16;
+    return info.name.endsWith(QLatin1Char('/')) || (mode & S_IFMT) == S_IFDIR
+        || ((info.externalAttr & 0x10) != 0 && info.uncompressedSize == 0);
+}
+
+// What the Finder adds to an archive it makes beside the files: resource forks and attributes
+// under "__MACOSX/", and the folder view settings ".DS_Store".
+bool isMacMetadata(const QString &name)
+{
+    return name.startsWith(QLatin1String("__MACOSX/")) || name == QLatin1String("__MACOSX")
+        || name.section(QLatin1Char('/'), -1) == QLatin1String(".DS_Store");
+}
+
+QString methodName(quint16 method)
+{
+    switch (method) {
+    case 9: return QStringLiteral("Deflate64");
+    case 12: return QStringLiteral("BZIP2");
+    case 14: return QStringLiteral("LZMA");
+    case 93: return QStringLiteral("Zstandard");
+    case 95: return QStringLiteral("XZ");
+    case 98: return QStringLiteral("PPMd");
+    default: return QString::number(method);
+    }
+}
+
+Result refuse(QString *why, const QString &text, Result result = Result::Refused)
 {
     if (why)
         *why = text;
     LOG_PROCESS("ZipRefused:%s", text.toUtf8().constData());
-    return Result::Refused;
+    return result;
 }
 
 } // namespace
@@ -111,8 +141,16 @@ Result listOpenEntries(Archive &archive, QList<Entry> *entries, QString *why)
             return refuse(why, QStringLiteral("“%1”的路径指向解压文件夹之外").arg(info.name));
         if (isLink(info))
             return refuse(why, QStringLiteral("“%1”是一个链接").arg(info.name));
-        if (info.name.endsWith(QLatin1Char('/')))
-            continue; // a folder
+        if (isFolder(info) || isMacMetadata(info.name))
+            continue;
+        if (info.flags & 1)
+            return refuse(why, QStringLiteral("“%1”设有解压密码（可用解压程序解压后直接导入其中的名册文件）").arg(info.name),
+                          Result::Unsupported);
+        if (info.method != 0 && info.method != Z_DEFLATED)
+            return refuse(why,
+                          QStringLiteral("“%1”的压缩方式（%2）不受支持（可用解压程序解压后直接导入其中的名册文件）")
+                              .arg(info.name, methodName(info.method)),
+                          Result::Unsupported);
         if (found.size() >= kMaxEntries)
             return refuse(why, QStringLiteral("包含的文件多于%1个").arg(kMaxEntries));
         const qint64 size = qint64(info.uncompressedSize);
@@ -160,13 +198,21 @@ Result extract(const QString &zipPath, const QString &destDir, QStringList *file
         return Result::WriteFailed;
 
     QStringList written;
-    auto fail = [&](const QString &text) {
+    auto fail = [&](const QString &text, Result result = Result::WriteFailed) {
         for (const QString &f : qAsConst(written))
             QFile::remove(f);
         if (why)
             *why = text;
         LOG_PROCESS("ZipFailed:%s", text.toUtf8().constData());
-        return Result::WriteFailed;
+        return result;
+    };
+    // A write that failed for want of room says so: the archive may be sound.
+    auto writeFailed = [&](const QFile &out, const QString &entry) {
+        if (out.error() == QFileDevice::ResourceError)
+            return fail(QStringLiteral("临时文件夹“%1”的可用空间已用完（正在解压“%2”）")
+                            .arg(QDir::toNativeSeparators(QFileInfo(root).absolutePath()), entry),
+                        Result::NoSpace);
+        return fail(QStringLiteral("“%1”无法解压到临时文件夹").arg(entry));
     };
 
     if (entries.isEmpty()) {
@@ -205,14 +251,19 @@ Result extract(const QString &zipPath, const QString &destDir, QStringList *file
             count += n;
             if (count > e.uncompressedSize)
                 return fail(QStringLiteral("“%1”解压后比压缩文件所记的大").arg(e.name));
-            if (out.write(buffer, n) != n)
-                return fail(QStringLiteral("“%1”无法解压到临时文件夹").arg(e.name));
+            // A file system running out of room takes part of a write; the next one says why.
+            for (qint64 done = 0; done < n;) {
+                const qint64 w = out.write(buffer + done, n - done);
+                if (w <= 0)
+                    return writeFailed(out, e.name);
+                done += w;
+            }
         }
         in.close();
         if (in.getZipError() != UNZ_OK || count != e.uncompressedSize)
             return fail(QStringLiteral("“%1”已损坏").arg(e.name));
         if (!out.flush())
-            return fail(QStringLiteral("“%1”无法解压到临时文件夹").arg(e.name));
+            return writeFailed(out, e.name);
         out.close();
     }
     if (files)

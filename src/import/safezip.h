@@ -4,8 +4,10 @@
 // backslash or a drive letter, a symbolic link, more than kMaxEntries files, an entry or all
 // entries together larger than the largest register (kMaxTotalBytes) or an entry compressed
 // more than kMaxRatio to 1 refuses the whole archive. While extracting, no entry may produce
-// more bytes than it declared, so a lying header cannot fill the disk. The reasons of a
-// refusal (*why) are written for the user, in the register's terms.
+// more bytes than it declared, so a lying header cannot fill the disk. Folder entries and the
+// metadata macOS adds to the archives it makes ("__MACOSX/", ".DS_Store") are neither counted
+// nor unpacked: such an archive holds its one register, in a subfolder or not. The reasons
+// of a refusal (*why) are written for the user, in the register's terms.
 #include "import/registerbounds.h"
 
 #include <QString>
@@ -19,7 +21,15 @@ constexpr int kMaxEntries = 1000;
 constexpr qint64 kMaxTotalBytes = registerbounds::kMaxBytes;
 constexpr qint64 kMaxRatio = 200;
 
-enum class Result { Ok, CannotOpen, Refused, WriteFailed };
+enum class Result {
+    Ok,
+    CannotOpen,  // not an archive that can be opened
+    Refused,     // an archive that breaks the rules above
+    WriteFailed, // an entry could not be read or written
+    Unsupported, // an entry protected by a password, or compressed with a method other than
+                 // deflate (the archive may be sound: it cannot be unpacked here)
+    NoSpace      // the extraction folder's file system ran out of room
+};
 
 struct Entry
 {
@@ -28,8 +38,9 @@ struct Entry
     qint64 uncompressedSize = 0;
 };
 
-// The file entries of the archive (folder entries are left out); Refused with *why filled
-// when the archive breaks one of the rules above.
+// The file entries of the archive (folder entries and macOS metadata are left out); Refused,
+// or Unsupported, with *why filled when the archive breaks one of the rules above or holds an
+// entry that cannot be unpacked.
 Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why = nullptr);
 
 // Extracts every file entry under `destDir` (which must exist); *files gets the written paths.

@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <cstdlib>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -105,6 +107,38 @@ AddressSpaceLimit::~AddressSpaceLimit()
     old.rlim_cur = rlim_t(m_old[0]);
     old.rlim_max = rlim_t(m_old[1]);
     setrlimit(RLIMIT_AS, &old);
+}
+
+SmallFileSystem::SmallFileSystem(qint64 bytes)
+{
+    // The calling thread's own mount namespace, which passes nothing mounted in it on.
+    static const bool ownNamespace =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    m_mounted = ownNamespace && m_folder.isValid()
+        && mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem()
+{
+    if (m_mounted)
+        umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
+}
+
+QString SmallFileSystem::path() const
+{
+    return m_folder.path();
+}
+
+bool SmallFileSystem::fill(int pages)
+{
+    QFile filler(m_folder.filePath(QStringLiteral(".filler")));
+    if (!m_mounted || !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size()) {
+    }
+    return filler.resize(qMax<qint64>(0, filler.size() - qint64(pages) * page.size()));
 }
 
 QString stageDir() { return QStringLiteral(LUMO_STAGE_DIR); }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class QWebEngineView;
@@ -56,6 +57,27 @@ public:
 
 private:
     quint64 m_old[2];
+};
+
+// A file system of `bytes` (in whole pages) of its own, mounted on a private folder in a mount
+// namespace of the calling thread (the program's other threads and other processes never see
+// it): what a full disk does to a write, for real. Mounting needs the right to (root); ready()
+// says whether it could be made, and a test without it skips.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(qint64 bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+    bool ready() const { return m_mounted; }
+    QString path() const;
+    // Fills it with a file of its own, all but `pages` pages of 4 KiB.
+    bool fill(int pages = 0);
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
 };
 
 // A script for a chart page's view that returns, as JSON text, what the drawn chart holds:

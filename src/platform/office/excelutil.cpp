@@ -33,17 +33,40 @@
 namespace {
 
 thread_local QString t_lastError;
+thread_local ExcelUtil::Failure t_lastFailure = ExcelUtil::Failure::None;
 
-// One private folder per process (mode 0700), removed when the process ends; the next run
-// removes it when this one is killed (TempFolder).
+// One private folder per process (mode 0700) in the temporary folder, removed when the
+// process ends (or when the temporary folder named by the environment is another one); the
+// next run removes it when this one is killed (TempFolder).
 QString conversionFolder()
 {
     static QMutex mutex;
     static std::unique_ptr<TempFolder> dir;
     QMutexLocker lock(&mutex);
-    if (!dir || !dir->isValid())
+    const QString pattern = QDir::tempPath() + QStringLiteral("/lumo-xls-");
+    if (!dir || !dir->isValid() || !dir->path().startsWith(pattern))
         dir.reset(new TempFolder(QStringLiteral("lumo-xls-")));
-    return dir->path();
+    return dir->isValid() ? dir->path() : QString();
+}
+
+// The exit codes of the conversion's child process: done, or the failure's kind.
+int exitCodeOf(ExcelUtil::Failure failure)
+{
+    switch (failure) {
+    case ExcelUtil::Failure::None: return 0;
+    case ExcelUtil::Failure::PasswordProtected: return 2;
+    case ExcelUtil::Failure::NoSpace: return 3;
+    default: return 1;
+    }
+}
+
+ExcelUtil::Failure failureOfExitCode(int code)
+{
+    switch (code) {
+    case 2: return ExcelUtil::Failure::PasswordProtected;
+    case 3: return ExcelUtil::Failure::NoSpace;
+    default: return ExcelUtil::Failure::Unreadable;
+    }
 }
 
 QString freexlErrorText(int code)
@@ -104,9 +127,10 @@ void limitChildMemory()
 #endif
 }
 
-bool fail(const QString &text)
+bool fail(const QString &text, ExcelUtil::Failure kind = ExcelUtil::Failure::Unreadable)
 {
     t_lastError = text;
+    t_lastFailure = kind;
     return false;
 }
 
@@ -122,9 +146,15 @@ QString ExcelUtil::lastError()
     return t_lastError;
 }
 
+ExcelUtil::Failure ExcelUtil::lastFailure()
+{
+    return t_lastFailure;
+}
+
 bool ExcelUtil::xlsSaveAsXlsx(const QString &source, QString &out)
 {
     t_lastError.clear();
+    t_lastFailure = Failure::None;
     const QString folder = conversionFolder();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     out = QStringLiteral("%1/%2.%3").arg(folder, stamp, QStringLiteral("xlsx"));
@@ -172,7 +202,7 @@ bool convertIsolated(const QString &source, const QString &out)
             }
         }
         close(fds[1]);
-        _exit(ok ? 0 : 1);
+        _exit(exitCodeOf(ok ? ExcelUtil::Failure::None : t_lastFailure));
     }
     close(fds[1]);
     QByteArray message;
@@ -218,7 +248,8 @@ bool convertIsolated(const QString &source, const QString &out)
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFileInfo(out).isFile())
         return true;
-    return fail(message.isEmpty() ? QStringLiteral("the workbook cannot be converted") : QString::fromUtf8(message));
+    return fail(message.isEmpty() ? QStringLiteral("the workbook cannot be converted") : QString::fromUtf8(message),
+                failureOfExitCode(WIFEXITED(status) ? WEXITSTATUS(status) : 1));
 }
 
 bool convertInProcess(const QString &source, const QString &out)
@@ -232,7 +263,7 @@ bool convertInProcess(const QString &source, const QString &out)
 
     unsigned int info = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        return fail(QStringLiteral("the workbook is password-protected"));
+        return fail(QStringLiteral("the workbook is password-protected"), ExcelUtil::Failure::PasswordProtected);
     unsigned int sheetCount = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0)
         return fail(QStringLiteral("the workbook has no worksheet"));
@@ -296,7 +327,8 @@ bool convertInProcess(const QString &source, const QString &out)
     }
     doc.selectSheet(0);
     if (!doc.saveAs(out))
-        return fail(doc.errorString());
+        return fail(doc.errorString(), doc.error() == Xlsx::Document::Error::NoSpace ? ExcelUtil::Failure::NoSpace
+                                                                                    : ExcelUtil::Failure::Unreadable);
     return true;
 }
 

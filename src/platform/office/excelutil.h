@@ -17,12 +17,16 @@ public:
 
     // Converts source (.xls) into a new .xlsx. out receives the new file's path in every
     // case: a time-stamped name ("yyyyMMddhhmmsszzz.xlsx") in a private temporary folder of
-    // this process, never beside the user's file. The folder is removed when the process
-    // ends; callers delete the file once they have read it. False when the workbook cannot
+    // this process in the temporary folder of the moment, never beside the user's file. The
+    // folder is removed when the process ends; callers delete the file once they have read it. False when the workbook cannot
     // be read (not an .xls, damaged, password-protected, no worksheet) or the .xlsx cannot
     // be written; lastError() then says why.
     static bool xlsSaveAsXlsx(const QString &source, QString &out);
 
     // Why the last conversion on this thread failed (empty after a success).
     static QString lastError();
+    // What kind of failure that was: a workbook no conversion can read, one saved with a
+    // password, or a temporary folder without room for the converted file.
+    enum class Failure { None, Unreadable, PasswordProtected, NoSpace };
+    static Failure lastFailure();
 };

@@ -8,12 +8,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <atomic>
 
 namespace Xlsx {
 
 namespace {
+
+// Why a file being saved could not be written: its file system had no room left (the device
+// said so, or less than a megabyte is left while the unfinished file still takes its room),
+// or something else.
+Document::Error saveFailure(const QSaveFile &file, const QString &path)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return Document::Error::NoSpace;
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() < (qint64(1) << 20) ? Document::Error::NoSpace
+                                                                            : Document::Error::WriteFailed;
+}
+
 std::atomic<qint64> g_maxPartSize{qint64(1) << 30};
 constexpr qint64 kDefaultMaxCellCount = qint64(1) << 25;
 std::atomic<qint64> g_maxCellCount{kDefaultMaxCellCount};
@@ -367,14 +381,19 @@ bool Document::saveAs(const QString &path)
     // The package is built in the temporary file and only then put in place.
     QString error;
     if (!detail::PackageWriter::write(*this, &file, &error)) {
+        m_error = saveFailure(file, path); // while the unfinished file takes its room
         file.cancelWriting();
-        m_error = Error::WriteFailed;
         m_errorString = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), error);
         return false;
     }
-    if (!file.commit()) {
-        m_error = Error::WriteFailed;
+    // The last bytes go out before the file is put in place: a commit does not tell when they
+    // find no room, and would put a cut file in place of the workbook.
+    const bool flushed = file.flush();
+    if (!flushed || !file.commit()) {
+        m_error = saveFailure(file, path);
         m_errorString = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        if (!flushed)
+            file.cancelWriting();
         return false;
     }
     m_path = path;

@@ -47,7 +47,8 @@ public:
         TooLarge,       // a part would unpack beyond the size limit, holds a text longer
                         // than any cell's, or the workbook holds more than maxCellCount()
         NoWorksheet,    // the workbook has no worksheet at all
-        WriteFailed     // the file could not be written
+        WriteFailed,    // the file could not be written
+        NoSpace         // the file could not be written: its file system had no room left
     };
 
     Document();

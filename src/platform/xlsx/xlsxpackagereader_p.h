@@ -62,6 +62,7 @@ struct PartStream
     PartStream(QuaZip *zip, qint64 cap) : file(zip), capped(&file, cap) {}
     QuaZipFile file;
     CappedPart capped;
+    bool ratioBound = false; // the cap is the part's packed size times the reader's ratio
 };
 
 // What one <c> element of a worksheet holds, as read.
@@ -70,6 +71,7 @@ struct CellSource
     int style = 0;          // the s attribute (an index into the file's cell formats)
     QString type;           // the t attribute
     bool hasValue = false;  // a <v> element was there
+    bool formula = false;   // an <f> element was there
     QString value;          // the text of the last <v>
     bool inlineString = false;
     QString inlineText;     // the text of the <is> element
@@ -111,10 +113,12 @@ public:
     std::unique_ptr<PartStream> openPart(const QString &name, qint64 cap);
     bool closePart(PartStream &part, const QString &name);
 
-    // The cell a <c> element makes: false when it holds nothing worth keeping (no value and
-    // the default look, or a shared string that does not exist). For a shared string d->text
-    // is its index; any other text goes to *text, whose role says where it belongs.
-    bool makeCell(const CellSource &c, int sharedCount, CellData *d, QString *text, CellTextRole *role);
+    // What a <c> element makes: a cell, nothing worth keeping (no value and the default look),
+    // or a reference to a shared string the workbook does not hold (which a Document leaves
+    // out). For a shared string d->text is its index; any other text goes to *text, whose role
+    // says where it belongs.
+    enum class Made { Cell, Nothing, MissingString };
+    Made makeCell(const CellSource &c, int sharedCount, CellData *d, QString *text, CellTextRole *role);
 
     bool fail(Document::Error e, const QString &text)
     {
@@ -127,9 +131,18 @@ public:
 
     Document::Error error = Document::Error::None;
     QString errorText;
-    // Why a part was refused, beyond the error: a document type declaration, or nesting.
+    // Why a part was refused, beyond the error: a document type declaration, nesting, a part
+    // that unpacks beyond maxRatio times its packed size, a part encrypted in the package or
+    // packed with a method no workbook uses.
     bool declarationRefused = false;
     bool tooDeep = false;
+    bool ratioExceeded = false;
+    bool encrypted = false;
+    bool unsupportedMethod = false;
+    // No part may unpack to more than this many times its packed size (0: no such bound), or
+    // to ratioFreeBytes, whichever is more.
+    qint64 maxRatio = 0;
+    qint64 ratioFreeBytes = 0;
 
 private:
     QString findEntry(const QString &name) const;
@@ -164,7 +177,15 @@ private:
     WorkbookData &m_book;
     std::unique_ptr<QuaZip> m_zip;
     QHash<QString, QString> m_entries;      // lower-case name -> name in the archive
-    QHash<QString, qint64> m_entrySizes;    // name -> uncompressed size claimed
+    struct EntryInfo
+    {
+        qint64 size = 0;   // uncompressed, as claimed
+        qint64 packed = 0; // compressed, as stored
+        quint16 method = 0;
+        quint16 flags = 0;
+    };
+    QHash<QString, EntryInfo> m_entryInfo;  // name -> what the directory says of it
+    qint64 m_packageSize = 0;
     qint64 m_totalRead = 0;
     qint64 m_items = 0;
     qint64 m_strings = 0;

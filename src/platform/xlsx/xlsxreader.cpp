@@ -15,16 +15,20 @@ qint64 CappedPart::readData(char *data, qint64 maxSize)
 {
     if (m_exceeded || m_failed || m_tokenTooLong)
         return -1;
-    const qint64 n = m_file->read(data, maxSize);
+    // The bytes up to the cap are handed out (a reader may find the part's fault in them
+    // first); one byte beyond it ends the part.
+    qint64 n = m_file->read(data, std::min(maxSize, m_cap - m_total + 1));
     if (n < 0) {
         m_failed = true;
         return -1;
     }
-    m_total += n;
-    if (m_total > m_cap) {
+    if (m_total + n > m_cap) {
         m_exceeded = true;
-        return -1;
+        n = m_cap - m_total;
+        if (n <= 0)
+            return -1;
     }
+    m_total += n;
     const void *lastMarkup = n > 0 ? memrchr(data, '<', size_t(n)) : nullptr;
     m_run = lastMarkup ? (data + n) - static_cast<const char *>(lastMarkup) : m_run + n;
     if (m_run > kMaxTokenBytes) {
@@ -143,7 +147,7 @@ bool PackageReaderImpl::parsePart(const QString &name, F parse, qint64 cap)
         return fail(Document::Error::MissingPart, QStringLiteral("the package has no part %1").arg(name));
     if (cap < 0)
         cap = Document::maxPartSize();
-    if (m_entrySizes.value(entry) > cap)
+    if (m_entryInfo.value(entry).size > cap)
         return fail(Document::Error::TooLarge, QStringLiteral("the part %1 is too large").arg(name));
     std::unique_ptr<PartStream> part = openPart(name, std::min(cap, std::max<qint64>(0, 4 * cap - m_totalRead)));
     if (!part)
@@ -152,8 +156,10 @@ bool PackageReaderImpl::parsePart(const QString &name, F parse, qint64 cap)
     QXmlStreamReader xml(&part->capped);
     m_depth = 0;
     const bool ok = parse(xml);
-    if (part->capped.exceeded())
+    if (part->capped.exceeded()) {
+        ratioExceeded = part->ratioBound;
         return fail(Document::Error::TooLarge, QStringLiteral("the part %1 unpacks beyond the size limit").arg(name));
+    }
     if (part->capped.tokenTooLong())
         return fail(Document::Error::TooLarge, QStringLiteral("the part %1 holds a text longer than any cell").arg(name));
     if (part->capped.failed() || part->file.getZipError() != UNZ_OK)
@@ -174,7 +180,24 @@ std::unique_ptr<PartStream> PackageReaderImpl::openPart(const QString &name, qin
         fail(Document::Error::NotAPackage, QStringLiteral("cannot find %1 in the archive").arg(name));
         return nullptr;
     }
-    std::unique_ptr<PartStream> part(new PartStream(m_zip.get(), cap));
+    const EntryInfo info = m_entryInfo.value(entry);
+    if (info.flags & 1) {
+        encrypted = true;
+        fail(Document::Error::NotAPackage, QStringLiteral("the part %1 is encrypted").arg(name));
+        return nullptr;
+    }
+    if (info.method != 0 && info.method != Z_DEFLATED) {
+        unsupportedMethod = true;
+        fail(Document::Error::NotAPackage, QStringLiteral("the part %1 is packed with method %2").arg(name).arg(info.method));
+        return nullptr;
+    }
+    // A part unpacks to its packed bytes at most maxRatio times over (the packed size is what
+    // the archive holds, whatever the directory claims the part unpacks to).
+    const qint64 packed = std::max<qint64>(1, std::min(info.packed, m_packageSize));
+    const qint64 ratioCap = maxRatio > 0 ? std::max(maxRatio * packed, ratioFreeBytes) : -1;
+    const bool ratioBound = ratioCap >= 0 && ratioCap < cap;
+    std::unique_ptr<PartStream> part(new PartStream(m_zip.get(), ratioBound ? ratioCap : cap));
+    part->ratioBound = ratioBound;
     if (!part->file.open(QIODevice::ReadOnly)) {
         fail(Document::Error::NotAPackage, QStringLiteral("cannot open %1 in the archive").arg(name));
         return nullptr;
@@ -614,7 +637,7 @@ bool plainWhole(const QString &text, int maxDigits, double *value)
 
 } // namespace
 
-bool PackageReaderImpl::makeCell(const CellSource &c, int sharedCount, CellData *d, QString *text, CellTextRole *role)
+PackageReaderImpl::Made PackageReaderImpl::makeCell(const CellSource &c, int sharedCount, CellData *d, QString *text, CellTextRole *role)
 {
     const QString &t = c.type;
     const QString &vText = c.value;
@@ -629,13 +652,13 @@ bool PackageReaderImpl::makeCell(const CellSource &c, int sharedCount, CellData 
         *role = CellTextRole::String;
     } else if (!c.hasValue) {
         if (d->xf == 0)
-            return false;
+            return Made::Nothing;
     } else if (t == QLatin1String("s")) {
         double index = -1;
         bool ok = plainWhole(vText, 9, &index);
         const int idx = ok ? int(index) : vText.trimmed().toInt(&ok);
         if (!ok || idx < 0 || idx >= sharedCount)
-            return false; // a shared string that does not exist
+            return Made::MissingString;
         d->type = CellType::String;
         d->text = idx;
     } else if (t == QLatin1String("str")) {
@@ -698,7 +721,7 @@ bool PackageReaderImpl::makeCell(const CellSource &c, int sharedCount, CellData 
             }
         }
     }
-    return true;
+    return Made::Cell;
 }
 
 bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
@@ -759,8 +782,8 @@ bool PackageReaderImpl::readSheet(QXmlStreamReader &xml, Worksheet *ws)
                 continue; // a reference outside the sheet is ignored
             CellData d;
             CellTextRole role;
-            if (!makeCell(cell, m_book.strings.size(), &d, &text, &role))
-                continue;
+            if (makeCell(cell, m_book.strings.size(), &d, &text, &role) != Made::Cell)
+                continue; // nothing worth keeping, or a shared string that does not exist
             d.column = column;
             if (role == CellTextRole::String)
                 d.text = m_book.strings.add(text);
@@ -810,6 +833,7 @@ bool PackageReaderImpl::openPackage(QIODevice *device)
         return fail(Document::Error::FileNotFound, QStringLiteral("cannot open the workbook for reading"));
     if (device->isSequential())
         return fail(Document::Error::NotAPackage, QStringLiteral("a workbook must be read from a file or buffer"));
+    m_packageSize = device->size();
     m_zip.reset(new QuaZip(device));
     m_zip->setAutoClose(false);
     if (!m_zip->open(QuaZip::mdUnzip))
@@ -819,7 +843,8 @@ bool PackageReaderImpl::openPackage(QIODevice *device)
         return fail(Document::Error::NotAPackage, QStringLiteral("the ZIP directory is damaged"));
     for (const QuaZipFileInfo64 &info : infos) {
         m_entries.insert(info.name.toLower(), info.name);
-        m_entrySizes.insert(info.name, qint64(info.uncompressedSize));
+        m_entryInfo.insert(info.name, {qint64(info.uncompressedSize), qint64(info.compressedSize), info.method,
+                                       info.flags});
     }
     return true;
 }

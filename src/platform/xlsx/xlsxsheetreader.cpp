@@ -8,9 +8,11 @@
 
 #include <QFile>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace Xlsx {
 
@@ -49,6 +51,42 @@ QString typeText(const char *data, int size)
         if (k.size() == size && QLatin1String(data, size) == k)
             return k;
     return QString::fromUtf8(data, size);
+}
+
+// Whether the file is a compound file (the container of the old workbooks) holding an
+// encrypted package: what a spreadsheet program writes for a workbook saved with a password.
+// The entries of its directory lie at 128-byte steps after the 512-byte header; each is
+// looked at for the two streams such a file holds. One pass over the file, a chunk at a time.
+bool isEncryptedPackage(QFile &file)
+{
+    static const char signature[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
+    char head[8];
+    if (!file.seek(0) || file.read(head, 8) != 8 || std::memcmp(head, signature, 8) != 0 || !file.seek(512))
+        return false;
+    // A stream entry: its name in UTF-16 (little-endian), the name's bytes with its end mark,
+    // the entry's kind (2: a stream).
+    const auto isStream = [](const char *entry, const char *name) {
+        const int size = int(std::strlen(name));
+        if (qFromLittleEndian<quint16>(entry + 64) != 2 * (size + 1) || entry[66] != 2)
+            return false;
+        for (int i = 0; i < size; ++i)
+            if (entry[2 * i] != name[i] || entry[2 * i + 1] != 0)
+                return false;
+        return true;
+    };
+    bool info = false, package = false;
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        for (qint64 at = 0; at + 128 <= n; at += 128) {
+            info = info || isStream(chunk.constData() + at, "EncryptionInfo");
+            package = package || isStream(chunk.constData() + at, "EncryptedPackage");
+        }
+        if (info && package)
+            return true;
+        if (n < chunk.size())
+            return false;
+    }
 }
 
 } // namespace
@@ -104,6 +142,7 @@ public:
     QString partName;
     std::function<bool(const QString &)> sink;
     std::function<void()> progress;
+    bool strict = false;
     quint32 tokens = 0;
 
     QVector<QString> strings; // the shared strings, when no sink takes them
@@ -141,6 +180,12 @@ bool SheetReader::Private::failFromPackage()
         return fail(Error::Declaration, impl.errorText);
     if (impl.tooDeep)
         return fail(Error::TooDeep, impl.errorText);
+    if (impl.ratioExceeded)
+        return fail(Error::TooCompressed, impl.errorText);
+    if (impl.encrypted)
+        return fail(Error::Encrypted, impl.errorText);
+    if (impl.unsupportedMethod)
+        return fail(Error::UnsupportedMethod, impl.errorText);
     switch (impl.error) {
     case Document::Error::FileNotFound: return fail(Error::FileNotFound, impl.errorText);
     case Document::Error::NotAPackage: return fail(Error::NotAPackage, impl.errorText);
@@ -159,6 +204,10 @@ bool SheetReader::Private::failFromScanner(const QString &name)
     case detail::XmlScanner::TooDeep: return fail(Error::TooDeep, what);
     case detail::XmlScanner::TooLong: return fail(Error::TooLarge, what);
     case detail::XmlScanner::ReadFailed:
+        if (part->capped.exceeded() && part->ratioBound)
+            return fail(Error::TooCompressed, QStringLiteral("the part %1 unpacks to more than %2 times its packed size")
+                                                  .arg(name)
+                                                  .arg(kMaxCompressionRatio));
         if (part->capped.exceeded())
             return fail(Error::TooLarge, QStringLiteral("the part %1 unpacks beyond its bound").arg(name));
         if (part->capped.tokenTooLong())
@@ -311,6 +360,7 @@ bool SheetReader::Private::readCell(Row *row)
     cell.type = attribute("t", &scratch, &data, &size) ? typeText(data, size) : QString();
     cell.value.resize(0);
     cell.hasValue = false;
+    cell.formula = false;
     cell.inlineString = false;
     cell.inlineText.clear();
     // Value: <v> text, an inline string <is>, a formula <f> (its cached <v> is used).
@@ -330,8 +380,10 @@ bool SheetReader::Private::readCell(Row *row)
                 if (!readRichText(&cell.inlineText))
                     return false;
                 cell.inlineString = true;
-            } else if (!xml->skipElement()) {
-                return false;
+            } else {
+                cell.formula = cell.formula || xml->isNamed("f");
+                if (!xml->skipElement())
+                    return false;
             }
         } else if (t != detail::XmlScanner::Characters) {
             return false;
@@ -341,7 +393,21 @@ bool SheetReader::Private::readCell(Row *row)
         return true; // a reference outside the sheet is ignored
     detail::CellData d;
     detail::CellTextRole role;
-    if (!impl.makeCell(cell, sharedCount, &d, &text, &role))
+    const bool uncomputed = strict && cell.formula && !cell.hasValue && !cell.inlineString;
+    const detail::PackageReaderImpl::Made made = impl.makeCell(cell, sharedCount, &d, &text, &role);
+    if (made == detail::PackageReaderImpl::Made::MissingString) {
+        if (!strict)
+            return true; // left out, as a Document leaves it
+        errorCell = CellReference(r, column);
+        fail(Error::MissingString, sharedCount == 0
+                                       ? QStringLiteral("the cell %1 refers to shared strings of a workbook without any")
+                                             .arg(errorCell.toString())
+                                       : QStringLiteral("the cell %1 refers to a shared string beyond the %2 there are")
+                                             .arg(errorCell.toString())
+                                             .arg(sharedCount));
+        return false;
+    }
+    if (made == detail::PackageReaderImpl::Made::Nothing && !uncomputed)
         return true;
     const bool tooLong = role == detail::CellTextRole::String ? text.size() > kMaxCellTextLength
                                                                 : d.type == CellType::String && longStrings.contains(d.text);
@@ -363,6 +429,7 @@ bool SheetReader::Private::readCell(Row *row)
     out.type = d.type;
     out.xf = d.xf;
     out.number = d.number;
+    out.uncomputed = uncomputed;
     if (d.type == CellType::String && role == detail::CellTextRole::None)
         out.shared = d.text;
     else if (role != detail::CellTextRole::None)
@@ -384,6 +451,11 @@ void SheetReader::setSharedStringSink(std::function<bool(const QString &)> sink)
     d->sink = std::move(sink);
 }
 
+void SheetReader::setStrict(bool strict)
+{
+    d->strict = strict;
+}
+
 void SheetReader::setProgress(std::function<void()> progress)
 {
     d->progress = std::move(progress);
@@ -395,7 +467,14 @@ bool SheetReader::open(const QString &path)
     if (regularfile::openForReading(d->file, path) != regularfile::Opened::Ok)
         return d->fail(Error::FileNotFound, QStringLiteral("cannot open %1 for reading as a regular file").arg(path));
     QString sheetPart;
-    if (!d->impl.openPackage(&d->file) || !d->impl.readWorkbookParts(g_otherBytes)
+    d->impl.maxRatio = kMaxCompressionRatio;
+    d->impl.ratioFreeBytes = kRatioFreeBytes;
+    if (!d->impl.openPackage(&d->file)) {
+        if (d->impl.error == Document::Error::NotAPackage && isEncryptedPackage(d->file))
+            return d->fail(Error::Encrypted, QStringLiteral("the workbook is an encrypted package"));
+        return d->failFromPackage();
+    }
+    if (!d->impl.readWorkbookParts(g_otherBytes)
         || !d->impl.currentSheetPart(&d->sheetName, &sheetPart))
         return d->failFromPackage();
     if (!d->impl.hasEntry(sheetPart))

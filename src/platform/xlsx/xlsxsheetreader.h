@@ -18,7 +18,8 @@
 // worksheet, else the first worksheet), and its cells are the cells a Document would hold,
 // with the same values: rows come in the order the file writes them, each as the cells of
 // one row element in column order (a file that writes cells out of their rows, or rows out
-// of order, is left for the reader to notice: every cell carries its own row).
+// of order, is left for the reader to notice: every cell carries its own row). A strict
+// reader (setStrict) is told of the cells a Document leaves out for want of their value.
 #include "platform/xlsx/xlsxcell.h"
 #include "platform/xlsx/xlsxcellrange.h"
 
@@ -45,7 +46,13 @@ public:
         NoWorksheet,   // the workbook has no worksheet at all
         Declaration,   // a part carries a document type or entity declaration
         TooDeep,       // a part nests its elements deeper than any workbook does
-        TextTooLong    // a cell's text is longer than a cell holds (errorCell() names it)
+        TextTooLong,   // a cell's text is longer than a cell holds (errorCell() names it)
+        MissingString, // a cell refers to a shared string the workbook does not hold, or to
+                       // shared strings of a workbook without any (errorCell() names it)
+        TooCompressed, // a part unpacks to more than kMaxCompressionRatio times its packed size
+        Encrypted,     // a workbook saved with a password (an encrypted package in a compound
+                       // file), or a part encrypted in the package
+        UnsupportedMethod // a part packed with a method no workbook uses
     };
 
     struct Cell
@@ -55,6 +62,7 @@ public:
         CellType type = CellType::Blank;
         int xf = 0;          // the cell's format (its date kind decides what a number is)
         int shared = -1;     // a shared string: its index
+        bool uncomputed = false; // a formula without its stored result (type Blank; strict only)
         double number = 0;
         QString text;        // a string of the cell's own, an error code, or the digits of a
                              // whole number too long for a double
@@ -72,6 +80,12 @@ public:
     // other parts (workbook, relationships, styles) are small.
     static constexpr qint64 kMaxSheetBytes = qint64(kMaxRows) * 32 * 64;
     static constexpr qint64 kMaxOtherPartBytes = qint64(64) << 20;
+    // And no part unpacks to more than this many times the bytes it is packed in (a sheet of
+    // a register packs to a tenth or so, a bomb to a thousandth), or to kRatioFreeBytes,
+    // whichever is more: the ratio bounds what a small file may cost, not how small a part
+    // may pack.
+    static constexpr qint64 kMaxCompressionRatio = 200;
+    static constexpr qint64 kRatioFreeBytes = qint64(16) << 20;
     // Lower bounds for tests and fuzzing (0 restores the defaults above).
     static void setPartLimits(qint64 sheetBytes, qint64 otherPartBytes);
 
@@ -83,8 +97,13 @@ public:
     // Before open(): each shared string, in the table's order, goes to sink instead of being
     // kept here (a text longer than a cell holds comes as a null string; a cell that uses it
     // ends the reading with TextTooLong). The caller then resolves Cell::shared itself.
-    // A sink that returns false ends the reading (TooLarge).
+    // A sink that returns false ends the reading (TooLarge; the sink knows why).
     void setSharedStringSink(std::function<bool(const QString &text)> sink);
+    // Before open(): the cells a Document leaves out for want of their value are not left out.
+    // A cell that refers to a shared string the workbook does not hold ends the reading
+    // (MissingString); a formula without its stored result comes as a Blank cell with
+    // Cell::uncomputed set. For a reader that must not take a damaged cell for an empty one.
+    void setStrict(bool strict);
     // Before open(): called every so many tokens while the large parts are read, so that the
     // program can breathe during a part that holds little but markup.
     void setProgress(std::function<void()> progress);
@@ -96,7 +115,7 @@ public:
 
     Error error() const;
     QString errorString() const;
-    // TextTooLong: the cell whose text is too long.
+    // TextTooLong, MissingString: the cell.
     CellReference errorCell() const;
     QString sheetName() const;
     int sharedStringCount() const;

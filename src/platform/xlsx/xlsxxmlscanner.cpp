@@ -315,24 +315,91 @@ XmlScanner::Step XmlScanner::scanTag()
     return scanStartTag(at);
 }
 
+namespace {
+
+quint32 nameHash(const char *p, int n)
+{
+    quint32 h = 2166136261u; // FNV-1a
+    for (int i = 0; i < n; ++i)
+        h = (h ^ quint32(static_cast<unsigned char>(p[i]))) * 16777619u;
+    return h;
+}
+
+// Up to this many attributes a tag's names are compared with each other; beyond, hashed.
+constexpr size_t kComparedAttributes = 16;
+
+} // namespace
+
+bool XmlScanner::seenBefore()
+{
+    const size_t count = m_attrs.size();
+    const Attribute &a = m_attrs.back();
+    const auto same = [this, &a](const Attribute &other) {
+        return other.qname.size == a.qname.size && std::memcmp(at(other.qname), at(a.qname), size_t(a.qname.size)) == 0;
+    };
+    if (count <= kComparedAttributes) {
+        for (size_t i = 0; i + 1 < count; ++i)
+            if (same(m_attrs[i]))
+                return true;
+        return false;
+    }
+    const auto insert = [this](size_t index) {
+        const size_t mask = m_seen.size() - 1;
+        for (size_t slot = m_attrHashes[index] & mask;; slot = (slot + 1) & mask) {
+            if (m_seen[slot] == 0) {
+                m_seen[slot] = int(index) + 1;
+                return;
+            }
+        }
+    };
+    m_attrHashes.resize(count);
+    if (count == kComparedAttributes + 1 || 2 * count > m_seen.size()) {
+        // A new table for this tag (or a larger one): every name so far goes in again.
+        size_t size = 64;
+        while (size < 4 * count)
+            size *= 2;
+        m_seen.assign(size, 0);
+        for (size_t i = 0; i + 1 < count; ++i) {
+            if (count == kComparedAttributes + 1)
+                m_attrHashes[i] = nameHash(at(m_attrs[i].qname), m_attrs[i].qname.size);
+            insert(i);
+        }
+    }
+    const quint32 hash = nameHash(at(a.qname), a.qname.size);
+    m_attrHashes[count - 1] = hash;
+    const size_t mask = m_seen.size() - 1;
+    for (size_t slot = hash & mask; m_seen[slot] != 0; slot = (slot + 1) & mask) {
+        const size_t other = size_t(m_seen[slot] - 1);
+        if (m_attrHashes[other] == hash && same(m_attrs[other]))
+            return true;
+    }
+    insert(count - 1);
+    return false;
+}
+
 XmlScanner::Step XmlScanner::scanStartTag(int at)
 {
     const char *p = m_buf.constData();
-    int i = at + 1;
-    const int nameEnd = scanName(i, m_end);
-    if (nameEnd < 0)
-        return NeedMore;
-    if (nameEnd == i) {
-        fail(NotWellFormed, QStringLiteral("an element without a valid name"));
-        return Failed;
+    m_tagStart = at; // the tag's spans count from here, whatever a refill moved
+    int i = at + m_resume;
+    if (m_resume == 0) {
+        const int nameEnd = scanName(at + 1, m_end);
+        if (nameEnd < 0)
+            return NeedMore;
+        if (nameEnd == at + 1) {
+            fail(NotWellFormed, QStringLiteral("an element without a valid name"));
+            return Failed;
+        }
+        m_qname = {1, nameEnd - at - 1};
+        const char *colon = static_cast<const char *>(memchr(p + at + 1, ':', size_t(m_qname.size)));
+        m_name = colon ? Span{int(colon - p) - at + 1, nameEnd - int(colon - p) - 1} : m_qname;
+        m_attrs.clear();
+        i = nameEnd;
     }
-    m_qname = {i, nameEnd - i};
-    const char *colon = static_cast<const char *>(memchr(p + i, ':', size_t(nameEnd - i)));
-    m_name = colon ? Span{int(colon - p) + 1, nameEnd - int(colon - p) - 1} : m_qname;
-    m_attrs.clear();
-    i = nameEnd;
     bool selfClosing = false;
     for (;;) {
+        // A refill goes on from here: the attributes before it are whole and checked.
+        m_resume = i - at;
         const int spaceStart = i;
         while (i < m_end && isSpace(p[i]))
             ++i;
@@ -361,16 +428,9 @@ XmlScanner::Step XmlScanner::scanStartTag(int at)
             return Failed;
         }
         Attribute a;
-        a.qname = {i, attrEnd - i};
+        a.qname = {i - at, attrEnd - i};
         const char *attrColon = static_cast<const char *>(memchr(p + i, ':', size_t(attrEnd - i)));
-        a.name = attrColon ? Span{int(attrColon - p) + 1, attrEnd - int(attrColon - p) - 1} : a.qname;
-        for (const Attribute &other : m_attrs) {
-            if (other.qname.size == a.qname.size
-                && std::memcmp(p + other.qname.start, p + a.qname.start, size_t(a.qname.size)) == 0) {
-                fail(NotWellFormed, QStringLiteral("an attribute given twice"));
-                return Failed;
-            }
-        }
+        a.name = attrColon ? Span{int(attrColon - p) - at + 1, attrEnd - int(attrColon - p) - 1} : a.qname;
         i = attrEnd;
         while (i < m_end && isSpace(p[i]))
             ++i;
@@ -393,17 +453,22 @@ XmlScanner::Step XmlScanner::scanStartTag(int at)
         const char *close = static_cast<const char *>(memchr(p + i + 1, quote, size_t(m_end - i - 1)));
         if (!close)
             return NeedMore;
-        a.value = {i + 1, int(close - p) - i - 1};
-        if (memchr(p + a.value.start, '<', size_t(a.value.size))) {
+        a.value = {i + 1 - at, int(close - p) - i - 1};
+        if (memchr(p + i + 1, '<', size_t(a.value.size))) {
             fail(NotWellFormed, QStringLiteral("'<' in an attribute value"));
             return Failed;
         }
         bool ascii = true;
-        if (!checkChars(p + a.value.start, a.value.size, AttributeValue, &a.plain, &ascii))
+        if (!checkChars(p + i + 1, a.value.size, AttributeValue, &a.plain, &ascii))
             return Failed;
         m_attrs.push_back(a);
+        if (seenBefore()) {
+            fail(NotWellFormed, QStringLiteral("an attribute given twice"));
+            return Failed;
+        }
         i = int(close - p) + 1;
     }
+    m_resume = 0;
     if (int(m_open.size()) >= m_maxDepth) {
         fail(TooDeep, QStringLiteral("elements nested deeper than %1 levels").arg(m_maxDepth));
         return Failed;
@@ -416,7 +481,7 @@ XmlScanner::Step XmlScanner::scanStartTag(int at)
         m_rootSeen = true;
     }
     m_open.push_back(m_names.size());
-    m_names.append(p + m_qname.start, m_qname.size);
+    m_names.append(this->at(m_qname), m_qname.size);
     m_pendingEnd = selfClosing;
     m_token = StartElement;
     m_pos = i;
@@ -443,9 +508,10 @@ XmlScanner::Step XmlScanner::scanEndTag(int at)
     }
     m_names.truncate(m_open.back());
     m_open.pop_back();
-    m_qname = {i, size};
+    m_tagStart = at;
+    m_qname = {2, size};
     const char *colon = static_cast<const char *>(memchr(p + i, ':', size_t(size)));
-    m_name = colon ? Span{int(colon - p) + 1, nameEnd - int(colon - p) - 1} : m_qname;
+    m_name = colon ? Span{int(colon - p) - at + 1, nameEnd - int(colon - p) - 1} : m_qname;
     m_token = EndElement;
     m_pos = j + 1;
     return Done;
@@ -558,9 +624,9 @@ bool XmlScanner::attribute(const char *name, int nameSize, QByteArray *value) co
         if (!localNameIs(a.name, name, nameSize))
             continue;
         if (a.plain)
-            *value = QByteArray(m_buf.constData() + a.value.start, a.value.size);
+            *value = QByteArray(at(a.value), a.value.size);
         else
-            decode(m_buf.constData() + a.value.start, a.value.size, true, value);
+            decode(at(a.value), a.value.size, true, value);
         return true;
     }
     return false;
@@ -574,7 +640,7 @@ bool XmlScanner::plainAttribute(const char *name, int nameSize, const char **dat
         *present = true;
         if (!a.plain)
             return false;
-        *data = m_buf.constData() + a.value.start;
+        *data = at(a.value);
         *size = a.value.size;
         return true;
     }

@@ -88,7 +88,7 @@ public:
 private:
     struct Span
     {
-        int start; // offset in m_buf
+        int start; // offset in m_buf: of a tag's names and values from the tag's start (m_tagStart)
         int size;
     };
     struct Attribute
@@ -111,10 +111,15 @@ private:
     int scanName(int at, int limit) const;
     enum Kind { Text, AttributeValue, CharacterData };
     bool checkChars(const char *p, int n, Kind kind, bool *plain, bool *ascii);
+    const char *at(const Span &span) const { return m_buf.constData() + m_tagStart + span.start; }
     bool localNameIs(const Span &local, const char *name, int size) const
     {
-        return local.size == size && std::memcmp(m_buf.constData() + local.start, name, size_t(size)) == 0;
+        return local.size == size && std::memcmp(at(local), name, size_t(size)) == 0;
     }
+    // Whether the tag's attributes so far hold one named as m_attrs.back(); adds it to the
+    // names seen. A tag of a few attributes compares them; one of many looks its names up in
+    // a hash table, so that a tag costs what its size does.
+    bool seenBefore();
     bool attribute(const char *name, int nameSize, QByteArray *value) const;
     bool plainAttribute(const char *name, int nameSize, const char **data, int *size, bool *present) const;
     void decode(const char *p, int n, bool attribute, QByteArray *out) const;
@@ -134,9 +139,14 @@ private:
     QString m_error;
 
     // The current token.
+    int m_tagStart = 0;     // where the tag starts in m_buf
+    int m_resume = 0;       // a start tag cut by the end of the buffer: where its scan goes on
+                            // after a refill (from its start; 0: none), past its last whole attribute
     Span m_name{0, 0};      // local name
     Span m_qname{0, 0};     // qualified name (end tags are matched on it)
     std::vector<Attribute> m_attrs;
+    std::vector<quint32> m_attrHashes;
+    std::vector<int> m_seen; // open addressing: 1 + the index of an attribute, 0 free
     int m_textStart = 0;
     int m_textSize = 0;
     bool m_textPlain = true; // no reference and no '\r'
