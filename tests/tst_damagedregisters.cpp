@@ -22,6 +22,7 @@
 #include "import/holderaccountmerge.h"
 #include "import/registerimportflow.h"
 #include "platform/xlsx/xlsxdocument.h"
+#include "platform/xlsx/xlsxsheetreader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -692,14 +693,16 @@ struct Measured
     qint64 peakKiB = -1;  // -1: not measured
     qint64 fileBytes = 0; // what the files take on the disk
 
-    // The bound of a file of its size: a few seconds and 150 MiB of growth for a file of a few
-    // MB, one more second and 4 bytes of memory for each further byte of a MiB a register
-    // brings. A reading that unpacks, spreads out or walks a small file again and again trips
-    // it; a valid register of that size stays far within. The clock may run ten times the
-    // processor's bound (a machine busy with other work), not more: a reading that waits on
-    // something that never comes trips that.
+    // The bound of a file of its size: a few seconds and 150 MiB of growth for a file of a
+    // few hundred KB, one more second for each further MiB the file takes, and for each byte
+    // it takes as many bytes of memory as its parts may unpack to (a workbook part to 200
+    // times its packed bytes, whose texts are held about as they unpack). A reading that
+    // unpacks beyond that, spreads a file out or walks it again and again trips it; a valid
+    // register of that size stays far within. The clock may run ten times the processor's
+    // bound (a machine busy with other work), not more: a reading that waits on something
+    // that never comes trips that.
     qint64 boundMs() const { return 3000 + fileBytes * 1000 / (1 << 20); }
-    qint64 boundKiB() const { return 150 * 1024 + fileBytes * 4 / 1024; }
+    qint64 boundKiB() const { return 150 * 1024 + fileBytes * Xlsx::SheetReader::kMaxCompressionRatio / 1024; }
     bool bounded() const { return cpuMs < boundMs() && ms < 10 * boundMs() && peakKiB < boundKiB(); }
     QString text() const
     {
@@ -976,7 +979,7 @@ private slots:
             << "00" << zip << withFullTemporaryFolder(archiveOfEntries({{kCa2File, Recipe([](const QString &path) {
                    return fixtures::writeLargeCaRegister(path, 100);
                })}}))
-            << E0113 << QStringList{zip, kCa2File, QStringLiteral("可用空间已用完")};
+            << E0113 << QStringList{zip, QStringLiteral("可用空间已用完")};
         QTest::newRow(".xls: no room in the temporary folder")
             << "00" << xls << withFullTemporaryFolder(registerXls) << E0113
             << QStringList{RegisterImporter::refusalText(RegisterImporter::Refusal::TempSpaceFull), xls,
@@ -1011,10 +1014,8 @@ private slots:
                                                       << QStringList{kCa2File, notRegular};
         QTest::newRow("a FIFO named like a workbook") << "00" << book << Recipe(fifoInPlace) << I0002
                                                       << QStringList{book, notRegular};
-        const QString xls = QStringLiteral("DQMC01_000001_20170630.xls");
         QTest::newRow("a FIFO named like an .xls workbook") << "00" << xls << Recipe(fifoInPlace) << I0002
                                                             << QStringList{xls, notRegular};
-        const QString zip = QStringLiteral("DQMC01_000001_20170630.zip");
         QTest::newRow("a FIFO named like an archive") << "00" << zip << Recipe(fifoInPlace) << I0002
                                                       << QStringList{zip, notRegular};
         QTest::newRow("a link to a FIFO named like a t1 register") << "04" << kT1File << Recipe(linkToFifo) << I0002

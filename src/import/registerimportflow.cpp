@@ -460,8 +460,16 @@ int RegisterImportFlow::importZipFile()
         TempFolder temp(QStringLiteral("lumo-zip-"));
         QStringList files;
         QString why;
-        const SafeZip::Result extracted =
-            temp.isValid() ? SafeZip::extract(archive, temp.path(), &files, &why) : SafeZip::Result::WriteFailed;
+        SafeZip::Result extracted = SafeZip::Result::WriteFailed;
+        if (temp.isValid()) {
+            extracted = SafeZip::extract(archive, temp.path(), &files, &why);
+        } else if (tempfolder::noSpaceLeft()) {
+            extracted = SafeZip::Result::NoSpace;
+            why = QStringLiteral("临时文件夹“%1”的可用空间已用完（正在解压“%2”）")
+                      .arg(QDir::toNativeSeparators(QDir::tempPath()), importer.fileName);
+        } else {
+            why = QStringLiteral("临时文件夹“%1”中无法建立解压所用的文件夹").arg(QDir::toNativeSeparators(QDir::tempPath()));
+        }
         if (extracted == SafeZip::Result::Refused) {
             lastFailure = QStringLiteral("压缩文件不安全：") + why;
             r = ZipRefused;

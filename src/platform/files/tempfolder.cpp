@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QStorageInfo>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -62,6 +63,12 @@ TempFolder::~TempFolder()
 }
 
 namespace tempfolder {
+
+bool noSpaceLeft()
+{
+    const QStorageInfo storage(QDir::tempPath());
+    return storage.isValid() && storage.bytesAvailable() < (qint64(64) << 10);
+}
 
 const QStringList &prefixes()
 {

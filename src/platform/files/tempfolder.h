@@ -37,6 +37,10 @@ namespace tempfolder {
 // The prefixes of the program's temporary folders.
 const QStringList &prefixes();
 
+// Whether the temporary folder has no room left for a folder of ours and its lock (what a
+// TempFolder that could not be made most likely ran into).
+bool noSpaceLeft();
+
 // How long a folder of this user without a lock is taken to be in use (one made by a version
 // of the program that kept no locks): a day, far longer than any import takes.
 constexpr qint64 kUnlockedInUseSeconds = 24 * 60 * 60;

@@ -161,7 +161,9 @@ bool ExcelUtil::xlsSaveAsXlsx(const QString &source, QString &out)
     for (int k = 2; QFileInfo::exists(out); ++k)
         out = QStringLiteral("%1/%2-%3.%4").arg(folder, stamp).arg(k).arg(QStringLiteral("xlsx"));
     if (folder.isEmpty())
-        return fail(QStringLiteral("no temporary folder for the conversion"));
+        return tempfolder::noSpaceLeft()
+            ? fail(QStringLiteral("no room left in the temporary folder for the conversion"), ExcelUtil::Failure::NoSpace)
+            : fail(QStringLiteral("no temporary folder for the conversion"));
     if (!QFileInfo(source).isFile())
         return fail(QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(source)));
 #ifdef LUMO_XLS_CONVERT_IN_PROCESS
