@@ -1190,6 +1190,40 @@ private slots:
         QVERIFY(merge.mcRows.isEmpty() && merge.naRows.isEmpty() && merge.t1Rows.isEmpty() && merge.t5Rows.isEmpty());
     }
 
+    // The merged import tells of a file kept from being read (a password, a compression
+    // method) as the single import does: E0113, the file named, nothing asked of it.
+    void mergedKeptFromReading_data()
+    {
+        QTest::addColumn<Recipe>("makeCredit");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("NA archive under a password")
+            << archiveOfEntries({{QStringLiteral("DQXY01.DBF"), dbfFile("NA")}}, "secret") << QStringLiteral("设有解压密码");
+        QTest::newRow("NA archive compressed with LZMA")
+            << archiveOfEntries({{QStringLiteral("DQXY01.DBF"), dbfFile("NA")}}, nullptr, 14)
+            << QStringLiteral("压缩方式（LZMA）不受支持");
+    }
+    void mergedKeptFromReading()
+    {
+        QFETCH(Recipe, makeCredit);
+        QFETCH(QString, says);
+        QTemporaryDir files;
+        const QString ordinary = files.filePath("mc.dbf"), credit = files.filePath("na.zip");
+        QVERIFY(fixtures::writeDbfRegister(ordinary, "MC"));
+        QVERIFY(makeCredit(credit));
+        const Untouched untouched(files.path());
+        ScriptedPromptHandler prompts;
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        HolderAccountMerge merge(flow.marketCode, LAYOUT_CATALOGUE_PATH, testutil::stageDir());
+        QVERIFY(!merge.run(ordinary, credit));
+        QCOMPARE(prompts.codes(), QStringList{"E0113"});
+        const QString text = prompts.messages.first().text;
+        QVERIFY2(text.startsWith(getMessageText("E0113") + "\n") && text.contains("na.zip") && text.contains(says)
+                     && !text.contains(QStringLiteral("请确认文件")),
+                 qPrintable(text));
+        untouched.verify();
+    }
+
     // The valid pairs of the merged table's files are stored (so each damage above is what the
     // merged import refuses).
     void mergedStored_data()

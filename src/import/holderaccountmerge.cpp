@@ -304,7 +304,7 @@ int HolderAccountMerge::readBoth(const QString &ordinaryPath, const QString &cre
             why = RegisterImporter::refusalText(m_reader.refusal)
                   + (m_reader.refusalDetail.isEmpty() ? QString() : QStringLiteral("：") + m_reader.refusalDetail);
         LOG_PROCESS("Read:%s,%d", f.label.toUtf8().constData(), r);
-        showReadError(f.label, why);
+        showReadError(f.label, why, m_readPrevented || RegisterImporter::fileMayBeSound(m_reader.refusal));
         return 0;
     }
     m_genFileName = afterLastSlash(ordinaryPath);
@@ -322,6 +322,7 @@ int HolderAccountMerge::readFile(const QString &path, const QString &group)
     m_reader.refusalDetail.clear();
     m_reader.fileName = afterLastSlash(path);
     m_readFailure.clear();
+    m_readPrevented = false;
     try {
         if (upper == QLatin1String("XLS") || upper == QLatin1String("XLSX"))
             r = readExcelFile(path, group);
@@ -334,7 +335,8 @@ int HolderAccountMerge::readFile(const QString &path, const QString &group)
         m_reader.closeDbfFile();
         releaseRows();
         r = 0;
-        m_readFailure = QStringLiteral("内存不足，名册“%1”未能读取").arg(afterLastSlash(path));
+        m_readFailure = QStringLiteral("内存不足，名册“%1”未能读取。请关闭其他程序后重试。").arg(afterLastSlash(path));
+        m_readPrevented = true; // the machine's memory, not the file
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "OutOfMemory:%s", path.toUtf8().constData());
     }
     LOG_END("Return:%d", r);
@@ -345,17 +347,18 @@ int HolderAccountMerge::readZipFile(const QString &path, const QString &group)
 {
     // A private extraction folder that goes away with everything in it, whatever happens (and
     // with the next run's start when this one is killed).
-    TempFolder temp(QStringLiteral("lumo-zip-"));
+    std::unique_ptr<TempFolder> temp;
     QStringList files;
     QString why;
-    const SafeZip::Result extracted =
-        temp.isValid() ? SafeZip::extract(path, temp.path(), &files, &why) : SafeZip::Result::WriteFailed;
+    const SafeZip::Result extracted = SafeZip::extractIntoTemporaryFolder(path, &temp, &files, &why);
     if (extracted == SafeZip::Result::Refused) {
         m_readFailure = QStringLiteral("压缩文件不安全：") + why;
         return -3;
     }
     if (extracted != SafeZip::Result::Ok) {
-        m_readFailure = QStringLiteral("压缩文件无法解压：") + why;
+        m_readFailure = QStringLiteral("压缩文件“%1”无法解压：").arg(afterLastSlash(path)) + why;
+        // A password, a compression method or a full temporary folder: the file may be sound.
+        m_readPrevented = extracted == SafeZip::Result::Unsupported || extracted == SafeZip::Result::NoSpace;
         return 0;
     }
     if (files.isEmpty())
@@ -536,13 +539,15 @@ bool HolderAccountMerge::fileT5Row(QCOM_T5FileItem *row)
 
 // --- data checks -----------------------------------------------------------------------------------
 
-void HolderAccountMerge::showReadError(const QString &label, const QString &why)
+void HolderAccountMerge::showReadError(const QString &label, const QString &why, bool fileMayBeSound)
 {
     PromptRequest box;
     box.icon = PromptIcon::Critical;
-    box.code = QStringLiteral("E0055");
-    box.arg1 = label;
-    box.text = getMessageText(box.code, label);
+    // A file kept from being read (a password, a compression method, no room to unpack it)
+    // is not blamed: E0113, with why after it, names the file.
+    box.code = fileMayBeSound ? QStringLiteral("E0113") : QStringLiteral("E0055");
+    box.arg1 = fileMayBeSound ? QString() : label;
+    box.text = getMessageText(box.code, box.arg1);
     if (!why.isEmpty())
         box.text += QLatin1Char('\n') + why;
     box.parent = dialogParent;

@@ -128,7 +128,7 @@ private:
                  int ordinaryCode, int creditCode);
     void showCheckError(const QString &code, const QString &arg1, const QString &arg2 = QString());
     // E0055 for the file of `label` ("MC", "t5" ...), with why it cannot be taken after it.
-    void showReadError(const QString &label, const QString &why);
+    void showReadError(const QString &label, const QString &why, bool fileMayBeSound = false);
     // Shows the check's message when failed; returns failed.
     bool refuses(bool failed, const char *code, const QString &arg1, const QString &arg2 = QString());
     QString ratioOf(double holding) const;
@@ -138,5 +138,6 @@ private:
     QList<QStringList> m_layouts;      // Shenzhen MC, NA, MC2, NA2; Shanghai t1, t5
     RegisterImporter m_reader;         // the dBASE file and the column tables of the converters
     QString m_readFailure;             // why a file was not read, where the reading says
+    bool m_readPrevented = false;      // the file may be sound: it could not be unpacked here
     QString m_genFileName, m_creFileName;
 };

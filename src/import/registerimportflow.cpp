@@ -457,19 +457,10 @@ int RegisterImportFlow::importZipFile()
     {
         // The extraction folder is private and goes away with everything in it, whatever happens
         // (and with the next run's start when this one is killed).
-        TempFolder temp(QStringLiteral("lumo-zip-"));
+        std::unique_ptr<TempFolder> temp;
         QStringList files;
         QString why;
-        SafeZip::Result extracted = SafeZip::Result::WriteFailed;
-        if (temp.isValid()) {
-            extracted = SafeZip::extract(archive, temp.path(), &files, &why);
-        } else if (tempfolder::noSpaceLeft()) {
-            extracted = SafeZip::Result::NoSpace;
-            why = QStringLiteral("临时文件夹“%1”的可用空间已用完（正在解压“%2”）")
-                      .arg(QDir::toNativeSeparators(QDir::tempPath()), importer.fileName);
-        } else {
-            why = QStringLiteral("临时文件夹“%1”中无法建立解压所用的文件夹").arg(QDir::toNativeSeparators(QDir::tempPath()));
-        }
+        const SafeZip::Result extracted = SafeZip::extractIntoTemporaryFolder(archive, &temp, &files, &why);
         if (extracted == SafeZip::Result::Refused) {
             lastFailure = QStringLiteral("压缩文件不安全：") + why;
             r = ZipRefused;

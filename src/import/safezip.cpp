@@ -1,5 +1,7 @@
 #include "import/safezip.h"
 
+#include "platform/files/tempfolder.h"
+
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "platform/files/regularfile.h"
@@ -269,6 +271,23 @@ Result extract(const QString &zipPath, const QString &destDir, QStringList *file
     if (files)
         *files = written;
     return Result::Ok;
+}
+
+Result extractIntoTemporaryFolder(const QString &zipPath, std::unique_ptr<TempFolder> *folder, QStringList *files,
+                                  QString *why)
+{
+    folder->reset(new TempFolder(QStringLiteral("lumo-zip-")));
+    if ((*folder)->isValid())
+        return extract(zipPath, (*folder)->path(), files, why);
+    const QString temp = QDir::toNativeSeparators(QDir::tempPath());
+    const bool full = tempfolder::noSpaceLeft();
+    const QString text = full ? QStringLiteral("临时文件夹“%1”的可用空间已用完（正在解压“%2”）")
+                                    .arg(temp, QFileInfo(zipPath).fileName())
+                              : QStringLiteral("临时文件夹“%1”中无法建立解压所用的文件夹").arg(temp);
+    if (why)
+        *why = text;
+    LOG_PROCESS("ZipFailed:%s", text.toUtf8().constData());
+    return full ? Result::NoSpace : Result::WriteFailed;
 }
 
 } // namespace SafeZip

@@ -13,6 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TempFolder;
+
 namespace SafeZip {
 
 constexpr int kMaxEntries = 1000;
@@ -46,6 +50,13 @@ Result listEntries(const QString &zipPath, QList<Entry> *entries, QString *why =
 // Extracts every file entry under `destDir` (which must exist); *files gets the written paths.
 // On any failure the files written so far are removed again.
 Result extract(const QString &zipPath, const QString &destDir, QStringList *files, QString *why = nullptr);
+
+// Extracts the archive into a new private folder of the temporary folder (*folder, which
+// removes it with everything in it when it goes, and whose lock keeps the next run's start
+// from removing it while it is in use): as extract(), and NoSpace (with *why) when the
+// temporary folder has no room even for that folder.
+Result extractIntoTemporaryFolder(const QString &zipPath, std::unique_ptr<TempFolder> *folder, QStringList *files,
+                                  QString *why = nullptr);
 
 // Whether an entry name stays inside the extraction folder.
 bool isSafeEntryName(const QString &name);
