@@ -468,6 +468,24 @@ private slots:
         QCOMPARE(fixtures::workText(QStringLiteral("SELECT COUNT(*) FROM writes")), QStringLiteral("0"));
     }
 
+    // Lists the boxes offer that could not be read (the regions here) are no empty lists: a box
+    // without its list would save its empty text over the stored one, so nothing is saved.
+    void detailSavesNothingWithoutItsLists()
+    {
+        seedDetails();
+        QVERIFY(fixtures::workRun(QStringLiteral("ALTER TABLE regionTable RENAME TO regionTableGone")));
+        ScriptedPromptHandler prompts;
+        EditDetail editor(kD2, nullptr);
+        QVERIFY(editor.table()->rowCount() > 0);
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        QComboBox *type = editor.typeBox(0);
+        type->setCurrentIndex(type->currentIndex() == 0 ? 1 : 0);
+        editor.on_pBtnOK_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0019")});
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+        QVERIFY(fixtures::workRun(QStringLiteral("ALTER TABLE regionTableGone RENAME TO regionTable")));
+    }
+
     void detailStoreFailureRollsBack()
     {
         seedDetails();
