@@ -16,7 +16,6 @@
 #include "common/Logger.h"
 #include "serviceemulator.h"
 
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,18 +47,6 @@ QString joined(const QList<T *> &list, const std::function<QString(const T *)> &
         parts.append(text(item));
     qDeleteAll(list);
     return parts.join(QLatin1Char(','));
-}
-
-QString allLogText()
-{
-    QString text;
-    QDirIterator it(Logger::instance()->logDir(), {QStringLiteral("*.log")}, QDir::Files);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            text += QString::fromUtf8(f.readAll());
-    }
-    return text;
 }
 
 QCOM_InvestorDirectoryItem holder(const QString &name, const QString &code, const QString &phone = QString(),
@@ -561,7 +548,7 @@ private slots:
         keys.sort();
         QCOMPARE(keys.join(","), QStringLiteral("belongsPlate,holderType,latestDate,sCode,sName"));
 
-        const QString log = allLogText();
+        const QString log = testutil::allLogText();
         QVERIFY(!log.isEmpty());
         for (const QString &secret : {QStringLiteral("赵敏秘"), QStringLiteral("440300199901019999"), QStringLiteral("13711112222"),
                                       QStringLiteral("A&B"), QStringLiteral("expired"), config.accessToken, config.refreshToken})

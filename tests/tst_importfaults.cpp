@@ -19,7 +19,6 @@
 #include "import/holderaccountmerge.h"
 #include "import/registerimportflow.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -54,18 +53,6 @@ public:
         return ScriptedPromptHandler::showMessage(request);
     }
 };
-
-QString allLogText()
-{
-    QString text;
-    QDirIterator it(Logger::instance()->logDir(), {QStringLiteral("*.log")}, QDir::Files);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            text += QString::fromUtf8(f.readAll());
-    }
-    return text;
-}
 
 QString workDatabasePath()
 {
@@ -291,7 +278,7 @@ private slots:
         const QByteArray digest = fixtures::storedDataDigest();
         const int pages = fixtures::workText("PRAGMA page_count").toInt();
         QVERIFY(fixtures::workRun(QString("PRAGMA max_page_count = %1").arg(pages + 16)));
-        const int logBefore = allLogText().size();
+        const int logBefore = testutil::allLogText().size();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
         fixtures::prepareImportFlow(flow);
@@ -300,7 +287,7 @@ private slots:
         QVERIFY(prompts.messages.first().text.contains(QFileInfo(workDatabasePath()).fileName()));
         QCOMPARE(fixtures::storedDataDigest(), digest);
         QCOMPARE(fixtures::workText("PRAGMA integrity_check"), QString("ok"));
-        const QString log = allLogText().mid(logBefore);
+        const QString log = testutil::allLogText().mid(logBefore);
         QVERIFY2(!log.contains("no such savepoint"), qPrintable(log.right(2000)));
         QVERIFY(fixtures::workRun("PRAGMA max_page_count = 1073741823"));
         prompts.clear();

@@ -6,6 +6,7 @@
 #include "common/Prompt.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -198,6 +199,18 @@ double chartSeriesZoom(QWebEngineView *view)
                                 [zoom](const QVariant &v) { *zoom = v.isValid() && !v.isNull() ? v.toDouble() : -1; });
     waitFor([&] { return *zoom != -2; }, 5000);
     return *zoom < 0 ? -1 : *zoom;
+}
+
+QString allLogText()
+{
+    QString text;
+    QDirIterator it(Logger::instance()->logDir(), {QStringLiteral("*.log")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll());
+    }
+    return text;
 }
 
 } // namespace testutil

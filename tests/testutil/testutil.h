@@ -85,6 +85,9 @@ private:
 // index, and the heights of the chart element and the window; null while nothing is drawn.
 QString chartReadBackScript();
 
+// Everything the process's log files hold (every day's), as text.
+QString allLogText();
+
 // Turns the mouse wheel one notch towards the user over the middle of a web view's drawing
 // area, with the given keys held, and gives the page time to take it.
 void turnWheel(QWebEngineView *view, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
