@@ -23,6 +23,8 @@
 //
 // LUMO_BENCH_WITHOUT_INDEXES (index names separated by commas) drops those indexes first, to
 // weigh what an index costs the import.
+// LUMO_BENCH_TRACE=<ms> prints each statement that runs at least that long; LUMO_BENCH_TRACE=sum
+// prints after each import the time each statement took in all, the slowest first.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
@@ -119,6 +121,7 @@ int runOne(const Register &reg, int holders, const QString &storedCompany)
         rates[i] = holders / s;
         std::printf("%s date: %d rows in %.2f s (processor %.2f s), %.0f rows/s, %.2f us/row\n",
                     i == 0 ? "first" : "second", holders, s, cpu, rates[i], s * 1e6 / holders);
+        fixtures::printStatementTotals(i == 0 ? "the first date" : "the second date");
         std::fflush(stdout);
     }
     if (!prompts.unexpectedQuestions.isEmpty()) { // neither import has anything to ask

@@ -814,7 +814,7 @@ private slots:
         QSqlQuery rows(g_workDb);
         rows.setForwardOnly(true);
         QVERIFY(rows.exec("SELECT h.accountName, h.certificateId, h.totalCount, h.currentRank, h.holderId, "
-                          "i.certificateId, t.holderTypeCode FROM holdingDetailTable h "
+                          "i.certificateId, t.holderTypeCode, t.holderId FROM holdingDetailTable h "
                           "LEFT JOIN holderInfoTable i ON i.holderId = h.holderId "
                           "LEFT JOIN holderTypeTable t ON t.certificateId = h.certificateId AND t.accountName = h.accountName "
                           "WHERE h.currentAnalyzeDate = '2017-06-30' AND h.stockCode = '600000'"));
@@ -831,6 +831,7 @@ private slots:
             QCOMPARE(rows.value(3).toInt(), it->rank);
             QCOMPARE(rows.value(5).toString(), it->certificate); // one holder row per holding
             QVERIFY(!rows.value(6).toString().isEmpty());         // and a holder type
+            QCOMPARE(rows.value(7).toLongLong(), rows.value(4).toLongLong()); // of that holder
             holderIds.insert(rows.value(4).toLongLong());
             storedSum += rows.value(2).toLongLong();
         }

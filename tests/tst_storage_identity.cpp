@@ -257,9 +257,16 @@ private slots:
     }
 
     // The user's own edits of address, telephone, postal code and region survive a register,
-    // and a holder that also holds at a later date keeps that date's details.
+    // and a holder that also holds at a later date keeps that date's details; a holder whose
+    // details are already the register's is not rewritten.
     void holderDetailsRespectEditsAndLaterDates()
     {
+        QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, telephone, postalcode, "
+                    "regionName, IDNumber, universalAccount, holderId) "
+                    "VALUES ('C3', '丙', '丙址', '333', '300000', '广东', 'ID3', 'U3', 3)"));
+        QVERIFY(fixtures::workRun("CREATE TEMP TABLE rewritten (holderId INTEGER)"));
+        QVERIFY(fixtures::workRun("CREATE TEMP TRIGGER countRewrites AFTER UPDATE ON main.holderInfoTable "
+                                  "BEGIN INSERT INTO rewritten VALUES (NEW.holderId); END"));
         QVERIFY(fixtures::workRun("INSERT INTO holderInfoTable (certificateId, accountName, currentAddress, telephone, postalcode, "
                     "regionName, IDNumber, holderId, currentAddressChangeFlg, telephoneChangeFlg) "
                     "VALUES ('C1', '甲', '旧址', '111', '100000', '北京', '', 1, '1', NULL)"));
@@ -275,7 +282,12 @@ private slots:
         QVERIFY(store.saveHolderInfo({"C1", "甲", "新址", "222", "200000", "ID1", "U1", "上海"}));
         store.currentHolderId = 2;
         QVERIFY(store.saveHolderInfo({"C2", "乙", "乙新址", "", "", "NEW", "", ""}));
+        store.currentHolderId = 3;
+        QVERIFY(store.saveHolderInfo({"C3", "丙", "丙址", "333", "300000", "ID3", "U3", "广东"}));
         QVERIFY(scope.commit());
+        QCOMPARE(fixtures::workText("SELECT group_concat(holderId) FROM rewritten"), QString("1"));
+        QVERIFY(fixtures::workRun("DROP TRIGGER countRewrites"));
+        QVERIFY(fixtures::workRun("DROP TABLE rewritten"));
         QSqlQuery q(g_workDb);
         QVERIFY(q.exec("SELECT currentAddress, telephone, postalcode, regionName, IDNumber, universalAccount "
                        "FROM holderInfoTable WHERE holderId = 1"));

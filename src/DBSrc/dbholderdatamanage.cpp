@@ -386,34 +386,49 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
         return true;
 
     // Details the user edited (change flag set) are kept; a NULL flag reads as 0. Columns the
-    // register layout does not carry are not touched (their "set" parameter is 0).
-    QSqlQuery *q = cachedQuery(
-        "holderInfo.update",
-        QStringLiteral("UPDATE holderInfoTable SET "
-                       "IDNumber = CASE WHEN ? THEN ? ELSE IDNumber END, "
-                       "universalAccount = CASE WHEN ? THEN ? ELSE universalAccount END, "
-                       "currentAddress = CASE WHEN ? AND CAST(IFNULL(currentAddressChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE currentAddress END, "
-                       "telephone = CASE WHEN ? AND CAST(IFNULL(telephoneChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE telephone END, "
-                       "postalcode = CASE WHEN ? AND CAST(IFNULL(postalCodeChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE postalcode END, "
-                       "regionName = CASE WHEN ? AND CAST(IFNULL(regionNameChangeFlg, 0) AS INTEGER) = 0 "
-                       "  THEN ? ELSE regionName END "
-                       "WHERE holderId = ?"));
+    // register layout does not carry are not touched (their "set" parameter is 0). A row whose
+    // details are already the register's is left as it is: rewriting it would move its entries
+    // in every index of those columns for nothing.
+    static const char *const kRefreshed[][2] = {
+        {"IDNumber", nullptr},
+        {"universalAccount", nullptr},
+        {"currentAddress", "currentAddressChangeFlg"},
+        {"telephone", "telephoneChangeFlg"},
+        {"postalcode", "postalCodeChangeFlg"},
+        {"regionName", "regionNameChangeFlg"}};
+    static const QString refresh = [] {
+        QStringList sets, changes;
+        int p = 1;
+        for (const auto &c : kRefreshed) {
+            const QString column = QLatin1String(c[0]);
+            const QString value = QStringLiteral("CASE WHEN ?%1%2 THEN ?%3 ELSE %4 END")
+                                      .arg(p)
+                                      .arg(c[1] ? QStringLiteral(" AND CAST(IFNULL(%1, 0) AS INTEGER) = 0").arg(QLatin1String(c[1]))
+                                                : QString())
+                                      .arg(p + 1)
+                                      .arg(column);
+            sets << column + QStringLiteral(" = ") + value;
+            changes << value + QStringLiteral(" IS NOT ") + column;
+            p += 2;
+        }
+        return QStringLiteral("UPDATE holderInfoTable SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE holderId = ?%1 AND (").arg(p) + changes.join(QStringLiteral(" OR "))
+            + QLatin1Char(')');
+    }();
+    SqliteStatement *q = rowStatement("holderInfo.update", refresh);
     if (!q)
         return false;
     const std::pair<bool, QString> values[] = {
         {columns.idNumber, bound(d.idNumber)},   {columns.universalAccount, bound(d.universalAccount)},
         {columns.address, bound(d.address)},     {columns.telephone, bound(d.telephone)},
         {columns.postalCode, bound(d.postalCode)}, {columns.regionName, textOrEmpty(d.regionName)}};
-    int i = 0;
+    int i = 1;
     for (const auto &v : values) {
-        q->bindValue(i++, v.first ? 1 : 0);
-        q->bindValue(i++, v.second);
+        q->bindInt64(i++, v.first ? 1 : 0);
+        q->bindTextOrNull(i++, v.second);
     }
-    q->bindValue(i, QVariant::fromValue<qlonglong>(currentHolderId));
-    if (!exec(*q))
+    q->bindInt64(i, currentHolderId);
+    if (!execRow(q))
         return false;
     cache.rowsOfHolder.forEach(currentHolderId, [&cache, &columns, &d](int r) {
         cache.unindexRow(r);

@@ -367,6 +367,12 @@ private:
     bool ensureLaterDateHolders();
     bool ensureHoldingRowsOfDate(const QString &stockCode);
     bool ensureTypedIdentities();
+    bool insertHolderType(const QString &certificateId, const QString &accountName, const HolderType &type,
+                          qint64 holderId);
+    // While held, the type rows of new identities wait for writeHeldTypeRows (after the last row
+    // of the register), which writes them in identity order.
+    void holdTypeRows(bool hold);
+    bool writeHeldTypeRows();
     bool ensureWaitingGroupMembers();
     bool recordHolderIdHighWater(qint64 atLeast);
     // The largest holder id of the identity and merged-identity tables (0 when there is none).

@@ -139,6 +139,30 @@ struct dbHolderDataManage::ImportCache
         typedIndex.insert(pairHash(key.first, key.second), typedKeys.size() - 1);
     }
 
+    // Type rows of the identities this import types, held back while the register's rows go in
+    // (holdTypeRows) and written after the last row in identity order: the identity indexes of a
+    // large type table then take them in one ordered pass instead of at random places. An
+    // identity gets at most one type row an import, so only the order among identities differs
+    // from writing them row by row.
+    struct HeldType
+    {
+        int typed;  // in typedKeys
+        int kind;   // in heldKinds
+        qint64 holderId;
+    };
+    bool holdTypeRows = false;
+    QVector<HeldType> heldTypes;
+    QVector<HolderType> heldKinds; // the few distinct types among them
+    void holdType(const HolderType &type, qint64 holderId)
+    {
+        int kind = 0;
+        while (kind < heldKinds.size() && (heldKinds.at(kind).code != type.code || heldKinds.at(kind).name != type.name))
+            ++kind;
+        if (kind == heldKinds.size())
+            heldKinds.append(type);
+        heldTypes.append({typedKeys.size() - 1, kind, holderId});
+    }
+
     // Group memberships waiting for their holder (holderId 0), by certificate id + name.
     bool waitingLoaded = false;
     QSet<QString> waitingGroupMembers;
@@ -167,6 +191,9 @@ struct dbHolderDataManage::ImportCache
         typedLoaded = false;
         typedKeys = QVector<Key>();
         typedIndex = RowHashIndex();
+        holdTypeRows = false;
+        heldTypes = QVector<HeldType>();
+        heldKinds = QVector<HolderType>();
         waitingLoaded = false;
         waitingGroupMembers = QSet<QString>();
     }

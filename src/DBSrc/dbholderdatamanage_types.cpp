@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using HolderType = dbHolderDataManage::HolderType;
@@ -140,6 +142,20 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
         return true; // the first type stays
     const HolderType chosen = classifyHolderType(idNumber, accountName, holderCategory,
                                                  g_appConfig ? g_appConfig->belongsPlate : QString());
+    if (m_cache->holdTypeRows) {
+        m_cache->addTyped(key);
+        m_cache->holdType(chosen, currentHolderId);
+        return true;
+    }
+    if (!insertHolderType(certificateId, accountName, chosen, currentHolderId))
+        return false;
+    m_cache->addTyped(key);
+    return true;
+}
+
+bool dbHolderDataManage::insertHolderType(const QString &certificateId, const QString &accountName,
+                                          const HolderType &type, qint64 holderId)
+{
     SqliteStatement *q = rowStatement("holderType.insert",
                                       QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, "
                                                      "holderTypeCode, holderTypeName, holderId) VALUES (?, ?, ?, ?, ?)"));
@@ -147,11 +163,34 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
         return false;
     q->bindText(1, certificateId);
     q->bindText(2, accountName);
-    q->bindText(3, chosen.code);
-    q->bindText(4, chosen.name);
-    q->bindInt64(5, currentHolderId);
-    if (!execRow(q))
-        return false;
-    m_cache->addTyped(key);
+    q->bindText(3, type.code);
+    q->bindText(4, type.name);
+    q->bindInt64(5, holderId);
+    return execRow(q);
+}
+
+void dbHolderDataManage::holdTypeRows(bool hold)
+{
+    if (!m_cache)
+        m_cache.reset(new ImportCache);
+    m_cache->holdTypeRows = hold;
+}
+
+bool dbHolderDataManage::writeHeldTypeRows()
+{
+    if (!m_cache)
+        return true;
+    ImportCache &cache = *m_cache;
+    cache.holdTypeRows = false;
+    QVector<ImportCache::HeldType> rows;
+    rows.swap(cache.heldTypes);
+    std::sort(rows.begin(), rows.end(), [&cache](const ImportCache::HeldType &a, const ImportCache::HeldType &b) {
+        return cache.typedKeys.at(a.typed) < cache.typedKeys.at(b.typed);
+    });
+    for (const ImportCache::HeldType &row : qAsConst(rows)) {
+        const ImportCache::Key &key = cache.typedKeys.at(row.typed);
+        if (!insertHolderType(key.first, key.second, cache.heldKinds.at(row.kind), row.holderId))
+            return false;
+    }
     return true;
 }

@@ -287,6 +287,8 @@ public:
                     return failed(drop, error);
                 m_aside.append(index);
             }
+            if (!found.isEmpty())
+                m_tables.append(name);
         }
         return true;
     }
@@ -302,6 +304,8 @@ public:
         return true;
     }
     int count() const { return m_aside.size(); }
+    // Whether the indexes of `table` are set aside.
+    bool covers(const char *table) const { return m_tables.contains(QLatin1String(table)); }
 
 private:
     static QString quoted(const QString &name)
@@ -314,6 +318,7 @@ private:
         return false;
     }
     QVector<QPair<QString, QString>> m_aside;
+    QStringList m_tables;
 };
 
 } // namespace
@@ -528,6 +533,9 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     // indexes at random places, and a cache that kept those pages would grow with the company.
     if ((deferred.count() > 0 || byKeys) && !scope.setCacheKiB(kDeferredCacheKiB))
         return fail(QStringLiteral("cannot set the page cache of the import"));
+    // Type rows wait for the end of the rows where the type table keeps its indexes (a set-aside
+    // index is rebuilt by one sort anyway).
+    holdTypeRows(!deferred.covers("holderTypeTable"));
     for (int k = 0; k < visited; ++k) {
         const int row = visitedRow(layout, rowCount, k);
         reportRowProgress(k + 1, visited);
@@ -554,7 +562,7 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         creditHoldingCount = QString::number(creditSum);
     }
 
-    if (!releaseLookups())
+    if (!writeHeldTypeRows() || !releaseLookups())
         return false;
     if (releaseWrittenRows)
         giveBackFreedMemory();
