@@ -9,6 +9,9 @@ PACKAGES=(
   qtbase5-dev libqt5sql5-sqlite qttools5-dev-tools qtwebengine5-dev libqt5webchannel5-dev
   libquazip1-qt5-dev libqcustomplot-dev libfreexl-dev libsodium-dev libsqlite3-dev libxcb1-dev
   fonts-noto-cjk qttranslations5-l10n xvfb xauth
+  # The Word reports name Times New Roman for their figures; LibreOffice shows it in this
+  # metric-compatible face, without which a wider serif breaks the figures in table cells.
+  fonts-liberation2
   nodejs npm
 )
 

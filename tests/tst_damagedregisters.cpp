@@ -671,14 +671,23 @@ QStringList extractionFolders()
 }
 
 // The bytes the files take on the disk (a sparse file only the blocks it has; a folder or a
-// name that is no file nothing): what a reading may be charged for.
-qint64 bytesOnDisk(const QStringList &paths)
+// name that is no file nothing): what a reading may be charged for. Packed files (workbooks,
+// archives) are counted apart: their parts may unpack to many times their size.
+struct DiskBytes
 {
-    qint64 bytes = 0;
+    qint64 plain = 0, packed = 0;
+};
+
+DiskBytes bytesOnDisk(const QStringList &paths)
+{
+    DiskBytes bytes;
     for (const QString &path : paths) {
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            bytes += qint64(st.st_blocks) * 512;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        const bool packed = suffix == QLatin1String("xlsx") || suffix == QLatin1String("zip");
+        (packed ? bytes.packed : bytes.plain) += qint64(st.st_blocks) * 512;
     }
     return bytes;
 }
@@ -691,18 +700,20 @@ struct Measured
     qint64 ms = 0;        // on the clock
     qint64 cpuMs = 0;     // of the processor: what the import itself costs, however busy the machine
     qint64 peakKiB = -1;  // -1: not measured
-    qint64 fileBytes = 0; // what the files take on the disk
+    DiskBytes file; // what the files take on the disk
 
-    // The bound of a file of its size: a few seconds and 150 MiB of growth for a file of a
-    // few hundred KB, one more second for each further MiB the file takes, and for each byte
-    // it takes as many bytes of memory as its parts may unpack to (a workbook part to 200
-    // times its packed bytes, whose texts are held about as they unpack). A reading that
-    // unpacks beyond that, spreads a file out or walks it again and again trips it; a valid
-    // register of that size stays far within. The clock may run ten times the processor's
-    // bound (a machine busy with other work), not more: a reading that waits on something
-    // that never comes trips that.
-    qint64 boundMs() const { return 3000 + fileBytes * 1000 / (1 << 20); }
-    qint64 boundKiB() const { return 150 * 1024 + fileBytes * Xlsx::SheetReader::kMaxCompressionRatio / 1024; }
+    // The bound of a file of its size: a few seconds and 150 MiB of growth for a file of a few
+    // hundred KB. Beyond that a plain file (a dBASE table, an .xls workbook) may take a tenth
+    // of a second and four bytes of memory for each further byte; a packed one as much as its
+    // parts may unpack to (200 times its packed bytes, whose texts are held about as they
+    // unpack), and a second of the processor for each 100 MiB of that. A reading that unpacks
+    // beyond that, spreads a file out or walks it again and again trips it; a valid register of
+    // that size stays far within. The clock may run ten times the processor's bound (a machine
+    // busy with other work), not more: a reading that waits on something that never comes
+    // trips that.
+    qint64 unpackable() const { return file.packed * Xlsx::SheetReader::kMaxCompressionRatio; }
+    qint64 boundMs() const { return 3000 + (file.plain * 100 + unpackable() * 10) / (1 << 20); }
+    qint64 boundKiB() const { return 150 * 1024 + (file.plain * 4 + unpackable()) / 1024; }
     bool bounded() const { return cpuMs < boundMs() && ms < 10 * boundMs() && peakKiB < boundKiB(); }
     QString text() const
     {
@@ -719,7 +730,7 @@ Measured importMeasured(const std::function<int()> &import, const ScriptedPrompt
                         const QStringList &files)
 {
     Measured m;
-    m.fileBytes = bytesOnDisk(files);
+    m.file = bytesOnDisk(files);
     const qint64 residentBefore = statusKiB("VmRSS:");
     const bool peakReset = resetPeakResident();
     QElapsedTimer clock;
@@ -735,7 +746,7 @@ Measured importMeasured(const std::function<int()> &import, const ScriptedPrompt
     if (peakReset)
         m.peakKiB = statusKiB("VmHWM:") - residentBefore;
     qInfo("%s: %s beyond the %lld MiB before, %lld KiB on disk: %s", QTest::currentDataTag(), qPrintable(m.text()),
-          residentBefore / 1024, m.fileBytes / 1024,
+          residentBefore / 1024, (m.file.plain + m.file.packed) / 1024,
           qPrintable(prompts.messages.value(0).text.replace(QLatin1Char('\n'), QStringLiteral(" / "))));
     return m;
 }

@@ -194,6 +194,23 @@ private slots:
         QTest::mouseClick(editor->findChild<QPushButton *>("btnOk"), Qt::LeftButton);
         QCOMPARE(prompts.codes().last(), QString("I0019"));
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+
+        // The A share of an A+B company, its dates listed while the other program held the
+        // database: clearing the A share finds no dates it could trust, so it asks and deletes
+        // nothing, and says why, also once the other program has let go.
+        m_config.shareStructure = "2";
+        m_config.aShareCode = m_config.currentStockCode = "000001";
+        m_config.bShareCode = "200001";
+        std::unique_ptr<holderDataManage> listed;
+        {
+            fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 1500);
+            listed = std::make_unique<holderDataManage>("00");
+        }
+        prompts.clear();
+        listed->on_delAll_clicked();
+        QCOMPARE(prompts.codes(), QStringList{"I0004"});
+        QVERIFY2(prompts.messages.first().text.contains(busy), qPrintable(prompts.messages.first().text));
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
     }
 
     // An A+B company seen as the A share, the B share and the combined view. Every date lacks

@@ -11,17 +11,21 @@ namespace {
 
 // "删除失败" with what the user can act on when the company database itself failed (another
 // program holds it, the disk is full, it cannot be written).
-void showDeleteFailure(const dbHolderDataManage &store)
+void showDeleteFailure(dbfailure::Kind kind)
 {
-    LOG_PROCESS("DeleteFailed:%s", store.lastError().toUtf8().constData());
     PromptRequest box;
     box.icon = PromptIcon::Critical;
     box.code = QStringLiteral("I0004");
     box.text = getMessageText(box.code);
-    const dbfailure::Kind kind = store.failureKind();
     if (kind != dbfailure::Kind::None && kind != dbfailure::Kind::Other)
         box.text += QLatin1Char('\n') + dbfailure::userText(kind, g_workDb.databaseName());
     showMessage(box);
+}
+
+void showDeleteFailure(const dbHolderDataManage &store)
+{
+    LOG_PROCESS("DeleteFailed:%s", store.lastError().toUtf8().constData());
+    showDeleteFailure(store.failureKind());
 }
 
 } // namespace
@@ -62,7 +66,7 @@ bool RegisterDateActions::deleteInfo(const QString &date)
     return ok;
 }
 
-bool RegisterDateActions::deleteAllData(const QStringList &dates)
+bool RegisterDateActions::deleteAllData(const QStringList &dates, dbfailure::Kind listFailure)
 {
     LOG_START("%s", "");
     const bool ab = g_appConfig && g_appConfig->shareStructure == QLatin1String("2");
@@ -71,6 +75,14 @@ bool RegisterDateActions::deleteAllData(const QStringList &dates)
         shareClass = QStringLiteral("A股");
     else if (ab && g_appConfig->currentStockCode == g_appConfig->bShareCode)
         shareClass = QStringLiteral("B股");
+    // A share class's dates are the ones the page listed: where that list could not be read
+    // there is nothing to decide from.
+    if (!shareClass.isEmpty() && listFailure != dbfailure::Kind::None) {
+        LOG_PROCESS("DeleteAll:the listed dates could not be read");
+        showDeleteFailure(listFailure);
+        LOG_END("Return:%d", 0);
+        return false;
+    }
     PromptRequest q;
     q.icon = PromptIcon::Question;
     q.code = shareClass.isEmpty() ? QStringLiteral("Q0031") : QStringLiteral("Q0035");

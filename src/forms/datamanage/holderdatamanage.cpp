@@ -268,6 +268,8 @@ void holderDataManage::setAnalyzeList(bool useDateRange)
     qDeleteAll(analyzeList);
     dbHolderDataManage store;
     analyzeList = store.getAnalyzeList(ui->cbxDateFrom->currentText(), ui->cbxDateTo->currentText(), useDateRange);
+    analyzeListFailure = store.lastError().isEmpty() ? dbfailure::Kind::None
+                                                     : dbfailure::firstKnown(store.failureKind(), dbfailure::Kind::Other);
     totalRowCount = analyzeList.size();
     shownRowCount = 0;
     allRowsShown = false;
@@ -503,7 +505,7 @@ void holderDataManage::on_delAll_clicked()
     QStringList dates;
     for (const QCOM_AnalyzeFileItem *item : qAsConst(analyzeList))
         dates << item->currentAnalyzeDate;
-    actions.deleteAllData(dates);
+    actions.deleteAllData(dates, analyzeListFailure);
 }
 
 void holderDataManage::editCount(const QString &strDate)

@@ -96,6 +96,7 @@ private:
     RegisterImportFlow flow;
     RegisterDateActions actions;
     QList<QCOM_AnalyzeFileItem *> analyzeList;
+    dbfailure::Kind analyzeListFailure = dbfailure::Kind::None; // why the last list load failed
     int totalRowCount = 0;
     int shownRowCount = 0;
     bool allRowsShown = false;
