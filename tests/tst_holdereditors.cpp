@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <memory>
@@ -34,6 +35,15 @@
 void lumoInitResources();
 
 namespace {
+
+// The tooltip window on the screen, if one is shown.
+QWidget *visibleToolTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    return nullptr;
+}
 const QString kStock = QStringLiteral("000001");
 const QString kD1 = QStringLiteral("2024-03-31"), kD2 = QStringLiteral("2024-06-30"), kD3 = QStringLiteral("2024-09-30");
 
@@ -450,6 +460,14 @@ private slots:
             QCOMPARE(shown, name);
         QVERIFY(link->fontMetrics().horizontalAdvance(shown) <= link->contentsRect().width());
         QVERIFY(link->text().contains(shown.toHtmlEscaped()));
+        // The tooltip shows the name on an opaque ground: the cell's transparent look stays in
+        // the cell (a transparent tooltip window is a black box where nothing composites).
+        QToolTip::showText(link->mapToGlobal(QPoint(4, 4)), link->toolTip(), link);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = visibleToolTip()) != nullptr);
+        const QImage ground = tip->grab().toImage();
+        QCOMPARE(ground.pixelColor(2, ground.height() / 2).alpha(), 255);
+        QToolTip::hideText();
         QVERIFY(editor.grab().save(QDir(testutil::outputDir(QStringLiteral("holdereditors"))).filePath(
             QStringLiteral("detail-names-%1.png").arg(cut ? "cut" : "whole"))));
     }

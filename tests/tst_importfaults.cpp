@@ -14,6 +14,7 @@
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Messages.h"
+#include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "import/holderaccountmerge.h"
@@ -200,6 +201,33 @@ private slots:
             QCOMPARE(fixtures::storedDataDigest(), digest);
         }
         QCOMPARE(storedFigures("2017-06-30"), first);
+    }
+
+    // The file dialog of 导入数据 comes at once while another program holds the database: the
+    // folder it remembers is not worth the wait (the dialog starts in Documents then), and the
+    // connection's wait is as it was afterwards.
+    void fileDialogWithoutTheWait()
+    {
+        QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
+        ScriptedPromptHandler prompts;
+        prompts.chooseNext(QStringList());
+        RegisterImportFlow flow;
+        fixtures::prepareImportFlow(flow);
+        QElapsedTimer clock;
+        {
+            fixtures::DatabaseLockHolder other(workDatabasePath(), 4 * kBusyWaitMs);
+            clock.start();
+            flow.on_btnImportFile_clicked();
+            QVERIFY2(clock.elapsed() < kBusyWaitMs / 2, qPrintable(QString::number(clock.elapsed())));
+        }
+        QCOMPARE(prompts.fileDialogs.size(), 1);
+        QCOMPARE(prompts.fileDialogs.first().dir, dialogStartFolder(QString()));
+        QCOMPARE(fixtures::workText("PRAGMA busy_timeout"), QString::number(kBusyWaitMs));
+        // Let go, the dialog starts where the last import was chosen.
+        prompts.clear();
+        prompts.chooseNext(QStringList());
+        flow.on_btnImportFile_clicked();
+        QCOMPARE(prompts.fileDialogs.first().dir, dialogStartFolder(QFileInfo(file(kCa2File)).absolutePath() + "/"));
     }
 
     // From the replace question to the end of the write no other program can write: two

@@ -1,11 +1,48 @@
 #include "DBSrc/Common/dbfileurltable.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
 #include "common/constants.h"
 
 #include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace {
+
+// A remembered folder is a convenience: while another program holds the company database a
+// file dialog starts in Documents at once, and a folder chosen is not remembered, rather than
+// the window standing still for the busy wait.
+class NoBusyWait
+{
+public:
+    NoBusyWait() : m_handle(sqliteHandle(g_workDb))
+    {
+        if (!m_handle)
+            return;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_handle, "PRAGMA busy_timeout", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            m_previousMs = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        if (m_previousMs > 0)
+            sqlite3_busy_timeout(m_handle, 0);
+    }
+    ~NoBusyWait()
+    {
+        if (m_handle && m_previousMs > 0)
+            sqlite3_busy_timeout(m_handle, m_previousMs);
+    }
+    NoBusyWait(const NoBusyWait &) = delete;
+    NoBusyWait &operator=(const NoBusyWait &) = delete;
+
+private:
+    sqlite3 *m_handle;
+    int m_previousMs = 0;
+};
+
+} // namespace
 
 QString dbFileUrlTable::keyOfKind(const QString &kind)
 {
@@ -20,6 +57,7 @@ QString dbFileUrlTable::getValue(const QString &fieldName)
 {
     if (fieldName.isEmpty())
         return QString();
+    const NoBusyWait noWait;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query,
                     QStringLiteral("  SELECT fieldValue                     FROM fileUrlTable                  WHERE "
@@ -34,6 +72,7 @@ bool dbFileUrlTable::setValue(const QString &fieldName, const QString &folder)
 {
     if (fieldName.isEmpty())
         return false;
+    const NoBusyWait noWait;
     return dbsql::exec(g_workDb,
                        QStringLiteral("  INSERT OR REPLACE INTO                 fileUrlTable (                        "
                                       "      fieldName                         ,fieldValue                        ) "

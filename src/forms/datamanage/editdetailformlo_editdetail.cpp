@@ -243,7 +243,10 @@ void EditDetail::fillRow(int row)
     t->setItem(row, Rank, textCell(r->currentRank, Qt::AlignCenter));
 
     auto *nameHolder = new QWidget(t);
-    nameHolder->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    // The rule names the holder alone: unscoped, it would reach the name's tooltip too, which a
+    // screen without compositing then shows as a black box.
+    nameHolder->setObjectName(QStringLiteral("nameHolder"));
+    nameHolder->setStyleSheet(QStringLiteral("QWidget#nameHolder{background-color:transparent;}"));
     auto *nameLayout = new QHBoxLayout(nameHolder);
     nameLayout->setContentsMargins(1, 1, 1, 1);
     auto *link = new ElidedLinkLabel(makeHolderLink(r->certificateId, r->accountName, r->holderId), r->accountName,
