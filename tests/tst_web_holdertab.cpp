@@ -515,6 +515,31 @@ private slots:
         delete tab;
     }
 
+    // The wheel over the holding chart scrolls the tab as it does over the rest of the tab: the
+    // chart does nothing with it.
+    void wheelOverTheChart()
+    {
+        const QSize size = m_tabs->size();
+        m_tabs->resize(1200, 600);
+        holderInfoFormLO *tab = tab7();
+        auto *area = tab->findChild<QScrollArea *>("scrollArea");
+        QScrollBar *bar = area->verticalScrollBar();
+        auto *view = tab->holdingHistory()->findChild<WebAxWidget *>("axWidget");
+        QVERIFY(waitFor([&] { return bar->maximum() > 0; }));
+        QVERIFY(testutil::waitForChartFinished(view));
+        area->ensureWidgetVisible(view, 0, 0);
+        bar->setValue(bar->maximum() / 2);
+        QCoreApplication::processEvents();
+        QWidget *drawn = view->focusProxy() ? view->focusProxy() : view;
+        const QPoint middle = drawn->mapFrom(view, view->rect().center());
+        const int scrolled = bar->value();
+        testutil::turnWheelAt(drawn, middle, 1);
+        QVERIFY(waitFor([&] { return bar->value() > scrolled; }));
+        testutil::turnWheelAt(drawn, middle, -1);
+        QVERIFY(waitFor([&] { return bar->value() == scrolled; }));
+        m_tabs->resize(size);
+    }
+
     // The wheel over the tab scrolls it: a date box that the scrolling carries under the pointer
     // leaves the wheel to the page and keeps its date, unless the user gave it the focus.
     void wheelOverDateBoxes_data()

@@ -412,6 +412,9 @@ RangeChartKit::RangeChartKit(QWidget *page, const rangechart::Look &look)
     m_view = new WebAxWidget(m_background);
     m_view->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
     m_view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The line chart does nothing with the wheel, and the browser view would keep it: passed
+    // to the page around, the wheel scrolls a holder card or a group tab across the chart too.
+    m_view->setWheelScrollsAround(true);
     chart->addWidget(m_view);
     m_rows->addLayout(chart, 5);
 }
