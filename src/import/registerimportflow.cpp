@@ -195,10 +195,8 @@ void RegisterImportFlow::rememberFolder(const QString &path)
 {
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     importFolder = folder;
-    // Another program holds the database: the file was refused for it after the busy wait,
-    // and the folder is not worth a second wait.
-    if (m_storeFailure == dbfailure::Kind::Busy)
-        return;
+    // While another program holds the database this fails at once (a remembered folder waits
+    // for no lock), and the folder is only kept for this run.
     dbHolderDataManage store;
     if (!store.updateFileUrl(folder))
         LOG_PROCESS("FolderNotRemembered:%s", folder.toUtf8().constData());
