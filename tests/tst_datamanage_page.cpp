@@ -211,6 +211,21 @@ private slots:
         QCOMPARE(prompts.codes(), QStringList{"I0004"});
         QVERIFY2(prompts.messages.first().text.contains(busy), qPrintable(prompts.messages.first().text));
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+
+        // Listed while nobody held the database, cleared while another program does: asked,
+        // nothing deleted, the cause told, and the page keeps listing the dates it had.
+        holderDataManage shown("00");
+        QCOMPARE(shown.totalRows(), 2);
+        prompts.clear();
+        prompts.answerNext("Q0035", PROMPT_OK);
+        {
+            fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 1500);
+            shown.on_delAll_clicked();
+        }
+        QCOMPARE(prompts.codes(), (QStringList{"Q0035", "I0004"}));
+        QVERIFY2(prompts.messages.last().text.contains(busy), qPrintable(prompts.messages.last().text));
+        QCOMPARE(shown.totalRows(), 2);
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
     }
 
     // An A+B company seen as the A share, the B share and the combined view. Every date lacks

@@ -92,9 +92,11 @@ bool RegisterDateActions::deleteAllData(const QStringList &dates, dbfailure::Kin
     if (showMessage(q) != PROMPT_OK)
         return false;
     bool ok = true;
+    int deleted = 0; // dates (or, for all data, the one run) deleted
     dbHolderDataManage store;
     if (shareClass.isEmpty()) {
         ok = store.deleteAll();
+        deleted = ok ? 1 : 0;
     } else {
         // Date by date, each in its own transaction: a failing date stops the run and keeps
         // itself and the dates after it. A date's A/B pairing goes with it, both sides.
@@ -103,9 +105,12 @@ bool RegisterDateActions::deleteAllData(const QStringList &dates, dbfailure::Kin
                 ok = false;
                 break;
             }
+            ++deleted;
         }
     }
-    if (changed)
+    // Where nothing was deleted the page keeps its list: read again while another program
+    // holds the database, it would come back empty after a wait for each of its readings.
+    if (changed && deleted > 0)
         changed();
     if (ok)
         showInformation(QStringLiteral("I0052"));
