@@ -10,11 +10,14 @@
 #include "common/Paths.h"
 #include "common/constants.h"
 #include "import/registerimporter.h"
+#include "platform/files/writecause.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 class TestPaths : public QObject
 {
@@ -187,6 +190,44 @@ private slots:
         QCOMPARE(out->distinguish, QString("1"));
         QCOMPARE(out->searchCondition, codes);
         QCOMPARE(in.searchCondition, names);
+    }
+
+    // Why a file could not be written: from the error number where one was kept, else from
+    // the place (a missing folder, an office program's lock beside the file).
+    void writeCauses_data()
+    {
+        QTest::addColumn<int>("savedErrno");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("cause");
+        using writecause::Cause;
+        QTest::newRow("read-only file system") << int(EROFS) << "plain" << int(Cause::ReadOnly);
+        QTest::newRow("no permission") << int(EACCES) << "plain" << int(Cause::ReadOnly);
+        QTest::newRow("disk full") << int(ENOSPC) << "plain" << int(Cause::DiskFull);
+        QTest::newRow("quota") << int(EDQUOT) << "plain" << int(Cause::DiskFull);
+        QTest::newRow("folder gone") << 0 << "no folder" << int(Cause::NoFolder);
+        QTest::newRow("ENOENT with the folder there") << int(ENOENT) << "plain" << int(Cause::Other);
+        QTest::newRow("LibreOffice lock") << 0 << "libreoffice" << int(Cause::InUse);
+        QTest::newRow("Office lock") << 0 << "office" << int(Cause::InUse);
+        QTest::newRow("nothing found") << 0 << "plain" << int(Cause::Other);
+    }
+    void writeCauses()
+    {
+        QFETCH(int, savedErrno);
+        QFETCH(QString, place);
+        QFETCH(int, cause);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("导出.xlsx"));
+        if (place == "no folder")
+            path = dir.filePath(QStringLiteral("gone/导出.xlsx"));
+        QFile lock(place == "libreoffice" ? dir.filePath(QStringLiteral(".~lock.导出.xlsx#"))
+                                          : dir.filePath(QStringLiteral("~$导出.xlsx")));
+        if (place == "libreoffice" || place == "office")
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        const writecause::Cause found = writecause::diagnose(path, 1024, savedErrno);
+        QCOMPARE(int(found), cause);
+        const QString text = writecause::userText(found, path);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(text.contains(QStringLiteral("导出.xlsx")), qPrintable(text));
     }
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+// Why a file could not be written (a backup, an export, a report, a copy), in the terms a user
+// can act on: the place cannot be written, the disk is full, another program has the file open,
+// the folder is gone. A failed open or write says little by itself (Qt reports "write error"),
+// so the cause is taken from the error number where the caller kept it, else found by looking
+// at the place: a file system mounted read-only, a folder or file without write permission, too
+// little free space for what was to be written, an office program's lock file beside the file.
+#include <QString>
+
+namespace writecause {
+
+enum class Cause {
+    None,     // nothing found that keeps the file from being written
+    ReadOnly, // the file, its folder or its file system cannot be written
+    DiskFull, // no room left for what was to be written
+    InUse,    // another program has the file open (an office program's lock beside it)
+    NoFolder, // the folder the file was to be written into does not exist
+    Other     // a failure of another kind (see the log)
+};
+
+// The cause an error number names (EROFS, EACCES, ENOSPC, ...); None for 0 or a number that
+// names none of the causes above.
+Cause fromErrno(int error);
+
+// Why writing `path` (a file to be created or replaced) failed: from `savedErrno` where it names
+// a cause, else from the place itself. `bytesNeeded` is what was to be written (0: unknown), so
+// that a disk with less free space counts as full. Other when nothing explains the failure.
+Cause diagnose(const QString &path, qint64 bytesNeeded = 0, int savedErrno = 0);
+
+// Whether an office program holds `path` open for editing: LibreOffice's ".~lock.<name>#" or
+// Office's "~$<name>" beside it.
+bool openInOfficeProgram(const QString &path);
+
+// The sentence the user is told, naming the file (its full path for ReadOnly and NoFolder, where
+// the place is what the user has to look at); empty for None.
+QString userText(Cause cause, const QString &path);
+
+} // namespace writecause
