@@ -66,12 +66,22 @@ QString idNumber(QRandomGenerator &rng)
     return id + QLatin1Char(checks[sum % 11]);
 }
 
+// The register's total share count: what its holders hold together (a register lists every
+// holder of the stock), which its own total may not fall below.
+QString totalOf(const QVector<fixtures::RegisterRow> &rows)
+{
+    qint64 total = 0;
+    for (const fixtures::RegisterRow &r : rows)
+        total += r.shares.toLongLong();
+    return QString::number(total);
+}
+
+// n holder rows; their ratios are of the shares that all n hold together.
 QVector<fixtures::RegisterRow> makeRegister(int n, quint32 seed)
 {
     QRandomGenerator rng(seed);
     QVector<fixtures::RegisterRow> rows;
     rows.reserve(n);
-    const qint64 total = 1000000000;
     for (int i = 0; i < n; ++i) {
         fixtures::RegisterRow r;
         const bool organisation = rng.bounded(100) < 5;
@@ -90,22 +100,23 @@ QVector<fixtures::RegisterRow> makeRegister(int n, quint32 seed)
         if (rng.bounded(2))
             r.universalAccount = QStringLiteral("18%1").arg(rng.bounded(1000000000), 10, 10, QLatin1Char('0'));
         r.generalAccount = QStringLiteral("08%1").arg(rng.bounded(1000000000), 8, 10, QLatin1Char('0'));
-        const qint64 shares = 100 * (1 + rng.bounded(2000));
-        r.shares = QString::number(shares);
-        r.ratio = QString::number(double(shares) * 100.0 / double(total), 'f', 2);
+        r.shares = QString::number(100 * (1 + rng.bounded(2000)));
         rows << r;
     }
+    const double total = totalOf(rows).toDouble();
+    for (fixtures::RegisterRow &r : rows)
+        r.ratio = QString::number(r.shares.toDouble() * 100.0 / total, 'f', 2);
     return rows;
 }
 
-fixtures::RegisterSummary summary(const QString &date, int rows)
+fixtures::RegisterSummary summary(const QString &date, const QVector<fixtures::RegisterRow> &rows)
 {
     fixtures::RegisterSummary s;
     s.date = date;
     s.stockCode = QStringLiteral("000001");
     s.fileType = QStringLiteral("CA");
-    s.totalCount = QStringLiteral("1000000000");
-    s.totalAccountCount = QString::number(rows);
+    s.totalCount = totalOf(rows);
+    s.totalAccountCount = QString::number(rows.size());
     return s;
 }
 
@@ -211,8 +222,8 @@ int main(int argc, char **argv)
         const QVector<fixtures::RegisterRow> rows = makeRegister(n, 20260630u + quint32(n));
         const QVector<fixtures::RegisterRow> earlier = rows.mid(0, n / 10); // known from an earlier date
         RowList<QCOM_CACBFileItem> earlierRegister, wholeRegister;
-        fixtures::caRegisterRows(earlier, summary(earlierDate, earlier.size()), &earlierRegister);
-        fixtures::caRegisterRows(rows, summary(date, n), &wholeRegister);
+        fixtures::caRegisterRows(earlier, summary(earlierDate, earlier), &earlierRegister);
+        fixtures::caRegisterRows(rows, summary(date, rows), &wholeRegister);
         for (int run = 0; run < repetitions; ++run) {
             QTemporaryDir dir;
             QString error;

@@ -21,6 +21,21 @@
 // "_rate_ratio", "_cpu_rate_ratio" of processor times, "_peak_ratio"), then the CA2/CB2 200,000
 // and 1,000,000 figures and the t1 1,000,000 ones.
 //
+// Each run into a stored company is measured against SQLite itself: the rows that its import
+// wrote (read back from the database the import left, every value as stored) are inserted
+// into a fresh copy of the same stored company with plain prepared statements of the sqlite3
+// C API, in one transaction, with the journal mode, synchronous setting and page cache of the
+// import's connection while its rows went in, the same triggers and indexes (the page size is
+// the copy's own), and in the import's order: per holding row the holder row it needs first,
+// the holder-type rows after all of them, then the few rows of the other tables. Program and
+// raw runs alternate, LUMO_BENCH_ROUNDS times (3), each in a child process of its own and
+// every second round with the raw run first; each round is printed with the load average
+// beside it, then the minimum and median of both and their ratios (of the minimums, of the
+// medians, and of each round's pair): "_raw_s", "_raw_ratio" and "_raw_cpu_ratio_min".
+//
+// LUMO_BENCH_DATES=1 imports the first date only; LUMO_BENCH_PERF_CTL=<fifo> has
+// `perf record -D -1 --control=fifo:<fifo>` profile the first import alone (of a "--one" run)
+// or the raw inserts alone (of a "--raw" run).
 // LUMO_BENCH_WITHOUT_INDEXES (index names separated by commas) drops those indexes first, to
 // weigh what an index costs the import.
 // LUMO_BENCH_TRACE=<ms> prints each statement that runs at least that long; LUMO_BENCH_TRACE=sum
@@ -45,7 +60,11 @@
 #include <QMap>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVector>
+#include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,10 +81,85 @@ const Register kRegisters[] = {
     {"", "CACB2", "DQMC01_000001_20170630.dbf", "DQMC01_000001_20170929.dbf", "00", "000001"},
     {"t1:", "T1", "t160000020170630all.c30", "t160000020170929all.c30", "04", "600000"}};
 
+// Copies a file and puts the copy on the disk.
+bool copyToDisk(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    QFile file(to);
+    return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+}
+
+// With LUMO_BENCH_PERF_CTL=<fifo>, the command for `perf record -D -1 --control=fifo:<fifo>`
+// that profiles the first import alone.
+void profilerControl(const char *command)
+{
+    const QString fifo = qEnvironmentVariable("LUMO_BENCH_PERF_CTL");
+    QFile control(fifo);
+    if (!fifo.isEmpty() && control.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        control.write(QByteArray(command) + '\n');
+}
+
+// The load average of the last minute.
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("?");
+}
+
+// The tables of the work connection's database with the largest rowid of each.
+QMap<QString, qint64> largestRowids()
+{
+    QMap<QString, qint64> tables;
+    QSqlQuery list(g_workDb);
+    list.exec(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
+    while (list.next())
+        tables.insert(list.value(0).toString(), 0);
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        it.value() = testutil::benchScalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM main.\"%1\"").arg(it.key()))
+                         .toLongLong();
+    return tables;
+}
+
+// The rows the import wrote, every table's rows beyond those it held before (`before`), in
+// stored order and each value as stored (the columns of the copy declare no type, so nothing
+// is converted), into a database of their own at `keep`: what the raw run inserts.
+bool keepWrittenRows(const QMap<QString, qint64> &before, const QString &keep)
+{
+    QFile::remove(keep);
+    QSqlQuery q(g_workDb);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS kept"));
+    q.addBindValue(keep);
+    if (!q.exec())
+        return false;
+    bool ok = true;
+    const QMap<QString, qint64> after = largestRowids();
+    for (auto it = after.cbegin(); ok && it != after.cend(); ++it) {
+        const qint64 above = before.value(it.key(), 0);
+        if (it.value() <= above)
+            continue;
+        QStringList columns;
+        QSqlQuery info(g_workDb);
+        info.exec(QStringLiteral("PRAGMA main.table_info(\"%1\")").arg(it.key()));
+        while (info.next())
+            columns << QLatin1Char('"') + info.value(1).toString() + QLatin1Char('"');
+        QSqlQuery copy(g_workDb);
+        ok = copy.exec(QStringLiteral("CREATE TABLE kept.\"%1\" (%2)").arg(it.key(), columns.join(QStringLiteral(", "))))
+            && copy.exec(QStringLiteral("INSERT INTO kept.\"%1\" SELECT * FROM main.\"%1\" WHERE rowid > %2 ORDER BY rowid")
+                             .arg(it.key())
+                             .arg(above));
+    }
+    return QSqlQuery(g_workDb).exec(QStringLiteral("DETACH DATABASE kept")) && ok;
+}
+
 // One register of `holders` holders, in this process, into an empty company or a copy of
 // storedCompany: prints "result rows=.. first_s=.. first_rows_per_s=.. second_rows_per_s=..
-// peak_mb=.. file_mb=.. us_per_row=.." as its last line.
-int runOne(const Register &reg, int holders, const QString &storedCompany)
+// peak_mb=.. file_mb=.. us_per_row=.." as its last line, with the connection's journal mode,
+// synchronous setting and page cache while the first import's rows went in ("journal=..
+// synchronous=.. cache=.."). With `keep`, the rows the first import wrote are kept there
+// (keepWrittenRows); with firstDateOnly the second register is not imported.
+int runOne(const Register &reg, int holders, const QString &storedCompany, const QString &keep, bool firstDateOnly)
 {
     AppConfig config;
     QTemporaryDir dir;
@@ -84,8 +178,14 @@ int runOne(const Register &reg, int holders, const QString &storedCompany)
     const QString key = QString::fromLatin1(reg.key);
     const QString first = dir.filePath(QString::fromLatin1(reg.first));
     const QString second = dir.filePath(QString::fromLatin1(reg.second));
+    // The registers are on the disk before the first import starts, as the copy of a stored
+    // company is: their write-back would otherwise run during the import and be timed with it.
+    auto onDisk = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+    };
     if (!fixtures::writeLargeDbfRegister(first, key, holders)
-        || !fixtures::writeLargeDbfRegister(second, key, holders, "2017-09-29")) {
+        || !fixtures::writeLargeDbfRegister(second, key, holders, "2017-09-29") || !onDisk(first) || !onDisk(second)) {
         std::fprintf(stderr, "cannot write the registers\n");
         return 1;
     }
@@ -95,19 +195,38 @@ int runOne(const Register &reg, int holders, const QString &storedCompany)
     RegisterImportFlow flow;
     flow.importer.setBaseDir(testutil::stageDir());
     flow.loadContext();
+    // The connection's settings once the rows go in (the import sets its own page cache): read
+    // at the first progress of the writing, which comes from the row loop (or, for a register
+    // written within one step, from the first finishing step, outside any statement).
+    QString journal, synchronous, cacheSize;
+    QObject::connect(&flow, &RegisterImportFlow::progressValue, [&](int value) {
+        if (!cacheSize.isEmpty() || value <= ImportProgress::kReadEnd || value > ImportProgress::kWriteEnd)
+            return;
+        journal = testutil::benchScalar(QStringLiteral("PRAGMA journal_mode"));
+        synchronous = testutil::benchScalar(QStringLiteral("PRAGMA synchronous"));
+        cacheSize = testutil::benchScalar(QStringLiteral("PRAGMA cache_size"));
+    });
     double rates[2] = {0, 0};
     double firstSeconds = 0;
     double firstCpuSeconds = 0;
     double peakMb = -1;
+    const QMap<QString, qint64> storedRows = keep.isEmpty() ? QMap<QString, qint64>() : largestRowids();
     const QString files[2] = {first, second};
-    for (int i = 0; i < 2; ++i) {
+    // LUMO_BENCH_DATES=1 imports the first date only (to profile that import alone), as the
+    // rounds after the first of a run into a stored company do (firstDateOnly).
+    const int dates = firstDateOnly || qEnvironmentVariableIntValue("LUMO_BENCH_DATES") == 1 ? 1 : 2;
+    for (int i = 0; i < dates; ++i) {
         const long before = testutil::processStatusKb("VmRSS");
         const bool peakReset = i == 0 && testutil::resetPeakMemory();
         const double cpuBefore = testutil::processCpuSeconds();
+        if (i == 0)
+            profilerControl("enable");
         QElapsedTimer t;
         t.start();
         const int r = flow.importSingle(files[i]);
         const double s = t.nsecsElapsed() / 1e9;
+        if (i == 0)
+            profilerControl("disable");
         const double cpu = testutil::processCpuSeconds() - cpuBefore;
         if (r != RegisterImportFlow::Written) {
             std::fprintf(stderr, "import %d failed (%d): %s\n", i + 1, r, qPrintable(flow.lastFailure));
@@ -117,6 +236,10 @@ int runOne(const Register &reg, int holders, const QString &storedCompany)
             peakMb = peakReset ? (testutil::processStatusKb("VmHWM") - before) / 1024.0 : -1;
             firstSeconds = s;
             firstCpuSeconds = cpu;
+        }
+        if (i == 0 && !keep.isEmpty() && !keepWrittenRows(storedRows, keep)) {
+            std::fprintf(stderr, "cannot keep the rows written in %s\n", qPrintable(keep));
+            return 1;
         }
         rates[i] = holders / s;
         std::printf("%s date: %d rows in %.2f s (processor %.2f s), %.0f rows/s, %.2f us/row\n",
@@ -132,8 +255,251 @@ int runOne(const Register &reg, int holders, const QString &storedCompany)
     std::printf("register file %.1f MB, import peak %.0f MB (limit 2 x file + 100 = %.0f MB)\n", fileMb, peakMb,
                 2 * fileMb + 100);
     std::printf("result rows=%d first_s=%.3f first_cpu_s=%.3f first_rows_per_s=%.0f second_rows_per_s=%.0f peak_mb=%.0f "
-                "file_mb=%.1f us_per_row=%.3f\n",
-                holders, firstSeconds, firstCpuSeconds, rates[0], rates[1], peakMb, fileMb, 1e6 / rates[0]);
+                "file_mb=%.1f us_per_row=%.3f journal=%s synchronous=%s cache=%s\n",
+                holders, firstSeconds, firstCpuSeconds, rates[0], rates[1], peakMb, fileMb, 1e6 / rates[0],
+                qPrintable(journal), qPrintable(synchronous), qPrintable(cacheSize));
+    return 0;
+}
+
+// ---- the raw baseline --------------------------------------------------------------------
+
+// The rows of one table that an import wrote, every value as stored.
+struct TableRows
+{
+    QByteArray name;
+    QVector<QByteArray> columns;
+    int holderIdColumn = -1;
+    struct Value
+    {
+        int type = SQLITE_NULL;
+        sqlite3_int64 integer = 0;
+        double real = 0;
+        qint64 offset = 0; // of a text or blob in the bytes
+        int size = 0;
+    };
+    QVector<Value> values; // row after row
+    std::string bytes;
+    int rows() const { return columns.isEmpty() ? 0 : values.size() / columns.size(); }
+};
+
+bool sqlFailed(sqlite3 *db, const char *what)
+{
+    std::fprintf(stderr, "raw: %s: %s\n", what, sqlite3_errmsg(db));
+    return false;
+}
+
+bool execRaw(sqlite3 *db, const QByteArray &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "raw: %s: %s\n", sql.constData(), error ? error : "?");
+    sqlite3_free(error);
+    return false;
+}
+
+// The tables of `db`.
+bool tablesOf(sqlite3 *db, QVector<QByteArray> *tables)
+{
+    sqlite3_stmt *list = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                               "ORDER BY name", -1, &list, nullptr) != SQLITE_OK)
+        return sqlFailed(db, "the tables");
+    while (sqlite3_step(list) == SQLITE_ROW)
+        tables->append(reinterpret_cast<const char *>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    return true;
+}
+
+// The rows of `table` in `db`, in rowid order.
+bool readRows(sqlite3 *db, const QByteArray &table, TableRows *out)
+{
+    out->name = table;
+    sqlite3_stmt *read = nullptr;
+    const QByteArray sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &read, nullptr) != SQLITE_OK)
+        return sqlFailed(db, table.constData());
+    const int n = sqlite3_column_count(read);
+    for (int c = 0; c < n; ++c) {
+        out->columns.append(sqlite3_column_name(read, c));
+        if (out->columns.last() == "holderId")
+            out->holderIdColumn = c;
+    }
+    int rc;
+    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            TableRows::Value v;
+            v.type = sqlite3_column_type(read, c);
+            if (v.type == SQLITE_INTEGER) {
+                v.integer = sqlite3_column_int64(read, c);
+            } else if (v.type == SQLITE_FLOAT) {
+                v.real = sqlite3_column_double(read, c);
+            } else if (v.type != SQLITE_NULL) {
+                const void *data = v.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(read, c))
+                                                         : sqlite3_column_blob(read, c);
+                v.size = sqlite3_column_bytes(read, c);
+                v.offset = qint64(out->bytes.size());
+                out->bytes.append(static_cast<const char *>(data), size_t(v.size));
+            }
+            out->values.append(v);
+        }
+    }
+    sqlite3_finalize(read);
+    return rc == SQLITE_DONE || sqlFailed(db, table.constData());
+}
+
+// One insert of the raw run: row `row` of table `table`.
+struct Step
+{
+    int table;
+    int row;
+};
+
+// The raw inserts themselves, in one transaction: what the raw baseline times (and what a
+// profiler of the raw run looks at: "--toggle-collect=*insertRawRows*").
+bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<Step> &order, const QVector<int> &large)
+{
+    bool ok = execRaw(db, "BEGIN IMMEDIATE");
+    QVector<sqlite3_stmt *> inserts(rows.size(), nullptr);
+    for (int t = 0; ok && t < rows.size(); ++t) {
+        const TableRows &table = rows.at(t);
+        QByteArray columns, marks;
+        for (const QByteArray &c : table.columns) {
+            columns += (columns.isEmpty() ? "\"" : ", \"") + c + '"';
+            marks += marks.isEmpty() ? "?" : ", ?";
+        }
+        // The small tables' rows replace what a stored row of the same key held (the high-water
+        // mark of the holder ids).
+        const QByteArray sql = QByteArray(large.contains(t) ? "INSERT" : "INSERT OR REPLACE") + " INTO \"" + table.name + "\" ("
+            + columns + ") VALUES (" + marks + ')';
+        ok = sqlite3_prepare_v2(db, sql.constData(), -1, &inserts[t], nullptr) == SQLITE_OK || sqlFailed(db, sql.constData());
+    }
+    for (int i = 0; ok && i < order.size(); ++i) {
+        const TableRows &table = rows.at(order.at(i).table);
+        sqlite3_stmt *insert = inserts.at(order.at(i).table);
+        const int n = table.columns.size();
+        const TableRows::Value *v = table.values.constData() + qint64(order.at(i).row) * n;
+        for (int c = 0; c < n; ++c, ++v) {
+            switch (v->type) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(insert, c + 1, v->integer);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(insert, c + 1, v->real);
+                break;
+            case SQLITE_TEXT:
+                sqlite3_bind_text(insert, c + 1, table.bytes.data() + v->offset, v->size, SQLITE_STATIC);
+                break;
+            case SQLITE_BLOB:
+                sqlite3_bind_blob(insert, c + 1, table.bytes.data() + v->offset, v->size, SQLITE_STATIC);
+                break;
+            default:
+                sqlite3_bind_null(insert, c + 1);
+            }
+        }
+        ok = sqlite3_step(insert) == SQLITE_DONE || sqlFailed(db, table.name.constData());
+        sqlite3_reset(insert);
+    }
+    for (sqlite3_stmt *insert : qAsConst(inserts))
+        sqlite3_finalize(insert);
+    return ok && execRaw(db, "COMMIT");
+}
+
+// The rows an import wrote (kept in `programResult` by keepWrittenRows), inserted into a fresh
+// copy of storedCompany as SQLite takes them at its fastest: prints "result raw_s=.. raw_cpu_s=..
+// raw_rows=..".
+int runRaw(const QString &storedCompany, const QString &programResult, const QString &journal,
+           const QString &synchronous, const QString &cacheSize, const QString &dir)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("raw.db"));
+    if (!copyToDisk(storedCompany, path)) {
+        std::fprintf(stderr, "raw: cannot copy %s\n", qPrintable(storedCompany));
+        return 1;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return sqlFailed(db, "open"), 1;
+    QVector<QByteArray> tables;
+    QVector<TableRows> rows;
+    sqlite3 *result = nullptr;
+    bool ok = sqlite3_open_v2(programResult.toUtf8().constData(), &result, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && tablesOf(result, &tables);
+    for (int t = 0; ok && t < tables.size(); ++t) {
+        TableRows table;
+        ok = readRows(result, tables.at(t), &table);
+        if (ok && table.rows() > 0)
+            rows.append(std::move(table));
+    }
+    sqlite3_close(result);
+    if (!ok) {
+        sqlite3_close(db);
+        return 1;
+    }
+
+    // The order of the import: per holding row the new holder rows of its holder first, then
+    // the holder-type rows, then the rest.
+    QVector<Step> order;
+    auto indexOf = [&rows](const char *name) {
+        for (int t = 0; t < rows.size(); ++t)
+            if (rows.at(t).name == name)
+                return t;
+        return -1;
+    };
+    const int holders = indexOf("holderInfoTable"), holdings = indexOf("holdingDetailTable"),
+              types = indexOf("holderTypeTable");
+    QVector<bool> placed(holders >= 0 ? rows.at(holders).rows() : 0, false);
+    QHash<sqlite3_int64, QVector<int>> holderRows; // holderInfoTable rows by holder id
+    auto holderIdOf = [&rows](int t, int r) {
+        const TableRows &table = rows.at(t);
+        return table.values.at(r * table.columns.size() + table.holderIdColumn).integer;
+    };
+    if (holders >= 0 && rows.at(holders).holderIdColumn >= 0)
+        for (int r = 0; r < rows.at(holders).rows(); ++r)
+            holderRows[holderIdOf(holders, r)].append(r);
+    if (holdings >= 0) {
+        for (int r = 0; r < rows.at(holdings).rows(); ++r) {
+            if (rows.at(holdings).holderIdColumn >= 0) {
+                for (int h : holderRows.value(holderIdOf(holdings, r))) {
+                    if (!placed.at(h)) {
+                        order.append({holders, h});
+                        placed[h] = true;
+                    }
+                }
+            }
+            order.append({holdings, r});
+        }
+    }
+    for (int h = 0; h < placed.size(); ++h)
+        if (!placed.at(h))
+            order.append({holders, h});
+    for (int t : {types})
+        if (t >= 0)
+            for (int r = 0; r < rows.at(t).rows(); ++r)
+                order.append({t, r});
+    for (int t = 0; t < rows.size(); ++t)
+        if (t != holders && t != holdings && t != types)
+            for (int r = 0; r < rows.at(t).rows(); ++r)
+                order.append({t, r});
+
+    ok = execRaw(db, "PRAGMA journal_mode = " + journal.toLatin1())
+        && execRaw(db, "PRAGMA synchronous = " + synchronous.toLatin1())
+        && execRaw(db, "PRAGMA cache_size = " + cacheSize.toLatin1());
+    profilerControl("enable");
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = testutil::processCpuSeconds();
+    ok = ok && insertRawRows(db, rows, order, {holders, holdings, types});
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double cpu = testutil::processCpuSeconds() - cpuStart;
+    profilerControl("disable");
+    sqlite3_close(db);
+    QFile::remove(path);
+    if (!ok)
+        return 1;
+    std::printf("raw: %lld rows in %.2f s (processor %.2f s):", static_cast<long long>(order.size()), seconds, cpu);
+    for (const TableRows &table : qAsConst(rows))
+        std::printf(" %s %d", table.name.constData(), table.rows());
+    std::printf("\nresult raw_s=%.3f raw_cpu_s=%.3f raw_rows=%lld\n", seconds, cpu, static_cast<long long>(order.size()));
     return 0;
 }
 
@@ -189,9 +555,15 @@ int main(int argc, char **argv)
     if (args.value(0) == QLatin1String("--one")) {
         for (const Register &reg : kRegisters)
             if (args.value(1) == QLatin1String(reg.key))
-                return runOne(reg, args.value(2).toInt(), args.value(3));
+                return runOne(reg, args.value(2).toInt(), args.value(3), args.value(4),
+                              args.value(5) == QLatin1String("first"));
         return 1;
     }
+    if (args.value(0) == QLatin1String("--raw")) {
+        QTemporaryDir dir;
+        return runRaw(args.value(1), args.value(2), args.value(3), args.value(4), args.value(5), dir.path());
+    }
+    const int rounds = qMax(1, qEnvironmentVariableIsSet("LUMO_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("LUMO_BENCH_ROUNDS") : 3);
 
     // The runs: register, holders and stored identities, each argument "[t1:]rows[@stored]".
     struct Run
@@ -212,26 +584,86 @@ int main(int argc, char **argv)
     QTemporaryDir companies;
     QMap<QString, QString> companyFiles; // by "<layout> <stored>"
     QMap<QString, QMap<QString, QString>> results; // by "<layout> <rows>" or "<layout> <rows>@<stored>"
+    // Per run into a stored company: the program's and the raw inserts' seconds of each round.
+    struct Rounds
+    {
+        QVector<double> program, raw, ratio, programCpu, rawCpu;
+    };
+    QMap<QString, Rounds> rawRounds;
     for (const Run &run : runs) {
         const QString key = QString::fromLatin1(run.reg->key);
         QStringList arguments{QStringLiteral("--one"), key, QString::number(run.rows)};
         QString name = key + QLatin1Char(' ') + QString::number(run.rows);
-        if (run.stored > 0) {
-            const QString company = key + QLatin1Char(' ') + QString::number(run.stored);
-            if (!companyFiles.contains(company)) {
-                QDir(companies.path()).mkpath(QString::number(companyFiles.size()));
-                companyFiles[company] = storedCompany(*run.reg, run.stored,
-                                                      companies.filePath(QString::number(companyFiles.size())));
-            }
-            if (companyFiles[company].isEmpty())
+        if (run.stored <= 0) {
+            if (!testutil::runBenchChild(arguments, &results[name])) {
+                std::fprintf(stderr, "the run of %s %d rows failed\n", run.reg->key, run.rows);
                 return 1;
-            arguments << companyFiles[company];
-            name += QLatin1Char('@') + QString::number(run.stored);
+            }
+            continue;
         }
-        if (!testutil::runBenchChild(arguments, &results[name])) {
-            std::fprintf(stderr, "the run of %s %d rows failed\n", run.reg->key, run.rows);
+        const QString company = key + QLatin1Char(' ') + QString::number(run.stored);
+        if (!companyFiles.contains(company)) {
+            QDir(companies.path()).mkpath(QString::number(companyFiles.size()));
+            companyFiles[company] = storedCompany(*run.reg, run.stored,
+                                                  companies.filePath(QString::number(companyFiles.size())));
+        }
+        if (companyFiles[company].isEmpty())
             return 1;
+        const QString kept = companies.filePath(QStringLiteral("program-result.db"));
+        arguments << companyFiles[company] << kept;
+        name += QLatin1Char('@') + QString::number(run.stored);
+        // Program and raw runs alternate, so that a change in the machine's load weighs on both.
+        Rounds &r = rawRounds[name];
+        QVector<QMap<QString, QString>> programResults;
+        // Every second round the raw inserts go first (the rows the previous round's import
+        // wrote), so that neither side always follows the other.
+        QMap<QString, QString> program;
+        for (int round = 0; round < rounds; ++round) {
+            const QString loadBefore = loadAverage();
+            QMap<QString, QString> raw;
+            auto runProgram = [&] {
+                program.clear();
+                // The second date is imported in the first round only.
+                if (testutil::runBenchChild(round == 0 ? arguments : arguments + QStringList{QStringLiteral("first")},
+                                            &program))
+                    return true;
+                std::fprintf(stderr, "the run of %s %d rows failed\n", run.reg->key, run.rows);
+                return false;
+            };
+            auto runRawInserts = [&] {
+                if (testutil::runBenchChild({QStringLiteral("--raw"), companyFiles[company], kept, program.value("journal"),
+                                             program.value("synchronous"), program.value("cache")},
+                                            &raw))
+                    return true;
+                std::fprintf(stderr, "the raw run of %s %d rows failed\n", run.reg->key, run.rows);
+                return false;
+            };
+            const bool rawFirst = round % 2 == 1;
+            if (rawFirst ? !runRawInserts() || !runProgram() : !runProgram() || !runRawInserts())
+                return 1;
+            const double p = program.value("first_s").toDouble(), q = raw.value("raw_s").toDouble();
+            const double pc = program.value("first_cpu_s").toDouble(), qc = raw.value("raw_cpu_s").toDouble();
+            r.program << p;
+            r.raw << q;
+            r.ratio << (q > 0 ? p / q : 0);
+            r.programCpu << pc;
+            r.rawCpu << qc;
+            programResults << program;
+            std::printf("round %d of %s (%s first): program %.2f s, raw %.2f s, ratio %.2f; processor %.2f s and %.2f s, "
+                        "ratio %.2f (journal %s, synchronous %s, cache %s; load %s before, %s after)\n",
+                        round + 1, qPrintable(name), rawFirst ? "raw" : "program", p, q, r.ratio.last(), pc, qc,
+                        qc > 0 ? pc / qc : 0.0,
+                        qPrintable(program.value("journal")), qPrintable(program.value("synchronous")),
+                        qPrintable(program.value("cache")), qPrintable(loadBefore), qPrintable(loadAverage()));
+            std::fflush(stdout);
         }
+        QFile::remove(kept);
+        // The figures of the round with the median program time.
+        QVector<int> byTime(rounds);
+        for (int i = 0; i < rounds; ++i)
+            byTime[i] = i;
+        std::sort(byTime.begin(), byTime.end(), [&r](int a, int b) { return r.program.at(a) < r.program.at(b); });
+        results[name] = programResults.at(byTime.at(rounds / 2));
     }
     auto figure = [&results](const char *key, int rows, const char *name) {
         const QString run = QString::fromLatin1(key) + QLatin1Char(' ') + QString::number(rows);
@@ -258,7 +690,28 @@ int main(int argc, char **argv)
             const double b = empty.value(QLatin1String(figure)).toDouble();
             return a > 0 && b > 0 ? QString::number(inverse ? b / a : a / b, 'f', 2) : QStringLiteral("-");
         };
+        const Rounds &r = rawRounds[key + QStringLiteral(" %1@%2").arg(run.rows).arg(run.stored)];
+        auto seconds = [](double v) { return QString::number(v, 'f', 3); };
+        auto twoPlaces = [](double v) { return QString::number(v, 'f', 2); };
+        const double programMin = *std::min_element(r.program.begin(), r.program.end());
+        const double rawMin = *std::min_element(r.raw.begin(), r.raw.end());
+        const double programMedian = testutil::medianOf(r.program), rawMedian = testutil::medianOf(r.raw);
+        const double programCpuMin = *std::min_element(r.programCpu.begin(), r.programCpu.end());
+        const double rawCpuMin = *std::min_element(r.rawCpu.begin(), r.rawCpu.end());
+        std::printf("%s rows into %s identities, %d rounds: program min %.2f s median %.2f s, raw min %.2f s "
+                    "median %.2f s, program / raw %.2f at the minimum, %.2f at the median (per round: min %.2f, "
+                    "median %.2f); processor times: program min %.2f s, raw min %.2f s, ratio %.2f\n",
+                    qPrintable(countName(run.rows)), qPrintable(countName(run.stored)), int(r.program.size()),
+                    programMin, programMedian, rawMin, rawMedian, programMin / rawMin, programMedian / rawMedian,
+                    *std::min_element(r.ratio.begin(), r.ratio.end()), testutil::medianOf(r.ratio), programCpuMin,
+                    rawCpuMin, programCpuMin / rawCpuMin);
         add("s", into.value(QStringLiteral("first_s")));
+        add("s_min", seconds(programMin));
+        add("raw_s", seconds(rawMedian));
+        add("raw_s_min", seconds(rawMin));
+        add("raw_ratio", twoPlaces(programMedian / rawMedian));
+        add("raw_ratio_min", twoPlaces(programMin / rawMin));
+        add("raw_cpu_ratio_min", twoPlaces(programCpuMin / rawCpuMin));
         add("rows_per_s", into.value(QStringLiteral("first_rows_per_s")));
         add("peak_mb", into.value(QStringLiteral("peak_mb")));
         add("rate_ratio", ratio("first_rows_per_s", false));
