@@ -136,8 +136,8 @@ QMap<QString, QString> typeNames()
 
 // The paths that write holdings, holder types or regions.
 enum ChangePath {
-    ImportNewDate, DeleteDate, EditorTypes, EditorRegion, HolderInfoDialog, LinkHolder, UnlinkHolder,
-    RepairTypes, RepairRegion, RepairHolderIds
+    ImportNewDate, ImportFirstType, ImportNewRegion, DeleteDate, EditorTypes, EditorRegion, HolderInfoDialog,
+    LinkHolder, UnlinkHolder, RepairTypes, RepairRegion, RepairHolderIds
 };
 
 QMap<QString, QCOM_HolderStatisticsItem> byName(const QList<QCOM_HolderStatisticsItem *> &rows)
@@ -582,6 +582,8 @@ private slots:
     {
         QTest::addColumn<int>("path");
         QTest::newRow("import of a new date") << int(ImportNewDate);
+        QTest::newRow("import: the first type of an identity that held before") << int(ImportFirstType);
+        QTest::newRow("import: a holder's region from its new register") << int(ImportNewRegion);
         QTest::newRow("date delete") << int(DeleteDate);
         QTest::newRow("detail editor: types") << int(EditorTypes);
         QTest::newRow("detail editor: region") << int(EditorRegion);
@@ -602,9 +604,17 @@ private slots:
             QVERIFY(run("UPDATE holdingDetailTable SET holderId = 99 WHERE holderId = 8"));
         if (path == UnlinkHolder)
             QVERIFY(dbHolderSettingPop().updateHolderId("1", {"7"}, {}));
-        // The register's holders are known before its next date comes.
-        if (path == ImportNewDate)
+        // The register's holders are known before its next date comes; one of them has lost its
+        // holder type, or has a region its register's address does not give.
+        const bool import = path == ImportNewDate || path == ImportFirstType || path == ImportNewRegion;
+        if (import)
             QCOMPARE(fixtures::importFixtureRegister(m_dir->path(), "CACB", 0, kStock), 1);
+        const QString firstHolder = QStringLiteral("(SELECT holderId FROM holdingDetailTable WHERE currentAnalyzeDate = "
+                                                   "'2017-06-30' ORDER BY holderId LIMIT 1)");
+        if (path == ImportFirstType)
+            QVERIFY(run("DELETE FROM holderTypeTable WHERE holderId = " + firstHolder));
+        if (path == ImportNewRegion)
+            QVERIFY(run("UPDATE holderInfoTable SET regionName = '上海' WHERE holderId = " + firstHolder));
 
         dbNewHolderInfo summary;
         dbNewHolderInfo recount;
@@ -619,7 +629,9 @@ private slots:
         g_appConfig->currentStockCode = kStock;
 
         switch (path) {
-        case ImportNewDate: {
+        case ImportNewDate:
+        case ImportFirstType:
+        case ImportNewRegion: {
             QString error;
             fixtures::RegisterOptions next;
             next.date = QStringLiteral("2017-09-30");
@@ -683,6 +695,49 @@ private slots:
             QVERIFY2(summaryComplete(d.first, d.second), qPrintable(d.second));
         }
         QVERIFY2(changed, "the path changed no figure");
+    }
+
+    // An import's rows go in while the summary triggers rest: whether it was written or failed
+    // midway, they are on again after it, and a later write drops what it makes stale.
+    // Triggers other than the summary's (here a temporary one that counts the holdings written)
+    // keep all triggers on.
+    void summaryTriggersAfterImport_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("otherTrigger");
+        QTest::newRow("written") << false << false;
+        QTest::newRow("failed at its first holding row") << true << false;
+        QTest::newRow("written into holdings with a trigger of their own") << false << true;
+    }
+    void summaryTriggersAfterImport()
+    {
+        QFETCH(bool, fails);
+        QFETCH(bool, otherTrigger);
+        if (otherTrigger)
+            QVERIFY(run("CREATE TEMP TABLE written (holderId INTEGER)")
+                    && run("CREATE TEMP TRIGGER countWritten AFTER INSERT ON main.holdingDetailTable "
+                           "BEGIN INSERT INTO written VALUES (NEW.holderId); END"));
+        QCOMPARE(fixtures::importFixtureRegister(m_dir->path(), "CACB", 0, kStock), 1);
+        // The next date's holders hold at the first one: a holding row of each is refused.
+        if (fails)
+            QVERIFY(run("CREATE UNIQUE INDEX test_oneHoldingOf2017 ON holdingDetailTable (holderId) "
+                        "WHERE currentAnalyzeDate LIKE '2017-%'"));
+        fixtures::RegisterOptions next;
+        next.date = QStringLiteral("2017-09-30");
+        QCOMPARE(fixtures::importFixtureRegister(m_dir->path(), "CACB", 0, kStock, nullptr, next), fails ? 0 : 1);
+
+        dbNewHolderInfo summary;
+        dbNewHolderInfo recount;
+        recount.setReadsSummary(false);
+        const QString before = statisticsText(recount, kDate);
+        QCOMPARE(statisticsText(summary, kDate), before);
+        QVERIFY(summaryComplete(kStock, kDate));
+        QVERIFY(run("UPDATE holderInfoTable SET regionName = '上海' WHERE holderId = 5"));
+        QVERIFY(statisticsText(recount, kDate) != before);
+        QCOMPARE(statisticsText(summary, kDate), statisticsText(recount, kDate));
+        if (otherTrigger)
+            QCOMPARE(fixtures::scalar(g_workDb, "SELECT COUNT(*) FROM written"),
+                     fixtures::scalar(g_workDb, "SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate LIKE '2017-%'"));
     }
 
     // Writes of any origin (an earlier version, a tool) through each trigger alone.

@@ -223,6 +223,10 @@ SqliteStatement *dbHolderDataManage::rowStatement(const char *key, const QString
 {
     if (!m_cache)
         m_cache.reset(new ImportCache);
+    // Looked up without copying the key (the keys are literals); a new one is kept as a copy.
+    const auto found = m_cache->rowStatements.constFind(QByteArray::fromRawData(key, int(qstrlen(key))));
+    if (found != m_cache->rowStatements.constEnd() && found.value())
+        return found.value().get();
     std::shared_ptr<SqliteStatement> &statement = m_cache->rowStatements[QByteArray(key)];
     if (!statement) {
         auto prepared = std::make_shared<SqliteStatement>();
@@ -242,6 +246,38 @@ bool dbHolderDataManage::execRow(SqliteStatement *statement)
     return statement->exec(&error)
         || fail(error, dbfailure::firstKnown(dbfailure::fromSqliteCode(statement->lastFailureCode()),
                                              dbfailure::Kind::Other));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The summary while its triggers rest
+
+bool dbHolderDataManage::summaryHolderChanged()
+{
+    if (!m_summary.active || m_summary.allDropped)
+        return true;
+    m_summary.allDropped = true;
+    return execSql(QStringLiteral("DELETE FROM holdingSummaryTable"));
+}
+
+bool dbHolderDataManage::summaryHoldingChanged(const QString &stockCode)
+{
+    if (!m_summary.active || m_summary.allDropped || m_summary.dateDropped)
+        return true;
+    m_summary.dateDropped = true;
+    return execSql(QStringLiteral("DELETE FROM holdingSummaryTable WHERE stockCode = ? AND currentAnalyzeDate = ?"),
+                   {stockCode, registerDate});
+}
+
+bool dbHolderDataManage::finishSummaryUpkeep(const QString &stockCode)
+{
+    const SummaryUpkeep done = m_summary;
+    m_summary = SummaryUpkeep();
+    if (done.allDropped)
+        return execSql(QStringLiteral("DELETE FROM holdingSummaryTable"));
+    if (done.dateDropped)
+        return execSql(QStringLiteral("DELETE FROM holdingSummaryTable WHERE stockCode = ? AND currentAnalyzeDate = ?"),
+                       {stockCode, registerDate});
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,7 +329,8 @@ bool dbHolderDataManage::loadReplacedDateControllers(const QString &stockCode)
     replacedDateControllers.clear();
     QSqlQuery query = prepare(QStringLiteral(
         "SELECT holderId, certificateId, accountName FROM holdingDetailTable "
-        "WHERE currentAnalyzeDate = ? AND stockCode = ? AND periodBigHoldingFlg IN (1, '1')"));
+        "INDEXED BY idx_holdingDetailTable_controlling "
+        "WHERE currentAnalyzeDate = ? AND stockCode = ? AND periodBigHoldingFlg = '1'"));
     query.bindValue(0, registerDate);
     query.bindValue(1, stockCode);
     if (!exec(query))
@@ -367,7 +404,7 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
             q->bindNull(7);
         q->bindInt64(8, currentHolderId);
         q->bindText(9, d.regionName);
-        if (!execRow(q))
+        if (!execRow(q) || !summaryHolderChanged())
             return false;
         ImportCache::IdentityRow row;
         row.holderId = currentHolderId;
@@ -428,7 +465,8 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
         q->bindTextOrNull(i++, v.second);
     }
     q->bindInt64(i, currentHolderId);
-    if (!execRow(q))
+    // A refreshed row may have a new region (what the summary triggers watch of it).
+    if (!execRow(q) || (q->changes() > 0 && !summaryHolderChanged()))
         return false;
     cache.rowsOfHolder.forEach(currentHolderId, [&cache, &columns, &d](int r) {
         cache.unindexRow(r);

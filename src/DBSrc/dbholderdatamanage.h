@@ -398,9 +398,10 @@ private:
     bool writeHolderRow(const registerwriter::WriterLayout &layout, int row, int listPos,
                         const registerwriter::RowSource &field, const QString &stockCode,
                         const QList<QCOM_RegionItem *> &regions, qint64 *creditSum);
-    bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QStringList &raw,
-                             const QStringList &inserted, const QString &certificateId, const QString &idNumber,
-                             const QString &accountName, const QString &stockCode);
+    // raw and inserted: the texts of the holding columns (registerwriter::HoldingColumns each).
+    bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QString *raw, const QString *inserted,
+                             const QString &certificateId, const QString &idNumber, const QString &accountName,
+                             const QString &stockCode);
     bool saveCreditRow(const registerwriter::WriterLayout &layout, const QStringList &values, const QString &stockCode);
     bool readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns, QVariantList *out);
     QSet<qint64> m_creditRowHolders;
@@ -412,4 +413,20 @@ private:
     bool refuseRegister(const QString &reason, const QString &logText);
     std::unique_ptr<ImportCache> m_cache;
     bool m_inImport = false;
+
+    // While a register's rows go in, the triggers that keep holdingSummaryTable sound are off
+    // (they would run once per row): the writer drops what its rows make stale itself, once per
+    // kind, as those triggers would (dbholdingsummary.h). Off only while the database carries
+    // no other triggers.
+    struct SummaryUpkeep
+    {
+        bool active = false;
+        bool allDropped = false;  // a holder-type row, or a holder's row, changed
+        bool dateDropped = false; // a holding row of the register date changed
+    };
+    SummaryUpkeep m_summary;
+    bool summaryHolderChanged();
+    bool summaryHoldingChanged(const QString &stockCode);
+    // Drops again what the rows made stale (a reader may have summed it again meanwhile).
+    bool finishSummaryUpkeep(const QString &stockCode);
 };

@@ -266,15 +266,20 @@ bool dbHolderDataManage::makeAnalyzeFileTableData(const QString &stockCode, cons
 bool dbHolderDataManage::setControllingHolder(const QString &stockCode)
 {
     LOG_START("Param:%s", stockCode.toUtf8().constData());
+    // The marked rows of a date are read through their own index (a date holds a handful of
+    // them among a register's rows; the text column compares 1 as '1').
     // 1. The date's earlier marks go.
-    if (!execSql(QStringLiteral("UPDATE holdingDetailTable SET periodBigHoldingFlg = '0' "
-                                "WHERE currentAnalyzeDate = ? AND stockCode = ? AND periodBigHoldingFlg IN (1, '1')"),
+    if (!execSql(QStringLiteral("UPDATE holdingDetailTable INDEXED BY idx_holdingDetailTable_controlling "
+                                "SET periodBigHoldingFlg = '0' "
+                                "WHERE currentAnalyzeDate = ? AND stockCode = ? AND periodBigHoldingFlg = '1'"),
                  {registerDate, stockCode}))
         return false;
 
     auto markedCount = [this, &stockCode](qint64 *count) {
-        QSqlQuery marked = prepare(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE currentAnalyzeDate = ? "
-                                                  "AND stockCode = ? AND periodBigHoldingFlg IN (1, '1')"));
+        QSqlQuery marked = prepare(QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable "
+                                                  "INDEXED BY idx_holdingDetailTable_controlling "
+                                                  "WHERE currentAnalyzeDate = ? AND stockCode = ? "
+                                                  "AND periodBigHoldingFlg = '1'"));
         marked.bindValue(0, registerDate);
         marked.bindValue(1, stockCode);
         if (!exec(marked) || !marked.next())
@@ -335,8 +340,9 @@ bool dbHolderDataManage::setControllingHolder(const QString &stockCode)
     // 4./5. Their holding and its share of the date's total shares go into the totals row.
     QSqlQuery sum = prepare(QStringLiteral(
         "SELECT SUM(CAST(d.totalCount AS INTEGER)), MAX(t.totalCount) FROM holdingDetailTable d "
+        "INDEXED BY idx_holdingDetailTable_controlling "
         "JOIN holdingTotalInfoTable t ON t.currentAnalyzeDate = d.currentAnalyzeDate AND t.stockCode = d.stockCode "
-        "WHERE d.currentAnalyzeDate = ? AND d.stockCode = ? AND d.periodBigHoldingFlg IN (1, '1')"));
+        "WHERE d.currentAnalyzeDate = ? AND d.stockCode = ? AND d.periodBigHoldingFlg = '1'"));
     sum.bindValue(0, registerDate);
     sum.bindValue(1, stockCode);
     if (!exec(sum) || !sum.next())

@@ -9,14 +9,16 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 using HolderType = dbHolderDataManage::HolderType;
 
-bool has(const QString &text, const char *part)
+// The parts are literals (QStringLiteral): a register row is classified without decoding them.
+bool has(const QString &text, const QString &part)
 {
-    return text.contains(QString::fromUtf8(part));
+    return text.contains(part);
 }
 
 HolderType type(const char *code, const char *name)
@@ -41,33 +43,33 @@ struct NameRule
 };
 
 const NameRule kNameRules[] = {
-    {[](const QString &n, const QString &) { return n == QString::fromUtf8("中央汇金资产管理有限责任公司"); }, "03", "汇金公司"},
-    {[](const QString &n, const QString &) { return n == QString::fromUtf8("中国证券金融股份有限公司") || has(n, "中证金融"); }, "04", "证金公司"},
-    {[](const QString &n, const QString &) { return has(n, "社保"); }, "05", "社保基金"},
-    {[](const QString &n, const QString &) { return has(n, "基本养老保险基金"); }, "30", "基本养老保险基金"},
-    {[](const QString &n, const QString &) { return has(n, "北京凤山投资") || has(n, "北京坤藤投资") || has(n, "梧桐树投资"); }, "31", "梧桐树投资平台"},
-    {[](const QString &n, const QString &) { return has(n, "客户信用交易担保证券账户") || has(n, "转融通担保证券账户"); }, "29", "信用担保账户"},
-    {[](const QString &n, const QString &) { return has(n, "债务处置人") || has(n, "破产管理人"); }, "25", "债务处置人(破产管理人)"},
-    {[](const QString &n, const QString &) { return has(n, "代理人") || has(n, "香港中央结算"); }, "24", "代理人(境外)"},
-    {[](const QString &, const QString &c) { return has(c, "境外法人"); }, "32", "其他境外法人"},
-    {[](const QString &n, const QString &) { return has(n, "企业年金"); }, "23", "企业年金"},
-    {[](const QString &n, const QString &) { return has(n, "财务") && has(n, "公司"); }, "22", "财务公司"},
-    {[](const QString &n, const QString &) { return has(n, "创投") && has(n, "合伙"); }, "20", "非法人非合伙制创投企业"},
-    {[](const QString &n, const QString &) { return has(n, "合伙"); }, "21", "合伙企业"},
-    {[](const QString &n, const QString &) { return has(n, "期货"); }, "19", "期货公司资产管理计划"},
-    {[](const QString &n, const QString &) { return has(n, "证券投资基金"); }, "06", "证券投资基金"},
-    {[](const QString &n, const QString &) { return has(n, "信托计划"); }, "17", "信托产品"},
-    {[](const QString &n, const QString &) { return has(n, "银行") && has(n, "理财"); }, "15", "银行理财产品"},
-    {[](const QString &n, const QString &) { return has(n, "保险") && has(n, "产品"); }, "12", "保险产品"},
-    {[](const QString &n, const QString &) { return has(n, "基金") && (has(n, "理财") || has(n, "资产管理")); }, "08", "基金公司理财产品"},
-    {[](const QString &n, const QString &) { return has(n, "证券") && has(n, "资产管理"); }, "10", "证券公司资产管理产品"},
-    {[](const QString &n, const QString &) { return has(n, "保险") && has(n, "资产管理"); }, "13", "保险资产管理公司"},
-    {[](const QString &n, const QString &) { return has(n, "基金") && has(n, "公司"); }, "07", "基金管理公司"},
-    {[](const QString &n, const QString &) { return has(n, "证券") && has(n, "公司"); }, "09", "证券公司"},
-    {[](const QString &n, const QString &) { return has(n, "保险") && has(n, "公司"); }, "11", "保险公司"},
-    {[](const QString &n, const QString &) { return has(n, "银行"); }, "14", "银行"},
-    {[](const QString &n, const QString &) { return has(n, "信托"); }, "16", "信托公司"},
-    {[](const QString &n, const QString &) { return has(n, "发行人未明确持有人") || has(n, "未确认持有人证券专用挂账账户"); }, "27", "其他"},
+    {[](const QString &n, const QString &) { return n == QStringLiteral("中央汇金资产管理有限责任公司"); }, "03", "汇金公司"},
+    {[](const QString &n, const QString &) { return n == QStringLiteral("中国证券金融股份有限公司") || has(n, QStringLiteral("中证金融")); }, "04", "证金公司"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("社保")); }, "05", "社保基金"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基本养老保险基金")); }, "30", "基本养老保险基金"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("北京凤山投资")) || has(n, QStringLiteral("北京坤藤投资")) || has(n, QStringLiteral("梧桐树投资")); }, "31", "梧桐树投资平台"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("客户信用交易担保证券账户")) || has(n, QStringLiteral("转融通担保证券账户")); }, "29", "信用担保账户"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("债务处置人")) || has(n, QStringLiteral("破产管理人")); }, "25", "债务处置人(破产管理人)"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("代理人")) || has(n, QStringLiteral("香港中央结算")); }, "24", "代理人(境外)"},
+    {[](const QString &, const QString &c) { return has(c, QStringLiteral("境外法人")); }, "32", "其他境外法人"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("企业年金")); }, "23", "企业年金"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("财务")) && has(n, QStringLiteral("公司")); }, "22", "财务公司"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("创投")) && has(n, QStringLiteral("合伙")); }, "20", "非法人非合伙制创投企业"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("合伙")); }, "21", "合伙企业"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("期货")); }, "19", "期货公司资产管理计划"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券投资基金")); }, "06", "证券投资基金"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("信托计划")); }, "17", "信托产品"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("银行")) && has(n, QStringLiteral("理财")); }, "15", "银行理财产品"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("产品")); }, "12", "保险产品"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基金")) && (has(n, QStringLiteral("理财")) || has(n, QStringLiteral("资产管理"))); }, "08", "基金公司理财产品"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券")) && has(n, QStringLiteral("资产管理")); }, "10", "证券公司资产管理产品"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("资产管理")); }, "13", "保险资产管理公司"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基金")) && has(n, QStringLiteral("公司")); }, "07", "基金管理公司"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券")) && has(n, QStringLiteral("公司")); }, "09", "证券公司"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("公司")); }, "11", "保险公司"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("银行")); }, "14", "银行"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("信托")); }, "16", "信托公司"},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("发行人未明确持有人")) || has(n, QStringLiteral("未确认持有人证券专用挂账账户")); }, "27", "其他"},
 };
 
 } // namespace
@@ -96,11 +98,11 @@ dbHolderDataManage::HolderType dbHolderDataManage::classifyHolderType(const QStr
     // Shenzhen registers carry a category text.
     if ((belongsPlate == QLatin1String("00") || belongsPlate == QLatin1String("01") || belongsPlate == QLatin1String("02"))
         && !holderCategory.isEmpty()) {
-        if (has(holderCategory, "境外法人") && idNumber.startsWith(QLatin1String("RQF")))
+        if (has(holderCategory, QStringLiteral("境外法人")) && idNumber.startsWith(QLatin1String("RQF")))
             return type("28", "RQFII");
-        if (has(holderCategory, "境外法人") && idNumber.startsWith(QLatin1String("QF")))
+        if (has(holderCategory, QStringLiteral("境外法人")) && idNumber.startsWith(QLatin1String("QF")))
             return type("26", "QFII");
-        if (has(holderCategory, "境内自然人") || has(holderCategory, "境外自然人"))
+        if (has(holderCategory, QStringLiteral("境内自然人")) || has(holderCategory, QStringLiteral("境外自然人")))
             return type("02", "个人");
     }
     if (idNumber.startsWith(QLatin1String("RQF")))
@@ -166,7 +168,7 @@ bool dbHolderDataManage::insertHolderType(const QString &certificateId, const QS
     q->bindText(3, type.code);
     q->bindText(4, type.name);
     q->bindInt64(5, holderId);
-    return execRow(q);
+    return execRow(q) && summaryHolderChanged();
 }
 
 void dbHolderDataManage::holdTypeRows(bool hold)
@@ -184,10 +186,28 @@ bool dbHolderDataManage::writeHeldTypeRows()
     cache.holdTypeRows = false;
     QVector<ImportCache::HeldType> rows;
     rows.swap(cache.heldTypes);
-    std::sort(rows.begin(), rows.end(), [&cache](const ImportCache::HeldType &a, const ImportCache::HeldType &b) {
-        return cache.typedKeys.at(a.typed) < cache.typedKeys.at(b.typed);
+    // In identity order (certificate id, then name), mostly told by the packed start of the
+    // certificate id (orderPrefix: its first 32 characters while they are digits).
+    struct Entry
+    {
+        quint64 first, second;
+        int row;
+    };
+    std::vector<Entry> order;
+    order.reserve(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString &id = cache.typedKeys.at(rows.at(i).typed).first;
+        bool full = false;
+        const quint64 first = orderPrefix(id, 0, &full);
+        order.push_back({first, full ? orderPrefix(id, 16) : 0, i});
+    }
+    std::sort(order.begin(), order.end(), [&cache, &rows](const Entry &a, const Entry &b) {
+        if (a.first != b.first || a.second != b.second)
+            return a.first < b.first || (a.first == b.first && a.second < b.second);
+        return cache.typedKeys.at(rows.at(a.row).typed) < cache.typedKeys.at(rows.at(b.row).typed);
     });
-    for (const ImportCache::HeldType &row : qAsConst(rows)) {
+    for (const Entry &o : order) {
+        const ImportCache::HeldType &row = rows.at(o.row);
         const ImportCache::Key &key = cache.typedKeys.at(row.typed);
         if (!insertHolderType(key.first, key.second, cache.heldKinds.at(row.kind), row.holderId))
             return false;

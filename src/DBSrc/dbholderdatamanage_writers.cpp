@@ -12,6 +12,7 @@
 #include "dbholderdatamanage.h"
 #include "dbholderdatamanage_p.h"
 #include "dbholderdatamanage_writers_p.h"
+#include "dbholdingsummary.h"
 
 #include "common/AppConfig.h"
 #include "common/CommonItems.h"
@@ -25,6 +26,9 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
+#include <sqlite3.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -196,7 +200,7 @@ struct RowValues
 {
     const FieldReader &field;
     int row;
-    QString position; // the row's place in the list
+    int position; // the row's place in the list
     QString operator()(int pos) const
     {
         if (pos >= 0)
@@ -204,7 +208,7 @@ struct RowValues
         if (pos == Zero)
             return QStringLiteral("0");
         if (pos == ListPos)
-            return position;
+            return QString::number(position);
         return QStringLiteral("");
     }
 };
@@ -319,6 +323,61 @@ private:
     }
     QVector<QPair<QString, QString>> m_aside;
     QStringList m_tables;
+};
+
+// The triggers that keep holdingSummaryTable sound, off on the work connection while it lives
+// (and on again when it ends), when the database carries those triggers and no others: they
+// drop the summary once per row written, where the writer drops it once per kind of change
+// (dbHolderDataManage::SummaryUpkeep). Triggers are a setting of the connection, so no
+// statement changes the schema and a rollback has nothing to restore.
+class SummaryTriggersOff
+{
+public:
+    SummaryTriggersOff() = default;
+    SummaryTriggersOff(const SummaryTriggersOff &) = delete;
+    SummaryTriggersOff &operator=(const SummaryTriggersOff &) = delete;
+    ~SummaryTriggersOff() { end(); }
+
+    // False (with *error) when the triggers cannot be read; true, and nothing turned off, when
+    // the database carries no summary trigger or another trigger too (a temporary one among them).
+    bool begin(QString *error)
+    {
+        sqlite3 *db = sqliteHandle(g_workDb);
+        if (!db)
+            return true;
+        QSqlQuery list(g_workDb);
+        list.setForwardOnly(true);
+        if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                      "UNION ALL SELECT '' FROM sqlite_temp_master WHERE type = 'trigger'"))) {
+            *error = QStringLiteral("SQL failed: ") + list.lastQuery() + QStringLiteral(" | ") + list.lastError().text();
+            return false;
+        }
+        const QStringList summary = dbHoldingSummary::triggerNames();
+        int known = 0;
+        while (list.next()) {
+            if (!summary.contains(list.value(0).toString()))
+                return true;
+            ++known;
+        }
+        int enabled = 0;
+        if (known == 0 || sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &enabled) != SQLITE_OK || !enabled)
+            return true;
+        if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &enabled) == SQLITE_OK && !enabled)
+            m_db = db;
+        return true;
+    }
+    bool active() const { return m_db != nullptr; }
+    void end()
+    {
+        if (!m_db)
+            return;
+        int enabled = 0;
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &enabled);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
 };
 
 } // namespace
@@ -536,6 +595,19 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     // Type rows wait for the end of the rows where the type table keeps its indexes (a set-aside
     // index is rebuilt by one sort anyway).
     holdTypeRows(!deferred.covers("holderTypeTable"));
+    // The summary triggers rest while the rows go in; what the rows make stale goes as they would
+    // have it go.
+    SummaryTriggersOff triggersOff;
+    QString triggerError;
+    if (!triggersOff.begin(&triggerError))
+        return fail(triggerError);
+    struct UpkeepEnd
+    {
+        SummaryUpkeep &upkeep;
+        ~UpkeepEnd() { upkeep = SummaryUpkeep(); }
+    } upkeepEnd{m_summary};
+    m_summary = SummaryUpkeep();
+    m_summary.active = triggersOff.active();
     for (int k = 0; k < visited; ++k) {
         const int row = visitedRow(layout, rowCount, k);
         reportRowProgress(k + 1, visited);
@@ -563,6 +635,9 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     }
 
     if (!writeHeldTypeRows() || !releaseLookups())
+        return false;
+    triggersOff.end();
+    if (!finishSummaryUpkeep(stockCode))
         return false;
     if (releaseWrittenRows)
         giveBackFreedMemory();
@@ -660,9 +735,20 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
 {
     if (!lookUpByRegisterKeys(visited, byKeys))
         return false;
-    for (int k = 0; *byKeys && k < visited; ++k) {
+    if (!*byKeys)
+        return true;
+    // In the order of their ID numbers: the look-ups by ID number (and by certificate id, where
+    // that is the ID number) then meet the stored rows in the order of their indexes, one pass
+    // over the index pages instead of a page at random per register row.
+    std::vector<std::pair<quint64, int>> order; // the ID number's packed start, the row
+    order.reserve(size_t(qMax(visited, 0)));
+    for (int k = 0; k < visited; ++k) {
         const int row = visitedRow(layout, rowCount, k);
-        if (!addRegisterKeys(rowIdentity(layout.holder, RowValues{field, row, QString::number(row + 1)})))
+        order.emplace_back(orderPrefix(RowValues{field, row, row + 1}(layout.holder.idNumber)), row);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto &o : order) {
+        if (!addRegisterKeys(rowIdentity(layout.holder, RowValues{field, o.second, o.second + 1})))
             return false;
     }
     return true;
@@ -672,7 +758,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int
                                         const QString &stockCode, const QList<QCOM_RegionItem *> &regions,
                                         qint64 *creditSum)
 {
-    const RowValues value{field, row, QString::number(listPos)};
+    const RowValues value{field, row, listPos};
     const HolderFields &h = layout.holder;
 
     // Identity.
@@ -710,43 +796,42 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int
             return false;
         *creditSum += parseIntegerText(value(c.count));
     } else {
-        QStringList raw;
-        QStringList inserted;
-        for (const HoldingColumn &column : layout.holding.columns) {
-            const QString &text = value(column.source);
-            raw << text;
+        std::array<QString, HoldingColumns> raw;
+        std::array<QString, HoldingColumns> inserted;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const HoldingColumn &column = layout.holding.columns[i];
+            const QString &text = raw[i] = value(column.source);
             switch (column.form) {
             case Form::AsIs:
-                inserted << text;
+                inserted[i] = text;
                 break;
             case Form::Integer:
-                inserted << QString::number(parseIntegerText(text));
+                inserted[i] = QString::number(parseIntegerText(text));
                 break;
             case Form::Ratio2:
-                inserted << twoDecimals(parseDecimalText(text));
+                inserted[i] = twoDecimals(parseDecimalText(text));
                 break;
             case Form::RatioShort:
-                inserted << shortRatio(parseDecimalText(text));
+                inserted[i] = shortRatio(parseDecimalText(text));
                 break;
             case Form::RatioOfTotal:
-                inserted << ratioText(QString::number(parseIntegerText(text)), totalCount, QStringLiteral("0.00"));
+                inserted[i] = ratioText(QString::number(parseIntegerText(text)), totalCount, QStringLiteral("0.00"));
                 break;
             }
         }
-        if (!saveRegisterHolding(layout, raw, inserted, certificateId, idNumber, accountName, stockCode))
+        if (!saveRegisterHolding(layout, raw.data(), inserted.data(), certificateId, idNumber, accountName, stockCode))
             return false;
     }
     return deleteIndicatorAndLabelByHolderId(holderId);
 }
 
-bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const QStringList &raw,
-                                             const QStringList &inserted, const QString &certificateId,
+bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const QString *raw,
+                                             const QString *inserted, const QString &certificateId,
                                              const QString &idNumber, const QString &accountName,
                                              const QString &stockCode)
 {
     if (!ensureHoldingRowsOfDate(stockCode))
         return false;
-    const QVariant holderId = QVariant::fromValue<qlonglong>(currentHolderId);
 
     if (!m_cache->holdingHolders.contains(currentHolderId)) {
         SqliteStatement *q = rowStatement(
@@ -757,7 +842,8 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)"));
         if (!q)
             return false;
-        // Positions count from 1; a null text is bound as the empty text.
+        // Positions count from 1; a null text is bound as the empty text. The counts and the
+        // rank go to numeric and integer columns: a count given in digits is bound as its number.
         q->bindText(1, certificateId);
         q->bindText(2, idNumber);
         q->bindText(3, accountName);
@@ -766,12 +852,15 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
         for (int i = 0; i < HoldingColumns; ++i) {
             if (i == Rank)
                 continue;
-            q->bindText(6 + i, inserted.at(i));
+            if (i == GeneralCount || i == CreditCount || i == TotalCount)
+                q->bindIntegerText(6 + i, inserted[i]);
+            else
+                q->bindText(6 + i, inserted[i]);
         }
         q->bindText(12, executivePosition(accountName));
-        q->bindText(13, inserted.at(Rank));
+        q->bindIntegerText(13, inserted[Rank]);
         q->bindInt64(14, currentHolderId);
-        if (!execRow(q))
+        if (!execRow(q) || !summaryHoldingChanged(stockCode))
             return false;
         m_cache->holdingHolders.insert(currentHolderId);
         return true;
@@ -789,7 +878,7 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
     const bool integer = layout.holding.arithmetic == CountArithmetic::Integer64;
     QVariantList merged;
     for (int i = 0; i < HoldingColumns; ++i) {
-        const QString &text = raw.at(i);
+        const QString &text = raw[i];
         switch (layout.holding.columns[size_t(i)].merge) {
         case Merge::Keep:
             merged << stored.at(i);
@@ -814,7 +903,7 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
             merged << ratioText(merged.at(TotalCount).toString(), totalCount, QStringLiteral("0.00"));
             break;
         case Merge::Replace:
-            merged << inserted.at(i);
+            merged << inserted[i];
             break;
         }
     }
@@ -827,10 +916,10 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
         return false;
     for (int i = 0; i < HoldingColumns; ++i)
         q->bindValue(i, merged.at(i));
-    q->bindValue(7, holderId);
+    q->bindValue(7, QVariant::fromValue<qlonglong>(currentHolderId));
     q->bindValue(8, registerDate);
     q->bindValue(9, stockCode);
-    return exec(*q);
+    return exec(*q) && summaryHoldingChanged(stockCode);
 }
 
 bool dbHolderDataManage::saveCreditRow(const WriterLayout &layout, const QStringList &v, const QString &stockCode)

@@ -82,7 +82,10 @@ private:
 // A multi-map from a key that the caller can rebuild from a row number to the row numbers
 // indexed under it, in the order they were indexed. Only the key's hash is kept: candidates
 // are confirmed by the caller's `same(row)`, so equal hashes of different keys never match.
-// Open addressing with linear probing; removed entries leave a mark that lookups step over.
+// Open addressing with linear probing; removed entries leave a mark that lookups step over. A
+// bit per slot says whether it was ever taken: a look-up whose first slot is free (as for
+// nearly every new holder of a register) ends on that bit, which lies among a few hundred
+// kilobytes of bits, instead of on a slot somewhere in many megabytes of them.
 class RowHashIndex
 {
 public:
@@ -97,7 +100,7 @@ public:
     // Drops the entry of `row` under `hash`; false when there is none.
     bool remove(uint hash, int row)
     {
-        if (m_slots.empty())
+        if (m_slots.empty() || !taken(hash & (m_slots.size() - 1)))
             return false;
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -111,12 +114,16 @@ public:
             }
         }
     }
-    // The rows under `hash` for which same(row) holds, in the order they were indexed.
+    // The rows under `hash` for which same(row) holds, in the order they were indexed. A look-up
+    // that finds nothing readies the slot that an entry of this hash would take: a new holder is
+    // looked up first and indexed soon after.
     template <typename Same>
     QVarLengthArray<int, 4> find(uint hash, Same same) const
     {
         QVarLengthArray<std::pair<quint32, int>, 4> found;
-        if (!m_slots.empty()) {
+        if (!m_slots.empty() && !taken(hash & (m_slots.size() - 1))) {
+            __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)], 1);
+        } else if (!m_slots.empty()) {
             const size_t mask = m_slots.size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot &s = m_slots[i];
@@ -144,6 +151,7 @@ private:
         int row;       // kEmpty, kRemoved or the row
         quint32 order; // when the row was indexed
     };
+    bool taken(size_t i) const { return m_taken[i >> 6] >> (i & 63) & 1u; }
     void place(const Slot &slot)
     {
         const size_t mask = m_slots.size() - 1;
@@ -151,6 +159,7 @@ private:
         while (m_slots[i].row != kEmpty)
             i = (i + 1) & mask;
         m_slots[i] = slot;
+        m_taken[i >> 6] |= std::uint64_t(1) << (i & 63);
     }
     void grow()
     {
@@ -161,6 +170,7 @@ private:
         while (size < size_t(m_live + 1) * 4)
             size *= 2;
         m_slots.assign(size, Slot{0, kEmpty, 0});
+        m_taken.assign(size / 64, 0);
         m_used = 0;
         for (const Slot &s : old) {
             if (s.row >= 0) {
@@ -170,10 +180,40 @@ private:
         }
     }
     std::vector<Slot> m_slots;
+    std::vector<std::uint64_t> m_taken; // a bit per slot: taken by an entry or a removed mark
     int m_used = 0; // live entries and removed marks
     int m_live = 0;
     quint32 m_nextOrder = 0;
 };
+
+// The first characters of a text packed into 64 bits so that packed values compare as the texts
+// do wherever they differ: four bits a character, 0 for the end of the text, 1 for a character
+// below '0', 2 to 11 for the digits, 12 for a character above '9' (packing stops after a
+// character that is no digit). ID numbers and accounts, mostly digits, are then put in order by
+// one comparison each; equal packed values leave the order to the texts themselves.
+// With `full`, whether the first sixteen characters are all digits (then the next sixteen,
+// packed from `from` = 16, go on telling the texts apart).
+inline quint64 orderPrefix(const QString &text, int from = 0, bool *full = nullptr)
+{
+    quint64 packed = 0;
+    int shift = 60;
+    if (full)
+        *full = false;
+    for (int i = from; i < text.size(); ++i) {
+        const ushort u = text.at(i).unicode();
+        const quint64 code = u < '0' ? 1 : u > '9' ? 12 : quint64(u - '0' + 2);
+        packed |= code << shift;
+        if (code == 1 || code == 12)
+            break;
+        if (shift == 0) {
+            if (full)
+                *full = true;
+            break;
+        }
+        shift -= 4;
+    }
+    return packed;
+}
 
 // The hash of a pair of texts as the import's indexes key them.
 inline uint pairHash(const QString &a, const QString &b)

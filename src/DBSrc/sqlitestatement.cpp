@@ -2,7 +2,69 @@
 
 #include <QSqlDriver>
 #include <QVariant>
+#include <algorithm>
 #include <sqlite3.h>
+
+namespace {
+
+// The UTF-8 form of text at the start of buffer, which only ever grows: its length. A text with
+// surrogates (characters beyond the first plane, or broken pairs) is encoded by Qt, as
+// everywhere else.
+int encodeUtf8(const QString &text, std::vector<char> &buffer)
+{
+    const int n = text.size();
+    if (buffer.size() < size_t(n) * 3 + 1)
+        buffer.resize(size_t(n) * 3 + 1);
+    char *const start = buffer.data();
+    char *p = start;
+    const ushort *u = text.utf16();
+    for (int i = 0; i < n; ++i) {
+        const ushort c = u[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xE000) {
+            const QByteArray bytes = text.toUtf8();
+            if (buffer.size() < size_t(bytes.size()) + 1)
+                buffer.resize(size_t(bytes.size()) + 1);
+            std::copy(bytes.constData(), bytes.constData() + bytes.size(), buffer.data());
+            return bytes.size();
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return int(p - start);
+}
+
+// The value of a plain decimal integer text: an optional minus, then "0" or 1 to 18 digits
+// without a leading zero ("-0" is none).
+bool plainInteger(const QString &text, qint64 *value)
+{
+    const QChar *c = text.constData();
+    const int n = text.size();
+    const bool negative = n > 0 && c[0] == QLatin1Char('-');
+    const int digits = n - (negative ? 1 : 0);
+    if (digits < 1 || digits > 18)
+        return false;
+    const QChar *d = c + (negative ? 1 : 0);
+    if (d[0] == QLatin1Char('0') && (digits > 1 || negative))
+        return false;
+    qint64 v = 0;
+    for (int i = 0; i < digits; ++i) {
+        const ushort u = d[i].unicode();
+        if (u < '0' || u > '9')
+            return false;
+        v = v * 10 + (u - '0');
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
@@ -33,15 +95,24 @@ bool SqliteStatement::prepare(const QSqlDatabase &db, const QString &sql, QStrin
         m_statement = nullptr;
         return false;
     }
-    m_texts.resize(sqlite3_bind_parameter_count(m_statement) + 1);
+    m_texts.resize(size_t(sqlite3_bind_parameter_count(m_statement)) + 1);
     return true;
 }
 
 void SqliteStatement::bindText(int position, const QString &text)
 {
-    QByteArray &bytes = m_texts[position];
-    bytes = text.toUtf8();
-    sqlite3_bind_text(m_statement, position, bytes.constData(), bytes.size(), SQLITE_STATIC);
+    std::vector<char> &bytes = m_texts[size_t(position)];
+    const int size = encodeUtf8(text, bytes);
+    sqlite3_bind_text(m_statement, position, bytes.data(), size, SQLITE_STATIC);
+}
+
+void SqliteStatement::bindIntegerText(int position, const QString &text)
+{
+    qint64 value = 0;
+    if (plainInteger(text, &value))
+        bindInt64(position, value);
+    else
+        bindText(position, text);
 }
 
 void SqliteStatement::bindTextOrNull(int position, const QString &text)
@@ -68,6 +139,7 @@ bool SqliteStatement::exec(QString *error)
     while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
     }
     const bool ok = rc == SQLITE_DONE;
+    m_changes = ok ? sqlite3_changes(m_db) : 0;
     if (!ok)
         m_failureCode = sqlite3_extended_errcode(m_db);
     if (!ok)

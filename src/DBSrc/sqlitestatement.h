@@ -1,12 +1,11 @@
 #pragma once
 // One prepared statement on the SQLite handle of a Qt connection, for the statements an import
 // runs once per register row: texts are bound as UTF-8 without the conversions and copies of
-// the generic binding path. Finalised by its destructor; release it before the transaction of
-// its connection ends.
-#include <QByteArray>
+// the generic binding path (each marker keeps one buffer that its texts reuse row after row).
+// Finalised by its destructor; release it before the transaction of its connection ends.
 #include <QSqlDatabase>
 #include <QString>
-#include <QVector>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +26,10 @@ public:
     bool prepare(const QSqlDatabase &db, const QString &sql, QString *error);
     // Positions count from 1 as "?" markers do. A null text is bound as the empty text.
     void bindText(int position, const QString &text);
+    // For a column of INTEGER or NUMERIC affinity: a text that is a plain decimal integer (digits
+    // without a leading zero, perhaps after a minus, at most 18 of them) is bound as that
+    // integer, which is what the column would make of the text; any other text as bindText.
+    void bindIntegerText(int position, const QString &text);
     // A null text is bound as NULL, any other text as itself.
     void bindTextOrNull(int position, const QString &text);
     void bindNull(int position);
@@ -36,13 +39,16 @@ public:
     QString sql() const { return m_sql; }
     // SQLite's result code of the last prepare or exec that failed (0 when none did).
     int lastFailureCode() const { return m_failureCode; }
+    // The rows the last exec inserted, changed or deleted (not counting those of triggers).
+    int changes() const { return m_changes; }
 
 private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
-    QVector<QByteArray> m_texts; // kept alive until the statement has run
+    std::vector<std::vector<char>> m_texts; // by position, kept alive until the statement has run
     QString m_sql;
     int m_failureCode = 0;
+    int m_changes = 0;
 };
 
 #include <functional>
