@@ -24,6 +24,14 @@ bool idNumbersConflict(const QString &a, const QString &b)
 
 double dbHolderDataManage::wholeIdentityLoadRatio = 1.0;
 
+namespace {
+
+// The register's keys meet the merged identities only while there are any: the test is made
+// once, before the keys are read (a condition of no table).
+const QString kAnyMergedIdentity = QStringLiteral("EXISTS (SELECT 1 FROM holderRelationshipTable)");
+
+} // namespace
+
 qint64 dbHolderDataManage::storedHolderIdHighWater(bool *ok)
 {
     QSqlQuery query = prepare(QStringLiteral("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = ?"));
@@ -156,8 +164,8 @@ bool dbHolderDataManage::selectRegisterHolders()
                                     "WHERE k.universalAccount <> '' UNION ALL SELECT t.holderId")
                    + keys + QStringLiteral("t.accountName IS k.accountName AND t.currentAddress IS k.address "
                                            "UNION ALL SELECT t.masterHolderId ")
-                   + identityRowsOf(QStringLiteral("holderRelationshipTable"), true)
-                   + QStringLiteral(") WHERE holderId <> 0"));
+                   + identityRowsOf(QStringLiteral("holderRelationshipTable"), true) + QStringLiteral(" WHERE ")
+                   + kAnyMergedIdentity + QStringLiteral(") WHERE holderId <> 0"));
 }
 
 bool dbHolderDataManage::releaseLookups()
@@ -204,6 +212,7 @@ bool dbHolderDataManage::ensureIdentityIndex()
 
     QSqlQuery relations = prepare(QStringLiteral("SELECT t.certificateId, t.accountName, t.masterHolderId ")
                                   + identityRowsOf(QStringLiteral("holderRelationshipTable"), byKeys)
+                                  + (byKeys ? QStringLiteral(" WHERE ") + kAnyMergedIdentity : QString())
                                   + QStringLiteral(" ORDER BY t.rowid"));
     if (!exec(relations))
         return false;
@@ -276,9 +285,13 @@ bool dbHolderDataManage::ensureWaitingGroupMembers()
         m_cache.reset(new ImportCache);
     if (m_cache->waitingLoaded)
         return true;
+    // By the register's keys only while any place waits (the test is made once, before the keys).
     QSqlQuery query = prepare(QStringLiteral("SELECT t.certificateId, t.accountName ")
                               + identityRowsOf(QStringLiteral("holderGroupDetailTable"), m_cache->byRegisterKeys)
-                              + QStringLiteral(" WHERE t.holderId IN (0, '0')"));
+                              + QStringLiteral(" WHERE t.holderId IN (0, '0')")
+                              + (m_cache->byRegisterKeys ? QStringLiteral(" AND EXISTS (SELECT 1 FROM holderGroupDetailTable "
+                                                                          "WHERE holderId IN (0, '0'))")
+                                                         : QString()));
     if (!exec(query))
         return false;
     while (query.next())
