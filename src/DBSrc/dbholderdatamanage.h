@@ -30,6 +30,7 @@
 #include <memory>
 
 class DbTransaction;
+class RegionFinder;
 class SqliteStatement;
 struct QCOM_RegionItem;
 struct QCOM_CACBFileItem;
@@ -396,8 +397,8 @@ private:
     // A register without a total of its own, none stored for its date and no share capital.
     bool refuseWithoutTotal(const registerwriter::WriterLayout &layout);
     bool writeHolderRow(const registerwriter::WriterLayout &layout, int row, int listPos,
-                        const registerwriter::RowSource &field, const QString &stockCode,
-                        const QList<QCOM_RegionItem *> &regions, qint64 *creditSum);
+                        const registerwriter::RowSource &field, const QString &stockCode, const RegionFinder &regions,
+                        qint64 *creditSum);
     // raw and inserted: the texts of the holding columns (registerwriter::HoldingColumns each).
     bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QString *raw, const QString *inserted,
                              const QString &certificateId, const QString &idNumber, const QString &accountName,

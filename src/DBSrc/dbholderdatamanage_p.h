@@ -128,16 +128,17 @@ struct dbHolderDataManage::ImportCache
     bool typedLoaded = false;
     QVector<Key> typedKeys;
     RowHashIndex typedIndex;
-    bool isTyped(const Key &key) const
+    // hash: pairHash of the key's texts (computed once for the look-up and the addition).
+    bool isTyped(const Key &key, uint hash) const
     {
-        return !typedIndex.find(pairHash(key.first, key.second), [this, &key](int i) { return typedKeys.at(i) == key; })
-                    .isEmpty();
+        return !typedIndex.find(hash, [this, &key](int i) { return typedKeys.at(i) == key; }).isEmpty();
     }
-    void addTyped(const Key &key)
+    void addTyped(const Key &key, uint hash)
     {
         typedKeys.append(key);
-        typedIndex.insert(pairHash(key.first, key.second), typedKeys.size() - 1);
+        typedIndex.insert(hash, typedKeys.size() - 1);
     }
+    void addTyped(const Key &key) { addTyped(key, pairHash(key.first, key.second)); }
 
     // Type rows of the identities this import types, held back while the register's rows go in
     // (holdTypeRows) and written after the last row in identity order: the identity indexes of a

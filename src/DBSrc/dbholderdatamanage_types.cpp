@@ -140,18 +140,19 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
     if (!ensureTypedIdentities())
         return false;
     const ImportCache::Key key(certificateId, accountName);
-    if (m_cache->isTyped(key))
+    const uint hash = pairHash(certificateId, accountName);
+    if (m_cache->isTyped(key, hash))
         return true; // the first type stays
     const HolderType chosen = classifyHolderType(idNumber, accountName, holderCategory,
                                                  g_appConfig ? g_appConfig->belongsPlate : QString());
     if (m_cache->holdTypeRows) {
-        m_cache->addTyped(key);
+        m_cache->addTyped(key, hash);
         m_cache->holdType(chosen, currentHolderId);
         return true;
     }
     if (!insertHolderType(certificateId, accountName, chosen, currentHolderId))
         return false;
-    m_cache->addTyped(key);
+    m_cache->addTyped(key, hash);
     return true;
 }
 

@@ -574,10 +574,11 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     bool byKeys = false;
     if (!prepareIdentityLookups(layout, rowCount, visited, field, &byKeys) || !setMaxHolderId())
         return false;
-    RegionList regions;
+    RegionList regionList;
     QString regionError;
-    if (!loadRegions(&regions.items, &regionError))
+    if (!loadRegions(&regionList.items, &regionError))
         return fail(regionError);
+    const RegionFinder regions(regionList.items);
 
     qint64 creditSum = 0;
     int holderRows = 0;
@@ -618,7 +619,7 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
             if (summary)
                 continue;
         }
-        if (!writeHolderRow(layout, row, row + 1, field, stockCode, regions.items, &creditSum))
+        if (!writeHolderRow(layout, row, row + 1, field, stockCode, regions, &creditSum))
             return false;
         if (releaseWrittenRows) {
             field.release(row);
@@ -755,8 +756,7 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
 }
 
 bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int listPos, const FieldReader &field,
-                                        const QString &stockCode, const QList<QCOM_RegionItem *> &regions,
-                                        qint64 *creditSum)
+                                        const QString &stockCode, const RegionFinder &regions, qint64 *creditSum)
 {
     const RowValues value{field, row, listPos};
     const HolderFields &h = layout.holder;
@@ -781,7 +781,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int
     detail.postalCode = value(h.postalCode);
     detail.idNumber = idNumber;
     detail.universalAccount = identity.universalAccount;
-    detail.regionName = getRegionName(regions, address);
+    detail.regionName = regions.regionOf(address);
     if (!saveHolderInfo(detail, h.columns)
         || !makeHolderTypeTableData(idNumber, accountName, certificateId, value(h.category))
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))

@@ -188,18 +188,54 @@ QString getIndustryStandardName(const QString &code)
     return QString();
 }
 
-QString getRegionName(const QList<QCOM_RegionItem *> &regions, const QString &address)
+namespace {
+
+// The region of an address whose first two characters are a and b: provinceOf(a, b).
+template <typename ProvinceOf>
+QString regionOfAddress(const QString &address, ProvinceOf provinceOf)
 {
     if (address.size() < 2)
         return REGION_NAME_OTHER;
     if (!containsChinese(address))
         return REGION_NAME_OVERSEAS;
-    const QString head = address.left(2);
+    return provinceOf(address.at(0), address.at(1));
+}
+
+// Two characters as one key.
+uint pairKey(QChar a, QChar b)
+{
+    return uint(a.unicode()) << 16 | b.unicode();
+}
+
+} // namespace
+
+QString getRegionName(const QList<QCOM_RegionItem *> &regions, const QString &address)
+{
+    return regionOfAddress(address, [&regions](QChar a, QChar b) {
+        for (const QCOM_RegionItem *region : regions) {
+            if (region && region->prefix.size() == 2 && region->prefix.at(0) == a && region->prefix.at(1) == b)
+                return region->province;
+        }
+        return REGION_NAME_OTHER;
+    });
+}
+
+RegionFinder::RegionFinder(const QList<QCOM_RegionItem *> &regions)
+{
     for (const QCOM_RegionItem *region : regions) {
-        if (region && region->prefix == head)
-            return region->province;
+        if (region && region->prefix.size() == 2) {
+            const uint key = pairKey(region->prefix.at(0), region->prefix.at(1));
+            if (!m_provinceByPrefix.contains(key))
+                m_provinceByPrefix.insert(key, region->province);
+        }
     }
-    return REGION_NAME_OTHER;
+}
+
+QString RegionFinder::regionOf(const QString &address) const
+{
+    return regionOfAddress(address, [this](QChar a, QChar b) {
+        return m_provinceByPrefix.value(pairKey(a, b), REGION_NAME_OTHER);
+    });
 }
 
 QString calcHoldingCost(const QList<QStringList> &rows, const QString &date)

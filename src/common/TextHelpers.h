@@ -4,6 +4,7 @@
 // share-class label of titles, region of an address and the holding-cost estimate.
 // Texts that are no number count as 0; none of these functions reports an error.
 #include <QCryptographicHash>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,16 @@ QString getIndustryStandardName(const QString &code);
 // address's first two characters; "其它" when none matches or the address is shorter
 // than two characters; "境外" when the address holds no Chinese character.
 QString getRegionName(const QList<QCOM_RegionItem *> &regions, const QString &address);
+// getRegionName for the many addresses of one list: the first entry of each prefix by hash.
+class RegionFinder
+{
+public:
+    explicit RegionFinder(const QList<QCOM_RegionItem *> &regions);
+    QString regionOf(const QString &address) const;
+
+private:
+    QHash<uint, QString> m_provinceByPrefix;
+};
 
 // Average holding cost at date, when every change of the holding was bought or sold at
 // that day's price. Each row holds (date, holding, price), oldest first. "0.00" when no
