@@ -75,6 +75,8 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, region);
         QCOMPARE(getRegionName(m_regions, address), region);
+        // The import's look-up of many addresses finds the same.
+        QCOMPARE(RegionFinder(m_regions).regionOf(address), region);
     }
 
     void filterList()
@@ -95,6 +97,8 @@ private slots:
         QVERIFY(dbRegionTable::getRegionNameList().isEmpty());
         QCOMPARE(getRegionName(regions, QStringLiteral("北京市")), QStringLiteral("其它"));
         QCOMPARE(getRegionName(regions, QStringLiteral("Paris")), QStringLiteral("境外"));
+        QCOMPARE(RegionFinder(regions).regionOf(QStringLiteral("北京市")), QStringLiteral("其它"));
+        QCOMPARE(RegionFinder(regions).regionOf(QStringLiteral("Paris")), QStringLiteral("境外"));
         QVERIFY(q.exec(QStringLiteral("ROLLBACK TO empty")));
         QVERIFY(q.exec(QStringLiteral("RELEASE empty")));
     }
