@@ -472,6 +472,64 @@ private slots:
             QStringLiteral("detail-names-%1.png").arg(cut ? "cut" : "whole"))));
     }
 
+    // A closed box of the editor shows its text whole, or its start and "…" before its arrow, as
+    // the screen shows it; the tooltip holds the whole text.
+    void detailBoxesShowTextBeforeArrow_data()
+    {
+        QTest::addColumn<QString>("box"); // "type", "region", "groups"
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("value"); // chosen; empty keeps the stored value
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("股东性质 基金公司理财产品") << "type" << "H05" << QStringLiteral("基金公司理财产品") << true;
+        QTest::newRow("股东性质 证券公司资产管理产品") << "type" << "H06" << QStringLiteral("证券公司资产管理产品") << true;
+        QTest::newRow("股东性质 two stored types") << "type" << "H04" << "" << true;
+        QTest::newRow("股东性质 个人") << "type" << "H07" << QStringLiteral("个人") << false;
+        QTest::newRow("股东地域 上海") << "region" << "H05" << QStringLiteral("上海") << false;
+        QTest::newRow("股东地域 stored, unlisted") << "region" << "H03" << "" << false;
+        QTest::newRow("股东分组 two groups") << "groups" << "H01" << QStringLiteral("重点,第三季度新进机构投资者跟踪名单") << true;
+        QTest::newRow("股东分组 one group") << "groups" << "H01" << "" << false;
+    }
+    void detailBoxesShowTextBeforeArrow()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, holder);
+        QFETCH(QString, value);
+        QFETCH(bool, cut);
+        seedDetails();
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holderGroupMst SET groupName = '第三季度新进机构投资者跟踪名单' WHERE groupId = 'g2'")));
+        EditDetail editor(kD2, nullptr);
+        editor.resize(900, 500);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const int row = rowOf(editor.table(), 10, holder);
+        QVERIFY(row >= 0);
+        QComboBox *combo = box == QLatin1String("type")     ? editor.typeBox(row)
+                           : box == QLatin1String("region") ? editor.regionBox(row)
+                                                            : static_cast<QComboBox *>(editor.groupBox(row));
+        if (!value.isEmpty()) {
+            if (box == QLatin1String("groups")) {
+                editor.groupBox(row)->setCheckedTexts(value.split(','));
+            } else {
+                QVERIFY(combo->findText(value) >= 0);
+                combo->setCurrentIndex(combo->findText(value));
+            }
+        }
+        QCoreApplication::processEvents();
+        auto *edit = qobject_cast<COMLineEdit *>(combo->lineEdit());
+        const QString text = edit ? edit->text() : combo->currentText();
+        const QString shown = edit ? edit->shownText() : qobject_cast<CComboBox *>(combo)->shownText();
+        QCOMPARE(combo->toolTip(), text);
+        if (cut)
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() > 1 && text.startsWith(shown.chopped(1)), qPrintable(shown));
+        else
+            QCOMPARE(shown, text);
+        LUMO_VERIFY_LAYOUT(testutil::comboTextBeforeArrow(combo));
+        const QRect cell = editor.table()->visualRect(editor.table()->model()->index(row, 0));
+        QVERIFY(editor.grab(QRect(editor.table()->viewport()->mapTo(&editor, cell.topLeft()), QSize(editor.width(), cell.height())))
+                    .save(QDir(testutil::outputDir(QStringLiteral("holdereditors")))
+                              .filePath(QStringLiteral("detail-box-%1-%2.png").arg(box, QTest::currentDataTag()))));
+    }
+
     // A row whose holder-type box stands on nothing stops the whole save before anything is written.
     void detailRefusesRowWithoutType()
     {

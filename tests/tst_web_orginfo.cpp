@@ -156,6 +156,9 @@ private slots:
         testutil::turnWheel(treeView, Qt::ControlModifier);
         QVERIFY(waitFor([&] { return treeZoom() != zoomBefore; }, 3000));
         QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        // The allocation chart does nothing with the wheel: over it the wheel scrolls the column.
+        const QString fault = testutil::wheelScrollsColumnOverChart(lineView, area);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         tabs->resize(1280, 960);
         area->verticalScrollBar()->setValue(0);
         shoot(tab, "fund-company-top");

@@ -394,6 +394,9 @@ private slots:
         QVERIFY(allocation->lastScript().endsWith("\"," + QString::number(view->height() - 30) + ")"));
         QVERIFY(testutil::waitForChartFinished(view));
         screenshot(tab, "scrollArea_4", "fund.png");
+        // The chart does nothing with the wheel: over it the wheel scrolls the fund's page.
+        const QString fault = testutil::wheelScrollsColumnOverChart(view, tab->findChild<QScrollArea *>("scrollArea_4"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Another standard or period: exactly one request of each kind, the answers for it shown.
@@ -624,6 +627,13 @@ private slots:
         QVERIFY(page->findChild<QLabel *>("lblDataInfo")->isVisible());
         QVERIFY(testutil::waitForChartFinished(view));
         screenshot(tab, "scrollArea_3", "product.png");
+        // The chart does nothing with the wheel: over it the wheel scrolls the product's page
+        // (where the window leaves it too little height).
+        const QSize size = m_tabs->size();
+        m_tabs->resize(size.width(), 600);
+        const QString fault = testutil::wheelScrollsColumnOverChart(view, tab->findChild<QScrollArea *>("scrollArea_3"));
+        m_tabs->resize(size);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
         auto reachBottom = [t] {
             QScrollBar *bar = t->verticalScrollBar();

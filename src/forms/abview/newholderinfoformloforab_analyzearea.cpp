@@ -97,6 +97,8 @@ void newholderinfoformloforab_AnalyzeArea::buildForm()
     axWidget = new WebAxWidget(panel);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setFixedSize(500, 355);
+    // The pie does nothing with the wheel; it scrolls the overview's column across the chart.
+    axWidget->setWheelScrollsAround(true);
     row->addWidget(axWidget, 1);
 
     struct Row

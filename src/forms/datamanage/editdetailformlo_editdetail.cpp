@@ -55,7 +55,9 @@ QComboBox *choiceBox(const QStringList &names, const QString &current, QWidget *
     if (!names.contains(current))
         box->insertItem(0, current);
     box->setCurrentIndex(box->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // A text cut with "…" is whole in the tooltip, whatever is chosen.
     box->setToolTip(current);
+    QObject::connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);
     return box;
 }
 

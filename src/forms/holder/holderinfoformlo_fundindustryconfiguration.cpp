@@ -75,6 +75,8 @@ void holderInfoFormLO_FundIndustryConfiguration::buildForm()
     axWidget = new WebAxWidget(this);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The line chart does nothing with the wheel; it scrolls the holder's card across it.
+    axWidget->setWheelScrollsAround(true);
     chart->addWidget(axWidget);
     inner->addLayout(chart, 1);
 

@@ -42,6 +42,8 @@ void holderInfoFormLO_ProductNetWorthChart::buildForm()
     axWidget = new WebAxWidget(this);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The line chart does nothing with the wheel; it scrolls the holder's card across it.
+    axWidget->setWheelScrollsAround(true);
     axWidget->setMinimumSize(876, 100);
     inner->addWidget(axWidget, 1);
     lblNullImg = new QLabel(this);

@@ -52,6 +52,8 @@ orgHolderInfoFormLO_fundOrgIndustryAllocation::orgHolderInfoFormLO_fundOrgIndust
     axWidget = new WebAxWidget(this);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The line chart does nothing with the wheel; it scrolls the institution's tab across it.
+    axWidget->setWheelScrollsAround(true);
     axWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     outer->addWidget(axWidget, 1);
     lblNullImg = new QLabel(this);

@@ -110,6 +110,8 @@ void newholderinfoformlo_AnalyzeArea::doInit()
         if (!ok && loadingHint)
             loadingHint->hide();
     });
+    // The pie does nothing with the wheel; it scrolls the overview's column across the chart.
+    ui->axWidget->setWheelScrollsAround(true);
     ui->axWidget->navigate(chartPagePath(WEB_PIE_PAGE));
     setAnalyzeInfo();
     LOG_END("%s", "");

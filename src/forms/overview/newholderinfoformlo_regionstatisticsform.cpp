@@ -89,6 +89,8 @@ void RegionStatisticsForm::doInit()
     document = new Document;
     connect(document, &Document::renderMapChart, this, &RegionStatisticsForm::buildMapChart, Qt::DirectConnection);
     pageLoaded = false;
+    // The map neither zooms nor pans; the wheel scrolls the overview's column across it.
+    ui->axWidget->setWheelScrollsAround(true);
     ui->axWidget->navigate(chartPagePath(WEB_MAP_PAGE));
     LOG_END("%s", "");
 }
