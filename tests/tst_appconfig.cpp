@@ -122,7 +122,7 @@ private slots:
     }
 
     // A login.ini the program cannot run with: unreadable, or without a key it needs (a value
-    // that is clearly cut counts as missing). Its path and the cause are named in "E0120" and
+    // that is clearly cut counts as missing). Its path and the cause are named in "E0129" and
     // in the log; the keys it needs get no built-in value, the others keep their defaults.
     void unusableLoginIni_data()
     {
@@ -205,14 +205,14 @@ private slots:
 
         ScriptedPromptHandler prompts;
         QVERIFY(reportUnusableLoginIni(config));
-        QCOMPARE(prompts.codes(), QStringList{"E0120"});
+        QCOMPARE(prompts.codes(), QStringList{"E0129"});
         const PromptRequest &shown = prompts.messages.first();
         QVERIFY2(shown.text.contains(path) && shown.text.contains(config.loginIniFault), qPrintable(shown.text));
         QVERIFY(!shown.text.contains(QStringLiteral("网络")));
         QFile log(install.filePath("logs/") + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString logged = QString::fromUtf8(log.readAll());
-        QVERIFY2(logged.contains("E0120") && logged.contains(path) && logged.contains(config.loginIniFault), qPrintable(logged));
+        QVERIFY2(logged.contains("E0129") && logged.contains(path) && logged.contains(config.loginIniFault), qPrintable(logged));
         Logger::instance()->setLogDir(m_dir.filePath("logs/"));
     }
 

@@ -124,7 +124,7 @@ private slots:
     }
 
     // An installation whose login.ini cannot be used: the program names the file and the cause
-    // in "E0120" and in its log before it asks anything of the network, and blames no network.
+    // in "E0129" and in its log before it asks anything of the network, and blames no network.
     // What is left of the file points at a listener of the test, which hears nothing.
     void damagedLoginIniIsNamedBeforeAnyRequest_data()
     {
@@ -168,7 +168,7 @@ private slots:
 
         QProcess run;
         QVERIFY2(startProgram(run, env, elsewhere.path(), install.path()), qPrintable(run.errorString()));
-        const bool named = testutil::waitFor([&] { return logOf(home).contains(QStringLiteral("E0120")); }, 60000);
+        const bool named = testutil::waitFor([&] { return logOf(home).contains(QStringLiteral("E0129")); }, 60000);
         // The message waits for the user; until it is closed nothing goes on.
         const bool waiting = run.state() == QProcess::Running;
         QCoreApplication::processEvents();
@@ -178,7 +178,7 @@ private slots:
         const QString log = logOf(home);
         QVERIFY2(named, qPrintable(log));
         QVERIFY(waiting);
-        QVERIFY2(log.contains(QStringLiteral("E0120 ") + path), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("E0129 ") + path), qPrintable(log));
         QVERIFY(!heard);
         QVERIFY2(!log.contains(QStringLiteral("getLastVersion")), qPrintable(log));
         QVERIFY(!log.contains(QStringLiteral("网络连接失败")));

@@ -182,7 +182,7 @@ bool reportUnusableLoginIni(const AppConfig &config)
     if (config.loginIniFault.isEmpty())
         return false;
     const QString path = QDir::toNativeSeparators(config.loginIniPath);
-    LOG_PROCESS("E0120 %s: %s", path.toUtf8().constData(), config.loginIniFault.toUtf8().constData());
-    showError(QStringLiteral("E0120"), path, config.loginIniFault);
+    LOG_PROCESS("E0129 %s: %s", path.toUtf8().constData(), config.loginIniFault.toUtf8().constData());
+    showError(QStringLiteral("E0129"), path, config.loginIniFault);
     return true;
 }

@@ -87,7 +87,7 @@ public:
     QString updateSha256;
 };
 
-// When login.ini cannot be used: tells the user ("E0120", with the file's path and the cause)
+// When login.ini cannot be used: tells the user ("E0129", with the file's path and the cause)
 // and the log, and returns true. Without its service addresses the program cannot log in, so
 // the start-up ends then; nothing has been asked of the service by then.
 bool reportUnusableLoginIni(const AppConfig &config);
