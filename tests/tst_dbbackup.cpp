@@ -188,23 +188,27 @@ private slots:
                                  "totalCount, holderId) VALUES ('C1', '甲', '2026-06-30', '000001', 100, 1), "
                                  "('C2', '乙', '2026-06-30', '000001', 50, 2), ('C3', '丙', '2026-06-30', '000001', 30, 3), "
                                  "('C4', '丁', '2026-06-30', '000001', 20, 4)";
-        QTest::newRow("another company's backup, made as users slip")
+        // Another company's backup as a user may take it by mistake (every backup is proposed
+        // under the same name): its login row and its registers name another A code.
+        QTest::newRow("another company's backup")
             << QStringList{recorded, registers, holdings,
-                           "UPDATE systemBaseInfoTable SET companyCode = '600999', companySimpleName = '别的公司', "
-                           "companyName = '别的股份有限公司', companyBCode = ''",
+                           "UPDATE systemBaseInfoTable SET companyCode = '600999', companySimpleName = '别的公司'",
                            "UPDATE analyzeFileTable SET stockCode = '600999'", "DELETE FROM holdingDetailTable WHERE rowid % 2 = 0"}
-            << QStringList{"E0125"} << "“别的公司”（600999）";
+            << QStringList{"E0125"} << "“别的公司”（600999/200001）";
+        QTest::newRow("another company with only B shares")
+            << QStringList{recorded, "UPDATE systemBaseInfoTable SET companyCode = '', companyBCode = '900999', "
+                                     "companySimpleName = '', companyBSimpleName = '别的B股'"}
+            << QStringList{"E0125"} << "“别的B股”（900999）";
         QTest::newRow("this company's backup") << QStringList{recorded, registers, holdings} << taken << "";
         QTest::newRow("recorded by its B code only")
             << QStringList{recorded, "UPDATE systemBaseInfoTable SET companyCode = ''"} << taken << "";
-        QTest::newRow("this company under its earlier code")
-            << QStringList{recorded, registers, "UPDATE systemBaseInfoTable SET companyCode = '000099', companyBCode = ''",
-                           "UPDATE analyzeFileTable SET stockCode = '000099'"}
-            << taken << "";
         QTest::newRow("no company recorded, another company's registers")
             << QStringList{registers, "UPDATE analyzeFileTable SET stockCode = '600999'"} << QStringList{"E0125"}
             << "股票代码为600999的公司";
         QTest::newRow("no company recorded, this company's registers") << QStringList{registers} << taken << "";
+        QTest::newRow("no company recorded, registers of this and another company")
+            << QStringList{registers, "UPDATE analyzeFileTable SET stockCode = '600999' WHERE currentAnalyzeDate = '2026-03-31'"}
+            << QStringList{"E0125"} << "股票代码为000001、600999的公司";
         QTest::newRow("no company recorded, no registers") << QStringList{} << taken << "";
         QTest::newRow("written by a newer program")
             << QStringList{recorded, "INSERT INTO applicationInfoTable VALUES ('appVersion', '9.99')"} << QStringList{"E0123"}

@@ -387,11 +387,14 @@ private slots:
         QTest::newRow("only a kept copy beside a missing database")
             << "kept copy, no database" << yes << QStringList{"Q0051"} << "替换前" << QStringList{"*"}
             << QStringList{"*.*.previous"} << false;
+        QTest::newRow("only a kept copy beside a missing database, declined")
+            << "kept copy, no database" << no << QStringList{"Q0051"} << "<new>" << QStringList{"*", "*.*.previous"}
+            << nothing << false;
         QTest::newRow("only unusable leftovers beside a missing database")
             << "damaged restoring, no database" << none << QStringList{"E0124"} << "" << QStringList{"*.restoring"}
             << QStringList{"*"} << false;
         QTest::newRow("empty file beside a finished copy")
-            << "empty with restoring" << yes << QStringList{"Q0051"} << "备份" << QStringList{"*", "*.*.empty"}
+            << "empty with restoring" << yes << QStringList{"Q0050"} << "<new>" << QStringList{"*", "*.*.empty"}
             << QStringList{"*.restoring"} << false;
         QTest::newRow("empty file, declined") << "empty" << no << QStringList{"Q0050", "E0120"} << "" << QStringList{"*"}
                                               << QStringList{"*.*.empty"} << true;

@@ -32,8 +32,8 @@ const char kAllCodes[] =
 // Codes whose callers fill in one or two values.
 const char kOneValue[] = "E0006 E0021 E0041 E0047 E0051 E0054 E0055 E0056 E0057 E0062 E0064 E0086 I0021 I0027 I0037 "
                          "I0038 I0050 I0057 I0066 I0067 I0068 Q0007 Q0009 Q0017 Q0022 Q0026 Q0027 Q0028 Q0034 Q0035 "
-                         "Q0037 Q0043 E0122 E0124 E0126 Q0051";
-const char kTwoValues[] = "E0058 E0087 I0090 Q0004 Q0024 Q0029 Q0036 E0123 E0125 Q0050";
+                         "Q0037 Q0043 E0122 E0124 E0126";
+const char kTwoValues[] = "E0058 E0087 I0090 Q0004 Q0024 Q0029 Q0036 E0123 E0125 Q0050 Q0051";
 
 QStringList codes(const char *list)
 {

@@ -258,7 +258,7 @@ Owner ownerOf(const QSqlDatabase &db)
         query.finish();
     }
     if (tables.contains(QStringLiteral("analyzefiletable"))) {
-        if (!query.exec(QStringLiteral("SELECT DISTINCT stockCode FROM analyzeFileTable LIMIT 20")))
+        if (!query.exec(QStringLiteral("SELECT DISTINCT stockCode FROM analyzeFileTable ORDER BY stockCode LIMIT 20")))
             return owner;
         while (query.next())
             addCode(owner.registerCodes, query.value(0));
@@ -280,23 +280,20 @@ QStringList companyCodes(const AppConfig &config)
     return codes;
 }
 
-bool anyOf(const QStringList &codes, const QStringList &ours)
-{
-    return std::any_of(codes.begin(), codes.end(), [&ours](const QString &c) { return ours.contains(c); });
-}
-
 } // namespace
 
 bool belongsTo(const Owner &owner, const AppConfig &config)
 {
     const QStringList ours = companyCodes(config);
-    if (owner.hasRecordedCompany()) {
-        // A company that changed its code keeps its full name, and the other way round.
-        const bool sameName = !owner.recordedFullName.isEmpty() && owner.recordedFullName == config.companyName.trimmed();
-        return anyOf(owner.recordedCodes, ours) || sameName;
-    }
+    auto allOurs = [&ours](const QStringList &codes) {
+        return std::all_of(codes.begin(), codes.end(), [&ours](const QString &c) { return ours.contains(c); });
+    };
+    // Every code the database names must be one of the company's: a row whose A code is another
+    // company's is another company's, whatever its B code says.
+    if (!owner.recordedCodes.isEmpty())
+        return allOurs(owner.recordedCodes);
     if (!owner.registerCodes.isEmpty())
-        return anyOf(owner.registerCodes, ours);
+        return allOurs(owner.registerCodes);
     return true;
 }
 
@@ -304,9 +301,8 @@ QString describe(const Owner &owner)
 {
     if (owner.hasRecordedCompany()) {
         const QString name = owner.recordedName.isEmpty() ? owner.recordedFullName : owner.recordedName;
-        if (owner.recordedCodes.isEmpty())
-            return QStringLiteral("“%1”").arg(name);
-        return QStringLiteral("“%1”（%2）").arg(name, owner.recordedCodes.join(QLatin1Char('/')));
+        const QString codes = owner.recordedCodes.join(QLatin1Char('/'));
+        return name.isEmpty() ? codes : QStringLiteral("“%1”（%2）").arg(name, codes);
     }
     return QStringLiteral("股票代码为%1的公司").arg(owner.registerCodes.join(QStringLiteral("、")));
 }

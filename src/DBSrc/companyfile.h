@@ -81,12 +81,13 @@ struct Owner
     QString recordedName;       // its short name
     QString recordedFullName;   // its full name
     QStringList registerCodes;  // the stock codes of the imported registers (analyzeFileTable)
-    bool hasRecordedCompany() const { return !recordedCodes.isEmpty() || !recordedFullName.isEmpty(); }
+    bool hasRecordedCompany() const { return !recordedCodes.isEmpty(); }
 };
 Owner ownerOf(const QSqlDatabase &db);
-// Whether the database is the logged-in company's: the company it records (a code among the
-// company's login, listed, A and B codes, or its full name), else the codes of its registers.
-// A database that records no company and holds no register is nobody else's either.
+// Whether the database is the logged-in company's: every code of the company it records (the A
+// and the B code of the login's row) is one of the company's login, listed, A and B codes; where
+// it records none, every stock code of its registers is. A database that records no company
+// and holds no register is nobody else's either.
 bool belongsTo(const Owner &owner, const AppConfig &config);
 // "别的公司（000001）", "股票代码为000001的公司": the company a database belongs to, for a message.
 QString describe(const Owner &owner);

@@ -17,6 +17,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace {
@@ -78,8 +79,13 @@ PageCheck checkPages(QSqlDatabase &db, bool integrity, const dbIODatabase::Progr
             return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? PageCheck::Damaged : PageCheck::Unreadable;
         }
         QStringList problems;
-        while (query.next())
-            problems.append(query.value(0).toString());
+        while (query.next()) {
+            // "*** in database main ***" heads the lines of a damaged file: the lines after it name the damage.
+            for (const QString &line : query.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (!line.startsWith(QLatin1String("*** in database")))
+                    problems.append(line.trimmed());
+            }
+        }
         if (query.lastError().isValid()) {
             *damage = query.lastError().text();
             const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
@@ -202,6 +208,16 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
         LOG_END("Return:%s", "same file");
         return SameFile;
     }
+    // A place that cannot be written is named at once, not after the check of a large database.
+    const QString partial = target + QStringLiteral(".partial");
+    {
+        QFile probe(partial);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            const Result refused = refuseWrite(CannotWrite, target, 0, errno);
+            LOG_END("Return:%d", int(refused));
+            return refused;
+        }
+    }
     const QString name = privateName("export");
     Result result = Ok;
     {
@@ -219,7 +235,6 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
                 LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the work database fails its check: %s", m_damage.toUtf8().constData());
                 result = check == PageCheck::Damaged ? Damaged : CannotOpen;
             } else {
-                const QString partial = target + QStringLiteral(".partial");
                 const qint64 size = QFileInfo(work).size();
                 int savedErrno = 0;
                 const qint64 copied = durablefile::copy(work, partial, progress, &savedErrno);
@@ -231,13 +246,13 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
                     result = refuseWrite(ShortCopy, target, size - copied, savedErrno);
                 else if (!durablefile::replaceByRename(partial, target, &savedErrno))
                     result = refuseWrite(CannotWrite, target, 0, savedErrno);
-                if (result != Ok)
-                    QFile::remove(partial);
             }
             QSqlQuery(db).exec(QStringLiteral("COMMIT"));
             db.close();
         }
     }
+    if (result != Ok)
+        QFile::remove(partial);
     QSqlDatabase::removeDatabase(name);
     LOG_END("Return:%d", int(result));
     return result;

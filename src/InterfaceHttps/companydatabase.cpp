@@ -11,6 +11,7 @@
 #include "common/constants.h"
 #include "platform/files/durablefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,14 +118,15 @@ void removeHalfMadeCopies(const QString &path)
     }
 }
 
-// A file beside the company database that may hold its data when the database itself is gone or
-// unusable: the copy a killed restore had finished, then the kept copies of replaced databases.
-QStringList possibleData(const QString &path)
+// What an interrupted restore may have left in place of a missing company database: the copy it
+// had finished and checked, and the database that earlier versions renamed away first.
+QStringList interruptedRestore(const QString &path)
 {
     QStringList files;
-    if (QFileInfo(companyfile::restoringPath(path)).isFile())
-        files.append(companyfile::restoringPath(path));
-    files += companyfile::keptCopies(path);
+    for (const QString &file : {companyfile::restoringPath(path), path + QStringLiteral(".previous")}) {
+        if (QFileInfo(file).isFile())
+            files.append(file);
+    }
     return files;
 }
 
@@ -174,39 +176,46 @@ bool setAside(const QString &path, const QString &aside)
 
 enum class Recovery { None, Recovered, Refused };
 
-// The company database is missing or unusable (state): a leftover that may hold its data is
-// offered before anything else happens.
-Recovery offerLeftover(const QString &path, FileState state, OpenRefusal *refusal)
+// Puts `candidate` under the company's name when the user agrees (Q0051).
+Recovery offer(const QString &path, const QString &candidate, OpenRefusal *refusal, const QStringList &onRefusal)
 {
-    const QStringList leftovers = possibleData(path);
-    if (leftovers.isEmpty())
-        return Recovery::None;
-    QStringList names;
-    for (const QString &leftover : leftovers)
-        names.append(QFileInfo(leftover).fileName());
-    for (const QString &candidate : leftovers) {
-        if (!opensSound(candidate))
-            continue;
-        if (!ask(QStringLiteral("Q0051"), QFileInfo(candidate).fileName(), QString(), candidate)) {
-            refuse(refusal, QStringLiteral("E0124"), path, names.join(QStringLiteral("、")));
-            return Recovery::Refused;
-        }
-        if (state != FileState::Missing && !setAside(path, companyfile::asidePath(path, state))) {
-            refuse(refusal, QStringLiteral("E0121"), path);
-            return Recovery::Refused;
-        }
-        int savedErrno = 0;
-        if (!durablefile::replaceByRename(candidate, path, &savedErrno)) {
-            refuse(refusal, QStringLiteral("E0124"), path, names.join(QStringLiteral("、")));
-            return Recovery::Refused;
-        }
-        LOG_PROCESS("%s", QStringLiteral("%1 became the company database").arg(candidate).toUtf8().constData());
-        return Recovery::Recovered;
+    const QString changed = QFileInfo(candidate).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!ask(QStringLiteral("Q0051"), QFileInfo(candidate).fileName(), changed, candidate)) {
+        if (onRefusal.isEmpty())
+            return Recovery::None;
+        refuse(refusal, QStringLiteral("E0124"), path, onRefusal.join(QStringLiteral("、")));
+        return Recovery::Refused;
     }
-    // Nothing usable beside a missing database: still never an empty company over them.
-    if (state == FileState::Missing) {
+    int savedErrno = 0;
+    if (!durablefile::replaceByRename(candidate, path, &savedErrno)) {
+        refuse(refusal, QStringLiteral("E0124"), path, QFileInfo(candidate).fileName());
+        return Recovery::Refused;
+    }
+    LOG_PROCESS("%s", QStringLiteral("%1 became the company database").arg(candidate).toUtf8().constData());
+    return Recovery::Recovered;
+}
+
+// The company database is missing. What an interrupted restore left may be the only copy of the
+// company's data: it is offered, and while the user declines, or none of it opens, no empty
+// company takes the name (E0124). A copy a restore kept of a replaced database is offered too;
+// declined, the company starts afresh and the copies stay.
+Recovery offerLeftover(const QString &path, OpenRefusal *refusal)
+{
+    const QStringList interrupted = interruptedRestore(path);
+    if (!interrupted.isEmpty()) {
+        QStringList names;
+        for (const QString &file : interrupted)
+            names.append(QFileInfo(file).fileName());
+        for (const QString &candidate : interrupted) {
+            if (opensSound(candidate))
+                return offer(path, candidate, refusal, names);
+        }
         refuse(refusal, QStringLiteral("E0124"), path, names.join(QStringLiteral("、")));
         return Recovery::Refused;
+    }
+    for (const QString &kept : companyfile::keptCopies(path)) {
+        if (opensSound(kept))
+            return offer(path, kept, refusal, QStringList());
     }
     return Recovery::None;
 }
@@ -255,29 +264,28 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error, OpenR
             *error = QStringLiteral("no regular file");
         return OpenResult::Failed;
     }
-    if (state != FileState::Present) {
-        const Recovery recovery = offerLeftover(path, state, refusal);
+    if (state == FileState::Missing) {
+        const Recovery recovery = offerLeftover(path, refusal);
         if (recovery == Recovery::Refused) {
             if (error)
-                *error = QStringLiteral("left files beside a missing or unusable company database");
+                *error = QStringLiteral("files of an interrupted restore beside a missing company database");
             return OpenResult::Failed;
         }
-        if (recovery == Recovery::Recovered) {
-            state = FileState::Present;
-        } else if (state == FileState::Missing) {
-            // The first login of the company.
+        if (recovery == Recovery::None) {
+            // The first login of the company (or a start afresh beside the kept copies).
             if (!createFromTemplate(path, error))
                 return OpenResult::Failed;
             created = true;
-        } else if (startAfresh(path, state, describeState(state), error)) {
-            created = true;
-        } else {
+        }
+    } else if (state != FileState::Present) {
+        if (!startAfresh(path, state, describeState(state), error)) {
             refuse(refusal, state == FileState::Empty ? QStringLiteral("E0120") : QStringLiteral("E0121"), path);
             return OpenResult::Failed;
         }
+        created = true;
     }
-    if (!created)
-        removeHalfMadeCopies(path);
+    // A database stands under the name: what a killed restore or first copy half made goes.
+    removeHalfMadeCopies(path);
 
     db.setDatabaseName(path);
     if (!db.open() || (created && !hasTables(db))) {

@@ -28,12 +28,13 @@ struct OpenRefusal
 // fails, and nothing is written into the failed copy.
 //
 // Before anything is written (companyfile.h): a ".restoring" or ".partial" left beside a
-// usable database by a killed restore or first copy is removed; a database that is missing or
-// unusable while such a file, or a kept copy of a replaced database, lies beside it is never
+// database by a killed restore or first copy is removed. A missing database beside what an
+// interrupted restore left (its ".restoring", the ".previous" of earlier versions) is never
 // replaced by an empty one: the user is asked (Q0051) whether that file becomes the company
-// database, else the open is refused (E0124). An empty file, one that is no database or is cut
-// short, or one that lacks a table the program needs is named, and only when the user agrees
-// (Q0050) set aside under a stamped name and replaced by a new company database; refused
+// database, else the open is refused (E0124); a kept copy of a replaced database is offered the
+// same way, and declined the company starts afresh. An empty file, one that is no database or
+// is cut short, or one that lacks a table the program needs is named, and only when the user
+// agrees (Q0050) set aside under a stamped name and replaced by a new company database; refused
 // otherwise (E0120, E0121, E0122). A database of a newer program is refused (E0123).
 OpenResult openCompanyDatabase(const QString &companyCode, QString *error = nullptr, OpenRefusal *refusal = nullptr);
 
