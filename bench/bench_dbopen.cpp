@@ -2,10 +2,10 @@
 // header, the files beside it, the tables and the version: companydb::openCompanyDatabase), on
 // the page benches' company of 40 dates x 200,000 holders. Timed warm (the file in the system's
 // cache, as at a second login) and cold (the file's cached pages dropped first, as after a
-// restart, where the system lets go of them). The full page check a backup runs (PRAGMA
-// quick_check) is timed once beside it, for scale.
+// restart, where the system lets go of them). A backup is timed once beside it, for scale: the
+// full page check it runs first (PRAGMA quick_check, with the progress its bar shows) and the copy.
 // Usage: bench_dbopen [holders] [dates] [runs]
-#include "DBSrc/companyfile.h"
+#include "DBSrc/dbiodatabase.h"
 #include "InterfaceHttps/companydatabase.h"
 #include "common/AppConfig.h"
 #include "common/Paths.h"
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlQuery>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -75,23 +74,39 @@ int main(int argc, char **argv)
     std::printf("checks at open (warm)  median_ms=%.2f\n", warmMs);
     std::printf("checks at open (cold)  median_ms=%.2f\n", coldMs);
 
+    // A backup as the page runs it: the page check first, its progress sampled, then the copy.
+    const QString target = company.filePath(QStringLiteral("backup.db"));
     QElapsedTimer t;
     t.start();
-    QString quick;
-    {
-        QSqlQuery q(g_workDb);
-        if (q.exec(QStringLiteral("PRAGMA quick_check(1)")) && q.next())
-            quick = q.value(0).toString();
-    }
-    const qint64 quickMs = t.elapsed();
-    std::printf("quick_check (as a backup runs it) %s ms=%lld\n", qPrintable(quick), quickMs);
+    qint64 checkEndMs = 0, lastSampleMs = -10000, checkedPages = 0, totalPages = 0;
+    QStringList samples;
+    dbIODatabase backup;
+    const dbIODatabase::Result result = backup.exportDatabase(
+        target,
+        [&](qint64, qint64) {
+            if (!checkEndMs)
+                checkEndMs = t.elapsed();
+        },
+        [&](qint64 done, qint64 total) {
+            checkedPages = done;
+            totalPages = total;
+            if (t.elapsed() - lastSampleMs >= 5000) {
+                lastSampleMs = t.elapsed();
+                samples.append(QStringLiteral("%1s:%2%").arg(lastSampleMs / 1000).arg(total ? done * 100 / total : 0));
+            }
+        });
+    const qint64 backupMs = t.elapsed();
+    std::printf("backup (result %d): check %lld ms, copy %lld ms; the bar over the check %s\n", int(result), checkEndMs,
+                backupMs - checkEndMs, qPrintable(samples.join(QLatin1Char(' '))));
+    QFile::remove(target);
     g_workDb.close();
     QFile::remove(companyFile);
 
     testutil::BenchFigures figures;
     figures.add(QStringLiteral("open_checks_warm_ms"), warmMs, 2);
     figures.add(QStringLiteral("open_checks_cold_ms"), coldMs, 2);
-    figures.add(QStringLiteral("quick_check_ms"), quickMs);
+    figures.add(QStringLiteral("backup_check_ms"), checkEndMs);
+    figures.add(QStringLiteral("backup_copy_ms"), backupMs - checkEndMs);
     figures.print();
     return 0;
 }

@@ -303,18 +303,18 @@ private slots:
         QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older backup") == 12);
         older.close();
 
-        qint64 pages = 0, checked = 0, copied = 0;
+        qint64 fileBytes = 0, checked = 0, copied = 0;
         dbIODatabase db;
         const dbIODatabase::Result result = db.exportDatabase(
             target, [&](qint64 done, qint64) { copied = done; },
             [&](qint64 done, qint64 total) {
                 checked = done;
-                pages = total;
+                fileBytes = total;
             });
         QCOMPARE(result, damaged ? dbIODatabase::Damaged : dbIODatabase::Ok);
-        QCOMPARE(pages, QFileInfo(m_work).size() / 4096);
+        QCOMPARE(fileBytes, QFileInfo(m_work).size());
         if (!damaged)
-            QCOMPARE(checked, pages);
+            QCOMPARE(checked, fileBytes);
         QCOMPARE(copied, damaged ? 0 : QFileInfo(m_work).size());
         QCOMPARE(fileText(target) == QLatin1String("older backup"), damaged);
         QVERIFY(!QFile::exists(target + QStringLiteral(".partial")));

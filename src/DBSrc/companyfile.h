@@ -7,9 +7,12 @@
 // program needs, a version not newer than the program's), and which company a database (or a
 // backup) belongs to. The company database is outside input like any file: these checks are
 // cheap (the file's header and the schema table, no page walk), so every opening runs them.
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class AppConfig;
 
@@ -43,6 +46,26 @@ QStringList trimKeptCopies(const QString &workPath, int keep = kKeptCopies);
 // "<file>.<yyyyMMdd-HHmmss>.damaged" (or ".empty"): where an unusable file is set aside before a
 // new company database takes its name; not in use.
 QString asidePath(const QString &workPath, FileState state);
+
+// Runs fn(db) on a read-only connection of its own (named connectionName) to the regular file at
+// path and removes the connection afterwards; `fallback` when the file cannot be opened. The
+// work and template connections are not touched.
+template <typename Fn, typename R = decltype(std::declval<Fn>()(std::declval<QSqlDatabase &>()))>
+R withReadConnection(const QString &path, const QString &connectionName, Fn fn, R fallback = R())
+{
+    R result = fallback;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (QFileInfo(path).isFile() && db.open()) {
+            result = fn(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return result;
+}
 
 // --- an opened database, before the first write ---------------------------------------------
 struct OpenCheck

@@ -3,7 +3,6 @@
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/companyfile.h"
 #include "DBSrc/dbfailure.h"
-#include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
@@ -17,32 +16,17 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
 const QString kIODBUrl = QStringLiteral("IODBUrl");
 
-// Runs fn on a private connection to path and removes the connection afterwards; `fallback`
-// when the file cannot be opened.
-template <typename Fn, typename R = decltype(std::declval<Fn>()(std::declval<QSqlDatabase &>()))>
-R withPrivateConnection(const QString &path, const QString &name, bool readOnly, Fn fn, R fallback = R())
-{
-    R result = fallback;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (QFileInfo(path).isFile() && db.open()) {
-            result = fn(db);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
+using companyfile::withReadConnection;
 
 QString privateName(const char *what)
 {
@@ -53,52 +37,96 @@ QString privateName(const char *what)
 enum class PageCheck { Sound, Damaged, Unreadable };
 
 // Runs PRAGMA quick_check (or the stricter integrity_check) on db, which is open: the first
-// problems it names go to *damage. Progress counts the pages read from the file (the pages the
-// connection's cache missed) against the file's pages; the check reads each page about once.
-PageCheck checkPages(QSqlDatabase &db, bool integrity, const dbIODatabase::Progress &progress, QString *damage)
+// problems it names go to *damage.
+PageCheck checkPages(QSqlDatabase &db, bool integrity, QString *damage)
 {
     QSqlQuery query(db);
-    qint64 pages = 0;
-    if (query.exec(QStringLiteral("PRAGMA page_count")) && query.next())
-        pages = query.value(0).toLongLong();
-    query.finish();
-    sqlite3 *handle = sqliteHandle(db);
-    auto ticks = [&progress, handle, pages] {
-        int current = 0, highest = 0;
-        if (handle && sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0) == SQLITE_OK)
-            progress(qMin<qint64>(current, pages), pages);
+    auto failed = [&query, damage] {
+        const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+        *damage = query.lastError().text();
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? PageCheck::Damaged : PageCheck::Unreadable;
     };
-    if (progress)
-        progress(0, pages);
-    {
-        SqliteProgressTicks ticking(db, 20000, progress ? std::function<void()>(ticks) : std::function<void()>());
-        // The first few problems name the damage; a damaged file has no need of all of them.
-        if (!query.exec(integrity ? QStringLiteral("PRAGMA integrity_check(5)") : QStringLiteral("PRAGMA quick_check(5)"))) {
-            const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
-            *damage = query.lastError().text();
-            return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? PageCheck::Damaged : PageCheck::Unreadable;
-        }
-        QStringList problems;
-        while (query.next()) {
-            // "*** in database main ***" heads the lines of a damaged file: the lines after it name the damage.
-            for (const QString &line : query.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                if (!line.startsWith(QLatin1String("*** in database")))
-                    problems.append(line.trimmed());
-            }
-        }
-        if (query.lastError().isValid()) {
-            *damage = query.lastError().text();
-            const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
-            return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? PageCheck::Damaged : PageCheck::Unreadable;
-        }
-        if (problems != QStringList{QStringLiteral("ok")}) {
-            *damage = problems.isEmpty() ? QStringLiteral("no answer") : problems.join(QStringLiteral("; "));
-            return PageCheck::Damaged;
+    // The first few problems name the damage; a damaged file has no need of all of them.
+    if (!query.exec(integrity ? QStringLiteral("PRAGMA integrity_check(5)") : QStringLiteral("PRAGMA quick_check(5)")))
+        return failed();
+    QStringList problems;
+    while (query.next()) {
+        // "*** in database main ***" heads the lines of a damaged file: the lines after it name the damage.
+        for (const QString &line : query.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1String("*** in database")))
+                problems.append(line.trimmed());
         }
     }
-    if (progress)
-        progress(pages, pages);
+    if (query.lastError().isValid())
+        return failed();
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        *damage = problems.isEmpty() ? QStringLiteral("no answer") : problems.join(QStringLiteral("; "));
+        return PageCheck::Damaged;
+    }
     return PageCheck::Sound;
+}
+
+// The bytes this process has read so far (rchar of /proc/self/io); -1 where it is not known.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Follows a page check of the file at path: the check reads every page about once, and SQLite
+// reports nothing while one runs, so its progress is what the process has read since it began
+// against the file's bytes.
+class CheckProgress
+{
+public:
+    CheckProgress(const QString &path, const dbIODatabase::Progress &progress)
+        : m_total(QFileInfo(path).size()), m_start(bytesReadSoFar()), m_progress(progress)
+    {
+    }
+    void tick() const
+    {
+        if (!m_progress)
+            return;
+        const qint64 now = m_start < 0 ? -1 : bytesReadSoFar();
+        m_progress(now < 0 ? 0 : qBound<qint64>(0, now - m_start, m_total), m_total);
+    }
+    void done() const
+    {
+        if (m_progress)
+            m_progress(m_total, m_total);
+    }
+
+private:
+    qint64 m_total;
+    qint64 m_start;
+    dbIODatabase::Progress m_progress;
+};
+
+// Runs work on a thread of its own (which makes and uses its own connections); on the calling
+// thread `tick` runs every 50 ms until the work ends, so that the caller's window is drawn again
+// while a long check runs.
+template <typename Work>
+auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
+{
+    decltype(work()) result{};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        result = work();
+        done = true;
+    });
+    do {
+        if (tick)
+            tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (!done.load());
+    worker.join();
+    return result;
 }
 
 } // namespace
@@ -124,7 +152,7 @@ bool dbIODatabase::updateFileUrl(const QString &folder)
 QStringList dbIODatabase::getTableNameInDatabase(const QString &path, const QString &connectionName)
 {
     LOG_START("Param:%s", path.toUtf8().constData());
-    const QStringList names = withPrivateConnection(path, connectionName, true, [](QSqlDatabase &db) -> QStringList {
+    const QStringList names = withReadConnection(path, connectionName, [](QSqlDatabase &db) -> QStringList {
         QStringList result;
         QSqlQuery query(db);
         if (query.exec(QStringLiteral("  SELECT name                   FROM sqlite_master         WHERE type = 'table'  "
@@ -176,7 +204,7 @@ dbIODatabase::Result dbIODatabase::checkBackup(const QString &path)
     }
     static const AppConfig noLogin;
     const AppConfig &config = g_appConfig ? *g_appConfig : noLogin;
-    const Result result = withPrivateConnection(path, privateName("backup"), true, [this, &config](QSqlDatabase &db) {
+    const Result result = withReadConnection(path, privateName("backup"), [this, &config](QSqlDatabase &db) {
         const companyfile::OpenCheck check = companyfile::checkOpened(db, config.version);
         if (check.kind == companyfile::OpenCheck::NewerVersion) {
             m_fileVersion = check.fileVersion;
@@ -218,42 +246,53 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
             return refused;
         }
     }
-    const QString name = privateName("export");
-    Result result = Ok;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(work);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!QFileInfo(work).isFile() || !db.open()) {
-            result = CannotOpen;
-        } else {
-            // One read transaction from the check to the end of the copy: no other program
-            // commits a write in between, so the file copied is the file checked.
-            QSqlQuery(db).exec(QStringLiteral("BEGIN"));
-            const PageCheck check = checkPages(db, false, checkProgress, &m_damage);
-            if (check != PageCheck::Sound) {
-                LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the work database fails its check: %s", m_damage.toUtf8().constData());
-                result = check == PageCheck::Damaged ? Damaged : CannotOpen;
-            } else {
-                const qint64 size = QFileInfo(work).size();
-                int savedErrno = 0;
-                const qint64 copied = durablefile::copy(work, partial, progress, &savedErrno);
-                if (copied == durablefile::kSourceFailed)
-                    result = CannotOpen;
-                else if (copied == durablefile::kTargetFailed)
-                    result = refuseWrite(CannotWrite, target, size, savedErrno);
-                else if (copied != size)
-                    result = refuseWrite(ShortCopy, target, size - copied, savedErrno);
-                else if (!durablefile::replaceByRename(partial, target, &savedErrno))
-                    result = refuseWrite(CannotWrite, target, 0, savedErrno);
-            }
-            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-            db.close();
-        }
+    const qint64 size = QFileInfo(work).size();
+    const CheckProgress checking(work, checkProgress);
+    std::atomic<bool> copying{false};
+    std::atomic<qint64> copiedSoFar{0};
+    const Result result = runBeside(
+        [&] {
+            return withReadConnection(work, privateName("export"), [&](QSqlDatabase &db) {
+                // One read transaction from the check to the end of the copy: no other program
+                // commits a write in between, so the file copied is the file checked.
+                QSqlQuery(db).exec(QStringLiteral("BEGIN"));
+                Result copiedResult = Ok;
+                const PageCheck check = checkPages(db, false, &m_damage);
+                if (check != PageCheck::Sound) {
+                    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the work database fails its check: %s",
+                                    m_damage.toUtf8().constData());
+                    copiedResult = check == PageCheck::Damaged ? Damaged : CannotOpen;
+                } else {
+                    copying = true;
+                    int savedErrno = 0;
+                    const qint64 copied = durablefile::copy(work, partial, [&](qint64 done, qint64) { copiedSoFar = done; },
+                                                            &savedErrno);
+                    if (copied == durablefile::kSourceFailed)
+                        copiedResult = CannotOpen;
+                    else if (copied == durablefile::kTargetFailed)
+                        copiedResult = refuseWrite(CannotWrite, target, size, savedErrno);
+                    else if (copied != size)
+                        copiedResult = refuseWrite(ShortCopy, target, size - copied, savedErrno);
+                    else if (!durablefile::replaceByRename(partial, target, &savedErrno))
+                        copiedResult = refuseWrite(CannotWrite, target, 0, savedErrno);
+                }
+                QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+                return copiedResult;
+            }, CannotOpen);
+        },
+        [&] {
+            if (!copying)
+                checking.tick();
+            else if (progress)
+                progress(copiedSoFar, size);
+        });
+    if (copying) {
+        checking.done();
+        if (progress)
+            progress(copiedSoFar, size);
     }
     if (result != Ok)
         QFile::remove(partial);
-    QSqlDatabase::removeDatabase(name);
     LOG_END("Return:%d", int(result));
     return result;
 }
@@ -287,9 +326,14 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
     }
     // What is checked is what will be the company database: the copy, not the chosen file.
     QString damage;
-    const PageCheck check = withPrivateConnection(incoming, privateName("restore"), true, [&](QSqlDatabase &db) {
-        return checkPages(db, true, checkProgress, &damage);
-    }, PageCheck::Unreadable);
+    const CheckProgress checking(incoming, checkProgress);
+    const PageCheck check = runBeside(
+        [&] {
+            return withReadConnection(incoming, privateName("restore"),
+                                      [&](QSqlDatabase &db) { return checkPages(db, true, &damage); }, PageCheck::Unreadable);
+        },
+        [&checking] { checking.tick(); });
+    checking.done();
     if (check != PageCheck::Sound) {
         QFile::remove(incoming);
         m_damage = damage;

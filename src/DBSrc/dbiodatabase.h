@@ -26,7 +26,7 @@ class dbIODatabase : public QObject
 {
     Q_OBJECT
 public:
-    // Bytes copied (or pages checked) so far and the total.
+    // Bytes copied (or, for a check, bytes of the file read) so far and the total.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
     enum Result {
@@ -58,8 +58,9 @@ public:
     Result checkBackup(const QString &path);
 
     // Copies the work database file (g_workDb's file) to target after checking it; the work
-    // database itself is never a target. `checkProgress` follows the check (pages), `progress`
-    // the copy (bytes).
+    // database itself is never a target. The check and the copy run on a thread of their own;
+    // `checkProgress` (the check) and `progress` (the copy) are called on the calling thread a
+    // few times a second meanwhile.
     Result exportDatabase(const QString &target, const Progress &progress = Progress(),
                           const Progress &checkProgress = Progress());
     // Replaces the work database by the file at source (see above) and reopens g_workDb.

@@ -135,19 +135,10 @@ bool opensSound(const QString &path)
 {
     if (companyfile::stateOf(path) != FileState::Present)
         return false;
-    const QString name = QStringLiteral("leftover_check");
-    bool sound = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            sound = companyfile::checkOpened(db, g_appConfig ? g_appConfig->version : QString()).isSound();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return sound;
+    const QString version = g_appConfig ? g_appConfig->version : QString();
+    return companyfile::withReadConnection(
+        path, QStringLiteral("leftover_check"),
+        [&version](QSqlDatabase &db) { return companyfile::checkOpened(db, version).isSound(); }, false);
 }
 
 QString describeState(FileState state)

@@ -131,6 +131,7 @@ bool IODataBase::isLumoAnalyzeDB(const QString &path)
 void IODataBase::on_btnExportDB_clicked()
 {
     LOG_START("%s", "");
+    m_barUnit = barUnitFor(QFileInfo(g_workDb.databaseName()).size());
     const QString target = promptSaveFileName(this, QStringLiteral("导出数据库文件"), startFolder() + DB_FILE_NAME,
                                               QStringLiteral("数据库文件(*.db)"));
     if (target.isEmpty()) {
@@ -154,13 +155,13 @@ void IODataBase::on_btnExportDB_clicked()
             if (!copying) {
                 copying = true;
                 showPhase(QStringLiteral("正在导出数据库..."));
-                ui->progressBar->setRange(0, int(qMin<qint64>(size, INT_MAX)));
+                ui->progressBar->setRange(0, barUnits(size));
             }
-            showProgress(done);
+            showProgress(barUnits(done));
         },
         [this](qint64 done, qint64 total) {
-            ui->progressBar->setRange(0, int(qMin<qint64>(total, INT_MAX)));
-            showProgress(done);
+            ui->progressBar->setRange(0, barUnits(total));
+            showProgress(barUnits(done));
         });
     switch (result) {
     case dbIODatabase::Ok:
@@ -202,9 +203,20 @@ void IODataBase::showPhase(const QString &text)
     showProgress(0);
 }
 
-void IODataBase::showProgress(qint64 value)
+int IODataBase::barUnits(qint64 bytes) const
 {
-    ui->progressBar->setValue(int(qMin<qint64>(value, INT_MAX)));
+    return int(qMin<qint64>(bytes / m_barUnit, INT_MAX / 2));
+}
+
+qint64 IODataBase::barUnitFor(qint64 bytes)
+{
+    // A company database may pass 2 GiB: the bar then counts KiB (a step of the restore stays 1).
+    return bytes > INT_MAX / 4 ? 1024 : 1;
+}
+
+void IODataBase::showProgress(int value)
+{
+    ui->progressBar->setValue(value);
     // The check and the copy run inside the button's slot: the window is drawn again a few
     // times a second, with the user's input held back until the action ends.
     if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 100) {
@@ -249,19 +261,20 @@ void IODataBase::on_btnImportDB_clicked()
     CUpdateDatabase update;
     const QStringList tables = update.getTableNameList(QStringLiteral("template"));
     const qint64 size = QFileInfo(source).size();
-    const int range = int(qMin<qint64>(size + tables.size() + 4, INT_MAX));
+    m_barUnit = barUnitFor(size);
+    const int range = barUnits(size) + tables.size() + 4;
     showPhase(QStringLiteral("正在导入数据库..."));
     ui->progressBar->setRange(0, range);
     bool checking = false;
     const auto result = m_db->restoreDatabase(
-        source, [this](qint64 done, qint64) { showProgress(done); },
+        source, [this](qint64 done, qint64) { showProgress(barUnits(done)); },
         [this, &checking](qint64 done, qint64 total) {
             if (!checking) {
                 checking = true;
                 showPhase(QStringLiteral("正在检查数据库..."));
             }
-            ui->progressBar->setRange(0, int(qMin<qint64>(total, INT_MAX)));
-            showProgress(done);
+            ui->progressBar->setRange(0, barUnits(total));
+            showProgress(barUnits(done));
         });
     if (result != dbIODatabase::Ok) {
         if (result == dbIODatabase::ShortCopy)
@@ -287,7 +300,7 @@ void IODataBase::on_btnImportDB_clicked()
     }
     ui->lblInfo->setText(QStringLiteral("正在导入数据库..."));
     ui->progressBar->setRange(0, range);
-    ui->progressBar->setValue(int(qMin<qint64>(size, INT_MAX)));
+    ui->progressBar->setValue(barUnits(size));
     connect(&update, &CUpdateDatabase::tableDone, this, &IODataBase::updateProgress);
     update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables);
     update.updateHolderIdAndIDNumberOnce();

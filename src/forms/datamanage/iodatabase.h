@@ -49,12 +49,16 @@ private:
     // The label's text over a bar that waits for its range; the bar's value, the window drawn
     // again a few times a second.
     void showPhase(const QString &text);
-    void showProgress(qint64 value);
+    void showProgress(int value);
+    // Bytes in the bar's units (bytes, or KiB for a database of more than 512 MiB).
+    int barUnits(qint64 bytes) const;
+    static qint64 barUnitFor(qint64 bytes);
 
     Ui::IODataBase *ui;
     dbIODatabase *m_db;
     QString m_importFileName;
     QString m_restoreNote; // after I0013's text: where the replaced database was kept
     QElapsedTimer m_lastPaint;
+    qint64 m_barUnit = 1;
     LumoFundProduct *m_fundProduct;
 };
