@@ -217,7 +217,8 @@ void LoginChain::handleLookup(bool phoneMode)
 bool LoginChain::checkAndOpenDatabase(LoginMessage *failure)
 {
     QString error;
-    const companydb::OpenResult opened = companydb::openCompanyDatabase(g_appConfig->companyCode, &error);
+    companydb::OpenRefusal refusal;
+    const companydb::OpenResult opened = companydb::openCompanyDatabase(g_appConfig->companyCode, &error, &refusal);
     bool ok = opened != companydb::OpenResult::Failed;
     // A new copy is marked first, so that the upgrade finds its repairs done.
     if (ok && opened == companydb::OpenResult::Created)
@@ -225,9 +226,11 @@ bool LoginChain::checkAndOpenDatabase(LoginMessage *failure)
     if (ok)
         ok = companydb::upgradeCompanyDatabase();
     if (!ok && failure) {
+        // The checks at open name what they found; any other failure is E0065 as it stands.
         failure->icon = LoginMessage::Critical;
-        failure->code = QStringLiteral("E0065");
-        failure->text.clear();
+        failure->code = refusal.code.isEmpty() ? QStringLiteral("E0065") : refusal.code;
+        failure->arg1 = refusal.arg1;
+        failure->text = refusal.text;
     }
     return ok;
 }

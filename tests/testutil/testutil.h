@@ -74,6 +74,8 @@ public:
     QString path() const;
     // Fills it with a file of its own, all but `pages` pages of 4 KiB.
     bool fill(int pages = 0);
+    // Mounts it again read-only (a read-only folder even for root) or writable.
+    bool setReadOnly(bool readOnly);
 
 private:
     QTemporaryDir m_folder;
