@@ -14,12 +14,15 @@
 #include "forms/orginfo/orgholderinfoformlo_fundorgindustrytop.h"
 #include "forms/orginfo/orgholderinfoformlo_otherorgbaseinfo.h"
 #include "forms/orginfo/orgholderinfoformlo_otherorgholdsharesdetail.h"
+#include "framer/servicenotice.h"
+#include "common/Messages.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "platform/xlsx/xlsxformat.h"
 #include "popForm/fundorgshareholdingdetailpopform.h"
 #include "serviceemulator.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTextEdit>
 #include <QToolButton>
 #include <memory>
@@ -161,7 +165,8 @@ private slots:
         QCOMPARE(heights.count(), 1);
     }
 
-    // A reply after the guard time changes nothing: the grid keeps "  --" everywhere.
+    // A reply after the guard time changes nothing: the grid keeps "  --" everywhere, under
+    // the notice that the service did not answer in time.
     void lateReplyAfterTimeout()
     {
         orginfo::setReplyTimeoutMs(150);
@@ -174,9 +179,106 @@ private slots:
         QVERIFY(heights.wait(3000));
         auto *grid = page.findChild<QTableWidget *>("twBaseInfo");
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --"));
+        QCOMPARE(servicenotice::shownText(grid), getMessageText(QStringLiteral("I0095"), QStringLiteral("1")));
         QTest::qWait(900);
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --"));
         QCOMPARE(heights.count(), 1);
+    }
+
+    // The institution's sections with a service that fails in any way: each says why in
+    // place of its data ("暂无数据" and "--" only for a valid empty answer), within its guard,
+    // and offers nothing to export. Rows: mode x section.
+    void serviceFaults_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("declareLength");
+        QTest::addColumn<bool>("dead");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg");
+        const struct {
+            const char *mode;
+            int fault;
+            bool declareLength;
+            bool dead;
+            const char *code;
+            const char *arg;
+        } modes[] = {
+            {"hang", Fault::NoAnswer, true, false, "I0095", "1"},
+            {"garbage", Fault::Garbage, true, false, "E0053", ""},
+            {"wrong types", Fault::WrongTypes, true, false, "E0053", ""},
+            {"190 MB", Fault::Oversize, true, false, "E0120", ""},
+            {"190 MB unannounced", Fault::Oversize, false, false, "E0120", ""},
+            {"closed mid-reply", Fault::CloseMidReply, true, false, "I0026", ""},
+            {"refused", Fault::Refuse, true, false, "E0121", "暂停服务"},
+            {"service stopped", Fault::None, true, true, "I0026", ""},
+        };
+        for (const auto &m : modes)
+            for (const char *section : {"base information", "holdings", "fund company card", "fund company top holdings"})
+                QTest::addRow("%s: %s", m.mode, section) << QString::fromLatin1(section) << m.fault << m.declareLength
+                                                         << m.dead << QString::fromLatin1(m.code) << QString::fromUtf8(m.arg);
+    }
+    void serviceFaults()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, fault);
+        QFETCH(bool, declareLength);
+        QFETCH(bool, dead);
+        QFETCH(QString, code);
+        QFETCH(QString, arg);
+        orginfo::setReplyTimeoutMs(600);
+        Fault f;
+        f.kind = Fault::Kind(fault);
+        f.declareLength = declareLength;
+        f.errorCode = QStringLiteral("error.77");
+        f.errorMsg = QStringLiteral("暂停服务");
+        for (const char *path : {"/analyze/getOrgInfo", "/analyze/getInstitutionRelationInfo", "/analyze/getFundOrgBaseInfo",
+                                 "/analyze/getFundOrgHoldIndustryCompanyList"})
+            emu->setFault(cloud(path), f);
+        QTcpServer probe;
+        if (dead) {
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            g_appConfig->cloudApiUrl = QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort());
+            probe.close();
+        }
+        const QString text = getMessageText(code, arg);
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QWidget> page;
+        QString shown;
+        if (section == QLatin1String("base information")) {
+            auto *p = new orgHolderInfoFormLO_otherOrgBaseInfo(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            auto *grid = p->findChild<QTableWidget *>("twBaseInfo");
+            shown = servicenotice::shownText(grid);
+            QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --")); // no value under the notice
+        } else if (section == QLatin1String("holdings")) {
+            auto *p = new orgHolderInfoFormLO_otherOrgHoldSharesDetail(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            auto *table = p->findChild<QTableWidget *>("twShareholdingDetail");
+            shown = servicenotice::shownText(table);
+            QCOMPARE(table->rowCount(), 0);
+        } else if (section == QLatin1String("fund company card")) {
+            auto *p = new orgHolderInfoFormLO_fundOrgBaseInfo(fixtures::kFundOrgCode, QStringLiteral("示范基金"));
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            shown = servicenotice::shownText(p->findChild<QTableWidget *>("twBaseInfo"));
+            QVERIFY(!p->findChild<QToolButton *>("tBtnExportFundOrgInfo")->isEnabled());
+        } else {
+            auto *p = new orgHolderInfoFormLO_fundOrgIndustryTop(fixtures::kFundOrgCode, QStringLiteral("示范基金"), kReportDates);
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            QCOMPARE(p->findChild<QTableWidget *>("twShareholdingTop5")->rowCount(), 0);
+            auto *label = p->findChild<QLabel *>("lblNoData");
+            QVERIFY(!label->isHidden());
+            shown = label->text();
+            QCOMPARE(p->findChild<QToolButton *>("tBtnAttentionDegree")->text(), QStringLiteral("--"));
+        }
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        g_appConfig->cloudApiUrl = emu->cloudUrl();
+        QCOMPARE(shown, text);
     }
 
     void topHoldings()

@@ -391,6 +391,13 @@ private slots:
         QTest::newRow("empty list") << QByteArray(R"({"result":[]})") << true << "" << "";
         QTest::newRow("not json") << QByteArray("<html>") << false << "" << "";
         QTest::newRow("not an object") << QByteArray("[1,2]") << false << "" << "";
+        // Not a list of versions: a bad answer, never "nothing newer", never an offer.
+        QTest::newRow("no result") << QByteArray(R"({"success":true})") << false << "" << "";
+        QTest::newRow("a version without its number") << QByteArray(R"({"result":[{"updateContent":"x"}]})") << false << "" << "";
+        QTest::newRow("an empty version") << QByteArray(R"({"result":[{"version":"","updateContent":"x"}]})") << false << "" << "";
+        QTest::newRow("a version as a number") << QByteArray(R"({"result":[{"version":12345678901234567890}]})") << false << "" << "";
+        QTest::newRow("notes as a number") << QByteArray(R"({"result":[{"version":"2.11.0","updateContent":7}]})") << false << "" << "";
+        QTest::newRow("a version that is no version") << QByteArray(R"({"result":[{"version":"<b>x</b>"}]})") << false << "" << "";
     }
     void versionReply()
     {

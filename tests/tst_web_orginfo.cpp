@@ -10,6 +10,8 @@
 #include "app/dialogrunner.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/OrgInfoCharts.h"
 #include "common/DateHelpers.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
@@ -37,9 +39,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <functional>
+#include <memory>
 
 using testutil::waitFor;
 
@@ -300,6 +305,61 @@ private slots:
         QCOMPARE(page.findChild<QLabel *>("lblTipText")->text(), QStringLiteral("暂无数据"));
         QVERIFY(page.findChild<WebAxWidget *>("axWidget")->isHidden());
         QVERIFY(page.lastChartJson().isEmpty());
+    }
+
+    // The relation section and the allocation chart with a service that fails: the reason in
+    // place of "暂无数据" and of the picture, the chart hidden. Rows: mode x section.
+    void failuresAreNotNoData_data()
+    {
+        QTest::addColumn<bool>("allocation");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg");
+        const struct {
+            const char *mode;
+            int fault;
+            const char *code;
+            const char *arg;
+        } modes[] = {{"hang", emulator::Fault::NoAnswer, "I0095", "1"},
+                     {"garbage", emulator::Fault::Garbage, "E0053", ""},
+                     {"wrong types", emulator::Fault::WrongTypes, "E0053", ""},
+                     {"190 MB", emulator::Fault::Oversize, "E0120", ""}};
+        for (bool allocation : {false, true})
+            for (const auto &m : modes)
+                QTest::addRow("%s: %s", allocation ? "allocation" : "relations", m.mode)
+                    << allocation << m.fault << QString::fromLatin1(m.code) << QString::fromUtf8(m.arg);
+    }
+    void failuresAreNotNoData()
+    {
+        QFETCH(bool, allocation);
+        QFETCH(int, fault);
+        QFETCH(QString, code);
+        QFETCH(QString, arg);
+        orginfo::setReplyTimeoutMs(600);
+        emulator::Fault f;
+        f.kind = emulator::Fault::Kind(fault);
+        emu->setFault(emulator::ServiceEmulator::CloudBase + "/analyze/getInstitutionRelationInfo", f);
+        emu->setFault(emulator::ServiceEmulator::CloudBase + "/analyze/getFundOrgHoldIndustryAllocationInfo", f);
+        std::unique_ptr<QWidget> page;
+        std::function<bool()> waiting;
+        if (allocation) {
+            auto *p = new orgHolderInfoFormLO_fundOrgIndustryAllocation(fixtures::kFundOrgCode, QStringLiteral("示范基金"),
+                                                                         QStringLiteral("2"), QStringLiteral("2026-06-30"));
+            waiting = [p] { return p->isWaiting(); };
+            page.reset(p);
+        } else {
+            auto *p = new orgHolderInfoFormLO_relation(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
+            waiting = [p] { return p->isWaiting(); };
+            page.reset(p);
+        }
+        page->resize(600, 320);
+        page->show();
+        QVERIFY(waitFor([&] { return !waiting(); }, 5000));
+        QCOMPARE(page->findChild<QLabel *>("lblTipText")->text(), getMessageText(code, arg));
+        QVERIFY(page->findChild<QLabel *>("lblNullImg")->isHidden());
+        QVERIFY(page->findChild<WebAxWidget *>("axWidget")->isHidden());
+        emu->clearFaults();
+        orginfo::setReplyTimeoutMs(60000);
     }
 };
 

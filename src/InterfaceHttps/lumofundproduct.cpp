@@ -20,7 +20,6 @@ const char kSendProperty[] = "lumoFundProductSend";
 
 // A batch asks for 300 holders; a holder may be several products.
 const int kMaxProducts = 3000;
-const service::ReplyLimits kLimits{service::kDefaultTimeoutMs, service::kListReplyBytes};
 
 // A text as a JSON string literal, escaped by the JSON writer.
 QByteArray jsonString(const QString &text)
@@ -94,7 +93,7 @@ void LumoFundProduct::postBatch(const QByteArray &jsonArray, bool saveFlag)
     if (saveFlag)
         fields.append({QStringLiteral("saveFlag"), QStringLiteral("true")});
     QNetworkReply *reply =
-        service::postBounded(*manager, service::makeRequest(service::serviceUrl(url, QString())), service::formBody(fields), kLimits);
+        service::postBounded(*manager, service::makeRequest(service::serviceUrl(url, QString())), service::formBody(fields), m_limits);
     reply->setProperty(kSendProperty, m_generation);
     ++sendRequestCount;
 }

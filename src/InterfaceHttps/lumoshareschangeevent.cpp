@@ -15,7 +15,6 @@
 namespace {
 // The events of a code since its last stored one.
 const int kMaxEvents = 5000;
-const service::ReplyLimits kLimits{service::kDefaultTimeoutMs, service::kListReplyBytes};
 } // namespace
 
 LumoSharesChangeEvent::LumoSharesChangeEvent(QObject *parent)
@@ -65,7 +64,7 @@ void LumoSharesChangeEvent::sendFor(const QString &stockCode)
     stockCodeBySentCode.insert(sent, stockCode);
     const QByteArray body = service::formBody({{QStringLiteral("companyCode"), sent},
                                                {QStringLiteral("date"), latestDateByCode.value(stockCode)}});
-    service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(m_url, QString())), body, kLimits);
+    service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(m_url, QString())), body, m_limits);
 }
 
 bool LumoSharesChangeEvent::replyGetSharesChangeEvent(QNetworkReply *reply)

@@ -15,7 +15,6 @@
 namespace {
 // Daily figures from the earliest register date without them on.
 const int kMaxDays = 20000;
-const service::ReplyLimits kLimits{service::kDefaultTimeoutMs, 16 * 1024 * 1024};
 } // namespace
 
 LumoTradMtMarginData::LumoTradMtMarginData(QObject *parent)
@@ -43,7 +42,7 @@ void LumoTradMtMarginData::sendGetTradMtMarginData()
     const QByteArray body = service::formBody({{QStringLiteral("securityCode"), getSpecialRelationCode(g_appConfig->companyCode)},
                                                {QStringLiteral("tradeDate"), missingDates.first()}});
     QNetworkReply *reply =
-        service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(m_url, QString())), body, kLimits);
+        service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(m_url, QString())), body, m_limits);
     connect(reply, &QNetworkReply::finished, this, &LumoTradMtMarginData::replyGetTradMtMarginData);
     LOG_END("Return:");
 }

@@ -116,6 +116,7 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::fundOrgBaseInfoSlot(QCOM_FundOrgBaseIn
     const QCOM_FundOrgBaseInfoItem empty;
     showOrgBaseInfo(failure.isEmpty() ? fundOrgBaseInfo : &empty);
     servicenotice::show(twBaseInfo, failure);
+    tBtnExportFundOrgInfo->setEnabled(failure.isEmpty()); // a failure has nothing to export
 }
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
@@ -125,6 +126,7 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
     const QCOM_FundOrgBaseInfoItem empty;
     showOrgBaseInfo(&empty);
     servicenotice::show(twBaseInfo, orginfo::guardTimeoutText());
+    tBtnExportFundOrgInfo->setEnabled(false);
 }
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::showOrgBaseInfo(const QCOM_FundOrgBaseInfoItem *info)
