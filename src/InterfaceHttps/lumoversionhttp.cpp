@@ -14,6 +14,17 @@ namespace versioncheck {
 
 namespace {
 const int kMaxVersions = 200;
+int g_timeoutMs = kLimits.timeoutMs;
+} // namespace
+
+void setTimeout(int ms)
+{
+    g_timeoutMs = ms > 0 ? ms : kLimits.timeoutMs;
+}
+
+int timeout()
+{
+    return g_timeoutMs;
 }
 
 QNetworkReply *post(QNetworkAccessManager &manager, int timeoutMs)

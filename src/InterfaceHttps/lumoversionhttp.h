@@ -26,8 +26,11 @@ struct Answer
 // A version list is short; its reply small.
 const service::ReplyLimits kLimits{15000, 256 * 1024};
 
+// The time limit of the main window's check (kLimits' unless set; tests shorten it).
+void setTimeout(int ms);
+int timeout();
 // Posts "version" = AppConfig::version with the limits in force.
-QNetworkReply *post(QNetworkAccessManager &manager, int timeoutMs = kLimits.timeoutMs);
+QNetworkReply *post(QNetworkAccessManager &manager, int timeoutMs = timeout());
 // The answer of a finished reply (redirects refused).
 Answer readAnswer(QNetworkReply *reply);
 // The answer of a body that came with status 200.
