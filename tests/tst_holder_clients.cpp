@@ -14,6 +14,7 @@
 #include "InterfaceHttps/lumoproductinfohttp.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
 #include <QElapsedTimer>
@@ -401,25 +402,9 @@ private slots:
             {"product 2", "/analyze/getProductInfo", ""},
             {"product 7", "/analyze/getProductInfo", ""},
         };
-        const struct {
-            const char *mode;
-            int fault;
-            bool declareLength;
-            bool dead;
-            service::Fault failure;
-            const char *code;
-        } modes[] = {
-            {"hang", Fault::NoAnswer, true, false, service::Fault::Timeout, "I0095"},
-            {"garbage", Fault::Garbage, true, false, service::Fault::BadReply, "E0053"},
-            {"wrong types", Fault::WrongTypes, true, false, service::Fault::BadReply, "E0053"},
-            {"190 MB announced", Fault::Oversize, true, false, service::Fault::TooLarge, "E0120"},
-            {"190 MB unannounced", Fault::Oversize, false, false, service::Fault::TooLarge, "E0120"},
-            {"closed mid-reply", Fault::CloseMidReply, true, false, service::Fault::ConnectionLost, "I0026"},
-            {"service stopped", Fault::None, true, true, service::Fault::Unreachable, "I0026"},
-        };
-        for (const auto &m : modes)
+        for (const servicefaults::Mode &m : servicefaults::modes())
             for (const auto &c : clients)
-                QTest::addRow("%s: %s", m.mode, c.kind) << c.kind << c.path << m.fault << m.declareLength << m.dead
+                QTest::addRow("%s: %s", m.name, c.kind) << c.kind << c.path << int(m.kind) << m.declareLength << m.dead
                                                         << QString::fromUtf8(c.empty) << int(m.failure) << m.code;
     }
     void faults()
@@ -432,10 +417,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, failure);
         QFETCH(QString, code);
-        Fault f;
-        f.kind = Fault::Kind(fault);
-        f.declareLength = declareLength;
-        emu->setFault(ServiceEmulator::CloudBase + path, f);
+        emu->setFault(ServiceEmulator::CloudBase + path, servicefaults::fault(fault, declareLength));
         if (dead)
             config.cloudApiUrl = deadUrl;
         m_timeoutMs = 400;

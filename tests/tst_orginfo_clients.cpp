@@ -6,13 +6,13 @@
 #include "InterfaceHttps/lumofundholdingchangehttp.h"
 #include "InterfaceHttps/lumootherorginfohttp.h"
 #include "common/AppConfig.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <functional>
 #include <memory>
 
@@ -292,25 +292,10 @@ private slots:
         QTest::addColumn<bool>("declareLength");
         QTest::addColumn<bool>("dead");
         QTest::addColumn<int>("failure");
-        const struct {
-            const char *mode;
-            int fault;
-            bool declareLength;
-            bool dead;
-            service::Fault failure;
-        } modes[] = {
-            {"hang", Fault::NoAnswer, true, false, service::Fault::Timeout},
-            {"garbage", Fault::Garbage, true, false, service::Fault::BadReply},
-            {"wrong types", Fault::WrongTypes, true, false, service::Fault::BadReply},
-            {"190 MB announced", Fault::Oversize, true, false, service::Fault::TooLarge},
-            {"190 MB unannounced", Fault::Oversize, false, false, service::Fault::TooLarge},
-            {"closed mid-reply", Fault::CloseMidReply, true, false, service::Fault::ConnectionLost},
-            {"service stopped", Fault::None, true, true, service::Fault::Unreachable},
-        };
-        for (const auto &m : modes)
+        for (const servicefaults::Mode &m : servicefaults::modes())
             for (const Kind &k : kinds())
-                QTest::addRow("%s: %s", m.mode, k.row)
-                    << QString::fromLatin1(k.row) << m.fault << m.declareLength << m.dead << int(m.failure);
+                QTest::addRow("%s: %s", m.name, k.row)
+                    << QString::fromLatin1(k.row) << int(m.kind) << m.declareLength << m.dead << int(m.failure);
     }
     void faults()
     {
@@ -320,16 +305,9 @@ private slots:
         QFETCH(bool, dead);
         QFETCH(int, failure);
         const Kind k = kindOf(kind);
-        Fault f;
-        f.kind = Fault::Kind(fault);
-        f.declareLength = declareLength;
-        emu->setFault(cloud(k.path), f);
-        QTcpServer probe;
-        if (dead) {
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            config.cloudApiUrl = QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort());
-            probe.close();
-        }
+        emu->setFault(cloud(k.path), servicefaults::fault(fault, declareLength));
+        if (dead)
+            config.cloudApiUrl = servicefaults::deadUrl(ServiceEmulator::CloudBase + QLatin1Char('/'));
         QObject owner;
         owner.setProperty("timeoutMs", 400);
         QElapsedTimer clock;

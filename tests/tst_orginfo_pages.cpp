@@ -3,6 +3,7 @@
 // that come late or answer an older request, and the workbooks of the two exports.
 #include "fixtures/companydb.h"
 #include "fixtures/orginfofixtures.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbburiedpoint.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QTextEdit>
 #include <QToolButton>
 #include <memory>
@@ -196,27 +196,15 @@ private slots:
         QTest::addColumn<bool>("dead");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("arg");
-        const struct {
-            const char *mode;
-            int fault;
-            bool declareLength;
-            bool dead;
-            const char *code;
-            const char *arg;
-        } modes[] = {
-            {"hang", Fault::NoAnswer, true, false, "I0095", "1"},
-            {"garbage", Fault::Garbage, true, false, "E0053", ""},
-            {"wrong types", Fault::WrongTypes, true, false, "E0053", ""},
-            {"190 MB", Fault::Oversize, true, false, "E0120", ""},
-            {"190 MB unannounced", Fault::Oversize, false, false, "E0120", ""},
-            {"closed mid-reply", Fault::CloseMidReply, true, false, "I0026", ""},
-            {"refused", Fault::Refuse, true, false, "E0121", "暂停服务"},
-            {"service stopped", Fault::None, true, true, "I0026", ""},
-        };
-        for (const auto &m : modes)
-            for (const char *section : {"base information", "holdings", "fund company card", "fund company top holdings"})
-                QTest::addRow("%s: %s", m.mode, section) << QString::fromLatin1(section) << m.fault << m.declareLength
-                                                         << m.dead << QString::fromLatin1(m.code) << QString::fromUtf8(m.arg);
+        const char *const sections[] = {"base information", "holdings", "fund company card", "fund company top holdings"};
+        for (const char *section : sections)
+            QTest::addRow("refused: %s", section) << QString::fromLatin1(section) << int(Fault::Refuse) << true << false
+                                                  << "E0121" << QStringLiteral("暂停服务");
+        for (const servicefaults::Mode &m : servicefaults::modes())
+            for (const char *section : sections)
+                QTest::addRow("%s: %s", m.name, section) << QString::fromLatin1(section) << int(m.kind) << m.declareLength
+                                                         << m.dead << QString::fromLatin1(m.code)
+                                                         << QString(m.kind == Fault::NoAnswer ? "1" : "");
     }
     void serviceFaults()
     {
@@ -227,20 +215,11 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, arg);
         orginfo::setReplyTimeoutMs(600);
-        Fault f;
-        f.kind = Fault::Kind(fault);
-        f.declareLength = declareLength;
-        f.errorCode = QStringLiteral("error.77");
-        f.errorMsg = QStringLiteral("暂停服务");
         for (const char *path : {"/analyze/getOrgInfo", "/analyze/getInstitutionRelationInfo", "/analyze/getFundOrgBaseInfo",
                                  "/analyze/getFundOrgHoldIndustryCompanyList"})
-            emu->setFault(cloud(path), f);
-        QTcpServer probe;
-        if (dead) {
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            g_appConfig->cloudApiUrl = QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort());
-            probe.close();
-        }
+            emu->setFault(cloud(path), servicefaults::fault(fault, declareLength));
+        if (dead)
+            g_appConfig->cloudApiUrl = servicefaults::deadUrl(ServiceEmulator::CloudBase + QLatin1Char('/'));
         const QString text = getMessageText(code, arg);
         QElapsedTimer clock;
         clock.start();

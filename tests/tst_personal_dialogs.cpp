@@ -5,6 +5,7 @@
 // followed-holders page (empty selections, an unfollow that fails half-way, the dialog it
 // opens), the about page's log out and the data-management button that opens the centre.
 #include "fixtures/companydb.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -35,7 +36,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QTextEdit>
 #include <QToolButton>
 #include <memory>
@@ -384,25 +384,22 @@ private slots:
         QTest::addColumn<bool>("dead");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("cause");
-        const struct {
-            const char *mode;
-            int fault;
-            bool dead;
-            const char *cause;
-        } modes[] = {
-            {"hang", Fault::NoAnswer, false, "服务器在1秒内没有响应"},
-            {"garbage", Fault::Garbage, false, "服务器返回的数据格式不正确"},
-            {"wrong types", Fault::WrongTypes, false, "服务器返回的数据格式不正确"},
-            {"190 MB", Fault::Oversize, false, "服务器返回的数据超出上限"},
-            {"closed mid-reply", Fault::CloseMidReply, false, "与服务器的连接中断"},
-            {"status 500", Fault::Http500, false, "服务器返回错误"},
-            {"service stopped", Fault::None, true, ""},
+        // The cause the message names, by what went wrong.
+        const QMap<service::Fault, QString> causes{
+            {service::Fault::Timeout, QStringLiteral("服务器在1秒内没有响应")},
+            {service::Fault::BadReply, QStringLiteral("服务器返回的数据格式不正确")},
+            {service::Fault::TooLarge, QStringLiteral("服务器返回的数据超出上限")},
+            {service::Fault::ConnectionLost, QStringLiteral("与服务器的连接中断")},
         };
-        for (const auto &m : modes) {
-            QTest::addRow("send: %s", m.mode) << false << m.fault << m.dead << (m.dead ? "I0026" : "I0096")
-                                              << QString::fromUtf8(m.cause);
+        QTest::newRow("send: status 500") << false << int(Fault::Http500) << false << "I0096" << "服务器返回错误";
+        QTest::newRow("renewal: status 500") << true << int(Fault::Http500) << false << "I0038" << "";
+        for (const servicefaults::Mode &m : servicefaults::modes()) {
+            if (!m.declareLength)
+                continue; // one 190 MB row is enough here
+            QTest::addRow("send: %s", m.name) << false << int(m.kind) << m.dead << (m.dead ? "I0026" : "I0096")
+                                              << causes.value(m.failure);
             if (!m.dead)
-                QTest::addRow("renewal: %s", m.mode) << true << m.fault << false << "I0038" << "";
+                QTest::addRow("renewal: %s", m.name) << true << int(m.kind) << false << "I0038" << "";
         }
     }
     void sendFaults()
@@ -414,15 +411,11 @@ private slots:
         QFETCH(QString, cause);
         const QString sendPath = ServiceEmulator::companyServicePath(kCompany) + "/api/analyze/sendSMS";
         const QString refreshPath = ServiceEmulator::companyServicePath(kCompany) + "/api/refreshToken";
-        emu->setFault(renewal ? refreshPath : sendPath, ::fault(Fault::Kind(fault)));
+        emu->setFault(renewal ? refreshPath : sendPath, servicefaults::fault(fault));
         if (renewal)
             emu->setFault(sendPath, ::fault(Fault::TokenExpiredOnce));
-        QTcpServer probe;
-        if (dead) {
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            config.companyServiceUrl = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-            probe.close();
-        }
+        if (dead)
+            config.companyServiceUrl = servicefaults::deadUrl();
         const QString oldAccess = config.accessToken;
         ScriptedPromptHandler prompts;
         auto *dialog = new sendSmsMsgPopForm(Recipients{{"甲", "13800138000"}});

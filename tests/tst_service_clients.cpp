@@ -10,13 +10,13 @@
 #include "InterfaceHttps/lumoversionhttp.h"
 #include "common/AppConfig.h"
 #include "fixtures/servicedbfixture.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -158,24 +158,13 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("declareLength");
         QTest::addColumn<bool>("dead");
-        const struct {
-            const char *mode;
-            int fault;
-            bool declareLength;
-            bool dead;
-        } modes[] = {
-            {"valid answer", Fault::None, true, false}, // the set-up stores what a valid answer brings
-            {"hang", Fault::NoAnswer, true, false},
-            {"garbage", Fault::Garbage, true, false},
-            {"wrong types", Fault::WrongTypes, true, false},
-            {"190 MB announced", Fault::Oversize, true, false},
-            {"190 MB unannounced", Fault::Oversize, false, false},
-            {"closed mid-reply", Fault::CloseMidReply, true, false},
-            {"service stopped", Fault::None, true, true},
-        };
-        for (const auto &m : modes)
-            for (const char *client : {"margin", "prices", "share changes", "fund products"})
-                QTest::addRow("%s: %s", m.mode, client) << QString::fromLatin1(client) << m.fault << m.declareLength << m.dead;
+        const char *const clients[] = {"margin", "prices", "share changes", "fund products"};
+        // The set-up stores what a valid answer brings.
+        for (const char *client : clients)
+            QTest::addRow("valid answer: %s", client) << QString::fromLatin1(client) << int(Fault::None) << true << false;
+        for (const servicefaults::Mode &m : servicefaults::modes())
+            for (const char *client : clients)
+                QTest::addRow("%s: %s", m.name, client) << QString::fromLatin1(client) << int(m.kind) << m.declareLength << m.dead;
     }
     void badRepliesStoreNothing()
     {
@@ -205,16 +194,9 @@ private slots:
                 path = cloud(QString::fromLatin1(t.path));
                 stored = QString::fromLatin1(t.stored);
             }
-        Fault f;
-        f.kind = Fault::Kind(fault);
-        f.declareLength = declareLength;
-        emu->setFault(path, f);
-        QTcpServer probe;
-        if (dead) {
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            config.cloudApiUrl = QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort());
-            probe.close();
-        }
+        emu->setFault(path, servicefaults::fault(fault, declareLength));
+        if (dead)
+            config.cloudApiUrl = servicefaults::deadUrl(ServiceEmulator::CloudBase + QLatin1Char('/'));
         const int timeoutMs = 400;
         QElapsedTimer clock;
         clock.start();

@@ -4,6 +4,7 @@
 // Screenshots go to build/test-output/orginfo/.
 #include "fixtures/companydb.h"
 #include "fixtures/orginfofixtures.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
@@ -315,19 +316,12 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("arg");
-        const struct {
-            const char *mode;
-            int fault;
-            const char *code;
-            const char *arg;
-        } modes[] = {{"hang", emulator::Fault::NoAnswer, "I0095", "1"},
-                     {"garbage", emulator::Fault::Garbage, "E0053", ""},
-                     {"wrong types", emulator::Fault::WrongTypes, "E0053", ""},
-                     {"190 MB", emulator::Fault::Oversize, "E0120", ""}};
         for (bool allocation : {false, true})
-            for (const auto &m : modes)
-                QTest::addRow("%s: %s", allocation ? "allocation" : "relations", m.mode)
-                    << allocation << m.fault << QString::fromLatin1(m.code) << QString::fromUtf8(m.arg);
+            for (const servicefaults::Mode &m : servicefaults::modes())
+                if (!m.dead && m.declareLength)
+                    QTest::addRow("%s: %s", allocation ? "allocation" : "relations", m.name)
+                        << allocation << int(m.kind) << QString::fromLatin1(m.code)
+                        << QString(m.kind == emulator::Fault::NoAnswer ? "1" : "");
     }
     void failuresAreNotNoData()
     {
@@ -336,8 +330,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, arg);
         orginfo::setReplyTimeoutMs(600);
-        emulator::Fault f;
-        f.kind = emulator::Fault::Kind(fault);
+        const emulator::Fault f = servicefaults::fault(fault);
         emu->setFault(emulator::ServiceEmulator::CloudBase + "/analyze/getInstitutionRelationInfo", f);
         emu->setFault(emulator::ServiceEmulator::CloudBase + "/analyze/getFundOrgHoldIndustryAllocationInfo", f);
         std::unique_ptr<QWidget> page;

@@ -5,6 +5,7 @@
 // of a failing service and the hint of the attention degree.
 #include "fixtures/companydb.h"
 #include "fixtures/holderfixtures.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
@@ -522,27 +523,16 @@ private slots:
         QTest::addColumn<bool>("dead");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("arg");
-        const struct {
-            const char *mode;
-            int fault;
-            bool dead;
-            const char *code;
-            const char *arg;
-        } modes[] = {
-            {"refused", Fault::Refuse, false, "E0121", "no data"},
-            {"status 500", Fault::Http500, false, "I0054", ""},
-            {"not json", Fault::NonJson, false, "E0053", ""},
-            {"garbage", Fault::Garbage, false, "E0053", ""},
-            {"wrong types", Fault::WrongTypes, false, "E0053", ""},
-            {"190 MB", Fault::Oversize, false, "E0120", ""},
-            {"closed mid-reply", Fault::CloseMidReply, false, "I0026", ""},
-            {"hang", Fault::NoAnswer, false, "I0095", "1"},
-            {"no connection", Fault::None, true, "I0026", ""},
-        };
-        for (bool fund : {true, false})
-            for (const auto &m : modes)
-                QTest::addRow("%s: %s", fund ? "fund" : "product", m.mode)
-                    << fund << m.fault << m.dead << QString::fromLatin1(m.code) << QString::fromUtf8(m.arg);
+        for (bool fund : {true, false}) {
+            const char *kind = fund ? "fund" : "product";
+            QTest::addRow("%s: refused", kind) << fund << int(Fault::Refuse) << false << "E0121" << "no data";
+            QTest::addRow("%s: status 500", kind) << fund << int(Fault::Http500) << false << "I0054" << "";
+            QTest::addRow("%s: not json", kind) << fund << int(Fault::NonJson) << false << "E0053" << "";
+            for (const servicefaults::Mode &m : servicefaults::modes())
+                if (m.declareLength)
+                    QTest::addRow("%s: %s", kind, m.name) << fund << int(m.kind) << m.dead << QString::fromLatin1(m.code)
+                                                          << QString(m.kind == Fault::NoAnswer ? "1" : "");
+        }
     }
     void failingService()
     {

@@ -4,6 +4,8 @@
 #include "serviceprotocol.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QString>
 
 namespace service {
 
@@ -32,6 +34,18 @@ Item *readIndustryCompany(FieldReader &r, const QJsonObject &o, bool amountsFixe
         item->mainRevenue = r.numberText(o, "mainRevenue");
     }
     return item;
+}
+
+// Drops all a bad answer gave: the industry's name and degree and both rankings.
+template <typename Item>
+void dropAnswer(QString &industryName, QString &degree, QList<Item *> &byValue, QList<Item *> &byRevenue)
+{
+    industryName.clear();
+    degree.clear();
+    qDeleteAll(byValue);
+    qDeleteAll(byRevenue);
+    byValue.clear();
+    byRevenue.clear();
 }
 
 } // namespace service

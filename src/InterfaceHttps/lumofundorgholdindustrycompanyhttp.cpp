@@ -66,12 +66,7 @@ void LumoFundOrgHoldIndustryCompanyHttp::requestFinished(QNetworkReply *reply, Q
         }
         if (!r.ok()) {
             setFailure(r.failure());
-            industryName.clear();
-            importanceDegree.clear();
-            qDeleteAll(byValue);
-            qDeleteAll(byRevenue);
-            byValue.clear();
-            byRevenue.clear();
+            service::dropAnswer(industryName, importanceDegree, byValue, byRevenue);
         }
     }
     emit sendFundOrgHoldIndustryCompanySignal(industryName, importanceDegree, byValue, byRevenue);

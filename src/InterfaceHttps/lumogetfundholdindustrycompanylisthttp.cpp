@@ -64,12 +64,7 @@ void LumoGetFundHoldIndustryCompanyListHttp::requestFinished(QNetworkReply *repl
         }
         if (!r.ok()) {
             setFailure(r.failure());
-            industryName.clear();
-            importanceDegree.clear();
-            qDeleteAll(byValue);
-            qDeleteAll(byRevenue);
-            byValue.clear();
-            byRevenue.clear();
+            service::dropAnswer(industryName, importanceDegree, byValue, byRevenue);
         }
     }
     emit sendFundHoldIndustryCompanyListSignal(industryName, importanceDegree, byValue, byRevenue);

@@ -133,15 +133,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::showNoData(const QString &fa
     lblIndustryMateInfo->hide();
     tBtnAllShareholdingDetail->hide();
     axWidget->hide();
-    // "暂无数据" only for a valid empty answer; a failure shows its reason alone.
-    if (failure.isEmpty()) {
-        lblNullImg->setPixmap(QPixmap(QStringLiteral("://images/iconNull.png")));
-        lblNullImg->show();
-    } else {
-        lblNullImg->hide();
-    }
-    lblTipText->setText(failure.isEmpty() ? QStringLiteral("暂无数据") : failure);
-    lblTipText->show();
+    orginfo::showEmptyState(lblNullImg, lblTipText, failure);
 }
 
 void orgHolderInfoFormLO_fundOrgIndustryAllocation::fundOrgIndustryAllocationInfoSlot(

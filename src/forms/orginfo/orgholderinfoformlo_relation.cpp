@@ -80,15 +80,7 @@ void orgHolderInfoFormLO_relation::showForceChart()
 void orgHolderInfoFormLO_relation::showNoData(const QString &failure)
 {
     axWidget->hide();
-    // "暂无数据" only for a valid empty answer; a failure shows its reason alone.
-    if (failure.isEmpty()) {
-        lblNullImg->setPixmap(QPixmap(QStringLiteral("://images/iconNull.png")));
-        lblNullImg->show();
-    } else {
-        lblNullImg->hide();
-    }
-    lblTipText->setText(failure.isEmpty() ? QStringLiteral("暂无数据") : failure);
-    lblTipText->show();
+    orginfo::showEmptyState(lblNullImg, lblTipText, failure);
 }
 
 void orgHolderInfoFormLO_relation::on_axWidget_NavigateComplete(QString url)

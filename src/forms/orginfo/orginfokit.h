@@ -8,6 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QScrollBar>
@@ -43,6 +45,20 @@ inline void guardClient(HttpApi *client)
 inline QString failureOf(const HttpApi *client)
 {
     return client ? service::failureText(client->lastFailure()) : QString();
+}
+
+// The empty state of a chart section: the picture and "暂无数据" for a valid empty answer, the
+// reason alone for a failure.
+inline void showEmptyState(QLabel *picture, QLabel *tip, const QString &failure)
+{
+    if (failure.isEmpty()) {
+        picture->setPixmap(QPixmap(QStringLiteral("://images/iconNull.png")));
+        picture->show();
+    } else {
+        picture->hide();
+    }
+    tip->setText(failure.isEmpty() ? QStringLiteral("暂无数据") : failure);
+    tip->show();
 }
 
 // The reason a guarded wait ended without any reply.

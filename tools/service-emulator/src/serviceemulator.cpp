@@ -77,34 +77,18 @@ QJsonValue wrongTypes(const QJsonValue &v)
 
 const QString kRepeatMarker = QStringLiteral("@@lumo-repeat@@");
 
-// Replaces the first list under v (depth first) by the marker; its elements' text goes to
-// *unit. False when v holds no list.
-bool markFirstArray(QJsonValue &v, QByteArray *unit)
+// Replaces the first list (lists true) or text under v, depth first, by the marker; what is
+// to be repeated goes to *unit: the list's elements, or the text's characters. False when v
+// holds none.
+bool markFirst(QJsonValue &v, bool lists, QByteArray *unit)
 {
-    if (v.isArray()) {
+    if (lists && v.isArray()) {
         const QByteArray text = QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
         *unit = text.size() > 2 ? text.mid(1, text.size() - 2) : QByteArray("{}");
         v = kRepeatMarker;
         return true;
     }
-    if (v.isObject()) {
-        QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            QJsonValue child = it.value();
-            if (markFirstArray(child, unit)) {
-                it.value() = child;
-                v = o;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// The same for the first text: its characters are what is repeated.
-bool markFirstString(QJsonValue &v, QByteArray *unit)
-{
-    if (v.isString()) {
+    if (!lists && v.isString()) {
         *unit = v.toString().isEmpty() ? QByteArray("x") : v.toString().toUtf8().replace('"', ' ').replace('\\', ' ');
         v = kRepeatMarker;
         return true;
@@ -113,7 +97,7 @@ bool markFirstString(QJsonValue &v, QByteArray *unit)
         QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it) {
             QJsonValue child = it.value();
-            if (markFirstString(child, unit)) {
+            if (markFirst(child, lists, unit)) {
                 it.value() = child;
                 v = o;
                 return true;
@@ -141,8 +125,8 @@ RepeatedBody repeatedBody(const QByteArray &normal, qint64 target)
     QJsonObject o = QJsonDocument::fromJson(normal).object();
     QJsonValue result = o.value(QStringLiteral("result"));
     QByteArray unit;
-    bool inList = markFirstArray(result, &unit);
-    if (!inList && !markFirstString(result, &unit)) {
+    const bool inList = markFirst(result, true, &unit);
+    if (!inList && !markFirst(result, false, &unit)) {
         result = QJsonObject{{QStringLiteral("padding"), kRepeatMarker}};
         unit = "x";
     }
