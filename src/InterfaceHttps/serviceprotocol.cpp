@@ -106,6 +106,7 @@ void bindReply(QNetworkReply *reply, const ReplyLimits &limits)
     if (limits.wholeExchange) {
         auto *deadline = new QTimer(reply);
         deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::PreciseTimer); // never early: the message names the seconds
         QObject::connect(deadline, &QTimer::timeout, reply, [reply, limits] {
             endReply(reply, Fault::Timeout, QStringLiteral("no whole reply within %1 ms").arg(limits.timeoutMs));
         });
