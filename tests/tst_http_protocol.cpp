@@ -154,17 +154,17 @@ private slots:
         const qint64 bound = 64 * 1024;
         QTest::newRow("hang") << int(Fault::NoAnswer) << qint64(0) << true << int(service::Fault::Timeout) << "I0095";
         QTest::newRow("190 MB announced") << int(Fault::Oversize) << 190LL * 1024 * 1024 << true
-                                          << int(service::Fault::TooLarge) << "E0120";
+                                          << int(service::Fault::TooLarge) << "E0133";
         QTest::newRow("190 MB unannounced") << int(Fault::Oversize) << 190LL * 1024 * 1024 << false
-                                            << int(service::Fault::TooLarge) << "E0120";
+                                            << int(service::Fault::TooLarge) << "E0133";
         QTest::newRow("just past the bound") << int(Fault::Oversize) << bound + 100 << true << int(service::Fault::TooLarge)
-                                             << "E0120";
+                                             << "E0133";
         QTest::newRow("just within the bound") << int(Fault::Oversize) << bound - 100 << true << int(service::Fault::None) << "";
         QTest::newRow("closed mid-reply") << int(Fault::CloseMidReply) << qint64(0) << true
                                           << int(service::Fault::ConnectionLost) << "I0026";
         QTest::newRow("garbage") << int(Fault::Garbage) << qint64(0) << true << int(service::Fault::BadReply) << "E0053";
         QTest::newRow("status 500") << int(Fault::Http500) << qint64(0) << true << int(service::Fault::HttpStatus) << "I0054";
-        QTest::newRow("refused") << int(Fault::Refuse) << qint64(0) << true << int(service::Fault::Refused) << "E0121";
+        QTest::newRow("refused") << int(Fault::Refuse) << qint64(0) << true << int(service::Fault::Refused) << "E0134";
     }
     void limits()
     {

@@ -247,7 +247,7 @@ private slots:
         QTest::newRow("login times out") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
                                          << int(Fault::NoAnswer) << 0 << false << "I0095";
         QTest::newRow("lookup answers too much") << "600999" << "demo" << "Demo@2026" << false << lookup
-                                                 << int(Fault::Oversize) << 0 << false << "E0120";
+                                                 << int(Fault::Oversize) << 0 << false << "E0133";
         QTest::newRow("company information of the wrong types") << "600999" << "demo" << "Demo@2026" << false
                                                                 << co + "/api/analyze/getCompanyInfo"
                                                                 << int(Fault::WrongTypes) << 0 << false << "E0053";

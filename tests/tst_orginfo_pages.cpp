@@ -199,7 +199,7 @@ private slots:
         const char *const sections[] = {"base information", "holdings", "fund company card", "fund company top holdings"};
         for (const char *section : sections)
             QTest::addRow("refused: %s", section) << QString::fromLatin1(section) << int(Fault::Refuse) << true << false
-                                                  << "E0121" << QStringLiteral("暂停服务");
+                                                  << "E0134" << QStringLiteral("暂停服务");
         for (const servicefaults::Mode &m : servicefaults::modes())
             for (const char *section : sections)
                 QTest::addRow("%s: %s", m.name, section) << QString::fromLatin1(section) << int(m.kind) << m.declareLength

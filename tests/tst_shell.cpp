@@ -437,7 +437,7 @@ private slots:
         QTest::newRow("hang") << int(Fault::NoAnswer) << false << "1.0" << "I0095";
         QTest::newRow("garbage") << int(Fault::Garbage) << false << "1.0" << "E0053";
         QTest::newRow("wrong types") << int(Fault::WrongTypes) << false << "1.0" << "E0053";
-        QTest::newRow("190 MB") << int(Fault::Oversize) << false << "1.0" << "E0120";
+        QTest::newRow("190 MB") << int(Fault::Oversize) << false << "1.0" << "E0133";
         QTest::newRow("status 500") << int(Fault::Http500) << false << "1.0" << "I0054";
         QTest::newRow("service stopped") << int(Fault::None) << true << "1.0" << "I0026";
     }

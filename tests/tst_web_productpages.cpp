@@ -525,7 +525,7 @@ private slots:
         QTest::addColumn<QString>("arg");
         for (bool fund : {true, false}) {
             const char *kind = fund ? "fund" : "product";
-            QTest::addRow("%s: refused", kind) << fund << int(Fault::Refuse) << false << "E0121" << "no data";
+            QTest::addRow("%s: refused", kind) << fund << int(Fault::Refuse) << false << "E0134" << "no data";
             QTest::addRow("%s: status 500", kind) << fund << int(Fault::Http500) << false << "I0054" << "";
             QTest::addRow("%s: not json", kind) << fund << int(Fault::NonJson) << false << "E0053" << "";
             for (const servicefaults::Mode &m : servicefaults::modes())

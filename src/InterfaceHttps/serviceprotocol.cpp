@@ -54,14 +54,14 @@ FailureMessage failureMessage(const Failure &failure)
     case Fault::Timeout:
         return {QStringLiteral("I0095"), QString::number(failure.seconds), QString()};
     case Fault::TooLarge:
-        return {QStringLiteral("E0120"), QString(), QString()};
+        return {QStringLiteral("E0133"), QString(), QString()};
     case Fault::HttpStatus:
         return {QStringLiteral("I0054"), QString(), QString()};
     case Fault::BadReply:
         return {QStringLiteral("E0053"), QString(), QString()};
     case Fault::Refused: {
         QString what = failure.errorMsg.isEmpty() ? failure.errorCode : failure.errorMsg;
-        return {QStringLiteral("E0121"), what.isEmpty() ? QStringLiteral("--") : what, QString()};
+        return {QStringLiteral("E0134"), what.isEmpty() ? QStringLiteral("--") : what, QString()};
     }
     }
     return {};

@@ -42,8 +42,8 @@ struct Failure
 };
 
 // The coded message that tells the user what went wrong ("I0026" unreachable or connection
-// lost, "I0095" no answer in time, "E0120" too large, "I0054" another status, "E0053" a bad
-// reply, "E0121" a refusal), its arguments filled.
+// lost, "I0095" no answer in time, "E0133" too large, "I0054" another status, "E0053" a bad
+// reply, "E0134" a refusal), its arguments filled.
 struct FailureMessage
 {
     QString code;
