@@ -166,9 +166,22 @@ void holderInfoFormLO_FundIndustryConfiguration::on_axWidget_ProgressChange(int 
     m_pageReady = false;
 }
 
+void holderInfoFormLO_FundIndustryConfiguration::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    releaseData();
+    lblIndustryMateInfo->hide();
+    btnHoldingDetail->hide();
+    axWidget->hide();
+    lblNullImg->hide();
+    lblTipText->setText(text);
+    lblTipText->show();
+}
+
 void holderInfoFormLO_FundIndustryConfiguration::buildLineChart()
 {
     LOG_START("%s", "");
+    lblTipText->setText(QStringLiteral("暂无数据"));
     if (list.isEmpty()) {
         lblIndustryMateInfo->hide();
         btnHoldingDetail->hide();

@@ -110,9 +110,20 @@ void holderInfoFormLO_ProductNetWorthChart::on_axWidget_ProgressChange(int a, in
     m_pageReady = false;
 }
 
+void holderInfoFormLO_ProductNetWorthChart::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    setProductNetWorthList({});
+    axWidget->hide();
+    lblNullImg->hide();
+    lblTipText->setText(text);
+    lblTipText->show();
+}
+
 void holderInfoFormLO_ProductNetWorthChart::buildLineChart()
 {
     LOG_START("%s", "");
+    lblTipText->setText(QStringLiteral("暂无数据"));
     if (m_points.isEmpty()) {
         axWidget->hide();
         lblTipText->show();

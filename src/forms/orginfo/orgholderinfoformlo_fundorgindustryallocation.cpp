@@ -111,6 +111,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::sendIndustryAllocationReques
     if (m_client)
         m_client->deleteLater();
     m_client = new LumoFundOrgHoldIndustryAllocationInfoHttp(this);
+    orginfo::guardClient(m_client);
     connect(m_client, &LumoFundOrgHoldIndustryAllocationInfoHttp::fundOrgIndustryAllocationInfoSignal, this,
             &orgHolderInfoFormLO_fundOrgIndustryAllocation::fundOrgIndustryAllocationInfoSlot);
     m_client->sendGetFundOrgHoldIndustryAllocationInfoRequest(m_code, m_name, m_stockCode, m_industryStandard,
@@ -129,15 +130,12 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::searchConditionChangedSlot(Q
     sendIndustryAllocationRequest();
 }
 
-void orgHolderInfoFormLO_fundOrgIndustryAllocation::showNoData()
+void orgHolderInfoFormLO_fundOrgIndustryAllocation::showNoData(const QString &failure)
 {
     lblIndustryMateInfo->hide();
     tBtnAllShareholdingDetail->hide();
     axWidget->hide();
-    lblNullImg->setPixmap(QPixmap(QStringLiteral("://images/iconNull.png")));
-    lblNullImg->show();
-    lblTipText->setText(QStringLiteral("暂无数据"));
-    lblTipText->show();
+    orginfo::showEmptyState(lblNullImg, lblTipText, failure);
 }
 
 void orgHolderInfoFormLO_fundOrgIndustryAllocation::fundOrgIndustryAllocationInfoSlot(
@@ -154,7 +152,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::fundOrgIndustryAllocationInf
     m_timer->stop();
     m_spinner->stop();
     if (m_industries.isEmpty()) {
-        showNoData();
+        showNoData(orginfo::failureOf(m_client));
         return;
     }
     lblIndustryMateInfo->setText(QString());
@@ -172,7 +170,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::replyTimeoutSlot()
     clearData();
     m_timer->stop();
     m_spinner->stop();
-    showNoData();
+    showNoData(orginfo::guardTimeoutText());
 }
 
 void orgHolderInfoFormLO_fundOrgIndustryAllocation::on_axWidget_NavigateComplete(QString url)
