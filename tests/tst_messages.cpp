@@ -17,7 +17,7 @@
 
 namespace {
 const char kAllCodes[] =
-    "E0110 E0111 E0112 E0113 I0090 "
+    "E0110 E0111 E0112 E0113 E0120 I0090 "
     "E0005 E0006 E0009 E0012 E0013 E0017 E0020 E0021 E0022 E0023 E0024 E0026 E0027 E0028 E0033 E0034 E0035 E0036 "
     "E0037 E0038 E0039 E0040 E0041 E0042 E0044 E0047 E0048 E0049 E0051 E0052 E0053 E0054 E0055 E0056 E0057 E0058 "
     "E0060 E0061 E0062 E0063 E0064 E0065 E0066 E0067 E0068 E0069 E0070 E0071 E0072 E0074 E0075 E0076 E0077 E0078 "
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         setMessageCatalogPath(path);
         const QStringList all = codes(kAllCodes);
-        QCOMPARE(all.size(), 171);
+        QCOMPARE(all.size(), 172);
         for (const QString &code : all) {
             const QString text = getMessageText(code);
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(code));

@@ -142,6 +142,12 @@ bool SmallFileSystem::fill(int pages)
     return filler.resize(qMax<qint64>(0, filler.size() - qint64(pages) * page.size()));
 }
 
+bool SmallFileSystem::setReadOnly(bool readOnly)
+{
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    return m_mounted && mount(nullptr, QFile::encodeName(m_folder.path()).constData(), nullptr, flags, nullptr) == 0;
+}
+
 QString stageDir() { return QStringLiteral(LUMO_STAGE_DIR); }
 QString sourceDir() { return QStringLiteral(LUMO_SOURCE_DIR); }
 
