@@ -552,17 +552,17 @@ private slots:
     }
 
     // A place that cannot take the report is refused before anything is written, naming why:
-    // "I0025" only for a file another program has open, "E0120" with the cause otherwise.
+    // "I0025" only for a file another program has open, "E0132" with the cause otherwise.
     void dialogTargetNotReplaceable_data()
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("says"); // in the message's text
-        QTest::newRow("a folder in its place") << "folder" << "E0120" << "report.docx”无法写入";
+        QTest::newRow("a folder in its place") << "folder" << "E0132" << "report.docx”无法写入";
         QTest::newRow("open in LibreOffice") << "libreoffice lock" << "I0025" << "其他程序使用";
         QTest::newRow("open in Office") << "office lock" << "I0025" << "其他程序使用";
-        QTest::newRow("folder gone") << "no folder" << "E0120" << "不存在";
-        QTest::newRow("read-only disk") << "read-only" << "E0120" << "report.docx”无法写入";
+        QTest::newRow("folder gone") << "no folder" << "E0132" << "不存在";
+        QTest::newRow("read-only disk") << "read-only" << "E0132" << "report.docx”无法写入";
     }
     void dialogTargetNotReplaceable()
     {

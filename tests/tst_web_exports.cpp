@@ -435,7 +435,7 @@ void TestWebExports::openInOffice()
 
 // A place that cannot take the workbook, for exports that reach the file by different ways
 // (the shared holder-list writer, a page's own workbook, a pop-up's): "I0025" only for a file
-// another program has open, otherwise the cause is named ("E0120" for an earlier file that
+// another program has open, otherwise the cause is named ("E0132" for an earlier file that
 // cannot be replaced, "I0038" with the cause after a write that failed). An earlier file stays
 // as it was; no part of the new one is left.
 void TestWebExports::exportFaults_data()
@@ -446,7 +446,7 @@ void TestWebExports::exportFaults_data()
     QTest::addColumn<QString>("says"); // in the message's text
     const QList<QStringList> places{
         {"read-only folder", "I0038", ".xlsx”无法写入，请确认该文件及其所在文件夹和磁盘可以写入"},
-        {"read-only file", "E0120", ".xlsx”无法写入，请确认该文件及其所在文件夹和磁盘可以写入"},
+        {"read-only file", "E0132", ".xlsx”无法写入，请确认该文件及其所在文件夹和磁盘可以写入"},
         {"open in LibreOffice", "I0025", "目标文件正在被其他程序使用"},
         {"missing folder", "I0038", "不存在，文件“"},
         {"full disk", "I0038", "磁盘空间已满，文件“"},

@@ -46,7 +46,7 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
     }
     if (cause != writecause::Cause::None) {
         LOG_PROCESS("Error:export target refused (%d) %s", int(cause), path.toUtf8().constData());
-        causemessage::showFileFailure(QStringLiteral("E0120"), QString(), cause, path, parent);
+        causemessage::showFileFailure(QStringLiteral("E0132"), QString(), cause, path, parent);
         return QString();
     }
     return path;

@@ -13,7 +13,7 @@ namespace excelexportflow {
 
 // Asks for the target file. Returns the chosen path, or an empty text when the user cancelled
 // or an existing file there cannot be replaced: "I0025" when another program has it open (an
-// office program's lock beside it, or a file too busy to be removed), "E0120" with the cause
+// office program's lock beside it, or a file too busy to be removed), "E0132" with the cause
 // otherwise (a read-only file, folder or disk, a folder in its place). An existing file is
 // removed. The chosen folder is remembered before anything is written.
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName);

@@ -665,7 +665,7 @@ void filesManageFormLo_Manage::exportEntries(QList<QCOM_FilesManageTableItem *> 
         return;
     }
     if (cause != writecause::Cause::None) {
-        causemessage::showFileFailure(QStringLiteral("E0120"), QString(), cause, target, this);
+        causemessage::showFileFailure(QStringLiteral("E0132"), QString(), cause, target, this);
         qDeleteAll(entries);
         return;
     }

@@ -435,7 +435,7 @@ QString ReportOptionsDialog::askTargetPath()
     }
     if (cause != writecause::Cause::None) {
         LOG_PROCESS("Error:target refused (%d) %s", int(cause), path.toUtf8().constData());
-        causemessage::showFileFailure(QStringLiteral("E0120"), QString(), cause, path, this);
+        causemessage::showFileFailure(QStringLiteral("E0132"), QString(), cause, path, this);
         return QString();
     }
     return path;

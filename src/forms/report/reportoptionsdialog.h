@@ -119,7 +119,7 @@ protected:
     // "E0052" when no part is chosen. False when the export does not go on.
     bool confirmChoices();
     // The target file in the remembered folder; empty when cancelled, when another program
-    // has the file open ("I0025") or when the place cannot take it ("E0120" with the cause: a
+    // has the file open ("I0025") or when the place cannot take it ("E0132" with the cause: a
     // missing folder, a read-only file, folder or disk). Nothing is deleted here: the report replaces the file only once it
     // has been written, so a failed or cancelled export keeps it.
     QString askTargetPath();
