@@ -1,5 +1,7 @@
 #include "dbfailure.h"
 
+#include "DBSrc/sqlitestatement.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
@@ -37,6 +39,13 @@ Kind fromError(const QSqlError &error)
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     return ok ? fromSqliteCode(code) : Kind::Other;
+}
+
+Kind lastFailureOf(const QSqlDatabase &db)
+{
+    sqlite3 *handle = sqliteHandle(db);
+    const Kind kind = handle ? fromSqliteCode(sqlite3_extended_errcode(handle)) : Kind::Other;
+    return kind == Kind::None ? Kind::Other : kind;
 }
 
 Kind firstKnown(Kind a, Kind b)

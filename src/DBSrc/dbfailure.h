@@ -5,6 +5,7 @@
 // driver message) belongs in the log only.
 #include <QString>
 
+class QSqlDatabase;
 class QSqlError;
 
 namespace dbfailure {
@@ -22,6 +23,9 @@ enum class Kind {
 Kind fromSqliteCode(int code);
 // From the native code a Qt SQLite error carries.
 Kind fromError(const QSqlError &error);
+// Why the last statement that failed on the connection failed, read right after the failure
+// (before another statement runs on it: a rollback would replace it); Other when it names none.
+Kind lastFailureOf(const QSqlDatabase &db);
 // The worse of two: a cause the user can act on wins over Other, Other over None.
 Kind firstKnown(Kind a, Kind b);
 
