@@ -283,7 +283,10 @@ private slots:
             emu->setFault(faultPath, f);
         }
         LoginChain chain;
-        chain.setTransferTimeout(400);
+        // Only the rows that wait for a silent service wait the short time; the others keep
+        // the chain's own time, so a slow machine does not turn a bad reply into a timeout.
+        if (expected == QStringLiteral("I0095"))
+            chain.setTransferTimeout(400);
         chain.setProxyInUse(proxy);
         QCOMPARE(runLogin(chain, phone, code, user, secret), expected);
     }
