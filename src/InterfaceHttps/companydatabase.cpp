@@ -1,6 +1,7 @@
 #include "companydatabase.h"
 
 #include "DBSrc/cupdatedatabase.h"
+#include "DBSrc/dbhealth.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
@@ -94,6 +95,7 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
         return OpenResult::Failed;
     }
     g_workDb = db; // the process-wide handle the query classes use
+    dbhealth::workDatabaseOpened(db);
     LOG_END("Return:%s", created ? "created" : "opened");
     return created ? OpenResult::Created : OpenResult::Opened;
 }

@@ -3,6 +3,7 @@
 #include "newholderinfoformloforab_analyzearea.h"
 #include "newholderinfoformloforab_holderlist.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "common/Logger.h"
@@ -183,7 +184,9 @@ void newHolderInfoFormLOForAB::setCbxDate()
     LOG_START("%s", "");
     if (!m_query)
         m_query = new dbNewHolderInfoForAB;
+    const dbhealth::ReadWatch watch;
     m_dateList = m_query->getDateList();
+    m_datesUnread = watch.failed();
     cbxDate->clear();
     cbxDate->addItems(m_dateList);
     if (!m_dateList.isEmpty())
@@ -210,6 +213,11 @@ void newHolderInfoFormLOForAB::placeSection(QWidget *container, QWidget *section
 void newHolderInfoFormLOForAB::switchPage(int section)
 {
     LOG_START("Param:%d", section);
+    if (m_datesUnread) {
+        const QSignalBlocker quiet(cbxDate);
+        setCbxDate();
+        setSectionTitles();
+    }
     lblInfo->show();
     lblInfo->repaint();
     const QString date = cbxDate->currentText();
@@ -227,7 +235,7 @@ void newHolderInfoFormLOForAB::switchPage(int section)
             LOG_END("%s", "created");
             return;
         }
-        if (m_analyzeArea->getAnalyzeDate() != date) {
+        if (m_analyzeArea->getAnalyzeDate() != date || m_analyzeArea->hasUnread()) {
             m_analyzeArea->analyzeDate = date;
             m_analyzeArea->setAnalyzeInfo();
             m_analyzeArea->redrawPieChart();
@@ -245,6 +253,8 @@ void newHolderInfoFormLOForAB::switchPage(int section)
             m_holderList->setAllCount();
             m_holderList->showHolderList();
             m_holderList->doInitTotalInfo();
+        } else {
+            m_holderList->refreshIfUnread();
         }
     }
     lblInfo->hide();

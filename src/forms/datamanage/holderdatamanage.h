@@ -97,6 +97,7 @@ private:
     RegisterDateActions actions;
     QList<QCOM_AnalyzeFileItem *> analyzeList;
     dbfailure::Kind analyzeListFailure = dbfailure::Kind::None; // why the last list load failed
+    bool datesUnread = false; // the date boxes could not be filled: the next search fills them
     int totalRowCount = 0;
     int shownRowCount = 0;
     bool allRowsShown = false;
