@@ -24,6 +24,7 @@
 #include "app/centerwindow.h"
 #include "app/mainwindow.h"
 #include "common/AppConfig.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/abview/newholderinfoformloforab.h"
@@ -68,11 +69,18 @@ void backToEventLoop()
     }
 }
 
-// The texts a page shows that would call a failed reading "nothing there".
+// The texts a page shows that would call a failed reading "nothing there" (a holder list's totals
+// of 0 under no rows among them).
 QStringList noDataTexts(QWidget *page)
 {
     static const QRegularExpression noData(QStringLiteral("尚未导入|共0条|显示至0条|暂无数据|无数据"));
     QStringList found;
+    for (QTableWidget *totals : page->findChildren<QTableWidget *>(QStringLiteral("twSelectedCount"))) {
+        auto *list = totals->parentWidget()->findChild<QTableWidget *>(QStringLiteral("twHolderList"));
+        if (totals->isVisible() && list && list->rowCount() == 0 && totals->item(0, 2)
+            && totals->item(0, 2)->text() == QLatin1String("0"))
+            found << QStringLiteral("合计 0");
+    }
     for (QLabel *label : page->findChildren<QLabel *>())
         if (label->isVisible() && noData.match(label->text()).hasMatch())
             found << label->text();
@@ -226,6 +234,7 @@ private slots:
     void actionUnderLock_data();
     void actionUnderLock();
     void listKeptUnderLock();
+    void damageOfAnotherFile();
     void damagedFile_data();
     void damagedFile();
 };
@@ -408,6 +417,31 @@ void TestWebPagesUnderLock::listKeptUnderLock()
     QCOMPARE(table->rowCount(), 10);
 }
 
+// A damaged file that is not the company database (a backup being looked at) marks nothing: the
+// company database is written as before.
+void TestWebPagesUnderLock::damageOfAnotherFile()
+{
+    const QString other = m_dir.filePath(QStringLiteral("other.db"));
+    QFile::remove(other);
+    QVERIFY(QFile::copy(m_workPath, other));
+    QVERIFY(damageIndexRoot(other, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
+        db.setDatabaseName(other);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(!dbsql::exec(query, QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE stockCode = '600999' "
+                                                   "AND currentAnalyzeDate = :d"),
+                             {{QStringLiteral(":d"), m_dates.value(0)}}));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup"));
+    backToEventLoop();
+    QVERIFY(!dbhealth::isDamaged());
+    QCOMPARE(m_prompts->codes(), QStringList());
+    QVERIFY(dbBuriedPoint().saveBuriedPoint(QStringLiteral("written"), QStringLiteral("2026-01-01 00:00:00")));
+}
+
 void TestWebPagesUnderLock::damagedFile_data()
 {
     QTest::addColumn<QString>("write");
@@ -434,7 +468,11 @@ void TestWebPagesUnderLock::damagedFile()
 
     clickTile(QStringLiteral("LatestShareholderProfile"));
     backToEventLoop();
+    QTest::qWait(1500); // the chart pages load and draw what was read
+    backToEventLoop();
     QCOMPARE(m_prompts->codes(), QStringList{"E0121"});
+    // The register dates could not be read: no figures of a date "" in their place.
+    QCOMPARE(testutil::labelText(shownPage(), "lblInfo").trimmed(), getMessageText(QStringLiteral("E0120")));
     const QString text = m_prompts->messages.first().text;
     QVERIFY2(text.contains(QDir::toNativeSeparators(damaged)) && text.contains(QStringLiteral("数据备份管理")),
              qPrintable(text));
@@ -462,9 +500,10 @@ void TestWebPagesUnderLock::damagedFile()
         DbTransaction unit(g_workDb);
         QVERIFY(unit.isActive());
         QVERIFY(!dbsql::exec(g_workDb, QStringLiteral("INSERT INTO buriedPointTable (clickButtonName, clickTime) "
-                                                      "VALUES ('x', 'y')")));
-        QVERIFY(!unit.commit() || fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = 'x'")
-                                      == QLatin1String("0"));
+                                                      "VALUES ('refused', 'y')")));
+        QVERIFY(!unit.commit()
+                || fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = 'refused'")
+                       == QLatin1String("0"));
     } else if (write == QLatin1String("quit")) {
         m_prompts->answerNext(QStringLiteral("Q0009"), PROMPT_OK);
         QVERIFY(m_window->close());

@@ -117,6 +117,8 @@ void HolderListSection::startList(const Look &look)
     connect(m_pages, &PagedList::rowCheckClicked, this, &HolderListSection::doRecalculateTotal);
     connect(m_pages, &PagedList::pageAdded, this, &HolderListSection::doRecalculateTotal);
     m_pages->setTotals([this](const QList<int> &rows) { writeTotals(rows); }, [this] {
+        if (m_listUnread && m_rows.isEmpty())
+            return writeTotals({});
         for (int c : {2, 4, 5})
             setTotalCell(twSelectedCount, c, QStringLiteral("0"));
         setTotalCell(twSelectedCount, 3, QStringLiteral("0.00"));
@@ -250,6 +252,12 @@ QString HolderListSection::cellText(int row, int column) const
 
 void HolderListSection::writeTotals(const QList<int> &rows)
 {
+    // A list that could not be read sums nothing: no "合计 0".
+    if (m_listUnread && m_rows.isEmpty()) {
+        for (int c = 2; c <= 5; ++c)
+            setTotalCell(twSelectedCount, c, QString());
+        return;
+    }
     const qint64 total = m_pages->sumColumn(rows, ColTotal);
     setTotalCell(twSelectedCount, 2, formatThousands(QString::number(total)));
     // Without total shares for the date the share cannot be given: the page's text for it.

@@ -49,6 +49,11 @@ QStringList textColumn(QSqlDatabase db, const QString &sql, const QVariantMap &v
     if (exec(query, sql, values)) {
         while (query.next())
             texts << query.value(0).toString();
+        // A row after the first that cannot be read ends the loop as the last row would.
+        if (query.lastError().type() != QSqlError::NoError) {
+            logFailure(sql, query.lastError().text());
+            dbhealth::noteFailure(query);
+        }
     }
     return texts;
 }

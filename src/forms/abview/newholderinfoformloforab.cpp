@@ -7,6 +7,7 @@
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/constants.h"
 #include "framer/sectionform.h"
 
@@ -218,6 +219,16 @@ void newHolderInfoFormLOForAB::switchPage(int section)
         setCbxDate();
         setSectionTitles();
     }
+    if (m_datesUnread) {
+        // Without its dates no section is read: the hint says so in their place.
+        for (QWidget *w : std::initializer_list<QWidget *>{btnAnalyzeArea, wAnalyzeArea, btnHolderList, wHolderList})
+            w->hide();
+        lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0120")));
+        lblInfo->show();
+        LOG_END("%s", "no dates");
+        return;
+    }
+    lblInfo->setText(QStringLiteral("         画面数据加载中......"));
     lblInfo->show();
     lblInfo->repaint();
     const QString date = cbxDate->currentText();

@@ -251,7 +251,7 @@ void holderDataManage::initComboboxValue()
     dbHolderDataManage store;
     const dbhealth::ReadWatch watch;
     const QStringList dates = store.getDateList();
-    datesUnread = watch.failed();
+    datesFailure = watch.cause();
     const QSignalBlocker blockFrom(ui->cbxDateFrom);
     const QSignalBlocker blockTo(ui->cbxDateTo);
     for (QComboBox *box : {ui->cbxDateFrom, ui->cbxDateTo}) {
@@ -270,6 +270,13 @@ void holderDataManage::setAnalyzeList(bool useDateRange)
 {
     LOG_START("Param:%s", useDateRange ? "1" : "0");
     dbHolderDataManage store;
+    if (useDateRange && datesFailure != dbfailure::Kind::None) {
+        analyzeListFailure = datesFailure;
+        if (shownRowCount == 0)
+            ui->lblShowCount->setText(getMessageText(QStringLiteral("E0120")));
+        LOG_END("%s", "no dates");
+        return;
+    }
     const dbhealth::ReadWatch watch;
     const QList<QCOM_AnalyzeFileItem *> listed =
         store.getAnalyzeList(ui->cbxDateFrom->currentText(), ui->cbxDateTo->currentText(), useDateRange);
@@ -303,7 +310,7 @@ void holderDataManage::setAnalyzeList(bool useDateRange)
 void holderDataManage::doSearch()
 {
     LOG_START("%s", "");
-    if (datesUnread) {
+    if (datesFailure != dbfailure::Kind::None) {
         // Opened while the dates could not be read: their boxes are empty, not a range.
         initComboboxValue();
         setAnalyzeList(false);

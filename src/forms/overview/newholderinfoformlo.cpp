@@ -12,6 +12,7 @@
 #include "DBSrc/dbhealth.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/constants.h"
 #include "framer/sectionform.h"
 
@@ -42,6 +43,7 @@ const QString kCaptionStyle =
 const QString kHintStyle = QStringLiteral("color:rgb(85,85,85);border:none;border-image:url(:/images/hintMsgIcon.png);"
                                           "font-size:")
                            + FONT_SIZE_SMALL + kFont;
+const QString kLoadingHint = QStringLiteral("         画面数据加载中......");
 const QString kSectionTitleStyle =
     QStringLiteral("QPushButton{text-align:left;padding-left:30px;border:1px solid rgb(239,249,254);"
                    "background-color:rgb(231,241,247);color:rgb(85,85,85);font-size:")
@@ -88,7 +90,7 @@ void newHolderInfoFormLO::doInit()
                            ui->btnHolderDetail})
         b->setCursor(Qt::PointingHandCursor);
     setTabStyles();
-    ui->lblInfo->setText(QStringLiteral("         画面数据加载中......"));
+    ui->lblInfo->setText(kLoadingHint);
     ui->lblInfo->setStyleSheet(kHintStyle);
     for (QPushButton *b : {ui->btnAnalyzeArea, ui->btnGroupInfo, ui->btnHolderTypeStatistics,
                            ui->btnHolderRegionStatistics, ui->btnHolderRelation, ui->btnHolderList}) {
@@ -163,6 +165,21 @@ void newHolderInfoFormLO::switchPage(int page)
         setCbxDate();
         setSectionTitles();
     }
+    if (m_datesUnread) {
+        // Without its dates no section is read (a date of "" would read as a date without
+        // holders): the hint says so in their place until a section is opened again.
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->btnAnalyzeArea, ui->wAnalyzeArea, ui->btnGroupInfo, ui->wGroupInfo, ui->btnHolderTypeStatistics,
+                 ui->wHolderTypeStatistics, ui->btnHolderRegionStatistics, ui->wHolderRegionStatistics,
+                 ui->btnHolderRelation, ui->wHolderRelation, ui->btnHolderList, ui->wHolderList})
+            w->hide();
+        setTabStyles();
+        ui->lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0120")));
+        ui->lblInfo->show();
+        LOG_END("%s", "no dates");
+        return;
+    }
+    ui->lblInfo->setText(kLoadingHint);
     ui->lblInfo->show();
     ui->lblInfo->repaint();
 
