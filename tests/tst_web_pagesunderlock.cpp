@@ -352,7 +352,7 @@ void TestWebPagesUnderLock::actionUnderLock()
         backToEventLoop();
         QTest::qWait(200); // what the action left to run (chart pages) runs without the user
         backToEventLoop();
-        QCOMPARE(m_prompts->codes(), QStringList{"E0120"});
+        QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
         QVERIFY2(m_prompts->messages.first().text.contains(busy), qPrintable(m_prompts->messages.first().text));
         const QStringList noData = noDataTexts(shownPage());
         QVERIFY2(noData.isEmpty(), qPrintable(noData.join(QLatin1Char('|'))));
@@ -405,7 +405,7 @@ void TestWebPagesUnderLock::listKeptUnderLock()
         click(count);
         showCount->setCurrentIndex(0); // "前10"
         backToEventLoop();
-        QCOMPARE(m_prompts->codes(), QStringList{"E0120"});
+        QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
         QCOMPARE(table->rowCount(), rows);
         QCOMPARE(count->text(), line);
         other.release();
@@ -470,9 +470,9 @@ void TestWebPagesUnderLock::damagedFile()
     backToEventLoop();
     QTest::qWait(1500); // the chart pages load and draw what was read
     backToEventLoop();
-    QCOMPARE(m_prompts->codes(), QStringList{"E0121"});
+    QCOMPARE(m_prompts->codes(), QStringList{"E0131"});
     // The register dates could not be read: no figures of a date "" in their place.
-    QCOMPARE(testutil::labelText(shownPage(), "lblInfo").trimmed(), getMessageText(QStringLiteral("E0120")));
+    QCOMPARE(testutil::labelText(shownPage(), "lblInfo").trimmed(), getMessageText(QStringLiteral("E0130")));
     const QString text = m_prompts->messages.first().text;
     QVERIFY2(text.contains(QDir::toNativeSeparators(damaged)) && text.contains(QStringLiteral("数据备份管理")),
              qPrintable(text));
@@ -515,7 +515,7 @@ void TestWebPagesUnderLock::damagedFile()
     if (m_window) {
         // What can be read without the damaged index is read.
         QVERIFY(!dbRegionTable::getRegionNameList().isEmpty());
-        QCOMPARE(m_prompts->codes(), QStringList{"E0121"});
+        QCOMPARE(m_prompts->codes(), QStringList{"E0131"});
     }
     QCOMPARE(fileDigest(damaged), digest);
 

@@ -78,7 +78,7 @@ QString userText(Kind kind, const QString &databasePath, qint64 databaseBytes)
     case Kind::NoMemory:
         return QStringLiteral("内存不足，公司数据库“%1”未能写入。请关闭其他程序后重试。").arg(name);
     case Kind::Damaged:
-        return getMessageText(QStringLiteral("E0121"), QDir::toNativeSeparators(databasePath));
+        return getMessageText(QStringLiteral("E0131"), QDir::toNativeSeparators(databasePath));
     case Kind::Other:
         return QStringLiteral("公司数据库“%1”发生错误，详见日志。").arg(name);
     }

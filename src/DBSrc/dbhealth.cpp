@@ -176,7 +176,7 @@ void showDamage(const QString &file)
 {
     PromptRequest box;
     box.icon = PromptIcon::Critical;
-    box.code = QStringLiteral("E0121");
+    box.code = QStringLiteral("E0131");
     box.arg1 = QDir::toNativeSeparators(file);
     showMessage(box);
 }
@@ -185,7 +185,7 @@ void showReadFailure(dbfailure::Kind kind, const QString &file)
 {
     PromptRequest box;
     box.icon = PromptIcon::Critical;
-    box.code = QStringLiteral("E0120");
+    box.code = QStringLiteral("E0130");
     g_telling_now = true;
     box.text = getMessageText(box.code) + QLatin1Char('\n') + dbfailure::userText(kind, file);
     g_telling_now = false;

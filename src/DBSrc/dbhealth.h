@@ -18,7 +18,7 @@
 // once: the busy wait is off until control has come back to the event loop the failure happened
 // in and the user acts there again. A message box, a dialog's loop or processEvents inside the
 // action do not end it. When control first comes back to that loop after a read failed, the user
-// is told once why: "E0120" with the cause, or "E0121" for a damaged file (once a session),
+// is told once why: "E0130" with the cause, or "E0131" for a damaged file (once a session),
 // unless the action told the cause itself (dbfailure::userText). Pages ask whether their reads
 // failed with a ReadWatch and then keep what they showed instead of showing "nothing imported".
 // The file library's worker has its own connection and thread: its failures mark damage only.

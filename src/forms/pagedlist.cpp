@@ -196,7 +196,7 @@ void PagedList::showUnread()
 {
     m_allShown = true;
     if (m_shown == 0 && m_countLabel)
-        m_countLabel->setText(getMessageText(QStringLiteral("E0120")));
+        m_countLabel->setText(getMessageText(QStringLiteral("E0130")));
 }
 
 void PagedList::setCheckColumn(int column, QCheckBox *selectAll, bool handCursor, bool greyCaption)

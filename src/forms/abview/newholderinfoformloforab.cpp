@@ -223,7 +223,7 @@ void newHolderInfoFormLOForAB::switchPage(int section)
         // Without its dates no section is read: the hint says so in their place.
         for (QWidget *w : std::initializer_list<QWidget *>{btnAnalyzeArea, wAnalyzeArea, btnHolderList, wHolderList})
             w->hide();
-        lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0120")));
+        lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0130")));
         lblInfo->show();
         LOG_END("%s", "no dates");
         return;

@@ -273,7 +273,7 @@ void holderDataManage::setAnalyzeList(bool useDateRange)
     if (useDateRange && datesFailure != dbfailure::Kind::None) {
         analyzeListFailure = datesFailure;
         if (shownRowCount == 0)
-            ui->lblShowCount->setText(getMessageText(QStringLiteral("E0120")));
+            ui->lblShowCount->setText(getMessageText(QStringLiteral("E0130")));
         LOG_END("%s", "no dates");
         return;
     }
@@ -289,7 +289,7 @@ void holderDataManage::setAnalyzeList(bool useDateRange)
         analyzeListFailure = dbfailure::firstKnown(analyzeListFailure, watch.cause());
         qDeleteAll(listed);
         if (shownRowCount == 0)
-            ui->lblShowCount->setText(getMessageText(QStringLiteral("E0120")));
+            ui->lblShowCount->setText(getMessageText(QStringLiteral("E0130")));
         LOG_END("%s", "not read");
         return;
     }

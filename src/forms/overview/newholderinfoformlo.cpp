@@ -174,7 +174,7 @@ void newHolderInfoFormLO::switchPage(int page)
                  ui->btnHolderRelation, ui->wHolderRelation, ui->btnHolderList, ui->wHolderList})
             w->hide();
         setTabStyles();
-        ui->lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0120")));
+        ui->lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0130")));
         ui->lblInfo->show();
         LOG_END("%s", "no dates");
         return;
