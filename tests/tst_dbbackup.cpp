@@ -1,5 +1,6 @@
 // Backup and restore of the company database, through the page and its storage class.
 #include "DBSrc/companyfile.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbiodatabase.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QProgressBar>
 #include <QToolButton>
@@ -169,6 +171,32 @@ private slots:
         QVERIFY(fixtures::openConnections(m_dir->path(), kept.first()));
         QCOMPARE(holders(), QStringLiteral("备份前,备份后"));
         QCOMPARE(QFile::permissions(kept.first()) & kOthersAndGroup, QFileDevice::Permissions());
+    }
+
+    // A file marked damaged this session is written no more; the restore of a sound backup puts
+    // another file under the name, which the session takes as it finds it: writes go on.
+    void restoreEndsTheDamageMark()
+    {
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        const QString backup = path(QStringLiteral("sound.db"));
+        prompts.chooseNext(backup);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+
+        dbhealth::noteFailure(static_cast<sqlite3 *>(g_workDb.driver()->handle().value<void *>()), 11 /* SQLITE_CORRUPT */, true);
+        QVERIFY(dbhealth::isDamaged());
+        QVERIFY(dbhealth::writesRefused(g_workDb, nullptr));
+
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
+        QVERIFY(!dbhealth::isDamaged());
+        QVERIFY(!dbhealth::writesRefused(g_workDb, nullptr));
+        addHolder(QStringLiteral("恢复后"));
+        QCOMPARE(holders(), QStringLiteral("备份前,恢复后"));
     }
 
     // A backup of another company is refused before anything changes, naming both companies:

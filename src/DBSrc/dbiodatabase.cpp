@@ -3,6 +3,7 @@
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/companyfile.h"
 #include "DBSrc/dbfailure.h"
+#include "DBSrc/dbhealth.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
@@ -367,12 +368,15 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
                             savedErrno);
     }
     QFile::remove(incoming);
+    // The connection stands on a file again (the restored one, or the old one back): the session
+    // judges it afresh, whatever the file it replaced had shown.
     if (result != Ok) {
-        if (wasOpen && !g_workDb.isOpen())
-            g_workDb.open();
+        if (wasOpen && !g_workDb.isOpen() && g_workDb.open())
+            dbhealth::workDatabaseOpened(g_workDb);
         LOG_END("Return:%d", int(result));
         return result;
     }
+    dbhealth::workDatabaseOpened(g_workDb);
     // The replaced database now has no other name: as private as the company database is.
     QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_keptCopy = kept;

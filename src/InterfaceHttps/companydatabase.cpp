@@ -2,6 +2,7 @@
 
 #include "DBSrc/companyfile.h"
 #include "DBSrc/cupdatedatabase.h"
+#include "DBSrc/dbhealth.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -332,6 +333,7 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error, OpenR
     for (const QString &table : check.auxiliaryMissing)
         LOG_PROCESS("%s", QStringLiteral("table %1 is missing; the upgrade makes it again").arg(table).toUtf8().constData());
     g_workDb = db; // the process-wide handle the query classes use
+    dbhealth::workDatabaseOpened(db);
     LOG_END("Return:%s", created ? "created" : "opened");
     return created ? OpenResult::Created : OpenResult::Opened;
 }
