@@ -184,7 +184,9 @@ private slots:
         page.on_btnExportDB_clicked();
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
 
-        dbhealth::noteFailure(static_cast<sqlite3 *>(g_workDb.driver()->handle().value<void *>()), 11 /* SQLITE_CORRUPT */, true);
+        const QVariant handle = g_workDb.driver()->handle();
+        QCOMPARE(handle.typeName(), "sqlite3*");
+        dbhealth::noteFailure(*static_cast<sqlite3 *const *>(handle.constData()), 11 /* SQLITE_CORRUPT */, true);
         QVERIFY(dbhealth::isDamaged());
         QVERIFY(dbhealth::writesRefused(g_workDb, nullptr));
 
