@@ -105,8 +105,9 @@ QStringList shownData(QWidget *page)
     for (QComboBox *box : page->findChildren<QComboBox *>())
         if (box->isVisible())
             data << QStringLiteral("%1 entries %2 %3").arg(box->objectName()).arg(box->count()).arg(box->currentText());
+    // The loading hint stands while a chart page loads, however long the machine takes: no data.
     for (QLabel *label : page->findChildren<QLabel *>())
-        if (label->isVisible() && !label->text().isEmpty())
+        if (label->isVisible() && !label->text().isEmpty() && !label->text().contains(QStringLiteral("画面数据加载中")))
             data << label->objectName() + QLatin1Char(' ') + label->text();
     return data;
 }

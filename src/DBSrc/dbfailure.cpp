@@ -52,7 +52,10 @@ Kind fromError(const QSqlError &error)
 Kind lastFailureOf(const QSqlDatabase &db)
 {
     sqlite3 *handle = sqliteHandle(db);
-    const Kind kind = handle ? fromSqliteCode(sqlite3_extended_errcode(handle)) : Kind::Other;
+    Kind kind = handle ? fromSqliteCode(sqlite3_extended_errcode(handle)) : Kind::Other;
+    // The failure's own code is gone once the failure's bookkeeping ran a statement of its own.
+    if (kind == Kind::None)
+        kind = dbhealth::lastNotedFailure(handle);
     return kind == Kind::None ? Kind::Other : kind;
 }
 

@@ -48,6 +48,10 @@ std::atomic<bool> g_damaged{false};
 thread_local quint64 t_failures = 0;
 thread_local dbfailure::Kind t_lastKind = dbfailure::Kind::None;
 thread_local int t_quiet = 0;
+// The last failure noted on this thread and its connection: what noteFailure runs itself (the
+// busy wait's pragma) clears the connection's own error code.
+thread_local sqlite3 *t_lastHandle = nullptr;
+thread_local dbfailure::Kind t_lastNoted = dbfailure::Kind::None;
 
 // The main thread's action in progress.
 struct Action
@@ -317,6 +321,8 @@ void noteFailure(sqlite3 *handle, int code, bool reads)
     dbfailure::Kind kind = dbfailure::fromSqliteCode(code);
     if (!handle || kind == dbfailure::Kind::None)
         return;
+    t_lastHandle = handle;
+    t_lastNoted = kind;
     const bool main = onMainThread();
     sqlite3 *work = main ? sqliteHandle(g_workDb) : nullptr;
     const QString file = fileOf(handle);
@@ -354,15 +360,28 @@ void noteFailure(sqlite3 *handle, int code, bool reads)
     }
 }
 
+dbfailure::Kind lastNotedFailure(sqlite3 *handle)
+{
+    return handle && handle == t_lastHandle ? t_lastNoted : dbfailure::Kind::None;
+}
+
 void noteFailure(const QSqlQuery &query)
 {
     const QSqlError error = query.lastError();
-    if (error.type() == QSqlError::NoError || !query.driver())
+    // A query on a closed connection fails without an error of its own.
+    if (!query.driver() || (error.type() == QSqlError::NoError && query.driver()->isOpen()))
         return;
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    if (!ok)
+    if (!ok) {
+        // No SQLite code: the work connection is closed (the program is ending) or never
+        // opened. Nothing is known of the file, but the reading failed all the same.
+        if (onMainThread() && t_quiet == 0 && query.driver() == g_workDb.driver()) {
+            ++t_failures;
+            t_lastKind = dbfailure::Kind::Other;
+        }
         return;
+    }
     const QVariant driverHandle = query.driver()->handle();
     if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0)
         return;

@@ -47,6 +47,10 @@ void noteFailure(sqlite3 *handle, int code, bool reads);
 // statement only reads.
 void noteFailure(const QSqlQuery &query);
 
+// The cause of the last failure noted on this thread for `handle` (None when its last one was on
+// another connection): the connection's own error code may have been cleared since.
+dbfailure::Kind lastNotedFailure(sqlite3 *handle);
+
 // Whether the company database is marked damaged this session, and its file.
 bool isDamaged();
 QString damagedFile();

@@ -137,6 +137,10 @@ int main(int argc, char **argv)
         loginFormForV2 login;
         if (login.exec() == QDialog::Accepted) {
             result = runMainWindow(*app);
+            // The user has quit: what still runs while the program ends (a chart page that
+            // finishes loading late, a reply) asks nothing more. A box no window shows would
+            // keep the process alive.
+            setPromptHandler(nullptr);
             g_workDb.close();
             g_templateDb.close();
             if (result == kRestartCode) {
