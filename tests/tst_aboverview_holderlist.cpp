@@ -317,7 +317,8 @@ private slots:
         QTest::newRow("nothing checked") << "x.xlsx" << true << QStringList{"E0009"};
         QTest::newRow("cancelled") << "" << false << QStringList();
         QTest::newRow("the file cannot be written") << "missing/sub/list.xlsx" << false << QStringList{"I0038"};
-        QTest::newRow("target cannot be removed") << "taken.xlsx" << false << QStringList{"I0025"};
+        // A folder in the file's place is no file another program has open: "E0132" names it.
+        QTest::newRow("target cannot be removed") << "taken.xlsx" << false << QStringList{"E0132"};
     }
     void exportFailures()
     {

@@ -2,6 +2,7 @@
 // offered, what is refused, the pair written whichever side the window was opened for, and
 // undoing the pair from the page.
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "fixtures/registerimport.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
@@ -132,17 +133,25 @@ private slots:
             << "CREATE TRIGGER injected BEFORE UPDATE OF currentRankABUnion ON holdingDetailTable "
                "BEGIN SELECT RAISE(ABORT, 'x'); END"
             << true << "E0024";
+        // The disk full: the cause is named ("数据保存失败。" and the company database's sentence).
+        QTest::newRow("disk full") << "disk full" << true << "I0067";
     }
     void refusals()
     {
         QFETCH(QString, setup);
         QFETCH(bool, choose);
         QFETCH(QString, expected);
-        if (!setup.isEmpty()) {
+        if (!setup.isEmpty() && setup != QLatin1String("disk full")) {
             QSqlQuery q(g_workDb);
             QVERIFY(q.exec(setup));
         }
         const QString before = fixtures::dumpDatabase(g_workDb);
+        std::unique_ptr<fixtures::DatabaseFault> fault;
+        if (setup == QLatin1String("disk full")) {
+            fault = std::make_unique<fixtures::DatabaseFault>(dbfailure::Kind::DiskFull,
+                                                              QStringList{"holdingDetailTable", "analyzeFileTable"});
+            QVERIFY(fault->ready());
+        }
         ScriptedPromptHandler prompts;
         mateDatePopForm dialog("2020-06-30", B);
         dialog.show();
@@ -152,6 +161,11 @@ private slots:
             dialog.choiceAt(0)->setChecked(true);
         dialog.findChild<QToolButton *>("tBtnOk")->click();
         QCOMPARE(prompts.codes(), QStringList{expected});
+        if (fault) {
+            QCOMPARE(prompts.messages.at(0).text,
+                     getMessageText("I0067", "数据保存") + QLatin1Char('\n') + fault->userText());
+            fault.reset();
+        }
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);

@@ -1,6 +1,9 @@
 // Backup and restore of the company database, through the page and its storage class.
+#include "DBSrc/companyfile.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbiodatabase.h"
 #include "common/AppConfig.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
@@ -10,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QSqlQuery>
@@ -18,6 +23,55 @@
 using fixtures::scalar;
 
 namespace {
+
+// Runs statements on the database file at path through a connection of its own.
+bool runOn(const QString &path, const QStringList &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &statement : sql) {
+            if (ok && !q.exec(statement)) {
+                qWarning("%s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+                ok = false;
+            }
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    return ok;
+}
+
+// Rows appended after the whole schema: their pages come last in the file, so damaging one of
+// them leaves the table list readable whatever the schema's size.
+QStringList padding(int rows)
+{
+    return {QStringLiteral("CREATE TABLE padding (v BLOB)"),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO padding SELECT zeroblob(3000) FROM n")
+                .arg(rows)};
+}
+
+// A row page near the end of the file overwritten.
+bool damagePage(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 pageSize = 4096;
+    return f.seek((f.size() / pageSize - 8) * pageSize) && f.write(QByteArray(pageSize, '\xff')) == pageSize;
+}
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<none>");
+}
+
 const QFileDevice::Permissions kOthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 }
@@ -57,6 +111,8 @@ private slots:
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
         fixtures::setLoginState();
+        g_appConfig->aShareName = QStringLiteral("演示科技");
+        g_appConfig->companyName = QStringLiteral("演示科技股份有限公司");
         m_work = path(QStringLiteral("LumoHolderAnalyzeTools_000001.db"));
         QString error;
         QVERIFY2(fixtures::buildFreshCompanyDatabase(m_work, &error), qPrintable(error));
@@ -95,17 +151,282 @@ private slots:
         page.on_btnImportDB_clicked();
         QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
         QCOMPARE(prompts.messages.first().arg1, QStringLiteral("copy.db"));
+        // The message says where the replaced database was kept; it is the database as it was.
+        const QStringList kept = companyfile::keptCopies(m_work);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(prompts.messages.last().text.contains(QDir::toNativeSeparators(kept.first())),
+                 qPrintable(prompts.messages.last().text));
+        QVERIFY(prompts.messages.last().text.startsWith(getMessageText(QStringLiteral("I0013"))));
         QVERIFY(g_workDb.isOpen());
         QCOMPARE(holders(), QStringLiteral("备份前"));
         // The restored file was upgraded, and the replaced one is kept.
         QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = 'appVersion'")),
                  QStringLiteral("2.10.0"));
-        QVERIFY(QFile::exists(dbIODatabase::previousFilePath(m_work)));
         QVERIFY(!QFile::exists(m_work + QStringLiteral(".restoring")));
         QCOMPARE(QFile::permissions(m_work) & kOthersAndGroup, QFileDevice::Permissions());
         // Prices and share changes are asked for again, once each, for this page.
         QCOMPARE(m_priceRequests, QList<QObject *>{&page});
         QCOMPARE(m_changeRequests, QList<QObject *>{&page});
+        fixtures::closeConnections();
+        QVERIFY(fixtures::openConnections(m_dir->path(), kept.first()));
+        QCOMPARE(holders(), QStringLiteral("备份前,备份后"));
+        QCOMPARE(QFile::permissions(kept.first()) & kOthersAndGroup, QFileDevice::Permissions());
+    }
+
+    // A file marked damaged this session is written no more; the restore of a sound backup puts
+    // another file under the name, which the session takes as it finds it: writes go on.
+    void restoreEndsTheDamageMark()
+    {
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        const QString backup = path(QStringLiteral("sound.db"));
+        prompts.chooseNext(backup);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+
+        const QVariant handle = g_workDb.driver()->handle();
+        QCOMPARE(handle.typeName(), "sqlite3*");
+        dbhealth::noteFailure(*static_cast<sqlite3 *const *>(handle.constData()), 11 /* SQLITE_CORRUPT */, true);
+        QVERIFY(dbhealth::isDamaged());
+        QVERIFY(dbhealth::writesRefused(g_workDb, nullptr));
+
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
+        QVERIFY(!dbhealth::isDamaged());
+        QVERIFY(!dbhealth::writesRefused(g_workDb, nullptr));
+        addHolder(QStringLiteral("恢复后"));
+        QCOMPARE(holders(), QStringLiteral("备份前,恢复后"));
+    }
+
+    // A backup of another company is refused before anything changes, naming both companies:
+    // the company the backup records (the login's row), else the codes of its registers.
+    void restoreTakesOnlyThisCompanysBackup_data()
+    {
+        QTest::addColumn<QStringList>("sql"); // what makes the backup from one of this company
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("backupCompany"); // arg1 of E0125 (arg1, arg2 of E0123)
+        const QStringList taken{"Q0007", "I0013"};
+        const QString recorded = "INSERT INTO systemBaseInfoTable (companyCode, companySimpleName, companyName, companyBCode, "
+                                 "companyBSimpleName) VALUES ('000001', '演示科技', '演示科技股份有限公司', '200001', '演示B')";
+        const QString registers = "INSERT INTO analyzeFileTable (currentAnalyzeDate, analyzeFileName, stockCode, fileType) VALUES "
+                                  "('2026-03-31', 'DQMC01_000001_20260331.dbf', '000001', 't1'), "
+                                  "('2026-06-30', 'DQMC01_000001_20260630.dbf', '000001', 't1')";
+        const QString holdings = "INSERT INTO holdingDetailTable (certificateId, accountName, currentAnalyzeDate, stockCode, "
+                                 "totalCount, holderId) VALUES ('C1', '甲', '2026-06-30', '000001', 100, 1), "
+                                 "('C2', '乙', '2026-06-30', '000001', 50, 2), ('C3', '丙', '2026-06-30', '000001', 30, 3), "
+                                 "('C4', '丁', '2026-06-30', '000001', 20, 4)";
+        // Another company's backup as a user may take it by mistake (every backup is proposed
+        // under the same name): its login row and its registers name another A code.
+        QTest::newRow("another company's backup")
+            << QStringList{recorded, registers, holdings,
+                           "UPDATE systemBaseInfoTable SET companyCode = '600999', companySimpleName = '别的公司'",
+                           "UPDATE analyzeFileTable SET stockCode = '600999'", "DELETE FROM holdingDetailTable WHERE rowid % 2 = 0"}
+            << QStringList{"E0125"} << "“别的公司”（600999/200001）";
+        QTest::newRow("another company with only B shares")
+            << QStringList{recorded, "UPDATE systemBaseInfoTable SET companyCode = '', companyBCode = '900999', "
+                                     "companySimpleName = '', companyBSimpleName = '别的B股'"}
+            << QStringList{"E0125"} << "“别的B股”（900999）";
+        QTest::newRow("this company's backup") << QStringList{recorded, registers, holdings} << taken << "";
+        QTest::newRow("recorded by its B code only")
+            << QStringList{recorded, "UPDATE systemBaseInfoTable SET companyCode = ''"} << taken << "";
+        QTest::newRow("no company recorded, another company's registers")
+            << QStringList{registers, "UPDATE analyzeFileTable SET stockCode = '600999'"} << QStringList{"E0125"}
+            << "股票代码为600999的公司";
+        QTest::newRow("no company recorded, this company's registers") << QStringList{registers} << taken << "";
+        QTest::newRow("no company recorded, registers of this and another company")
+            << QStringList{registers, "UPDATE analyzeFileTable SET stockCode = '600999' WHERE currentAnalyzeDate = '2026-03-31'"}
+            << QStringList{"E0125"} << "股票代码为000001、600999的公司";
+        QTest::newRow("no company recorded, no registers") << QStringList{} << taken << "";
+        QTest::newRow("written by a newer program")
+            << QStringList{recorded, "INSERT INTO applicationInfoTable VALUES ('appVersion', '9.99')"} << QStringList{"E0123"}
+            << "9.99";
+    }
+
+    void restoreTakesOnlyThisCompanysBackup()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, backupCompany);
+        const QString backup = path(QStringLiteral("LumoHolderAnalyzeTools.db"));
+        QString error;
+        QVERIFY2(fixtures::buildFreshCompanyDatabase(backup, &error), qPrintable(error));
+        QVERIFY(runOn(backup, sql));
+        const QString before = fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")});
+        ScriptedPromptHandler prompts;
+        if (codes.contains(QStringLiteral("Q0007")))
+            prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        IODataBase page(nullptr);
+        prompts.chooseNext(backup);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes(), codes);
+        QVERIFY(g_workDb.isOpen());
+        if (codes.contains(QStringLiteral("I0013"))) {
+            QCOMPARE(companyfile::keptCopies(m_work).size(), 1);
+            return;
+        }
+        // Refused before anything changed: no question, the database as it was, nothing beside it.
+        const PromptRequest refusal = prompts.messages.last();
+        QCOMPARE(refusal.arg1, backupCompany);
+        QCOMPARE(refusal.arg2, codes.first() == QLatin1String("E0125") ? QStringLiteral("“演示科技”（000001/200001）")
+                                                                       : g_appConfig->version);
+        QVERIFY(refusal.text.contains(backupCompany) && refusal.text.contains(refusal.arg2));
+        QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
+        QVERIFY(companyfile::keptCopies(m_work).isEmpty());
+        QVERIFY(!QFile::exists(companyfile::restoringPath(m_work)));
+    }
+
+    // Each restore keeps the database it replaced under a name of its own; the newest three stay,
+    // and a copy removed to make room is named in the message.
+    void keptCopiesStayBounded()
+    {
+        const QString backup = path(QStringLiteral("backup.db"));
+        QString error;
+        QVERIFY2(fixtures::buildFreshCompanyDatabase(backup, &error), qPrintable(error));
+        // What an earlier version kept.
+        const QString legacy = m_work + QStringLiteral(".previous");
+        QVERIFY2(fixtures::buildFreshCompanyDatabase(legacy, &error), qPrintable(error));
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        QStringList keptPaths;
+        for (int restore = 1; restore <= 3; ++restore) {
+            prompts.clear();
+            prompts.chooseNext(backup);
+            prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+            page.on_btnImportDB_clicked();
+            QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
+            const QString text = prompts.messages.last().text;
+            const QString kept = companyfile::keptCopies(m_work).first();
+            QVERIFY(!keptPaths.contains(kept));
+            keptPaths.append(kept);
+            QVERIFY2(text.contains(QDir::toNativeSeparators(kept)), qPrintable(text));
+            QCOMPARE(QFile::exists(legacy), restore < 3);
+            QCOMPARE(text.contains(QFileInfo(legacy).fileName() + QLatin1String("\n")) || text.endsWith(QFileInfo(legacy).fileName()),
+                     restore == 3);
+            QCOMPARE(companyfile::keptCopies(m_work).size(), qMin(restore + 1, companyfile::kKeptCopies));
+        }
+        // Newest first: the copy of the last restore leads.
+        QCOMPARE(companyfile::keptCopies(m_work), (QStringList{keptPaths.at(2), keptPaths.at(1), keptPaths.at(0)}));
+    }
+
+    // A backup checks the work database page by page first, with progress; a damaged one is
+    // never written out as a backup, and a backup already at the target stays as it was.
+    void backupChecksWorkDatabaseFirst_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("sound database") << false << QStringList{"I0006"};
+        QTest::newRow("damaged page") << true << QStringList{"E0126"};
+    }
+
+    void backupChecksWorkDatabaseFirst()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(QStringList, codes);
+        QVERIFY(runOn(m_work, padding(64)));
+        if (damaged)
+            QVERIFY(damagePage(m_work));
+        const QString target = path(QStringLiteral("LumoHolderAnalyzeTools.db"));
+        QFile older(target);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older backup") == 12);
+        older.close();
+
+        qint64 fileBytes = 0, checked = 0, copied = 0;
+        dbIODatabase db;
+        const dbIODatabase::Result result = db.exportDatabase(
+            target, [&](qint64 done, qint64) { copied = done; },
+            [&](qint64 done, qint64 total) {
+                checked = done;
+                fileBytes = total;
+            });
+        QCOMPARE(result, damaged ? dbIODatabase::Damaged : dbIODatabase::Ok);
+        QCOMPARE(fileBytes, QFileInfo(m_work).size());
+        if (!damaged)
+            QCOMPARE(checked, fileBytes);
+        QCOMPARE(copied, damaged ? 0 : QFileInfo(m_work).size());
+        QCOMPARE(fileText(target) == QLatin1String("older backup"), damaged);
+        QVERIFY(!QFile::exists(target + QStringLiteral(".partial")));
+
+        // Through the page: the message names the damage and says to restore a backup.
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        prompts.chooseNext(target);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), codes);
+        if (damaged) {
+            QVERIFY(!prompts.messages.last().arg1.isEmpty());
+            QVERIFY(prompts.messages.last().text.contains(QStringLiteral("导入最近一次的备份")));
+            QCOMPARE(fileText(target), QStringLiteral("older backup"));
+        }
+    }
+
+    // Writes that fail name their cause: a read-only folder, a full disk, for the backup and
+    // for the copy a restore writes beside the work database. Nothing is left half-written.
+    void writeFailuresNameTheirCause_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("causeText");
+        const QString readOnly = QStringLiteral("无法写入");
+        const QString full = QStringLiteral("磁盘空间已满");
+        QTest::newRow("backup into a read-only folder") << "backup" << true << "E0127" << readOnly;
+        QTest::newRow("backup onto a full disk") << "backup" << false << "I0007" << full;
+        QTest::newRow("restore into a read-only company folder") << "restore" << true << "E0128" << readOnly;
+        QTest::newRow("restore onto a full disk") << "restore" << false << "I0014" << full;
+    }
+
+    void writeFailuresNameTheirCause()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, code);
+        QFETCH(QString, causeText);
+        // The work database is about 0.7 MB; the small disk holds 1 MB.
+        QVERIFY(runOn(m_work, padding(48)));
+        testutil::SmallFileSystem disk(1024 * 1024);
+        if (!disk.ready())
+            QSKIP("no file system of its own can be mounted here (mounting needs root)");
+        const bool backup = action == QLatin1String("backup");
+        QString work = m_work, target = disk.path() + QStringLiteral("/LumoHolderAnalyzeTools.db");
+        if (!backup) {
+            // The company folder is on the small disk; the backup chosen is larger than its room.
+            work = disk.path() + QStringLiteral("/LumoHolderAnalyzeTools_000001.db");
+            QVERIFY(QFile::copy(m_work, work));
+            target = path(QStringLiteral("big.db"));
+            QVERIFY(QFile::copy(m_work, target));
+            QVERIFY(runOn(target, {QStringLiteral("INSERT INTO padding SELECT v FROM padding")}));
+            QVERIFY(QFileInfo(target).size() > 1024 * 1024 - QFileInfo(work).size());
+        }
+        // A file system with a file open for writing cannot be made read-only: before the open.
+        if (readOnly)
+            QVERIFY(disk.setReadOnly(true));
+        if (!backup)
+            QVERIFY(fixtures::openConnections(m_dir->path(), work));
+        if (!readOnly)
+            QVERIFY(disk.fill(backup ? 40 : 0));
+        const QString before = fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")});
+        const QStringList filesBefore = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+
+        ScriptedPromptHandler prompts;
+        if (!backup)
+            prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        IODataBase page(nullptr);
+        prompts.chooseNext(target);
+        if (backup)
+            page.on_btnExportDB_clicked();
+        else
+            page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes().last(), code);
+        const QString text = prompts.messages.last().text;
+        QVERIFY2(text.startsWith(getMessageText(code)) && text.contains(causeText), qPrintable(text));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QVERIFY(g_workDb.isOpen());
+        QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
+        fixtures::closeConnections();
+        disk.setReadOnly(false);
     }
 
     void refusedRestoreLeavesWorkDatabase_data()

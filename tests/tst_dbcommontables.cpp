@@ -1,6 +1,8 @@
 // Remembered folders and the register-date list.
 #include "DBSrc/Common/dbanalyzefiletable.h"
 #include "DBSrc/Common/dbfileurltable.h"
+#include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbiodatabase.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
@@ -49,6 +51,19 @@ private slots:
         QCOMPARE(fixtures::scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM fileUrlTable")), key.isEmpty() ? "0" : "1");
         if (!key.isEmpty())
             QCOMPARE(dbFileUrlTable::getValue(key), folder);
+    }
+
+    // A reading on the company database once it is closed (the program ending while a late chart
+    // page draws) fails as a reading, never as a date with no shares.
+    void closedDatabaseReadsAsFailed()
+    {
+        const dbhealth::ReadWatch opened;
+        QCOMPARE(dbsql::textColumn(g_workDb, QStringLiteral("SELECT 1")), QStringList{QStringLiteral("1")});
+        QVERIFY(!opened.failed());
+        g_workDb.close();
+        const dbhealth::ReadWatch closed;
+        QVERIFY(dbsql::textColumn(g_workDb, QStringLiteral("SELECT 1")).isEmpty());
+        QVERIFY(closed.failed());
     }
 
     void backupFolderKey()

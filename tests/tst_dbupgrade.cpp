@@ -1,19 +1,76 @@
 // Upgrade of company databases written by earlier versions: schema, repairs, A+B conversion.
+#include "DBSrc/companyfile.h"
 #include "DBSrc/cupdatedatabase.h"
 #include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "DBSrc/schema/dbschema.h"
+#include "InterfaceHttps/companydatabase.h"
+#include "InterfaceHttps/loginchain.h"
 #include "common/AppConfig.h"
+#include "common/Paths.h"
+#include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
 #include "testutil/testutil.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 using fixtures::scalar;
+
+namespace {
+
+// A company database from the schema with appVersion `version` (none when empty) and one holder
+// named `marker`, then `sql` run on it.
+bool writeCompanyDatabase(const QString &path, const QString &version, const QString &marker, const QStringList &sql = {})
+{
+    QString error;
+    if (!fixtures::buildFreshCompanyDatabase(path, &error))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture_company"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        if (ok && !version.isEmpty()) {
+            q.prepare(QStringLiteral("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES ('appVersion', ?)"));
+            q.addBindValue(version);
+            ok = q.exec();
+        }
+        if (ok) {
+            q.prepare(QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('M', ?, 1)"));
+            q.addBindValue(marker);
+            ok = q.exec();
+        }
+        for (const QString &statement : sql)
+            ok = ok && q.exec(statement);
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture_company"));
+    return ok;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<none>");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace
 
 class TestDbUpgrade : public QObject
 {
@@ -294,6 +351,181 @@ private slots:
         QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM searchBaseInfoTable")), QStringLiteral("8"));
         // The kept search gets no conditions of the predefined one: 32 minus its 3.
         QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM searchConditionTable")), QStringLiteral("29"));
+    }
+
+    // The login's opening of the company database meets files left by a killed restore or first
+    // copy, and a file under the company's name that is empty, no database, cut short, lacks a
+    // table or was written by a newer program. Each state is made by hand; the row says what the
+    // user is asked and told, whether the company opens and what lies in its folder afterwards.
+    void checksAtOpen_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("answer");          // the answer to the question asked, if any
+        QTest::addColumn<QStringList>("codes");   // questions, then the login's refusal
+        QTest::addColumn<QString>("opensWith");   // the holder of the opened database; empty: not opened
+        QTest::addColumn<QStringList>("present"); // names in the folder afterwards: the first "*" is the company file's
+                                                  // name, the others wildcards
+        QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<bool>("untouched");      // the company file's bytes as they were
+
+        const int none = 0, yes = PROMPT_OK, no = PROMPT_CANCEL;
+        const QStringList nothing;
+        QTest::newRow("sound database") << "sound" << none << nothing << "现用" << QStringList{"*"} << nothing << false;
+        QTest::newRow("restore killed before its rename")
+            << "restoring beside sound" << none << nothing << "现用" << QStringList{"*"} << QStringList{"*.restoring"} << false;
+        QTest::newRow("first copy killed") << "partial beside sound" << none << nothing << "现用" << QStringList{"*"}
+                                           << QStringList{"*.partial"} << false;
+        QTest::newRow("kept copy killed while copying")
+            << "kept partial beside sound" << none << nothing << "现用" << QStringList{"*"}
+            << QStringList{"*.*.previous.partial"} << false;
+        QTest::newRow("killed between the two renames of earlier versions, taken")
+            << "previous and restoring, no database" << yes << QStringList{"Q0051"} << "备份" << QStringList{"*", "*.previous"}
+            << QStringList{"*.restoring"} << false;
+        QTest::newRow("killed between the two renames of earlier versions, declined")
+            << "previous and restoring, no database" << no << QStringList{"Q0051", "E0124"} << ""
+            << QStringList{"*.previous", "*.restoring"} << QStringList{"*"} << false;
+        QTest::newRow("only a kept copy beside a missing database")
+            << "kept copy, no database" << yes << QStringList{"Q0051"} << "替换前" << QStringList{"*"}
+            << QStringList{"*.*.previous"} << false;
+        QTest::newRow("only a kept copy beside a missing database, declined")
+            << "kept copy, no database" << no << QStringList{"Q0051"} << "<new>" << QStringList{"*", "*.*.previous"}
+            << nothing << false;
+        QTest::newRow("only unusable leftovers beside a missing database")
+            << "damaged restoring, no database" << none << QStringList{"E0124"} << "" << QStringList{"*.restoring"}
+            << QStringList{"*"} << false;
+        QTest::newRow("empty file beside a finished copy")
+            << "empty with restoring" << yes << QStringList{"Q0050"} << "<new>" << QStringList{"*", "*.*.empty"}
+            << QStringList{"*.restoring"} << false;
+        QTest::newRow("empty file, declined") << "empty" << no << QStringList{"Q0050", "E0120"} << "" << QStringList{"*"}
+                                              << QStringList{"*.*.empty"} << true;
+        QTest::newRow("empty file, started afresh") << "empty" << yes << QStringList{"Q0050"} << "<new>"
+                                                    << QStringList{"*", "*.*.empty"} << nothing << false;
+        QTest::newRow("text file, declined") << "text" << no << QStringList{"Q0050", "E0121"} << "" << QStringList{"*"}
+                                             << QStringList{"*.*.damaged"} << true;
+        QTest::newRow("text file, started afresh") << "text" << yes << QStringList{"Q0050"} << "<new>"
+                                                   << QStringList{"*", "*.*.damaged"} << nothing << false;
+        QTest::newRow("cut short, declined") << "truncated" << no << QStringList{"Q0050", "E0121"} << "" << QStringList{"*"}
+                                             << QStringList{"*.*.damaged"} << true;
+        QTest::newRow("register table missing, declined")
+            << "no holdingDetailTable" << no << QStringList{"Q0050", "E0122"} << "" << QStringList{"*"}
+            << QStringList{"*.*.damaged"} << true;
+        QTest::newRow("register table missing, started afresh")
+            << "no holdingDetailTable" << yes << QStringList{"Q0050"} << "<new>" << QStringList{"*", "*.*.damaged"} << nothing
+            << false;
+        QTest::newRow("register table missing from an older database")
+            << "old without holdingDetailTable" << no << QStringList{"Q0050", "E0122"} << "" << QStringList{"*"} << nothing
+            << true;
+        QTest::newRow("schema table missing at the program's version")
+            << "no holderRelationshipTable" << no << QStringList{"Q0050", "E0122"} << "" << QStringList{"*"} << nothing << true;
+        QTest::newRow("an older database lacks a table of later versions")
+            << "old without holderRelationshipTable" << none << nothing << "现用" << QStringList{"*"} << nothing << false;
+        QTest::newRow("cache table missing") << "no fundProductInfoTable" << none << nothing << "现用" << QStringList{"*"}
+                                             << nothing << false;
+        QTest::newRow("written by a newer program") << "newer" << none << QStringList{"E0123"} << "" << QStringList{"*"}
+                                                    << nothing << true;
+    }
+
+    void checksAtOpen()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, answer);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, opensWith);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        QFETCH(bool, untouched);
+
+        const QString path = companydb::databaseFilePath(QStringLiteral("000001"));
+        QDir folder(getDataFolderPath());
+        QVERIFY(folder.removeRecursively() && QDir().mkpath(folder.path()));
+        const QString current = g_appConfig->version;
+        const QString stamped = path + QStringLiteral(".20260101-090000.previous");
+        if (state == QLatin1String("sound") || state.endsWith(QLatin1String("beside sound")))
+            QVERIFY(writeCompanyDatabase(path, current, QStringLiteral("现用")));
+        if (state == QLatin1String("restoring beside sound"))
+            QVERIFY(writeCompanyDatabase(companyfile::restoringPath(path), current, QStringLiteral("备份")));
+        if (state == QLatin1String("partial beside sound"))
+            QVERIFY(writeFile(companyfile::partialPath(path), QByteArray(4096, 'x')));
+        if (state == QLatin1String("kept partial beside sound"))
+            QVERIFY(writeFile(stamped + QStringLiteral(".partial"), QByteArray(4096, 'x')));
+        if (state == QLatin1String("previous and restoring, no database")) {
+            // The order of earlier versions: the database renamed to ".previous", the process
+            // killed before the checked copy took its name.
+            QVERIFY(writeCompanyDatabase(path + QStringLiteral(".previous"), current, QStringLiteral("替换前")));
+            QVERIFY(writeCompanyDatabase(companyfile::restoringPath(path), current, QStringLiteral("备份")));
+        }
+        if (state == QLatin1String("kept copy, no database"))
+            QVERIFY(writeCompanyDatabase(stamped, current, QStringLiteral("替换前")));
+        if (state == QLatin1String("damaged restoring, no database"))
+            QVERIFY(writeFile(companyfile::restoringPath(path), "not a database"));
+        if (state.startsWith(QLatin1String("empty"))) {
+            QVERIFY(writeFile(path, QByteArray()));
+            if (state == QLatin1String("empty with restoring"))
+                QVERIFY(writeCompanyDatabase(companyfile::restoringPath(path), current, QStringLiteral("备份")));
+        }
+        if (state == QLatin1String("text"))
+            QVERIFY(writeFile(path, "证券代码,股东名称\n000001,张三\n"));
+        if (state == QLatin1String("truncated")) {
+            QVERIFY(writeCompanyDatabase(path, current, QStringLiteral("现用")));
+            QFile f(path);
+            QVERIFY(f.resize(f.size() / 2));
+        }
+        const QStringList dropped{QStringLiteral("holdingDetailTable"), QStringLiteral("holderRelationshipTable"),
+                                  QStringLiteral("fundProductInfoTable")};
+        for (const QString &table : dropped) {
+            if (state.endsWith(table))
+                QVERIFY(writeCompanyDatabase(path, state.startsWith(QLatin1String("old")) ? QStringLiteral("2.0.0") : current,
+                                             QStringLiteral("现用"), {QStringLiteral("DROP TABLE %1").arg(table)}));
+        }
+        if (state == QLatin1String("newer"))
+            QVERIFY(writeCompanyDatabase(path, QStringLiteral("9.99"), QStringLiteral("现用")));
+        const QByteArray before = digestOf(path);
+
+        ScriptedPromptHandler prompts;
+        if (answer != 0)
+            prompts.answerNext(codes.first(), answer);
+        LoginChain chain;
+        LoginMessage failure;
+        const bool opened = chain.checkAndOpenDatabase(&failure);
+        QStringList seen = prompts.codes();
+        if (!opened)
+            seen.append(failure.code);
+        QCOMPARE(seen, codes);
+        QCOMPARE(opened, !opensWith.isEmpty());
+        if (opened && opensWith != QLatin1String("<new>"))
+            QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT accountName FROM holderInfoTable WHERE certificateId = 'M'")), opensWith);
+        if (opened) {
+            // Whatever it was, the company now holds every table of the schema.
+            for (const QString &table : dbSchema::tableNames())
+                QVERIFY2(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(table))
+                             == QLatin1String("1"),
+                         qPrintable(table));
+        }
+        if (opensWith == QLatin1String("<new>"))
+            QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT COUNT(*) FROM holderInfoTable")), QStringLiteral("0"));
+        // What the user is told names the file (and the table, the versions).
+        if (!opened) {
+            QVERIFY2(failure.text.contains(QDir::toNativeSeparators(path)), qPrintable(failure.text));
+            if (failure.code == QLatin1String("E0122"))
+                QVERIFY(failure.text.contains(state.section(QLatin1Char(' '), -1)));
+            if (failure.code == QLatin1String("E0123"))
+                QVERIFY(failure.text.contains(QStringLiteral("9.99")) && failure.text.contains(current));
+        }
+        fixtures::closeConnections();
+        const QString name = QFileInfo(path).fileName();
+        auto matches = [&](const QString &pattern) {
+            const QString wanted = name + pattern.mid(1);
+            return !folder.entryList({wanted}, QDir::Files).isEmpty();
+        };
+        for (const QString &pattern : present)
+            QVERIFY2(matches(pattern), qPrintable(pattern + QLatin1String(" missing: ") + folder.entryList(QDir::Files).join(", ")));
+        for (const QString &pattern : absent)
+            QVERIFY2(!matches(pattern), qPrintable(pattern + QLatin1String(" left: ") + folder.entryList(QDir::Files).join(", ")));
+        if (untouched)
+            QCOMPARE(digestOf(path), before);
+        // A file set aside holds what stood under the company's name.
+        for (const QString &aside : folder.entryList({name + QStringLiteral(".*.empty"), name + QStringLiteral(".*.damaged")}))
+            QCOMPARE(digestOf(folder.filePath(aside)), before);
     }
 
     void keptHolderType_data()

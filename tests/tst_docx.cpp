@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 using docx::XmlNode;
@@ -185,6 +186,41 @@ private slots:
             return;
         }
         QFAIL("no exception");
+    }
+
+    // A save that cannot write its file says why by its error number (the report names the
+    // cause from it) and leaves no part of the document.
+    void saveFailuresCarryTheirErrno_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing folder") << "missing folder" << int(ENOENT);
+        QTest::newRow("full disk") << "full disk" << int(ENOSPC);
+        QTest::newRow("read-only disk") << "read-only" << int(EROFS);
+    }
+    void saveFailuresCarryTheirErrno()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, error);
+        testutil::SmallFileSystem disk(1 << 20);
+        if (place != QLatin1String("missing folder") && !disk.ready())
+            QSKIP("no file system can be mounted here");
+        const QString folder = place == QLatin1String("missing folder") ? out(QStringLiteral("no/such")) : disk.path();
+        if (place == QLatin1String("full disk"))
+            QVERIFY(disk.fill());
+        if (place == QLatin1String("read-only"))
+            QVERIFY(disk.setReadOnly(true));
+        WordTemplateWriter w;
+        w.load(m_template);
+        try {
+            w.save(folder + QStringLiteral("/report.docx"));
+            QFAIL("no exception");
+        } catch (const WordTemplateError &e) {
+            QCOMPARE(e.saveErrno(), error);
+        }
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral(".filler"));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
     // A failing field of a map sets nothing and pastes nothing.

@@ -333,6 +333,58 @@ private slots:
         QCOMPARE(readFile(outside("secret/keep.txt")), QByteArray("SECRET"));
     }
 
+    // An export the disk stops says why after "导出处理执行失败。" and leaves no part of the
+    // file; an earlier file at the target stays as it was.
+    void exportsNameTheirCause_data()
+    {
+        QTest::addColumn<bool>("zip");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("says");
+        for (const bool zip : {false, true}) {
+            const QString what = zip ? QStringLiteral("ZIP") : QStringLiteral("file");
+            QTest::newRow(qPrintable(what + ", full disk")) << zip << "full disk" << "磁盘空间已满，文件“out";
+            QTest::newRow(qPrintable(what + ", read-only disk")) << zip << "read-only" << "”无法写入，请确认该文件及其所在文件夹和磁盘可以写入";
+        }
+    }
+    void exportsNameTheirCause()
+    {
+        QFETCH(bool, zip);
+        QFETCH(QString, place);
+        QFETCH(QString, says);
+        testutil::SmallFileSystem disk(1 << 20);
+        if (!disk.ready())
+            QSKIP("no file system can be mounted here");
+        auto w = worker();
+        QSignalSpy folders(w.get(), &filesmanageformlo_manage_worker::importFolderCompleteSignal);
+        QSignalSpy exported(w.get(), &filesmanageformlo_manage_worker::exportFileCompleteSignal);
+        QSignalSpy zipped(w.get(), &filesmanageformlo_manage_worker::exportZipCompleteSignal);
+        writeFile(outside("reg/top.dbf"), QByteArray(20000, 'x'));
+        w->doImportFolder("0", lib(), outside("reg"));
+        QCOMPARE(folders.takeFirst().at(0).toInt(), 0);
+        const QString target = disk.path() + (zip ? QStringLiteral("/out.zip") : QStringLiteral("/out.dbf"));
+        writeFile(target, "EARLIER");
+        if (place == QLatin1String("full disk"))
+            QVERIFY(disk.fill());
+        else
+            QVERIFY(disk.setReadOnly(true));
+        QString text;
+        if (zip) {
+            auto *entry = new QCOM_FilesManageTableItem;
+            entry->fileId = dbFilesmanageform().getFileId(lib("reg"), "0").fileId;
+            w->doExportZip({entry}, lib(), QString(), target);
+            text = zipped.takeFirst().at(0).toString();
+        } else {
+            w->doExportFile(lib("reg/top.dbf"), target);
+            text = exported.takeFirst().at(0).toString();
+        }
+        QVERIFY2(text.startsWith(getMessageText("I0067", "导出处理执行") + QLatin1Char('\n')) && text.contains(says),
+                 qPrintable(text));
+        QCOMPARE(readFile(target), QByteArray("EARLIER"));
+        QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral(".filler"));
+        QCOMPARE(left, QStringList{QFileInfo(target).fileName()});
+    }
+
     // Exports, renames and deletes act only inside the library: a row whose path was set
     // elsewhere is refused and what it names survives; a link is removed, never its target.
     void exportRenameDelete()

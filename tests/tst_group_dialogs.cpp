@@ -3,6 +3,7 @@
 // picker's add and remove actions, the management dialog's remove, add, save and cancel, the
 // name checks, and the messages when a write fails.
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "fixtures/groupfixtures.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
@@ -451,30 +452,51 @@ private slots:
         QCOMPARE(m_prompts->codes().last(), QString("E0077"));
     }
 
-    // A write that fails shows its message and leaves the group tables as they were.
+    // A write that fails shows its message and leaves the group tables as they were; one the
+    // disk or another program stops names that cause instead ("I0067": "分组创建失败。" and the
+    // company database's sentence).
     void failedWritesSaySo_data()
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add to group") << "add" << "I0042";
-        QTest::newRow("new group") << "picker" << "I0042";
-        QTest::newRow("edit group") << "manage" << "I0046";
+        QTest::addColumn<int>("fault"); // Other: a statement refused
+        QTest::addColumn<QString>("what");
+        const QList<QPair<const char *, dbfailure::Kind>> faults{
+            {"refused", dbfailure::Kind::Other}, {"disk full", dbfailure::Kind::DiskFull}, {"read-only", dbfailure::Kind::ReadOnly}};
+        for (const auto &fault : faults) {
+            const bool named = fault.second != dbfailure::Kind::Other;
+            const QString suffix = QStringLiteral(", ") + QLatin1String(fault.first);
+            QTest::newRow(qPrintable("add to group" + suffix)) << "add" << (named ? "I0067" : "I0042") << int(fault.second) << "分组创建";
+            QTest::newRow(qPrintable("new group" + suffix)) << "picker" << (named ? "I0067" : "I0042") << int(fault.second) << "分组创建";
+            QTest::newRow(qPrintable("edit group" + suffix)) << "manage" << (named ? "I0067" : "I0046") << int(fault.second) << "分组修改";
+        }
     }
     void failedWritesSaySo()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, message);
+        QFETCH(int, fault);
+        QFETCH(QString, what);
         QVERIFY(fixtures::workRun("INSERT INTO wkSelectedHolderDetailTable VALUES ('C3', '丙', 3)"));
-        QVERIFY(fixtures::workRun("CREATE TRIGGER boom BEFORE INSERT ON holderGroupDetailTable "
-                                  "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        if (dbfailure::Kind(fault) == dbfailure::Kind::Other)
+            QVERIFY(fixtures::workRun("CREATE TRIGGER boom BEFORE INSERT ON holderGroupDetailTable "
+                                      "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
         const QString before = fixtures::dumpDatabase(g_workDb);
+        std::unique_ptr<fixtures::DatabaseFault> faulty;
+        auto faultNow = [&] {
+            if (dbfailure::Kind(fault) != dbfailure::Kind::Other)
+                faulty = std::make_unique<fixtures::DatabaseFault>(dbfailure::Kind(fault),
+                                                                   QStringList{"holderGroupMst", "holderGroupDetailTable"});
+        };
         if (dialog == "add") {
             AddGroupPopForm d;
             qobject_cast<QCheckBox *>(d.groupTable()->cellWidget(1, 0))->click();
+            faultNow();
             click(&d, "btnOk");
             QCOMPARE(d.result(), int(QDialog::Rejected));
         } else if (dialog == "picker") {
             addGroupHolderPopForm d(QString(), kD2, "新组", "saveGroupFlag");
+            faultNow();
             click(&d, "btnSave");
             QCOMPARE(d.result(), int(QDialog::Rejected));
         } else {
@@ -488,8 +510,16 @@ private slots:
             };
             ScopedDialogRunner runner([&](QDialog &x) { return script.run(x); });
             click(&d, "btnAddGroupHolder");
+            faultNow();
             click(&d, "tBtnSave");
             QCOMPARE(d.result(), int(QDialog::Rejected));
+        }
+        if (faulty) {
+            QVERIFY(faulty->ready());
+            QCOMPARE(m_prompts->messages.last().arg1, what);
+            QCOMPARE(m_prompts->messages.last().text,
+                     getMessageText("I0067", what) + QLatin1Char('\n') + faulty->userText());
+            faulty.reset();
         }
         QCOMPARE(m_prompts->codes().last(), message);
         const QStringList tables{"holderGroupMst", "holderGroupDetailTable"};

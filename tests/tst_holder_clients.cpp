@@ -14,8 +14,10 @@
 #include "InterfaceHttps/lumoproductinfohttp.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,10 +103,17 @@ private:
     QString uploadPath() const { return companyPath(QStringLiteral("/api/investor_relations/addInvestorDirectory")); }
     QString refreshPath() const { return companyPath(QStringLiteral("/api/refreshToken")); }
 
+    int m_timeoutMs = 0;            // when set, the time limit of the client's request
+    service::Failure m_lastFailure; // what the client said was wrong with its last reply
+
     // Sends one request of the named client and returns what its one signal carried.
     QString runClient(const QString &kind)
     {
         QString out;
+        auto prepare = [this](HttpApi &client) {
+            if (m_timeoutMs > 0)
+                client.setTimeout(m_timeoutMs);
+        };
         auto wait = [](QSignalSpy &spy) {
             if (spy.isEmpty())
                 spy.wait(5000);
@@ -112,18 +121,22 @@ private:
         };
         if (kind == QLatin1String("fund base")) {
             LumoGetFundBaseInfoHttp client(this);
+            prepare(client);
             QSignalSpy spy(&client, &LumoGetFundBaseInfoHttp::sendFundBaseInfoSignal);
             client.sendGetFundBaseInfoRequest(QStringLiteral("110011"), QStringLiteral("示范成长混合"));
             if (wait(spy) != 1)
                 return QStringLiteral("<%1 signals>").arg(spy.count());
+            m_lastFailure = client.lastFailure();
             QScopedPointer<QCOM_FundBaseInfoItem> r(spy.at(0).at(0).value<QCOM_FundBaseInfoItem *>());
             out = r->fundFullName + "|" + r->fundAssetSize + "|" + r->fundCreateSize + "|" + r->trackTarget;
         } else if (kind == QLatin1String("fund-company base")) {
             LumoFundOrgBaseInfoHttp client(this);
+            prepare(client);
             QSignalSpy spy(&client, &LumoFundOrgBaseInfoHttp::sendFundOrgBaseInfoSignal);
             client.sendGetFundOrgInfoRequest(QStringLiteral("80043374"), QStringLiteral("示范基金"));
             if (wait(spy) != 1)
                 return QStringLiteral("<%1 signals>").arg(spy.count());
+            m_lastFailure = client.lastFailure();
             QScopedPointer<QCOM_FundOrgBaseInfoItem> r(spy.at(0).at(0).value<QCOM_FundOrgBaseInfoItem *>());
             QStringList types;
             for (const QCOM_FundTypeInfoItem *t : r->fundTypeInfoList)
@@ -131,11 +144,13 @@ private:
             out = r->companyName + "|" + r->regCapital + "|" + r->managerCount + "|" + r->fundCount + "|" + types.join(",");
         } else if (kind == QLatin1String("fund allocation")) {
             LumoGetFundHoldIndustryAllLocationInfoHttp client(this);
+            prepare(client);
             QSignalSpy spy(&client, &LumoGetFundHoldIndustryAllLocationInfoHttp::sendFundHoldIndustryAllLocationInfoSignal);
             client.sendGetFundHoldIndustryAllLocationInfoRequest("110011", "示范成长混合", "600999", "2", "2026-03-31",
                                                                  "2025-12-31", 3);
             if (wait(spy) != 1)
                 return QStringLiteral("<%1 signals>").arg(spy.count());
+            m_lastFailure = client.lastFailure();
             const QList<QVariant> a = spy.at(0);
             QScopedPointer<QCOM_FundHoldIndustryInfoItem> s(a.at(4).value<QCOM_FundHoldIndustryInfoItem *>());
             out = a.at(0).toString() + "|" + a.at(2).toString() + "|" + a.at(3).toString() + "|" + s->industryStandard
@@ -146,11 +161,13 @@ private:
                                                           });
         } else if (kind == QLatin1String("fund-company allocation")) {
             LumoFundOrgHoldIndustryAllocationInfoHttp client(this);
+            prepare(client);
             QSignalSpy spy(&client, &LumoFundOrgHoldIndustryAllocationInfoHttp::fundOrgIndustryAllocationInfoSignal);
             client.sendGetFundOrgHoldIndustryAllocationInfoRequest("80043374", "示范基金", "600999", "2", "2026-03-31",
                                                                    "2025-12-31", 2);
             if (wait(spy) != 1)
                 return QStringLiteral("<%1 signals>").arg(spy.count());
+            m_lastFailure = client.lastFailure();
             QScopedPointer<QCOM_FundHoldIndustryInfoItem> s(spy.at(0).at(0).value<QCOM_FundHoldIndustryInfoItem *>());
             out = s->industryStandard + "|" + s->belongIndustryName + "|" + QString::number(s->industryRankDiff) + "|"
                   + joined<QCOM_EachHoldIndustryInfoItem>(spy.at(0).at(1).value<QList<QCOM_EachHoldIndustryInfoItem *>>(),
@@ -159,11 +176,13 @@ private:
                                                           });
         } else if (kind == QLatin1String("fund companies")) {
             LumoGetFundHoldIndustryCompanyListHttp client(this);
+            prepare(client);
             QSignalSpy spy(&client, &LumoGetFundHoldIndustryCompanyListHttp::sendFundHoldIndustryCompanyListSignal);
             client.sendGetFundHoldIndustryCompanyListRequest("110011", "示范成长混合", "600999", "2", "2026-03-31",
                                                              "2026-03-31", "1200", 5);
             if (wait(spy) != 1)
                 return QStringLiteral("<%1 signals>").arg(spy.count());
+            m_lastFailure = client.lastFailure();
             auto text = [](const QCOM_FundHoldCompanyInfoItem *i) {
                 return i->stockCode + ":" + i->positionValue + ":" + QString::number(i->rankDiff);
             };
@@ -173,11 +192,13 @@ private:
                   + joined<QCOM_FundHoldCompanyInfoItem>(a.at(3).value<QList<QCOM_FundHoldCompanyInfoItem *>>(), text);
         } else if (kind == QLatin1String("fund-company companies")) {
             LumoFundOrgHoldIndustryCompanyHttp client(this);
+            prepare(client);
             QSignalSpy spy(&client, &LumoFundOrgHoldIndustryCompanyHttp::sendFundOrgHoldIndustryCompanySignal);
             client.sendGetFundOrgHoldIndustryCompanyRequest("80043374", "示范基金", "600999", "4", "2026-03-31",
                                                             "2025-12-31", QString(), "100", QString(), "90", 5);
             if (wait(spy) != 1)
                 return QStringLiteral("<%1 signals>").arg(spy.count());
+            m_lastFailure = client.lastFailure();
             auto text = [](const QCOM_FundOrgIndustryCompanyInfoItem *i) {
                 return i->stockCode + ":" + i->positionValue + ":" + i->mainRevenue + ":" + QString::number(i->rankDiff)
                        + ":" + QString::number(i->rankDiff2);
@@ -190,6 +211,7 @@ private:
         } else if (kind.startsWith(QLatin1String("product "))) {
             const int mode = kind.mid(8).toInt();
             LumoProductInfoHttp client(this);
+            prepare(client);
             QSignalSpy base(&client, &LumoProductInfoHttp::sendProductBaseInfoDataSignal);
             QSignalSpy series(&client, &LumoProductInfoHttp::sendProductAxInfoDataSignal);
             QSignalSpy holdings(&client, &LumoProductInfoHttp::sendProductHoldingDataSignal);
@@ -197,6 +219,7 @@ private:
             client.sendGetProductInfoRequest("SX0001", "远航稳健1号", "资管计划", mode, mode == 2 ? "2" : "", "");
             if (wait(expected) != 1 || base.count() + series.count() + holdings.count() != 1)
                 return QStringLiteral("<signals %1 %2 %3>").arg(base.count()).arg(series.count()).arg(holdings.count());
+            m_lastFailure = client.lastFailure();
             if (mode == 1) {
                 QScopedPointer<QCOM_OrgProductInfoItem> r(base.at(0).at(0).value<QCOM_OrgProductInfoItem *>());
                 out = r->holderName + "|" + r->productType + "|" + r->fmanager + "|" + r->actualscale;
@@ -351,31 +374,92 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    // The reply is outside input: each field is taken only in the JSON type it is read as.
+    // A service that hangs, answers garbage, wrong types or too much, or breaks off mid-reply,
+    // or is not there: every client answers once, within its time, with its empty answer, and
+    // says which failure it was (the message the page shows).
+    void faults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("declareLength");
+        QTest::addColumn<bool>("dead");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("code");
+        const struct {
+            const char *kind;
+            const char *path;
+            const char *empty;
+        } clients[] = {
+            {"fund base", "/analyze/getFundBaseInfo", "|||"},
+            {"fund-company base", "/analyze/getFundOrgBaseInfo", "||||"},
+            {"fund allocation", "/analyze/getFundHoldIndustryAllLocationInfo", "110011|2|2026-03-31||||0|"},
+            {"fund-company allocation", "/analyze/getFundOrgHoldIndustryAllocationInfo", "||0|"},
+            {"fund companies", "/analyze/getFundHoldIndustryCompanyList", "|||"},
+            {"fund-company companies", "/analyze/getFundOrgHoldIndustryCompanyList", "|||"},
+            {"product 1", "/analyze/getProductInfo", "|||"},
+            {"product 2", "/analyze/getProductInfo", ""},
+            {"product 7", "/analyze/getProductInfo", ""},
+        };
+        for (const servicefaults::Mode &m : servicefaults::modes())
+            for (const auto &c : clients)
+                QTest::addRow("%s: %s", m.name, c.kind) << c.kind << c.path << int(m.kind) << m.declareLength << m.dead
+                                                        << QString::fromUtf8(c.empty) << int(m.failure) << m.code;
+    }
+    void faults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        QFETCH(int, fault);
+        QFETCH(bool, declareLength);
+        QFETCH(bool, dead);
+        QFETCH(QString, expected);
+        QFETCH(int, failure);
+        QFETCH(QString, code);
+        emu->setFault(ServiceEmulator::CloudBase + path, servicefaults::fault(fault, declareLength));
+        if (dead)
+            config.cloudApiUrl = deadUrl;
+        m_timeoutMs = 400;
+        QElapsedTimer clock;
+        clock.start();
+        const QString got = runClient(kind);
+        const qint64 took = clock.elapsed();
+        m_timeoutMs = 0;
+        QCOMPARE(got, expected);
+        QCOMPARE(int(m_lastFailure.fault), failure);
+        QCOMPARE(service::failureMessage(m_lastFailure).code, code);
+        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+    }
+
+    // The reply is outside input: each field has the JSON type its route sends it in, and a
+    // field of another type makes the whole reply a bad one (nothing of it is shown).
     void valueTypes_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("key");   // in fixture "fundinfo", "/"-separated
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("fund-company capital as a number")
-            << "fund-company base" << "fundOrgs/80043374/base/regCapital" << QByteArray("12000")
-            << "示范基金管理有限公司||46|118|股票型:32,混合型:51,债券型:28,货币型:7";
-        QTest::newRow("fund-company count as text")
-            << "fund-company base" << "fundOrgs/80043374/base/managerCount" << QByteArray("\"46\"")
-            << "示范基金管理有限公司|12000|0|118|股票型:32,混合型:51,债券型:28,货币型:7";
-        QTest::newRow("fund-company rank change as a number")
-            << "fund-company allocation" << "fundOrgs/80043374/allocation/industryRankDiff" << QByteArray("-2")
-            << "|计算机|0|电子:16.20:1520036.50,医药生物:13.46:1263380.00";
+        QTest::newRow("fund-company capital as a number: bad reply")
+            << "fund-company base" << "fundOrgs/80043374/base/regCapital" << QByteArray("12000") << "||||";
+        QTest::newRow("fund-company count as text: bad reply")
+            << "fund-company base" << "fundOrgs/80043374/base/managerCount" << QByteArray("\"46\"") << "||||";
+        QTest::newRow("fund-company rank change as a number: bad reply")
+            << "fund-company allocation" << "fundOrgs/80043374/allocation/industryRankDiff" << QByteArray("-2") << "||0|";
         QTest::newRow("fund rank change as text")
             << "fund allocation" << "funds/110011/allocation/industryRankDiff" << QByteArray("\"-2\"")
             << "110011|2|2026-03-31|2|计算机|12|-2|电子:18.42:89520.3,医药生物:15.1:73386.12,计算机:12.75:61965.5";
         QTest::newRow("fund list not an array")
             << "fund allocation" << "funds/110011/allocation/industryInfoList" << QByteArray("{\"name\":\"电子\"}")
             << "110011|2|2026-03-31|2|计算机|12|-2|";
-        QTest::newRow("fund-company type list of non-objects")
-            << "fund-company base" << "fundOrgs/80043374/base/fundTypeInfoList" << QByteArray("[7,null]")
-            << "示范基金管理有限公司|12000|46|118|:0,:0";
+        QTest::newRow("fund-company type list of non-objects: bad reply")
+            << "fund-company base" << "fundOrgs/80043374/base/fundTypeInfoList" << QByteArray("[7,null]") << "||||";
+        QTest::newRow("fund name as a number: bad reply")
+            << "fund base" << "funds/110011/base/fundFullName" << QByteArray("12345678901234567890") << "|||";
+        QTest::newRow("fund size as text that is no number: bad reply")
+            << "fund base" << "funds/110011/base/fundAssetSize" << QByteArray("\"x1\"") << "|||";
+        QTest::newRow("fund size as text that is a number")
+            << "fund base" << "funds/110011/base/fundAssetSize" << QByteArray("\"48.6\"") << "示范成长混合型证券投资基金|48.6|25.38|";
     }
     void valueTypes()
     {
@@ -502,6 +586,7 @@ private slots:
         const QString oldRefresh = config.refreshToken;
 
         LumoInvestorDirectoryHttp client(this);
+
         static int n = 0;
         const QString fresh = QStringLiteral("新股东%1").arg(++n);
         const UploadResult result = upload(client, {holder(fresh, QStringLiteral("1100000000%1").arg(n)),

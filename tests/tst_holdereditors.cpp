@@ -3,6 +3,7 @@
 // register dates, the rollback of a failed save, stored values the boxes cannot offer, group
 // memberships of the other share class, and long names cut with "…".
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "fixtures/registerimport.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/lookchecks.h"
@@ -11,10 +12,13 @@
 #include "DBSrc/dbactualholderset.h"
 #include "common/AppConfig.h"
 #include "common/Prompt.h"
+#include "common/Messages.h"
 #include "common/constants.h"
 #include "forms/datamanage/editdetailformlo.h"
 #include "forms/datamanage/editdetailformlo_editdetail.h"
+#include "forms/datamanage/edittotalinfoform.h"
 #include "forms/datamanage/holderdatamanage.h"
+#include "forms/holder/updateholderinfopop.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
 #include "framer/elidedlinklabel.h"
@@ -23,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +35,7 @@
 #include <QToolTip>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
 
 void lumoInitResources();
@@ -472,6 +478,64 @@ private slots:
             QStringLiteral("detail-names-%1.png").arg(cut ? "cut" : "whole"))));
     }
 
+    // A closed box of the editor shows its text whole, or its start and "…" before its arrow, as
+    // the screen shows it; the tooltip holds the whole text.
+    void detailBoxesShowTextBeforeArrow_data()
+    {
+        QTest::addColumn<QString>("box"); // "type", "region", "groups"
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("value"); // chosen; empty keeps the stored value
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("股东性质 基金公司理财产品") << "type" << "H05" << QStringLiteral("基金公司理财产品") << true;
+        QTest::newRow("股东性质 证券公司资产管理产品") << "type" << "H06" << QStringLiteral("证券公司资产管理产品") << true;
+        QTest::newRow("股东性质 two stored types") << "type" << "H04" << "" << true;
+        QTest::newRow("股东性质 个人") << "type" << "H07" << QStringLiteral("个人") << false;
+        QTest::newRow("股东地域 上海") << "region" << "H05" << QStringLiteral("上海") << false;
+        QTest::newRow("股东地域 stored, unlisted") << "region" << "H03" << "" << false;
+        QTest::newRow("股东分组 two groups") << "groups" << "H01" << QStringLiteral("重点,第三季度新进机构投资者跟踪名单") << true;
+        QTest::newRow("股东分组 one group") << "groups" << "H01" << "" << false;
+    }
+    void detailBoxesShowTextBeforeArrow()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, holder);
+        QFETCH(QString, value);
+        QFETCH(bool, cut);
+        seedDetails();
+        QVERIFY(fixtures::workRun(QStringLiteral("UPDATE holderGroupMst SET groupName = '第三季度新进机构投资者跟踪名单' WHERE groupId = 'g2'")));
+        EditDetail editor(kD2, nullptr);
+        editor.resize(900, 500);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const int row = rowOf(editor.table(), 10, holder);
+        QVERIFY(row >= 0);
+        QComboBox *combo = box == QLatin1String("type")     ? editor.typeBox(row)
+                           : box == QLatin1String("region") ? editor.regionBox(row)
+                                                            : static_cast<QComboBox *>(editor.groupBox(row));
+        if (!value.isEmpty()) {
+            if (box == QLatin1String("groups")) {
+                editor.groupBox(row)->setCheckedTexts(value.split(','));
+            } else {
+                QVERIFY(combo->findText(value) >= 0);
+                combo->setCurrentIndex(combo->findText(value));
+            }
+        }
+        QCoreApplication::processEvents();
+        auto *edit = qobject_cast<COMLineEdit *>(combo->lineEdit());
+        const QString text = edit ? edit->text() : combo->currentText();
+        const QString shown = edit ? edit->shownText() : qobject_cast<CComboBox *>(combo)->shownText();
+        QCOMPARE(combo->toolTip(), text);
+        if (cut)
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() > 1 && text.startsWith(shown.chopped(1)), qPrintable(shown));
+        else
+            QCOMPARE(shown, text);
+        LUMO_VERIFY_LAYOUT(testutil::comboTextBeforeArrow(combo));
+        const QRect cell = editor.table()->visualRect(editor.table()->model()->index(row, 0));
+        QVERIFY(editor.grab(QRect(editor.table()->viewport()->mapTo(&editor, cell.topLeft()), QSize(editor.width(), cell.height())))
+                    .save(QDir(testutil::outputDir(QStringLiteral("holdereditors")))
+                              .filePath(QStringLiteral("detail-box-%1-%2.png").arg(box, QTest::currentDataTag()))));
+    }
+
     // A row whose holder-type box stands on nothing stops the whole save before anything is written.
     void detailRefusesRowWithoutType()
     {
@@ -520,6 +584,82 @@ private slots:
         editor.on_pBtnOK_clicked();
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0019")});
         QCOMPARE(prompts.messages.at(0).icon, PromptIcon::Critical);
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
+    }
+
+    // A save the disk or another program stops names the cause ("I0067" with the company
+    // database's sentence after it) instead of "try again later", and leaves every row as it was.
+    void storeFaults_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("what"); // the first value of "I0067"
+        const QList<QPair<const char *, const char *>> editors{
+            {"controlling holder", "数据保存"}, {"detail editor", "保存"}, {"totals editor", "数据保存"},
+            {"holder edit", "保存"}};
+        const QList<QPair<const char *, dbfailure::Kind>> faults{
+            {"disk full", dbfailure::Kind::DiskFull}, {"read-only", dbfailure::Kind::ReadOnly},
+            {"another program", dbfailure::Kind::Busy}};
+        for (const auto &e : editors)
+            for (const auto &f : faults)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(e.first), QLatin1String(f.first))))
+                    << QString::fromLatin1(e.first) << int(f.second) << QString::fromUtf8(e.second);
+    }
+    void storeFaults()
+    {
+        QFETCH(QString, editor);
+        QFETCH(int, fault);
+        QFETCH(QString, what);
+        seedDetails();
+        const QStringList written{"holdingDetailTable", "holderInfoTable", "holdingTotalInfoTable", "holderTypeTable",
+                                  "holderGroupDetailTable"};
+        ScriptedPromptHandler prompts;
+        ActualHolderSetDlg::chooseRange = [](const QString &) { return 4; };
+        const QString before = fixtures::dumpDatabase(g_workDb);
+        // Each editor is opened and edited before the fault comes, then saved under it.
+        std::unique_ptr<QWidget> window;
+        std::function<void()> save;
+        if (editor == QLatin1String("controlling holder")) {
+            auto *dialog = new ActualHolderSetDlg(kD2);
+            window.reset(dialog);
+            dialog->checkBoxAt(rowOf(dialog->table(), 1, QStringLiteral("H03")))->click();
+            save = [dialog] { dialog->on_pBtnOK_clicked(); };
+        } else if (editor == QLatin1String("detail editor")) {
+            auto *detail = new EditDetail(kD2, nullptr);
+            window.reset(detail);
+            QComboBox *region = detail->regionBox(rowOf(detail->table(), 10, QStringLiteral("H05")));
+            region->setCurrentIndex(region->findText(QStringLiteral("上海")));
+            save = [detail] { detail->on_pBtnOK_clicked(); };
+        } else if (editor == QLatin1String("totals editor")) {
+            auto *totals = new editTotalInfoForm(kD2, 0, false);
+            window.reset(totals);
+            const QList<QPair<const char *, const char *>> figures{
+                {"txtTotalCount", "1000"}, {"txtTotalAccount", "3"}, {"txtNaturalPersonCount", "600"},
+                {"txtNaturalPersonAccount", "2"}, {"txtOrganizationCount", "400"}, {"txtOrganizationAccount", "1"}};
+            for (const auto &f : figures)
+                totals->findChild<QLineEdit *>(QLatin1String(f.first))->setText(QLatin1String(f.second));
+            prompts.answerNext(QStringLiteral("Q0012"), PROMPT_OK);
+            save = [totals] { QTest::mouseClick(totals->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton); };
+        } else {
+            const QString id = holderIdOf(QStringLiteral("H03"));
+            auto *edit = new updateHolderInfoPop(
+                fixtures::workText(QStringLiteral("SELECT certificateId FROM holderInfoTable WHERE holderId = ?"), {id}),
+                QStringLiteral("H03"), id);
+            window.reset(edit);
+            edit->findChild<QLineEdit *>(QStringLiteral("lineEditPhone"))->setText(QStringLiteral("13912345678"));
+            save = [edit] { edit->findChild<QToolButton *>(QStringLiteral("tBtnOk"))->click(); };
+        }
+        QString expected;
+        {
+            fixtures::DatabaseFault faulty(dbfailure::Kind(fault), written);
+            QVERIFY(faulty.ready());
+            save();
+            expected = getMessageText(QStringLiteral("I0067"), what) + QLatin1Char('\n') + faulty.userText();
+        }
+        QCOMPARE(prompts.codes().last(), QStringLiteral("I0067"));
+        QCOMPARE(prompts.messages.last().arg1, what);
+        QCOMPARE(prompts.messages.last().text, expected);
+        QCOMPARE(prompts.messages.last().icon, PromptIcon::Critical);
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
     }
 

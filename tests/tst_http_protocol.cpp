@@ -7,6 +7,7 @@
 #include "InterfaceHttps/serviceprotocol.h"
 #include "serviceemulator.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -30,9 +31,8 @@ signals:
 protected:
     void requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus) override
     {
-        const service::Envelope env = service::readEnvelope(body, httpStatus, m_way);
+        const service::Envelope env = readAnswer(reply, body, httpStatus, m_way);
         const QString tag = service::jsonText(env.result.toObject(), QStringLiteral("tag"));
-        Q_UNUSED(reply)
         emit answered(int(env.outcome), tag, env.errorCode);
     }
 
@@ -138,6 +138,128 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), expected);
         if (kind == Fault::Refuse)
             QCOMPARE(spy.at(0).at(2).toString(), QStringLiteral("error.00042"));
+    }
+
+    // Every request of the base ends within its time and every reply within its bound: an
+    // announced length past the bound is refused before the body is read, a body that grows
+    // past it is ended while it comes, a connection broken before the announced length is a
+    // broken reply, never a short one. Each names its failure and its message.
+    void limits_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("declareLength");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("code");
+        const qint64 bound = 64 * 1024;
+        QTest::newRow("hang") << int(Fault::NoAnswer) << qint64(0) << true << int(service::Fault::Timeout) << "I0095";
+        QTest::newRow("190 MB announced") << int(Fault::Oversize) << 190LL * 1024 * 1024 << true
+                                          << int(service::Fault::TooLarge) << "E0133";
+        QTest::newRow("190 MB unannounced") << int(Fault::Oversize) << 190LL * 1024 * 1024 << false
+                                            << int(service::Fault::TooLarge) << "E0133";
+        QTest::newRow("just past the bound") << int(Fault::Oversize) << bound + 100 << true << int(service::Fault::TooLarge)
+                                             << "E0133";
+        QTest::newRow("just within the bound") << int(Fault::Oversize) << bound - 100 << true << int(service::Fault::None) << "";
+        QTest::newRow("closed mid-reply") << int(Fault::CloseMidReply) << qint64(0) << true
+                                          << int(service::Fault::ConnectionLost) << "I0026";
+        QTest::newRow("garbage") << int(Fault::Garbage) << qint64(0) << true << int(service::Fault::BadReply) << "E0053";
+        QTest::newRow("status 500") << int(Fault::Http500) << qint64(0) << true << int(service::Fault::HttpStatus) << "I0054";
+        QTest::newRow("refused") << int(Fault::Refuse) << qint64(0) << true << int(service::Fault::Refused) << "E0134";
+    }
+    void limits()
+    {
+        QFETCH(int, kind);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, declareLength);
+        QFETCH(int, failure);
+        QFETCH(QString, code);
+        Fault f;
+        f.kind = Fault::Kind(kind);
+        f.oversizeBytes = bytes;
+        f.declareLength = declareLength;
+        f.errorCode = QStringLiteral("error.00042");
+        emu->setFault(QStringLiteral("/probe"), f);
+        ProbeClient client(service::SuccessWay::A);
+        client.setReplyLimits({300, 64 * 1024});
+        QSignalSpy spy(&client, &ProbeClient::answered);
+        QElapsedTimer clock;
+        clock.start();
+        client.post(url(QStringLiteral("/probe")), "tag=t");
+        QVERIFY(spy.wait(5000));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(client.lastFailure().fault), failure);
+        QCOMPARE(service::failureMessage(client.lastFailure()).code, code);
+        QCOMPARE(spy.at(0).at(0).toInt() == int(service::ReplyOutcome::Ok), failure == int(service::Fault::None));
+        if (failure == int(service::Fault::Timeout))
+            QCOMPARE(service::failureText(client.lastFailure()), QStringLiteral("服务器在1秒内没有响应，请检查网络后重试。"));
+    }
+
+    // The strict readers: a field of the wrong type, a missing required one, a list longer
+    // than its route carries, each fails the whole reply; the first failure is kept.
+    void strictFields_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reading"); // string, code, numberText, integer, wholeNumber, integerText, list
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("failure");
+        const int none = int(service::Fault::None), bad = int(service::Fault::BadReply),
+                  large = int(service::Fault::TooLarge);
+        QTest::newRow("text") << QByteArray(R"({"v":"甲"})") << "string" << false << "甲" << none;
+        QTest::newRow("text as a big number") << QByteArray(R"({"v":12345678901234567890})") << "string" << false << "" << bad;
+        QTest::newRow("text as a boolean") << QByteArray(R"({"v":true})") << "string" << false << "" << bad;
+        QTest::newRow("text missing") << QByteArray(R"({"w":1})") << "string" << false << "" << none;
+        QTest::newRow("text null") << QByteArray(R"({"v":null})") << "string" << false << "" << none;
+        QTest::newRow("required text missing") << QByteArray(R"({"w":1})") << "string" << true << "" << bad;
+        QTest::newRow("code as digits") << QByteArray(R"({"v":600999})") << "code" << false << "600999" << none;
+        QTest::newRow("code as a fraction") << QByteArray(R"({"v":1.5})") << "code" << false << "" << bad;
+        QTest::newRow("figure") << QByteArray(R"({"v":48.6})") << "numberText" << false << "48.6" << none;
+        QTest::newRow("figure as its text") << QByteArray(R"({"v":"1520.36"})") << "numberText" << false << "1520.36" << none;
+        QTest::newRow("figure as x1") << QByteArray(R"({"v":"x1"})") << "numberText" << false << "" << bad;
+        QTest::newRow("figure as an empty text") << QByteArray(R"({"v":""})") << "numberText" << false << "" << none;
+        QTest::newRow("figure overflowing") << QByteArray(R"({"v":"1e400"})") << "numberText" << false << "" << bad;
+        QTest::newRow("whole number") << QByteArray(R"({"v":-2})") << "integer" << false << "-2" << none;
+        QTest::newRow("whole number as a fraction") << QByteArray(R"({"v":3.5})") << "integer" << false << "0" << bad;
+        QTest::newRow("whole number beyond int") << QByteArray(R"({"v":1e20})") << "integer" << false << "0" << bad;
+        QTest::newRow("JSON number as its text") << QByteArray(R"({"v":"46"})") << "wholeNumber" << false << "0" << bad;
+        QTest::newRow("text number as a number") << QByteArray(R"({"v":-2})") << "integerText" << false << "0" << bad;
+        QTest::newRow("text number") << QByteArray(R"({"v":"-2"})") << "integerText" << false << "-2" << none;
+        QTest::newRow("list within its bound") << QByteArray(R"({"v":[{},{}]})") << "list" << false << "2" << none;
+        QTest::newRow("list past its bound") << QByteArray(R"({"v":[{},{},{},{}]})") << "list" << false << "0" << large;
+        QTest::newRow("list of non-objects") << QByteArray(R"({"v":[1]})") << "list" << false << "0" << bad;
+        QTest::newRow("list as an object") << QByteArray(R"({"v":{"a":1}})") << "list" << false << "0" << bad;
+    }
+    void strictFields()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reading);
+        QFETCH(bool, required);
+        QFETCH(QString, value);
+        QFETCH(int, failure);
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
+        const service::Need need = required ? service::Need::Required : service::Need::Optional;
+        service::FieldReader r;
+        QString got;
+        if (reading == QLatin1String("string"))
+            got = r.string(o, "v", need);
+        else if (reading == QLatin1String("code"))
+            got = r.code(o, "v", need);
+        else if (reading == QLatin1String("numberText"))
+            got = r.numberText(o, "v", need);
+        else if (reading == QLatin1String("integer"))
+            got = QString::number(r.integer(o, "v", need));
+        else if (reading == QLatin1String("wholeNumber"))
+            got = QString::number(r.wholeNumber(o, "v", need));
+        else if (reading == QLatin1String("integerText"))
+            got = QString::number(r.integerText(o, "v", need));
+        else
+            got = QString::number(r.objects(o.value(QStringLiteral("v")), "v", 3, need).size());
+        QCOMPARE(got, value);
+        QCOMPARE(int(r.failure().fault), failure);
+        // Once failed, the reader reads nothing more.
+        if (!r.ok())
+            QCOMPARE(r.string(QJsonObject{{"x", "y"}}, "x"), QString());
     }
 
     void serviceDown()

@@ -262,8 +262,8 @@ private slots:
         QVERIFY(!upload->isWaiting());
     }
 
-    // The time-out ends the wait with the failure text; the answer that comes after it
-    // shows nothing.
+    // The time-out ends the wait with the failure text, and the request with it: the answer
+    // the service would give later never comes, and nothing more is shown.
     void timeoutThenLateReply()
     {
         Fault slow;
@@ -280,8 +280,10 @@ private slots:
         QVERIFY(done.wait(5000));
         QCOMPARE(shown, QStringList{QStringLiteral(
                             "finish[<font color='Red'>投资者名录添加失败！</font><br>请检查网络后重新尝试添加。]")});
-        QVERIFY(answered.wait(5000)); // the late answer reaches the flow...
-        QCOMPARE(shown.size(), 1);    // ...and changes nothing
+        QVERIFY(answered.count() == 1 || answered.wait(5000)); // the ended request's one answer
+        QTest::qWait(600); // the service's own answer would have come by now
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(shown.size(), 1);
         QCOMPARE(done.count(), 1);
         QVERIFY(!upload->isWaiting());
     }

@@ -4,6 +4,7 @@
 // question on switching, deleting, saving (with its re-matching and a failed save) and the
 // validators of the condition rows. Pictures go to build/test-output/labels/.
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/comholderindicatorcompute.h"
@@ -11,6 +12,7 @@
 #include "DBSrc/dbupdatedatabase.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -390,16 +392,35 @@ private slots:
         f->on_tBtnCancel_clicked();
     }
 
+    // A refused statement says "标签保存失败，请稍后重试。"; a full disk names itself instead.
+    void failedSaveKeepsTheEdits_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("a statement refused") << false;
+        QTest::newRow("disk full") << true;
+    }
     void failedSaveKeepsTheEdits()
     {
-        QVERIFY(workRun(QStringLiteral("CREATE TRIGGER failing BEFORE INSERT ON holderLabelConditionsTable BEGIN SELECT RAISE(ABORT, 'x'); END")));
+        QFETCH(bool, diskFull);
+        if (!diskFull)
+            QVERIFY(workRun(QStringLiteral("CREATE TRIGGER failing BEFORE INSERT ON holderLabelConditionsTable BEGIN SELECT RAISE(ABORT, 'x'); END")));
         auto *f = new labelDefinePopForm(1);
         QSignalSpy saved(f, &labelDefinePopForm::saveLabelSignal);
         f->switchLabelSlot(entryNamed(*f, QStringLiteral("长期股东")));
         fillRange(row<LumoLabelIndicatorRange>(*f, zq_DZQ_LongestDays), QStringLiteral("5"), QStringLiteral("365"));
         const QString before = fixtures::dumpDatabase(g_workDb);
-        f->on_tBtnOk_clicked();
-        QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
+        {
+            std::unique_ptr<fixtures::DatabaseFault> fault;
+            if (diskFull)
+                fault = std::make_unique<fixtures::DatabaseFault>(
+                    dbfailure::Kind::DiskFull, QStringList{"holderLabelConditionsTable", "holderLabelMT"});
+            QVERIFY(!fault || fault->ready());
+            f->on_tBtnOk_clicked();
+            if (fault)
+                QCOMPARE(m_prompts->messages.first().text,
+                         getMessageText("I0067", QStringLiteral("标签保存")) + QLatin1Char('\n') + fault->userText());
+        }
+        QCOMPARE(m_prompts->codes(), QStringList{diskFull ? "I0067" : "I0038"});
         QCOMPARE(m_prompts->messages.first().arg1, QStringLiteral("标签保存"));
         QCOMPARE(m_prompts->messages.first().icon, PromptIcon::Critical);
         QCOMPARE(saved.size(), 0);

@@ -243,9 +243,16 @@ private slots:
         QTest::newRow("lookup not json") << "600999" << "demo" << "Demo@2026" << false << lookup << int(Fault::NonJson) << 0
                                          << false << "I0026";
         QTest::newRow("lookup times out") << "600999" << "demo" << "Demo@2026" << false << lookup << int(Fault::NoAnswer) << 0
-                                          << false << "I0026";
+                                          << false << "I0095";
         QTest::newRow("login times out") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
-                                         << int(Fault::NoAnswer) << 0 << false << "I0026";
+                                         << int(Fault::NoAnswer) << 0 << false << "I0095";
+        QTest::newRow("lookup answers too much") << "600999" << "demo" << "Demo@2026" << false << lookup
+                                                 << int(Fault::Oversize) << 0 << false << "E0133";
+        QTest::newRow("company information of the wrong types") << "600999" << "demo" << "Demo@2026" << false
+                                                                << co + "/api/analyze/getCompanyInfo"
+                                                                << int(Fault::WrongTypes) << 0 << false << "E0053";
+        QTest::newRow("share information of the wrong types") << "600999" << "demo" << "Demo@2026" << false << ab
+                                                              << int(Fault::WrongTypes) << 0 << false << "E0053";
         QTest::newRow("login not json") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
                                         << int(Fault::NonJson) << 0 << false << "I0026";
         QTest::newRow("company information not json") << "600999" << "demo" << "Demo@2026" << false
@@ -276,7 +283,10 @@ private slots:
             emu->setFault(faultPath, f);
         }
         LoginChain chain;
-        chain.setTransferTimeout(400);
+        // Only the rows that wait for a silent service wait the short time; the others keep
+        // the chain's own time, so a slow machine does not turn a bad reply into a timeout.
+        if (expected == QStringLiteral("I0095"))
+            chain.setTransferTimeout(400);
         chain.setProxyInUse(proxy);
         QCOMPARE(runLogin(chain, phone, code, user, secret), expected);
     }

@@ -180,6 +180,20 @@ private slots:
         }
     }
 
+    // A remembered login saved onto a full disk fails and keeps the one saved before.
+    void userFileOnAFullDisk()
+    {
+        testutil::SmallFileSystem disk(1 << 20);
+        if (!disk.ready())
+            QSKIP("no file system can be mounted here");
+        const QString path = disk.path() + QStringLiteral("/user.dat");
+        const QStringList before{"600999", "证券部 李明", "13800138000"};
+        QVERIFY(loginfiles::saveUserInfo(path, before));
+        QVERIFY(disk.fill());
+        QVERIFY(!loginfiles::saveUserInfo(path, {"600999", "另一位", "13900139000"}));
+        QCOMPARE(loginfiles::readUserInfo(path), before);
+    }
+
     void specialFile()
     {
         const QString path = dir.filePath(QStringLiteral("special.dat"));
@@ -275,7 +289,7 @@ private slots:
     void copyReplacesOnlyWhenItWorks_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("source");   // "file", "missing" or "folder" (cannot be read)
+        QTest::addColumn<QString>("source");   // "file", "missing", "folder" (cannot be read) or "full disk" (a file)
         QTest::addColumn<bool>("userHasCopy");
         QTest::addColumn<QByteArray>("expected"); // the user's file afterwards; empty: none
         QTest::newRow("page replaced") << "line.html" << "file" << true << QByteArray("<html>new</html>");
@@ -285,6 +299,9 @@ private slots:
         QTest::newRow("page unreadable: none made") << "line.html" << "folder" << false << QByteArray();
         QTest::newRow("template replaced") << "exportWordTemplate.docx" << "file" << true << QByteArray("<html>new</html>");
         QTest::newRow("template unreadable: old kept") << "exportWordTemplate.docx" << "folder" << true << QByteArray("<html>old</html>");
+        // The copy's last bytes find the disk full: no cut copy takes the old one's place.
+        QTest::newRow("template on a full disk: old kept") << "exportWordTemplate.docx" << "full disk" << true
+                                                            << QByteArray("<html>old</html>");
     }
     void copyReplacesOnlyWhenItWorks()
     {
@@ -293,11 +310,15 @@ private slots:
         QFETCH(bool, userHasCopy);
         QFETCH(QByteArray, expected);
         QTemporaryDir root;
+        testutil::SmallFileSystem disk(1 << 20);
+        const bool full = source == QLatin1String("full disk");
+        if (full && !disk.ready())
+            QSKIP("no file system can be mounted here");
         const QString install = root.filePath(QStringLiteral("install/LumoAnalyze Files"));
         const QString data = root.filePath(QStringLiteral("data/"));
-        const QString temp = root.filePath(QStringLiteral("tmp/"));
+        const QString temp = full ? disk.path() + QLatin1Char('/') : root.filePath(QStringLiteral("tmp/"));
         QVERIFY(QDir().mkpath(install));
-        if (source == QLatin1String("file"))
+        if (source == QLatin1String("file") || full)
             writeFile(install + QLatin1Char('/') + name, "<html>new</html>");
         else if (source == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(install + QLatin1Char('/') + name));
@@ -305,6 +326,8 @@ private slots:
         const QString target = (template_ ? temp : data) + name;
         if (userHasCopy)
             writeFile(target, "<html>old</html>");
+        if (full)
+            QVERIFY(disk.fill());
 
         loginfiles::checkFlie(install, data, temp);
 
@@ -315,7 +338,8 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), expected);
         }
-        const QStringList left = QDir(template_ ? temp : data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList left = QDir(template_ ? temp : data).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral(".filler"));
         QCOMPARE(left, expected.isEmpty() ? QStringList() : QStringList{name});
     }
 };

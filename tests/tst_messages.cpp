@@ -17,7 +17,7 @@
 
 namespace {
 const char kAllCodes[] =
-    "E0110 E0111 E0112 E0113 I0090 "
+    "E0110 E0111 E0112 E0113 I0090 E0120 E0121 E0122 E0123 E0124 E0125 E0126 E0127 E0128 E0129 Q0050 Q0051 E0133 E0134 I0095 I0096 E0132 E0130 E0131 "
     "E0005 E0006 E0009 E0012 E0013 E0017 E0020 E0021 E0022 E0023 E0024 E0026 E0027 E0028 E0033 E0034 E0035 E0036 "
     "E0037 E0038 E0039 E0040 E0041 E0042 E0044 E0047 E0048 E0049 E0051 E0052 E0053 E0054 E0055 E0056 E0057 E0058 "
     "E0060 E0061 E0062 E0063 E0064 E0065 E0066 E0067 E0068 E0069 E0070 E0071 E0072 E0074 E0075 E0076 E0077 E0078 "
@@ -30,10 +30,10 @@ const char kAllCodes[] =
     "Q0045 Q0046";
 
 // Codes whose callers fill in one or two values.
-const char kOneValue[] = "E0006 E0021 E0041 E0047 E0051 E0054 E0055 E0056 E0057 E0062 E0064 E0086 I0021 I0027 I0037 "
+const char kOneValue[] = "E0006 E0021 E0131 E0041 E0047 E0051 E0054 E0055 E0056 E0057 E0062 E0064 E0086 I0021 I0027 I0037 "
                          "I0038 I0050 I0057 I0066 I0067 I0068 Q0007 Q0009 Q0017 Q0022 Q0026 Q0027 Q0028 Q0034 Q0035 "
-                         "Q0037 Q0043";
-const char kTwoValues[] = "E0058 E0087 I0090 Q0004 Q0024 Q0029 Q0036";
+                         "Q0037 Q0043 E0122 E0124 E0126 E0134 I0095";
+const char kTwoValues[] = "E0058 E0087 I0090 Q0004 Q0024 Q0029 Q0036 E0123 E0129 E0125 Q0050 Q0051 I0096";
 
 QStringList codes(const char *list)
 {
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         setMessageCatalogPath(path);
         const QStringList all = codes(kAllCodes);
-        QCOMPARE(all.size(), 171);
+        QCOMPARE(all.size(), 190);
         for (const QString &code : all) {
             const QString text = getMessageText(code);
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(code));

@@ -6,8 +6,10 @@
 #include "InterfaceHttps/lumofundholdingchangehttp.h"
 #include "InterfaceHttps/lumootherorginfohttp.h"
 #include "common/AppConfig.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -24,6 +26,16 @@ Q_DECLARE_METATYPE(QList<QCOM_AssignSchemeItem *>)
 Q_DECLARE_METATYPE(QList<QCOM_FundInfoItem *>)
 
 namespace {
+
+// A client with the time limit its owner names ("timeoutMs"), when it names one.
+template <typename Client>
+Client *limited(Client *client, QObject *owner)
+{
+    const int ms = owner->property("timeoutMs").toInt();
+    if (ms > 0)
+        client->setTimeout(ms);
+    return client;
+}
 
 // One client of the table: its path, how a request is sent, and whether an answer is empty.
 struct Kind
@@ -68,7 +80,7 @@ QList<Kind> kinds()
     return {
         {"org info", "/analyze/getOrgInfo", {"companyCode"},
          [](QObject *o) {
-             auto *c = new LumoOrganizationInfoHttp(o);
+             auto *c = limited(new LumoOrganizationInfoHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoOrganizationInfoHttp::sendOtherOrgBaseInfoSignal);
              c->sendGetOrgInfoRequest(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
              return spy;
@@ -80,7 +92,7 @@ QList<Kind> kinds()
          }},
         {"holdings", "/analyze/getInstitutionRelationInfo", {"companyCode", "stockCount", "typeFlag"},
          [](QObject *o) {
-             auto *c = new LumoInstitutionRelationHttp(o);
+             auto *c = limited(new LumoInstitutionRelationHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoInstitutionRelationHttp::sendOtherOrgHoldPositionInfoSignal);
              c->sendGetOtherOrgHoldPositionInfoRequest(QStringLiteral("80050229"), QString());
              return spy;
@@ -88,7 +100,7 @@ QList<Kind> kinds()
          allEmpty},
         {"relations", "/analyze/getInstitutionRelationInfo", {"companyCode", "typeFlag"},
          [](QObject *o) {
-             auto *c = new LumoOrgRelationInfoHttp(o);
+             auto *c = limited(new LumoOrgRelationInfoHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoOrgRelationInfoHttp::sendOrgRelationInfoSignal);
              c->sendGetOrgRelationInfoRequest(QStringLiteral("80050229"));
              return spy;
@@ -96,7 +108,7 @@ QList<Kind> kinds()
          allEmpty},
         {"fund holdings", "/analyze/getFundHoldAllCompanyList", {"securityCode", "securityName", "industryStandard", "reportDate"},
          [](QObject *o) {
-             auto *c = new LumoFundProductHoldAllCompanyHttp(o);
+             auto *c = limited(new LumoFundProductHoldAllCompanyHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoFundProductHoldAllCompanyHttp::sendFundHoldAllCompanyListSignal);
              c->sendGetFundHoldAllCompanyListRequest(QStringLiteral("110011"), QStringLiteral("示范成长"),
                                                      QStringLiteral("2"), QStringLiteral("2026-06-30"));
@@ -105,7 +117,7 @@ QList<Kind> kinds()
          allEmpty},
         {"fund company holdings", "/analyze/getFundOrgHoldAllCompanyList", {"companyCode", "companyName", "industryStandard", "reportDate"},
          [](QObject *o) {
-             auto *c = new LumoFundOrgHoldAllCompanyHttp(o);
+             auto *c = limited(new LumoFundOrgHoldAllCompanyHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoFundOrgHoldAllCompanyHttp::sendFundOrgHoldAllCompanySignal);
              c->sendGetFundOrgHoldAllCompanyRequest(QStringLiteral("80043374"), QStringLiteral("示范基金"),
                                                     QStringLiteral("2"), QStringLiteral("2026-06-30"));
@@ -114,7 +126,7 @@ QList<Kind> kinds()
          allEmpty},
         {"fund change", "/analyze/getFundHoldingshareChangeInfo", {"securityCode", "securityName", "stockCode", "dateList"},
          [](QObject *o) {
-             auto *c = new LumoGetFundHoldingshareChangeInfoHttp(o);
+             auto *c = limited(new LumoGetFundHoldingshareChangeInfoHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoGetFundHoldingshareChangeInfoHttp::sendFundHoldingshareChangeInfoSignal);
              c->sendGetFundHoldingshareChangeInfoRequest(QStringLiteral("110011"), QStringLiteral("示范成长"),
                                                          QStringLiteral("600999"),
@@ -124,7 +136,7 @@ QList<Kind> kinds()
          allEmpty},
         {"fund company change", "/analyze/getFundOrgHoldingshareChangeInfo", {"companyCode", "companyName", "stockCode", "dateList"},
          [](QObject *o) {
-             auto *c = new LumoFundOrgHoldingshareChangeInfoHttp(o);
+             auto *c = limited(new LumoFundOrgHoldingshareChangeInfoHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoFundOrgHoldingshareChangeInfoHttp::fundOrgHoldingshareChangeInfoSignal);
              c->sendGetFundOrgHoldingshareChangeInfoRequest(QStringLiteral("80043374"), QStringLiteral("示范基金"),
                                                             QStringLiteral("600999"),
@@ -134,7 +146,7 @@ QList<Kind> kinds()
          allEmpty},
         {"fund attention", "/analyze/getFundHoldingEmphasisInfos", {"securityCode", "securityName", "stockCode", "paramList"},
          [](QObject *o) {
-             auto *c = new LumoFundAttentionDegreeInfoHttp(o);
+             auto *c = limited(new LumoFundAttentionDegreeInfoHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoFundAttentionDegreeInfoHttp::fundAttentionDegreeInfoSignal);
              c->sendGetFundAttentionDegreeInfoRequest(QStringLiteral("110011"), QStringLiteral("示范成长"),
                                                       QStringLiteral("600999"), kHoldings);
@@ -143,7 +155,7 @@ QList<Kind> kinds()
          allEmpty},
         {"fund company attention", "/analyze/getFundOrgHoldingEmphasisInfos", {"companyCode", "companyName", "stockCode", "paramList"},
          [](QObject *o) {
-             auto *c = new LumoFundOrgAttentionDegreeInfoHttp(o);
+             auto *c = limited(new LumoFundOrgAttentionDegreeInfoHttp(o), o);
              auto *spy = new QSignalSpy(c, &LumoFundOrgAttentionDegreeInfoHttp::fundOrgAttentionDegreeInfoSignal);
              c->sendGetFundOrgAttentionDegreeInfoRequest(QStringLiteral("80043374"), QStringLiteral("示范基金"),
                                                          QStringLiteral("600999"), kHoldings);
@@ -271,24 +283,75 @@ private slots:
         QVERIFY(k.empty(answer));
     }
 
+    // A service that hangs, answers garbage, wrong types or too much, breaks off mid-reply or
+    // is not there: one empty answer within the client's time, and the failure it names.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("declareLength");
+        QTest::addColumn<bool>("dead");
+        QTest::addColumn<int>("failure");
+        for (const servicefaults::Mode &m : servicefaults::modes())
+            for (const Kind &k : kinds())
+                QTest::addRow("%s: %s", m.name, k.row)
+                    << QString::fromLatin1(k.row) << int(m.kind) << m.declareLength << m.dead << int(m.failure);
+    }
+    void faults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, fault);
+        QFETCH(bool, declareLength);
+        QFETCH(bool, dead);
+        QFETCH(int, failure);
+        const Kind k = kindOf(kind);
+        emu->setFault(cloud(k.path), servicefaults::fault(fault, declareLength));
+        if (dead)
+            config.cloudApiUrl = servicefaults::deadUrl(ServiceEmulator::CloudBase + QLatin1Char('/'));
+        QObject owner;
+        owner.setProperty("timeoutMs", 400);
+        QElapsedTimer clock;
+        clock.start();
+        const QList<QVariant> answer = answerOf(k, &owner);
+        const qint64 took = clock.elapsed();
+        config.cloudApiUrl = emu->cloudUrl();
+        QVERIFY2(!answer.isEmpty(), "exactly one answer");
+        QVERIFY(k.empty(answer));
+        const HttpApi *client = owner.findChild<HttpApi *>();
+        QVERIFY(client);
+        QCOMPARE(int(client->lastFailure().fault), failure);
+        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+    }
+
     void readsReplies()
     {
         QObject owner;
         const QString cloudBase = ServiceEmulator::CloudBase;
-        // Registered capital: a number keeps two decimals, a string counts as 0.
+        // Registered capital: a number keeps two decimals, none counts as 0; a capital as a
+        // text, or a date as a number, makes the reply a bad one: nothing of it is shown.
         emu->fixture("orginfo")["orgs"] = QJsonObject{
-            {"1", QJsonObject{{"base", QJsonObject{{"companyname", "甲"}, {"regcapital", 1234.5}, {"founddate", 20200101}}}}},
-            {"2", QJsonObject{{"base", QJsonObject{{"companyname", "乙"}, {"regcapital", "1234.5"}}}}}};
-        for (const auto &c : {std::make_pair(QStringLiteral("1"), QStringLiteral("1234.50")),
-                              std::make_pair(QStringLiteral("2"), QStringLiteral("0.00"))}) {
+            {"1", QJsonObject{{"base", QJsonObject{{"companyname", "甲"}, {"regcapital", 1234.5}, {"founddate", "2020-01-01"}}}}},
+            {"2", QJsonObject{{"base", QJsonObject{{"companyname", "乙"}, {"regcapital", "1234.5"}}}}},
+            {"3", QJsonObject{{"base", QJsonObject{{"companyname", "丙"}, {"founddate", 20200101}}}}},
+            {"4", QJsonObject{{"base", QJsonObject{{"companyname", "丁"}}}}}};
+        const struct {
+            const char *code;
+            const char *name;
+            const char *capital;
+            int failure;
+        } rows[] = {{"1", "甲", "1234.50", int(service::Fault::None)},
+                    {"2", "", "", int(service::Fault::BadReply)},
+                    {"3", "", "", int(service::Fault::BadReply)},
+                    {"4", "丁", "0.00", int(service::Fault::None)}};
+        for (const auto &c : rows) {
             auto *client = new LumoOrganizationInfoHttp(&owner);
             QSignalSpy spy(client, &LumoOrganizationInfoHttp::sendOtherOrgBaseInfoSignal);
-            client->sendGetOrgInfoRequest(c.first, QString());
+            client->sendGetOrgInfoRequest(QString::fromUtf8(c.code), QString());
             QVERIFY(spy.wait(5000));
             const auto *item = spy.at(0).at(0).value<QCOM_OrganizationInfoItem *>();
-            QCOMPARE(item->regcapital, c.second);
-            QVERIFY(!item->companyname.isEmpty());
-            QCOMPARE(item->founddate, QString()); // a number is not a date text
+            QCOMPARE(item->regcapital, QString::fromUtf8(c.capital));
+            QCOMPARE(item->companyname, QString::fromUtf8(c.name));
+            QCOMPARE(int(client->lastFailure().fault), c.failure);
         }
         QVERIFY(emu->loadFixtures());
 

@@ -3,6 +3,7 @@
 // that come late or answer an older request, and the workbooks of the two exports.
 #include "fixtures/companydb.h"
 #include "fixtures/orginfofixtures.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbburiedpoint.h"
@@ -14,12 +15,15 @@
 #include "forms/orginfo/orgholderinfoformlo_fundorgindustrytop.h"
 #include "forms/orginfo/orgholderinfoformlo_otherorgbaseinfo.h"
 #include "forms/orginfo/orgholderinfoformlo_otherorgholdsharesdetail.h"
+#include "framer/servicenotice.h"
+#include "common/Messages.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "platform/xlsx/xlsxformat.h"
 #include "popForm/fundorgshareholdingdetailpopform.h"
 #include "serviceemulator.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -161,7 +165,8 @@ private slots:
         QCOMPARE(heights.count(), 1);
     }
 
-    // A reply after the guard time changes nothing: the grid keeps "  --" everywhere.
+    // A reply after the guard time changes nothing: the grid keeps "  --" everywhere, under
+    // the notice that the service did not answer in time.
     void lateReplyAfterTimeout()
     {
         orginfo::setReplyTimeoutMs(150);
@@ -174,9 +179,85 @@ private slots:
         QVERIFY(heights.wait(3000));
         auto *grid = page.findChild<QTableWidget *>("twBaseInfo");
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --"));
+        QCOMPARE(servicenotice::shownText(grid), getMessageText(QStringLiteral("I0095"), QStringLiteral("1")));
         QTest::qWait(900);
         QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --"));
         QCOMPARE(heights.count(), 1);
+    }
+
+    // The institution's sections with a service that fails in any way: each says why in
+    // place of its data ("暂无数据" and "--" only for a valid empty answer), within its guard,
+    // and offers nothing to export. Rows: mode x section.
+    void serviceFaults_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("declareLength");
+        QTest::addColumn<bool>("dead");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg");
+        const char *const sections[] = {"base information", "holdings", "fund company card", "fund company top holdings"};
+        for (const char *section : sections)
+            QTest::addRow("refused: %s", section) << QString::fromLatin1(section) << int(Fault::Refuse) << true << false
+                                                  << "E0134" << QStringLiteral("暂停服务");
+        for (const servicefaults::Mode &m : servicefaults::modes())
+            for (const char *section : sections)
+                QTest::addRow("%s: %s", m.name, section) << QString::fromLatin1(section) << int(m.kind) << m.declareLength
+                                                         << m.dead << QString::fromLatin1(m.code)
+                                                         << QString(m.kind == Fault::NoAnswer ? "1" : "");
+    }
+    void serviceFaults()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, fault);
+        QFETCH(bool, declareLength);
+        QFETCH(bool, dead);
+        QFETCH(QString, code);
+        QFETCH(QString, arg);
+        orginfo::setReplyTimeoutMs(600);
+        for (const char *path : {"/analyze/getOrgInfo", "/analyze/getInstitutionRelationInfo", "/analyze/getFundOrgBaseInfo",
+                                 "/analyze/getFundOrgHoldIndustryCompanyList"})
+            emu->setFault(cloud(path), servicefaults::fault(fault, declareLength));
+        if (dead)
+            g_appConfig->cloudApiUrl = servicefaults::deadUrl(ServiceEmulator::CloudBase + QLatin1Char('/'));
+        const QString text = getMessageText(code, arg);
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QWidget> page;
+        QString shown;
+        if (section == QLatin1String("base information")) {
+            auto *p = new orgHolderInfoFormLO_otherOrgBaseInfo(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            auto *grid = p->findChild<QTableWidget *>("twBaseInfo");
+            shown = servicenotice::shownText(grid);
+            QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("  --")); // no value under the notice
+        } else if (section == QLatin1String("holdings")) {
+            auto *p = new orgHolderInfoFormLO_otherOrgHoldSharesDetail(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            auto *table = p->findChild<QTableWidget *>("twShareholdingDetail");
+            shown = servicenotice::shownText(table);
+            QCOMPARE(table->rowCount(), 0);
+        } else if (section == QLatin1String("fund company card")) {
+            auto *p = new orgHolderInfoFormLO_fundOrgBaseInfo(fixtures::kFundOrgCode, QStringLiteral("示范基金"));
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            shown = servicenotice::shownText(p->findChild<QTableWidget *>("twBaseInfo"));
+            QVERIFY(!p->findChild<QToolButton *>("tBtnExportFundOrgInfo")->isEnabled());
+        } else {
+            auto *p = new orgHolderInfoFormLO_fundOrgIndustryTop(fixtures::kFundOrgCode, QStringLiteral("示范基金"), kReportDates);
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            QCOMPARE(p->findChild<QTableWidget *>("twShareholdingTop5")->rowCount(), 0);
+            auto *label = p->findChild<QLabel *>("lblNoData");
+            QVERIFY(!label->isHidden());
+            shown = label->text();
+            QCOMPARE(p->findChild<QToolButton *>("tBtnAttentionDegree")->text(), QStringLiteral("--"));
+        }
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        g_appConfig->cloudApiUrl = emu->cloudUrl();
+        QCOMPARE(shown, text);
     }
 
     void topHoldings()

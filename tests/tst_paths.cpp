@@ -229,6 +229,53 @@ private slots:
         QVERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("导出.xlsx")), qPrintable(text));
     }
+
+    // What keeps a file from being written, seen before anything is written (a full disk only
+    // shows once the bytes find no room); and the failure a file layer noted for a path.
+    void beforeWriting_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("cause");
+        using writecause::Cause;
+        QTest::newRow("a writable folder") << "plain" << int(Cause::None);
+        QTest::newRow("folder gone") << "no folder" << int(Cause::NoFolder);
+        QTest::newRow("open in LibreOffice") << "libreoffice" << int(Cause::InUse);
+        QTest::newRow("a folder in the file's place") << "folder" << int(Cause::ReadOnly);
+        QTest::newRow("read-only disk") << "read-only" << int(Cause::ReadOnly);
+        QTest::newRow("a file on a read-only disk") << "read-only file" << int(Cause::ReadOnly);
+    }
+    void beforeWriting()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, cause);
+        testutil::SmallFileSystem disk(1 << 20);
+        const bool mounted = place.startsWith(QLatin1String("read-only"));
+        if (mounted && !disk.ready())
+            QSKIP("no file system can be mounted here");
+        QTemporaryDir dir;
+        const QString folder = mounted ? disk.path() : dir.path();
+        QString path = folder + QStringLiteral("/导出.xlsx");
+        if (place == "no folder")
+            path = folder + QStringLiteral("/gone/导出.xlsx");
+        if (place == "libreoffice")
+            QVERIFY(QFile(folder + QStringLiteral("/.~lock.导出.xlsx#")).open(QIODevice::WriteOnly));
+        if (place == "folder")
+            QVERIFY(QDir().mkpath(path));
+        if (place == "read-only file")
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        if (mounted)
+            QVERIFY(disk.setReadOnly(true));
+        QCOMPARE(int(writecause::beforeWriting(path)), cause);
+
+        // A noted failure belongs to its path, and a later failure of another path replaces it.
+        writecause::noteFailure(path, ENOSPC);
+        QCOMPARE(writecause::notedFailure(QFileInfo(path).absolutePath() + QStringLiteral("/./导出.xlsx")), int(ENOSPC));
+        QCOMPARE(writecause::notedFailure(dir.filePath(QStringLiteral("other.xlsx"))), 0);
+        writecause::noteFailure(dir.filePath(QStringLiteral("other.xlsx")), EROFS);
+        QCOMPARE(writecause::notedFailure(path), 0);
+        writecause::forgetFailure(dir.filePath(QStringLiteral("other.xlsx")));
+        QCOMPARE(writecause::notedFailure(dir.filePath(QStringLiteral("other.xlsx"))), 0);
+    }
 };
 
 LUMO_TEST_GUILESS_MAIN(TestPaths)

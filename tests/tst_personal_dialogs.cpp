@@ -5,6 +5,7 @@
 // followed-holders page (empty selections, an unfollow that fails half-way, the dialog it
 // opens), the about page's log out and the data-management button that opens the centre.
 #include "fixtures/companydb.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -371,9 +373,73 @@ private slots:
         delete dialog;
     }
 
+    // A send whose outcome cannot be known (no answer in time, garbage, wrong types, too much,
+    // a connection broken mid-reply, an error status) says that the SMS may not have been
+    // sent; one that never reached the service, or whose token renewal failed, says it was
+    // not sent. Always within the send's time, and the button is enabled again.
+    void sendFaults_data()
+    {
+        QTest::addColumn<bool>("renewal"); // the fault hits the token renewal after an expired token
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("dead");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cause");
+        // The cause the message names, by what went wrong.
+        const QMap<service::Fault, QString> causes{
+            {service::Fault::Timeout, QStringLiteral("服务器在1秒内没有响应")},
+            {service::Fault::BadReply, QStringLiteral("服务器返回的数据格式不正确")},
+            {service::Fault::TooLarge, QStringLiteral("服务器返回的数据超出上限")},
+            {service::Fault::ConnectionLost, QStringLiteral("与服务器的连接中断")},
+        };
+        QTest::newRow("send: status 500") << false << int(Fault::Http500) << false << "I0096" << "服务器返回错误";
+        QTest::newRow("renewal: status 500") << true << int(Fault::Http500) << false << "I0038" << "";
+        for (const servicefaults::Mode &m : servicefaults::modes()) {
+            if (!m.declareLength)
+                continue; // one 190 MB row is enough here
+            QTest::addRow("send: %s", m.name) << false << int(m.kind) << m.dead << (m.dead ? "I0026" : "I0096")
+                                              << causes.value(m.failure);
+            if (!m.dead)
+                QTest::addRow("renewal: %s", m.name) << true << int(m.kind) << false << "I0038" << "";
+        }
+    }
+    void sendFaults()
+    {
+        QFETCH(bool, renewal);
+        QFETCH(int, fault);
+        QFETCH(bool, dead);
+        QFETCH(QString, code);
+        QFETCH(QString, cause);
+        const QString sendPath = ServiceEmulator::companyServicePath(kCompany) + "/api/analyze/sendSMS";
+        const QString refreshPath = ServiceEmulator::companyServicePath(kCompany) + "/api/refreshToken";
+        emu->setFault(renewal ? refreshPath : sendPath, servicefaults::fault(fault));
+        if (renewal)
+            emu->setFault(sendPath, ::fault(Fault::TokenExpiredOnce));
+        if (dead)
+            config.companyServiceUrl = servicefaults::deadUrl();
+        const QString oldAccess = config.accessToken;
+        ScriptedPromptHandler prompts;
+        auto *dialog = new sendSmsMsgPopForm(Recipients{{"甲", "13800138000"}});
+        dialog->client()->setTimeout(600);
+        dialog->textEdit()->setPlainText(QStringLiteral("x"));
+        QElapsedTimer clock;
+        clock.start();
+        click(dialog, "btnSendMsg");
+        QVERIFY(testutil::waitFor([&] { return !prompts.messages.isEmpty(); }));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(prompts.codes(), QStringList{code});
+        QCOMPARE(prompts.messages.first().text, getMessageText(code, QStringLiteral("发送短信"), cause));
+        if (code == QLatin1String("I0096"))
+            QVERIFY(prompts.messages.first().text.contains(QStringLiteral("短信可能未发出")));
+        QVERIFY(dialog->sendButton()->isEnabled());
+        QCOMPARE(config.accessToken, oldAccess); // a failed renewal stores no token
+        delete dialog;
+        config.companyServiceUrl = emu->baseUrl() + ServiceEmulator::companyServicePath(kCompany);
+    }
+
     // Closing while a send is out does not cancel it: the dialog is freed at once, the reply
     // (after a token renewal too) is still handled and its message shown on its own; a
-    // service that never answers shows nothing.
+    // service that never answers is told, when the send's time is over, as a send whose
+    // outcome is not known.
     void closeWhileWaiting_data()
     {
         QTest::addColumn<bool>("renewal");  // the send meets an expired token, the renewal is slow
@@ -382,7 +448,7 @@ private slots:
         QTest::addColumn<int>("sends");
         QTest::newRow("answer after closing") << false << true << QStringList{"I0037"} << 1;
         QTest::newRow("token renewed after closing, sent again") << true << true << QStringList{"I0037"} << 2;
-        QTest::newRow("no answer ever") << false << false << QStringList() << 1;
+        QTest::newRow("no answer ever") << false << false << QStringList{"I0096"} << 1;
     }
     void closeWhileWaiting()
     {
@@ -400,6 +466,7 @@ private slots:
         ScriptedPromptHandler prompts;
         QPointer<sendSmsMsgPopForm> dialog = new sendSmsMsgPopForm(Recipients{{"甲", "13800138000"}});
         dialog->show();
+        dialog->client()->setTimeout(600);
         dialog->textEdit()->setPlainText(QStringLiteral("x"));
         click(dialog, "btnSendMsg");
         QVERIFY(testutil::waitFor([&] { return !emu->requestsTo(renewal ? refreshPath : sendPath).isEmpty(); }));
@@ -407,10 +474,7 @@ private slots:
         click(dialog, "btnClose");
         QVERIFY(testutil::waitFor([&] { return dialog.isNull(); }));
         QVERIFY(prompts.messages.isEmpty());
-        if (answered)
-            QVERIFY(testutil::waitFor([&] { return !prompts.messages.isEmpty(); }));
-        else
-            QTest::qWait(100);
+        QVERIFY(testutil::waitFor([&] { return !prompts.messages.isEmpty(); }));
         QCOMPARE(prompts.codes(), codes);
         if (answered) {
             QCOMPARE(prompts.messages.first().text, QStringLiteral("发送短信成功。"));

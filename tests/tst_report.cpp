@@ -14,6 +14,7 @@
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
 #include "common/Paths.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/report/abreportexportflow.h"
@@ -59,6 +60,18 @@ bool installTemplate(const QByteArray &bytes = QByteArray())
 QByteArray templateWithout(const QString &item)
 {
     return fixtures::reportTemplateWithout(QStringLiteral("exportWordTemplate.txt"), item);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int drawnPixels(const QImage &image)
@@ -538,22 +551,60 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
+    // A place that cannot take the report is refused before anything is written, naming why:
+    // "I0025" only for a file another program has open, "E0132" with the cause otherwise.
+    void dialogTargetNotReplaceable_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("says"); // in the message's text
+        QTest::newRow("a folder in its place") << "folder" << "E0132" << "report.docx”无法写入";
+        QTest::newRow("open in LibreOffice") << "libreoffice lock" << "I0025" << "其他程序使用";
+        QTest::newRow("open in Office") << "office lock" << "I0025" << "其他程序使用";
+        QTest::newRow("folder gone") << "no folder" << "E0132" << "不存在";
+        QTest::newRow("read-only disk") << "read-only" << "E0132" << "report.docx”无法写入";
+    }
     void dialogTargetNotReplaceable()
     {
+        QFETCH(QString, place);
+        QFETCH(QString, code);
+        QFETCH(QString, says);
         seed();
-        // A folder stands where the file would go: it cannot be replaced ("I0025").
-        const QString target = m_out->filePath(QStringLiteral("report.docx"));
-        QVERIFY(QDir().mkpath(target));
+        testutil::SmallFileSystem disk(1 << 20);
+        const QString folder = place == QLatin1String("read-only") ? disk.path() : m_out->filePath(QStringLiteral("place"));
+        QString target = folder + QStringLiteral("/report.docx");
+        if (place == QLatin1String("read-only") && !disk.ready())
+            QSKIP("no file system can be mounted here");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        if (place == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(target));
+        else if (place == QLatin1String("no folder"))
+            target = folder + QStringLiteral("/gone/report.docx");
+        else
+            QVERIFY(writeFile(target, "earlier report"));
+        if (place == QLatin1String("libreoffice lock"))
+            QVERIFY(writeFile(folder + QStringLiteral("/.~lock.report.docx#"), "user"));
+        if (place == QLatin1String("office lock"))
+            QVERIFY(writeFile(folder + QStringLiteral("/~$report.docx"), "user"));
+        if (place == QLatin1String("read-only"))
+            QVERIFY(disk.setReadOnly(true));
         exportWordSettingPopForm dialog(kD3, kD2);
         m_prompts->chooseNext(target);
         QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
-        QCOMPARE(m_prompts->codes(), QStringList{QStringLiteral("I0025")});
+        QCOMPARE(m_prompts->codes(), QStringList{code});
+        QVERIFY2(m_prompts->messages.first().text.contains(says), qPrintable(m_prompts->messages.first().text));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        // The chosen folder is remembered with its final "/".
+        if (QFileInfo(target).isFile())
+            QCOMPARE(readFile(target), QByteArray("earlier report"));
+        // The chosen folder is remembered with its final "/" (the next dialog starts there while
+        // it exists).
+        if (place == QLatin1String("no folder"))
+            return;
         exportWordSettingPopForm again(kD3, kD2);
         m_prompts->chooseNext(QString());
         QMetaObject::invokeMethod(&again, "on_tBtnExport_clicked");
-        QVERIFY(m_prompts->fileDialogs.last().dir.startsWith(m_out->path() + QLatin1Char('/')));
+        QVERIFY(m_prompts->fileDialogs.last().dir.startsWith(QFileInfo(target).absolutePath() + QLatin1Char('/')));
     }
 
     // ---- whole exports ----
@@ -948,43 +999,53 @@ private slots:
         QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(' ')));
     }
 
+    // Whatever fails, "E0060" comes, the earlier report stays and no part of the new one is
+    // left; a file that could not be written is named with its cause after the message.
     void exportFailures_data()
     {
-        QTest::addColumn<int>("failure"); // 0 template lacks an item, 1 picture unwritable, 2 target folder gone, 3 no template, 4 lacks b23t
-        QTest::newRow("template lacks b36") << 0;
-        QTest::newRow("picture path taken by a folder") << 1;
-        QTest::newRow("target folder gone before the save") << 2;
-        QTest::newRow("template missing") << 3;
-        QTest::newRow("template lacks a table row item") << 4;
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("says"); // the cause in the message's text; none: E0060 alone
+        QTest::newRow("template lacks b36") << "lacks b36" << "";
+        QTest::newRow("picture path taken by a folder") << "picture" << "chartPart11.png”无法写入";
+        QTest::newRow("target folder gone before the save") << "folder gone" << "不存在";
+        QTest::newRow("template missing") << "no template" << "";
+        QTest::newRow("template lacks a table row item") << "lacks b23t" << "";
+        QTest::newRow("target disk full") << "disk full" << "磁盘空间已满，文件“report.docx”未能完整写入";
+        QTest::newRow("target disk read-only before the save") << "read-only" << "report.docx”无法写入";
     }
     void exportFailures()
     {
-        QFETCH(int, failure);
+        QFETCH(QString, failure);
+        QFETCH(QString, says);
         seed();
-        const QString folder = m_out->filePath(QStringLiteral("out"));
+        testutil::SmallFileSystem disk(1 << 20);
+        const bool onDisk = failure == QLatin1String("disk full") || failure == QLatin1String("read-only");
+        if (onDisk && !disk.ready())
+            QSKIP("no file system can be mounted here");
+        const QString folder = onDisk ? disk.path() : m_out->filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(folder));
         const QString target = folder + QStringLiteral("/report.docx");
-        {
-            QFile old(target);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("earlier report");
-        }
+        QVERIFY(writeFile(target, "earlier report"));
+        if (failure == QLatin1String("disk full"))
+            QVERIFY(disk.fill());
         const QString picture = getTempFolderPath() + QStringLiteral("chartPart11.png");
-        if (failure == 0)
+        if (failure == QLatin1String("lacks b36"))
             QVERIFY(installTemplate(templateWithout(QStringLiteral("b36"))));
-        if (failure == 1) {
+        if (failure == QLatin1String("picture")) {
             QFile::remove(picture);
             QVERIFY(QDir().mkpath(picture + QStringLiteral("/x")));
         }
-        if (failure == 3)
+        if (failure == QLatin1String("no template"))
             QVERIFY(QFile::remove(getTempFolderPath() + exportWordCommonReport::templateFileName));
-        if (failure == 4)
+        if (failure == QLatin1String("lacks b23t"))
             QVERIFY(installTemplate(templateWithout(QStringLiteral("b23t"))));
         m_prompts->chooseNext(target);
-        ScopedDialogRunner runner([failure, folder](QDialog &dialog) {
+        ScopedDialogRunner runner([failure, folder, &disk](QDialog &dialog) {
             QMetaObject::invokeMethod(&dialog, "on_tBtnExport_clicked");
-            if (failure == 2)
+            if (failure == QLatin1String("folder gone"))
                 QDir(folder).removeRecursively();
+            if (failure == QLatin1String("read-only"))
+                disk.setReadOnly(true);
             return dialog.result();
         });
         QProgressBar bar;
@@ -997,15 +1058,22 @@ private slots:
         request.progressBar = &bar;
         QCOMPARE(wordreportflow::run(request), wordreportflow::Result::Failed);
         QCOMPARE(m_prompts->codes().last(), QStringLiteral("E0060"));
+        const QString text = m_prompts->messages.last().text;
+        if (says.isEmpty())
+            QCOMPARE(text, getMessageText(QStringLiteral("E0060")));
+        else
+            QVERIFY2(text.startsWith(getMessageText(QStringLiteral("E0060")) + QLatin1Char('\n')) && text.contains(says),
+                     qPrintable(text));
         QVERIFY(bar.isHidden());
         QVERIFY(!button.isHidden());
         QVERIFY(QDir(getTempFolderPath()).entryList({QStringLiteral("2*.docx")}, QDir::Files).isEmpty());
-        if (failure != 2) {
-            QFile old(target);
-            QVERIFY(old.open(QIODevice::ReadOnly));
-            QCOMPARE(old.readAll(), QByteArray("earlier report"));
+        if (failure != QLatin1String("folder gone")) {
+            QCOMPARE(readFile(target), QByteArray("earlier report"));
+            QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            left.removeAll(QStringLiteral(".filler"));
+            QCOMPARE(left, QStringList{QStringLiteral("report.docx")});
         }
-        if (failure == 1)
+        if (failure == QLatin1String("picture"))
             QDir(picture).removeRecursively();
         QVERIFY(installTemplate());
     }

@@ -3,6 +3,7 @@
 // remove; the add-holder dialog's searches, paging and checks; the edit dialog's save as the
 // card shows it afterwards. Pictures of each dialog go to build/test-output/sameholder/.
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "fixtures/identityfixtures.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
@@ -434,19 +435,41 @@ private slots:
         QCOMPARE(m_recomputed, QList<QStringList>{QStringList({kStock, "7", "21"})});
     }
 
+    // A refused statement says "关联股东设置失败，请稍后重试。"; a full disk names itself instead.
+    void failedUnlinkIsReported_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("a statement refused") << false;
+        QTest::newRow("disk full") << true;
+    }
     void failedUnlinkIsReported()
     {
+        QFETCH(bool, diskFull);
         QVERIFY(dbHolderSettingPop().updateHolderId("7", {"21"}, {}));
-        QVERIFY(workRun("CREATE TEMP TRIGGER failing BEFORE UPDATE ON main.holdingDetailTable BEGIN "
-                        "SELECT RAISE(ABORT, 'refused'); END"));
+        if (!diskFull)
+            QVERIFY(workRun("CREATE TEMP TRIGGER failing BEFORE UPDATE ON main.holdingDetailTable BEGIN "
+                            "SELECT RAISE(ABORT, 'refused'); END"));
         HolderSettingPopForm setting("7", kD2);
+        const QString before = fixtures::dumpDatabase(g_workDb);
         m_prompts->answerNext(PROMPT_OK);
-        setting.deleteInfo("21");
-        QCOMPARE(m_prompts->codes(), QStringList({"Q0026", "I0038"}));
+        {
+            std::unique_ptr<fixtures::DatabaseFault> fault;
+            if (diskFull)
+                fault = std::make_unique<fixtures::DatabaseFault>(dbfailure::Kind::DiskFull,
+                                                                  QStringList{"holderInfoTable", "holderRelationshipTable"});
+            QVERIFY(!fault || fault->ready());
+            setting.deleteInfo("21");
+            if (fault)
+                QCOMPARE(m_prompts->messages.at(1).text,
+                         getMessageText("I0067", kSetting) + QLatin1Char('\n') + fault->userText());
+        }
+        QCOMPARE(m_prompts->codes(), QStringList({"Q0026", diskFull ? "I0067" : "I0038"}));
         QCOMPARE(m_prompts->messages.at(1).arg1, kSetting);
         QCOMPARE(setting.table()->rowCount(), 1);
+        QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
         QVERIFY(m_recomputed.isEmpty());
-        QVERIFY(workRun("DROP TRIGGER temp.failing"));
+        if (!diskFull)
+            QVERIFY(workRun("DROP TRIGGER temp.failing"));
     }
 
     void saveShowsOnCard()

@@ -4,6 +4,7 @@
 // searches, saving and renaming, names turned into codes, and a save that fails; and the tag
 // row that the host pages delegate their saved-search tags to.
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/testutil.h"
 
@@ -370,11 +371,25 @@ private slots:
         }
     }
 
-    // A failed save is reported, stores nothing, emits nothing, and the dialog stays open.
+    // A failed save is reported, stores nothing, emits nothing, and the dialog stays open; a
+    // full disk is named as the cause.
+    void saveFails_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("a statement refused") << false;
+        QTest::newRow("disk full") << true;
+    }
     void saveFails()
     {
-        QVERIFY(fixtures::workRun("CREATE TRIGGER refuse BEFORE INSERT ON searchBaseInfoTable "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QFETCH(bool, diskFull);
+        if (!diskFull)
+            QVERIFY(fixtures::workRun("CREATE TRIGGER refuse BEFORE INSERT ON searchBaseInfoTable "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        std::unique_ptr<fixtures::DatabaseFault> fault;
+        if (diskFull)
+            fault = std::make_unique<fixtures::DatabaseFault>(dbfailure::Kind::DiskFull,
+                                                              QStringList{"searchBaseInfoTable", "searchConditionTable"});
+        QVERIFY(!fault || fault->ready());
         const QList<QCOM_SearchConditionItem *> preset = parseConditions("7=00 9=000000");
         holderSearchFormLO_AdvanceSearchPopForm dialog(1, {{"00", "全部"}}, {{"000000", "全部"}}, preset, QString(), QString());
         qDeleteAll(preset);
@@ -387,8 +402,11 @@ private slots:
             return d.result();
         });
         QCOMPARE(runDialog(dialog), int(QDialog::Rejected));
-        QCOMPARE(m_prompts->codes(), QStringList{"I0038"});
+        QCOMPARE(m_prompts->codes(), QStringList{diskFull ? "I0067" : "I0038"});
         QCOMPARE(m_prompts->messages.at(0).arg1, QString("保存"));
+        if (fault)
+            QCOMPARE(m_prompts->messages.at(0).text, getMessageText("I0067", "保存") + QLatin1Char('\n') + fault->userText());
+        fault.reset();
         QCOMPARE(signals_, 0);
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM searchConditionTable"), QString("0"));
         QCOMPARE(dialog.findChild<QLineEdit *>("lEditSearchName")->text(), QString("大户"));

@@ -10,8 +10,10 @@
 #include "InterfaceHttps/lumoversionhttp.h"
 #include "common/AppConfig.h"
 #include "fixtures/servicedbfixture.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -34,6 +36,13 @@ void addRegisterDate(const QString &date, const QString &code)
 {
     exec(QStringLiteral("INSERT INTO analyzeFileTable (currentAnalyzeDate, stockCode, fileType) VALUES ('%1','%2','t1')").arg(date, code));
 }
+
+// The price client's manager, which its base keeps to itself.
+class PriceProbe : public LumoStockPriceHttp
+{
+public:
+    QNetworkAccessManager *nam() { return &manager; }
+};
 
 } // namespace
 
@@ -138,6 +147,101 @@ private slots:
         QVERIFY(spy.wait(5000));
         QTest::qWait(200);
         QCOMPARE(count("SELECT COUNT(*) FROM sharesChangeTable"), 0);
+    }
+
+    // A service that hangs, answers garbage, wrong types or too much, breaks off mid-reply or
+    // is not there: the stored margin figures, prices, share changes and fund products stay
+    // as they were, and every request ends within its time. Rows: mode x client.
+    void badRepliesStoreNothing_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("declareLength");
+        QTest::addColumn<bool>("dead");
+        const char *const clients[] = {"margin", "prices", "share changes", "fund products"};
+        // The set-up stores what a valid answer brings.
+        for (const char *client : clients)
+            QTest::addRow("valid answer: %s", client) << QString::fromLatin1(client) << int(Fault::None) << true << false;
+        for (const servicefaults::Mode &m : servicefaults::modes())
+            for (const char *client : clients)
+                QTest::addRow("%s: %s", m.name, client) << QString::fromLatin1(client) << int(m.kind) << m.declareLength << m.dead;
+    }
+    void badRepliesStoreNothing()
+    {
+        QFETCH(QString, client);
+        QFETCH(int, fault);
+        QFETCH(bool, declareLength);
+        QFETCH(bool, dead);
+        addRegisterDate(QStringLiteral("2019-03-29"), QStringLiteral("600999"));
+        addRegisterDate(QStringLiteral("2019-06-28"), QStringLiteral("600999"));
+        // What an earlier answer stored: it must come out of a bad reply as it went in.
+        exec(QStringLiteral("INSERT INTO tradMtMarginTable (TRADEDATE, RQYE) VALUES ('2019-06-28', 5)"));
+        exec(QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('c1','华夏成长证券投资基金1号',1)"));
+        config.bShareCode.clear();
+        const struct {
+            const char *client;
+            const char *path;
+            const char *stored;
+        } tables[] = {
+            {"margin", "/analyze/getTradMtMarginData", "SELECT COUNT(*) FROM tradMtMarginTable WHERE RZYE IS NOT NULL OR RQYE <> 5"},
+            {"prices", "/analyze/getStockPriceInfo", "SELECT COUNT(*) FROM holderStockCostInfoTable"},
+            {"share changes", "/analyze/getSharesChange", "SELECT COUNT(*) FROM sharesChangeTable"},
+            {"fund products", "/analyze/getFundProductList", "SELECT COUNT(*) FROM fundProductInfoTable WHERE IFNULL(companyName,'')<>''"},
+        };
+        QString path, stored;
+        for (const auto &t : tables)
+            if (client == QLatin1String(t.client)) {
+                path = cloud(QString::fromLatin1(t.path));
+                stored = QString::fromLatin1(t.stored);
+            }
+        emu->setFault(path, servicefaults::fault(fault, declareLength));
+        if (dead)
+            config.cloudApiUrl = servicefaults::deadUrl(ServiceEmulator::CloudBase + QLatin1Char('/'));
+        const int timeoutMs = 400;
+        QElapsedTimer clock;
+        clock.start();
+        LumoTradMtMarginData margin;
+        PriceProbe prices;
+        LumoSharesChangeEvent changes;
+        LumoFundProduct products;
+        dbFundProductInfoTable table;
+        QSignalSpy productsDone(&products, &LumoFundProduct::saveFundProductFinishedSignal);
+        // The manager's finished() comes after the client has handled the reply.
+        QNetworkAccessManager *nam = client == QLatin1String("margin")          ? margin.findChild<QNetworkAccessManager *>()
+                                     : client == QLatin1String("prices")        ? prices.nam()
+                                     : client == QLatin1String("share changes") ? changes.findChild<QNetworkAccessManager *>()
+                                                                                : products.findChild<QNetworkAccessManager *>();
+        QVERIFY(nam);
+        QSignalSpy handled(nam, &QNetworkAccessManager::finished);
+        if (client == QLatin1String("margin")) {
+            margin.setTimeout(timeoutMs);
+            margin.sendGetTradMtMarginData();
+        } else if (client == QLatin1String("prices")) {
+            prices.setTimeout(timeoutMs);
+            prices.sendGetStockPriceInfoRequest();
+        } else if (client == QLatin1String("share changes")) {
+            changes.setTimeout(timeoutMs);
+            changes.sendGetSharesChangeEvent();
+        } else {
+            products.setTimeout(timeoutMs);
+            products.setFundProductInfoTable(&table);
+            QList<QCOM_FundProductInfo *> holders{new QCOM_FundProductInfo};
+            holders.first()->holderId = QStringLiteral("1");
+            holders.first()->accountName = QStringLiteral("华夏成长证券投资基金1号");
+            products.sendGetFundProductInfo(holders, false);
+            qDeleteAll(holders);
+            QVERIFY(productsDone.wait(5000));
+        }
+        QVERIFY(!handled.isEmpty() || handled.wait(5000));
+        QCOMPARE(handled.count(), 1);
+        config.cloudApiUrl = emu->cloudUrl();
+        if (fault == Fault::None && !dead) {
+            QVERIFY(count(stored) > 0);
+            return;
+        }
+        QCOMPARE(count(stored), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tradMtMarginTable"), 1);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void marginDatesReplacedNotDuplicated()
@@ -318,16 +422,21 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("notes");
+        QTest::addColumn<bool>("valid"); // a valid answer: "已经是最新版本" may only follow one
         const QJsonArray two{QJsonObject{{"version", "2.12.0"}, {"updateContent", "新增A"}},
                              QJsonObject{{"version", "2.11.0"}, {"updateContent", "修复B"}}};
-        QTest::newRow("nothing newer") << QJsonArray() << int(Fault::None) << QString() << QString();
+        QTest::newRow("nothing newer") << QJsonArray() << int(Fault::None) << QString() << QString() << true;
         QTest::newRow("two versions") << two << int(Fault::None) << QStringLiteral("V2.12.0")
-                                      << QStringLiteral("V2.12.0\n新增A\nV2.11.0\n修复B\n");
+                                      << QStringLiteral("V2.12.0\n新增A\nV2.11.0\n修复B\n") << true;
         QTest::newRow("refused, result still read") << two << int(Fault::MissingSuccess) << QStringLiteral("V2.12.0")
-                                                    << QStringLiteral("V2.12.0\n新增A\nV2.11.0\n修复B\n");
-        QTest::newRow("status 500") << two << int(Fault::Http500) << QString() << QString();
-        QTest::newRow("not json") << two << int(Fault::NonJson) << QString() << QString();
-        QTest::newRow("no answer times out") << two << int(Fault::NoAnswer) << QString() << QString();
+                                                    << QStringLiteral("V2.12.0\n新增A\nV2.11.0\n修复B\n") << true;
+        QTest::newRow("status 500") << two << int(Fault::Http500) << QString() << QString() << false;
+        QTest::newRow("not json") << two << int(Fault::NonJson) << QString() << QString() << false;
+        QTest::newRow("no answer times out") << two << int(Fault::NoAnswer) << QString() << QString() << false;
+        QTest::newRow("garbage") << two << int(Fault::Garbage) << QString() << QString() << false;
+        QTest::newRow("wrong types: no version offered") << two << int(Fault::WrongTypes) << QString() << QString() << false;
+        QTest::newRow("190 MB") << two << int(Fault::Oversize) << QString() << QString() << false;
+        QTest::newRow("closed mid-reply") << two << int(Fault::CloseMidReply) << QString() << QString() << false;
     }
     void versionCheck()
     {
@@ -335,15 +444,20 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, version);
         QFETCH(QString, notes);
+        QFETCH(bool, valid);
         emu->fixture(QStringLiteral("versions")).insert(QStringLiteral("versions"), versions);
         Fault f;
         f.kind = Fault::Kind(fault);
         emu->setFault(cloud(QStringLiteral("/analyze/getLastVersion")), f);
         LumoVersionHttp client;
         client.setTransferTimeout(500);
+        QElapsedTimer clock;
+        clock.start();
         client.sendGetVersionInfoRequest();
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(config.updateVersion, version);
         QCOMPARE(config.updateNotes, notes);
+        QCOMPARE(client.answer().ok(), valid);
     }
 
     void versionCheckRedirectRefused()

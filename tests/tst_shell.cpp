@@ -16,8 +16,17 @@
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
 #include "framer/tabhost.h"
+#include "forms/login/checkupdatepopform.h"
+#include "InterfaceHttps/lumoversionhttp.h"
+#include "serviceemulator.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QWindow>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -35,6 +44,9 @@
 #include <QtTest>
 
 void lumoInitResources();
+
+using emulator::Fault;
+using emulator::ServiceEmulator;
 
 namespace {
 QStringList tabTitles(QTabWidget *tabs)
@@ -391,6 +403,13 @@ private slots:
         QTest::newRow("empty list") << QByteArray(R"({"result":[]})") << true << "" << "";
         QTest::newRow("not json") << QByteArray("<html>") << false << "" << "";
         QTest::newRow("not an object") << QByteArray("[1,2]") << false << "" << "";
+        // Not a list of versions: a bad answer, never "nothing newer", never an offer.
+        QTest::newRow("no result") << QByteArray(R"({"success":true})") << false << "" << "";
+        QTest::newRow("a version without its number") << QByteArray(R"({"result":[{"updateContent":"x"}]})") << false << "" << "";
+        QTest::newRow("an empty version") << QByteArray(R"({"result":[{"version":"","updateContent":"x"}]})") << false << "" << "";
+        QTest::newRow("a version as a number") << QByteArray(R"({"result":[{"version":12345678901234567890}]})") << false << "" << "";
+        QTest::newRow("notes as a number") << QByteArray(R"({"result":[{"version":"2.11.0","updateContent":7}]})") << false << "" << "";
+        QTest::newRow("a version that is no version") << QByteArray(R"({"result":[{"version":"<b>x</b>"}]})") << false << "" << "";
     }
     void versionReply()
     {
@@ -402,6 +421,78 @@ private slots:
             QTEST(version, "version");
             QTEST(notes, "notes");
         }
+    }
+
+    // 更新版本 asks the service: a valid answer opens the dialog, kept above the main window
+    // (its transient) while the action is greyed; any failure says why, opens no dialog (never
+    // "已经是最新版本") and leaves the action enabled. Within the check's time.
+    void updateMenu_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("dead");
+        QTest::addColumn<QString>("version"); // the one sent: what is newer depends on it
+        QTest::addColumn<QString>("shown");   // the dialog's line, or the message code
+        QTest::newRow("a newer version") << int(Fault::None) << false << "1.0" << "检查到新版本：股东分析V2.11.0";
+        QTest::newRow("nothing newer") << int(Fault::None) << false << "99.0" << "已经是最新版本";
+        QTest::newRow("hang") << int(Fault::NoAnswer) << false << "1.0" << "I0095";
+        QTest::newRow("garbage") << int(Fault::Garbage) << false << "1.0" << "E0053";
+        QTest::newRow("wrong types") << int(Fault::WrongTypes) << false << "1.0" << "E0053";
+        QTest::newRow("190 MB") << int(Fault::Oversize) << false << "1.0" << "E0133";
+        QTest::newRow("status 500") << int(Fault::Http500) << false << "1.0" << "I0054";
+        QTest::newRow("service stopped") << int(Fault::None) << true << "1.0" << "I0026";
+    }
+    void updateMenu()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, dead);
+        QFETCH(QString, version);
+        QFETCH(QString, shown);
+        ServiceEmulator emu;
+        QVERIFY(emu.loadFixtures());
+        QVERIFY(emu.listen(0));
+        emu.fixture(QStringLiteral("versions"))
+            .insert(QStringLiteral("versions"), QJsonArray{QJsonObject{{"version", "2.11.0"}, {"updateContent", "新增"}}});
+        Fault f;
+        f.kind = Fault::Kind(fault);
+        emu.setFault(ServiceEmulator::CloudBase + QStringLiteral("/analyze/getLastVersion"), f);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        g_appConfig->cloudApiUrl = dead ? QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort())
+                                        : emu.cloudUrl();
+        probe.close();
+        g_appConfig->version = version;
+        versioncheck::setTimeout(500);
+        MainWindow *w = openWindow();
+        w->show();
+        QAction *action = w->settingsMenu()->actionMap().value(QStringLiteral("update"));
+        m_prompts->clear();
+        QElapsedTimer clock;
+        clock.start();
+        action->trigger();
+        CheckUpdatePopForm *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<CheckUpdatePopForm *>(top); d && d->isVisible())
+                    dialog = d;
+            return dialog || !m_prompts->messages.isEmpty();
+        }, 5000));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        versioncheck::setTimeout(0);
+        if (shown.startsWith(QLatin1Char('I')) || shown.startsWith(QLatin1Char('E'))) {
+            QVERIFY(!dialog);
+            QCOMPARE(m_prompts->codes(), QStringList{shown});
+            QVERIFY(action->isEnabled());
+            return;
+        }
+        QVERIFY(dialog);
+        QVERIFY(m_prompts->messages.isEmpty());
+        QCOMPARE(dialog->lblInfo->text(), shown);
+        QVERIFY(!action->isEnabled());
+        // Kept above the main window, which it blocks: never lost behind it.
+        QCOMPARE(dialog->windowHandle()->transientParent(), w->windowHandle());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        dialog->close();
+        QVERIFY(QTest::qWaitFor([&] { return action->isEnabled(); }, 2000));
     }
 
     void closeQuestion_data()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -36,14 +37,39 @@ QProcessEnvironment freshUser(const QTemporaryDir &home)
     return env;
 }
 
-// Starts the program as built in the environment, from the working directory.
-bool startProgram(QProcess &process, const QProcessEnvironment &env, const QString &workingDirectory)
+// Starts the program of the installation folder (the build's staged one unless given) in the
+// environment, from the working directory.
+bool startProgram(QProcess &process, const QProcessEnvironment &env, const QString &workingDirectory,
+                  const QString &installation = testutil::stageDir())
 {
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingDirectory);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(testutil::stageDir() + QStringLiteral("/LumoAnalyze"), QStringList());
+    process.start(installation + QStringLiteral("/LumoAnalyze"), QStringList());
     return process.waitForStarted();
+}
+
+// A copy of the staged installation folder whose login.ini can be changed: the program itself
+// copied (it finds its installation through its own path), the rest linked.
+bool stageCopy(const QString &folder)
+{
+    const QDir staged(testutil::stageDir());
+    for (const QString &name : staged.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (name == QLatin1String("login.ini"))
+            continue;
+        const bool done = name == QLatin1String("LumoAnalyze") ? QFile::copy(staged.filePath(name), folder + "/" + name)
+                                                               : QFile::link(staged.filePath(name), folder + "/" + name);
+        if (!done)
+            return false;
+    }
+    return true;
+}
+
+// The day's log of the user whose home folder is `home`; empty while there is none.
+QString logOf(const QTemporaryDir &home)
+{
+    QFile log(home.filePath("Documents/LumoAnalyze Logs/") + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 } // namespace
@@ -95,6 +121,67 @@ private slots:
         for (const QString &name : pages)
             QVERIFY2(!text.contains(QStringLiteral("missing installation file ") + staged.filePath(name)), qPrintable(name));
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // An installation whose login.ini cannot be used: the program names the file and the cause
+    // in "E0129" and in its log before it asks anything of the network, and blames no network.
+    // What is left of the file points at a listener of the test, which hears nothing.
+    void damagedLoginIniIsNamedBeforeAnyRequest_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("cut inside the [AUTHORIZATION] URL line") << "cut";
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("without the version") << "no version";
+    }
+    void damagedLoginIniIsNamedBeforeAnyRequest()
+    {
+        QFETCH(QString, damage);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        QTemporaryDir install, home, elsewhere;
+        QVERIFY(stageCopy(install.path()));
+        QFile stagedIni(testutil::stageDir() + "/login.ini");
+        QVERIFY(stagedIni.open(QIODevice::ReadOnly));
+        QByteArray ini = stagedIni.readAll().replace("127.0.0.1:47310", "127.0.0.1:" + QByteArray::number(listener.serverPort()));
+        const QString path = install.filePath("login.ini");
+        if (damage == QLatin1String("random")) {
+            for (int i = 0; i < ini.size(); ++i)
+                ini[i] = char((i * 7919 + 13) % 251);
+        } else if (damage == QLatin1String("empty")) {
+            ini.clear();
+        } else if (damage == QLatin1String("cut")) {
+            ini.truncate(ini.indexOf("[AUTHORIZATION]\nURL=http://127.0.0.1:") + int(strlen("[AUTHORIZATION]\nURL=http://127.0.0.1:")) + 2);
+        } else if (damage == QLatin1String("no version")) {
+            ini.replace("NO=2.10\n", "");
+        }
+        if (damage == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (damage != QLatin1String("missing")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size());
+        }
+        QProcessEnvironment env = freshUser(home);
+        QVERIFY(!env.isEmpty());
+
+        QProcess run;
+        QVERIFY2(startProgram(run, env, elsewhere.path(), install.path()), qPrintable(run.errorString()));
+        const bool named = testutil::waitFor([&] { return logOf(home).contains(QStringLiteral("E0129")); }, 60000);
+        // The message waits for the user; until it is closed nothing goes on.
+        const bool waiting = run.state() == QProcess::Running;
+        QCoreApplication::processEvents();
+        const bool heard = listener.hasPendingConnections() || listener.waitForNewConnection(0);
+        run.kill();
+        run.waitForFinished(10000);
+        const QString log = logOf(home);
+        QVERIFY2(named, qPrintable(log));
+        QVERIFY(waiting);
+        QVERIFY2(log.contains(QStringLiteral("E0129 ") + path), qPrintable(log));
+        QVERIFY(!heard);
+        QVERIFY2(!log.contains(QStringLiteral("getLastVersion")), qPrintable(log));
+        QVERIFY(!log.contains(QStringLiteral("网络连接失败")));
     }
 
     // The login copies the report templates into the run's temporary folder. A run that is

@@ -1,6 +1,7 @@
 // The totals of a register date: what the editor refuses, and the save that recomputes every
 // ratio dividing by the total shares.
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
 
@@ -108,13 +109,31 @@ private slots:
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
     }
 
-    // A failing statement rolls the whole save back.
+    // A failing statement rolls the whole save back, and the save hands its cause back to the
+    // editor: a full disk, a database that cannot be written and another program's lock are
+    // named; a refused statement is no cause the user can act on.
+    void failureRollsBack_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("a statement refused") << int(dbfailure::Kind::Other);
+        QTest::newRow("disk full") << int(dbfailure::Kind::DiskFull);
+        QTest::newRow("read-only") << int(dbfailure::Kind::ReadOnly);
+        QTest::newRow("another program holds the database") << int(dbfailure::Kind::Busy);
+    }
     void failureRollsBack()
     {
+        QFETCH(int, fault);
         QVERIFY(fixtures::seedRegister("000001", "2017-06-30", {fixtures::holderRow("甲", "1234")}, "10000"));
         QSqlQuery q(g_workDb);
-        QVERIFY(q.exec("CREATE TRIGGER injected BEFORE UPDATE ON holdingDetailTable BEGIN SELECT RAISE(ABORT, 'x'); END"));
+        if (dbfailure::Kind(fault) == dbfailure::Kind::Other)
+            QVERIFY(q.exec("CREATE TRIGGER injected BEFORE UPDATE ON holdingDetailTable BEGIN SELECT RAISE(ABORT, 'x'); END"));
         const QString before = fixtures::dumpDatabase(g_workDb);
+        std::unique_ptr<fixtures::DatabaseFault> faulty;
+        if (dbfailure::Kind(fault) != dbfailure::Kind::Other) {
+            faulty = std::make_unique<fixtures::DatabaseFault>(dbfailure::Kind(fault),
+                                                               QStringList{"holdingTotalInfoTable", "holdingDetailTable"});
+            QVERIFY(faulty->ready());
+        }
         QCOM_TotalInfoItem t;
         t.currentAnalyzeDate = "2017-06-30";
         t.totalCount = "20000";
@@ -123,6 +142,8 @@ private slots:
         dbEditTotalInfo db;
         QVERIFY(!db.doUpdateDBData(t, true));
         QVERIFY(!db.lastError().isEmpty());
+        QCOMPARE(int(db.failureKind()), fault);
+        faulty.reset();
         QCOMPARE(fixtures::dumpDatabase(g_workDb), before);
     }
 };

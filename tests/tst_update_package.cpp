@@ -151,6 +151,43 @@ private slots:
         QCOMPARE(QFile::exists(path), ok);
     }
 
+    // A package is bounded by what a package may be, announced or not, and a download that
+    // stands still longer than the idle limit ends; the partial file goes either way.
+    void downloadBounds_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("within the bound") << int(emulator::Fault::None) << 50000 << int(service::Fault::None);
+        QTest::newRow("announced past the bound") << int(emulator::Fault::None) << 200000 << int(service::Fault::TooLarge);
+        QTest::newRow("growing past the bound") << int(emulator::Fault::Oversize) << 50000 << int(service::Fault::TooLarge);
+        QTest::newRow("standing still") << int(emulator::Fault::NoAnswer) << 50000 << int(service::Fault::Timeout);
+    }
+    void downloadBounds()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, size);
+        QFETCH(int, failure);
+        emulator::ServiceEmulator emu;
+        QVERIFY(emu.listen(0));
+        emu.setStaticFile(QStringLiteral("/anaylzeupdate/pkg.zip"), QByteArray(size, 'z'));
+        emulator::Fault f;
+        f.kind = emulator::Fault::Kind(fault);
+        f.declareLength = false;
+        f.oversizeBytes = 10 * 1024 * 1024;
+        emu.setFault(QStringLiteral("/anaylzeupdate/pkg.zip"), f);
+        const QString path = dir.filePath(QStringLiteral("bounded.zip"));
+        UpdateDownloader downloader;
+        downloader.setLimits(100000, 300);
+        QSignalSpy done(&downloader, &UpdateDownloader::finished);
+        QVERIFY(downloader.start(QUrl(emu.baseUrl() + QStringLiteral("/anaylzeupdate/pkg.zip")), path));
+        QVERIFY(done.wait(5000));
+        const bool ok = failure == int(service::Fault::None);
+        QCOMPARE(done.at(0).at(0).toBool(), ok);
+        QCOMPARE(int(downloader.failure().fault), failure);
+        QCOMPARE(QFile::exists(path), ok);
+    }
+
     // The demo run's offer: a newer version, a package at the staged download address that
     // unpacks through the same checks, and the digest the demo's login.ini is given.
     void demoUpdateOffered()

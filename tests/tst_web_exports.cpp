@@ -172,13 +172,16 @@ class TestWebExports : public QObject, testutil::CompanyPagesTest
     // message answered "确    定" (the file stays closed); the path written.
     QString exportThrough(QObject *page, const char *slot, const QString &name)
     {
-        const QString path = m_out.filePath(name + QStringLiteral(".xlsx"));
+        const QString path = QDir(m_faultFolder.isEmpty() ? m_out.path() : m_faultFolder).filePath(name + QStringLiteral(".xlsx"));
         m_prompts->clear();
         m_prompts->chooseNext(path);
-        m_prompts->answerNext(PROMPT_CANCEL);
+        if (m_faultFolder.isEmpty())
+            m_prompts->answerNext(PROMPT_CANCEL);
         QMetaObject::invokeMethod(page, slot);
         return path;
     }
+    // Set while a fault is tried: the folder exports go to, and no closing question is expected.
+    QString m_faultFolder;
     QCheckBox *rowBox(QTableWidget *table, int row) { return qobject_cast<QCheckBox *>(table->cellWidget(row, 0)); }
     // The holder of the newest register date at rank `rank`: its link text.
     QString holderLink(const QString &where)
@@ -199,6 +202,8 @@ private slots:
     void exports_data();
     void exports();
     void openInOffice();
+    void exportFaults_data();
+    void exportFaults();
 };
 
 void TestWebExports::initTestCase()
@@ -426,6 +431,79 @@ void TestWebExports::openInOffice()
     QVERIFY(trend.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(trend.readAll());
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral(",\\d{1,2}\\.\\d\\d%,"))), qPrintable(text.left(600)));
+}
+
+// A place that cannot take the workbook, for exports that reach the file by different ways
+// (the shared holder-list writer, a page's own workbook, a pop-up's): "I0025" only for a file
+// another program has open, otherwise the cause is named ("E0132" for an earlier file that
+// cannot be replaced, "I0038" with the cause after a write that failed). An earlier file stays
+// as it was; no part of the new one is left.
+void TestWebExports::exportFaults_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("says"); // in the message's text
+    const QList<QStringList> places{
+        {"read-only folder", "I0038", ".xlsx”无法写入，请确认该文件及其所在文件夹和磁盘可以写入"},
+        {"read-only file", "E0132", ".xlsx”无法写入，请确认该文件及其所在文件夹和磁盘可以写入"},
+        {"open in LibreOffice", "I0025", "目标文件正在被其他程序使用"},
+        {"missing folder", "I0038", "不存在，文件“"},
+        {"full disk", "I0038", "磁盘空间已满，文件“"},
+    };
+    for (const char *name : {"股东列表", "机构基本信息", "报告期持股明细"})
+        for (const QStringList &place : places)
+            QTest::newRow(qPrintable(QString::fromUtf8(name) + QStringLiteral(", ") + place.at(0)))
+                << QString::fromUtf8(name) << place.at(0) << place.at(1) << place.at(2);
+}
+
+void TestWebExports::exportFaults()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, place);
+    QFETCH(QString, code);
+    QFETCH(QString, says);
+    testutil::SmallFileSystem disk(12 << 20);
+    const bool mounted = place.startsWith(QLatin1String("read-only")) || place == QLatin1String("full disk");
+    if (mounted && !disk.ready())
+        QSKIP("no file system can be mounted here");
+    QTemporaryDir plain;
+    m_faultFolder = mounted ? disk.path() : plain.path();
+    if (place == QLatin1String("missing folder"))
+        m_faultFolder = plain.filePath(QStringLiteral("gone"));
+    const QString target = QDir(m_faultFolder).filePath(name + QStringLiteral(".xlsx"));
+    const QByteArray earlier("an earlier export");
+    const bool keepsEarlier = place == QLatin1String("read-only file") || place == QLatin1String("open in LibreOffice");
+    if (keepsEarlier) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    if (place == QLatin1String("open in LibreOffice")) {
+        QFile lock(QDir(m_faultFolder).filePath(QStringLiteral(".~lock.") + name + QStringLiteral(".xlsx#")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+    }
+    if (place.startsWith(QLatin1String("read-only")))
+        QVERIFY(disk.setReadOnly(true));
+    if (place == QLatin1String("full disk"))
+        QVERIFY(disk.fill());
+
+    const QString path = runExport(name);
+    const QString folder = m_faultFolder;
+    m_faultFolder.clear();
+    QVERIFY2(!path.isEmpty(), "the page or its export did not open");
+    QCOMPARE(path, target);
+    QCOMPARE(m_prompts->codes(), QStringList{code});
+    const QString text = m_prompts->messages.first().text;
+    QVERIFY2(text.contains(says), qPrintable(text));
+    if (keepsEarlier) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+    const QStringList parts = QDir(folder).entryList({QStringLiteral(".lumo-part-*")}, QDir::Files | QDir::Hidden);
+    QVERIFY2(parts.isEmpty(), qPrintable(parts.join(' ')));
 }
 
 LUMO_TEST_MAIN(TestWebExports)

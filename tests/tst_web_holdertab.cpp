@@ -322,7 +322,8 @@ private slots:
         QTest::addColumn<int>("guardMs");
         QTest::addColumn<QString>("finishText");
         QTest::newRow("answered in time") << 0 << 60000 << "已成功添加";
-        QTest::newRow("answer after the guard") << 400 << 50 << "添加失败";
+        // The guard leaves time for the request to reach the service on a busy machine.
+        QTest::newRow("answer after the guard") << 2500 << 500 << "添加失败";
     }
     void uploadToInvestorDirectory()
     {
@@ -362,8 +363,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains(finishText), qPrintable(shown.first()));
         QCOMPARE(done.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(emu.requestsTo(path).size(), 1, 5000);
         const QList<emulator::Request> sent = emu.requestsTo(path);
-        QCOMPARE(sent.size(), 1);
         const QJsonObject entry = QJsonDocument::fromJson(sent.first().field("holders").toUtf8()).array().first().toObject();
         QCOMPARE(entry.value("sName").toString(), QStringLiteral("张三"));
         QCOMPARE(entry.value("sCode").toString(), QString("IDC7"));

@@ -50,6 +50,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -287,6 +288,10 @@ private slots:
         screenshot(m_window, "chart-labels.png");
         page()->findChild<QRadioButton *>("rdoNoShowDatas")->click();
         page()->findChild<QRadioButton *>("rdoNoRepairQuities")->click();
+        // The chart does nothing with the wheel: over it the wheel scrolls the page.
+        const QString fault = testutil::wheelScrollsColumnOverChart(
+            page()->findChild<WebAxWidget *>("axWidget"), tabs()->widget(0)->findChild<QScrollArea *>("scrollArea"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void linksOpenTabs()

@@ -4,12 +4,15 @@
 // Screenshots go to build/test-output/orginfo/.
 #include "fixtures/companydb.h"
 #include "fixtures/orginfofixtures.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
 #include "app/dialogrunner.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/OrgInfoCharts.h"
 #include "common/DateHelpers.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
@@ -37,9 +40,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <functional>
+#include <memory>
 
 using testutil::waitFor;
 
@@ -156,6 +162,9 @@ private slots:
         testutil::turnWheel(treeView, Qt::ControlModifier);
         QVERIFY(waitFor([&] { return treeZoom() != zoomBefore; }, 3000));
         QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+        // The allocation chart does nothing with the wheel: over it the wheel scrolls the column.
+        const QString fault = testutil::wheelScrollsColumnOverChart(lineView, area);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         tabs->resize(1280, 960);
         area->verticalScrollBar()->setValue(0);
         shoot(tab, "fund-company-top");
@@ -300,6 +309,53 @@ private slots:
         QCOMPARE(page.findChild<QLabel *>("lblTipText")->text(), QStringLiteral("暂无数据"));
         QVERIFY(page.findChild<WebAxWidget *>("axWidget")->isHidden());
         QVERIFY(page.lastChartJson().isEmpty());
+    }
+
+    // The relation section and the allocation chart with a service that fails: the reason in
+    // place of "暂无数据" and of the picture, the chart hidden. Rows: mode x section.
+    void failuresAreNotNoData_data()
+    {
+        QTest::addColumn<bool>("allocation");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg");
+        for (bool allocation : {false, true})
+            for (const servicefaults::Mode &m : servicefaults::modes())
+                if (!m.dead && m.declareLength)
+                    QTest::addRow("%s: %s", allocation ? "allocation" : "relations", m.name)
+                        << allocation << int(m.kind) << QString::fromLatin1(m.code)
+                        << QString(m.kind == emulator::Fault::NoAnswer ? "1" : "");
+    }
+    void failuresAreNotNoData()
+    {
+        QFETCH(bool, allocation);
+        QFETCH(int, fault);
+        QFETCH(QString, code);
+        QFETCH(QString, arg);
+        orginfo::setReplyTimeoutMs(600);
+        const emulator::Fault f = servicefaults::fault(fault);
+        emu->setFault(emulator::ServiceEmulator::CloudBase + "/analyze/getInstitutionRelationInfo", f);
+        emu->setFault(emulator::ServiceEmulator::CloudBase + "/analyze/getFundOrgHoldIndustryAllocationInfo", f);
+        std::unique_ptr<QWidget> page;
+        std::function<bool()> waiting;
+        if (allocation) {
+            auto *p = new orgHolderInfoFormLO_fundOrgIndustryAllocation(fixtures::kFundOrgCode, QStringLiteral("示范基金"),
+                                                                         QStringLiteral("2"), QStringLiteral("2026-06-30"));
+            waiting = [p] { return p->isWaiting(); };
+            page.reset(p);
+        } else {
+            auto *p = new orgHolderInfoFormLO_relation(QStringLiteral("80050229"), QStringLiteral("中国人寿"));
+            waiting = [p] { return p->isWaiting(); };
+            page.reset(p);
+        }
+        page->resize(600, 320);
+        page->show();
+        QVERIFY(waitFor([&] { return !waiting(); }, 5000));
+        QCOMPARE(page->findChild<QLabel *>("lblTipText")->text(), getMessageText(code, arg));
+        QVERIFY(page->findChild<QLabel *>("lblNullImg")->isHidden());
+        QVERIFY(page->findChild<WebAxWidget *>("axWidget")->isHidden());
+        emu->clearFaults();
+        orginfo::setReplyTimeoutMs(60000);
     }
 };
 

@@ -28,6 +28,7 @@
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QComboBox>
 #include <QDialog>
 #include <QToolButton>
@@ -144,6 +145,8 @@ private slots:
     void pieChart();
     void lazyLoadingAndRefresh();
     void statisticsAndMap();
+    void wheelOverChartsScrollsPage_data();
+    void wheelOverChartsScrollsPage();
     void statisticsExports();
     void periodWithoutShareTotal();
     void controllingHolderSaved();
@@ -422,6 +425,29 @@ void TestWebOverview::statisticsAndMap()
     typeBox->lineEdit()->setText(QString());
     QCOMPARE(regionTable->rowCount(), 0);
     QVERIFY(waitFor([&] { return strings(readBack(regions->chartView()).value("names")).isEmpty(); }));
+    QVERIFY(m_prompts->codes().isEmpty());
+}
+
+// The pie and the map do nothing with the wheel: over them it scrolls the overview's column as
+// it does over the rest of the column.
+void TestWebOverview::wheelOverChartsScrollsPage_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::newRow("持股比例 pie") << "pie";
+    QTest::newRow("股东分布图 map") << "map";
+}
+
+void TestWebOverview::wheelOverChartsScrollsPage()
+{
+    QFETCH(QString, chart);
+    const bool pie = chart == QLatin1String("pie");
+    QTest::mouseClick(button(pie ? "btnSituationAnalyze" : "btnClassificationStatistics"), Qt::LeftButton);
+    WebAxWidget *view = pie ? frame()->analyzeArea()->chartView() : frame()->regionStatistics()->chartView();
+    const QSize size = m_tabs->size();
+    m_tabs->resize(1200, 600);
+    const QString fault = testutil::wheelScrollsColumnOverChart(view, frame()->findChild<QScrollArea *>(QStringLiteral("scrollArea")));
+    m_tabs->resize(size);
+    LUMO_VERIFY_LAYOUT(fault);
     QVERIFY(m_prompts->codes().isEmpty());
 }
 

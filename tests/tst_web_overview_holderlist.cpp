@@ -424,7 +424,8 @@ private slots:
         QTest::addColumn<bool>("folderStored");
         QTest::newRow("cancelled") << "" << QStringList() << false;
         QTest::newRow("folder missing: cannot be written") << "missing/sub/list.xlsx" << QStringList{"I0038"} << true;
-        QTest::newRow("target cannot be removed") << "taken.xlsx" << QStringList{"I0025"} << true;
+        // A folder in the file's place is no file another program has open: "E0132" names it.
+        QTest::newRow("target cannot be removed") << "taken.xlsx" << QStringList{"E0132"} << true;
     }
     void exportFailures()
     {

@@ -5,6 +5,7 @@
 // of a failing service and the hint of the attention degree.
 #include "fixtures/companydb.h"
 #include "fixtures/holderfixtures.h"
+#include "fixtures/servicefaults.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
@@ -26,6 +27,7 @@
 #include "forms/holder/holderinfoformlo_productholding.h"
 #include "forms/holder/holderinfoformlo_productnetworthchart.h"
 #include "framer/comwidgets.h"
+#include "framer/servicenotice.h"
 #include "platform/webview/webaxwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "platform/xlsx/xlsxworksheet.h"
@@ -37,6 +39,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QJsonArray>
@@ -394,6 +397,9 @@ private slots:
         QVERIFY(allocation->lastScript().endsWith("\"," + QString::number(view->height() - 30) + ")"));
         QVERIFY(testutil::waitForChartFinished(view));
         screenshot(tab, "scrollArea_4", "fund.png");
+        // The chart does nothing with the wheel: over it the wheel scrolls the fund's page.
+        const QString fault = testutil::wheelScrollsColumnOverChart(view, tab->findChild<QScrollArea *>("scrollArea_4"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Another standard or period: exactly one request of each kind, the answers for it shown.
@@ -481,7 +487,8 @@ private slots:
         QCOMPARE(tab->fundIndustryConfigurationPage()->reportDate(), QString("2024-12-31"));
     }
 
-    // A reply after its guard changes nothing: the page shows its empty state from the time-out.
+    // A service slower than the guard: the wait ends with "no answer in time" on every page,
+    // the requests end with it, and nothing comes after (the sub-pages never get data).
     void lateReplyChangesNothing_data()
     {
         QTest::addColumn<bool>("fund");
@@ -495,85 +502,90 @@ private slots:
         setFaults({kFundBase, kFundCompanies, kFundAllocation, kProduct}, Fault::Delay, 1200);
         holderInfoFormLO *tab = openProductView(fund ? kFund : kProductHolder, fund);
         QSignalSpy late(tab, fund ? SIGNAL(sendFundBaseInfoToSubSignal()) : SIGNAL(sendProductBaseInfoSignal()));
-        // The late answers reach the clients and are dropped.
+        const QString timeout = getMessageText(QStringLiteral("I0095"), QStringLiteral("1"));
+        QTest::qWait(1500); // the service's answers would have come by now
         if (fund) {
-            QSignalSpy answered(tab->findChild<LumoGetFundBaseInfoHttp *>(), &LumoGetFundBaseInfoHttp::sendFundBaseInfoSignal);
-            QSignalSpy allocated(tab->findChild<LumoGetFundHoldIndustryAllLocationInfoHttp *>(),
-                                 &LumoGetFundHoldIndustryAllLocationInfoHttp::sendFundHoldIndustryAllLocationInfoSignal);
-            QVERIFY(answered.wait(5000));
-            QVERIFY(allocated.count() == 1 || allocated.wait(5000));
-            QCOMPARE(cellText(fundGrid(tab), 0, 1), QString("  --"));
-            QCOMPARE(cellText(fundGrid(tab), 1, 5), QString("  -- / --"));
+            QCOMPARE(servicenotice::shownText(fundGrid(tab)), timeout);
+            QCOMPARE(servicenotice::shownText(industryTable(tab)), timeout);
             QCOMPARE(industryTable(tab)->rowCount(), 0);
-            // The empty state is drawn once the chart page has loaded.
-            auto *empty = tab->fundIndustryConfigurationPage()->findChild<QLabel *>("lblTipText");
-            QVERIFY(waitFor([empty] { return empty->isVisible(); }));
+            QCOMPARE(tab->fundIndustryConfigurationPage()->findChild<QLabel *>("lblTipText")->text(), timeout);
         } else {
-            QList<LumoProductInfoHttp *> clients = tab->findChildren<LumoProductInfoHttp *>();
-            QCOMPARE(clients.size(), 3);
-            QSignalSpy answered(clients.first(), &LumoProductInfoHttp::sendProductBaseInfoDataSignal);
-            QVERIFY(answered.wait(5000));
-            QTest::qWait(50);
-            QCOMPARE(cellText(productGrid(tab), 0, 1), QString("  --"));
-            QCOMPARE(cellText(productGrid(tab), 0, 2), QString("当前规模："));
-            QVERIFY(tab->productHoldingPage()->findChild<QLabel *>("lblTipText")->isVisible());
+            QCOMPARE(servicenotice::shownText(productGrid(tab)), timeout);
+            QCOMPARE(tab->productNetWorthChartPage()->findChild<QLabel *>("lblTipText")->text(), timeout);
+            QCOMPARE(tab->productHoldingPage()->findChild<QLabel *>("lblTipText")->text(), timeout);
         }
         QCOMPARE(late.count(), 0);
     }
 
-    // A refused or failing service: every page shows its empty state at once.
+    // A service that fails in any way: every page of the view says why, in place of its data,
+    // within the guard; "暂无数据" and "--" never stand for a failure. Rows: mode x kind.
     void failingService_data()
     {
         QTest::addColumn<bool>("fund");
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("dead");
-        QTest::addColumn<QString>("degree");
-        QTest::newRow("fund: refused") << true << int(Fault::Refuse) << false << "--";
-        QTest::newRow("fund: status 500") << true << int(Fault::Http500) << false << "--";
-        QTest::newRow("fund: no connection") << true << int(Fault::None) << true << "--";
-        QTest::newRow("product: refused") << false << int(Fault::Refuse) << false << "";
-        QTest::newRow("product: not json") << false << int(Fault::NonJson) << false << "";
-        QTest::newRow("product: no connection") << false << int(Fault::None) << true << "";
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg");
+        for (bool fund : {true, false}) {
+            const char *kind = fund ? "fund" : "product";
+            QTest::addRow("%s: refused", kind) << fund << int(Fault::Refuse) << false << "E0134" << "no data";
+            QTest::addRow("%s: status 500", kind) << fund << int(Fault::Http500) << false << "I0054" << "";
+            QTest::addRow("%s: not json", kind) << fund << int(Fault::NonJson) << false << "E0053" << "";
+            for (const servicefaults::Mode &m : servicefaults::modes())
+                if (m.declareLength)
+                    QTest::addRow("%s: %s", kind, m.name) << fund << int(m.kind) << m.dead << QString::fromLatin1(m.code)
+                                                          << QString(m.kind == Fault::NoAnswer ? "1" : "");
+        }
     }
     void failingService()
     {
         QFETCH(bool, fund);
         QFETCH(int, fault);
         QFETCH(bool, dead);
-        QFETCH(QString, degree);
+        QFETCH(QString, code);
+        QFETCH(QString, arg);
+        holderInfoFormLO::setReplyGuardInterval(600);
         setFaults({kFundBase, kFundCompanies, kFundAllocation, kProduct}, Fault::Kind(fault));
         if (dead)
             g_appConfig->cloudApiUrl = m_deadUrl;
+        QElapsedTimer clock;
+        clock.start();
         holderInfoFormLO *tab = openProductView(fund ? kFund : kProductHolder, fund);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        const QString text = getMessageText(code, arg);
         if (fund) {
+            QCOMPARE(servicenotice::shownText(fundGrid(tab)), text);
             for (int r = 0; r < 6; ++r)
-                QCOMPARE(cellText(fundGrid(tab), r, 1), QString("  --"));
-            QCOMPARE(cellText(fundGrid(tab), 1, 5), QString("  -- / --"));
+                QCOMPARE(cellText(fundGrid(tab), r, 1), QString("  --")); // under the notice, no value
             QCOMPARE(industryTable(tab)->rowCount(), 0);
-            QCOMPARE(tab->fundIndustryHoldingPage()->findChild<QToolButton *>("btnImportanceInfo")->text(), degree);
+            QCOMPARE(servicenotice::shownText(industryTable(tab)), text);
+            QCOMPARE(tab->fundIndustryHoldingPage()->findChild<QToolButton *>("btnImportanceInfo")->text(), QString("--"));
             holderInfoFormLO_FundIndustryConfiguration *allocation = tab->fundIndustryConfigurationPage();
             QVERIFY(waitFor([&] { return allocation->findChild<QLabel *>("lblTipText")->isVisible(); }));
-            QVERIFY(allocation->findChild<QLabel *>("lblNullImg")->isVisible());
-            QVERIFY(!allocation->findChild<QLabel *>("lblNullImg")->pixmap(Qt::ReturnByValue).isNull());
+            QCOMPARE(allocation->findChild<QLabel *>("lblTipText")->text(), text);
+            QVERIFY(!allocation->findChild<QLabel *>("lblNullImg")->isVisible());
             QVERIFY(!allocation->findChild<WebAxWidget *>("axWidget")->isVisible());
             QVERIFY(!allocation->findChild<QToolButton *>("btnHoldingDetail")->isVisible());
             QVERIFY(!allocation->findChild<QLabel *>("lblIndustryMateInfo")->isVisible());
         } else {
+            QCOMPARE(servicenotice::shownText(productGrid(tab)), text);
             for (int r = 0; r < 4; ++r)
                 QCOMPARE(cellText(productGrid(tab), r, 1), QString("  --"));
-            QCOMPARE(cellText(productGrid(tab), 0, 3), QString("  --"));
-            QCOMPARE(cellText(productGrid(tab), 0, 2), QString("当前规模："));
             holderInfoFormLO_ProductNetWorthChart *chart = tab->productNetWorthChartPage();
             QVERIFY(waitFor([&] { return chart->findChild<QLabel *>("lblTipText")->isVisible(); }));
+            QCOMPARE(chart->findChild<QLabel *>("lblTipText")->text(), text);
             QVERIFY(!chart->findChild<WebAxWidget *>("axWidget")->isVisible());
             holderInfoFormLO_ProductHolding *holdings = tab->productHoldingPage();
             QVERIFY(holdings->findChild<QLabel *>("lblTipText")->isVisible());
-            QVERIFY(holdings->findChild<QLabel *>("lblNullImg")->isVisible());
+            QCOMPARE(holdings->findChild<QLabel *>("lblTipText")->text(), text);
+            QVERIFY(!holdings->findChild<QLabel *>("lblNullImg")->isVisible());
             QVERIFY(!holdingTable(tab)->isVisible());
             QVERIFY(!holdings->findChild<QLabel *>("lblDataInfo")->isVisible());
-            if (QTest::currentDataTag() == QLatin1String("product: refused"))
-                screenshot(tab, "scrollArea_3", "product-empty.png");
+            if (QTest::currentDataTag() == QLatin1String("product: garbage"))
+                screenshot(tab, "scrollArea_3", "product-bad-reply.png");
         }
+        if (QTest::currentDataTag() == QLatin1String("fund: hang"))
+            screenshot(tab, "scrollArea_4", "fund-no-answer.png");
     }
 
     // The product: base information, the net value chart with the data sent, and the
@@ -624,6 +636,13 @@ private slots:
         QVERIFY(page->findChild<QLabel *>("lblDataInfo")->isVisible());
         QVERIFY(testutil::waitForChartFinished(view));
         screenshot(tab, "scrollArea_3", "product.png");
+        // The chart does nothing with the wheel: over it the wheel scrolls the product's page
+        // (where the window leaves it too little height).
+        const QSize size = m_tabs->size();
+        m_tabs->resize(size.width(), 600);
+        const QString fault = testutil::wheelScrollsColumnOverChart(view, tab->findChild<QScrollArea *>("scrollArea_3"));
+        m_tabs->resize(size);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
         auto reachBottom = [t] {
             QScrollBar *bar = t->verticalScrollBar();

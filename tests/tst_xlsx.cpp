@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
 
 using namespace Xlsx;
 Q_DECLARE_METATYPE(Xlsx::Document::Error)
@@ -496,6 +497,7 @@ void TestXlsx::saveFailures()
     QVERIFY(!doc.saveAs(target));
     QCOMPARE(doc.error(), Document::Error::WriteFailed);
     QVERIFY(!doc.errorString().isEmpty());
+    QVERIFY(doc.saveErrno() != 0); // the cause's error number, for the message
 }
 
 void TestXlsx::savesOnAFullDisk()
@@ -523,7 +525,9 @@ void TestXlsx::savesOnAFullDisk()
         } else {
             ++full;
             QCOMPARE(doc.error(), Document::Error::NoSpace);
+            QCOMPARE(doc.saveErrno(), int(ENOSPC));
             QVERIFY(!QFile::exists(path));
+            QCOMPARE(QDir(disk.path()).entryList({QStringLiteral(".lumo-part-*")}, QDir::Files | QDir::Hidden), QStringList());
         }
     }
     QVERIFY(saved > 0 && full > 0);

@@ -245,6 +245,7 @@ bool comHolderIndicatorCompute::mateLabelConditions(const QList<QCOM_LabelCondit
 bool comHolderIndicatorCompute::doCompute()
 {
     LOG_START("Param:%d", m_mode);
+    m_failureKind = dbfailure::Kind::None;
     m_holderCount = 0;
     m_assignmentCount = 0;
     switch (m_mode) {
@@ -290,19 +291,24 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::computeAndStore(bo
 
     sql.raiseCacheSize();
     DbTransaction transaction(g_workDb);
-    if (!transaction.isActive())
+    // The cause is read right after the failing statement, before the scope rolls back.
+    auto failed = [this, &transaction] {
+        m_failureKind = dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
         return Failed;
+    };
+    if (!transaction.isActive())
+        return failed();
     // The prepared inserts are released before the transaction ends, whichever way it ends.
     struct Release { dbComHolderIndicatorCompute &sql; ~Release() { sql.releaseInserts(); } } release{sql};
     step(this, 3, allHolders ? "3.删除原有所有股东指标数据 开始" : "3.删除原有该股东指标数据 开始");
     if (!(allHolders ? sql.delHolderIndicatorInfo() : sql.delHolderIndicatorInfoForSingle(given)))
-        return Failed;
+        return failed();
     step(this, 4, allHolders ? "4.删除原有所有股东标签 开始" : "4.删除原有该股东标签数据 开始");
     if (!(allHolders ? sql.delHolderLabelInfo() : sql.delHolderLabelInfoForSingle(given)))
-        return Failed;
+        return failed();
     step(this, 5, allHolders ? "5.将所有股东指标数据插入数据库 开始" : "5.将该股东指标数据插入数据库 开始");
     if (!sql.prepareInserts())
-        return Failed;
+        return failed();
     int holders = 0, assignments = 0;
     auto block = [&](qint64 holderId, const QVector<HoldingRow> &rows) {
         if (!known.contains(holderId))
@@ -325,18 +331,18 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::computeAndStore(bo
     };
     if (allHolders) {
         if (!sql.streamHoldings(QString(), dates, block))
-            return Failed;
+            return failed();
     } else {
         for (const QString &id : given)
             if (!sql.streamHoldings(id, dates, block))
-                return Failed;
+                return failed();
     }
     if (allHolders && holders == 0)
         return NothingToCompute; // rolled back: the stored rows stay
     step(this, 6, allHolders ? "6.将所有股东重新匹配的标签数据插入数据库 开始" : "6.将该股东重新匹配的标签数据插入数据库 开始");
     sql.releaseInserts();
     if (!transaction.commit())
-        return Failed;
+        return failed();
     m_holderCount = holders;
     m_assignmentCount = assignments;
     return Stored;
@@ -354,17 +360,22 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::rematchStored(bool
 
     sql.raiseCacheSize();
     DbTransaction transaction(g_workDb);
-    if (!transaction.isActive())
+    // The cause is read right after the failing statement, before the scope rolls back.
+    auto failed = [this, &transaction] {
+        m_failureKind = dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
         return Failed;
+    };
+    if (!transaction.isActive())
+        return failed();
     struct Release { dbComHolderIndicatorCompute &sql; ~Release() { sql.releaseInserts(); } } release{sql};
     step(this, 3, allLabels ? "3.删除原有所有股东标签数据 开始" : "3.删除原有编辑标签股东数据 开始");
     // Without a list every label is matched again; with one only the listed labels (and an
     // empty list touches nothing).
     if (!(allLabels ? sql.delHolderLabelInfo() : sql.delHolderLabelInfoByLabelCode(wanted)))
-        return Failed;
+        return failed();
     step(this, 4, allLabels ? "4.将所有股东重新匹配的标签数据插入数据库 开始" : "4.将所有股东重新匹配的该新建或编辑标签数据插入数据库 开始");
     if (!sql.prepareInserts())
-        return Failed;
+        return failed();
     int holders = 0, assignments = 0;
     if (!labels.isEmpty()) {
         const bool ok = sql.streamStoredIndicators([&](const QString &holderId, const double *values, const QString &lastHold) {
@@ -379,11 +390,11 @@ comHolderIndicatorCompute::Outcome comHolderIndicatorCompute::rematchStored(bool
             return true;
         });
         if (!ok)
-            return Failed;
+            return failed();
     }
     sql.releaseInserts();
     if (!transaction.commit())
-        return Failed;
+        return failed();
     m_holderCount = holders;
     m_assignmentCount = assignments;
     return Stored;

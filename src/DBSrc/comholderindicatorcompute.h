@@ -8,6 +8,7 @@
 // and labels are computed and written when its block ends, so no run holds all rows. The
 // deletes and inserts of a run form one transaction: a run stores all its results or none.
 #include "DBSrc/dbcomholderindicatorcompute.h"
+#include "DBSrc/dbfailure.h"
 
 #include <QObject>
 #include <QStringList>
@@ -32,6 +33,8 @@ public:
     // Runs the mode on the calling thread; true when the results were stored (outcome Stored).
     bool doCompute();
     Outcome outcome() const { return m_outcome; }
+    // Why a Failed run failed (another program holds the database, the disk is full, ...).
+    dbfailure::Kind failureKind() const { return m_failureKind; }
     // Holders whose indicators were computed (modes 0, 1) or matched (modes 2, 3).
     int holderCount() const { return m_holderCount; }
     int labelAssignmentCount() const { return m_assignmentCount; }
@@ -77,6 +80,7 @@ private:
     QStringList *m_labelCodes;
     QString m_stock;
     Outcome m_outcome = NotRun;
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
     int m_holderCount = 0;
     int m_assignmentCount = 0;
 };

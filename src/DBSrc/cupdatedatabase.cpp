@@ -1,6 +1,7 @@
 #include "DBSrc/cupdatedatabase.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/companyfile.h"
 #include "DBSrc/dbholdingsummary.h"
 #include "DBSrc/dbtransaction.h"
 #include "DBSrc/dbupdatedatabase.h"
@@ -9,7 +10,10 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 
+#include "platform/files/durablefile.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -117,8 +121,20 @@ bool CUpdateDatabase::updateDatabase(const QString &workConnection, const QStrin
             schemaOk = db->setFieldValueToApplicationInfoTable(QStringLiteral("appVersion"), programVersion);
         ok = schemaOk;
     } else {
-        for (int k = 1; k <= templateTables.size(); ++k)
+        // A table whose rows are a cache or come from the service again, missing from a database
+        // at the program's version, is made again (the checks at open let nothing else through).
+        const QStringList auxiliary = companyfile::auxiliaryTables();
+        for (int k = 1; k <= templateTables.size(); ++k) {
+            const QString &table = templateTables.at(k - 1);
+            if (auxiliary.contains(table) && table != QLatin1String("holdingSummaryTable")
+                && db->getTableStructure(table, workConnection).isEmpty()) {
+                LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "table %s is missing; it is made again from the template",
+                                table.toUtf8().constData());
+                ok = db->createTable(table, db->getTableStructure(table, templateConnection), workConnection)
+                     && db->createTableIndex(table, workConnection, !converted) && ok;
+            }
             emit tableDone(k);
+        }
     }
 
     const QString companyCode = g_appConfig ? g_appConfig->companyCode : QString();
@@ -150,10 +166,12 @@ bool CUpdateDatabase::createDatabaseFromTemplate(const QString &templatePath, co
     LOG_START("Param:%s,%s", templatePath.toUtf8().constData(), target.toUtf8().constData());
     bool ok = false;
     if (!QFile::exists(target)) {
-        const QString partial = target + QStringLiteral(".partial");
+        // Whole and on the disk before it takes the company's name.
+        const QString partial = companyfile::partialPath(target);
         QFile::remove(partial);
-        ok = QFile::copy(templatePath, partial) && QFile(partial).size() == QFile(templatePath).size()
-             && QFile::rename(partial, target);
+        const qint64 size = QFileInfo(templatePath).size();
+        ok = size > 0 && durablefile::copy(templatePath, partial) == size && !QFile::exists(target)
+             && durablefile::replaceByRename(partial, target);
         QFile::remove(partial);
     }
     LOG_END("Return:%s", ok ? "true" : "false");

@@ -22,9 +22,10 @@ bool isMarked(const QVariant &flag) { return flag.toString() == QLatin1String("1
 
 } // namespace
 
-bool dbactualholderset::fail(const QString &what)
+bool dbactualholderset::fail(const QString &what, dbfailure::Kind kind)
 {
     m_lastError = what;
+    m_failureKind = kind == dbfailure::Kind::None ? dbfailure::lastFailureOf(g_workDb) : kind;
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s", what.toUtf8().constData());
     return false;
 }
@@ -62,6 +63,7 @@ QString dbactualholderset::selectTotalCountFromHdt(const QString &holderId, cons
 QStringList dbactualholderset::selectMarkedHolderIds(const QString &date)
 {
     m_lastError.clear();
+    m_failureKind = dbfailure::Kind::None;
     QSqlQuery q(g_workDb);
     q.prepare(QStringLiteral("SELECT holderId FROM holdingDetailTable WHERE currentAnalyzeDate = :currentAnalyzeDate "
                              "AND stockCode = :stockCode AND periodBigHoldingFlg = '1'"));
@@ -118,6 +120,7 @@ QList<QCOM_ActualHolderItem *> dbactualholderset::selectActualHolderList(const Q
 QStringList dbactualholderset::selectAnalyzeDateList(const QString &date, int range)
 {
     m_lastError.clear();
+    m_failureKind = dbfailure::Kind::None;
     QString condition;
     switch (range) {
     case OnlyThisDate: condition = QStringLiteral(" AND currentAnalyzeDate = :currentAnalyzeDate"); break;
@@ -146,6 +149,7 @@ bool dbactualholderset::updatePeriodBigHoldingInfo(const QList<QCOM_ActualHolder
 {
     LOG_START("Param:%s", dates.join(QLatin1Char(',')).toUtf8().constData());
     m_lastError.clear();
+    m_failureKind = dbfailure::Kind::None;
     if (dates.isEmpty()) {
         LOG_END("%s", "");
         return true;
@@ -158,7 +162,7 @@ bool dbactualholderset::updatePeriodBigHoldingInfo(const QList<QCOM_ActualHolder
     const QString stock = currentStock();
     DbTransaction transaction(g_workDb);
     if (!transaction.isActive())
-        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError());
+        return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError(), transaction.failure());
     auto run = [this](QSqlQuery &q) {
         return q.exec() || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     };
@@ -250,7 +254,8 @@ bool dbactualholderset::updatePeriodBigHoldingInfo(const QList<QCOM_ActualHolder
             return false;
     }
     if (!transaction.commit())
-        return fail(QStringLiteral("commit failed: ") + transaction.lastError());
+        return fail(QStringLiteral("commit failed: ") + transaction.lastError(),
+                    dbfailure::firstKnown(transaction.failure(), dbfailure::Kind::Other));
     LOG_END("%s", "");
     return true;
 }

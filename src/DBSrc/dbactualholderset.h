@@ -2,6 +2,8 @@
 // Reads and writes of the controlling-holder setting: the holders of one register date with
 // their controlling mark, the register dates a change applies to, and the store of the marks
 // with the controlling holders' summed holding per date.
+#include "DBSrc/dbfailure.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -47,10 +49,15 @@ public:
     bool updatePeriodBigHoldingInfo(const QList<QCOM_ActualHolderItem *> &holders, const QStringList &dates);
 
     QString lastError() const { return m_lastError; }
+    // Why the last read or write failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
 
 private:
-    bool fail(const QString &what);
+    // Notes the failure; without a kind of its own, the cause the connection gives.
+    bool fail(const QString &what, dbfailure::Kind kind = dbfailure::Kind::None);
     // The first column of the first row, empty when there is none or the query fails.
     QString firstText(QSqlQuery &q);
     QString m_lastError;
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

@@ -534,6 +534,9 @@ int dbAddGroupHolderPop::saveGroupDetail(const QString &groupName, const QList<H
         ok = dbsql::execPrepared(insert);
     }
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     if (ok && newGroupId)
         *newGroupId = groupId;
     LOG_END("Return:%d,%s", ok ? 1 : 0, groupId.toUtf8().constData());
@@ -543,5 +546,7 @@ int dbAddGroupHolderPop::saveGroupDetail(const QString &groupName, const QList<H
 int dbAddGroupHolderPop::saveWKDetail(const QList<HolderSearchResultItem *> &members)
 {
     dbGroupManagePop manage;
-    return manage.saveWKDetail(members);
+    const int saved = manage.saveWKDetail(members);
+    m_failureKind = manage.failureKind();
+    return saved;
 }

@@ -2,6 +2,7 @@
 // Queries of the group member picker: register dates and holder types for its filters, the
 // holder search over a range of register dates, the scratch selection with holdings, the
 // creation of a group with its members and the writing of the scratch selection.
+#include "DBSrc/dbfailure.h"
 #include "common/CommonItems.h"
 
 #include <QList>
@@ -42,4 +43,11 @@ public:
                         QString *newGroupId = nullptr);
     // Replaces the scratch selection; 1, or 0 (unchanged) when a statement failed.
     int saveWKDetail(const QList<HolderSearchResultItem *> &members);
+
+    // Why the last save failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

@@ -64,6 +64,9 @@ int dbAddGroupPop::saveGroupDetail(const QList<QCOM_GroupInfoItem *> &groups)
         }
     }
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }

@@ -92,6 +92,9 @@ bool dbAdvanceSearch::saveSearchConditionList(const QString &id, const QString &
                         {QStringLiteral(":searchBelonged"), searchBelonged},
                         {QStringLiteral(":stockCode"), stockCode}});
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok;
 }
@@ -107,6 +110,9 @@ bool dbAdvanceSearch::deleteSearchCondition(const QString &id, const QString &st
                        QStringLiteral("DELETE FROM searchBaseInfoTable WHERE id = :id AND stockCode = :stockCode"),
                        {{QStringLiteral(":id"), id}, {QStringLiteral(":stockCode"), stockCode}});
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok;
 }

@@ -15,8 +15,10 @@
 // time "yyyyMMddhhmmsszzz" (createSearchId), so ordering by id orders by creation; the presets
 // the database upgrade seeds (code + "0001"/"0002" + stock code) sort first.
 //
-// No state: every page or dialog creates its own instance. Records returned are the caller's.
+// No state but the cause of the last failed write: every page or dialog creates its own
+// instance. Records returned are the caller's.
 // Reads that fail give empty results; writes run in one transaction and report success.
+#include "DBSrc/dbfailure.h"
 #include "common/CommonItems.h"
 
 #include <QDateTime>
@@ -50,6 +52,10 @@ public:
     // Removes the criteria of id and its base row for the stock. All or nothing, as above.
     bool deleteSearchCondition(const QString &id, const QString &stockCode);
 
+    // Why the last save or delete failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
+
     // projectCode and projectName of the code list, in stored order.
     QList<QCOM_CommonCodeItem *> getProjectList(const QString &classifyCode);
     // Every code list: classifyCode -> its (projectCode, projectName) pairs in stored order. A
@@ -58,4 +64,7 @@ public:
 
     // A new saved-search id: the host-form code and the time "yyyyMMddhhmmsszzz".
     static QString createSearchId(const QString &searchBelonged, const QDateTime &at = QDateTime::currentDateTime());
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

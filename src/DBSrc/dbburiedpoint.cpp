@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbhealth.h"
 #include "dbtransaction.h"
 #include "servicedbtransaction.h"
 
@@ -11,6 +12,8 @@
 
 bool dbBuriedPoint::saveBuriedPoint(const QString &clickButtonName, const QString &clickTime)
 {
+    if (dbhealth::writesRefused(serviceWorkDb(), "usage event"))
+        return false;
     DbTransaction tx(serviceWorkDb());
     QSqlQuery q(serviceWorkDb());
     if (!tx.isActive()
@@ -24,6 +27,9 @@ bool dbBuriedPoint::saveBuriedPoint(const QString &clickButtonName, const QStrin
 QList<QPair<QString, QString>> dbBuriedPoint::getBuriedPointList()
 {
     QList<QPair<QString, QString>> out;
+    // Events that cannot be removed once sent are not sent.
+    if (dbhealth::writesRefused(serviceWorkDb(), "usage events sent"))
+        return out;
     DbTransaction tx(serviceWorkDb());
     if (!tx.isActive())
         return out;

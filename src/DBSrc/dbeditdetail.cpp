@@ -30,9 +30,10 @@ QStringList namesOf(const QString &joined)
 
 } // namespace
 
-bool dbeditdetail::fail(const QString &what)
+bool dbeditdetail::fail(const QString &what, dbfailure::Kind kind)
 {
     m_lastError = what;
+    m_failureKind = kind == dbfailure::Kind::None ? dbfailure::lastFailureOf(g_workDb) : kind;
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s", what.toUtf8().constData());
     return false;
 }
@@ -121,9 +122,10 @@ int dbeditdetail::updateExecutivesPositionNameAndHolderType(const QList<QCOM_Edi
 {
     LOG_START("Param:%d", rows.size());
     m_lastError.clear();
+    m_failureKind = dbfailure::Kind::None;
     DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive()) {
-        fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError());
+        fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError(), transaction.failure());
         return -1;
     }
     auto prepared = [](const QString &sql) {
@@ -196,7 +198,8 @@ int dbeditdetail::updateExecutivesPositionNameAndHolderType(const QList<QCOM_Edi
         }
     }
     if (!transaction.commit()) {
-        fail(QStringLiteral("commit failed: ") + transaction.lastError());
+        fail(QStringLiteral("commit failed: ") + transaction.lastError(),
+             dbfailure::firstKnown(transaction.failure(), dbfailure::Kind::Other));
         return -1;
     }
     LOG_END("%s", "");

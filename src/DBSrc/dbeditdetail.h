@@ -2,6 +2,8 @@
 // Reads and writes of the holder detail editor: the holders of one register date with their
 // address, region, holder types and groups, and the store of the types, groups and region the
 // user set.
+#include "DBSrc/dbfailure.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -50,8 +52,13 @@ public:
                                                   const QMap<QString, QString> &groupMap);
 
     QString lastError() const { return m_lastError; }
+    // Why the last read or write failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
 
 private:
-    bool fail(const QString &what);
+    // Notes the failure; without a kind of its own, the cause the connection gives.
+    bool fail(const QString &what, dbfailure::Kind kind = dbfailure::Kind::None);
     QString m_lastError;
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

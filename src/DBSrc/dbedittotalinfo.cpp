@@ -81,9 +81,10 @@ TotalsCheck TotalsCheck::check(const QCOM_TotalInfoItem &t)
     return c;
 }
 
-bool dbEditTotalInfo::fail(const QString &what)
+bool dbEditTotalInfo::fail(const QString &what, dbfailure::Kind kind)
 {
     m_lastError = what;
+    m_failureKind = kind == dbfailure::Kind::None ? dbfailure::lastFailureOf(g_workDb) : kind;
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s", what.toUtf8().constData());
     return false;
 }
@@ -118,13 +119,13 @@ bool dbEditTotalInfo::doUpdateDBData(const QCOM_TotalInfoItem &r, bool totalChan
     LOG_START("Param:%s", r.currentAnalyzeDate.toUtf8().constData());
     // A total that is missing or zero gives no base for a ratio: nothing is written.
     if (TotalsCheck::isZeroOrEmpty(r.totalCount))
-        return fail(QStringLiteral("total shares missing"));
+        return fail(QStringLiteral("total shares missing"), dbfailure::Kind::Other);
     const QString date = r.currentAnalyzeDate;
     const QString stock = currentStock();
     const double total = parseDecimalText(r.totalCount);
     DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive())
-        return fail(QStringLiteral("cannot begin a transaction"));
+        return fail(QStringLiteral("cannot begin a transaction"), transaction.failure());
     auto run = [this](QSqlQuery &q) {
         if (q.exec())
             return true;
@@ -228,7 +229,8 @@ bool dbEditTotalInfo::doUpdateDBData(const QCOM_TotalInfoItem &r, bool totalChan
         }
     }
     if (!transaction.commit())
-        return fail(QStringLiteral("cannot commit"));
+        return fail(QStringLiteral("cannot commit"),
+                    dbfailure::firstKnown(transaction.failure(), dbfailure::Kind::Other));
     LOG_END("%s", "");
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The totals row of one register date: loading it for the totals editor, checking what the
 // user typed, and saving it with every ratio that divides by the total shares.
+#include "DBSrc/dbfailure.h"
+
 #include <QObject>
 #include <QString>
 
@@ -36,8 +38,13 @@ public:
     // total shares changed; one transaction, false (rolled back, logged) on any failure.
     bool doUpdateDBData(const QCOM_TotalInfoItem &record, bool totalChanged);
     QString lastError() const { return m_lastError; }
+    // Why the last read or write failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
 
 private:
-    bool fail(const QString &what);
+    // Notes the failure; without a kind of its own, the cause the connection gives.
+    bool fail(const QString &what, dbfailure::Kind kind = dbfailure::Kind::None);
     QString m_lastError;
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

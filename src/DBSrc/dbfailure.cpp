@@ -1,5 +1,10 @@
 #include "dbfailure.h"
 
+#include "DBSrc/dbhealth.h"
+#include "DBSrc/sqlitestatement.h"
+#include "common/Messages.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
@@ -25,6 +30,11 @@ Kind fromSqliteCode(int code)
         return Kind::ReadOnly;
     case SQLITE_NOMEM:
         return Kind::NoMemory;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    // The program's only authorizer refuses the writes into a damaged file (dbhealth.h).
+    case SQLITE_AUTH:
+        return Kind::Damaged;
     default:
         return Kind::Other;
     }
@@ -39,6 +49,16 @@ Kind fromError(const QSqlError &error)
     return ok ? fromSqliteCode(code) : Kind::Other;
 }
 
+Kind lastFailureOf(const QSqlDatabase &db)
+{
+    sqlite3 *handle = sqliteHandle(db);
+    Kind kind = handle ? fromSqliteCode(sqlite3_extended_errcode(handle)) : Kind::Other;
+    // The failure's own code is gone once the failure's bookkeeping ran a statement of its own.
+    if (kind == Kind::None)
+        kind = dbhealth::lastNotedFailure(handle);
+    return kind == Kind::None ? Kind::Other : kind;
+}
+
 Kind firstKnown(Kind a, Kind b)
 {
     if (a != Kind::None && a != Kind::Other)
@@ -51,6 +71,7 @@ Kind firstKnown(Kind a, Kind b)
 QString userText(Kind kind, const QString &databasePath, qint64 databaseBytes)
 {
     const QString name = QFileInfo(databasePath).fileName();
+    dbhealth::causeTold(kind);
     switch (kind) {
     case Kind::None:
         return QString();
@@ -67,6 +88,8 @@ QString userText(Kind kind, const QString &databasePath, qint64 databaseBytes)
         return QStringLiteral("公司数据库“%1”无法写入，请确认该文件及其所在文件夹和磁盘可以写入。").arg(databasePath);
     case Kind::NoMemory:
         return QStringLiteral("内存不足，公司数据库“%1”未能写入。请关闭其他程序后重试。").arg(name);
+    case Kind::Damaged:
+        return getMessageText(QStringLiteral("E0131"), QDir::toNativeSeparators(databasePath));
     case Kind::Other:
         return QStringLiteral("公司数据库“%1”发生错误，详见日志。").arg(name);
     }

@@ -151,6 +151,9 @@ int dbGroupManagePop::saveWKDetail(const QList<HolderSearchResultItem *> &holder
         ok = dbsql::execPrepared(insert);
     }
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }
@@ -212,6 +215,9 @@ int dbGroupManagePop::updateGroupDetail(const QString &groupName, const QString 
         ok = dbsql::execPrepared(insert);
     }
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }

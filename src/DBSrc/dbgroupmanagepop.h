@@ -2,6 +2,7 @@
 // Queries of the group management dialog and the group name dialog: the name check, register
 // dates, a group's members (or the scratch selection) with their holdings at a date, the
 // scratch selection, and the rename and member rewrite of a group.
+#include "DBSrc/dbfailure.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/CommonItems.h"
 
@@ -35,4 +36,11 @@ public:
     // of a kept bound holder stay, a member listed twice is written once. 1, or 0 (group
     // unchanged) when a statement failed or the group does not exist.
     int updateGroupDetail(const QString &groupName, const QString &groupId, const QList<QCOM_HolderListItem *> &members);
+
+    // Why the last save failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

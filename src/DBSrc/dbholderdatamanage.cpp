@@ -2,6 +2,7 @@
 // progress, and the per-row steps that write holder and holding rows.
 #include "dbholderdatamanage.h"
 #include "dbholderdatamanage_p.h"
+#include "dbhealth.h"
 #include "dbtransaction.h"
 #include "sqlitestatement.h"
 #include "servicedbtransaction.h"
@@ -172,6 +173,7 @@ bool dbHolderDataManage::exec(QSqlQuery &query)
 {
     if (query.exec())
         return true;
+    dbhealth::noteFailure(query);
     return fail(QStringLiteral("SQL failed: ") + query.lastQuery().simplified() + QStringLiteral(" | ")
                     + query.lastError().text(),
                 dbfailure::firstKnown(dbfailure::fromError(query.lastError()), dbfailure::Kind::Other));
@@ -186,9 +188,11 @@ QSqlQuery dbHolderDataManage::prepare(const QString &sql)
 {
     QSqlQuery query(g_workDb);
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(sql)) {
+        dbhealth::noteFailure(query);
         fail(QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ") + query.lastError().text(),
              dbfailure::firstKnown(dbfailure::fromError(query.lastError()), dbfailure::Kind::Other));
+    }
     return query;
 }
 
@@ -209,6 +213,7 @@ QSqlQuery *dbHolderDataManage::cachedQuery(const char *key, const QString &sql)
         QSqlQuery query(g_workDb);
         query.setForwardOnly(true);
         if (!query.prepare(sql)) {
+            dbhealth::noteFailure(query);
             fail(QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ")
                      + query.lastError().text(),
                  dbfailure::firstKnown(dbfailure::fromError(query.lastError()), dbfailure::Kind::Other));

@@ -444,12 +444,15 @@ bool dbHolderSettingPop::updateHolderId(const QString &masterHolderId, const QSt
 {
     LOG_START("Param:%s,%s,%s", utf8(masterHolderId).constData(), utf8(linkIds.join(QLatin1Char(','))).constData(),
               utf8(unlinkIds.join(QLatin1Char(','))).constData());
-    auto failed = [](const char *why) {
+    m_failureKind = dbfailure::Kind::None;
+    DbTransaction transaction(g_workDb);
+    // The cause is read right after the failing statement (or from the scope that failed).
+    auto failed = [this, &transaction](const char *why) {
+        m_failureKind = dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s", why);
         LOG_END("Return:%s", "false");
         return false;
     };
-    DbTransaction transaction(g_workDb);
     if (!transaction.isActive())
         return failed("cannot begin a transaction");
     const QString master = masterHolderId.trimmed();

@@ -11,6 +11,8 @@
 // Searches and the linked list read the current stock (g_appConfig->currentStockCode) where
 // said; every statement runs on the "work" connection with bound values. Reads report no
 // error: a failed statement gives what an empty result gives (and is logged).
+#include "DBSrc/dbfailure.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -79,10 +81,17 @@ public:
     // false with the database unchanged on any failure.
     bool updateHolderId(const QString &masterHolderId, const QStringList &linkIds, const QStringList &unlinkIds);
 
+    // Why the last link or unlink failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
+
     // True when the two identities both have ordinary register rows on one date, or both have
     // credit register rows on one date (any stock). The first three values go into the log
     // only. *commonDate (when given) receives the latest such date; a failed read counts as no
     // common date.
     bool checkExistHolder(const QString &currentAnalyzeDate, const QString &IDNumber, const QString &accountName,
                           const QString &newHolderId, const QString &oldHolderId, QString *commonDate = nullptr);
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

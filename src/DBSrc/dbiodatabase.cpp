@@ -1,8 +1,13 @@
 #include "DBSrc/dbiodatabase.h"
 
 #include "DBSrc/Common/dbfileurltable.h"
+#include "DBSrc/companyfile.h"
+#include "DBSrc/dbfailure.h"
+#include "DBSrc/dbhealth.h"
+#include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "platform/files/durablefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,32 +17,117 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+
 namespace {
 
 const QString kIODBUrl = QStringLiteral("IODBUrl");
 
-// Runs fn on a private connection to path and removes the connection afterwards.
-template <typename Fn>
-auto withPrivateConnection(const QString &path, const QString &name, bool readOnly, Fn fn)
-{
-    decltype(fn(std::declval<QSqlDatabase &>())) result{};
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (readOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (QFileInfo(path).isFile() && db.open()) {
-            result = fn(db);
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return result;
-}
+using companyfile::withReadConnection;
 
 QString privateName(const char *what)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(what), QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+// What a page-by-page check of a database found.
+enum class PageCheck { Sound, Damaged, Unreadable };
+
+// Runs PRAGMA quick_check (or the stricter integrity_check) on db, which is open: the first
+// problems it names go to *damage.
+PageCheck checkPages(QSqlDatabase &db, bool integrity, QString *damage)
+{
+    QSqlQuery query(db);
+    auto failed = [&query, damage] {
+        const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+        *damage = query.lastError().text();
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? PageCheck::Damaged : PageCheck::Unreadable;
+    };
+    // The first few problems name the damage; a damaged file has no need of all of them.
+    if (!query.exec(integrity ? QStringLiteral("PRAGMA integrity_check(5)") : QStringLiteral("PRAGMA quick_check(5)")))
+        return failed();
+    QStringList problems;
+    while (query.next()) {
+        // "*** in database main ***" heads the lines of a damaged file: the lines after it name the damage.
+        for (const QString &line : query.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1String("*** in database")))
+                problems.append(line.trimmed());
+        }
+    }
+    if (query.lastError().isValid())
+        return failed();
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        *damage = problems.isEmpty() ? QStringLiteral("no answer") : problems.join(QStringLiteral("; "));
+        return PageCheck::Damaged;
+    }
+    return PageCheck::Sound;
+}
+
+// The bytes this process has read so far (rchar of /proc/self/io); -1 where it is not known.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Follows a page check of the file at path: the check reads every page about once, and SQLite
+// reports nothing while one runs, so its progress is what the process has read since it began
+// against the file's bytes.
+class CheckProgress
+{
+public:
+    CheckProgress(const QString &path, const dbIODatabase::Progress &progress)
+        : m_total(QFileInfo(path).size()), m_start(bytesReadSoFar()), m_progress(progress)
+    {
+    }
+    void tick() const
+    {
+        if (!m_progress)
+            return;
+        const qint64 now = m_start < 0 ? -1 : bytesReadSoFar();
+        m_progress(now < 0 ? 0 : qBound<qint64>(0, now - m_start, m_total), m_total);
+    }
+    void done() const
+    {
+        if (m_progress)
+            m_progress(m_total, m_total);
+    }
+
+private:
+    qint64 m_total;
+    qint64 m_start;
+    dbIODatabase::Progress m_progress;
+};
+
+// Runs work on a thread of its own (which makes and uses its own connections); on the calling
+// thread `tick` runs every 50 ms until the work ends, so that the caller's window is drawn again
+// while a long check runs.
+template <typename Work>
+auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
+{
+    decltype(work()) result{};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        result = work();
+        done = true;
+    });
+    do {
+        if (tick)
+            tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (!done.load());
+    worker.join();
+    return result;
 }
 
 } // namespace
@@ -63,7 +153,7 @@ bool dbIODatabase::updateFileUrl(const QString &folder)
 QStringList dbIODatabase::getTableNameInDatabase(const QString &path, const QString &connectionName)
 {
     LOG_START("Param:%s", path.toUtf8().constData());
-    const QStringList names = withPrivateConnection(path, connectionName, true, [](QSqlDatabase &db) {
+    const QStringList names = withReadConnection(path, connectionName, [](QSqlDatabase &db) -> QStringList {
         QStringList result;
         QSqlQuery query(db);
         if (query.exec(QStringLiteral("  SELECT name                   FROM sqlite_master         WHERE type = 'table'  "
@@ -77,32 +167,6 @@ QStringList dbIODatabase::getTableNameInDatabase(const QString &path, const QStr
     return names;
 }
 
-bool dbIODatabase::isCompanyDatabase(const QString &path, QString *reason)
-{
-    const QString problem = withPrivateConnection(path, privateName("check"), true, [](QSqlDatabase &db) {
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
-            return QStringLiteral("no SQLite database");
-        if (query.value(0).toString() != QLatin1String("ok"))
-            return QStringLiteral("damaged: ") + query.value(0).toString();
-        query.finish();
-        QStringList tables;
-        if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-            while (query.next())
-                tables.append(query.value(0).toString());
-        }
-        for (const char *required : {"analyzeFileTable", "holdingDetailTable", "holderInfoTable"}) {
-            if (!tables.contains(QLatin1String(required)))
-                return QStringLiteral("table %1 missing").arg(QLatin1String(required));
-        }
-        return QStringLiteral("ok");
-    });
-    const bool ok = problem == QLatin1String("ok");
-    if (reason)
-        *reason = problem.isEmpty() ? QStringLiteral("cannot be opened") : problem;
-    return ok;
-}
-
 bool dbIODatabase::isSameFile(const QString &a, const QString &b)
 {
     const QFileInfo fa(a), fb(b);
@@ -111,116 +175,215 @@ bool dbIODatabase::isSameFile(const QString &a, const QString &b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-QString dbIODatabase::previousFilePath(const QString &workPath)
+void dbIODatabase::forget()
 {
-    return workPath + QStringLiteral(".previous");
+    m_cause = writecause::Cause::None;
+    m_causePath.clear();
+    m_keptCopy.clear();
+    m_removedCopies.clear();
+    m_backupCompany.clear();
+    m_fileVersion.clear();
+    m_damage.clear();
 }
 
-qint64 dbIODatabase::copyFile(const QString &source, const QString &target, const Progress &progress)
+dbIODatabase::Result dbIODatabase::refuseWrite(Result result, const QString &path, qint64 bytesNeeded, int savedErrno)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return -1;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    // A copy of a company database is as private as the database itself (mode 0600), from
-    // before its first byte: the backup, and the file a restore renames into place.
-    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return -1;
-    const qint64 total = in.size();
-    qint64 done = 0;
-    char buffer[4096];
-    while (!in.atEnd()) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        if (out.write(buffer, n) != n)
-            break;
-        done += n;
-        if (progress)
-            progress(done, total);
+    m_cause = writecause::diagnose(path, bytesNeeded, savedErrno);
+    m_causePath = path;
+    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "%s cannot be written (errno %d): %s", path.toUtf8().constData(), savedErrno,
+                    writecause::userText(m_cause, path).toUtf8().constData());
+    return result;
+}
+
+dbIODatabase::Result dbIODatabase::checkBackup(const QString &path)
+{
+    forget();
+    LOG_START("Param:%s", path.toUtf8().constData());
+    if (companyfile::stateOf(path) != companyfile::FileState::Present) {
+        LOG_END("Return:%s", "no database file");
+        return NotDatabase;
     }
-    if (!out.flush())
-        return -1;
-    out.close();
-    return done;
+    static const AppConfig noLogin;
+    const AppConfig &config = g_appConfig ? *g_appConfig : noLogin;
+    const Result result = withReadConnection(path, privateName("backup"), [this, &config](QSqlDatabase &db) {
+        const companyfile::OpenCheck check = companyfile::checkOpened(db, config.version);
+        if (check.kind == companyfile::OpenCheck::NewerVersion) {
+            m_fileVersion = check.fileVersion;
+            return NewerVersion;
+        }
+        if (!check.isSound()) {
+            m_damage = check.kind == companyfile::OpenCheck::MissingTable ? check.table : check.detail;
+            return NotDatabase;
+        }
+        const companyfile::Owner owner = companyfile::ownerOf(db);
+        if (!owner.readable)
+            return NotDatabase;
+        if (!companyfile::belongsTo(owner, config)) {
+            m_backupCompany = companyfile::describe(owner);
+            return ForeignCompany;
+        }
+        return Ok;
+    }, NotDatabase);
+    LOG_END("Return:%d", int(result));
+    return result;
 }
 
-dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const Progress &progress)
+dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const Progress &progress, const Progress &checkProgress)
 {
+    forget();
     const QString work = g_workDb.databaseName();
     LOG_START("Param:%s", target.toUtf8().constData());
     if (isSameFile(target, work)) {
         LOG_END("Return:%s", "same file");
         return SameFile;
     }
+    // A place that cannot be written is named at once, not after the check of a large database.
     const QString partial = target + QStringLiteral(".partial");
+    {
+        QFile probe(partial);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            const Result refused = refuseWrite(CannotWrite, target, 0, errno);
+            LOG_END("Return:%d", int(refused));
+            return refused;
+        }
+    }
     const qint64 size = QFileInfo(work).size();
-    const qint64 copied = copyFile(work, partial, progress);
-    Result result = Ok;
-    if (copied < 0)
-        result = CannotOpen;
-    else if (copied != size)
-        result = ShortCopy;
-    else if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(partial, target))
-        result = CannotOpen;
+    const CheckProgress checking(work, checkProgress);
+    std::atomic<bool> copying{false};
+    std::atomic<qint64> copiedSoFar{0};
+    const Result result = runBeside(
+        [&] {
+            return withReadConnection(work, privateName("export"), [&](QSqlDatabase &db) {
+                // One read transaction from the check to the end of the copy: no other program
+                // commits a write in between, so the file copied is the file checked.
+                QSqlQuery(db).exec(QStringLiteral("BEGIN"));
+                Result copiedResult = Ok;
+                const PageCheck check = checkPages(db, false, &m_damage);
+                if (check != PageCheck::Sound) {
+                    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the work database fails its check: %s",
+                                    m_damage.toUtf8().constData());
+                    copiedResult = check == PageCheck::Damaged ? Damaged : CannotOpen;
+                } else {
+                    copying = true;
+                    int savedErrno = 0;
+                    const qint64 copied = durablefile::copy(work, partial, [&](qint64 done, qint64) { copiedSoFar = done; },
+                                                            &savedErrno);
+                    if (copied == durablefile::kSourceFailed)
+                        copiedResult = CannotOpen;
+                    else if (copied == durablefile::kTargetFailed)
+                        copiedResult = refuseWrite(CannotWrite, target, size, savedErrno);
+                    else if (copied != size)
+                        copiedResult = refuseWrite(ShortCopy, target, size - copied, savedErrno);
+                    else if (!durablefile::replaceByRename(partial, target, &savedErrno))
+                        copiedResult = refuseWrite(CannotWrite, target, 0, savedErrno);
+                }
+                QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+                return copiedResult;
+            }, CannotOpen);
+        },
+        [&] {
+            if (!copying)
+                checking.tick();
+            else if (progress)
+                progress(copiedSoFar, size);
+        });
+    if (copying) {
+        checking.done();
+        if (progress)
+            progress(copiedSoFar, size);
+    }
     if (result != Ok)
         QFile::remove(partial);
     LOG_END("Return:%d", int(result));
     return result;
 }
 
-dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const Progress &progress)
+dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const Progress &progress, const Progress &checkProgress)
 {
     const QString work = g_workDb.databaseName();
     LOG_START("Param:%s", source.toUtf8().constData());
+    forget();
     if (isSameFile(source, work)) {
         LOG_END("Return:%s", "same file");
         return SameFile;
     }
-    QString reason;
-    if (!isCompanyDatabase(source, &reason)) {
-        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "refused %s: %s", source.toUtf8().constData(), reason.toUtf8().constData());
-        LOG_END("Return:%s", "not a company database");
-        return NotDatabase;
+    Result result = checkBackup(source);
+    if (result != Ok) {
+        LOG_END("Return:%d", int(result));
+        return result;
     }
     // The copy lies beside the work database so that the final step is a rename.
-    const QString incoming = work + QStringLiteral(".restoring");
+    const QString incoming = companyfile::restoringPath(work);
     const qint64 size = QFileInfo(source).size();
-    const qint64 copied = copyFile(source, incoming, progress);
-    if (copied < 0 || copied != size) {
+    int savedErrno = 0;
+    const qint64 copied = durablefile::copy(source, incoming, progress, &savedErrno);
+    if (copied != size) {
+        result = copied == durablefile::kSourceFailed   ? CannotOpen
+                 : copied == durablefile::kTargetFailed ? refuseWrite(CannotWrite, incoming, size, savedErrno)
+                                                        : refuseWrite(ShortCopy, incoming, size - copied, savedErrno);
         QFile::remove(incoming);
         LOG_END("Return:%s", "copy failed");
-        return copied < 0 ? CannotOpen : ShortCopy;
+        return result;
     }
-    if (!isCompanyDatabase(incoming, &reason)) {
+    // What is checked is what will be the company database: the copy, not the chosen file.
+    QString damage;
+    const CheckProgress checking(incoming, checkProgress);
+    const PageCheck check = runBeside(
+        [&] {
+            return withReadConnection(incoming, privateName("restore"),
+                                      [&](QSqlDatabase &db) { return checkPages(db, true, &damage); }, PageCheck::Unreadable);
+        },
+        [&checking] { checking.tick(); });
+    checking.done();
+    if (check != PageCheck::Sound) {
         QFile::remove(incoming);
-        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "copy refused: %s", reason.toUtf8().constData());
-        LOG_END("Return:%s", "copy is no company database");
+        m_damage = damage;
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "copy refused: %s", damage.toUtf8().constData());
+        LOG_END("Return:%s", "copy is no sound database");
         return NotDatabase;
     }
-    const QString previous = previousFilePath(work);
+    result = checkBackup(incoming);
+    if (result != Ok) {
+        QFile::remove(incoming);
+        LOG_END("Return:%d", int(result));
+        return result;
+    }
+
+    const QString kept = companyfile::newKeptCopyPath(work);
     const bool wasOpen = g_workDb.isOpen();
     g_workDb.close();
-    QFile::remove(previous);
-    bool replaced = false;
-    if (QFile::rename(work, previous)) {
-        replaced = QFile::rename(incoming, work);
-        if (!replaced)
-            QFile::rename(previous, work); // put the old file back
-    }
-    QFile::remove(incoming);
-    if (replaced && !g_workDb.open()) {
-        // The new file does not open here: go back to the previous one.
+    bool linked = false;
+    if (!durablefile::keepAs(work, kept, &savedErrno, &linked)) {
+        result = refuseWrite(CannotWrite, kept, QFileInfo(work).size(), savedErrno);
+    } else if (!durablefile::replaceByRename(incoming, work, &savedErrno)) {
+        result = refuseWrite(CannotReplace, work, 0, savedErrno);
+        QFile::remove(kept); // another name of the database that stays
+    } else if (!g_workDb.open()) {
+        // The new file does not open here: the old one goes back under the name, in one step.
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "restored file does not open: %s",
                         g_workDb.lastError().text().toUtf8().constData());
-        QFile::remove(work);
-        QFile::rename(previous, work);
-        replaced = false;
+        result = CannotReplace;
+        if (!durablefile::replaceByRename(kept, work, &savedErrno))
+            LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the replaced database stays as %s (errno %d)", kept.toUtf8().constData(),
+                            savedErrno);
     }
-    if (!replaced && wasOpen && !g_workDb.isOpen())
-        g_workDb.open();
-    LOG_END("Return:%s", replaced ? "ok" : "not replaced");
-    return replaced ? Ok : CannotReplace;
+    QFile::remove(incoming);
+    // The connection stands on a file again (the restored one, or the old one back): the session
+    // judges it afresh, whatever the file it replaced had shown.
+    if (result != Ok) {
+        if (wasOpen && !g_workDb.isOpen() && g_workDb.open())
+            dbhealth::workDatabaseOpened(g_workDb);
+        LOG_END("Return:%d", int(result));
+        return result;
+    }
+    dbhealth::workDatabaseOpened(g_workDb);
+    // The replaced database now has no other name: as private as the company database is.
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_keptCopy = kept;
+    m_removedCopies = companyfile::trimKeptCopies(work);
+    LOG_PROCESS("the replaced database is kept as %s (%s)", kept.toUtf8().constData(), linked ? "link" : "copy");
+    for (const QString &removed : m_removedCopies)
+        LOG_PROCESS("an older kept copy was removed: %s", removed.toUtf8().constData());
+    LOG_END("Return:%s", "ok");
+    return Ok;
 }

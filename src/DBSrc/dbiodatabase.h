@@ -1,10 +1,21 @@
 #pragma once
 // Storage side of the backup page: the remembered folder, the table list of a file, and the
-// safe copy operations. A backup never writes onto the open work database; a restore never
-// leaves a truncated or foreign file in place of it: the chosen file is copied beside the work
-// database, the copy is checked (it opens, passes SQLite's integrity check and holds the
-// register tables), the previous work database is kept as "<file>.previous" and the copy is
-// moved into place by a rename, after which the work connection is opened again.
+// safe copy operations.
+//
+// A backup first checks the work database page by page (PRAGMA quick_check) and copies it
+// within the same read transaction, so that no other program writes between the check and the
+// copy; a damaged database is never written out as a backup. The copy is written beside the
+// target, put on the disk and renamed over it.
+//
+// A restore takes only a company database of this program, of a version not newer than the
+// program's, that belongs to the logged-in company. It copies the chosen file beside the work
+// database (".restoring"), checks the copy (integrity check, tables, version, company), keeps
+// the work database under "<file>.<yyyyMMdd-HHmmss>.previous" by a hard link (a copy where
+// links are impossible), and renames the copy over the work database's name: there is no
+// moment without a database under the company's name, and a process killed at any point leaves
+// either the old database or the new one there. The newest kKeptCopies kept copies stay.
+#include "platform/files/writecause.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,16 +26,20 @@ class dbIODatabase : public QObject
 {
     Q_OBJECT
 public:
-    // Bytes copied so far and the total.
+    // Bytes copied (or, for a check, bytes of the file read) so far and the total.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
     enum Result {
         Ok,
         SameFile,        // E0066: the chosen file is the work database itself
         NotDatabase,     // E0071: not a company database of this program (or damaged)
-        CannotOpen,      // I0008: a file of the copy cannot be opened
-        ShortCopy,       // I0007 (backup) / I0014 (restore): fewer bytes than the file holds
-        CannotReplace,   // the work database could not be replaced; it is left as it was
+        CannotOpen,      // I0008: a file to be read cannot be opened (or is held by another program)
+        ShortCopy,       // I0007 (backup) / I0014 (restore): the copy was cut off; cause()
+        CannotWrite,     // E0127 (backup) / E0128 (restore): the copy cannot be written; cause()
+        CannotReplace,   // E0128: the work database could not be replaced; it is left as it was
+        ForeignCompany,  // E0125: another company's database; backupCompany()
+        NewerVersion,    // E0123: written by a newer program; fileVersion()
+        Damaged,         // E0126: the work database fails its check; damage()
     };
 
     explicit dbIODatabase(QObject *parent = nullptr);
@@ -35,21 +50,43 @@ public:
     // file cannot be opened or is no database. The work and template connections are not touched.
     QStringList getTableNameInDatabase(const QString &path, const QString &connectionName);
 
-    // Whether path is a company database: it opens, passes the integrity check and holds the
-    // register tables.
-    static bool isCompanyDatabase(const QString &path, QString *reason = nullptr);
     static bool isSameFile(const QString &a, const QString &b);
 
-    // Copies the work database file (g_workDb's file) to target. The target is written beside
-    // itself first and renamed when complete; the work database itself is never a target.
-    Result exportDatabase(const QString &target, const Progress &progress = Progress());
-    // Replaces the work database by the file at source (see above) and reopens g_workDb.
-    // The schema upgrade is the caller's next step.
-    Result restoreDatabase(const QString &source, const Progress &progress = Progress());
-    // The file the previous work database is kept in after a restore.
-    static QString previousFilePath(const QString &workPath);
+    // The cheap checks of a backup chosen for a restore, before anything is copied: a company
+    // database (NotDatabase), not newer than the program (NewerVersion), of the logged-in
+    // company (ForeignCompany), else Ok.
+    Result checkBackup(const QString &path);
 
-    // Byte copy in blocks of 4096 bytes into target (replacing it), readable by its owner only
-    // (mode 0600); the number of bytes copied, or -1 when a file cannot be opened.
-    static qint64 copyFile(const QString &source, const QString &target, const Progress &progress);
+    // Copies the work database file (g_workDb's file) to target after checking it; the work
+    // database itself is never a target. The check and the copy run on a thread of their own;
+    // `checkProgress` (the check) and `progress` (the copy) are called on the calling thread a
+    // few times a second meanwhile.
+    Result exportDatabase(const QString &target, const Progress &progress = Progress(),
+                          const Progress &checkProgress = Progress());
+    // Replaces the work database by the file at source (see above) and reopens g_workDb.
+    // `checkProgress` follows the integrity check of the copy. The schema upgrade is the
+    // caller's next step.
+    Result restoreDatabase(const QString &source, const Progress &progress = Progress(),
+                           const Progress &checkProgress = Progress());
+
+    // What the last operation found, for its message.
+    writecause::Cause cause() const { return m_cause; }       // ShortCopy, CannotWrite
+    QString causePath() const { return m_causePath; }         // the file that could not be written
+    QString keptCopyPath() const { return m_keptCopy; }       // Ok restore: the replaced database
+    QStringList removedCopies() const { return m_removedCopies; } // Ok restore: older kept copies removed
+    QString backupCompany() const { return m_backupCompany; } // ForeignCompany
+    QString fileVersion() const { return m_fileVersion; }     // NewerVersion
+    QString damage() const { return m_damage; }               // Damaged, NotDatabase: what the check said
+
+private:
+    void forget();
+    Result refuseWrite(Result result, const QString &path, qint64 bytesNeeded, int savedErrno);
+
+    writecause::Cause m_cause = writecause::Cause::None;
+    QString m_causePath;
+    QString m_keptCopy;
+    QStringList m_removedCopies;
+    QString m_backupCompany;
+    QString m_fileVersion;
+    QString m_damage;
 };

@@ -93,21 +93,29 @@ QList<QCOM_LabelConditionItem *> dbLabelDefine::selectLabelIndicatorInfoList(con
 }
 
 bool dbLabelDefine::saveLabelIndicatorInfos(const QString &labelCode, const QString &labelName, const QString &labelFixFlg,
-                                            const QList<QCOM_LabelConditionItem *> &conditions)
+                                            const QList<QCOM_LabelConditionItem *> &conditions, dbfailure::Kind *failure)
 {
     LOG_START("Param:%s,%d", labelCode.toUtf8().constData(), int(conditions.size()));
+    if (failure)
+        *failure = dbfailure::Kind::None;
     DbTransaction transaction(g_workDb);
-    if (!transaction.isActive())
+    // The cause is read right after the failing statement, before the scope rolls back.
+    auto failed = [failure, &transaction] {
+        if (failure)
+            *failure = dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
         return false;
+    };
+    if (!transaction.isActive())
+        return failed();
     if (!dbsql::exec(g_workDb, QStringLiteral("DELETE FROM holderLabelConditionsTable WHERE labelCode = :labelCode"),
                      {{QStringLiteral(":labelCode"), labelCode}}))
-        return false;
+        return failed();
     QSqlQuery insert(g_workDb);
     const QString sql = QStringLiteral("INSERT INTO holderLabelConditionsTable (labelCode, indicatorCode, compareCode, conditionData) "
                                        "VALUES (:labelCode, :indicatorCode, :compareCode, :conditionData)");
     if (!insert.prepare(sql)) {
         dbsql::logFailure(sql, QStringLiteral("prepare failed"));
-        return false;
+        return failed();
     }
     for (const QCOM_LabelConditionItem *c : conditions) {
         insert.bindValue(QStringLiteral(":labelCode"), c->labelCode);
@@ -116,7 +124,7 @@ bool dbLabelDefine::saveLabelIndicatorInfos(const QString &labelCode, const QStr
         insert.bindValue(QStringLiteral(":conditionData"),
                          c->conditionData.isEmpty() ? QVariant(QVariant::String) : QVariant(c->conditionData));
         if (!dbsql::execPrepared(insert))
-            return false;
+            return failed();
     }
     if (!dbsql::exec(g_workDb,
                      QStringLiteral("INSERT OR REPLACE INTO holderLabelMT (labelCode, labelName, labelFixFlg) VALUES "
@@ -124,23 +132,31 @@ bool dbLabelDefine::saveLabelIndicatorInfos(const QString &labelCode, const QStr
                      {{QStringLiteral(":labelCode"), labelCode},
                       {QStringLiteral(":labelName"), labelName},
                       {QStringLiteral(":labelFixFlg"), labelFixFlg}}))
-        return false;
-    const bool ok = transaction.commit();
+        return failed();
+    const bool ok = transaction.commit() || failed();
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
 }
 
-bool dbLabelDefine::deleteLabelInfo(const QString &labelCode)
+bool dbLabelDefine::deleteLabelInfo(const QString &labelCode, dbfailure::Kind *failure)
 {
     LOG_START("Param:%s", labelCode.toUtf8().constData());
+    if (failure)
+        *failure = dbfailure::Kind::None;
     DbTransaction transaction(g_workDb);
-    if (!transaction.isActive())
+    // The cause is read right after the failing statement, before the scope rolls back.
+    auto failed = [failure, &transaction] {
+        if (failure)
+            *failure = dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
         return false;
+    };
+    if (!transaction.isActive())
+        return failed();
     for (const char *table : {"holderLabelMT", "holderLabelConditionsTable", "holderLabelDetailTable"})
         if (!dbsql::exec(g_workDb, QStringLiteral("DELETE FROM %1 WHERE labelCode = :labelCode").arg(QLatin1String(table)),
                          {{QStringLiteral(":labelCode"), labelCode}}))
-            return false;
-    const bool ok = transaction.commit();
+            return failed();
+    const bool ok = transaction.commit() || failed();
     LOG_END("Return:%s", ok ? "true" : "false");
     return ok;
 }

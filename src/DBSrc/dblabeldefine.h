@@ -3,6 +3,7 @@
 // Labels are kept for the whole company database, not per stock; holderLabelDetailTable
 // assigns them to holders per stock.
 #include "DBSrc/dbcomholderindicatorcompute.h"
+#include "DBSrc/dbfailure.h"
 #include "common/CommonItems.h"
 
 #include <QList>
@@ -32,10 +33,11 @@ public:
     // caller owns the records.
     static QList<QCOM_LabelConditionItem *> selectLabelIndicatorInfoList(const QString &labelCode);
     // Replaces the label's conditions and stores its name and flag, in one transaction; false
-    // (nothing changed) when a statement fails.
+    // (nothing changed) when a statement fails, with *failure (when given) its cause.
     static bool saveLabelIndicatorInfos(const QString &labelCode, const QString &labelName, const QString &labelFixFlg,
-                                        const QList<QCOM_LabelConditionItem *> &conditions);
+                                        const QList<QCOM_LabelConditionItem *> &conditions,
+                                        dbfailure::Kind *failure = nullptr);
     // Removes the label, its conditions and its assignments in every stock, in one transaction;
-    // false (nothing changed) when a statement fails.
-    static bool deleteLabelInfo(const QString &labelCode);
+    // false (nothing changed) when a statement fails, with *failure (when given) its cause.
+    static bool deleteLabelInfo(const QString &labelCode, dbfailure::Kind *failure = nullptr);
 };

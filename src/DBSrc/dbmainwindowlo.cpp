@@ -1,5 +1,7 @@
 #include "DBSrc/dbmainwindowlo.h"
 
+#include "DBSrc/Common/dbsql.h"
+
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
@@ -13,16 +15,12 @@ namespace {
 int countRows(const QString &sql, bool bindStock)
 {
     QSqlQuery query(g_workDb);
-    if (!query.prepare(sql)) {
-        LOG_PROCESS("SQL:%s Error:%s", sql.toUtf8().constData(), query.lastError().text().toUtf8().constData());
-        return 0;
-    }
+    QVariantMap values;
     if (bindStock)
-        query.bindValue(QStringLiteral(":stockCode"), g_appConfig ? g_appConfig->currentStockCode : QString());
-    if (!query.exec() || !query.next()) {
-        LOG_PROCESS("SQL:%s Error:%s", sql.toUtf8().constData(), query.lastError().text().toUtf8().constData());
-        return 0;
-    }
+        values.insert(QStringLiteral(":stockCode"), g_appConfig ? g_appConfig->currentStockCode : QString());
+    // A count that cannot be read (another program holds the database) is no "nothing imported".
+    if (!dbsql::exec(query, sql, values) || !query.next())
+        return -1;
     return query.value(0).toInt();
 }
 

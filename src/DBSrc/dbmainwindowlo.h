@@ -1,6 +1,7 @@
 #pragma once
 // The data-presence tests of the main window: whether the current share class has register
-// rows (holdings) and credit rows. A failed query counts as no rows.
+// rows (holdings) and credit rows. A count that cannot be read is -1: the page is opened, and
+// its own readings say why they fail, rather than "nothing imported".
 #include <QObject>
 
 class dbMainwindowLO : public QObject

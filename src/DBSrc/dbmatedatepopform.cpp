@@ -9,9 +9,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-bool dbMateDatePopForm::fail(const QString &what)
+bool dbMateDatePopForm::fail(const QString &what, dbfailure::Kind kind)
 {
     m_lastError = what;
+    m_failureKind = kind == dbfailure::Kind::None ? dbfailure::lastFailureOf(g_workDb) : kind;
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s", what.toUtf8().constData());
     return false;
 }
@@ -42,7 +43,7 @@ bool dbMateDatePopForm::mateDates(const QString &aDate, const QString &bDate)
     const QString bCode = g_appConfig ? g_appConfig->bShareCode : QString();
     DbTransaction transaction(g_workDb, DbTransaction::Write);
     if (!transaction.isActive())
-        return fail(QStringLiteral("cannot begin a transaction"));
+        return fail(QStringLiteral("cannot begin a transaction"), transaction.failure());
     auto run = [this](QSqlQuery &q) {
         return q.exec() || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     };
@@ -58,7 +59,7 @@ bool dbMateDatePopForm::mateDates(const QString &aDate, const QString &bDate)
         if (!run(pair))
             return false;
         if (pair.numRowsAffected() < 1)
-            return fail(QStringLiteral("register date not imported or already matched: ") + side.first);
+            return fail(QStringLiteral("register date not imported or already matched: ") + side.first, dbfailure::Kind::Other);
     }
 
     QSqlQuery view(g_workDb);
@@ -86,7 +87,8 @@ bool dbMateDatePopForm::mateDates(const QString &aDate, const QString &bDate)
             return false;
     }
     if (!transaction.commit())
-        return fail(QStringLiteral("cannot commit"));
+        return fail(QStringLiteral("cannot commit"),
+                    dbfailure::firstKnown(transaction.failure(), dbfailure::Kind::Other));
     LOG_END("Return:%d", int(holders.size()));
     return true;
 }

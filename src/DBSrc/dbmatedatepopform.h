@@ -1,6 +1,8 @@
 #pragma once
 // Pairing an A-share register date with a B-share register date of one period, and the merged
 // rank of the holders of the pair.
+#include "DBSrc/dbfailure.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -23,8 +25,13 @@ public:
     // when either date is already matched or missing.
     bool mateDates(const QString &aDate, const QString &bDate);
     QString lastError() const { return m_lastError; }
+    // Why the last read or write failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
 
 private:
-    bool fail(const QString &what);
+    // Notes the failure; without a kind of its own, the cause the connection gives.
+    bool fail(const QString &what, dbfailure::Kind kind = dbfailure::Kind::None);
     QString m_lastError;
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

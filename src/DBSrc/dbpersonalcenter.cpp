@@ -66,6 +66,8 @@ int dbPersonalCenter::deleteFocusHolders(const QStringList &holderIds, const QSt
                           {QStringLiteral(":stockCode"), currentStock()}});
     }
     ok = ok && tx.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None : dbfailure::firstKnown(tx.failure(), dbfailure::lastFailureOf(g_workDb));
     if (!ok)
         tx.rollback();
     LOG_END("Return:%d", ok ? 1 : 0);
@@ -80,6 +82,8 @@ int dbPersonalCenter::deleteSmsTemplateInfoById(const QString &smsId)
         && dbsql::exec(g_workDb, QStringLiteral("DELETE FROM smsInfoTable WHERE smsId = :smsId"),
                        {{QStringLiteral(":smsId"), smsId}})
         && tx.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None : dbfailure::firstKnown(tx.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // Queries of the personal centre: the holders the user follows for the current stock (with
 // telephone, address, types, region and manager positions), unfollowing them, and the SMS
 // template list of the template page.
+#include "DBSrc/dbfailure.h"
 #include "DBSrc/personalcenterrecords.h"
 
 #include <QList>
@@ -24,6 +25,13 @@ public:
     int deleteFocusHolders(const QStringList &holderIds, const QString &userId);
     // Deletes the template (whoever saved it); 1 when done, else 0.
     int deleteSmsTemplateInfoById(const QString &smsId);
+
+    // Why the last delete failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
     // Id and title of every template, newest save first.
     QList<QCOM_SmsTemplateItem *> getSmsTemplateList();
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

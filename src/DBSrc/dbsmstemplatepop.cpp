@@ -67,6 +67,8 @@ QString dbSmsTemplatePop::saveSmsTemplate(const QCOM_SmsTemplateItem *item)
                         {QStringLiteral(":smsContents"), item->smsContents},
                         {QStringLiteral(":smsDateTime"), saveTime()}})
         && tx.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None : dbfailure::firstKnown(tx.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%s", ok ? newId.toUtf8().constData() : "");
     return ok ? newId : QString();
 }
@@ -86,6 +88,8 @@ int dbSmsTemplatePop::updateSmsTemplate(const QCOM_SmsTemplateItem *item)
                         {QStringLiteral(":smsContents"), item->smsContents},
                         {QStringLiteral(":smsDateTime"), saveTime()}})
         && query.numRowsAffected() > 0 && tx.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None : dbfailure::firstKnown(tx.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }

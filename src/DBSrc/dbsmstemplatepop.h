@@ -2,6 +2,7 @@
 // The SMS template store (smsInfoTable) of the template editor. A new template takes the
 // largest stored id, compared as a number, plus 1; every save stamps the local time, so the
 // template saved last heads every list.
+#include "DBSrc/dbfailure.h"
 #include "DBSrc/personalcenterrecords.h"
 
 #include <QList>
@@ -22,4 +23,11 @@ public:
     QString saveSmsTemplate(const QCOM_SmsTemplateItem *item);
     // Rewrites the template item->smsId; 1 when a stored row was rewritten, else 0.
     int updateSmsTemplate(const QCOM_SmsTemplateItem *item);
+
+    // Why the last save failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

@@ -1,5 +1,6 @@
 #include "dbtransaction.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/sqlitestatement.h"
 #include "common/Logger.h"
 #include "common/constants.h"
@@ -29,6 +30,12 @@ DbTransaction::DbTransaction(QSqlDatabase db, Mode mode)
     if (!m_db.isOpen()) {
         m_error = QStringLiteral("database is not open");
         m_failure = dbfailure::Kind::Other;
+        return;
+    }
+    // A deferred unit may only read: its connection refuses the writes into a damaged file.
+    if (dbhealth::writesRefused(m_db, mode == Write ? "write unit" : nullptr) && mode == Write) {
+        m_error = QStringLiteral("the company database is damaged");
+        m_failure = dbfailure::Kind::Damaged;
         return;
     }
     if (m_outermost && mode == Write) {
@@ -113,6 +120,10 @@ bool DbTransaction::run(const QString &sql)
         return true;
     m_error = query.lastError().text();
     m_failure = dbfailure::firstKnown(m_failure, dbfailure::fromError(query.lastError()));
+    bool coded = false;
+    const int code = query.lastError().nativeErrorCode().toInt(&coded);
+    if (coded) // the unit's caller tells what it could not write
+        dbhealth::noteFailure(sqliteHandle(m_db), code, false);
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "SQL failed: %s | %s", sql.toUtf8().constData(),
                     m_error.toUtf8().constData());
     return false;

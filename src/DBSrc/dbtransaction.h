@@ -7,7 +7,8 @@
 // once (Write): the outermost such scope begins with BEGIN IMMEDIATE, waiting as long as the
 // connection's busy timeout for another program to let go, so that nobody can write between
 // its reads and its writes. A scope that only reads, or writes without deciding on what it read,
-// may begin deferred (the default).
+// may begin deferred (the default). While the company database is marked damaged
+// (dbhealth.h) a Write scope does not begin: failure() is Damaged.
 #include "dbfailure.h"
 
 #include <QSqlDatabase>

@@ -1,6 +1,7 @@
 #include "DBSrc/dbupdatedatabase.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbtransaction.h"
 #include "DBSrc/schema/dbschema.h"
 #include "DBSrc/schema/sqlscript.h"
@@ -117,6 +118,10 @@ QString dbUpdateDatabase::getFieldValueFromApplicationInfoTable(const QString &f
 bool dbUpdateDatabase::setFieldValueToApplicationInfoTable(const QString &fieldName, const QString &fieldValue)
 {
     LOG_START("Param:%s,%s", fieldName.toUtf8().constData(), fieldValue.toUtf8().constData());
+    if (dbhealth::writesRefused(g_workDb, "application field")) {
+        LOG_END("Return:%s", "refused");
+        return false;
+    }
     DbTransaction unit(g_workDb);
     const bool ok = unit.isActive() && writeMark(fieldName, fieldValue) && unit.commit();
     LOG_END("Return:%s", ok ? "true" : "false");

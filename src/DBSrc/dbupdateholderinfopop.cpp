@@ -104,11 +104,14 @@ int dbUpdateHolderInfoPop::updateHolderInfo(HolderInfoItem *record, QMap<QString
         return 0;
     const HolderInfoItem &r = *record;
     LOG_START("Param:%s,%s", r.holderId.toUtf8().constData(), r.accountName.toUtf8().constData());
-    auto failed = [] {
+    m_failureKind = dbfailure::Kind::None;
+    DbTransaction transaction(g_workDb);
+    // The cause is read right after the failing statement (or from the scope that failed).
+    auto failed = [this, &transaction] {
+        m_failureKind = dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
         LOG_END("Return:%d", 0);
         return 0;
     };
-    DbTransaction transaction(g_workDb);
     if (!transaction.isActive())
         return failed();
     const QVariant holderId = idValue(r.holderId);

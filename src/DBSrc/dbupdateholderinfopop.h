@@ -4,6 +4,8 @@
 // A contact value changed here raises its change flag in holderInfoTable (telephone, postal
 // code, address, region); a raised flag stays raised, and later imports leave such a value as
 // the user set it.
+#include "DBSrc/dbfailure.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -36,7 +38,14 @@ public:
     // transaction: 1 when stored, 0 when nothing was stored.
     int updateHolderInfo(HolderInfoItem *record, QMap<QString, QString> typeMap, QMap<QString, QString> groupMap);
 
+    // Why the last store failed (another program holds the database, the disk is full,
+    // ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
+
     // The flag a contact value gets when newValue is stored over storedValue: 1 once raised or
     // when the texts differ (a missing value equals an empty one), else 0.
     static int changeFlag(int storedFlag, const QString &storedValue, const QString &newValue);
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "dbhealth.h"
 #include "dbholderdatamanage.h"
 
 #include <QList>
@@ -28,6 +29,7 @@ bool prepareLogged(QSqlQuery &query, const QString &sql)
         return true;
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s %s", sql.toUtf8().constData(),
                     query.lastError().text().toUtf8().constData());
+    dbhealth::noteFailure(query);
     return false;
 }
 
@@ -37,6 +39,7 @@ bool execLogged(QSqlQuery &query)
         return true;
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s %s", query.lastQuery().toUtf8().constData(),
                     query.lastError().text().toUtf8().constData());
+    dbhealth::noteFailure(query);
     return false;
 }
 
@@ -47,6 +50,8 @@ QVariant textOrNull(const QString &text)
 
 bool runServiceWrite(const QString &what, std::function<bool()> write)
 {
+    if (dbhealth::writesRefused(serviceWorkDb(), "service reply"))
+        return false;
     if (dbHolderDataManage::ImportScope::anyOpen() || g_running) {
         g_pending.append(qMakePair(what, std::move(write)));
         LOG_PROCESS("ServiceWriteWaits:%s (%d waiting for the import to end)", what.toUtf8().constData(),

@@ -1,6 +1,7 @@
 #include "sqlitereader.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/sqlitestatement.h"
 
 #include <sqlite3.h>
@@ -26,6 +27,7 @@ bool SqliteReader::prepare(const QSqlDatabase &db, const QString &sql)
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         m_statement = nullptr;
         dbsql::logFailure(sql, m_error);
+        dbhealth::noteFailure(m_db, sqlite3_extended_errcode(m_db), true);
         return false;
     }
     return true;
@@ -95,6 +97,7 @@ bool SqliteReader::next()
     if (rc != SQLITE_DONE) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         dbsql::logFailure(m_sql, m_error);
+        dbhealth::noteFailure(m_db, rc, sqlite3_stmt_readonly(m_statement) != 0);
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "sqlitestatement.h"
 
+#include "dbhealth.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 #include <algorithm>
@@ -90,6 +92,8 @@ bool SqliteStatement::prepare(const QSqlDatabase &db, const QString &sql, QStrin
     }
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_statement, nullptr) != SQLITE_OK) {
+        m_failureCode = sqlite3_extended_errcode(m_db);
+        dbhealth::noteFailure(m_db, m_failureCode, true);
         *error = QStringLiteral("SQL prepare failed: ") + sql.simplified() + QStringLiteral(" | ")
             + QString::fromUtf8(sqlite3_errmsg(m_db));
         m_statement = nullptr;
@@ -140,8 +144,10 @@ bool SqliteStatement::exec(QString *error)
     }
     const bool ok = rc == SQLITE_DONE;
     m_changes = ok ? sqlite3_changes(m_db) : 0;
-    if (!ok)
+    if (!ok) {
         m_failureCode = sqlite3_extended_errcode(m_db);
+        dbhealth::noteFailure(m_db, m_failureCode, sqlite3_stmt_readonly(m_statement) != 0);
+    }
     if (!ok)
         *error = QStringLiteral("SQL failed: ") + m_sql.simplified() + QStringLiteral(" | ")
             + QString::fromUtf8(sqlite3_errmsg(m_db));

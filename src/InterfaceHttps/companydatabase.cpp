@@ -1,11 +1,18 @@
 #include "companydatabase.h"
 
+#include "DBSrc/companyfile.h"
 #include "DBSrc/cupdatedatabase.h"
+#include "DBSrc/dbhealth.h"
 #include "InterfaceHttps/loginhousekeeping.h"
+#include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
+#include "common/Prompt.h"
 #include "common/constants.h"
+#include "platform/files/durablefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,9 +52,179 @@ bool hasTables(QSqlDatabase db)
     return q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")) && q.next() && q.value(0).toInt() > 0;
 }
 
+QString placeLine(const QString &path)
+{
+    return QStringLiteral("文件位置：") + QDir::toNativeSeparators(path);
+}
+
+bool refuse(OpenRefusal *refusal, const QString &code, const QString &path, const QString &arg1 = QString(),
+            const QString &arg2 = QString())
+{
+    LOG_PROCESS("Error:%s", QStringLiteral("company database %1 refused: %2 %3 %4").arg(path, code, arg1, arg2).toUtf8().constData());
+    if (refusal) {
+        refusal->code = code;
+        refusal->arg1 = arg1;
+        refusal->arg2 = arg2;
+        refusal->text = getMessageText(code, arg1, arg2) + QLatin1Char('\n') + placeLine(path);
+    }
+    return false;
+}
+
+// A question with OK and Cancel (Cancel the default), the file's place under its text.
+bool ask(const QString &code, const QString &arg1, const QString &arg2, const QString &path)
+{
+    PromptRequest request;
+    request.icon = PromptIcon::Question;
+    request.code = code;
+    request.arg1 = arg1;
+    request.arg2 = arg2;
+    request.text = getMessageText(code, arg1, arg2) + QLatin1Char('\n') + placeLine(path);
+    request.withCancel = true;
+    request.cancelIsDefault = true;
+    return showMessage(request) == PROMPT_OK;
+}
+
+bool createFromTemplate(const QString &path, QString *error)
+{
+    const QString tmpl = templateFilePath();
+    if (!CUpdateDatabase::createDatabaseFromTemplate(tmpl, path)) {
+        QFile::remove(path);
+        if (error)
+            *error = QStringLiteral("the template database cannot be copied: ") + tmpl;
+        LOG_PROCESS("Error:%s", QStringLiteral("template copy failed: %1").arg(tmpl).toUtf8().constData());
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+using companyfile::FileState;
+
+// What a killed restore or first copy left beside a usable company database: half-made copies,
+// never the only data (the database itself is there), removed.
+void removeHalfMadeCopies(const QString &path)
+{
+    QStringList leftovers{companyfile::restoringPath(path), companyfile::partialPath(path)};
+    const QFileInfo work(path);
+    for (const QString &name : work.absoluteDir().entryList({work.fileName() + QStringLiteral(".*.previous.partial")}, QDir::Files))
+        leftovers.append(work.absoluteDir().filePath(name));
+    for (const QString &leftover : leftovers) {
+        if (!QFileInfo::exists(leftover))
+            continue;
+        const bool removed = QFile::remove(leftover);
+        LOG_PROCESS("%s", QStringLiteral("%1 a half-made copy beside the company database: %2")
+                              .arg(removed ? QStringLiteral("removed") : QStringLiteral("Error:cannot remove"), leftover)
+                              .toUtf8()
+                              .constData());
+    }
+}
+
+// What an interrupted restore may have left in place of a missing company database: the copy it
+// had finished and checked, and the database that earlier versions renamed away first.
+QStringList interruptedRestore(const QString &path)
+{
+    QStringList files;
+    for (const QString &file : {companyfile::restoringPath(path), path + QStringLiteral(".previous")}) {
+        if (QFileInfo(file).isFile())
+            files.append(file);
+    }
+    return files;
+}
+
+// Whether a file passes the checks of an opening (it opens, holds the tables, is not newer).
+bool opensSound(const QString &path)
+{
+    if (companyfile::stateOf(path) != FileState::Present)
+        return false;
+    const QString version = g_appConfig ? g_appConfig->version : QString();
+    return companyfile::withReadConnection(
+        path, QStringLiteral("leftover_check"),
+        [&version](QSqlDatabase &db) { return companyfile::checkOpened(db, version).isSound(); }, false);
+}
+
+QString describeState(FileState state)
+{
+    switch (state) {
+    case FileState::Empty:
+        return QStringLiteral("是空文件（0字节），其中没有任何数据");
+    case FileState::Truncated:
+        return QStringLiteral("已损坏（文件不完整）");
+    default:
+        return QStringLiteral("已损坏或不是本系统的数据库文件");
+    }
+}
+
+// Sets the unusable file at path aside under a stamped name; false when it cannot be moved.
+bool setAside(const QString &path, const QString &aside)
+{
+    int savedErrno = 0;
+    if (!durablefile::replaceByRename(path, aside, &savedErrno)) {
+        LOG_PROCESS("Error:%s", QStringLiteral("%1 cannot be set aside (errno %2)").arg(path).arg(savedErrno).toUtf8().constData());
+        return false;
+    }
+    LOG_PROCESS("%s", QStringLiteral("the unusable company database %1 is kept as %2").arg(path, aside).toUtf8().constData());
+    return true;
+}
+
+enum class Recovery { None, Recovered, Refused };
+
+// Puts `candidate` under the company's name when the user agrees (Q0051).
+Recovery offer(const QString &path, const QString &candidate, OpenRefusal *refusal, const QStringList &onRefusal)
+{
+    const QString changed = QFileInfo(candidate).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!ask(QStringLiteral("Q0051"), QFileInfo(candidate).fileName(), changed, candidate)) {
+        if (onRefusal.isEmpty())
+            return Recovery::None;
+        refuse(refusal, QStringLiteral("E0124"), path, onRefusal.join(QStringLiteral("、")));
+        return Recovery::Refused;
+    }
+    int savedErrno = 0;
+    if (!durablefile::replaceByRename(candidate, path, &savedErrno)) {
+        refuse(refusal, QStringLiteral("E0124"), path, QFileInfo(candidate).fileName());
+        return Recovery::Refused;
+    }
+    LOG_PROCESS("%s", QStringLiteral("%1 became the company database").arg(candidate).toUtf8().constData());
+    return Recovery::Recovered;
+}
+
+// The company database is missing. What an interrupted restore left may be the only copy of the
+// company's data: it is offered, and while the user declines, or none of it opens, no empty
+// company takes the name (E0124). A copy a restore kept of a replaced database is offered too;
+// declined, the company starts afresh and the copies stay.
+Recovery offerLeftover(const QString &path, OpenRefusal *refusal)
+{
+    const QStringList interrupted = interruptedRestore(path);
+    if (!interrupted.isEmpty()) {
+        QStringList names;
+        for (const QString &file : interrupted)
+            names.append(QFileInfo(file).fileName());
+        for (const QString &candidate : interrupted) {
+            if (opensSound(candidate))
+                return offer(path, candidate, refusal, names);
+        }
+        refuse(refusal, QStringLiteral("E0124"), path, names.join(QStringLiteral("、")));
+        return Recovery::Refused;
+    }
+    for (const QString &kept : companyfile::keptCopies(path)) {
+        if (opensSound(kept))
+            return offer(path, kept, refusal, QStringList());
+    }
+    return Recovery::None;
+}
+
+// Asks whether the unusable file (described) goes aside for a new company database; true when it
+// went and the new one was made.
+bool startAfresh(const QString &path, FileState state, const QString &description, QString *error)
+{
+    const QString aside = companyfile::asidePath(path, state);
+    if (!ask(QStringLiteral("Q0050"), description, QFileInfo(aside).fileName(), path))
+        return false;
+    return setAside(path, aside) && createFromTemplate(path, error);
+}
+
 } // namespace
 
-OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
+OpenResult openCompanyDatabase(const QString &companyCode, QString *error, OpenRefusal *refusal)
 {
     LOG_START("Param:%s", companyCode.toUtf8().constData());
     QDir().mkpath(getDataFolderPath());
@@ -63,26 +240,45 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
     if (db.isOpen())
         return OpenResult::Opened;
 
-    bool created = false;
-    if (!QFileInfo::exists(path)) {
+    FileState state = companyfile::stateOf(path);
+    if (state == FileState::Missing) {
         const QString legacy = getDataFolderPath() + DB_FILE_NAME;
         if (QFileInfo::exists(legacy)) {
             if (!QFile::rename(legacy, path))
                 LOG_PROCESS("Error:the database of earlier versions cannot be taken over");
+            state = companyfile::stateOf(path);
         }
     }
-    if (!QFileInfo::exists(path)) {
-        const QString tmpl = templateFilePath();
-        if (!CUpdateDatabase::createDatabaseFromTemplate(tmpl, path)) {
-            QFile::remove(path);
+    bool created = false;
+    if (state == FileState::NotAFile) {
+        refuse(refusal, QStringLiteral("E0065"), path);
+        if (error)
+            *error = QStringLiteral("no regular file");
+        return OpenResult::Failed;
+    }
+    if (state == FileState::Missing) {
+        const Recovery recovery = offerLeftover(path, refusal);
+        if (recovery == Recovery::Refused) {
             if (error)
-                *error = QStringLiteral("the template database cannot be copied: ") + tmpl;
-            LOG_PROCESS("Error:%s", QStringLiteral("template copy failed: %1").arg(tmpl).toUtf8().constData());
+                *error = QStringLiteral("files of an interrupted restore beside a missing company database");
             return OpenResult::Failed;
         }
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (recovery == Recovery::None) {
+            // The first login of the company (or a start afresh beside the kept copies).
+            if (!createFromTemplate(path, error))
+                return OpenResult::Failed;
+            created = true;
+        }
+    } else if (state != FileState::Present) {
+        if (!startAfresh(path, state, describeState(state), error)) {
+            refuse(refusal, state == FileState::Empty ? QStringLiteral("E0120") : QStringLiteral("E0121"), path);
+            return OpenResult::Failed;
+        }
         created = true;
     }
+    // A database stands under the name: what a killed restore or first copy half made goes.
+    removeHalfMadeCopies(path);
+
     db.setDatabaseName(path);
     if (!db.open() || (created && !hasTables(db))) {
         if (error)
@@ -93,7 +289,51 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error)
             QFile::remove(path);
         return OpenResult::Failed;
     }
+    // The checks of every opening, before anything is written.
+    const QString programVersion = g_appConfig ? g_appConfig->version : QString();
+    const companyfile::OpenCheck check = companyfile::checkOpened(db, programVersion);
+    if (!check.isSound()) {
+        LOG_PROCESS("Error:%s", QStringLiteral("the company database fails its checks at open (%1): %2 %3")
+                                    .arg(int(check.kind))
+                                    .arg(check.table, check.detail)
+                                    .toUtf8()
+                                    .constData());
+        db.close();
+        if (error)
+            *error = check.detail;
+        switch (check.kind) {
+        case companyfile::OpenCheck::NewerVersion:
+            refuse(refusal, QStringLiteral("E0123"), path, check.fileVersion, programVersion);
+            return OpenResult::Failed;
+        case companyfile::OpenCheck::Unreadable:
+            refuse(refusal, QStringLiteral("E0065"), path);
+            return OpenResult::Failed;
+        case companyfile::OpenCheck::MissingTable:
+            if (created || !startAfresh(path, FileState::NotDatabase, QStringLiteral("已损坏：缺少数据表") + check.table, error)) {
+                refuse(refusal, QStringLiteral("E0122"), path, check.table);
+                return OpenResult::Failed;
+            }
+            break;
+        default:
+            if (created || !startAfresh(path, FileState::NotDatabase, describeState(FileState::NotDatabase), error)) {
+                refuse(refusal, QStringLiteral("E0121"), path);
+                return OpenResult::Failed;
+            }
+            break;
+        }
+        created = true;
+        if (!db.open() || !hasTables(db)) {
+            if (error)
+                *error = db.lastError().text();
+            db.close();
+            QFile::remove(path);
+            return OpenResult::Failed;
+        }
+    }
+    for (const QString &table : check.auxiliaryMissing)
+        LOG_PROCESS("%s", QStringLiteral("table %1 is missing; the upgrade makes it again").arg(table).toUtf8().constData());
     g_workDb = db; // the process-wide handle the query classes use
+    dbhealth::workDatabaseOpened(db);
     LOG_END("Return:%s", created ? "created" : "opened");
     return created ? OpenResult::Created : OpenResult::Opened;
 }

@@ -47,6 +47,20 @@ QString refusal(const QJsonObject &o)
     return stringOf(o, "errorCode") + QLatin1Char(':') + stringOf(o, "errorMsg");
 }
 
+// The managers of a company: a short list.
+const int kMaxManagers = 1000;
+
+// Every key named is a text, or missing, or null.
+bool textsOnly(const QJsonObject &o, std::initializer_list<const char *> keys)
+{
+    service::FieldReader r;
+    for (const char *key : keys)
+        r.string(o, key);
+    if (!r.ok())
+        service::logFailure(r.failure());
+    return r.ok();
+}
+
 // Stores a key of the object into target only when it is present as a string.
 void takeString(const QJsonObject &o, const char *key, QString *target)
 {
@@ -78,9 +92,8 @@ QString LoginChain::passwordDigest(const QString &password)
 
 QNetworkReply *LoginChain::post(const QString &url, const QByteArray &body, const char *slot)
 {
-    QNetworkRequest request = service::makeRequest(service::serviceUrl(url, QString()));
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = m_manager->post(request, body);
+    QNetworkReply *reply = service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(url, QString())),
+                                                body, {m_timeoutMs, service::kRecordReplyBytes});
     connect(reply, SIGNAL(finished()), this, slot);
     // Bodies carry passwords, tokens and codes: only their size and the address are logged.
     LOG_PROCESS("Param:%d,%s", int(body.size()), url.toUtf8().constData());
@@ -103,6 +116,25 @@ QString LoginChain::networkFailureCode(int error) const
     if (error == QNetworkReply::UnknownServerError)
         return QStringLiteral("I0054");
     return m_proxyInUse ? QStringLiteral("I0053") : QStringLiteral("I0026");
+}
+
+bool LoginChain::failOnTransport(QNetworkReply *reply, LoginMessage::Icon icon, QByteArray *body)
+{
+    *body = service::takeBody(reply);
+    const service::Failure f = service::transportFailure(reply);
+    if (f.ok() && reply->error() == QNetworkReply::NoError)
+        return false;
+    service::logFailure(f);
+    LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
+    // No answer in time and an answer past its bound are said as such; a network that
+    // fails otherwise is told as before.
+    if (f.fault == service::Fault::Timeout || f.fault == service::Fault::TooLarge) {
+        const service::FailureMessage m = service::failureMessage(f);
+        fail(icon, m.code, QString(), m.arg1);
+    } else {
+        fail(icon, networkFailureCode(reply->error()));
+    }
+    return true;
 }
 
 void LoginChain::startPasswordLogin(const QString &companyCode, const QString &userName, const QString &password)
@@ -152,13 +184,11 @@ void LoginChain::handleLookup(bool phoneMode)
     if (!reply)
         return;
     LOG_PROCESS("Param:%d", int(reply->error()));
-    if (reply->error() != QNetworkReply::NoError) {
-        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-        fail(LoginMessage::Information, networkFailureCode(reply->error()));
+    QByteArray body;
+    if (failOnTransport(reply, LoginMessage::Information, &body))
         return;
-    }
     QJsonObject o;
-    if (!readObject(reply->readAll(), &o)) {
+    if (!readObject(body, &o)) {
         fail(LoginMessage::Information, QStringLiteral("I0026"));
         return;
     }
@@ -176,6 +206,10 @@ void LoginChain::handleLookup(bool phoneMode)
         return;
     }
     const QJsonValue appUrl = result.toObject().value(QStringLiteral("appUrl"));
+    if (!appUrl.isString() && !appUrl.isUndefined() && !appUrl.isNull()) {
+        fail(LoginMessage::Information, QStringLiteral("E0053"));
+        return;
+    }
     if (!phoneMode)
         g_appConfig->companyServiceUrl = appUrl.isString() ? appUrl.toString() : QString();
     else if (appUrl.isString())
@@ -217,7 +251,8 @@ void LoginChain::handleLookup(bool phoneMode)
 bool LoginChain::checkAndOpenDatabase(LoginMessage *failure)
 {
     QString error;
-    const companydb::OpenResult opened = companydb::openCompanyDatabase(g_appConfig->companyCode, &error);
+    companydb::OpenRefusal refusal;
+    const companydb::OpenResult opened = companydb::openCompanyDatabase(g_appConfig->companyCode, &error, &refusal);
     bool ok = opened != companydb::OpenResult::Failed;
     // A new copy is marked first, so that the upgrade finds its repairs done.
     if (ok && opened == companydb::OpenResult::Created)
@@ -225,9 +260,11 @@ bool LoginChain::checkAndOpenDatabase(LoginMessage *failure)
     if (ok)
         ok = companydb::upgradeCompanyDatabase();
     if (!ok && failure) {
+        // The checks at open name what they found; any other failure is E0065 as it stands.
         failure->icon = LoginMessage::Critical;
-        failure->code = QStringLiteral("E0065");
-        failure->text.clear();
+        failure->code = refusal.code.isEmpty() ? QStringLiteral("E0065") : refusal.code;
+        failure->arg1 = refusal.arg1;
+        failure->text = refusal.text;
     }
     return ok;
 }
@@ -249,7 +286,10 @@ void LoginChain::handleLogin(bool phoneMode)
         return;
     LOG_PROCESS("Param:%d", int(reply->error()));
     QJsonObject o;
-    if (reply->error() != QNetworkReply::NoError || !readObject(reply->readAll(), &o)) {
+    QByteArray body;
+    if (failOnTransport(reply, LoginMessage::Critical, &body))
+        return;
+    if (!readObject(body, &o)) {
         fail(LoginMessage::Critical, QStringLiteral("I0026"));
         return;
     }
@@ -264,6 +304,11 @@ void LoginChain::handleLogin(bool phoneMode)
         return;
     }
     QJsonObject result = resultValue.toObject();
+    if (!textsOnly(phoneMode ? result.value(QStringLiteral("bindCompanyInfo")).toObject() : result,
+                   {"accessToken", "userId", "personId", "personName", "refreshToken", "companyName", "companyShortName"})) {
+        fail(LoginMessage::Critical, QStringLiteral("E0053"));
+        return;
+    }
     QString personId, personName, shortName;
     if (phoneMode) {
         const QJsonValue bind = result.value(QStringLiteral("bindCompanyInfo"));
@@ -316,10 +361,11 @@ void LoginChain::sendSaveAnalyzeLogRequest(const QString &userId, const QString 
     const QString head = QStringLiteral("userId=") + userId + QStringLiteral(",userName=") + userName
                          + QStringLiteral(",companyCode=") + companyCode + QStringLiteral(",companyShortName=")
                          + companyShortName + QStringLiteral(",version=") + g_appConfig->version;
-    QNetworkRequest request = service::makeRequest(service::serviceUrl(url, QString()));
-    request.setTransferTimeout(m_timeoutMs);
+    const QNetworkRequest request = service::makeRequest(service::serviceUrl(url, QString()));
     auto send = [this, &request](const QString &record) {
-        QNetworkReply *reply = m_manager->post(request, service::formBody({{QStringLiteral("logContent"), record}}));
+        QNetworkReply *reply = service::postBounded(*m_manager, request,
+                                                    service::formBody({{QStringLiteral("logContent"), record}}),
+                                                    {m_timeoutMs, service::kRecordReplyBytes});
         connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     };
     send(QLatin1Char('"') + head + QLatin1Char('"'));
@@ -357,12 +403,19 @@ void LoginChain::getCompanyInfoReply()
     if (!reply)
         return;
     QJsonObject o;
-    if (reply->error() != QNetworkReply::NoError || !readObject(reply->readAll(), &o)
-        || !o.value(QStringLiteral("result")).isObject()) {
+    QByteArray body;
+    if (failOnTransport(reply, LoginMessage::Critical, &body))
+        return;
+    if (!readObject(body, &o) || !o.value(QStringLiteral("result")).isObject()) {
         fail(LoginMessage::Critical, QStringLiteral("I0026"));
         return;
     }
     const QJsonObject r = o.value(QStringLiteral("result")).toObject();
+    // A field of the wrong type is a bad answer: nothing of it goes into the login row.
+    if (!textsOnly(r, {"companyCode", "zhName", "zhSortName", "historyZhShortNames", "equityNum", "belongsPlate", "ipoFlag"})) {
+        fail(LoginMessage::Critical, QStringLiteral("E0053"));
+        return;
+    }
     AppConfig &c = *g_appConfig;
     if (r.value(QStringLiteral("companyCode")).isString()) {
         c.listedCode = r.value(QStringLiteral("companyCode")).toString();
@@ -398,23 +451,32 @@ void LoginChain::getManagerInfoReply()
     QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    if (reply->error() != QNetworkReply::NoError) {
+    const QByteArray body = service::takeBody(reply);
+    const service::Failure transport = service::transportFailure(reply);
+    if (!transport.ok() || reply->error() != QNetworkReply::NoError) {
+        service::logFailure(transport);
         LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
         return;
     }
     QJsonObject o;
-    if (!readObject(reply->readAll(), &o))
+    if (!readObject(body, &o))
         return;
+    // The stored managers are replaced only by a whole valid list.
+    service::FieldReader r;
     QList<QCOM_ManagerInfoItem *> list;
-    for (const QJsonValue &v : o.value(QStringLiteral("result")).toArray()) {
-        const QJsonObject m = v.toObject();
+    for (const QJsonObject &m : r.objects(o.value(QStringLiteral("result")), "result", kMaxManagers)) {
         auto *item = new QCOM_ManagerInfoItem;
-        item->personName = service::jsonText(m, QStringLiteral("personName"));
-        item->jobName = service::jsonText(m, QStringLiteral("jobName"));
-        item->telephone = service::jsonText(m, QStringLiteral("telphone"));
-        item->email = service::jsonText(m, QStringLiteral("mail"));
-        item->identityTypeName = service::jsonText(m, QStringLiteral("identityTypeName"));
+        item->personName = r.string(m, "personName");
+        item->jobName = r.string(m, "jobName");
+        item->telephone = r.code(m, "telphone");
+        item->email = r.string(m, "mail");
+        item->identityTypeName = r.string(m, "identityTypeName");
         list.append(item);
+    }
+    if (!r.ok()) {
+        service::logFailure(r.failure());
+        qDeleteAll(list);
+        return;
     }
     if (!m_db->replaceManagerInfo(list))
         LOG_PROCESS("Error:%s", "the managers cannot be written");
@@ -426,12 +488,11 @@ void LoginChain::getCompanyABShareInfoReply()
     QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    if (reply->error() != QNetworkReply::NoError) {
-        fail(LoginMessage::Information, networkFailureCode(reply->error()));
+    QByteArray body;
+    if (failOnTransport(reply, LoginMessage::Information, &body))
         return;
-    }
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &err);
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         fail(LoginMessage::Information, QStringLiteral("I0026"));
         return;
@@ -441,13 +502,18 @@ void LoginChain::getCompanyABShareInfoReply()
         fail(LoginMessage::Information, QString(), refusal(o));
         return;
     }
-    const QJsonObject r = o.value(QStringLiteral("result")).toObject();
-    auto text = [&r](const char *key) {
-        const QString t = service::jsonText(r, QLatin1String(key));
-        return t.isNull() ? QStringLiteral("") : t;
-    };
-    const QString aCode = text("ASECURITYCODE"), aName = text("ASECURITYSNAME"), aShare = text("ASHARE");
-    const QString bCode = text("BSECURITYCODE"), bName = text("BSECURITYSNAME"), bShare = text("BSHARE");
+    service::FieldReader fields;
+    const QJsonObject r = fields.object(o.value(QStringLiteral("result")), "result");
+    auto text = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
+    const QString aCode = text(fields.code(r, "ASECURITYCODE")), aName = text(fields.string(r, "ASECURITYSNAME")),
+                  aShare = text(fields.numberText(r, "ASHARE"));
+    const QString bCode = text(fields.code(r, "BSECURITYCODE")), bName = text(fields.string(r, "BSECURITYSNAME")),
+                  bShare = text(fields.numberText(r, "BSHARE"));
+    if (!fields.ok()) {
+        service::logFailure(fields.failure());
+        fail(LoginMessage::Information, QStringLiteral("E0053"));
+        return;
+    }
     const bool hasA = !aCode.isEmpty() && !aName.isEmpty();
     const bool hasB = !bCode.isEmpty() && !bName.isEmpty();
     AppConfig &c = *g_appConfig;
@@ -507,7 +573,7 @@ void LoginChain::sendVerifyCodeReply()
     }
     if (error != QNetworkReply::NoError)
         return; // the countdown runs on
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+    const QJsonDocument doc = QJsonDocument::fromJson(service::takeBody(reply));
     if (doc.isObject() && successIsFalse(doc.object())) {
         LoginMessage m;
         m.icon = LoginMessage::Information;

@@ -27,7 +27,7 @@ public:
     explicit LoginChain(QObject *parent = nullptr);
     ~LoginChain() override;
 
-    // Transfer timeout of every request of the chain (60 s unless set; tests shorten it).
+    // Time limit of every request of the chain (60 s unless set; tests shorten it).
     void setTransferTimeout(int ms) { m_timeoutMs = ms; }
     // Whether an application proxy is in use: chooses "I0053" over "I0026".
     void setProxyInUse(bool inUse) { m_proxyInUse = inUse; }
@@ -76,6 +76,9 @@ private:
     void fail(LoginMessage::Icon icon, const QString &code, const QString &text = QString(), const QString &arg1 = QString());
     void rewriteLoginRow();
     QString networkFailureCode(int error) const;
+    // Takes the body of a finished reply; when its transport failed, fails the login with the
+    // message of the failure (icon as given) and returns true.
+    bool failOnTransport(QNetworkReply *reply, LoginMessage::Icon icon, QByteArray *body);
 
     QNetworkAccessManager *m_manager;
     dbLoginForm *m_db;

@@ -82,6 +82,8 @@ bool saveUserInfo(const QString &path, const QStringList &values)
     out.setCodec("UTF-8");
     out << values.join(QLatin1Char(',')) << '\n';
     out.flush();
+    if (!f.flush()) // a full disk: no cut file in place of the remembered login
+        f.cancelWriting();
     return f.commit();
 }
 
@@ -140,6 +142,10 @@ bool replaceByCopy(const QString &source, const QString &target)
             break;
         }
     }
+    // The last bytes go out before the rename: a commit does not tell when they find no room,
+    // and would put a cut copy in place of the user's file.
+    if (!out.flush())
+        out.cancelWriting();
     return out.commit();
 }
 

@@ -7,22 +7,31 @@
 
 #include <QJsonArray>
 
-QList<QCOM_FundOrgShareholdingInfoItem *> readFundShareholdingList(const QNetworkReply *reply, const QByteArray &body,
-                                                                    int httpStatus)
+namespace {
+// Every company a fund company's funds hold in one period, with room; the dialog pages them.
+const int kMaxShareholdings = 10000;
+} // namespace
+
+QList<QCOM_FundOrgShareholdingInfoItem *> readFundShareholdingList(const service::Envelope &env,
+                                                                    service::Failure *failure)
 {
     QList<QCOM_FundOrgShareholdingInfoItem *> list;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, ", ");
     if (!env.ok())
         return list;
-    for (const QJsonValue &v : env.result.toArray()) {
-        const QJsonObject o = v.toObject();
+    service::FieldReader r;
+    for (const QJsonObject &o : r.objects(env.result, "result", kMaxShareholdings)) {
         auto *item = new QCOM_FundOrgShareholdingInfoItem;
-        item->companyName = service::jsonText(o, QStringLiteral("companyName"));
-        item->industryTypeName = service::jsonText(o, QStringLiteral("industryTypeName"));
-        item->shareholdNumber = service::jsonText(o, QStringLiteral("shareholdNumber"));
-        item->shareholdMarketValue = service::jsonText(o, QStringLiteral("shareholdMarketValue"));
-        item->positionRatio = service::jsonText(o, QStringLiteral("positionRatio"));
+        item->companyName = r.string(o, "companyName");
+        item->industryTypeName = r.string(o, "industryTypeName");
+        item->shareholdNumber = r.numberText(o, "shareholdNumber");
+        item->shareholdMarketValue = r.numberText(o, "shareholdMarketValue");
+        item->positionRatio = r.numberText(o, "positionRatio");
         list.append(item);
+    }
+    if (!r.ok()) {
+        *failure = r.failure();
+        qDeleteAll(list);
+        list.clear();
     }
     return list;
 }
@@ -30,6 +39,7 @@ QList<QCOM_FundOrgShareholdingInfoItem *> readFundShareholdingList(const QNetwor
 LumoFundProductHoldAllCompanyHttp::LumoFundProductHoldAllCompanyHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLD_ALL_COMPANY_LIST)
 {
+    setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }
 
 void LumoFundProductHoldAllCompanyHttp::sendGetFundHoldAllCompanyListRequest(const QString &securityCode,
@@ -48,7 +58,10 @@ void LumoFundProductHoldAllCompanyHttp::sendGetFundHoldAllCompanyListRequest(con
 
 void LumoFundProductHoldAllCompanyHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
-    const auto list = readFundShareholdingList(reply, body, httpStatus);
+    service::Failure failure;
+    const auto list = readFundShareholdingList(readAnswer(reply, body, httpStatus, service::SuccessWay::B, ", "), &failure);
+    if (!failure.ok())
+        setFailure(failure);
     emit sendFundHoldAllCompanyListSignal(list);
     LOG_END("Return:%d", int(list.size()));
 }
@@ -56,6 +69,7 @@ void LumoFundProductHoldAllCompanyHttp::requestFinished(QNetworkReply *reply, QB
 LumoFundOrgHoldAllCompanyHttp::LumoFundOrgHoldAllCompanyHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLD_ALL_COMPANY_LIST)
 {
+    setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }
 
 void LumoFundOrgHoldAllCompanyHttp::sendGetFundOrgHoldAllCompanyRequest(const QString &companyCode,
@@ -74,7 +88,10 @@ void LumoFundOrgHoldAllCompanyHttp::sendGetFundOrgHoldAllCompanyRequest(const QS
 
 void LumoFundOrgHoldAllCompanyHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
-    const auto list = readFundShareholdingList(reply, body, httpStatus);
+    service::Failure failure;
+    const auto list = readFundShareholdingList(readAnswer(reply, body, httpStatus, service::SuccessWay::B, ", "), &failure);
+    if (!failure.ok())
+        setFailure(failure);
     emit sendFundOrgHoldAllCompanySignal(list);
     LOG_END("Return:%d", int(list.size()));
 }

@@ -45,6 +45,7 @@ private:
     QString url;
 };
 
-// The records of a holdings reply ("result" array, in order; empty when not ok).
-QList<QCOM_FundOrgShareholdingInfoItem *> readFundShareholdingList(const QNetworkReply *reply, const QByteArray &body,
-                                                                    int httpStatus);
+// The records of a holdings reply ("result" array, in order; empty when not ok, and empty with
+// *failure set when a record is of the wrong shape).
+QList<QCOM_FundOrgShareholdingInfoItem *> readFundShareholdingList(const service::Envelope &env,
+                                                                    service::Failure *failure);

@@ -10,45 +10,62 @@
 
 namespace {
 
-// The two lists of a holding-change reply; "null" shares held become "0" when asked.
+// Figures and schemes of the dates asked for (a few dozen), with room.
+const int kMaxDates = 1000;
+
+// The two lists of a holding-change reply; "null" shares held become "0" when asked. A
+// record of the wrong shape leaves both lists empty and *failure set.
 void readHoldingChange(const service::Envelope &env, bool nullAsZero, QList<QCOM_AssignSchemeItem *> &schemes,
-                       QList<QCOM_FundInfoItem *> &figures)
+                       QList<QCOM_FundInfoItem *> &figures, service::Failure *failure)
 {
     if (!env.ok())
         return;
-    const QJsonObject result = env.result.toObject();
-    for (const QJsonValue &v : result.value(QStringLiteral("assignSchemeList")).toArray()) {
-        const QJsonObject o = v.toObject();
+    service::FieldReader r;
+    const QJsonObject result = r.object(env.result, "result");
+    for (const QJsonObject &o : r.objects(result.value(QStringLiteral("assignSchemeList")), "assignSchemeList", kMaxDates)) {
         auto *s = new QCOM_AssignSchemeItem;
-        s->exdividendDate = service::jsonText(o, QStringLiteral("exdividendDate"));
-        s->assignDescription = service::jsonText(o, QStringLiteral("assignDescription"));
+        s->exdividendDate = r.string(o, "exdividendDate");
+        s->assignDescription = r.string(o, "assignDescription");
         schemes.append(s);
     }
-    for (const QJsonValue &v : result.value(QStringLiteral("fundInfoList")).toArray()) {
-        const QJsonObject o = v.toObject();
+    for (const QJsonObject &o : r.objects(result.value(QStringLiteral("fundInfoList")), "fundInfoList", kMaxDates)) {
         auto *f = new QCOM_FundInfoItem;
-        f->date = service::jsonText(o, QStringLiteral("date"));
-        f->fundShares = service::jsonText(o, QStringLiteral("fundShares"));
-        f->sharehdNum = service::jsonText(o, QStringLiteral("sharehdNum"));
-        if (nullAsZero && f->sharehdNum == QLatin1String("null"))
-            f->sharehdNum = QStringLiteral("0");
+        f->date = r.string(o, "date");
+        f->fundShares = r.numberText(o, "fundShares");
+        // The service writes a missing count as the text "null".
+        const QJsonValue count = o.value(QStringLiteral("sharehdNum"));
+        if (count.isString() && count.toString() == QLatin1String("null"))
+            f->sharehdNum = nullAsZero ? QStringLiteral("0") : QStringLiteral("null");
+        else
+            f->sharehdNum = r.numberText(o, "sharehdNum");
         figures.append(f);
+    }
+    if (!r.ok()) {
+        *failure = r.failure();
+        qDeleteAll(schemes);
+        qDeleteAll(figures);
+        schemes.clear();
+        figures.clear();
     }
 }
 
-QMap<QString, QString> readAttention(const service::Envelope &env)
+QMap<QString, QString> readAttention(const service::Envelope &env, service::Failure *failure)
 {
     QMap<QString, QString> map;
     if (!env.ok())
         return map;
+    service::FieldReader r;
+    const QJsonObject result = r.object(env.result, "result");
     // A later element of the same date replaces the earlier one.
-    for (const QJsonValue &v : env.result.toObject().value(QStringLiteral("fundOrgEmphasisList")).toArray()) {
-        const QJsonObject o = v.toObject();
-        QString date = service::jsonText(o, QStringLiteral("date"));
-        if (date.isNull())
-            date = QLatin1String("");
-        QString value = service::jsonText(o, QStringLiteral("emphasisValue"));
-        map.insert(date, value.isNull() ? QString(QLatin1String("")) : value);
+    for (const QJsonObject &o : r.objects(result.value(QStringLiteral("fundOrgEmphasisList")), "fundOrgEmphasisList",
+                                          kMaxDates)) {
+        const QString date = r.string(o, "date");
+        const QString value = r.numberText(o, "emphasisValue");
+        map.insert(date.isNull() ? QString(QLatin1String("")) : date, value.isNull() ? QString(QLatin1String("")) : value);
+    }
+    if (!r.ok()) {
+        *failure = r.failure();
+        map.clear();
     }
     return map;
 }
@@ -71,6 +88,7 @@ QString attentionParamListText(const QMap<QString, QString> &holdings)
 LumoGetFundHoldingshareChangeInfoHttp::LumoGetFundHoldingshareChangeInfoHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLDING_SHARE_CHANGE_INFO)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoGetFundHoldingshareChangeInfoHttp::sendGetFundHoldingshareChangeInfoRequest(const QString &securityCode,
@@ -91,7 +109,10 @@ void LumoGetFundHoldingshareChangeInfoHttp::requestFinished(QNetworkReply *reply
 {
     QList<QCOM_AssignSchemeItem *> schemes;
     QList<QCOM_FundInfoItem *> figures;
-    readHoldingChange(service::readReply(reply, body, httpStatus, service::SuccessWay::A, " "), true, schemes, figures);
+    service::Failure failure;
+    readHoldingChange(readAnswer(reply, body, httpStatus, service::SuccessWay::A, " "), true, schemes, figures, &failure);
+    if (!failure.ok())
+        setFailure(failure);
     emit sendFundHoldingshareChangeInfoSignal(schemes, figures);
     LOG_END("Return:%d,%d", int(schemes.size()), int(figures.size()));
 }
@@ -99,6 +120,7 @@ void LumoGetFundHoldingshareChangeInfoHttp::requestFinished(QNetworkReply *reply
 LumoFundOrgHoldingshareChangeInfoHttp::LumoFundOrgHoldingshareChangeInfoHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLDING_SHARE_CHANGE_INFO)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoFundOrgHoldingshareChangeInfoHttp::sendGetFundOrgHoldingshareChangeInfoRequest(const QString &companyCode,
@@ -119,7 +141,10 @@ void LumoFundOrgHoldingshareChangeInfoHttp::requestFinished(QNetworkReply *reply
 {
     QList<QCOM_AssignSchemeItem *> schemes;
     QList<QCOM_FundInfoItem *> figures;
-    readHoldingChange(service::readReply(reply, body, httpStatus, service::SuccessWay::B, ", "), false, schemes, figures);
+    service::Failure failure;
+    readHoldingChange(readAnswer(reply, body, httpStatus, service::SuccessWay::B, ", "), false, schemes, figures, &failure);
+    if (!failure.ok())
+        setFailure(failure);
     emit fundOrgHoldingshareChangeInfoSignal(schemes, figures);
     LOG_END("Return:%d,%d", int(schemes.size()), int(figures.size()));
 }
@@ -127,6 +152,7 @@ void LumoFundOrgHoldingshareChangeInfoHttp::requestFinished(QNetworkReply *reply
 LumoFundAttentionDegreeInfoHttp::LumoFundAttentionDegreeInfoHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLDING_EMPHASIS_INFOS)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoFundAttentionDegreeInfoHttp::sendGetFundAttentionDegreeInfoRequest(const QString &securityCode,
@@ -145,7 +171,10 @@ void LumoFundAttentionDegreeInfoHttp::sendGetFundAttentionDegreeInfoRequest(cons
 
 void LumoFundAttentionDegreeInfoHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
-    const auto map = readAttention(service::readReply(reply, body, httpStatus, service::SuccessWay::B, ","));
+    service::Failure failure;
+    const auto map = readAttention(readAnswer(reply, body, httpStatus, service::SuccessWay::B, ","), &failure);
+    if (!failure.ok())
+        setFailure(failure);
     emit fundAttentionDegreeInfoSignal(map);
     LOG_END("Return:%d", int(map.size()));
 }
@@ -153,6 +182,7 @@ void LumoFundAttentionDegreeInfoHttp::requestFinished(QNetworkReply *reply, QByt
 LumoFundOrgAttentionDegreeInfoHttp::LumoFundOrgAttentionDegreeInfoHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLDING_EMPHASIS_INFOS)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoFundOrgAttentionDegreeInfoHttp::sendGetFundOrgAttentionDegreeInfoRequest(const QString &companyCode,
@@ -171,7 +201,10 @@ void LumoFundOrgAttentionDegreeInfoHttp::sendGetFundOrgAttentionDegreeInfoReques
 
 void LumoFundOrgAttentionDegreeInfoHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
-    const auto map = readAttention(service::readReply(reply, body, httpStatus, service::SuccessWay::B, ","));
+    service::Failure failure;
+    const auto map = readAttention(readAnswer(reply, body, httpStatus, service::SuccessWay::B, ","), &failure);
+    if (!failure.ok())
+        setFailure(failure);
     emit fundOrgAttentionDegreeInfoSignal(map);
     LOG_END("Return:%d", int(map.size()));
 }

@@ -7,10 +7,15 @@
 
 #include <QJsonArray>
 
+namespace {
+const int kMaxFundTypes = 200;
+} // namespace
+
 LumoFundOrgBaseInfoHttp::LumoFundOrgBaseInfoHttp(QObject *parent)
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_BASE_INFO)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoFundOrgBaseInfoHttp::sendGetFundOrgInfoRequest(const QString &companyCode, const QString &companyName)
@@ -43,23 +48,28 @@ void LumoFundOrgBaseInfoHttp::requestFinished(QNetworkReply *reply, QByteArray b
         {"operScale", &QCOM_FundOrgBaseInfoItem::operScale},
         {"compProfile", &QCOM_FundOrgBaseInfoItem::compProfile},
     };
-    // A count is a whole JSON number; a text or a fraction gives "0".
-    auto countText = [](const QJsonValue &v) { return QString::number(v.isDouble() ? service::jsonIntegral(v) : 0); };
-
     auto *info = new QCOM_FundOrgBaseInfoItem;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, ", ");
-    if (env.ok() && env.result.isObject()) {
-        const QJsonObject result = env.result.toObject();
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::B, ", ");
+    if (env.ok()) {
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
+        // The texts come as JSON texts (the capital and the scale too), the counts as numbers.
         for (const auto &t : texts)
-            info->*t.field = service::jsonString(result.value(QLatin1String(t.key)));
-        info->managerCount = countText(result.value(QStringLiteral("managerCount")));
-        info->fundCount = countText(result.value(QStringLiteral("fundCount")));
-        for (const QJsonValue &v : result.value(QStringLiteral("fundTypeInfoList")).toArray()) {
-            const QJsonObject o = v.toObject();
+            info->*t.field = r.string(result, t.key);
+        info->managerCount = QString::number(r.wholeNumber(result, "managerCount"));
+        info->fundCount = QString::number(r.wholeNumber(result, "fundCount"));
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("fundTypeInfoList")), "fundTypeInfoList",
+                                              kMaxFundTypes)) {
             auto *type = new QCOM_FundTypeInfoItem;
-            type->fundTypeName = service::jsonText(o, QStringLiteral("fundTypeName"));
-            type->count = QString::number(service::jsonRoundedInt(o.value(QStringLiteral("count"))));
+            type->fundTypeName = r.string(o, "fundTypeName");
+            const double count = r.number(o, "count"); // rounded, as a figure of the service
+            type->count = QString::number(qAbs(count) < 2.0e9 ? qRound(count) : 0);
             info->fundTypeInfoList.append(type);
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            delete info;
+            info = new QCOM_FundOrgBaseInfoItem;
         }
     }
     emit sendFundOrgBaseInfoSignal(info);

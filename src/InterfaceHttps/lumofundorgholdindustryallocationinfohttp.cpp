@@ -7,10 +7,15 @@
 
 #include <QJsonArray>
 
+namespace {
+const int kMaxIndustries = 500; // every industry of a standard, with room
+} // namespace
+
 LumoFundOrgHoldIndustryAllocationInfoHttp::LumoFundOrgHoldIndustryAllocationInfoHttp(QObject *parent)
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLD_INDUSTRY_ALLOCATION_INFO)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoFundOrgHoldIndustryAllocationInfoHttp::sendGetFundOrgHoldIndustryAllocationInfoRequest(
@@ -33,23 +38,29 @@ void LumoFundOrgHoldIndustryAllocationInfoHttp::requestFinished(QNetworkReply *r
 {
     auto *summary = new QCOM_FundHoldIndustryInfoItem;
     QList<QCOM_EachHoldIndustryInfoItem *> industries;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, ",");
-    if (env.ok() && env.result.isObject()) {
-        const QJsonObject result = env.result.toObject();
-        summary->belongIndustryName = service::jsonString(result.value(QStringLiteral("belongIndustryName")));
-        summary->holdIndustryCount = service::jsonString(result.value(QStringLiteral("holdIndustryCount")));
-        summary->belongIndustryRank = service::jsonString(result.value(QStringLiteral("belongIndustryRank")));
-        summary->belongIndustryPreRank = service::jsonString(result.value(QStringLiteral("belongIndustryPreRank")));
-        // The rank change comes as text here; a number is not taken.
-        const QJsonValue diff = result.value(QStringLiteral("industryRankDiff"));
-        summary->industryRankDiff = diff.isString() ? service::jsonIntegral(diff) : 0;
-        for (const QJsonValue &v : result.value(QStringLiteral("industryInfoList")).toArray()) {
-            const QJsonObject o = v.toObject();
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::B, ",");
+    if (env.ok()) {
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
+        summary->belongIndustryName = r.string(result, "belongIndustryName");
+        // This route sends its counts, ranks and the rank change as texts.
+        summary->holdIndustryCount = r.string(result, "holdIndustryCount");
+        summary->belongIndustryRank = r.string(result, "belongIndustryRank");
+        summary->belongIndustryPreRank = r.string(result, "belongIndustryPreRank");
+        summary->industryRankDiff = r.integerText(result, "industryRankDiff");
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("industryInfoList")), "industryInfoList",
+                                              kMaxIndustries)) {
             auto *industry = new QCOM_EachHoldIndustryInfoItem;
-            industry->name = service::jsonText(o, QStringLiteral("name"));
-            industry->ratio = service::jsonFixed2(o.value(QStringLiteral("ratio")));
-            industry->exposedMarketValue = service::jsonFixed2(o.value(QStringLiteral("exposedMarketValue")));
+            industry->name = r.string(o, "name");
+            industry->ratio = QString::number(r.number(o, "ratio"), 'f', 2);
+            industry->exposedMarketValue = QString::number(r.number(o, "exposedMarketValue"), 'f', 2);
             industries.append(industry);
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            *summary = QCOM_FundHoldIndustryInfoItem();
+            qDeleteAll(industries);
+            industries.clear();
         }
     }
     emit fundOrgIndustryAllocationInfoSignal(summary, industries);

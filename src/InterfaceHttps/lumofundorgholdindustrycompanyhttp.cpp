@@ -11,6 +11,7 @@ LumoFundOrgHoldIndustryCompanyHttp::LumoFundOrgHoldIndustryCompanyHttp(QObject *
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLD_INDUSTRY_COMPANY_LIST)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoFundOrgHoldIndustryCompanyHttp::sendGetFundOrgHoldIndustryCompanyRequest(
@@ -44,23 +45,28 @@ void LumoFundOrgHoldIndustryCompanyHttp::requestFinished(QNetworkReply *reply, Q
     QString importanceDegree;
     QList<QCOM_FundOrgIndustryCompanyInfoItem *> byValue;
     QList<QCOM_FundOrgIndustryCompanyInfoItem *> byRevenue;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, ", ");
-    if (env.ok() && env.result.isObject()) {
-        const QJsonObject result = env.result.toObject();
-        industryName = service::jsonString(result.value(QStringLiteral("belongIndustryName")));
-        importanceDegree = service::jsonString(result.value(QStringLiteral("importanceDegree")));
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::B, ", ");
+    if (env.ok()) {
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
+        industryName = r.string(result, "belongIndustryName");
+        importanceDegree = r.string(result, "importanceDegree");
         const struct {
             const char *list;
             QList<QCOM_FundOrgIndustryCompanyInfoItem *> *into;
         } lists[] = {{"valueRankCompanyInfoList", &byValue}, {"revenueRankCompanyInfoList", &byRevenue}};
         for (const auto &l : lists) {
-            for (const QJsonValue &v : result.value(QLatin1String(l.list)).toArray()) {
-                const QJsonObject o = v.toObject();
-                auto *item = service::readIndustryCompany<QCOM_FundOrgIndustryCompanyInfoItem>(o, true);
-                item->rankDiff = service::jsonIntegral(o.value(QStringLiteral("rankDiff")));
-                item->rankDiff2 = service::jsonIntegral(o.value(QStringLiteral("rankDiff2")));
+            for (const QJsonObject &o : r.objects(result.value(QLatin1String(l.list)), l.list,
+                                                  service::kMaxIndustryCompanies)) {
+                auto *item = service::readIndustryCompany<QCOM_FundOrgIndustryCompanyInfoItem>(r, o, true);
+                item->rankDiff = r.integer(o, "rankDiff");
+                item->rankDiff2 = r.integer(o, "rankDiff2");
                 l.into->append(item);
             }
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            service::dropAnswer(industryName, importanceDegree, byValue, byRevenue);
         }
     }
     emit sendFundOrgHoldIndustryCompanySignal(industryName, importanceDegree, byValue, byRevenue);

@@ -18,6 +18,9 @@ namespace {
 // The send a reply answers.
 const char kSendProperty[] = "lumoFundProductSend";
 
+// A batch asks for 300 holders; a holder may be several products.
+const int kMaxProducts = 3000;
+
 // A text as a JSON string literal, escaped by the JSON writer.
 QByteArray jsonString(const QString &text)
 {
@@ -89,7 +92,8 @@ void LumoFundProduct::postBatch(const QByteArray &jsonArray, bool saveFlag)
     service::FormFields fields{{QStringLiteral("data"), QString::fromUtf8(jsonArray)}};
     if (saveFlag)
         fields.append({QStringLiteral("saveFlag"), QStringLiteral("true")});
-    QNetworkReply *reply = manager->post(service::makeRequest(service::serviceUrl(url, QString())), service::formBody(fields));
+    QNetworkReply *reply =
+        service::postBounded(*manager, service::makeRequest(service::serviceUrl(url, QString())), service::formBody(fields), m_limits);
     reply->setProperty(kSendProperty, m_generation);
     ++sendRequestCount;
 }
@@ -109,36 +113,33 @@ bool LumoFundProduct::replyGetFundProductInfo(QNetworkReply *networkReply)
         return false;
     }
     bool result = false;
-    if (networkReply->error() != QNetworkReply::NoError) {
-        LOG_PROCESS("Param:%s", service::networkErrorName(networkReply->error()).toUtf8().constData());
-    } else {
-        const service::Envelope env =
-            service::readEnvelope(networkReply->readAll(), service::httpStatusOf(networkReply), service::SuccessWay::A);
-        LOG_PROCESS("JsonErr:%s", env.jsonError.toUtf8().constData());
-        if (env.outcome == service::ReplyOutcome::ServiceFailure) {
-            LOG_PROCESS("ErrorCode:%s", env.errorCode.toUtf8().constData());
-        } else if (env.ok()) {
-            QList<QCOM_FundProductInfo *> records;
-            for (const QJsonValue &v : env.result.toArray()) {
-                const QJsonObject o = v.toObject();
-                auto *r = new QCOM_FundProductInfo;
-                r->holderId = service::jsonText(o, QStringLiteral("holderID"));
-                r->accountName = service::jsonText(o, QStringLiteral("holderNameAlias"));
-                r->companyName = service::jsonText(o, QStringLiteral("companyName"));
-                r->companyCode = service::jsonText(o, QStringLiteral("companycode"));
-                r->securitycode = service::jsonText(o, QStringLiteral("securitycode"));
-                r->securityname = service::jsonText(o, QStringLiteral("securityname"));
-                r->securitytype = service::jsonText(o, QStringLiteral("sec_type"));
-                r->fmanager = service::jsonText(o, QStringLiteral("fmanager"));
-                r->paramchName = service::jsonText(o, QStringLiteral("paramchName"));
-                r->othername = service::jsonText(o, QStringLiteral("othername"));
-                records.append(r);
-            }
-            if (!records.isEmpty())
-                saveFundProductInfo(records);
-            qDeleteAll(records);
-            result = true;
+    const QByteArray body = service::takeBody(networkReply);
+    const service::Envelope env =
+        service::readReply(networkReply, body, service::httpStatusOf(networkReply), service::SuccessWay::A);
+    if (env.ok()) {
+        // Every record is checked before any is stored.
+        service::FieldReader f;
+        QList<QCOM_FundProductInfo *> records;
+        for (const QJsonObject &o : f.objects(env.result, "result", kMaxProducts)) {
+            auto *r = new QCOM_FundProductInfo;
+            r->holderId = f.code(o, "holderID", service::Need::Required);
+            r->accountName = f.string(o, "holderNameAlias");
+            r->companyName = f.string(o, "companyName");
+            r->companyCode = f.code(o, "companycode");
+            r->securitycode = f.code(o, "securitycode");
+            r->securityname = f.string(o, "securityname");
+            r->securitytype = f.string(o, "sec_type");
+            r->fmanager = f.string(o, "fmanager");
+            r->paramchName = f.string(o, "paramchName");
+            r->othername = f.string(o, "othername");
+            records.append(r);
         }
+        if (!f.ok())
+            service::logFailure(f.failure());
+        else if (!records.isEmpty())
+            saveFundProductInfo(records);
+        qDeleteAll(records);
+        result = f.ok();
     }
     networkReply->deleteLater();
     --sendRequestCount;

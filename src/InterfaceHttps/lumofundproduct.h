@@ -5,6 +5,8 @@
 // (clearSendRequestCount, at the end of its guard), leaves the replies of the earlier send
 // out unanswered for good; they are dropped when they come, store nothing and count for
 // nothing, so the signal answers the latest send once, after all its batches are stored.
+#include "serviceprotocol.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,6 +33,8 @@ public:
     void clearSendRequestCount();
     void preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &holders);
     void saveFundProductInfo(const QList<QCOM_FundProductInfo *> &records);
+    // The time limit of each batch (30 s unless set; tests shorten it).
+    void setTimeout(int ms) { m_limits.timeoutMs = ms; }
 
 signals:
     void saveFundProductFinishedSignal();
@@ -47,4 +51,5 @@ private:
     dbFundProductInfoTable *table = nullptr;
     int sendRequestCount = 0;
     quint64 m_generation = 0; // counts the sends; the replies carry the one they answer
+    service::ReplyLimits m_limits{service::kDefaultTimeoutMs, service::kListReplyBytes};
 };

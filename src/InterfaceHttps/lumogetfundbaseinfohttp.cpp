@@ -9,6 +9,7 @@ LumoGetFundBaseInfoHttp::LumoGetFundBaseInfoHttp(QObject *parent)
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_FUND_BASE_INFO)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoGetFundBaseInfoHttp::sendGetFundBaseInfoRequest(const QString &securityCode, const QString &securityName)
@@ -21,33 +22,40 @@ void LumoGetFundBaseInfoHttp::sendGetFundBaseInfoRequest(const QString &security
 
 void LumoGetFundBaseInfoHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
+    // Texts and figures (sizes in 100 million yuan, the bonus per unit) are told apart.
     static const struct {
         const char *key;
         QString QCOM_FundBaseInfoItem::*field;
+        bool figure;
     } fields[] = {
-        {"fundFullName", &QCOM_FundBaseInfoItem::fundFullName},
-        {"fundShortName", &QCOM_FundBaseInfoItem::fundShortName},
-        {"releaseDate", &QCOM_FundBaseInfoItem::releaseDate},
-        {"fundCode", &QCOM_FundBaseInfoItem::fundCode},
-        {"fundType", &QCOM_FundBaseInfoItem::fundType},
-        {"fundCreateDate", &QCOM_FundBaseInfoItem::fundCreateDate},
-        {"fundCreateSize", &QCOM_FundBaseInfoItem::fundCreateSize},
-        {"fundAssetSize", &QCOM_FundBaseInfoItem::fundAssetSize},
-        {"fundShareSize", &QCOM_FundBaseInfoItem::fundShareSize},
-        {"changeDate_S", &QCOM_FundBaseInfoItem::changeDate_S},
-        {"cumulativeShareOutBonus", &QCOM_FundBaseInfoItem::cumulativeShareOutBonus},
-        {"fundAdministrator", &QCOM_FundBaseInfoItem::fundAdministrator},
-        {"fundConsignor", &QCOM_FundBaseInfoItem::fundConsignor},
-        {"fundManager", &QCOM_FundBaseInfoItem::fundManager},
-        {"performanceComparisonBenchmark", &QCOM_FundBaseInfoItem::performanceComparisonBenchmark},
-        {"trackTarget", &QCOM_FundBaseInfoItem::trackTarget},
+        {"fundFullName", &QCOM_FundBaseInfoItem::fundFullName, false},
+        {"fundShortName", &QCOM_FundBaseInfoItem::fundShortName, false},
+        {"releaseDate", &QCOM_FundBaseInfoItem::releaseDate, false},
+        {"fundCode", &QCOM_FundBaseInfoItem::fundCode, false},
+        {"fundType", &QCOM_FundBaseInfoItem::fundType, false},
+        {"fundCreateDate", &QCOM_FundBaseInfoItem::fundCreateDate, false},
+        {"fundCreateSize", &QCOM_FundBaseInfoItem::fundCreateSize, true},
+        {"fundAssetSize", &QCOM_FundBaseInfoItem::fundAssetSize, true},
+        {"fundShareSize", &QCOM_FundBaseInfoItem::fundShareSize, true},
+        {"changeDate_S", &QCOM_FundBaseInfoItem::changeDate_S, false},
+        {"cumulativeShareOutBonus", &QCOM_FundBaseInfoItem::cumulativeShareOutBonus, true},
+        {"fundAdministrator", &QCOM_FundBaseInfoItem::fundAdministrator, false},
+        {"fundConsignor", &QCOM_FundBaseInfoItem::fundConsignor, false},
+        {"fundManager", &QCOM_FundBaseInfoItem::fundManager, false},
+        {"performanceComparisonBenchmark", &QCOM_FundBaseInfoItem::performanceComparisonBenchmark, false},
+        {"trackTarget", &QCOM_FundBaseInfoItem::trackTarget, false},
     };
     auto *info = new QCOM_FundBaseInfoItem;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::A);
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::A);
     if (env.ok()) {
-        const QJsonObject result = env.result.toObject();
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
         for (const auto &f : fields)
-            info->*f.field = service::jsonText(result, QLatin1String(f.key));
+            info->*f.field = f.figure ? r.numberText(result, f.key) : r.string(result, f.key);
+        if (!r.ok()) {
+            setFailure(r.failure());
+            *info = QCOM_FundBaseInfoItem();
+        }
     }
     emit sendFundBaseInfoSignal(info);
     LOG_END("Return:");

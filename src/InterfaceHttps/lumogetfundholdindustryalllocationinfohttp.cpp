@@ -7,10 +7,15 @@
 
 #include <QJsonArray>
 
+namespace {
+const int kMaxIndustries = 500; // every industry of a standard, with room
+} // namespace
+
 LumoGetFundHoldIndustryAllLocationInfoHttp::LumoGetFundHoldIndustryAllLocationInfoHttp(QObject *parent)
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLD_INDUSTRY_ALL_LOCATION_INFO)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoGetFundHoldIndustryAllLocationInfoHttp::sendGetFundHoldIndustryAllLocationInfoRequest(
@@ -37,22 +42,29 @@ void LumoGetFundHoldIndustryAllLocationInfoHttp::requestFinished(QNetworkReply *
 {
     auto *summary = new QCOM_FundHoldIndustryInfoItem;
     QList<QCOM_EachHoldIndustryInfoItem *> industries;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::A);
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::A);
     if (env.ok()) {
-        const QJsonObject result = env.result.toObject();
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
         summary->industryStandard = industryStandard;
-        summary->belongIndustryName = service::jsonText(result, QStringLiteral("belongIndustryName"));
-        summary->holdIndustryCount = service::jsonText(result, QStringLiteral("holdIndustryCount"));
-        summary->belongIndustryRank = service::jsonText(result, QStringLiteral("belongIndustryRank"));
-        summary->belongIndustryPreRank = service::jsonText(result, QStringLiteral("belongIndustryPreRank"));
-        summary->industryRankDiff = service::jsonRoundedInt(result.value(QStringLiteral("industryRankDiff")));
-        for (const QJsonValue &v : result.value(QStringLiteral("industryInfoList")).toArray()) {
-            const QJsonObject o = v.toObject();
+        summary->belongIndustryName = r.string(result, "belongIndustryName");
+        summary->holdIndustryCount = r.numberText(result, "holdIndustryCount");
+        summary->belongIndustryRank = r.numberText(result, "belongIndustryRank");
+        summary->belongIndustryPreRank = r.numberText(result, "belongIndustryPreRank");
+        summary->industryRankDiff = r.integer(result, "industryRankDiff");
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("industryInfoList")), "industryInfoList",
+                                              kMaxIndustries)) {
             auto *industry = new QCOM_EachHoldIndustryInfoItem;
-            industry->name = service::jsonText(o, QStringLiteral("name"));
-            industry->ratio = service::jsonText(o, QStringLiteral("ratio"));
-            industry->exposedMarketValue = service::jsonText(o, QStringLiteral("exposedMarketValue"));
+            industry->name = r.string(o, "name");
+            industry->ratio = r.numberText(o, "ratio");
+            industry->exposedMarketValue = r.numberText(o, "exposedMarketValue");
             industries.append(industry);
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            *summary = QCOM_FundHoldIndustryInfoItem();
+            qDeleteAll(industries);
+            industries.clear();
         }
     }
     emit sendFundHoldIndustryAllLocationInfoSignal(securityCode, securityName, industryStandard, reportDate, summary,

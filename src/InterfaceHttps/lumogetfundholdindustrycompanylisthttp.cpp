@@ -12,6 +12,7 @@ LumoGetFundHoldIndustryCompanyListHttp::LumoGetFundHoldIndustryCompanyListHttp(Q
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLD_INDUSTRY_COMPANY_LIST)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoGetFundHoldIndustryCompanyListHttp::sendGetFundHoldIndustryCompanyListRequest(
@@ -38,13 +39,14 @@ void LumoGetFundHoldIndustryCompanyListHttp::requestFinished(QNetworkReply *repl
     QString importanceDegree;
     QList<QCOM_FundHoldCompanyInfoItem *> byValue;
     QList<QCOM_FundHoldCompanyInfoItem *> byRevenue;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::A);
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::A);
     if (env.outcome == service::ReplyOutcome::ServiceFailure)
         importanceDegree = QStringLiteral("--");
     if (env.ok()) {
-        const QJsonObject result = env.result.toObject();
-        industryName = service::jsonText(result, QStringLiteral("belongIndustryName"));
-        importanceDegree = service::jsonText(result, QStringLiteral("importanceDegree"));
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
+        industryName = r.string(result, "belongIndustryName");
+        importanceDegree = r.string(result, "importanceDegree");
         // Each list carries the rank change of its own ranking.
         const struct {
             const char *list;
@@ -53,12 +55,16 @@ void LumoGetFundHoldIndustryCompanyListHttp::requestFinished(QNetworkReply *repl
         } lists[] = {{"valueRankCompanyInfoList", "rankDiff", &byValue},
                      {"revenueRankCompanyInfoList", "rankDiff2", &byRevenue}};
         for (const auto &l : lists) {
-            for (const QJsonValue &v : result.value(QLatin1String(l.list)).toArray()) {
-                const QJsonObject o = v.toObject();
-                auto *item = service::readIndustryCompany<QCOM_FundHoldCompanyInfoItem>(o, false);
-                item->rankDiff = service::jsonIntegral(o.value(QLatin1String(l.diff)));
+            for (const QJsonObject &o : r.objects(result.value(QLatin1String(l.list)), l.list,
+                                                  service::kMaxIndustryCompanies)) {
+                auto *item = service::readIndustryCompany<QCOM_FundHoldCompanyInfoItem>(r, o, false);
+                item->rankDiff = r.integer(o, l.diff);
                 l.into->append(item);
             }
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            service::dropAnswer(industryName, importanceDegree, byValue, byRevenue);
         }
     }
     emit sendFundHoldIndustryCompanyListSignal(industryName, importanceDegree, byValue, byRevenue);

@@ -12,11 +12,17 @@
 
 using namespace relationchart;
 
+namespace {
+// The nodes and links a relation chart can draw.
+const int kMaxGraphItems = 20000;
+} // namespace
+
 LumoHolderRelationHttp::LumoHolderRelationHttp(QObject *parent)
     : HttpApi(parent)
     , m_url(g_appConfig->cloudApiUrl + API_GET_HOLDER_RELATION_INFO)
     , m_table(new dbHolderRelationTable(this))
 {
+    setReplyLimits({service::kDefaultTimeoutMs, service::kListReplyBytes});
 }
 
 void LumoHolderRelationHttp::sendGetHolderRelation(const QString &analyzeDate, const QString &reportDate)
@@ -34,21 +40,27 @@ void LumoHolderRelationHttp::sendGetHolderRelation(const QString &analyzeDate, c
 
 void LumoHolderRelationHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
-    LOG_WRITE(LOG_TAG_START, "Error:%d", int(reply->error()));
-    const service::Envelope env = service::readEnvelope(body, httpStatus, service::SuccessWay::A);
-    switch (env.outcome) {
-    case service::ReplyOutcome::HttpFailure:
-        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-        break;
-    case service::ReplyOutcome::BadJson:
-        LOG_PROCESS("JsonErr:%s", env.jsonError.toUtf8().constData());
-        break;
-    case service::ReplyOutcome::ServiceFailure:
-        LOG_PROCESS("ErrorCode:%s %s", env.errorCode.toUtf8().constData(), env.errorMsg.toUtf8().constData());
-        break;
-    case service::ReplyOutcome::Ok:
-        buildGraph(env.result.toObject());
-        break;
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::A);
+    if (env.ok()) {
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
+        // The answer is checked whole before a node of it is drawn.
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("relationInfo")), "relationInfo", kMaxGraphItems)) {
+            r.code(o, "id");
+            r.code(o, "relation_id");
+            r.string(o, "relation");
+        }
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("nodeInfo")), "nodeInfo", kMaxGraphItems)) {
+            r.code(o, "id");
+            r.string(o, "name");
+            r.string(o, "nodeType");
+            r.integer(o, "level");
+        }
+        r.string(result, "Reportdate");
+        if (r.ok())
+            buildGraph(result);
+        else
+            setFailure(r.failure());
     }
     LOG_END("Return:");
     emit requestDone();

@@ -34,18 +34,21 @@ QJsonArray holdersArray(const QList<QCOM_InvestorDirectoryItem> &items)
     return array;
 }
 
-QCOM_InvestorDirectoryItem *readHolder(const QJsonObject &o)
+QCOM_InvestorDirectoryItem *readHolder(service::FieldReader &r, const QJsonObject &o)
 {
     auto *item = new QCOM_InvestorDirectoryItem;
-    item->sName = service::jsonText(o, QStringLiteral("sName"));
-    item->sCode = service::jsonText(o, QStringLiteral("sCode"));
-    item->latestDate = service::jsonText(o, QStringLiteral("latestDate"));
-    item->holderType = service::jsonText(o, QStringLiteral("holderType"));
-    item->phone = service::jsonText(o, QStringLiteral("phone"));
-    item->address = service::jsonText(o, QStringLiteral("address"));
-    item->belongsPlate = service::jsonText(o, QStringLiteral("belongsPlate"));
+    item->sName = r.string(o, "sName");
+    item->sCode = r.code(o, "sCode");
+    item->latestDate = r.string(o, "latestDate");
+    item->holderType = r.code(o, "holderType");
+    item->phone = r.code(o, "phone");
+    item->address = r.string(o, "address");
+    item->belongsPlate = r.code(o, "belongsPlate");
     return item;
 }
+
+// The holders an answer may name as already held: no more than an upload carries.
+const int kMaxHeld = 50000;
 
 } // namespace
 
@@ -54,6 +57,7 @@ LumoInvestorDirectoryHttp::LumoInvestorDirectoryHttp(QObject *parent)
     , m_uploadUrl(g_appConfig->companyServiceUrl + API_ADD_INVESTOR_DIRECTORY)
     , m_refreshTokenUrl(g_appConfig->companyServiceUrl + API_REFRESH_TOKEN)
 {
+    setReplyLimits({service::kGuardedTimeoutMs, 16 * 1024 * 1024});
 }
 
 void LumoInvestorDirectoryHttp::sendInvestorDirectoryRequest(const QList<QCOM_InvestorDirectoryItem *> &items,
@@ -104,15 +108,18 @@ void LumoInvestorDirectoryHttp::requestFinished(QNetworkReply *reply, QByteArray
 {
     const bool isRefresh = reply->property(kRefreshProperty).toBool();
     const bool current = reply->property(kGenerationProperty).toULongLong() == m_generation;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, ", ");
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::B, ", ");
     const QJsonObject result = env.result.toObject();
 
     if (isRefresh && env.ok() && env.result.isObject()) {
         // New tokens replace the old ones even when a newer upload has superseded the one
         // that asked for them: the service may have retired the old refresh token.
-        const QString access = service::jsonString(result.value(QStringLiteral("accessToken")));
-        const QString refresh = service::jsonString(result.value(QStringLiteral("refreshToken")));
-        if (!access.isEmpty() && !refresh.isEmpty()) {
+        service::FieldReader r;
+        const QString access = r.string(result, "accessToken", service::Need::Required);
+        const QString refresh = r.string(result, "refreshToken", service::Need::Required);
+        if (!r.ok())
+            setFailure(r.failure());
+        if (r.ok() && !access.isEmpty() && !refresh.isEmpty()) {
             g_appConfig->accessToken = access;
             g_appConfig->refreshToken = refresh;
             if (current) {
@@ -141,11 +148,19 @@ void LumoInvestorDirectoryHttp::requestFinished(QNetworkReply *reply, QByteArray
         fail();
         return;
     }
-    const int successCount = service::jsonIntegral(result.value(QStringLiteral("successCount")));
-    const int failedCount = service::jsonIntegral(result.value(QStringLiteral("failedCount")));
+    service::FieldReader r;
+    const int successCount = r.integer(result, "successCount", service::Need::Required);
+    const int failedCount = r.integer(result, "failedCount", service::Need::Required);
     QList<QCOM_InvestorDirectoryItem *> held;
-    for (const QJsonValue &v : result.value(QStringLiteral("repeatPerson")).toArray())
-        held.append(readHolder(v.toObject()));
+    for (const QJsonObject &o : r.objects(result.value(QStringLiteral("repeatPerson")), "repeatPerson", kMaxHeld))
+        held.append(readHolder(r, o));
+    if (!r.ok()) {
+        // Counts of the wrong type are no counts: the upload's outcome is not known.
+        setFailure(r.failure());
+        qDeleteAll(held);
+        fail();
+        return;
+    }
     emit sendAddInvestorDirectoryFinishSignal(successCount, failedCount, held);
     LOG_END("Return:%d,%d,%d", successCount, failedCount, int(held.size()));
 }

@@ -7,9 +7,33 @@
 
 #include <QJsonArray>
 
+namespace {
+// The longest lists the pages show: the holdings in listed companies, and each relation list
+// of the chart.
+const int kMaxHoldings = 5000;
+const int kMaxRelations = 1000;
+
+// A relation list, checked for the keys the chart reads (texts, and the ratio a figure).
+QVariantList relationList(service::FieldReader &r, const QJsonValue &value, const char *what, const char *nameKey,
+                          const char *textKey, bool textIsFigure)
+{
+    QVariantList list;
+    for (const QJsonObject &o : r.objects(value, what, kMaxRelations)) {
+        r.string(o, nameKey);
+        if (textIsFigure)
+            r.numberText(o, textKey);
+        else
+            r.string(o, textKey);
+        list.append(o.toVariantMap());
+    }
+    return r.ok() ? list : QVariantList();
+}
+} // namespace
+
 LumoOrganizationInfoHttp::LumoOrganizationInfoHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_ORG_INFO)
 {
+    setTimeout(service::kGuardedTimeoutMs);
 }
 
 void LumoOrganizationInfoHttp::sendGetOrgInfoRequest(const QString &code, const QString &name)
@@ -37,14 +61,18 @@ void LumoOrganizationInfoHttp::requestFinished(QNetworkReply *reply, QByteArray 
         {"compprofile", &QCOM_OrganizationInfoItem::compprofile},
     };
     auto *info = new QCOM_OrganizationInfoItem;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, " ");
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::B, " ");
     if (env.ok()) {
-        const QJsonObject result = env.result.toObject();
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
         for (const auto &t : texts)
-            info->*t.field = service::jsonString(result.value(QLatin1String(t.key)));
-        // The capital is taken only from a JSON number; anything else counts as 0.
-        const QJsonValue capital = result.value(QStringLiteral("regcapital"));
-        info->regcapital = QString::number(capital.isDouble() ? capital.toDouble() : 0.0, 'f', 2);
+            info->*t.field = r.string(result, t.key);
+        // The capital comes as a JSON number; none given counts as 0.
+        info->regcapital = QString::number(r.numberValue(result, "regcapital"), 'f', 2);
+        if (!r.ok()) {
+            setFailure(r.failure());
+            *info = QCOM_OrganizationInfoItem();
+        }
     }
     emit sendOtherOrgBaseInfoSignal(info);
     LOG_END("Return:");
@@ -53,6 +81,7 @@ void LumoOrganizationInfoHttp::requestFinished(QNetworkReply *reply, QByteArray 
 LumoInstitutionRelationHttp::LumoInstitutionRelationHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_INSTITUTION_RELATION_INFO)
 {
+    setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }
 
 void LumoInstitutionRelationHttp::sendGetOtherOrgHoldPositionInfoRequest(const QString &code, const QString &stockCount)
@@ -67,16 +96,22 @@ void LumoInstitutionRelationHttp::sendGetOtherOrgHoldPositionInfoRequest(const Q
 void LumoInstitutionRelationHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
     QList<QCOM_HOLDPOSITIONINFO *> holdings;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, " ");
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::B, " ");
     if (env.ok()) {
-        for (const QJsonValue &v : env.result.toObject().value(QStringLiteral("OrgOwnerInfo")).toArray()) {
-            const QJsonObject o = v.toObject();
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("OrgOwnerInfo")), "OrgOwnerInfo", kMaxHoldings)) {
             auto *h = new QCOM_HOLDPOSITIONINFO;
-            h->SECURITYNAME = service::jsonText(o, QStringLiteral("SECURITYNAME"));
-            h->VPOSITION = service::jsonText(o, QStringLiteral("VPOSITION"));
-            h->SHAREHDNAME = service::jsonText(o, QStringLiteral("SHAREHDNAME"));
-            h->NOTICEDATE = service::jsonText(o, QStringLiteral("NOTICEDATE"));
+            h->SECURITYNAME = r.string(o, "SECURITYNAME");
+            h->VPOSITION = r.numberText(o, "VPOSITION");
+            h->SHAREHDNAME = r.string(o, "SHAREHDNAME");
+            h->NOTICEDATE = r.string(o, "NOTICEDATE");
             holdings.append(h);
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            qDeleteAll(holdings);
+            holdings.clear();
         }
     }
     emit sendOtherOrgHoldPositionInfoSignal(holdings);
@@ -86,6 +121,7 @@ void LumoInstitutionRelationHttp::requestFinished(QNetworkReply *reply, QByteArr
 LumoOrgRelationInfoHttp::LumoOrgRelationInfoHttp(QObject *parent)
     : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_INSTITUTION_RELATION_INFO)
 {
+    setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }
 
 void LumoOrgRelationInfoHttp::sendGetOrgRelationInfoRequest(const QString &code)
@@ -98,12 +134,22 @@ void LumoOrgRelationInfoHttp::sendGetOrgRelationInfoRequest(const QString &code)
 void LumoOrgRelationInfoHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
     QVariantList holders, executives, relations;
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::B, ", ");
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::B, ", ");
     if (env.ok()) {
-        const QJsonObject result = env.result.toObject();
-        holders = result.value(QStringLiteral("SharehdInfo")).toArray().toVariantList();
-        executives = result.value(QStringLiteral("SeniorExecutiveInfo")).toArray().toVariantList();
-        relations = result.value(QStringLiteral("RelationshipInfo")).toArray().toVariantList();
+        service::FieldReader r;
+        const QJsonObject result = r.object(env.result, "result");
+        holders = relationList(r, result.value(QStringLiteral("SharehdInfo")), "SharehdInfo", "SHAREHDNAME",
+                               "SHAREHDRATIO", true);
+        executives = relationList(r, result.value(QStringLiteral("SeniorExecutiveInfo")), "SeniorExecutiveInfo",
+                                  "PERSONNAME", "POST", false);
+        relations = relationList(r, result.value(QStringLiteral("RelationshipInfo")), "RelationshipInfo", "RELINSTNAME",
+                                 "RELATIONSHIP", false);
+        if (!r.ok()) {
+            setFailure(r.failure());
+            holders.clear();
+            executives.clear();
+            relations.clear();
+        }
     }
     emit sendOrgRelationInfoSignal(holders, executives, relations);
     LOG_END("Return:%d,%d,%d", int(holders.size()), int(executives.size()), int(relations.size()));

@@ -7,10 +7,18 @@
 
 #include <QJsonArray>
 
+namespace {
+// The longest lists the pages show: a year of daily net values (365 are asked for), and the
+// product's holdings.
+const int kMaxNetValues = 2000;
+const int kMaxHoldings = 5000;
+} // namespace
+
 LumoProductInfoHttp::LumoProductInfoHttp(QObject *parent)
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_PRODUCT_INFO)
 {
+    setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }
 
 void LumoProductInfoHttp::sendGetProductInfoRequest(const QString &securityCode, const QString &name,
@@ -30,44 +38,62 @@ void LumoProductInfoHttp::sendGetProductInfoRequest(const QString &securityCode,
 
 void LumoProductInfoHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
-    const service::Envelope env = service::readReply(reply, body, httpStatus, service::SuccessWay::A);
-    const QJsonObject result = env.ok() ? env.result.toObject() : QJsonObject();
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::A);
+    service::FieldReader r;
+    const QJsonObject result = env.ok() ? r.object(env.result, "result") : QJsonObject();
+    // A reply with one field of the wrong type is no answer at all: nothing of it is shown.
     if (mode == BaseInfoMode) {
         auto *info = new QCOM_OrgProductInfoItem;
         if (env.ok()) {
-            const QJsonObject o = result.value(QStringLiteral("SecinnerBaseInfo")).toObject();
+            const QJsonObject o = r.object(result.value(QStringLiteral("SecinnerBaseInfo")), "SecinnerBaseInfo",
+                                             service::Need::Optional);
             info->holderName = holderName;
             info->productType = productType;
-            info->fmanager = service::jsonText(o, QStringLiteral("fmanager"));
-            info->duration = service::jsonText(o, QStringLiteral("duration"));
-            info->founddate = service::jsonText(o, QStringLiteral("founddate"));
-            info->istype = service::jsonText(o, QStringLiteral("istype"));
-            info->companyName = service::jsonText(o, QStringLiteral("companyName"));
-            info->actualscale = service::jsonText(o, QStringLiteral("actualscale"));
-            info->ftotal = service::jsonText(o, QStringLiteral("ftotal"));
+            info->fmanager = r.string(o, "fmanager");
+            info->duration = r.string(o, "duration");
+            info->founddate = r.string(o, "founddate");
+            info->istype = r.string(o, "istype");
+            info->companyName = r.string(o, "companyName");
+            info->actualscale = r.numberText(o, "actualscale");
+            info->ftotal = r.numberText(o, "ftotal");
+            if (!r.ok()) {
+                setFailure(r.failure());
+                *info = QCOM_OrgProductInfoItem();
+            }
         }
         emit sendProductBaseInfoDataSignal(info);
     } else if (mode == NetValueMode) {
         QList<QCOM_OrgProductAxItem *> points;
-        for (const QJsonValue &v : result.value(QStringLiteral("NetProductValueInfo")).toArray()) {
-            const QJsonObject o = v.toObject();
+        // A year of daily values at most is asked for.
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("NetProductValueInfo")), "NetProductValueInfo",
+                                              kMaxNetValues)) {
             auto *point = new QCOM_OrgProductAxItem;
-            point->CHANGEDATE = service::jsonText(o, QStringLiteral("CHANGEDATE"));
-            point->NVPER = service::jsonText(o, QStringLiteral("NVPER"));
-            point->NEW = service::jsonText(o, QStringLiteral("NEW"));
+            point->CHANGEDATE = r.string(o, "CHANGEDATE", service::Need::Required);
+            point->NVPER = r.numberText(o, "NVPER");
+            point->NEW = r.numberText(o, "NEW");
             points.append(point);
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            qDeleteAll(points);
+            points.clear();
         }
         emit sendProductAxInfoDataSignal(points);
     } else {
         QList<QCOM_OrgProductPositionItem *> holdings;
-        for (const QJsonValue &v : result.value(QStringLiteral("StockOwnerInfo")).toArray()) {
-            const QJsonObject o = v.toObject();
+        for (const QJsonObject &o : r.objects(result.value(QStringLiteral("StockOwnerInfo")), "StockOwnerInfo",
+                                              kMaxHoldings)) {
             auto *holding = new QCOM_OrgProductPositionItem;
-            holding->STOCKNAME = service::jsonText(o, QStringLiteral("STOCKNAME"));
+            holding->STOCKNAME = r.string(o, "STOCKNAME");
             // yuan in the answer, ten thousands of yuan in the record
-            holding->VPOSITION = QString::number(service::jsonNumber(o.value(QStringLiteral("VPOSITION"))) / 10000.0, 'f', 2);
-            holding->ENDDATE = service::jsonText(o, QStringLiteral("ENDDATE"));
+            holding->VPOSITION = QString::number(r.number(o, "VPOSITION") / 10000.0, 'f', 2);
+            holding->ENDDATE = r.string(o, "ENDDATE");
             holdings.append(holding);
+        }
+        if (!r.ok()) {
+            setFailure(r.failure());
+            qDeleteAll(holdings);
+            holdings.clear();
         }
         emit sendProductHoldingDataSignal(holdings);
     }

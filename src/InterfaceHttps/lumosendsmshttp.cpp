@@ -15,13 +15,15 @@ namespace {
 const QString kTokenExpired = QStringLiteral("error.00006");
 const QString kSendPath = QStringLiteral("/api/analyze/sendSMS");
 
-// The reply's JSON object; false when the body is not a non-empty object.
-bool readObject(QNetworkReply *reply, QJsonObject *object)
+// The JSON object of a body; false (and *failure) when it is not a non-empty object.
+bool readObject(const QByteArray &body, QJsonObject *object, service::Failure *failure)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject() || doc.object().isEmpty()) {
         LOG_PROCESS("Error:%s", error.errorString().toUtf8().constData());
+        failure->fault = service::Fault::BadReply;
+        failure->detail = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a JSON object");
         return false;
     }
     *object = doc.object();
@@ -33,6 +35,14 @@ void logRefusal(const QJsonObject &object)
     const QString code = service::jsonString(object.value(QStringLiteral("errorCode")));
     const QString msg = service::jsonString(object.value(QStringLiteral("errorMsg")));
     LOG_PROCESS("ErrorCode:%s %s", code.toUtf8().constData(), msg.toUtf8().constData());
+}
+
+service::Failure badReply(const QString &detail)
+{
+    service::Failure f;
+    f.fault = service::Fault::BadReply;
+    f.detail = detail;
+    return f;
 }
 
 } // namespace
@@ -63,7 +73,7 @@ void LumoSendSmsHttp::postSend()
     const QByteArray body = service::formBody({{QStringLiteral("accessToken"), g_appConfig->accessToken},
                                                {QStringLiteral("telphone"), m_numbers.join(QLatin1Char(','))},
                                                {QStringLiteral("content"), m_text}});
-    m_reply = m_manager.post(request, body);
+    m_reply = service::postBounded(m_manager, request, body, m_limits);
     connect(m_reply.data(), &QNetworkReply::finished, this, &LumoSendSmsHttp::sendSmsMessageReply);
 }
 
@@ -72,7 +82,8 @@ void LumoSendSmsHttp::sendRefreshTokenRequest()
     LOG_PROCESS("%s", "access token expired, renewing");
     m_refreshed = true;
     QNetworkRequest request = service::makeRequest(QUrl(refreshUrl(), QUrl::TolerantMode));
-    m_reply = m_manager.post(request, service::formBody({{QStringLiteral("refreshToken"), g_appConfig->refreshToken}}));
+    m_reply = service::postBounded(m_manager, request,
+                                   service::formBody({{QStringLiteral("refreshToken"), g_appConfig->refreshToken}}), m_limits);
     connect(m_reply.data(), &QNetworkReply::finished, this, &LumoSendSmsHttp::sendRefreshTokenReply);
 }
 
@@ -86,10 +97,21 @@ void LumoSendSmsHttp::abort()
     }
 }
 
-void LumoSendSmsHttp::finish(const QString &code)
+void LumoSendSmsHttp::finish(const QString &code, const QString &cause)
 {
     LOG_END("Return:%s", code.toUtf8().constData());
-    emit sendFinished(code);
+    emit sendFinished(code, cause);
+}
+
+void LumoSendSmsHttp::finishFailed(const service::Failure &failure, bool ofSend)
+{
+    service::logFailure(failure);
+    if (!ofSend)
+        finish(QStringLiteral("I0038")); // the service refused the old token: nothing was sent
+    else if (failure.outcomeUnknown())
+        finish(QStringLiteral("I0096"), service::failureCause(failure));
+    else
+        finish(QStringLiteral("I0026"));
 }
 
 bool LumoSendSmsHttp::takeReply(QNetworkReply *reply, QJsonObject *object, bool *success)
@@ -97,14 +119,25 @@ bool LumoSendSmsHttp::takeReply(QNetworkReply *reply, QJsonObject *object, bool 
     m_reply.clear();
     reply->disconnect(this);
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    const bool ofSend = reply->url().path().endsWith(kSendPath);
+    const QByteArray body = service::takeBody(reply);
+    service::Failure failure = service::transportFailure(reply);
+    if (failure.ok() && service::httpStatusOf(reply) != 200) {
+        failure.fault = service::Fault::HttpStatus;
+        failure.detail = service::networkErrorName(reply->error());
+    }
+    if (!failure.ok()) {
         LOG_PROCESS("Param:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-        finish(QStringLiteral("I0038"));
+        finishFailed(failure, ofSend);
         return false;
     }
-    const QJsonValue flag = readObject(reply, object) ? object->value(QStringLiteral("success")) : QJsonValue();
+    if (!readObject(body, object, &failure)) {
+        finishFailed(failure, ofSend);
+        return false;
+    }
+    const QJsonValue flag = object->value(QStringLiteral("success"));
     if (!flag.isBool()) {
-        finish(QString());
+        finishFailed(badReply(QStringLiteral("\"success\" is not a boolean")), ofSend);
         return false;
     }
     *success = flag.toBool();
@@ -122,12 +155,13 @@ void LumoSendSmsHttp::sendSmsMessageReply()
     if (!takeReply(reply, &object, &success))
         return;
     if (success) {
-        if (!object.contains(QStringLiteral("result"))) {
-            finish(QString());
+        // Only a boolean says whether the SMS was accepted; anything else leaves it unknown.
+        const QJsonValue result = object.value(QStringLiteral("result"));
+        if (!result.isBool()) {
+            finishFailed(badReply(QStringLiteral("\"result\" is not a boolean")), true);
             return;
         }
-        const QJsonValue result = object.value(QStringLiteral("result"));
-        finish(result.isBool() && result.toBool() ? QStringLiteral("I0037") : QStringLiteral("I0038"));
+        finish(result.toBool() ? QStringLiteral("I0037") : QStringLiteral("I0038"));
         return;
     }
     logRefusal(object);
@@ -154,19 +188,20 @@ void LumoSendSmsHttp::sendRefreshTokenReply()
         finish(QStringLiteral("I0038"));
         return;
     }
-    const QJsonValue result = object.value(QStringLiteral("result"));
-    if (!result.isObject()) {
-        finish(QString());
+    // New tokens are taken only from a valid answer: texts, or left out.
+    service::FieldReader r;
+    const QJsonObject tokens = r.object(object.value(QStringLiteral("result")), "result", service::Need::Required);
+    const QString access = r.string(tokens, "accessToken");
+    const QString refresh = r.string(tokens, "refreshToken");
+    if (!r.ok()) {
+        finishFailed(r.failure(), false);
         return;
     }
     // A token the reply leaves out keeps its current value, here and in the login row.
-    const QJsonObject tokens = result.toObject();
-    const QJsonValue access = tokens.value(QStringLiteral("accessToken"));
-    const QJsonValue refresh = tokens.value(QStringLiteral("refreshToken"));
-    if (access.isString())
-        g_appConfig->accessToken = access.toString();
-    if (refresh.isString())
-        g_appConfig->refreshToken = refresh.toString();
+    if (!access.isNull())
+        g_appConfig->accessToken = access;
+    if (!refresh.isNull())
+        g_appConfig->refreshToken = refresh;
     QCOM_SystemInfoItem item;
     item.accessToken = g_appConfig->accessToken;
     item.refreshToken = g_appConfig->refreshToken;

@@ -4,7 +4,11 @@
 // letter case ignored), renews the tokens once ("/api/refreshToken"), stores them (application
 // state and the sealed columns of the login row) and sends again with the new token. A second
 // expiry in the same send ends as a failure. The request bodies (token, numbers, text) never
-// reach the log.
+// reach the log. Every request has a time limit and a bounded reply; a send whose outcome
+// cannot be known (no answer in time, a broken connection, an answer that is not a valid
+// one) is told as such: the SMS may not have been sent, and may have been.
+#include "serviceprotocol.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -31,10 +35,14 @@ public:
     QString sendUrl() const;
     QString refreshUrl() const;
 
+    // The time limit of each request (30 s unless set; tests shorten it).
+    void setTimeout(int ms) { m_limits.timeoutMs = ms; }
+
 signals:
-    // The outcome of a send: "I0037" (accepted), "I0038" (failed), or "" when the reply could
-    // not be read (nothing to say).
-    void sendFinished(const QString &code);
+    // The outcome of a send: "I0037" (accepted), "I0038" (refused or failed before it reached
+    // the sending: not sent), "I0026" (the service could not be reached: not sent), or
+    // "I0096" (not known whether it was sent; cause is what went wrong).
+    void sendFinished(const QString &code, const QString &cause);
 
 private slots:
     void sendSmsMessageReply();
@@ -43,12 +51,16 @@ private slots:
 private:
     void postSend();
     void sendRefreshTokenRequest();
-    void finish(const QString &code);
-    // Takes the reply of the request in flight and reads its JSON body and "success" flag. A
-    // network error or an unreadable body ends the exchange ("I0038" or no message): false.
+    void finish(const QString &code, const QString &cause = QString());
+    // Takes the reply of the request in flight and reads its JSON body and "success" flag.
+    // A failed exchange ends the send (with the code the failure calls for): false.
     bool takeReply(QNetworkReply *reply, QJsonObject *object, bool *success);
+    // Ends the send on a failure: of the send itself the outcome is unknown unless the service
+    // was never reached; of the token renewal the SMS was not sent.
+    void finishFailed(const service::Failure &failure, bool ofSend);
 
     QNetworkAccessManager m_manager;
+    service::ReplyLimits m_limits{service::kDefaultTimeoutMs, 64 * 1024};
     QPointer<QNetworkReply> m_reply;
     QStringList m_numbers;
     QString m_text;

@@ -12,6 +12,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+namespace {
+// The events of a code since its last stored one.
+const int kMaxEvents = 5000;
+} // namespace
+
 LumoSharesChangeEvent::LumoSharesChangeEvent(QObject *parent)
     : QObject(parent)
     , m_url(g_appConfig->cloudApiUrl + API_GET_SHARES_CHANGE)
@@ -59,42 +64,41 @@ void LumoSharesChangeEvent::sendFor(const QString &stockCode)
     stockCodeBySentCode.insert(sent, stockCode);
     const QByteArray body = service::formBody({{QStringLiteral("companyCode"), sent},
                                                {QStringLiteral("date"), latestDateByCode.value(stockCode)}});
-    m_manager->post(service::makeRequest(service::serviceUrl(m_url, QString())), body);
+    service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(m_url, QString())), body, m_limits);
 }
 
 bool LumoSharesChangeEvent::replyGetSharesChangeEvent(QNetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
+    const QByteArray body = service::takeBody(reply);
+    const service::Envelope env = service::readReply(reply, body, service::httpStatusOf(reply), service::SuccessWay::A);
+    if (!env.ok())
         return false;
-    }
-    const service::Envelope env = service::readEnvelope(reply->readAll(), service::httpStatusOf(reply), service::SuccessWay::A);
-    if (env.outcome == service::ReplyOutcome::ServiceFailure) {
-        LOG_PROCESS("ErrorCode:%s %s", env.errorCode.toUtf8().constData(), env.errorMsg.toUtf8().constData());
-        return false;
-    }
-    if (!env.ok()) {
-        LOG_PROCESS("JsonErr:%s", env.jsonError.toUtf8().constData());
-        return false;
-    }
     QList<QCOM_SharesChangeItem *> items;
-    for (const QJsonValue &v : env.result.toArray()) {
-        const QJsonObject o = v.toObject();
-        const QString changeDate = service::jsonText(o, QStringLiteral("changeDate"));
+    service::FieldReader r;
+    // Every event is checked before any is stored.
+    for (const QJsonObject &o : r.objects(env.result, "result", kMaxEvents)) {
+        const QString changeDate = r.string(o, "changeDate");
+        const QString sentCode = r.code(o, "companyCode");
+        const QString changeType = r.string(o, "changeType");
+        const QString totalShare = r.numberText(o, "totalShare");
+        const QString preTotalShare = r.numberText(o, "preTotalShare");
+        const QString transferration = r.numberText(o, "transferration");
         if (changeDate.isEmpty())
             continue;
         auto *item = new QCOM_SharesChangeItem;
-        item->companyCode = stockCodeBySentCode.value(service::jsonText(o, QStringLiteral("companyCode")), QStringLiteral(""));
-        item->changeType = service::jsonText(o, QStringLiteral("changeType"));
+        item->companyCode = stockCodeBySentCode.value(sentCode, QStringLiteral(""));
+        item->changeType = changeType;
         item->changeDate = changeDate;
-        item->totalShare = service::jsonText(o, QStringLiteral("totalShare"));
-        item->preTotalShare = service::jsonText(o, QStringLiteral("preTotalShare"));
-        item->transferration = service::jsonText(o, QStringLiteral("transferration"));
+        item->totalShare = totalShare;
+        item->preTotalShare = preTotalShare;
+        item->transferration = transferration;
         items.append(item);
     }
-    bool saved = true;
-    if (!items.isEmpty())
+    bool saved = r.ok();
+    if (!r.ok())
+        service::logFailure(r.failure());
+    else if (!items.isEmpty())
         saved = saveSharesChangeEvent(items);
     qDeleteAll(items);
     return saved;

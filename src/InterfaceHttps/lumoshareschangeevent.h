@@ -1,6 +1,8 @@
 #pragma once
 // Downloads the share-capital change events of the company's A and B codes from the day of
 // the latest stored event on, and appends the new ones to sharesChangeTable.
+#include "serviceprotocol.h"
+
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -18,6 +20,8 @@ public:
     ~LumoSharesChangeEvent() override;
 
     void sendGetSharesChangeEvent();
+    // The time limit of each request (30 s unless set; tests shorten it).
+    void setTimeout(int ms) { m_limits.timeoutMs = ms; }
     QStringList getLastestSharesChangeEventDate();
     bool saveSharesChangeEvent(const QList<QCOM_SharesChangeItem *> &items);
 
@@ -32,4 +36,5 @@ private:
     dbSharesChangeTable *m_table;
     QMap<QString, QString> latestDateByCode;
     QMap<QString, QString> stockCodeBySentCode;
+    service::ReplyLimits m_limits{service::kDefaultTimeoutMs, service::kListReplyBytes};
 };

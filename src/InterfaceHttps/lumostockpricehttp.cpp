@@ -10,11 +10,19 @@
 
 #include <QJsonArray>
 
+namespace {
+// Daily prices between the earliest and latest register dates of a code: twenty years of
+// trading days fit well.
+const qint64 kReplyBytes = 16 * 1024 * 1024;
+const int kMaxDays = 20000;
+} // namespace
+
 LumoStockPriceHttp::LumoStockPriceHttp(QObject *parent)
     : HttpApi(parent)
     , url(g_appConfig->cloudApiUrl + API_GET_STOCK_PRICE_INFO)
     , table(new dbHolderStockCostInfoTable(this))
 {
+    setReplyLimits({service::kDefaultTimeoutMs, kReplyBytes});
 }
 
 QStringList LumoStockPriceHttp::getNoStockPriceInfoAnalyzeDate()
@@ -46,28 +54,22 @@ void LumoStockPriceHttp::sendGetStockPriceInfoRequest()
 
 void LumoStockPriceHttp::requestFinished(QNetworkReply *reply, QByteArray body, int httpStatus)
 {
-    LOG_WRITE(LOG_TAG_START, "Error:%d", int(reply->error()));
-    if (httpStatus != 200) {
-        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-        LOG_END("Return:");
-        return;
-    }
-    const service::Envelope env = service::readEnvelope(body, httpStatus, service::SuccessWay::A);
-    LOG_PROCESS("JsonErr:%s", env.jsonError.toUtf8().constData());
-    if (env.outcome == service::ReplyOutcome::ServiceFailure) {
-        LOG_PROCESS("ErrorCode:%s %s", env.errorCode.toUtf8().constData(), env.errorMsg.toUtf8().constData());
-        return;
-    }
+    const service::Envelope env = readAnswer(reply, body, httpStatus, service::SuccessWay::A);
     if (!env.ok()) {
         LOG_END("Return:");
         return;
     }
     const QStringList columns = dbHolderStockCostInfoTable::columns();
     QList<QCOM_StockPriceItem *> items;
-    for (const QJsonValue &v : env.result.toArray()) {
-        const QJsonObject o = v.toObject();
-        const QString tradeDate = service::jsonText(o, QStringLiteral("TRADEDATE"));
-        const QString code = service::jsonText(o, QStringLiteral("SECURITYCODE"));
+    service::FieldReader r;
+    // Every day is checked before any is stored: one bad day and the answer is no answer.
+    for (const QJsonObject &o : r.objects(env.result, "result", kMaxDays)) {
+        const QString tradeDate = r.string(o, "TRADEDATE");
+        const QString code = r.code(o, "SECURITYCODE");
+        QString fields[QCOM_StockPriceItem::FieldCount];
+        fields[0] = r.code(o, "SECINNERCODE");
+        for (int i = 3; i < QCOM_StockPriceItem::FieldCount; ++i)
+            fields[i] = r.numberText(o, columns.at(i).toLatin1().constData());
         // Only the register dates that were asked for; a whole date must match, so an empty
         // or partial day never slips through.
         const QStringList dates = analyzeDateMap.value(code).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -75,10 +77,15 @@ void LumoStockPriceHttp::requestFinished(QNetworkReply *reply, QByteArray body, 
             continue;
         auto *item = new QCOM_StockPriceItem;
         for (int i = 0; i < QCOM_StockPriceItem::FieldCount; ++i)
-            item->fields[i] = i == 1 ? stockCodeMap.value(code) : service::jsonText(o, columns.at(i));
+            item->fields[i] = fields[i];
+        item->fields[1] = stockCodeMap.value(code);
+        item->fields[2] = tradeDate;
         items.append(item);
     }
-    saveStockPriceInfo(items);
+    if (r.ok())
+        saveStockPriceInfo(items);
+    else
+        setFailure(r.failure());
     qDeleteAll(items);
     LOG_END("Return:");
 }

@@ -12,6 +12,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+namespace {
+// Daily figures from the earliest register date without them on.
+const int kMaxDays = 20000;
+} // namespace
+
 LumoTradMtMarginData::LumoTradMtMarginData(QObject *parent)
     : QObject(parent)
     , m_url(g_appConfig->cloudApiUrl + API_GET_TRAD_MT_MARGIN_DATA)
@@ -36,7 +41,8 @@ void LumoTradMtMarginData::sendGetTradMtMarginData()
     }
     const QByteArray body = service::formBody({{QStringLiteral("securityCode"), getSpecialRelationCode(g_appConfig->companyCode)},
                                                {QStringLiteral("tradeDate"), missingDates.first()}});
-    QNetworkReply *reply = m_manager->post(service::makeRequest(service::serviceUrl(m_url, QString())), body);
+    QNetworkReply *reply =
+        service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(m_url, QString())), body, m_limits);
     connect(reply, &QNetworkReply::finished, this, &LumoTradMtMarginData::replyGetTradMtMarginData);
     LOG_END("Return:");
 }
@@ -48,34 +54,33 @@ bool LumoTradMtMarginData::replyGetTradMtMarginData()
         return false;
     disconnect(reply, &QNetworkReply::finished, this, &LumoTradMtMarginData::replyGetTradMtMarginData);
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-        return false;
-    }
-    const service::Envelope env = service::readEnvelope(reply->readAll(), service::httpStatusOf(reply), service::SuccessWay::A);
-    if (env.outcome == service::ReplyOutcome::ServiceFailure) {
-        LOG_PROCESS("ErrorCode:%s", env.errorCode.toUtf8().constData());
-        return false;
-    }
+    const QByteArray body = service::takeBody(reply);
+    const service::Envelope env = service::readReply(reply, body, service::httpStatusOf(reply), service::SuccessWay::A);
     if (!env.ok())
         return false;
     QList<QCOM_MarginTradeItem *> items;
-    for (const QJsonValue &v : env.result.toArray()) {
-        const QJsonObject o = v.toObject();
-        const QString day = service::jsonText(o, QStringLiteral("TRADEDATE"));
-        if (day.isEmpty() || !missingDates.contains(day))
+    service::FieldReader r;
+    // Every day is checked before any is stored: the credit page's figures never come from
+    // half an answer.
+    for (const QJsonObject &o : r.objects(env.result, "result", kMaxDays)) {
+        QCOM_MarginTradeItem m;
+        m.TRADEDATE = r.string(o, "TRADEDATE");
+        m.RZRQYE = r.numberText(o, "RZRQYE");
+        m.RZMRE = r.numberText(o, "RZMRE");
+        m.RZYE = r.numberText(o, "RZYE");
+        m.RQMCL = r.numberText(o, "RQMCL");
+        m.RQYE = r.numberText(o, "RQYE");
+        m.RQYL = r.numberText(o, "RQYL");
+        m.RQCHL = r.numberText(o, "RQCHL");
+        m.RZCHE = r.numberText(o, "RZCHE");
+        if (m.TRADEDATE.isEmpty() || !missingDates.contains(m.TRADEDATE))
             continue;
-        auto *m = new QCOM_MarginTradeItem;
-        m->TRADEDATE = day;
-        m->RZRQYE = service::jsonText(o, QStringLiteral("RZRQYE"));
-        m->RZMRE = service::jsonText(o, QStringLiteral("RZMRE"));
-        m->RZYE = service::jsonText(o, QStringLiteral("RZYE"));
-        m->RQMCL = service::jsonText(o, QStringLiteral("RQMCL"));
-        m->RQYE = service::jsonText(o, QStringLiteral("RQYE"));
-        m->RQYL = service::jsonText(o, QStringLiteral("RQYL"));
-        m->RQCHL = service::jsonText(o, QStringLiteral("RQCHL"));
-        m->RZCHE = service::jsonText(o, QStringLiteral("RZCHE"));
-        items.append(m);
+        items.append(new QCOM_MarginTradeItem(m));
+    }
+    if (!r.ok()) {
+        service::logFailure(r.failure());
+        qDeleteAll(items);
+        return false;
     }
     const bool saved = m_table->saveTradMtMarginDataToDb(items);
     qDeleteAll(items);

@@ -1,16 +1,216 @@
 #include "serviceprotocol.h"
 
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/constants.h"
 
 #include <QJsonDocument>
 #include <QLocale>
 #include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QtNumeric>
 #include <cmath>
 
 namespace service {
+
+namespace {
+
+// What bindReply found, kept on the reply for transportFailure.
+const char kFaultProperty[] = "lumoServiceFault";
+const char kSecondsProperty[] = "lumoServiceSeconds";
+const char kMaxBytesProperty[] = "lumoServiceMaxBytes";
+
+void endReply(QNetworkReply *reply, Fault fault, const QString &detail)
+{
+    if (reply->property(kFaultProperty).isValid() || reply->isFinished())
+        return;
+    reply->setProperty(kFaultProperty, int(fault));
+    LOG_PROCESS("Error:%s", detail.toUtf8().constData());
+    reply->abort();
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 KB").arg(bytes / 1024);
+    return QStringLiteral("%1 字节").arg(bytes);
+}
+
+} // namespace
+
+FailureMessage failureMessage(const Failure &failure)
+{
+    switch (failure.fault) {
+    case Fault::None:
+        return {};
+    case Fault::Unreachable:
+    case Fault::ConnectionLost:
+        return {QStringLiteral("I0026"), QString(), QString()};
+    case Fault::Timeout:
+        return {QStringLiteral("I0095"), QString::number(failure.seconds), QString()};
+    case Fault::TooLarge:
+        return {QStringLiteral("E0133"), QString(), QString()};
+    case Fault::HttpStatus:
+        return {QStringLiteral("I0054"), QString(), QString()};
+    case Fault::BadReply:
+        return {QStringLiteral("E0053"), QString(), QString()};
+    case Fault::Refused: {
+        QString what = failure.errorMsg.isEmpty() ? failure.errorCode : failure.errorMsg;
+        return {QStringLiteral("E0134"), what.isEmpty() ? QStringLiteral("--") : what, QString()};
+    }
+    }
+    return {};
+}
+
+QString failureText(const Failure &failure)
+{
+    const FailureMessage m = failureMessage(failure);
+    return m.code.isEmpty() ? QString() : getMessageText(m.code, m.arg1, m.arg2);
+}
+
+QString failureCause(const Failure &failure)
+{
+    switch (failure.fault) {
+    case Fault::None: return QString();
+    case Fault::Unreachable: return QStringLiteral("无法连接到服务器");
+    case Fault::ConnectionLost: return QStringLiteral("与服务器的连接中断");
+    case Fault::Timeout: return QStringLiteral("服务器在%1秒内没有响应").arg(failure.seconds);
+    case Fault::TooLarge: return QStringLiteral("服务器返回的数据超出上限");
+    case Fault::HttpStatus: return QStringLiteral("服务器返回错误");
+    case Fault::BadReply: return QStringLiteral("服务器返回的数据格式不正确");
+    case Fault::Refused: return QStringLiteral("服务器拒绝了请求");
+    }
+    return QString();
+}
+
+void logFailure(const Failure &failure)
+{
+    if (failure.ok())
+        return;
+    static const char *const names[] = {"none", "unreachable", "connection lost", "timeout", "too large",
+                                        "http status", "bad reply", "refused"};
+    LOG_PROCESS("ServiceFault:%s %s", names[int(failure.fault)], failure.detail.toUtf8().constData());
+}
+
+void bindReply(QNetworkReply *reply, const ReplyLimits &limits)
+{
+    reply->setProperty(kSecondsProperty, (limits.timeoutMs + 999) / 1000);
+    reply->setProperty(kMaxBytesProperty, limits.maxBytes);
+    // One deadline for the whole exchange: a service that trickles a byte now and then
+    // would keep an idle-time limit from ever ending it.
+    if (limits.wholeExchange) {
+        auto *deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::PreciseTimer); // never early: the message names the seconds
+        QObject::connect(deadline, &QTimer::timeout, reply, [reply, limits] {
+            endReply(reply, Fault::Timeout, QStringLiteral("no whole reply within %1 ms").arg(limits.timeoutMs));
+        });
+        QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+        deadline->start(limits.timeoutMs);
+    }
+    const qint64 maxBytes = limits.maxBytes;
+    // An announced length past the bound is refused before a byte of the body is read.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            endReply(reply, Fault::TooLarge,
+                     QStringLiteral("announced length %1 past the bound %2").arg(length.toLongLong()).arg(maxBytes));
+    });
+    // The bytes come so far (decompressed: what is kept in memory) are counted as they come.
+    auto check = [reply, maxBytes] {
+        if (reply->bytesAvailable() > maxBytes)
+            endReply(reply, Fault::TooLarge, QStringLiteral("reply past the bound %1 while read").arg(maxBytes));
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, check);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {
+        if (received > maxBytes || reply->bytesAvailable() > maxBytes)
+            endReply(reply, Fault::TooLarge, QStringLiteral("reply past the bound %1 while read").arg(maxBytes));
+    });
+}
+
+QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
+                           const ReplyLimits &limits)
+{
+    // Qt's own limit ends a transfer that stands still; the deadline ends any other.
+    request.setTransferTimeout(limits.timeoutMs);
+    QNetworkReply *reply = manager.post(request, body);
+    bindReply(reply, limits);
+    return reply;
+}
+
+Failure transportFailure(const QNetworkReply *reply)
+{
+    Failure f;
+    f.seconds = reply->property(kSecondsProperty).toInt();
+    const QVariant marked = reply->property(kFaultProperty);
+    if (marked.isValid()) {
+        f.fault = Fault(marked.toInt());
+        f.detail = f.fault == Fault::Timeout          ? QStringLiteral("no whole reply within %1 s").arg(f.seconds)
+                   : f.fault == Fault::ConnectionLost ? QStringLiteral("closed before the announced length")
+                                                      : QStringLiteral("reply longer than %1")
+                                                            .arg(sizeText(reply->property(kMaxBytesProperty).toLongLong()));
+        return f;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError)
+        return f;
+    f.detail = networkErrorName(error);
+    // A whole HTTP reply with an error status: the envelope reading judges it.
+    const bool statusError = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+                             || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    if (httpStatusOf(reply) != 0 && statusError)
+        return f;
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        f.fault = Fault::Unreachable;
+        break;
+    case QNetworkReply::OperationCanceledError: // Qt's transfer limit
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        f.fault = Fault::Timeout;
+        break;
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolUnknownError:
+        f.fault = Fault::BadReply;
+        break;
+    default:
+        f.fault = Fault::ConnectionLost;
+        break;
+    }
+    return f;
+}
+
+QByteArray takeBody(QNetworkReply *reply)
+{
+    if (!transportFailure(reply).ok() || reply->error() != QNetworkReply::NoError)
+        return QByteArray();
+    const QVariant bound = reply->property(kMaxBytesProperty);
+    if (bound.isValid() && reply->bytesAvailable() > bound.toLongLong()) {
+        reply->setProperty(kFaultProperty, int(Fault::TooLarge));
+        return QByteArray();
+    }
+    // A connection closed before the announced length came is a broken reply, not a short one.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && !reply->hasRawHeader("Content-Encoding") && reply->bytesAvailable() < length.toLongLong()) {
+        reply->setProperty(kFaultProperty, int(Fault::ConnectionLost));
+        return QByteArray();
+    }
+    return reply->readAll();
+}
 
 QByteArray percentEncode(const QString &value)
 {
@@ -67,6 +267,8 @@ Envelope readEnvelope(const QByteArray &body, int httpStatus, SuccessWay way)
     Envelope env;
     if (httpStatus != 200) {
         env.outcome = ReplyOutcome::HttpFailure;
+        env.failure.fault = Fault::HttpStatus;
+        env.failure.detail = QStringLiteral("status %1").arg(httpStatus);
         return env;
     }
     QJsonParseError err;
@@ -74,11 +276,15 @@ Envelope readEnvelope(const QByteArray &body, int httpStatus, SuccessWay way)
     env.jsonError = err.errorString();
     if (err.error != QJsonParseError::NoError || doc.isNull() || doc.isEmpty() || !doc.isObject()) {
         env.outcome = ReplyOutcome::BadJson;
+        env.failure.fault = Fault::BadReply;
+        env.failure.detail = err.error != QJsonParseError::NoError ? env.jsonError : QStringLiteral("not a JSON object");
         return env;
     }
     env.object = doc.object();
     if (env.object.isEmpty()) {
         env.outcome = ReplyOutcome::BadJson;
+        env.failure.fault = Fault::BadReply;
+        env.failure.detail = QStringLiteral("an empty object");
         return env;
     }
     const QJsonValue success = env.object.value(QStringLiteral("success"));
@@ -90,6 +296,10 @@ Envelope readEnvelope(const QByteArray &body, int httpStatus, SuccessWay way)
         env.errorCode = code.isString() ? code.toString() : QString();
         env.errorMsg = msg.isString() ? msg.toString() : QString();
         env.outcome = ReplyOutcome::ServiceFailure;
+        env.failure.fault = Fault::Refused;
+        env.failure.errorCode = env.errorCode;
+        env.failure.errorMsg = env.errorMsg;
+        env.failure.detail = env.errorCode;
         return env;
     }
     env.result = env.object.value(QStringLiteral("result"));
@@ -172,7 +382,12 @@ Envelope readReply(const QNetworkReply *reply, const QByteArray &body, int httpS
                    const char *refusalSeparator)
 {
     LOG_WRITE(LOG_TAG_START, "Error:%d", int(reply->error()));
-    const Envelope env = readEnvelope(body, httpStatus, way);
+    // A reply ended by its limits, or by a broken connection, is never parsed.
+    const Failure transport = transportFailure(reply);
+    Envelope env = readEnvelope(transport.ok() ? body : QByteArray(), transport.ok() ? httpStatus : 0, way);
+    if (!transport.ok())
+        env.failure = transport;
+    logFailure(env.failure);
     if (env.outcome == ReplyOutcome::HttpFailure)
         LOG_PROCESS("Error:%s", networkErrorName(reply->error()).toUtf8().constData());
     else
@@ -181,6 +396,160 @@ Envelope readReply(const QNetworkReply *reply, const QByteArray &body, int httpS
         LOG_PROCESS("ErrorCode:%s%s%s", env.errorCode.toUtf8().constData(), refusalSeparator,
                     env.errorMsg.toUtf8().constData());
     return env;
+}
+
+QJsonValue FieldReader::present(const QJsonObject &o, const char *key, Need need)
+{
+    if (!ok())
+        return QJsonValue();
+    const QJsonValue v = o.value(QLatin1String(key));
+    if ((v.isUndefined() || v.isNull()) && need == Need::Required)
+        fail(Fault::BadReply, QStringLiteral("\"%1\" missing").arg(QLatin1String(key)));
+    return v;
+}
+
+void FieldReader::fail(Fault fault, const QString &detail)
+{
+    if (!ok())
+        return;
+    m_failure.fault = fault;
+    m_failure.detail = detail;
+}
+
+QString FieldReader::string(const QJsonObject &o, const char *key, Need need)
+{
+    const QJsonValue v = present(o, key, need);
+    if (v.isString())
+        return v.toString();
+    if (!v.isUndefined() && !v.isNull())
+        fail(Fault::BadReply, QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
+    return QString();
+}
+
+QString FieldReader::code(const QJsonObject &o, const char *key, Need need)
+{
+    const QJsonValue v = present(o, key, need);
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble() && v.toDouble() == std::floor(v.toDouble()) && qAbs(v.toDouble()) < 9.0e15)
+        return jsonText(v);
+    if (!v.isUndefined() && !v.isNull())
+        fail(Fault::BadReply, QStringLiteral("\"%1\" is not a code").arg(QLatin1String(key)));
+    return QString();
+}
+
+QString FieldReader::numberText(const QJsonObject &o, const char *key, Need need)
+{
+    const QJsonValue v = present(o, key, need);
+    if (v.isDouble())
+        return jsonText(v);
+    if (v.isString()) {
+        const QString text = v.toString().trimmed();
+        bool parsed = false;
+        const double d = text.toDouble(&parsed);
+        if (text.isEmpty() && need == Need::Optional)
+            return QString();
+        if (parsed && qIsFinite(d))
+            return text;
+    }
+    if (!v.isUndefined() && !v.isNull())
+        fail(Fault::BadReply, QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
+    return QString();
+}
+
+double FieldReader::number(const QJsonObject &o, const char *key, Need need)
+{
+    const QString text = numberText(o, key, need);
+    return text.isEmpty() ? 0.0 : text.toDouble();
+}
+
+int FieldReader::integer(const QJsonObject &o, const char *key, Need need)
+{
+    const QString text = numberText(o, key, need);
+    if (text.isEmpty())
+        return 0;
+    const double d = text.toDouble();
+    if (d < -2147483648.0 || d > 2147483647.0 || d != std::floor(d)) {
+        fail(Fault::BadReply, QStringLiteral("\"%1\" is not a whole number").arg(QLatin1String(key)));
+        return 0;
+    }
+    return int(d);
+}
+
+double FieldReader::numberValue(const QJsonObject &o, const char *key, Need need)
+{
+    const QJsonValue v = present(o, key, need);
+    if (!v.isUndefined() && !v.isNull() && !v.isDouble()) {
+        fail(Fault::BadReply, QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
+        return 0.0;
+    }
+    return v.toDouble();
+}
+
+int FieldReader::wholeNumber(const QJsonObject &o, const char *key, Need need)
+{
+    const QJsonValue v = present(o, key, need);
+    if (!v.isUndefined() && !v.isNull() && !v.isDouble()) {
+        fail(Fault::BadReply, QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
+        return 0;
+    }
+    return integer(o, key, need);
+}
+
+int FieldReader::integerText(const QJsonObject &o, const char *key, Need need)
+{
+    const QJsonValue v = present(o, key, need);
+    if (!v.isUndefined() && !v.isNull() && !v.isString()) {
+        fail(Fault::BadReply, QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
+        return 0;
+    }
+    return integer(o, key, need);
+}
+
+QJsonObject FieldReader::object(const QJsonValue &value, const char *what, Need need)
+{
+    if (!ok())
+        return QJsonObject();
+    if (value.isObject())
+        return value.toObject();
+    if ((value.isUndefined() || value.isNull()) && need == Need::Optional)
+        return QJsonObject();
+    fail(Fault::BadReply, QStringLiteral("\"%1\" is not an object").arg(QLatin1String(what)));
+    return QJsonObject();
+}
+
+QJsonArray FieldReader::array(const QJsonValue &value, const char *what, int maxItems, Need need)
+{
+    if (!ok())
+        return QJsonArray();
+    if (value.isArray()) {
+        const QJsonArray a = value.toArray();
+        if (a.size() > maxItems) {
+            fail(Fault::TooLarge, QStringLiteral("\"%1\" holds %2 items, more than %3")
+                                      .arg(QLatin1String(what)).arg(a.size()).arg(maxItems));
+            return QJsonArray();
+        }
+        return a;
+    }
+    if ((value.isUndefined() || value.isNull()) && need == Need::Optional)
+        return QJsonArray();
+    fail(Fault::BadReply, QStringLiteral("\"%1\" is not a list").arg(QLatin1String(what)));
+    return QJsonArray();
+}
+
+QList<QJsonObject> FieldReader::objects(const QJsonValue &value, const char *what, int maxItems, Need need)
+{
+    QList<QJsonObject> out;
+    const QJsonArray a = array(value, what, maxItems, need);
+    out.reserve(a.size());
+    for (const QJsonValue &v : a) {
+        if (!v.isObject()) {
+            fail(Fault::BadReply, QStringLiteral("an item of \"%1\" is not an object").arg(QLatin1String(what)));
+            return {};
+        }
+        out.append(v.toObject());
+    }
+    return out;
 }
 
 QString networkErrorName(QNetworkReply::NetworkError error)

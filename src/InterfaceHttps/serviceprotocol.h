@@ -2,6 +2,7 @@
 // What every client of the maker's online service shares: the request headers, the form
 // body encoding and the reading of the reply envelope {"success","errorCode","errorMsg","result"}.
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -10,7 +11,81 @@
 #include <QPair>
 #include <QString>
 
+class QNetworkAccessManager;
+
 namespace service {
+
+// What went wrong with one exchange with the service; None for a valid answer. A reply is
+// either a valid answer or a failure: nothing of a failed reply is shown or stored.
+enum class Fault {
+    None,
+    Unreachable,    // no connection could be made: the request never reached the service
+    ConnectionLost, // the connection broke before the whole reply had come
+    Timeout,        // no whole reply within the request's time
+    TooLarge,       // the reply, or a list in it, is longer than its route can carry
+    HttpStatus,     // a status other than 200
+    BadReply,       // not a JSON object, or a field missing or of the wrong type
+    Refused         // the service said "success": false
+};
+
+struct Failure
+{
+    Fault fault = Fault::None;
+    QString detail;    // for the log: the network error, the parser's text, the field at fault
+    int seconds = 0;   // Timeout: the time the request had
+    QString errorCode; // Refused: the service's code and text
+    QString errorMsg;
+    bool ok() const { return fault == Fault::None; }
+    // The service may have carried the request out although no valid answer came (a send
+    // whose outcome is unknown): everything but a refused connection and a refusal.
+    bool outcomeUnknown() const { return fault != Fault::None && fault != Fault::Unreachable && fault != Fault::Refused; }
+};
+
+// The coded message that tells the user what went wrong ("I0026" unreachable or connection
+// lost, "I0095" no answer in time, "E0133" too large, "I0054" another status, "E0053" a bad
+// reply, "E0134" a refusal), its arguments filled.
+struct FailureMessage
+{
+    QString code;
+    QString arg1;
+    QString arg2;
+};
+FailureMessage failureMessage(const Failure &failure);
+// The message's text from the catalogue.
+QString failureText(const Failure &failure);
+// A short phrase of the cause, to be filled into a longer message.
+QString failureCause(const Failure &failure);
+// One log line naming the fault and its detail.
+void logFailure(const Failure &failure);
+
+// The bounds of one request: the whole exchange within timeoutMs, a reply of at most
+// maxBytes (the route's: a single record needs less than a list).
+const int kDefaultTimeoutMs = 30000;
+const int kGuardedTimeoutMs = 60000; // the wait of the pages that guard their replies
+const qint64 kRecordReplyBytes = 1024 * 1024;
+const qint64 kListReplyBytes = 4 * 1024 * 1024;
+
+struct ReplyLimits
+{
+    int timeoutMs = kDefaultTimeoutMs;
+    qint64 maxBytes = kRecordReplyBytes;
+    // true: the whole exchange within timeoutMs; false: only no pause longer than that (a
+    // download that takes its time).
+    bool wholeExchange = true;
+};
+
+// Posts the request through the manager with the limits in force (bindReply).
+QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
+                           const ReplyLimits &limits);
+// Ends the reply once the time is over, once its announced length (before any byte is read)
+// or the bytes come so far pass the bound; transportFailure tells which afterwards.
+void bindReply(QNetworkReply *reply, const ReplyLimits &limits);
+// The fault of a finished reply's transport: None when a whole HTTP reply came within its
+// limits (whatever its status; the status is the envelope's to judge).
+Failure transportFailure(const QNetworkReply *reply);
+// The body of a finished reply: empty when the transport failed or the body is longer than
+// the reply's bound (then marked TooLarge).
+QByteArray takeBody(QNetworkReply *reply);
 
 using FormFields = QList<QPair<QString, QString>>;
 
@@ -46,6 +121,7 @@ struct Envelope
     QString errorCode;    // only when a JSON string
     QString errorMsg;     // only when a JSON string
     QString jsonError;    // parser's text (also "no error")
+    Failure failure;      // None exactly when ok()
     bool ok() const { return outcome == ReplyOutcome::Ok; }
 };
 
@@ -73,6 +149,46 @@ QString jsonString(const QJsonValue &value);
 // parser's text, and "ErrorCode:" + code + separator + message for a refusal.
 Envelope readReply(const QNetworkReply *reply, const QByteArray &body, int httpStatus, SuccessWay way,
                    const char *refusalSeparator = " ");
+
+// Strict reading of a reply's fields: a field of the wrong type, a required field that is
+// missing or null, or a list longer than its route carries makes the whole reply a failure
+// (the first one found is kept; reads after it return empty values). A text field must be a
+// JSON string; a figure a JSON number or a text that is one (an empty text counts as no
+// value). Optional fields that are missing or null read as empty.
+enum class Need { Optional, Required };
+
+class FieldReader
+{
+public:
+    QString string(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    // A code or number of digits (security codes, identities, telephone numbers): a text, or a
+    // whole JSON number as its digits.
+    QString code(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    // The figure as text: a number as its decimal text, a text as it came.
+    QString numberText(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    double number(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    // A figure the route sends as a JSON number only.
+    double numberValue(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    // A whole number within int (or a text that is one); 0 when missing.
+    int integer(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    // The same where the route sends it in one form only: a JSON number, or a text.
+    int wholeNumber(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    int integerText(const QJsonObject &o, const char *key, Need need = Need::Optional);
+    // A value that must be an object (an optional one may be missing or null: empty object).
+    QJsonObject object(const QJsonValue &value, const char *what, Need need = Need::Optional);
+    // A list of at most maxItems elements (an optional one may be missing or null: empty).
+    QJsonArray array(const QJsonValue &value, const char *what, int maxItems, Need need = Need::Optional);
+    // The elements of such a list, each of which must be an object.
+    QList<QJsonObject> objects(const QJsonValue &value, const char *what, int maxItems, Need need = Need::Optional);
+
+    bool ok() const { return m_failure.ok(); }
+    const Failure &failure() const { return m_failure; }
+    void fail(Fault fault, const QString &detail);
+
+private:
+    QJsonValue present(const QJsonObject &o, const char *key, Need need);
+    Failure m_failure;
+};
 
 // Name of a network error enumerator ("ConnectionRefusedError", "NoError", ...).
 QString networkErrorName(QNetworkReply::NetworkError error);

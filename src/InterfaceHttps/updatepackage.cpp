@@ -187,6 +187,7 @@ bool UpdateDownloader::start(const QUrl &url, const QString &path)
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     m_redirects = 0;
+    m_failure = service::Failure();
     request(url);
     return true;
 }
@@ -197,7 +198,11 @@ void UpdateDownloader::request(const QUrl &url)
     LOG_PROCESS("Param:%s", url.toString().toUtf8().constData());
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A download may take long, but never stand still longer than the idle limit, and a
+    // package announced or come past its bound is ended at once.
+    req.setTransferTimeout(m_limits.timeoutMs);
     m_reply = m_manager->get(req);
+    service::bindReply(m_reply, m_limits);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateDownloader::readyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &UpdateDownloader::progress);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateDownloader::replyFinished);
@@ -243,6 +248,12 @@ void UpdateDownloader::replyFinished()
     }
     if (reply->error() != QNetworkReply::NoError) {
         LOG_PROCESS("Error:%s", reply->errorString().toUtf8().constData());
+        m_failure = service::transportFailure(reply);
+        if (m_failure.ok()) {
+            m_failure.fault = service::Fault::HttpStatus;
+            m_failure.detail = service::networkErrorName(reply->error());
+        }
+        service::logFailure(m_failure);
         m_file.close();
         m_file.remove();
         emit finished(false);

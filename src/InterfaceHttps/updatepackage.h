@@ -1,6 +1,8 @@
 #pragma once
 // The update package: download (redirects followed up to a limit), checked unpacking into a
 // folder of its own, and the installer's SHA-256 check before anything is started.
+#include "serviceprotocol.h"
+
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -39,13 +41,17 @@ bool digestMatches(const QString &path, const QString &expected);
 
 // Downloads one URL into a file. Redirects are followed (relative targets resolved) up to
 // maxRedirects; every restart truncates the file. finished(true) after a complete download;
-// finished(false) after an error, an HTTP error status or too many redirects, with the
-// partial file removed.
+// finished(false) after an error, an HTTP error status, too many redirects, a pause of more
+// than the idle limit or a package larger than a package may be, with the partial file
+// removed; failure() tells which.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT
 public:
     static const int MaxRedirects = 10;
+    // An update package is an installer and its files: never near a gigabyte.
+    static const qint64 DefaultMaxBytes = 1024LL * 1024 * 1024;
+    static const int DefaultIdleMs = 30000;
     explicit UpdateDownloader(QObject *parent = nullptr);
     ~UpdateDownloader() override;
 
@@ -53,6 +59,9 @@ public:
     void cancel(); // keeps the partial file
     bool isRunning() const { return m_file.isOpen(); }
     int redirectsFollowed() const { return m_redirects; }
+    void setLimits(qint64 maxBytes, int idleMs) { m_limits = {idleMs, maxBytes, false}; }
+    // What ended the last download that failed.
+    const service::Failure &failure() const { return m_failure; }
 
 signals:
     void progress(qint64 received, qint64 total);
@@ -70,4 +79,6 @@ private:
     QFile m_file;
     QUrl m_url;
     int m_redirects = 0;
+    service::ReplyLimits m_limits{DefaultIdleMs, DefaultMaxBytes, false};
+    service::Failure m_failure;
 };

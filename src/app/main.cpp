@@ -35,6 +35,8 @@ namespace {
 
 const char kInstanceKey[] = "LumoAnalyze";
 const int kRestartCode = MainWindow::kRestartCode;
+// The run ended because the installation's login.ini cannot be used.
+const int kUnusableInstallationCode = 1;
 
 // A crash report left by an earlier run is announced once, at the next start.
 void announceCrashReports(const QString &logFolder)
@@ -99,6 +101,13 @@ int main(int argc, char **argv)
     LOG_PROCESS("=========================");
     LOG_PROCESS("启动 股东分析工具：v%s(%s)", g_appConfig->version.toLocal8Bit().constData(), lumo::buildNumber());
     LOG_PROCESS("=========================");
+    // Without its service addresses the program cannot log in: it says which file is at fault
+    // and ends, before anything is asked of the network.
+    if (reportUnusableLoginIni(*g_appConfig)) {
+        setPromptHandler(nullptr);
+        delete app;
+        return kUnusableInstallationCode;
+    }
     announceCrashReports(logFolder);
     // What runs of this user that were killed left in the temporary folder (an unpacked
     // register among it) goes; what a running copy uses stays.
@@ -128,6 +137,10 @@ int main(int argc, char **argv)
         loginFormForV2 login;
         if (login.exec() == QDialog::Accepted) {
             result = runMainWindow(*app);
+            // The user has quit: what still runs while the program ends (a chart page that
+            // finishes loading late, a reply) asks nothing more. A box no window shows would
+            // keep the process alive.
+            setPromptHandler(nullptr);
             g_workDb.close();
             g_templateDb.close();
             if (result == kRestartCode) {

@@ -8,6 +8,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "DBSrc/dbfundproductinfotable.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbmainwindowlo.h"
 #include "InterfaceHttps/lumofundproduct.h"
 #include "InterfaceHttps/lumoshareschangeevent.h"
@@ -125,7 +126,11 @@ MainWindow::MainWindow(QWidget *parent) : FMainWindow(parent)
     LOG_END("%s", "");
 }
 
-MainWindow::~MainWindow() { LOG_PROCESS("%s", "MainWindow destroyed"); }
+MainWindow::~MainWindow()
+{
+    dbhealth::setTelling(false);
+    LOG_PROCESS("%s", "MainWindow destroyed");
+}
 
 void MainWindow::initUI()
 {
@@ -190,6 +195,8 @@ void MainWindow::initMain()
     setWindowTitle(g_appConfig->productTitle);
     LOG_PROCESS("companyCode:%s", g_appConfig->companyCode.toUtf8().constData());
     belongsPlate = g_appConfig->belongsPlate;
+    // From now on a reading of the company database that fails is told at the end of its action.
+    dbhealth::setTelling(true);
     if (g_startupRequests) {
         fundProduct = new LumoFundProduct(this);
         fundProductTable = new dbFundProductInfoTable(this);

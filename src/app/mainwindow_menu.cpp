@@ -18,6 +18,7 @@
 #include "forms/settings/dialogcustomerservice.h"
 #include "forms/settings/settingsgeneral.h"
 #include "framer/ftitlebar.h"
+#include "InterfaceHttps/lumoversionhttp.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 // A usage event of the menu, stored with every other click for the usage upload.
@@ -91,32 +93,17 @@ void MainWindow::update()
 void MainWindow::sendGetVersionInfoRequest()
 {
     LOG_START("%s", "");
-    QNetworkRequest request(QUrl(g_appConfig->cloudApiUrl + API_GET_LAST_VERSION));
-    request.setRawHeader("Content-type", "application/x-www-form-urlencoded;charset=utf-8;");
-    request.setRawHeader("Accept", "application/json;charset=utf-8;");
-    versionReply = networkManager.post(request, QByteArray("version=") + g_appConfig->version.toUtf8());
+    versionReply = versioncheck::post(networkManager);
     connect(versionReply, &QNetworkReply::finished, this, &MainWindow::getVersionInfoReply);
     LOG_END("%s", "");
 }
 
 bool MainWindow::parseVersionReply(const QByteArray &body, QString *version, QString *notes)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull() || doc.isEmpty() || !doc.isObject())
-        return false;
-    const QJsonArray result = doc.object().value(QStringLiteral("result")).toArray();
-    version->clear();
-    notes->clear();
-    for (const QJsonValue &value : result) {
-        const QJsonObject entry = value.toObject();
-        const QString v = entry.value(QStringLiteral("version")).toString();
-        if (version->isEmpty() && notes->isEmpty())
-            *version = QStringLiteral("V") + v;
-        *notes += QStringLiteral("V") + v + QLatin1Char('\n') + entry.value(QStringLiteral("updateContent")).toString()
-                  + QLatin1Char('\n');
-    }
-    return true;
+    const versioncheck::Answer answer = versioncheck::readBody(body);
+    *version = answer.version;
+    *notes = answer.notes;
+    return answer.ok();
 }
 
 void MainWindow::getVersionInfoReply()
@@ -124,35 +111,32 @@ void MainWindow::getVersionInfoReply()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply)
         return;
-    QString version, notes;
-    bool show = true;
-    if (reply->error() != QNetworkReply::NoError) {
+    reply->deleteLater();
+    const versioncheck::Answer answer = versioncheck::readAnswer(reply);
+    if (!answer.ok()) {
+        // The service could not be asked, or answered badly: that is said, never "已经是最新版本".
         LOG_PROCESS("取得版本情报应答错误：%s,%s", reply->errorString().toUtf8().constData(),
                     reply->url().toEncoded().constData());
-    } else {
-        const QByteArray body = reply->readAll();
-        QJsonParseError error;
-        QJsonDocument::fromJson(body, &error);
-        if (error.error != QJsonParseError::NoError) {
-            LOG_PROCESS("%s", "UpdateManager: no new version exist");
-            show = false;
-        } else if (!parseVersionReply(body, &version, &notes)) {
-            LOG_PROCESS("%s", "UpdateManager: new version exist");
-            show = false;
-        } else {
-            LOG_PROCESS("%s", "UpdateManager: new version exist");
-        }
+        const service::FailureMessage m = service::failureMessage(answer.failure);
+        showMessage(m.code.startsWith(QLatin1Char('E')) ? PromptIcon::Critical : PromptIcon::Information, m.code,
+                    m.arg1, m.arg2, this);
+        return;
     }
-    if (show) {
-        settingMenu->actionMap().value(QStringLiteral("update"))->setEnabled(false);
-        auto *dialog = new CheckUpdatePopForm(version, notes, nullptr);
-        dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-        dialog->setWindowModality(Qt::WindowModal);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QObject::destroyed, this, &MainWindow::closeUpdateDialog);
-        dialog->show();
-    }
-    reply->deleteLater();
+    LOG_PROCESS("%s", answer.version.isEmpty() ? "UpdateManager: no new version exist" : "UpdateManager: new version exist");
+    QAction *action = settingMenu->actionMap().value(QStringLiteral("update"));
+    action->setEnabled(false);
+    // No parent widget (a page's sheet would cascade into it), but the main window's own
+    // transient: it stays above the window it blocks, so 更新版本 is never left greyed out
+    // behind it.
+    auto *dialog = new CheckUpdatePopForm(answer.version, answer.notes, nullptr);
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QObject::destroyed, this, &MainWindow::closeUpdateDialog);
+    dialog->winId();
+    if (QWindow *own = window()->windowHandle())
+        dialog->windowHandle()->setTransientParent(own);
+    dialog->show();
 }
 
 bool MainWindow::currentClassIsAOrB() const

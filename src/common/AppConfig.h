@@ -18,10 +18,14 @@ public:
     void loadAppConfig();
     // Clears the login and company members (see the .cpp for exactly which).
     void resetAppConfig();
-    // Reads "login.ini" from the working directory and "LumoAnalyze.cfg" from the
-    // user's settings folder.
+    // Reads "login.ini" from the installation folder and "LumoAnalyze.cfg" from the user's
+    // settings folder.
     void readLoginIni();
     // Same, with explicit file paths (tests, and the demo run's private folder).
+    // A login.ini that cannot be read, or that lacks a key the program cannot run without (the
+    // two service addresses and the version; a value that is clearly cut counts as missing),
+    // leaves those members empty and names the cause in loginIniFault; the other keys are
+    // optional and take their defaults.
     void readLoginIni(const QString &loginIniPath, const QString &settingsPath);
 
     QString userName;
@@ -73,10 +77,20 @@ public:
     QString currentFormName;
     QMap<QString, QList<QPair<QString, QString>>> searchOptionMap;
 
+    // The login.ini last read (absolute path) and why it cannot be used; the cause is empty
+    // when the file holds what the program needs.
+    QString loginIniPath;
+    QString loginIniFault;
+
     // Installer digest (lower-case SHA-256 hex) that a downloaded update must match;
     // login.ini "/INTENET/DOWNLOAD_SHA256". Empty means no installer is ever started.
     QString updateSha256;
 };
+
+// When login.ini cannot be used: tells the user ("E0129", with the file's path and the cause)
+// and the log, and returns true. Without its service addresses the program cannot log in, so
+// the start-up ends then; nothing has been asked of the service by then.
+bool reportUnusableLoginIni(const AppConfig &config);
 
 // Set once by main (and by tests) and never changed afterwards.
 extern AppConfig *g_appConfig;

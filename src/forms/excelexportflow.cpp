@@ -6,12 +6,16 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
+#include "platform/files/writecause.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace excelexportflow {
 
@@ -28,8 +32,21 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
     if (path.isEmpty())
         return QString();
     dbFileUrlTable::updateFileUrl(QFileInfo(path).absolutePath() + QLatin1Char('/'), kExcelFolderKind);
-    if (QFile::exists(path) && !QFile::remove(path)) {
+    writecause::forgetFailure(path);
+    // An existing file that cannot be replaced: "I0025" only where another program has it open
+    // (an office program's lock beside it, or a file too busy to be removed); any other cause
+    // (a read-only file, folder or disk, a folder in its place) is named, and nothing is
+    // removed. A place that cannot take a new file says so when the workbook is written.
+    writecause::Cause cause = writecause::beforeReplacing(path);
+    if (cause == writecause::Cause::None && QFile::exists(path) && !QFile::remove(path))
+        cause = writecause::diagnose(path, 0, errno);
+    if (cause == writecause::Cause::InUse) {
         showInformation(QStringLiteral("I0025"), QString(), QString(), parent);
+        return QString();
+    }
+    if (cause != writecause::Cause::None) {
+        LOG_PROCESS("Error:export target refused (%d) %s", int(cause), path.toUtf8().constData());
+        causemessage::showFileFailure(QStringLiteral("E0132"), QString(), cause, path, parent);
         return QString();
     }
     return path;
@@ -45,8 +62,11 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
             OpenOffer offer)
 {
     if (!saved) {
-        // A workbook that could not be written is reported, never announced as exported.
-        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("导出"), QString(), parent);
+        // A workbook that could not be written is reported, never announced as exported, with
+        // the cause the workbook layer met (or the place shows) after the message.
+        const writecause::Cause cause = writecause::diagnose(path, 0, writecause::notedFailure(path));
+        LOG_PROCESS("Error:export not written (%d) %s", int(cause), path.toUtf8().constData());
+        causemessage::showFileFailure(QStringLiteral("I0038"), QStringLiteral("导出"), cause, path, parent);
         return;
     }
     PromptRequest request;

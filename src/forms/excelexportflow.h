@@ -12,15 +12,19 @@ class QWidget;
 namespace excelexportflow {
 
 // Asks for the target file. Returns the chosen path, or an empty text when the user cancelled
-// or an existing file there cannot be removed ("I0025" shown). The chosen folder is
-// remembered before anything is written.
+// or an existing file there cannot be replaced: "I0025" when another program has it open (an
+// office program's lock beside it, or a file too busy to be removed), "E0132" with the cause
+// otherwise (a read-only file, folder or disk, a folder in its place). An existing file is
+// removed. The chosen folder is remembered before anything is written.
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName);
 
 // How the closing message offers to open the file: as information with "打开文件" as the
 // default button, or as a question whose default answer leaves the file closed.
 enum class OpenOffer { OpenByDefault, KeepClosedByDefault };
 
-// After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "I0038" ("导出失败").
+// After writing: "I0016" with "打开文件" / "确    定" when the file was saved, else "I0038" ("导出失败")
+// with the cause after it (writecause: what the workbook layer noted for the path, else what
+// the place shows).
 // A page whose closing message names what was exported gives its own code and argument
 // ("I0068" with "导出产品基本信息": "导出产品基本信息完成。").
 void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = OpenOffer::OpenByDefault,

@@ -1,6 +1,7 @@
 #include "forms/holderlistsection.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "common/Logger.h"
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
@@ -116,6 +117,8 @@ void HolderListSection::startList(const Look &look)
     connect(m_pages, &PagedList::rowCheckClicked, this, &HolderListSection::doRecalculateTotal);
     connect(m_pages, &PagedList::pageAdded, this, &HolderListSection::doRecalculateTotal);
     m_pages->setTotals([this](const QList<int> &rows) { writeTotals(rows); }, [this] {
+        if (m_listUnread && m_rows.isEmpty())
+            return writeTotals({});
         for (int c : {2, 4, 5})
             setTotalCell(twSelectedCount, c, QStringLiteral("0"));
         setTotalCell(twSelectedCount, 3, QStringLiteral("0.00"));
@@ -137,10 +140,9 @@ void HolderListSection::startList(const Look &look)
     writeTotals({});
     connect(chkSelectAll, &QCheckBox::clicked, this, &HolderListSection::selectAllChk);
 
-    initCbxHolderType();
+    readFilterEntries();
     initCbxShowCount();
     cbxShowCount->setCurrentIndex(7);
-    initCbxHolderRegion();
     setAllCount();
     showHolderList();
     doInitTotalInfo();
@@ -157,40 +159,71 @@ void HolderListSection::initCbxShowCount()
     pagedlist::fillShowCountBox(cbxShowCount, {10, 20, 30, 50, 100, 200, 500});
 }
 
-void HolderListSection::initCbxHolderType()
+void HolderListSection::readFilterEntries()
 {
+    const dbhealth::ReadWatch watch;
+    m_fillingBoxes = true;
     m_typeFilter = kTypeAll;
     m_typeMap = pagedlist::setUpTypeBox(cbxHolderType, kTypeAll, m_holderTypes());
-    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &HolderListSection::textChanged);
-}
-
-void HolderListSection::initCbxHolderRegion()
-{
     m_regionFilter = kRegionAll;
     m_regionMap = pagedlist::setUpRegionBox(cbxHolderRegion);
+    // Each fill makes the boxes' line edits anew.
+    connect(cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &HolderListSection::textChanged);
     connect(cbxHolderRegion->lineEdit(), &QLineEdit::textChanged, this, &HolderListSection::regionChanged);
+    m_fillingBoxes = false;
+    // Boxes that offer only "全部" because their entries could not be read are filled again.
+    m_filtersRead = !watch.failed();
 }
 
 void HolderListSection::setAllCount()
 {
+    const dbhealth::ReadWatch watch;
     m_totalShares = m_readTotalShares();
+    m_totalSharesUnread = watch.failed();
+}
+
+void HolderListSection::refreshIfUnread()
+{
+    if (!hasUnread())
+        return;
+    if (m_totalSharesUnread)
+        setAllCount();
+    showHolderList();
+    doInitTotalInfo();
 }
 
 void HolderListSection::showHolderList()
 {
     LOG_START("Param:%s,%s,%s", m_period.toUtf8().constData(), m_typeFilter.toUtf8().constData(),
               m_regionFilter.toUtf8().constData());
-    twHolderList->clearContents();
-    qDeleteAll(m_rows);
-    m_rows.clear();
+    if (!m_filtersRead)
+        readFilterEntries();
     if (cbxHolderType->lineEdit()->text().isEmpty() || cbxHolderRegion->lineEdit()->text().isEmpty()) {
         // Nothing chosen in a filter: nothing to show, no query.
+        twHolderList->clearContents();
+        qDeleteAll(m_rows);
+        m_rows.clear();
         m_pages->showNothing();
+        m_listUnread = false;
         LOG_END("Return:%d", 0);
         return;
     }
-    m_pages->showFirstPage(
-        startQuery(m_typeFilter, m_regionFilter, cbxShowCount->currentData(Qt::UserRole).toString()));
+    const dbhealth::ReadWatch watch;
+    const int total = startQuery(m_typeFilter, m_regionFilter, cbxShowCount->currentData(Qt::UserRole).toString());
+    if (watch.failed()) {
+        // A count that could not be read is no empty result: the rows shown before stay.
+        m_listUnread = true;
+        m_pages->showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
+    twHolderList->clearContents();
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    m_pages->showFirstPage(total);
+    m_listUnread = watch.failed();
+    if (m_listUnread)
+        m_pages->showUnread();
     listShown();
     LOG_END("Return:%d", m_pages->total());
 }
@@ -200,7 +233,10 @@ bool HolderListSection::loadRowsUpTo(int end)
     const int have = m_rows.size();
     if (end <= have)
         return true;
+    const dbhealth::ReadWatch watch;
     m_rows += readRows(have, end - have);
+    if (watch.failed())
+        m_listUnread = true; // the rest is read at the next refresh
     return m_rows.size() >= end;
 }
 
@@ -216,6 +252,12 @@ QString HolderListSection::cellText(int row, int column) const
 
 void HolderListSection::writeTotals(const QList<int> &rows)
 {
+    // A list that could not be read sums nothing: no "合计 0".
+    if (m_listUnread && m_rows.isEmpty()) {
+        for (int c = 2; c <= 5; ++c)
+            setTotalCell(twSelectedCount, c, QString());
+        return;
+    }
     const qint64 total = m_pages->sumColumn(rows, ColTotal);
     setTotalCell(twSelectedCount, 2, formatThousands(QString::number(total)));
     // Without total shares for the date the share cannot be given: the page's text for it.
@@ -251,12 +293,16 @@ void HolderListSection::refreshAfterFilter()
 
 void HolderListSection::textChanged()
 {
+    if (m_fillingBoxes)
+        return;
     m_typeFilter = pagedlist::shownCodes(cbxHolderType, m_typeMap);
     refreshAfterFilter();
 }
 
 void HolderListSection::regionChanged()
 {
+    if (m_fillingBoxes)
+        return;
     m_regionFilter = cbxHolderRegion->lineEdit()->text();
     refreshAfterFilter();
 }

@@ -21,6 +21,10 @@
 //
 // and the hooks below: the count and the pages of a result, the whole result for the export
 // and the workbook it writes.
+//
+// A reading that fails (another program holds the company database, the file is damaged) keeps
+// what the list showed and is read again, with the filter boxes' entries and the total shares,
+// at the next refresh (refreshIfUnread, a filter, the show count or the date).
 #include "forms/pagedlist.h"
 
 #include <QStringList>
@@ -41,6 +45,10 @@ public:
     void setAllCount();
     // One fill of the table for the date, the filters and the show count.
     void showHolderList();
+    // The section was opened again: what could not be read before is read now (the list, its
+    // filter boxes' entries, the total shares); nothing when all was read.
+    void refreshIfUnread();
+    bool hasUnread() const { return m_listUnread || !m_filtersRead || m_totalSharesUnread; }
     // Checks every loaded row and the select-all box ("全选").
     void doInitTotalInfo();
 
@@ -145,8 +153,8 @@ private slots:
     void displayHolderInfo(int row, int column);
 
 private:
-    void initCbxHolderType();
-    void initCbxHolderRegion();
+    // The entries of the holder-type and region boxes, "全部" checked.
+    void readFilterEntries();
     void refreshAfterFilter();
     void writeTotals(const QList<int> &rows);
     // Reads rows up to (not including) row end into m_rows; false when the read gave fewer.
@@ -159,4 +167,9 @@ private:
     QString m_regionFilter;
     QMap<QString, QString> m_typeMap;
     QMap<QString, QString> m_regionMap;
+    // What the last readings could not read (dbhealth::ReadWatch).
+    bool m_listUnread = false;
+    bool m_filtersRead = false;
+    bool m_totalSharesUnread = false;
+    bool m_fillingBoxes = false;
 };

@@ -3,6 +3,7 @@
 #include "DBSrc/Common/dbregiontable.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/RatioText.h"
@@ -189,6 +190,13 @@ void PagedList::showNothing()
     m_total = m_shown = 0;
     m_allShown = true;
     showCount();
+}
+
+void PagedList::showUnread()
+{
+    m_allShown = true;
+    if (m_shown == 0 && m_countLabel)
+        m_countLabel->setText(getMessageText(QStringLiteral("E0130")));
 }
 
 void PagedList::setCheckColumn(int column, QCheckBox *selectAll, bool handCursor, bool greyCaption)
@@ -563,6 +571,7 @@ QMap<QString, QString> setUpTypeBox(CheckboxCombo *box, const QString &allCode, 
     map.insert(allCode, CheckboxCombo::AllText);
     for (const auto &type : types)
         map.insert(type.first, type.second);
+    box->clear(); // filled again after its entries could not be read
     box->setItemMap(map);
     box->setCheckedTexts({CheckboxCombo::AllText});
     return map;
@@ -575,6 +584,7 @@ QMap<QString, QString> setUpRegionBox(CheckboxCombo *box)
     const QStringList names = dbRegionTable::getRegionNameList();
     for (int i = 0; i < names.size(); ++i)
         map.insert(QString::asprintf("%06d", i + 1), names.at(i));
+    box->clear();
     box->setItemMap(map);
     box->setCheckedTexts({CheckboxCombo::AllText});
     return map;

@@ -82,6 +82,9 @@ public:
     bool showNextPage();
     // No result: an empty table, nothing to load.
     void showNothing();
+    // The result could not be read (dbhealth::ReadWatch): the rows shown stay and no more are
+    // asked for; a table that shows none says "数据未能读取。" in its count line, never "共0条".
+    void showUnread();
 
     int total() const { return m_total; }
     int shown() const { return m_shown; }
@@ -250,7 +253,8 @@ ListSection buildListSection(QWidget *page);
 // then "全部股东" (0).
 void fillShowCountBox(QComboBox *box, const QList<int> &counts);
 // The holder-type box: "全部" under `allCode`, then the types; "全部" checked. Returns the
-// codes and names the box shows.
+// codes and names the box shows. A box filled again loses its earlier entries and its line edit
+// (connect to the new one).
 QMap<QString, QString> setUpTypeBox(CheckboxCombo *box, const QString &allCode,
                                     const QList<QPair<QString, QString>> &types);
 // The region box: "全部" under "000000", then the regions numbered "000001", … in the region

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStylePainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -97,6 +99,49 @@ void COMLineEdit::paintEvent(QPaintEvent *event)
 CComboBox::CComboBox(QWidget *parent) : QComboBox(parent) {}
 
 void CComboBox::wheelEvent(QWheelEvent *event) { event->ignore(); }
+
+namespace {
+// The room the closed box's style gives its text: the edit field, ending before the arrow (a
+// style sheet's drop-down may stand over the field), less the pixel the label keeps either side.
+int comboTextRoom(const QComboBox *box, const QStyleOptionComboBox &option)
+{
+    QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    if (arrow.isValid() && arrow.left() > field.left() && arrow.left() <= field.right())
+        field.setRight(arrow.left() - 1);
+    return qMax(0, field.width() - 2);
+}
+} // namespace
+
+QString CComboBox::shownText() const
+{
+    if (isEditable())
+        return currentText();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        option.currentText = placeholderText();
+    const int room = comboTextRoom(this, option) - (option.currentIcon.isNull() ? 0 : iconSize().width() + 4);
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, qMax(0, room));
+}
+
+void CComboBox::paintEvent(QPaintEvent *event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As QComboBox paints itself, with the text cut to its room.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty())
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
 
 CTableWidgetSortItemDelegate::CTableWidgetSortItemDelegate(int decimals, QObject *parent)
     : QStyledItemDelegate(parent), m_decimals(decimals)

@@ -51,14 +51,18 @@ private:
     bool m_pressed = false;
 };
 
-// A combo box that leaves the mouse wheel to the page around it.
+// A combo box that leaves the mouse wheel to the page around it. Closed, it shows its text
+// whole, or its start and "…" where the text would run under the arrow.
 class CComboBox : public QComboBox
 {
     Q_OBJECT
 public:
     explicit CComboBox(QWidget *parent = nullptr);
+    // What the closed box shows of its current text.
+    QString shownText() const;
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // Shows numeric cells with group separators and a fixed number of decimals; the cells keep

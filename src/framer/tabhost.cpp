@@ -1,6 +1,14 @@
 #include "framer/tabhost.h"
 
+#include "DBSrc/dbhealth.h"
+
 #include <QTabWidget>
+#include <QVariant>
+
+namespace {
+// The page was made while its readings failed.
+const char kUnread[] = "lumoTabUnread";
+} // namespace
 
 int findTabByTitle(QTabWidget *tabs, const QString &title)
 {
@@ -14,14 +22,26 @@ int findTabByTitle(QTabWidget *tabs, const QString &title)
 QWidget *openOrReuseTab(QTabWidget *tabs, const QString &title, const std::function<QWidget *()> &create)
 {
     const int existing = findTabByTitle(tabs, title);
-    if (existing >= 0) {
+    QWidget *stale = existing >= 0 ? tabs->widget(existing) : nullptr;
+    if (stale && !stale->property(kUnread).toBool()) {
         tabs->setCurrentIndex(existing);
-        return tabs->widget(existing);
+        return stale;
     }
+    const dbhealth::ReadWatch watch;
     QWidget *page = create();
     if (!page)
-        return nullptr;
-    tabs->setCurrentIndex(tabs->addTab(page, title));
+        return stale;
+    if (watch.failed())
+        page->setProperty(kUnread, true);
+    if (!stale) {
+        tabs->setCurrentIndex(tabs->addTab(page, title));
+        return page;
+    }
+    const QString toolTip = tabs->tabToolTip(existing);
+    tabs->insertTab(existing, page, tabs->tabText(existing));
+    tabs->setTabToolTip(existing, toolTip);
+    tabs->setCurrentIndex(existing);
+    closeTabOf(tabs, stale);
     return page;
 }
 

@@ -4,6 +4,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "framer/comwidgets.h"
 #include "popForm/actualholdersetform_confirmdialog.h"
 
@@ -281,7 +282,7 @@ bool ActualHolderSetDlg::save(int range)
         ok = ok && sql->lastError().isEmpty() && sql->updatePeriodBigHoldingInfo(pointers, dates);
     }
     if (!ok)
-        showError(QStringLiteral("E0024"), QString(), QString(), this);
+        causemessage::showStoreFailure(sql->failureKind(), QStringLiteral("数据保存"), QStringLiteral("E0024"), QString(), this);
     LOG_END("%s", "");
     return ok;
 }

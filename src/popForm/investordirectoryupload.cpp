@@ -78,6 +78,8 @@ void InvestorDirectoryUpload::setDialogRunner(DialogRunner runner)
 void InvestorDirectoryUpload::setReplyTimeout(int ms)
 {
     m_replyTimer->setInterval(ms);
+    // The request itself ends with the wait: the service is not left holding it.
+    m_client->setTimeout(ms);
 }
 
 bool InvestorDirectoryUpload::isWaiting() const

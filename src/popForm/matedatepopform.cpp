@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "framer/comwidgets.h"
 
 #include <QHeaderView>
@@ -191,7 +192,7 @@ void mateDatePopForm::on_tBtnOk_clicked()
     const QString bDate = chosenIsA ? analyzeDate : chosen;
     if (!sql->mateDates(aDate, bDate)) {
         // Nothing was written; the candidates may have changed meanwhile, so show them again.
-        showError(QStringLiteral("E0024"));
+        causemessage::showStoreFailure(sql->failureKind(), QStringLiteral("数据保存"), QStringLiteral("E0024"));
         setMateDateInfo();
         showMateDateList();
         return;

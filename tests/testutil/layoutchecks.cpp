@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -33,6 +35,79 @@ QString comboTextFits(const QComboBox *box)
     if (needed <= room)
         return QString();
     return QStringLiteral("%1: \"%2\" needs %3 px, the field has %4").arg(box->objectName(), box->currentText()).arg(needed).arg(room);
+}
+
+namespace {
+bool pixelsDiffer(const QImage &a, const QImage &b, int x, int y)
+{
+    const QColor c = a.pixelColor(x, y), d = b.pixelColor(x, y);
+    return qAbs(c.red() - d.red()) + qAbs(c.green() - d.green()) + qAbs(c.blue() - d.blue()) > 30;
+}
+
+// The box's text taken away (and put back when `restore` is set).
+void setBoxText(QComboBox *box, int index, const QString &text, bool restore)
+{
+    const QSignalBlocker blockBox(box);
+    if (QLineEdit *edit = box->lineEdit()) {
+        const QSignalBlocker blockEdit(edit);
+        edit->setText(restore ? text : QString());
+    } else {
+        box->setCurrentIndex(restore ? index : -1);
+    }
+}
+} // namespace
+
+QString comboTextBeforeArrow(QComboBox *box)
+{
+    const QString name = box->objectName().isEmpty() ? QStringLiteral("box") : box->objectName();
+    const QString text = box->lineEdit() ? box->lineEdit()->text() : box->currentText();
+    const int index = box->currentIndex();
+    const QImage drawn = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setBoxText(box, index, text, false);
+    const QImage bare = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    setBoxText(box, index, text, true);
+    if (drawn.size() != bare.size() || drawn.isNull())
+        return name + QStringLiteral(": the box could not be grabbed twice alike");
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const qreal ratio = drawn.devicePixelRatio();
+    const int arrowLeft = int(box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box).left() * ratio);
+    int firstInk = -1, lastInk = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (!pixelsDiffer(drawn, bare, x, y))
+                continue;
+            if (x >= arrowLeft)
+                return QStringLiteral("%1: \"%2\" is drawn under the arrow (x %3, the arrow from %4)").arg(name, text).arg(x).arg(arrowLeft);
+            if (firstInk < 0)
+                firstInk = x;
+            lastInk = x;
+        }
+    if (lastInk < 0)
+        return text.isEmpty() ? QString() : QStringLiteral("%1: \"%2\" is not drawn").arg(name, text);
+    const QFontMetrics metrics = box->lineEdit() ? box->lineEdit()->fontMetrics() : box->fontMetrics();
+    const int whole = int(metrics.horizontalAdvance(text) * ratio);
+    const int lastGlyph = int(metrics.horizontalAdvance(text.right(1)) * ratio);
+    if (lastInk - firstInk + 1 >= whole - qMax(3, lastGlyph / 4))
+        return QString(); // drawn whole (the glyphs' side bearings aside)
+    // Cut short: the text ends in "…", its last dots on one line a few rows high (a glyph cut
+    // off has strokes from top to bottom there).
+    const int dots = qMax(2, int(metrics.horizontalAdvance(QChar(0x2026)) * ratio * 3 / 5));
+    int top = drawn.height(), bottom = -1;
+    for (int x = qMax(firstInk, lastInk - dots + 1); x <= lastInk; ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (pixelsDiffer(drawn, bare, x, y)) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    const int dotHeight = qMax(3, int(metrics.height() * ratio) / 4);
+    if (bottom - top + 1 > dotHeight)
+        return QStringLiteral("%1: \"%2\" is cut off without \"…\" (%3 of %4 px drawn, its end %5 px high)")
+            .arg(name, text).arg(lastInk - firstInk + 1).arg(whole).arg(bottom - top + 1);
+    return QString();
 }
 
 QString labelTextFits(const QLabel *label)

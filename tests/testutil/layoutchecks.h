@@ -19,6 +19,9 @@ namespace testutil {
 
 // The box's current text is no wider than the field the style draws it in.
 QString comboTextFits(const QComboBox *box);
+// The closed box as a grab shows it, against a grab of it without text: nothing of the text is
+// drawn under the arrow, and a text cut short ends in "…" (dots on a line, not a glyph cut off).
+QString comboTextBeforeArrow(QComboBox *box);
 // The label's text is no wider than the label's contents rectangle.
 QString labelTextFits(const QLabel *label);
 // The table shows its header and whole rows of rowHeight: height = header + 2 + rowHeight * n.

@@ -217,6 +217,33 @@ void turnWheelAt(QWidget *widget, const QPoint &pos, int notchesDown)
     QCoreApplication::processEvents();
 }
 
+QString wheelScrollsColumnOverChart(QWebEngineView *view, QAbstractScrollArea *area)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    if (!waitFor([bar] { return bar->maximum() > 2; }))
+        return QStringLiteral("the column does not scroll");
+    if (!waitForChartFinished(view))
+        return QStringLiteral("the chart is not drawn");
+    // The chart's middle in the middle of the column, the column free to go either way.
+    const int middleInColumn = view->mapTo(area->viewport(), view->rect().center()).y() + bar->value();
+    bar->setValue(qBound(1, middleInColumn - area->viewport()->height() / 2, bar->maximum() - 1));
+    QCoreApplication::processEvents();
+    QWidget *drawn = view->focusProxy() ? view->focusProxy() : view;
+    const QPoint middle = drawn->mapFrom(view, view->rect().center());
+    QWidget *window = drawn->window();
+    if (window->childAt(drawn->mapTo(window, middle)) != drawn)
+        return QStringLiteral("the pointer is not over the chart");
+    const int scrolled = bar->value();
+    turnWheelAt(drawn, middle, 1);
+    if (!waitFor([&] { return bar->value() > scrolled; }, 5000))
+        return QStringLiteral("the wheel down over the chart left the column at %1").arg(scrolled);
+    const int down = bar->value();
+    turnWheelAt(drawn, middle, -1);
+    if (!waitFor([&] { return bar->value() < down; }, 5000))
+        return QStringLiteral("the wheel up over the chart left the column at %1").arg(down);
+    return QString();
+}
+
 QString workFilterBox(QComboBox *box, QWidget *window, int entryToTick, const QString &sub, const QString &fileName)
 {
     const QString name = box->objectName();

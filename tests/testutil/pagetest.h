@@ -100,6 +100,10 @@ void clickInWindow(QWidget *widget, const QPoint &pos);
 // pointer, as an event of the window system, so that Qt gives the focus a wheel gives and passes
 // a wheel that a widget ignores on to its parents.
 void turnWheelAt(QWidget *widget, const QPoint &pos, int notchesDown);
+// The wheel turned over the middle of the chart `view` (drawn, standing in `area`'s column, the
+// column scrolled to put it in the middle) scrolls the column down and up again as it does over
+// the rest of the column. An empty text when it does, otherwise what went wrong.
+QString wheelScrollsColumnOverChart(QWebEngineView *view, QAbstractScrollArea *area);
 // Works a filter box (a combo box with a line edit) as a user does: a click on its text opens
 // its list, and what the screen shows of `window` and the list is saved as
 // outputDir(sub)/fileName, its tick boxes checked (tickBoxesShown); a click on entry

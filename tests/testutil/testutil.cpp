@@ -126,6 +126,14 @@ SmallFileSystem::~SmallFileSystem()
         umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
 }
 
+bool SmallFileSystem::setReadOnly(bool readOnly)
+{
+    const QByteArray options = "mode=0700";
+    return m_mounted
+        && mount(nullptr, QFile::encodeName(m_folder.path()).constData(), nullptr,
+                 MS_REMOUNT | (readOnly ? MS_RDONLY : 0), options.constData()) == 0;
+}
+
 QString SmallFileSystem::path() const
 {
     return m_folder.path();

@@ -74,6 +74,9 @@ public:
     QString path() const;
     // Fills it with a file of its own, all but `pages` pages of 4 KiB.
     bool fill(int pages = 0);
+    // Mounts it again read-only (or writable again): what a read-only disk or share does to a
+    // write, whoever the writer is (root included, whom file modes never stop).
+    bool setReadOnly(bool readOnly);
 
 private:
     QTemporaryDir m_folder;

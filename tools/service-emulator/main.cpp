@@ -1,7 +1,9 @@
-// service-emulator --port PORT [--fixtures DIR] [--demo-update DIR]
+// service-emulator --port PORT [--fixtures DIR] [--demo-update DIR] [--fault [PATH=]MODE ...]
 // Prints the port it listens on as its first line, then serves until it is ended. With
 // --demo-update it offers a newer version with an update package and writes the package's
-// SHA-256 to DIR/sha256 (the demo run puts it into its login.ini).
+// SHA-256 to DIR/sha256 (the demo run puts it into its login.ini). --fault sets a fault mode
+// for one path or, without PATH, for every route; the control route "/emulator/fault"
+// changes them while it runs.
 #include "demoupdate.h"
 #include "serviceemulator.h"
 
@@ -23,6 +25,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("demo-update"),
                       QStringLiteral("Offer a demo update package; its SHA-256 is written to DIR/sha256."),
                       QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("fault"),
+                      QStringLiteral("A fault for PATH (every route when left out), MODE one of: ")
+                          + emulator::Fault::names().join(QStringLiteral(", ")),
+                      QStringLiteral("[PATH=]MODE")});
     parser.process(app);
 
     bool ok = false;
@@ -44,6 +50,15 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    for (const QString &spec : parser.values(QStringLiteral("fault"))) {
+        const int eq = spec.lastIndexOf(QLatin1Char('='));
+        emulator::Fault fault;
+        if (!emulator::Fault::fromName(spec.mid(eq + 1), &fault)) {
+            std::fprintf(stderr, "unknown fault mode: %s\n", spec.toUtf8().constData());
+            return 2;
+        }
+        emu.setFault(eq < 0 ? QStringLiteral("*") : spec.left(eq), fault);
+    }
     if (!emu.listen(quint16(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
         return 1;
@@ -52,6 +67,9 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     QObject::connect(&emu, &emulator::ServiceEmulator::requestReceived, [](const QString &path) {
         std::fprintf(stderr, "request %s\n", path.toUtf8().constData());
+    });
+    QObject::connect(&emu, &emulator::ServiceEmulator::faultSet, [](const QString &path, const QString &mode) {
+        std::fprintf(stderr, "fault %s for %s\n", mode.toUtf8().constData(), path.toUtf8().constData());
     });
     return app.exec();
 }

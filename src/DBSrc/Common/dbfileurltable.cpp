@@ -1,6 +1,7 @@
 #include "DBSrc/Common/dbfileurltable.h"
 
 #include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/sqlitestatement.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
@@ -38,6 +39,7 @@ public:
     NoBusyWait &operator=(const NoBusyWait &) = delete;
 
 private:
+    dbhealth::QuietFailures m_quiet; // the caller falls back on Documents without a word
     sqlite3 *m_handle;
     int m_previousMs = 0;
 };
@@ -70,7 +72,7 @@ QString dbFileUrlTable::getValue(const QString &fieldName)
 
 bool dbFileUrlTable::setValue(const QString &fieldName, const QString &folder)
 {
-    if (fieldName.isEmpty())
+    if (fieldName.isEmpty() || dbhealth::writesRefused(g_workDb, "remembered folder"))
         return false;
     const NoBusyWait noWait;
     return dbsql::exec(g_workDb,

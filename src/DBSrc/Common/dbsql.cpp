@@ -1,5 +1,7 @@
 #include "DBSrc/Common/dbsql.h"
 
+#include "DBSrc/dbhealth.h"
+
 #include "common/Logger.h"
 #include "common/constants.h"
 
@@ -18,6 +20,7 @@ bool execPrepared(QSqlQuery &query)
     if (query.exec())
         return true;
     logFailure(query.lastQuery(), query.lastError().text());
+    dbhealth::noteFailure(query);
     return false;
 }
 
@@ -25,6 +28,7 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &values)
 {
     if (!query.prepare(sql)) {
         logFailure(sql, query.lastError().text());
+        dbhealth::noteFailure(query);
         return false;
     }
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
@@ -45,6 +49,11 @@ QStringList textColumn(QSqlDatabase db, const QString &sql, const QVariantMap &v
     if (exec(query, sql, values)) {
         while (query.next())
             texts << query.value(0).toString();
+        // A row after the first that cannot be read ends the loop as the last row would.
+        if (query.lastError().type() != QSqlError::NoError) {
+            logFailure(sql, query.lastError().text());
+            dbhealth::noteFailure(query);
+        }
     }
     return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Statement helpers of the database classes: every failure is logged with the SQL and the
-// driver's error. Units of work use DbTransaction (DBSrc/dbtransaction.h).
+// driver's error and reported to dbhealth (a damaged file, an action's reads that failed: a page
+// asks with dbhealth::ReadWatch). Units of work use DbTransaction (DBSrc/dbtransaction.h).
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>

@@ -3,9 +3,11 @@
 #include "newholderinfoformloforab_analyzearea.h"
 #include "newholderinfoformloforab_holderlist.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/constants.h"
 #include "framer/sectionform.h"
 
@@ -183,7 +185,9 @@ void newHolderInfoFormLOForAB::setCbxDate()
     LOG_START("%s", "");
     if (!m_query)
         m_query = new dbNewHolderInfoForAB;
+    const dbhealth::ReadWatch watch;
     m_dateList = m_query->getDateList();
+    m_datesUnread = watch.failed();
     cbxDate->clear();
     cbxDate->addItems(m_dateList);
     if (!m_dateList.isEmpty())
@@ -210,6 +214,21 @@ void newHolderInfoFormLOForAB::placeSection(QWidget *container, QWidget *section
 void newHolderInfoFormLOForAB::switchPage(int section)
 {
     LOG_START("Param:%d", section);
+    if (m_datesUnread) {
+        const QSignalBlocker quiet(cbxDate);
+        setCbxDate();
+        setSectionTitles();
+    }
+    if (m_datesUnread) {
+        // Without its dates no section is read: the hint says so in their place.
+        for (QWidget *w : std::initializer_list<QWidget *>{btnAnalyzeArea, wAnalyzeArea, btnHolderList, wHolderList})
+            w->hide();
+        lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0130")));
+        lblInfo->show();
+        LOG_END("%s", "no dates");
+        return;
+    }
+    lblInfo->setText(QStringLiteral("         画面数据加载中......"));
     lblInfo->show();
     lblInfo->repaint();
     const QString date = cbxDate->currentText();
@@ -227,7 +246,7 @@ void newHolderInfoFormLOForAB::switchPage(int section)
             LOG_END("%s", "created");
             return;
         }
-        if (m_analyzeArea->getAnalyzeDate() != date) {
+        if (m_analyzeArea->getAnalyzeDate() != date || m_analyzeArea->hasUnread()) {
             m_analyzeArea->analyzeDate = date;
             m_analyzeArea->setAnalyzeInfo();
             m_analyzeArea->redrawPieChart();
@@ -245,6 +264,8 @@ void newHolderInfoFormLOForAB::switchPage(int section)
             m_holderList->setAllCount();
             m_holderList->showHolderList();
             m_holderList->doInitTotalInfo();
+        } else {
+            m_holderList->refreshIfUnread();
         }
     }
     lblInfo->hide();

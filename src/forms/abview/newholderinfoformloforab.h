@@ -49,6 +49,8 @@ private:
     newholderinfoformloforab_AnalyzeArea *m_analyzeArea = nullptr;
     newHolderInfoFormLOForAB_HolderList *m_holderList = nullptr;
     int m_currentSection = 1;
+    // The register dates could not be read: they are read again when a section is opened.
+    bool m_datesUnread = false;
 
     QPushButton *btnSituationAnalyze = nullptr;
     QPushButton *btnHolderDetail = nullptr;

@@ -1,5 +1,6 @@
 #include "newholderinfoformloforab_analyzearea.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "common/ABOverviewCharts.h"
@@ -97,6 +98,8 @@ void newholderinfoformloforab_AnalyzeArea::buildForm()
     axWidget = new WebAxWidget(panel);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setFixedSize(500, 355);
+    // The pie does nothing with the wheel; it scrolls the overview's column across the chart.
+    axWidget->setWheelScrollsAround(true);
     row->addWidget(axWidget, 1);
 
     struct Row
@@ -179,8 +182,14 @@ void newholderinfoformloforab_AnalyzeArea::doInit()
 void newholderinfoformloforab_AnalyzeArea::setAnalyzeInfo()
 {
     LOG_START("Param:%s", analyzeDate.toUtf8().constData());
+    const dbhealth::ReadWatch watch;
     const QString dateB = query->getCurrentDateB(analyzeDate);
     const QStringList f = query->getHolderCountAndRatioByDate(analyzeDate, dateB);
+    m_unread = watch.failed();
+    if (m_unread) {
+        LOG_END("%s", "not read");
+        return;
+    }
     const auto ratio = [](const QString &text) { return text + QLatin1Char('%'); };
     lblBigHolderCount_A->setText(formatThousands(f.value(8), 0));
     lblBigHolderRatio_A->setText(ratio(f.value(10)));
@@ -207,8 +216,19 @@ void newholderinfoformloforab_AnalyzeArea::setAnalyzeGraph()
 void newholderinfoformloforab_AnalyzeArea::buildPieChart()
 {
     LOG_START("Param:%s", analyzeDate.toUtf8().constData());
+    if (m_unread) {
+        LOG_END("%s", "not read");
+        return;
+    }
+    const dbhealth::ReadWatch watch;
     const QString dateB = query->getCurrentDateB(analyzeDate);
     const QVector<qint64> counts = query->getHolderCountByDate(analyzeDate, dateB);
+    if (watch.failed()) {
+        // Shares that could not be read are no total of 0: the pie shown stays.
+        m_unread = true;
+        LOG_END("%s", "not read");
+        return;
+    }
     if (counts.value(0) == 0)
         showInformation(QStringLiteral("I0015"), QString(), QString(), this);
     const QString json = chartJsonText(abOverviewPieOption(counts.value(0), counts.value(1), counts.value(2)));

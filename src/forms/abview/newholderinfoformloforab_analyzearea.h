@@ -34,6 +34,8 @@ public:
     WebAxWidget *chartView() const { return axWidget; }
     // Figure fills so far (the page refreshes a section only when its date changed).
     int loadCount() const { return m_loads; }
+    // The figures or the pie could not be read: what was shown stays until the next refresh.
+    bool hasUnread() const { return m_unread; }
 
 signals:
     // The pie has been handed to the chart page.
@@ -55,6 +57,7 @@ private:
     bool pageLoaded = false;
     QWidget *loadingLabel = nullptr;
     int m_loads = 0;
+    bool m_unread = false;
 
     WebAxWidget *axWidget = nullptr;
     QToolButton *btnExportWord = nullptr;

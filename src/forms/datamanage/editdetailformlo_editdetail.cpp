@@ -6,6 +6,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "DBSrc/Common/dbregiontable.h"
+#include "forms/causemessage.h"
 #include "forms/holdertablink.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
@@ -55,7 +56,9 @@ QComboBox *choiceBox(const QStringList &names, const QString &current, QWidget *
     if (!names.contains(current))
         box->insertItem(0, current);
     box->setCurrentIndex(box->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // A text cut with "…" is whole in the tooltip, whatever is chosen.
     box->setToolTip(current);
+    QObject::connect(box, &QComboBox::currentTextChanged, box, &QWidget::setToolTip);
     return box;
 }
 
@@ -368,7 +371,8 @@ void EditDetail::on_pBtnOK_clicked()
     if (result == 1)
         showInformation(QStringLiteral("I0018"), QString(), QString(), this);
     else if (result == 0 || result == -1)
-        showError(QStringLiteral("I0019"), QString(), QString(), this);
+        causemessage::showStoreFailure(result == -1 ? sql->failureKind() : dbfailure::Kind::None, QStringLiteral("保存"),
+                                       QStringLiteral("I0019"), QString(), this);
 }
 
 bool EditDetail::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -123,7 +124,7 @@ void editTotalInfoForm::on_btnOk_clicked()
         return;
     const QCOM_TotalInfoItem t = typed();
     if (!sql.doUpdateDBData(t, loaded->totalCount != t.totalCount)) {
-        showError(QStringLiteral("E0024"), QString(), QString(), this);
+        causemessage::showStoreFailure(sql.failureKind(), QStringLiteral("数据保存"), QStringLiteral("E0024"), QString(), this);
         return;
     }
     accept();

@@ -6,6 +6,7 @@
 #include "forms/datamanage/editdetailformlo.h"
 #include "framer/tabhost.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbfundproductinfotable.h"
 #include "InterfaceHttps/lumofundproduct.h"
 #include "InterfaceHttps/lumostockpricehttp.h"
@@ -18,6 +19,7 @@
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
@@ -247,7 +249,9 @@ void holderDataManage::initComboboxValue()
 {
     LOG_START("%s", "");
     dbHolderDataManage store;
+    const dbhealth::ReadWatch watch;
     const QStringList dates = store.getDateList();
+    datesFailure = watch.cause();
     const QSignalBlocker blockFrom(ui->cbxDateFrom);
     const QSignalBlocker blockTo(ui->cbxDateTo);
     for (QComboBox *box : {ui->cbxDateFrom, ui->cbxDateTo}) {
@@ -265,11 +269,32 @@ void holderDataManage::initComboboxValue()
 void holderDataManage::setAnalyzeList(bool useDateRange)
 {
     LOG_START("Param:%s", useDateRange ? "1" : "0");
-    qDeleteAll(analyzeList);
     dbHolderDataManage store;
-    analyzeList = store.getAnalyzeList(ui->cbxDateFrom->currentText(), ui->cbxDateTo->currentText(), useDateRange);
+    if (useDateRange && datesFailure != dbfailure::Kind::None) {
+        analyzeListFailure = datesFailure;
+        if (shownRowCount == 0)
+            ui->lblShowCount->setText(getMessageText(QStringLiteral("E0130")));
+        LOG_END("%s", "no dates");
+        return;
+    }
+    const dbhealth::ReadWatch watch;
+    const QList<QCOM_AnalyzeFileItem *> listed =
+        store.getAnalyzeList(ui->cbxDateFrom->currentText(), ui->cbxDateTo->currentText(), useDateRange);
     analyzeListFailure = store.lastError().isEmpty() ? dbfailure::Kind::None
                                                      : dbfailure::firstKnown(store.failureKind(), dbfailure::Kind::Other);
+    const int files = store.importFileCount();
+    if (analyzeListFailure != dbfailure::Kind::None || watch.failed()) {
+        // A list that could not be read is no empty list: the dates shown stay (and count as
+        // not read for clearing them, analyzeListFailure).
+        analyzeListFailure = dbfailure::firstKnown(analyzeListFailure, watch.cause());
+        qDeleteAll(listed);
+        if (shownRowCount == 0)
+            ui->lblShowCount->setText(getMessageText(QStringLiteral("E0130")));
+        LOG_END("%s", "not read");
+        return;
+    }
+    qDeleteAll(analyzeList);
+    analyzeList = listed;
     totalRowCount = analyzeList.size();
     shownRowCount = 0;
     allRowsShown = false;
@@ -278,13 +303,20 @@ void holderDataManage::setAnalyzeList(bool useDateRange)
     fillRows(kFirstPage);
     if (ui->twAnalyzeFileList->rowCount() > 0)
         ui->twAnalyzeFileList->selectRow(0);
-    ui->delAll->setVisible(store.importFileCount() != 0);
+    ui->delAll->setVisible(files != 0);
     LOG_END("%s", "");
 }
 
 void holderDataManage::doSearch()
 {
     LOG_START("%s", "");
+    if (datesFailure != dbfailure::Kind::None) {
+        // Opened while the dates could not be read: their boxes are empty, not a range.
+        initComboboxValue();
+        setAnalyzeList(false);
+        LOG_END("%s", "dates read again");
+        return;
+    }
     // Dates are "yyyy-MM-dd": text order is date order.
     if (ui->cbxDateTo->currentText() < ui->cbxDateFrom->currentText()) {
         showError(QStringLiteral("E0013"), QString(), QString(), this);

@@ -97,6 +97,9 @@ private:
     RegisterDateActions actions;
     QList<QCOM_AnalyzeFileItem *> analyzeList;
     dbfailure::Kind analyzeListFailure = dbfailure::Kind::None; // why the last list load failed
+    // Why the date boxes could not be filled (None: they were): the next search fills them, and
+    // no list is read for the empty range meanwhile.
+    dbfailure::Kind datesFailure = dbfailure::Kind::None;
     int totalRowCount = 0;
     int shownRowCount = 0;
     bool allRowsShown = false;

@@ -2,18 +2,23 @@
 
 #include "ui_iodatabase.h"
 
+#include "DBSrc/companyfile.h"
 #include "DBSrc/cupdatedatabase.h"
 #include "DBSrc/dbfundproductinfotable.h"
 #include "DBSrc/dbiodatabase.h"
 #include "InterfaceHttps/lumofundproduct.h"
 #include "InterfaceHttps/lumoshareschangeevent.h"
 #include "InterfaceHttps/lumostockpricehttp.h"
+#include "common/AppConfig.h"
 #include "common/Paths.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 std::function<void(LumoFundProduct *, QObject *)> IODataBaseServices::refreshFundProducts =
@@ -41,6 +46,47 @@ namespace {
 QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A coded message (critical unless told) with what names its cause on the lines after the
+// code's text.
+void showCoded(const QString &code, const QString &arg1, const QString &arg2, const QString &more, QWidget *parent,
+               PromptIcon icon = PromptIcon::Critical)
+{
+    PromptRequest request;
+    request.icon = icon;
+    request.code = code;
+    request.arg1 = arg1;
+    request.arg2 = arg2;
+    request.text = getMessageText(code, arg1, arg2);
+    if (!more.isEmpty())
+        request.text += QLatin1Char('\n') + more;
+    request.parent = parent;
+    showMessage(request);
+}
+
+// The refusals both actions share; false for a result they do not.
+bool showRefusal(const dbIODatabase &db, dbIODatabase::Result result, QWidget *parent)
+{
+    switch (result) {
+    case dbIODatabase::SameFile:
+        showError(QStringLiteral("E0066"), QString(), QString(), parent);
+        return true;
+    case dbIODatabase::NotDatabase:
+        showError(QStringLiteral("E0071"), QString(), QString(), parent);
+        return true;
+    case dbIODatabase::ForeignCompany:
+        showCoded(QStringLiteral("E0125"), db.backupCompany(), companyfile::describeLoggedIn(*g_appConfig), QString(), parent);
+        return true;
+    case dbIODatabase::NewerVersion:
+        showCoded(QStringLiteral("E0123"), db.fileVersion(), g_appConfig->version, QString(), parent);
+        return true;
+    case dbIODatabase::CannotOpen:
+        showError(QStringLiteral("I0008"), QString(), QString(), parent);
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -85,6 +131,7 @@ bool IODataBase::isLumoAnalyzeDB(const QString &path)
 void IODataBase::on_btnExportDB_clicked()
 {
     LOG_START("%s", "");
+    m_barUnit = barUnitFor(QFileInfo(g_workDb.databaseName()).size());
     const QString target = promptSaveFileName(this, QStringLiteral("导出数据库文件"), startFolder() + DB_FILE_NAME,
                                               QStringLiteral("数据库文件(*.db)"));
     if (target.isEmpty()) {
@@ -98,29 +145,84 @@ void IODataBase::on_btnExportDB_clicked()
         LOG_END("%s", "target is the work database");
         return;
     }
-    ui->lblInfo->setText(QStringLiteral("正在导出数据库..."));
-    ui->lblInfo->show();
-    ui->progressBar->setRange(0, int(qMin<qint64>(QFileInfo(g_workDb.databaseName()).size(), INT_MAX)));
-    ui->progressBar->setValue(0);
-    ui->progressBar->show();
-    const auto result = m_db->exportDatabase(target, [this](qint64 done, qint64) {
-        ui->progressBar->setValue(int(qMin<qint64>(done, INT_MAX)));
-    });
+    // The work database is checked page by page first: a damaged file is no backup.
+    showPhase(QStringLiteral("正在检查数据库..."));
+    const qint64 size = QFileInfo(g_workDb.databaseName()).size();
+    bool copying = false;
+    const auto result = m_db->exportDatabase(
+        target,
+        [this, &copying, size](qint64 done, qint64) {
+            if (!copying) {
+                copying = true;
+                showPhase(QStringLiteral("正在导出数据库..."));
+                ui->progressBar->setRange(0, barUnits(size));
+            }
+            showProgress(barUnits(done));
+        },
+        [this](qint64 done, qint64 total) {
+            ui->progressBar->setRange(0, barUnits(total));
+            showProgress(barUnits(done));
+        });
     switch (result) {
     case dbIODatabase::Ok:
         ui->lblInfo->setText(QStringLiteral("导出数据库完成。"));
         showInformation(QStringLiteral("I0006"), QString(), QString(), this);
         break;
     case dbIODatabase::ShortCopy:
-        showError(QStringLiteral("I0007"), QString(), QString(), this);
+        showCoded(QStringLiteral("I0007"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
+        break;
+    case dbIODatabase::CannotWrite:
+        // A file another program holds open is what I0008 says; every other cause is named.
+        if (m_db->cause() == writecause::Cause::InUse)
+            showCoded(QStringLiteral("I0008"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
+        else
+            showCoded(QStringLiteral("E0127"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
+        break;
+    case dbIODatabase::Damaged:
+        showCoded(QStringLiteral("E0126"), m_db->damage().left(300), QString(),
+                  QStringLiteral("文件位置：") + QDir::toNativeSeparators(g_workDb.databaseName()), this);
         break;
     default:
-        showError(QStringLiteral("I0008"), QString(), QString(), this);
+        if (!showRefusal(*m_db, result, this))
+            showError(QStringLiteral("I0008"), QString(), QString(), this);
         break;
     }
     ui->lblInfo->hide();
     ui->progressBar->hide();
     LOG_END("Return:%d", int(result));
+}
+
+void IODataBase::showPhase(const QString &text)
+{
+    ui->lblInfo->setText(text);
+    ui->lblInfo->show();
+    ui->progressBar->setRange(0, 0);
+    ui->progressBar->setValue(0);
+    ui->progressBar->show();
+    m_lastPaint.invalidate();
+    showProgress(0);
+}
+
+int IODataBase::barUnits(qint64 bytes) const
+{
+    return int(qMin<qint64>(bytes / m_barUnit, INT_MAX / 2));
+}
+
+qint64 IODataBase::barUnitFor(qint64 bytes)
+{
+    // A company database may pass 2 GiB: the bar then counts KiB (a step of the restore stays 1).
+    return bytes > INT_MAX / 4 ? 1024 : 1;
+}
+
+void IODataBase::showProgress(int value)
+{
+    ui->progressBar->setValue(value);
+    // The check and the copy run inside the button's slot: the window is drawn again a few
+    // times a second, with the user's input held back until the action ends.
+    if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 100) {
+        m_lastPaint.start();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void IODataBase::on_btnImportDB_clicked()
@@ -145,6 +247,13 @@ void IODataBase::on_btnImportDB_clicked()
         LOG_END("%s", "no company database");
         return;
     }
+    // Another company's backup, or one a newer program wrote, is refused before the question.
+    const dbIODatabase::Result checked = m_db->checkBackup(source);
+    if (checked != dbIODatabase::Ok) {
+        showRefusal(*m_db, checked, this);
+        LOG_END("Return:%d", int(checked));
+        return;
+    }
     if (!askQuestion(QStringLiteral("Q0007"), m_importFileName, QString(), true, this)) {
         LOG_END("%s", "not confirmed");
         return;
@@ -152,25 +261,46 @@ void IODataBase::on_btnImportDB_clicked()
     CUpdateDatabase update;
     const QStringList tables = update.getTableNameList(QStringLiteral("template"));
     const qint64 size = QFileInfo(source).size();
-    ui->lblInfo->setText(QStringLiteral("正在导入数据库..."));
-    ui->lblInfo->show();
-    ui->progressBar->setRange(0, int(qMin<qint64>(size + tables.size() + 4, INT_MAX)));
-    ui->progressBar->show();
-    const auto result = m_db->restoreDatabase(source, [this](qint64 done, qint64) {
-        ui->progressBar->setValue(int(qMin<qint64>(done, INT_MAX)));
-    });
+    m_barUnit = barUnitFor(size);
+    const int range = barUnits(size) + tables.size() + 4;
+    showPhase(QStringLiteral("正在导入数据库..."));
+    ui->progressBar->setRange(0, range);
+    bool checking = false;
+    const auto result = m_db->restoreDatabase(
+        source, [this](qint64 done, qint64) { showProgress(barUnits(done)); },
+        [this, &checking](qint64 done, qint64 total) {
+            if (!checking) {
+                checking = true;
+                showPhase(QStringLiteral("正在检查数据库..."));
+            }
+            ui->progressBar->setRange(0, barUnits(total));
+            showProgress(barUnits(done));
+        });
     if (result != dbIODatabase::Ok) {
-        const char *code = result == dbIODatabase::NotDatabase ? "E0071"
-                           : result == dbIODatabase::ShortCopy ? "I0014"
-                           : result == dbIODatabase::SameFile  ? "E0066"
-                                                               : "I0008";
-        showError(QString::fromLatin1(code), QString(), QString(), this);
+        if (result == dbIODatabase::ShortCopy)
+            showCoded(QStringLiteral("I0014"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
+        else if (result == dbIODatabase::CannotWrite || result == dbIODatabase::CannotReplace)
+            showCoded(QStringLiteral("E0128"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
+        else
+            showRefusal(*m_db, result, this);
         ui->lblInfo->hide();
         ui->progressBar->hide();
         LOG_END("Return:%d", int(result));
         return;
     }
-    ui->progressBar->setValue(int(qMin<qint64>(size, INT_MAX)));
+    // Where the replaced database is: the user may want it back.
+    m_restoreNote = QStringLiteral("替换前的数据库已保存为：") + QDir::toNativeSeparators(m_db->keptCopyPath());
+    if (!m_db->removedCopies().isEmpty()) {
+        QStringList names;
+        for (const QString &path : m_db->removedCopies())
+            names.append(QFileInfo(path).fileName());
+        m_restoreNote += QStringLiteral("\n保存的副本只保留最近%1份，已删除较早的：%2")
+                             .arg(companyfile::kKeptCopies)
+                             .arg(names.join(QStringLiteral("、")));
+    }
+    ui->lblInfo->setText(QStringLiteral("正在导入数据库..."));
+    ui->progressBar->setRange(0, range);
+    ui->progressBar->setValue(barUnits(size));
     connect(&update, &CUpdateDatabase::tableDone, this, &IODataBase::updateProgress);
     update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables);
     update.updateHolderIdAndIDNumberOnce();
@@ -200,7 +330,7 @@ void IODataBase::updateProgress()
 void IODataBase::finishProgress()
 {
     ui->lblInfo->setText(QStringLiteral("导入数据库完成。"));
-    showInformation(QStringLiteral("I0013"), QString(), QString(), this);
+    showCoded(QStringLiteral("I0013"), QString(), QString(), m_restoreNote, this, PromptIcon::Information);
     ui->lblInfo->hide();
     ui->progressBar->hide();
 }

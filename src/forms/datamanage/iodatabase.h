@@ -2,6 +2,7 @@
 // The backup page: copies the company database to a file of the user's choice and restores
 // such a copy in its place, then upgrades it and asks the online services again for the data
 // that depend on the holder list. The file work is dbIODatabase's.
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -45,9 +46,19 @@ private:
     void getFundProductInfo();
     void finishProgress();
     QString startFolder();
+    // The label's text over a bar that waits for its range; the bar's value, the window drawn
+    // again a few times a second.
+    void showPhase(const QString &text);
+    void showProgress(int value);
+    // Bytes in the bar's units (bytes, or KiB for a database of more than 512 MiB).
+    int barUnits(qint64 bytes) const;
+    static qint64 barUnitFor(qint64 bytes);
 
     Ui::IODataBase *ui;
     dbIODatabase *m_db;
     QString m_importFileName;
+    QString m_restoreNote; // after I0013's text: where the replaced database was kept
+    QElapsedTimer m_lastPaint;
+    qint64 m_barUnit = 1;
     LumoFundProduct *m_fundProduct;
 };

@@ -12,7 +12,9 @@
 #include "filesmanageformlo_editinfopop.h"
 #include "filesmanageformlo_manage_worker.h"
 #include "framer/waitingspinnerwidget.h"
+#include "forms/causemessage.h"
 #include "forms/tablecells.h"
+#include "platform/files/writecause.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -653,9 +655,17 @@ void filesManageFormLo_Manage::exportEntries(QList<QCOM_FilesManageTableItem *> 
     }
     filesQuery->updateFileUrl(QStringLiteral("2"), dir);
     // An existing target is replaced only once the new file is complete (the worker renames
-    // its finished copy over it), so a failed export leaves it as it was.
-    if (QFileInfo(target).isDir()) {
+    // its finished copy over it), so a failed export leaves it as it was. One that cannot be
+    // replaced: "I0025" only for a file another program has open, else the cause (a folder in
+    // its place, a read-only file).
+    const writecause::Cause cause = writecause::beforeReplacing(target);
+    if (cause == writecause::Cause::InUse) {
         showInformation(QStringLiteral("I0025"), QString(), QString(), this);
+        qDeleteAll(entries);
+        return;
+    }
+    if (cause != writecause::Cause::None) {
+        causemessage::showFileFailure(QStringLiteral("E0132"), QString(), cause, target, this);
         qDeleteAll(entries);
         return;
     }
@@ -757,17 +767,18 @@ void filesManageFormLo_Manage::reNameFile(const QString &sParamHref)
         emit renameFolderSignal(fileId, newName, QDir::cleanPath(oldPath), QDir::cleanPath(newPath));
 }
 
-void filesManageFormLo_Manage::importFilesCompleteSlot(int failed, const QStringList &notRegular)
+void filesManageFormLo_Manage::importFilesCompleteSlot(int failed, const QStringList &notRegular, const QString &writeCause)
 {
-    importComplete(QStringLiteral("文件"), failed, notRegular);
+    importComplete(QStringLiteral("文件"), failed, notRegular, writeCause);
 }
 
-void filesManageFormLo_Manage::importFolderCompleteSlot(int failed, const QStringList &notRegular)
+void filesManageFormLo_Manage::importFolderCompleteSlot(int failed, const QStringList &notRegular, const QString &writeCause)
 {
-    importComplete(QStringLiteral("文件夹"), failed, notRegular);
+    importComplete(QStringLiteral("文件夹"), failed, notRegular, writeCause);
 }
 
-void filesManageFormLo_Manage::importComplete(const QString &what, int failed, const QStringList &notRegular)
+void filesManageFormLo_Manage::importComplete(const QString &what, int failed, const QStringList &notRegular,
+                                              const QString &writeCause)
 {
     finishJob();
     showFilesList(m_currentFolderId);
@@ -780,6 +791,9 @@ void filesManageFormLo_Manage::importComplete(const QString &what, int failed, c
     for (const QString &path : notRegular)
         box.text += QLatin1Char('\n') + QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），未能导入")
                                             .arg(QDir::toNativeSeparators(path));
+    // Why the copies into the library could not be written (a full disk, a read-only folder).
+    if (failed > 0 && !writeCause.isEmpty())
+        box.text += QLatin1Char('\n') + writeCause;
     box.parent = this;
     showMessage(box);
     emit jobFinished();

@@ -96,8 +96,8 @@ public slots:
     void on_btnDelFiles_clicked();
     void exportFile(const QString &sParamHref);
 
-    void importFilesCompleteSlot(int failed, const QStringList &notRegular);
-    void importFolderCompleteSlot(int failed, const QStringList &notRegular);
+    void importFilesCompleteSlot(int failed, const QStringList &notRegular, const QString &writeCause = QString());
+    void importFolderCompleteSlot(int failed, const QStringList &notRegular, const QString &writeCause = QString());
     void exportFileCompleteSlot(const QString &text);
     void exportZipCompleteSlot(const QString &text);
     void renameCompleteSlot(int failed);
@@ -120,7 +120,7 @@ private:
     void finishJob();
     // The end of an import of files or a folder (`what`): I0066, or I0090 with the entries not
     // imported, the ones that are no regular files named.
-    void importComplete(const QString &what, int failed, const QStringList &notRegular);
+    void importComplete(const QString &what, int failed, const QStringList &notRegular, const QString &writeCause);
     QString shownFolderAbsolute() const;
     QCheckBox *rowCheck(int row) const;
     QString exportStart();

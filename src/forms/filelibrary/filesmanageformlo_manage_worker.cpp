@@ -5,10 +5,12 @@
 #include "common/Messages.h"
 #include "common/constants.h"
 #include "platform/files/regularfile.h"
+#include "platform/files/writecause.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -22,7 +24,9 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -51,29 +55,48 @@ QString temporaryBeside(const QString &target)
     return info.absolutePath() + QStringLiteral("/.lumo-part-") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-// Copies `source` to the new file `target` (which must not exist) when it is a regular file,
-// with its permissions; a FIFO, a device or a socket is never opened.
-bool copyRegularFile(const QString &source, const QString &target)
+// The error number of a failed write through `file`: a full disk when Qt says the device had
+// no room, else what the last call left.
+int writeErrorOf(const QFile &file, int error)
 {
+    return file.error() == QFileDevice::ResourceError ? ENOSPC : error;
+}
+
+// Copies `source` to the new file `target` (which must not exist) when it is a regular file,
+// with its permissions; a FIFO, a device or a socket is never opened. When writing the target
+// failed, *writeErrno is the failing step's error number (it stays 0 when the source failed).
+bool copyRegularFile(const QString &source, const QString &target, int *writeErrno)
+{
+    *writeErrno = 0;
     QFile in;
     if (regularfile::openForReading(in, source) != regularfile::Opened::Ok)
         return false;
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *writeErrno = writeErrorOf(out, errno);
         return false;
-    char buffer[64 * 1024];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
-        if (n < 0 || out.write(buffer, n) != n) {
-            out.close();
-            QFile::remove(target);
-            return false;
-        }
     }
-    if (!out.flush() || !out.setPermissions(in.permissions())) {
+    auto fail = [&](int error) {
+        *writeErrno = error;
         out.close();
         QFile::remove(target);
         return false;
+    };
+    char buffer[64 * 1024];
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
+        if (n < 0)
+            return fail(0);
+        if (out.write(buffer, n) != n)
+            return fail(writeErrorOf(out, errno));
     }
+    // The last bytes and the close can find the disk full too: a cut copy is never kept.
+    if (!out.flush())
+        return fail(writeErrorOf(out, errno));
+    if (!out.setPermissions(in.permissions()))
+        return fail(errno);
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return fail(writeErrorOf(out, errno));
     return true;
 }
 
@@ -81,6 +104,18 @@ bool copyRegularFile(const QString &source, const QString &target)
 bool renameOver(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// What the files below `folder` hold, in bytes.
+qint64 bytesBelow(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
 }
 
 // Adds the entries below dir to zip, named prefix + their path below dir (folders with a
@@ -116,16 +151,32 @@ bool addFolderEntries(QuaZip &zip, const QDir &dir, const QString &prefix)
     return true;
 }
 
-// Packs what folder holds into a new archive at zipPath.
-bool zipFolder(const QString &zipPath, const QString &folder)
+// Packs what folder holds into a new archive at zipPath. The archive's file is written without
+// a buffer of its own, so that a write that finds the disk full fails at once instead of in a
+// close nobody hears of; it is on the disk before this says done. When writing the archive
+// failed, *writeErrno is the error number (0 when an entry could not be read).
+bool zipFolder(const QString &zipPath, const QString &folder, int *writeErrno)
 {
-    QuaZip zip(zipPath);
-    zipentrynames::prepareArchive(zip);
-    if (!zip.open(QuaZip::mdCreate))
+    *writeErrno = 0;
+    QFile file(zipPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *writeErrno = writeErrorOf(file, errno);
         return false;
-    const bool ok = addFolderEntries(zip, QDir(folder), QString());
+    }
+    QuaZip zip(&file);
+    zip.setAutoClose(false);
+    zipentrynames::prepareArchive(zip);
+    bool ok = zip.open(QuaZip::mdCreate) && addFolderEntries(zip, QDir(folder), QString());
     zip.close();
-    return ok && zip.getZipError() == 0;
+    ok = ok && zip.getZipError() == 0 && file.error() == QFileDevice::NoError;
+    if (ok && ::fsync(file.handle()) != 0) {
+        *writeErrno = errno;
+        ok = false;
+    }
+    if (!ok && *writeErrno == 0 && file.error() != QFileDevice::NoError)
+        *writeErrno = writeErrorOf(file, errno);
+    file.close();
+    return ok;
 }
 
 } // namespace
@@ -182,28 +233,61 @@ bool filesmanageformlo_manage_worker::copyOver(const QString &source, const QStr
     if (targetInfo.isDir() && !targetInfo.isSymLink())
         return false; // a folder stands where the file would go: it stays as it is
     const QString part = temporaryBeside(target);
-    if (!copyRegularFile(source, part)) {
+    int writeErrno = 0;
+    if (!copyRegularFile(source, part, &writeErrno)) {
         QFile::remove(part);
+        if (writeErrno != 0)
+            noteWriteFailure(target, writeErrno, QFileInfo(source).size());
         return false;
     }
     if (!renameOver(part, target)) {
+        noteWriteFailure(target, errno, QFileInfo(source).size());
         QFile::remove(part);
         return false;
     }
     return true;
 }
 
+void filesmanageformlo_manage_worker::noteWriteFailure(const QString &path, int error, qint64 bytes)
+{
+    if (!m_writeFailure.path.isEmpty())
+        return; // the first failure of a job is the one told
+    m_writeFailure.path = path;
+    m_writeFailure.error = error;
+    m_writeFailure.bytes = bytes;
+    LOG_PROCESS("Error:%s 写入失败 (%d)", utf8(path).constData(), error);
+}
+
+QString filesmanageformlo_manage_worker::takeWriteFailureText()
+{
+    const WriteFailure failure = m_writeFailure;
+    m_writeFailure = WriteFailure();
+    if (failure.path.isEmpty())
+        return QString();
+    return writecause::userText(writecause::diagnose(failure.path, failure.bytes, failure.error), failure.path);
+}
+
+QString filesmanageformlo_manage_worker::completionText(bool ok)
+{
+    QString text = getMessageText(ok ? QStringLiteral("I0068") : QStringLiteral("I0067"), QStringLiteral("导出处理执行"));
+    const QString cause = takeWriteFailureText();
+    if (!ok && !cause.isEmpty())
+        text += QLatin1Char('\n') + cause;
+    return text;
+}
+
 void filesmanageformlo_manage_worker::doImportFiles(const QStringList &files, const QString &targetFolderPath,
                                                     const QString &targetFolderId)
 {
     LOG_START("Param:%d", int(files.size()));
+    m_writeFailure = WriteFailure();
     int failed = 0;
     QStringList notRegular;
     QString folder = targetFolderPath;
     while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
         folder.chop(1);
     if (!openDatabase() || !inside(folder)) {
-        emit importFilesCompleteSignal(int(files.size()), notRegular);
+        emit importFilesCompleteSignal(int(files.size()), notRegular, QString());
         return;
     }
     for (const QString &source : files) {
@@ -245,7 +329,7 @@ void filesmanageformlo_manage_worker::doImportFiles(const QStringList &files, co
         letEventsThrough();
     }
     LOG_END("Return:%d", failed);
-    emit importFilesCompleteSignal(failed, notRegular);
+    emit importFilesCompleteSignal(failed, notRegular, takeWriteFailureText());
 }
 
 void filesmanageformlo_manage_worker::collectFolder(const QString &folder, const QString &libraryPath, qint64 fatherId,
@@ -301,6 +385,7 @@ void filesmanageformlo_manage_worker::doImportFolder(const QString &targetFolder
                                                      const QString &sourceFolder)
 {
     LOG_START("Param:%s", utf8(sourceFolder).constData());
+    m_writeFailure = WriteFailure();
     int failed = 0;
     const QString source = QDir::cleanPath(QFileInfo(sourceFolder).absoluteFilePath());
     const QString name = lastComponent(source);
@@ -312,7 +397,7 @@ void filesmanageformlo_manage_worker::doImportFolder(const QString &targetFolder
         || resolvedTarget.startsWith(canonicalSource + QLatin1Char('/'))) {
         // A folder imported into itself would copy without end.
         LOG_PROCESS("%s 文件夹作成失败！", utf8(target).constData());
-        emit importFolderCompleteSignal(1, QStringList());
+        emit importFolderCompleteSignal(1, QStringList(), QString());
         return;
     }
     m_query->updateFileUrl(QStringLiteral("1"), source);
@@ -331,6 +416,8 @@ void filesmanageformlo_manage_worker::doImportFolder(const QString &targetFolder
             const QFileInfo there(r->filePath);
             ok = (there.isDir() && !there.isSymLink()) || (!there.exists() && !there.isSymLink() && QDir().mkpath(r->filePath));
             if (!ok) {
+                if (!there.exists())
+                    noteWriteFailure(r->filePath, errno, 0);
                 LOG_PROCESS("%s 文件夹作成失败！", utf8(r->filePath).constData());
                 failedFolders << r->filePath;
             }
@@ -350,17 +437,18 @@ void filesmanageformlo_manage_worker::doImportFolder(const QString &targetFolder
         failed += int(stored.size());
     qDeleteAll(records);
     LOG_END("Return:%d", failed);
-    emit importFolderCompleteSignal(failed, notRegular);
+    emit importFolderCompleteSignal(failed, notRegular, takeWriteFailureText());
 }
 
 void filesmanageformlo_manage_worker::doExportFile(const QString &sourcePath, const QString &destinationPath)
 {
     LOG_START("Param:%s,%s", utf8(sourcePath).constData(), utf8(destinationPath).constData());
+    m_writeFailure = WriteFailure();
     const QFileInfo source(sourcePath);
     const bool ok = inside(sourcePath) && source.isFile() && !source.isSymLink() && copyOver(sourcePath, destinationPath);
     if (!ok)
         LOG_PROCESS("%s 文件复制失败！", utf8(sourcePath).constData());
-    const QString text = getMessageText(ok ? QStringLiteral("I0068") : QStringLiteral("I0067"), QStringLiteral("导出处理执行"));
+    const QString text = completionText(ok);
     LOG_END("Return:%d", int(ok));
     emit exportFileCompleteSignal(text);
 }
@@ -372,13 +460,18 @@ bool filesmanageformlo_manage_worker::copyRecordedTree(const QString &fileId, co
     if (!info.exists() || info.isSymLink() || !inside(from))
         return true; // missing entries and links are not exported
     if (fileType == QLatin1String("1")) {
-        if (!copyRegularFile(from, to)) {
+        int writeErrno = 0;
+        if (!copyRegularFile(from, to, &writeErrno)) {
             LOG_PROCESS("%s 文件复制失败！", utf8(from).constData());
+            if (writeErrno != 0)
+                noteWriteFailure(to, writeErrno, info.size());
             return false;
         }
         return true;
     }
     if (!info.isDir() || !QDir().mkpath(to)) {
+        if (info.isDir())
+            noteWriteFailure(to, errno, 0);
         LOG_PROCESS("%s 文件夹作成失败！", utf8(to).constData());
         return false;
     }
@@ -399,6 +492,7 @@ void filesmanageformlo_manage_worker::doExportZip(const QList<QCOM_FilesManageTa
     Q_UNUSED(folderPath)
     Q_UNUSED(tempFolder) // a private temporary folder is used instead of one in the working directory
     LOG_START("Param:%d,%s", int(records.size()), utf8(zipPath).constData());
+    m_writeFailure = WriteFailure();
     bool ok = openDatabase();
     QTemporaryDir temp;
     if (ok && !temp.isValid()) {
@@ -409,19 +503,31 @@ void filesmanageformlo_manage_worker::doExportZip(const QList<QCOM_FilesManageTa
         for (const QCOM_FilesManageTableItem *r : records) {
             // Only rows of this user's library are packed; a recorded path elsewhere is refused.
             QCOM_FilesManageTableItem *stored = m_query->getFileInfo(r->fileId);
+            // A file that could not be copied is never left out of an archive said to be done.
             if (!stored->filePath.isEmpty() && filelibrary::nameRefusalCode(stored->fileName).isEmpty())
-                copyRecordedTree(stored->fileId, stored->fileType, stored->filePath, temp.path() + QLatin1Char('/') + stored->fileName);
+                ok = copyRecordedTree(stored->fileId, stored->fileType, stored->filePath,
+                                      temp.path() + QLatin1Char('/') + stored->fileName)
+                     && ok;
             delete stored;
         }
+    }
+    if (ok) {
         const QString part = temporaryBeside(zipPath);
-        ok = zipFolder(part, temp.path()) && renameOver(part, zipPath);
+        int writeErrno = 0;
+        const bool zipped = zipFolder(part, temp.path(), &writeErrno);
+        if (!zipped)
+            noteWriteFailure(zipPath, writeErrno, bytesBelow(temp.path()));
+        const bool placed = zipped && renameOver(part, zipPath);
+        if (zipped && !placed)
+            noteWriteFailure(zipPath, errno, QFileInfo(part).size());
+        ok = placed;
         if (!ok) {
             QFile::remove(part);
             LOG_PROCESS("%s 压缩失败！", utf8(temp.path()).constData());
         }
     }
     qDeleteAll(records);
-    const QString text = getMessageText(ok ? QStringLiteral("I0068") : QStringLiteral("I0067"), QStringLiteral("导出处理执行"));
+    const QString text = completionText(ok);
     LOG_END("Return:%d", int(ok));
     emit exportZipCompleteSignal(text);
 }

@@ -43,9 +43,10 @@ public slots:
 signals:
     // failed: entries that could not be imported (links, unreadable entries, failed copies,
     // targets outside the library); notRegular: the paths among them that name a FIFO, a device
-    // or a socket, which are never opened.
-    void importFilesCompleteSignal(int failed, const QStringList &notRegular);
-    void importFolderCompleteSignal(int failed, const QStringList &notRegular);
+    // or a socket, which are never opened; writeCause: why the first copy into the library could
+    // not be written (a full disk, a read-only folder; writecause::userText), empty when none.
+    void importFilesCompleteSignal(int failed, const QStringList &notRegular, const QString &writeCause);
+    void importFolderCompleteSignal(int failed, const QStringList &notRegular, const QString &writeCause);
     void exportFileCompleteSignal(const QString &text);
     void exportZipCompleteSignal(const QString &text);
     void renameCompleteSignal(int failed);
@@ -55,6 +56,19 @@ private:
     bool openDatabase();
     bool inside(const QString &path) const;
     bool copyOver(const QString &source, const QString &target);
+    // The first file of a job that could not be written, and why (error number, bytes it needed):
+    // the job's closing message names the cause.
+    struct WriteFailure
+    {
+        QString path;
+        int error = 0;
+        qint64 bytes = 0;
+    };
+    void noteWriteFailure(const QString &path, int error, qint64 bytes);
+    // The cause's sentence (writecause::userText), empty when nothing failed; forgets it.
+    QString takeWriteFailureText();
+    // An export's closing text: "I0068" or "I0067" ("导出处理执行"), with the cause after a failure.
+    QString completionText(bool ok);
     void collectFolder(const QString &folder, const QString &libraryPath, qint64 fatherId, qint64 &nextId,
                        QList<QCOM_FilesManageTableItem *> &out, int &skipped, QStringList &notRegular);
     bool copyRecordedTree(const QString &fileId, const QString &fileType, const QString &from, const QString &to);
@@ -77,4 +91,5 @@ private:
     QString m_connection;
     int m_busyTimeoutMs = 10000;
     dbFilesmanageform *m_query = nullptr;
+    WriteFailure m_writeFailure;
 };

@@ -5,6 +5,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/groups/groupdialogkit.h"
 #include "framer/checkboxcombo.h"
 #include "framer/comwidgets.h"
@@ -466,14 +467,16 @@ void addGroupHolderPopForm::on_btnSave_clicked()
             groupkit::information(QStringLiteral("I0041"), this);
             accept();
         } else {
-            groupkit::critical(QStringLiteral("I0042"), this);
+            causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("分组创建"), QStringLiteral("I0042"), QString(),
+                                           this);
             reject();
         }
     } else {
         if (m_db->saveWKDetail(chosenList) == 1) {
             accept();
         } else {
-            groupkit::critical(QStringLiteral("I0046"), this);
+            causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("分组修改"), QStringLiteral("I0046"), QString(),
+                                           this);
             reject();
         }
     }

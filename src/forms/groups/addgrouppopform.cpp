@@ -3,6 +3,7 @@
 #include "DBSrc/dbaddgrouppop.h"
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/groups/groupdialogkit.h"
 
 #include <QCheckBox>
@@ -125,7 +126,7 @@ void AddGroupPopForm::on_btnOk_clicked()
         groupkit::information(QStringLiteral("I0041"), this);
         accept();
     } else {
-        groupkit::critical(QStringLiteral("I0042"), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("分组创建"), QStringLiteral("I0042"), QString(), this);
         reject();
     }
     LOG_END("Return:%d", saved);

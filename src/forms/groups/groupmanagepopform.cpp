@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/groups/addgroupholderpopform.h"
 #include "forms/groups/groupdialogkit.h"
 #include "framer/comwidgets.h"
@@ -199,7 +200,7 @@ void groupManagePopForm::on_btnDelGroupHolder_clicked()
 void groupManagePopForm::on_btnAddGroupHolder_clicked()
 {
     if (m_db->saveWKDetail(memberList) != 1) {
-        groupkit::critical(QStringLiteral("I0046"), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("分组修改"), QStringLiteral("I0046"), QString(), this);
         return;
     }
     addGroupHolderPopForm picker(groupId, date, QString(), QString());
@@ -235,7 +236,7 @@ void groupManagePopForm::on_tBtnSave_clicked()
         groupkit::information(QStringLiteral("I0045"), this);
         accept();
     } else {
-        groupkit::critical(QStringLiteral("I0046"), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("分组修改"), QStringLiteral("I0046"), QString(), this);
         reject();
     }
     LOG_END("Return:%d", saved);

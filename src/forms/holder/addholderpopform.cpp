@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/holder/plaintooltip.h"
 #include "forms/pagedlist.h"
 #include "forms/tablecells.h"
@@ -284,7 +285,8 @@ void AddHolderPopForm::on_tBtnOk_clicked()
         return;
     }
     if (!sql->updateHolderId(holderId, QStringList{chosenId}, QStringList())) {
-        showMessage(PromptIcon::Information, QStringLiteral("I0038"), kSetting, QString(), this);
+        causemessage::showStoreFailure(sql->failureKind(), kSetting, QStringLiteral("I0038"), kSetting, this,
+                                       PromptIcon::Information);
         LOG_END("%s", "link failed");
         return;
     }

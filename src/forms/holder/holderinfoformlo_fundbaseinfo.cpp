@@ -6,6 +6,7 @@
 #include "common/ProductInfoText.h"
 #include "common/constants.h"
 #include "forms/excelexportflow.h"
+#include "framer/servicenotice.h"
 #include "framer/waitingspinnerwidget.h"
 
 #include <QEvent>
@@ -127,7 +128,16 @@ bool holderInfoFormLO_FundBaseInfo::isWaiting() const
 void holderInfoFormLO_FundBaseInfo::fundBaseInfoReplySlot()
 {
     m_spinner->stop();
+    servicenotice::hide(twFundBaseInfo);
     showFundBaseInfo();
+}
+
+void holderInfoFormLO_FundBaseInfo::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    setFundBaseInfo(new QCOM_FundBaseInfoItem);
+    showFundBaseInfo();
+    servicenotice::show(twFundBaseInfo, text);
 }
 
 void holderInfoFormLO_FundBaseInfo::showFundBaseInfo()

@@ -22,6 +22,9 @@ public:
     // Fills the value cells from the kept record.
     void showFundBaseInfo();
     bool isWaiting() const;
+    // The reply was no answer (text: why, from the catalogue): the wait ends with the reason
+    // in place of the data, never with an empty or partial one.
+    void showServiceFailure(const QString &text);
 
 public slots:
     void fundBaseInfoReplySlot();

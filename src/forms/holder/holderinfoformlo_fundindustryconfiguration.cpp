@@ -75,6 +75,8 @@ void holderInfoFormLO_FundIndustryConfiguration::buildForm()
     axWidget = new WebAxWidget(this);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The line chart does nothing with the wheel; it scrolls the holder's card across it.
+    axWidget->setWheelScrollsAround(true);
     chart->addWidget(axWidget);
     inner->addLayout(chart, 1);
 
@@ -164,9 +166,22 @@ void holderInfoFormLO_FundIndustryConfiguration::on_axWidget_ProgressChange(int 
     m_pageReady = false;
 }
 
+void holderInfoFormLO_FundIndustryConfiguration::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    releaseData();
+    lblIndustryMateInfo->hide();
+    btnHoldingDetail->hide();
+    axWidget->hide();
+    lblNullImg->hide();
+    lblTipText->setText(text);
+    lblTipText->show();
+}
+
 void holderInfoFormLO_FundIndustryConfiguration::buildLineChart()
 {
     LOG_START("%s", "");
+    lblTipText->setText(QStringLiteral("暂无数据"));
     if (list.isEmpty()) {
         lblIndustryMateInfo->hide();
         btnHoldingDetail->hide();

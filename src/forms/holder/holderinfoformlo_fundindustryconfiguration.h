@@ -31,6 +31,9 @@ public:
     // The spinner turns again over the content shown until the next reply signal.
     void reStartWaiting();
     bool isWaiting() const;
+    // The reply was no answer (text: why, from the catalogue): the wait ends with the reason
+    // in place of the data, never with an empty or partial one.
+    void showServiceFailure(const QString &text);
     QString industryStandard() const { return sIndustryStandard; }
     QString reportDate() const { return sReportDate; }
     // The script of the last drawing (empty before the first).

@@ -10,6 +10,7 @@
 #include "popForm/fundorgattentiondegreepopform.h"
 #include "popForm/fundorgrecentlyholdingchangepopform.h"
 #include "framer/comwidgets.h"
+#include "framer/servicenotice.h"
 #include "framer/waitingspinnerwidget.h"
 
 #include <QAbstractItemView>
@@ -300,6 +301,7 @@ void holderInfoFormLO_FundIndustryHolding::setIndustryHoldingParam(
 
 void holderInfoFormLO_FundIndustryHolding::reStartWaiting()
 {
+    servicenotice::hide(twSameIndustryHolding);
     m_spinner->start();
 }
 
@@ -316,7 +318,17 @@ bool holderInfoFormLO_FundIndustryHolding::marketValueMode() const
 void holderInfoFormLO_FundIndustryHolding::fundIndustryHoldingReplySlot()
 {
     m_spinner->stop();
+    servicenotice::hide(twSameIndustryHolding);
     showIndustryHoldingList();
+}
+
+void holderInfoFormLO_FundIndustryHolding::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    releaseLists();
+    sImportanceDegree.clear();
+    showIndustryHoldingList();
+    servicenotice::show(twSameIndustryHolding, text);
 }
 
 void holderInfoFormLO_FundIndustryHolding::on_btnHoldingMarketValue_clicked()

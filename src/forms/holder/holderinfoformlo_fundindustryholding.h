@@ -39,6 +39,9 @@ public:
                                  const QList<QCOM_FundHoldCompanyInfoItem *> &revenueRankCompanyInfoList);
     void reStartWaiting();
     bool isWaiting() const;
+    // The reply was no answer (text: why, from the catalogue): the wait ends with the reason
+    // in place of the data, never with an empty or partial one.
+    void showServiceFailure(const QString &text);
     // The ten report periods offered, newest first.
     QStringList reportDates() const { return m_reportDates; }
     // True while the table ranks by holding value.

@@ -35,6 +35,21 @@ const QString kStandardFirst = QStringLiteral("2"); // 申万二级
 const int kAllocationTop = 10;
 const int kCompanyTop = 5;
 
+// The reason a guarded wait ended without any reply.
+QString guardTimeoutText()
+{
+    service::Failure f;
+    f.fault = service::Fault::Timeout;
+    f.seconds = (g_replyGuardMs + 999) / 1000;
+    return service::failureText(f);
+}
+
+// Why a reply was no answer; empty for a valid one.
+QString failureOf(const HttpApi *client)
+{
+    return client ? service::failureText(client->lastFailure()) : QString();
+}
+
 template <typename T>
 void deleteRecords(const QList<T *> &a, const QList<T *> &b = QList<T *>())
 {
@@ -129,6 +144,7 @@ void holderInfoFormLO::openFundProductTab()
     m_fundIndustryHoldingTimer = newGuardTimer(&holderInfoFormLO::fundIndustryHoldingReplyTimeoutSlot);
     m_fundIndustryConfigurationTimer = newGuardTimer(&holderInfoFormLO::fundIndustryConfigurationReplyTimeoutSlot);
     m_fundBaseInfoHttp = new LumoGetFundBaseInfoHttp(this);
+    m_fundBaseInfoHttp->setTimeout(g_replyGuardMs); // the request ends with the wait
     connect(m_fundBaseInfoHttp, &LumoGetFundBaseInfoHttp::sendFundBaseInfoSignal, this,
             &holderInfoFormLO::setFundBaseInfoToSubSlot);
     renewIndustryClients();
@@ -147,9 +163,11 @@ void holderInfoFormLO::renewIndustryClients()
     delete m_fundIndustryHoldingHttp; // an answer still under way is abandoned with it
     delete m_fundIndustryConfigurationHttp;
     m_fundIndustryHoldingHttp = new LumoGetFundHoldIndustryCompanyListHttp(this);
+    m_fundIndustryHoldingHttp->setTimeout(g_replyGuardMs);
     connect(m_fundIndustryHoldingHttp, &LumoGetFundHoldIndustryCompanyListHttp::sendFundHoldIndustryCompanyListSignal,
             this, &holderInfoFormLO::setFundHoldIndustryCompanyListToSubSlot);
     m_fundIndustryConfigurationHttp = new LumoGetFundHoldIndustryAllLocationInfoHttp(this);
+    m_fundIndustryConfigurationHttp->setTimeout(g_replyGuardMs);
     connect(m_fundIndustryConfigurationHttp,
             &LumoGetFundHoldIndustryAllLocationInfoHttp::sendFundHoldIndustryAllLocationInfoSignal, this,
             &holderInfoFormLO::setFundHoldIndustryAllLocationInfoToSubSlot);
@@ -225,6 +243,8 @@ void holderInfoFormLO::openOtherProductTab()
     connect(m_productNetWorthHttp, &LumoProductInfoHttp::sendProductAxInfoDataSignal, this,
             &holderInfoFormLO::setProductNetWorthChartDataToSub);
     m_productHoldingHttp = new LumoProductInfoHttp(this);
+    for (HttpApi *client : std::initializer_list<HttpApi *>{m_productBaseInfoHttp, m_productNetWorthHttp, m_productHoldingHttp})
+        client->setTimeout(g_replyGuardMs);
     connect(m_productHoldingHttp, &LumoProductInfoHttp::sendProductHoldingDataSignal, this,
             &holderInfoFormLO::setProductHoldingDataToSub);
 
@@ -253,6 +273,12 @@ void holderInfoFormLO::setFundBaseInfoToSubSlot(QCOM_FundBaseInfoItem *item)
         return;
     }
     m_fundBaseInfoTimer->stop();
+    const QString failure = failureOf(m_fundBaseInfoHttp);
+    if (!failure.isEmpty()) {
+        delete item;
+        m_fundBaseInfo->showServiceFailure(failure);
+        return;
+    }
     m_fundBaseInfo->setFundBaseInfo(item);
     emit sendFundBaseInfoToSubSignal();
 }
@@ -267,6 +293,13 @@ void holderInfoFormLO::setFundHoldIndustryCompanyListToSubSlot(QString sBelongIn
         return;
     }
     m_fundIndustryHoldingTimer->stop();
+    const QString failure = failureOf(m_fundIndustryHoldingHttp);
+    if (!failure.isEmpty()) {
+        deleteRecords(valueRankCompanyInfoList, revenueRankCompanyInfoList);
+        btnFundIndustryHolding->setText(QStringLiteral("行业Top5"));
+        m_fundIndustryHolding->showServiceFailure(failure);
+        return;
+    }
     btnFundIndustryHolding->setText(QStringLiteral("持有 ") + sBelongIndustryName + QStringLiteral(" 行业Top5"));
     m_fundIndustryHolding->setIndustryHoldingParam(m_serviceStockCode, m_holderId, m_productSecurity.value(1),
                                                    m_productSecurity.value(2), sBelongIndustryName, sImportanceDegree,
@@ -286,6 +319,13 @@ void holderInfoFormLO::setFundHoldIndustryAllLocationInfoToSubSlot(QString sCode
         return;
     }
     m_fundIndustryConfigurationTimer->stop();
+    const QString failure = failureOf(m_fundIndustryConfigurationHttp);
+    if (!failure.isEmpty()) {
+        delete item;
+        deleteRecords(list);
+        m_fundIndustryConfiguration->showServiceFailure(failure);
+        return;
+    }
     m_fundIndustryConfiguration->setFundHoldIndustryInfo(sCode, sName, sIndustryStandard, sReportDate, item, list);
     emit sendIndustryConfigurationToSubSignal();
 }
@@ -298,6 +338,12 @@ void holderInfoFormLO::setProductBaseInfoDataToSub(QCOM_OrgProductInfoItem *orgi
         return;
     }
     m_productBaseInfoTimer->stop();
+    const QString failure = failureOf(m_productBaseInfoHttp);
+    if (!failure.isEmpty()) {
+        delete orginfoItem;
+        m_productBaseInfo->showServiceFailure(failure);
+        return;
+    }
     m_productBaseInfo->setProductBaseInfo(orginfoItem);
     emit sendProductBaseInfoSignal();
 }
@@ -310,6 +356,12 @@ void holderInfoFormLO::setProductNetWorthChartDataToSub(QList<QCOM_OrgProductAxI
         return;
     }
     m_productNetWorthTimer->stop();
+    const QString failure = failureOf(m_productNetWorthHttp);
+    if (!failure.isEmpty()) {
+        deleteRecords(orgaxList);
+        m_productNetWorthChart->showServiceFailure(failure);
+        return;
+    }
     m_productNetWorthChart->setProductNetWorthList(orgaxList);
     emit sendProductNetWorthChartSignal();
 }
@@ -322,45 +374,52 @@ void holderInfoFormLO::setProductHoldingDataToSub(QList<QCOM_OrgProductPositionI
         return;
     }
     m_productHoldingTimer->stop();
+    const QString failure = failureOf(m_productHoldingHttp);
+    if (!failure.isEmpty()) {
+        deleteRecords(orgposList);
+        m_productHolding->showServiceFailure(failure);
+        return;
+    }
     m_productHolding->setProductHoldingList(orgposList);
     emit sendProductHoldingSignal();
 }
 
 // ---------------------------------------------------------------- time-outs
 
+// A wait that ends without a reply says so: the service did not answer in time.
 void holderInfoFormLO::fundBaseInfoReplyTimeoutSlot()
 {
     m_fundBaseInfoTimer->stop();
-    m_fundBaseInfo->setFundBaseInfo(new QCOM_FundBaseInfoItem);
-    emit sendFundBaseInfoToSubSignal();
+    m_fundBaseInfo->showServiceFailure(guardTimeoutText());
 }
 
 void holderInfoFormLO::fundIndustryHoldingReplyTimeoutSlot()
 {
     m_fundIndustryHoldingTimer->stop();
-    emit sendIndustryHoldingToSubSignal();
+    btnFundIndustryHolding->setText(QStringLiteral("行业Top5"));
+    m_fundIndustryHolding->showServiceFailure(guardTimeoutText());
 }
 
 void holderInfoFormLO::fundIndustryConfigurationReplyTimeoutSlot()
 {
     m_fundIndustryConfigurationTimer->stop();
-    emit sendIndustryConfigurationToSubSignal();
+    m_fundIndustryConfiguration->showServiceFailure(guardTimeoutText());
 }
 
 void holderInfoFormLO::orgProductBaseInfoReplyTimeoutSlot()
 {
     m_productBaseInfoTimer->stop();
-    emit sendProductBaseInfoSignal();
+    m_productBaseInfo->showServiceFailure(guardTimeoutText());
 }
 
 void holderInfoFormLO::orgProductNetWorthChartReplyTimeoutSlot()
 {
     m_productNetWorthTimer->stop();
-    emit sendProductNetWorthChartSignal();
+    m_productNetWorthChart->showServiceFailure(guardTimeoutText());
 }
 
 void holderInfoFormLO::orgProductHoldingReplyTimeoutSlot()
 {
     m_productHoldingTimer->stop();
-    emit sendProductHoldingSignal();
+    m_productHolding->showServiceFailure(guardTimeoutText());
 }

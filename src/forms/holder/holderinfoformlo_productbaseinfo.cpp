@@ -3,6 +3,7 @@
 #include "common/CommonItems.h"
 #include "common/ProductInfoText.h"
 #include "common/constants.h"
+#include "framer/servicenotice.h"
 #include "framer/waitingspinnerwidget.h"
 
 #include <QEvent>
@@ -96,7 +97,16 @@ bool holderInfoFormLO_ProductBaseInfo::isWaiting() const
 void holderInfoFormLO_ProductBaseInfo::productBaseInfoReplySlot()
 {
     m_spinner->stop();
+    servicenotice::hide(twProductBaseInfo);
     showBaseInfo();
+}
+
+void holderInfoFormLO_ProductBaseInfo::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    setProductBaseInfo(new QCOM_OrgProductInfoItem);
+    showBaseInfo();
+    servicenotice::show(twProductBaseInfo, text);
 }
 
 void holderInfoFormLO_ProductBaseInfo::showBaseInfo()

@@ -21,6 +21,9 @@ public:
     // Fills the value cells and the scale label from the kept record.
     void showBaseInfo();
     bool isWaiting() const;
+    // The reply was no answer (text: why, from the catalogue): the wait ends with the reason
+    // in place of the data, never with an empty or partial one.
+    void showServiceFailure(const QString &text);
 
 public slots:
     void productBaseInfoReplySlot();

@@ -149,9 +149,21 @@ void holderInfoFormLO_ProductHolding::productHoldingReplySlot()
     showProductHoldingList();
 }
 
+void holderInfoFormLO_ProductHolding::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    setProductHoldingList({});
+    twProductHolding->hide();
+    lblDataInfo->hide();
+    lblNullImg->hide();
+    lblTipText->setText(text);
+    lblTipText->show();
+}
+
 void holderInfoFormLO_ProductHolding::showProductHoldingList()
 {
     LOG_START("Param:%d", int(m_list.size()));
+    lblTipText->setText(QStringLiteral("暂无数据"));
     COMTableWidget *t = twProductHolding;
     if (m_list.isEmpty()) {
         t->hide();

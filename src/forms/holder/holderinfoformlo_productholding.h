@@ -25,6 +25,9 @@ public:
     // deleted). Shows nothing by itself.
     void setProductHoldingList(const QList<QCOM_OrgProductPositionItem *> &list);
     bool isWaiting() const;
+    // The reply was no answer (text: why, from the catalogue): the wait ends with the reason
+    // in place of the data, never with an empty or partial one.
+    void showServiceFailure(const QString &text);
     int total() const;
     int shown() const;
     bool allShown() const;

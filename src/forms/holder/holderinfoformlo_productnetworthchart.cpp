@@ -42,6 +42,8 @@ void holderInfoFormLO_ProductNetWorthChart::buildForm()
     axWidget = new WebAxWidget(this);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The line chart does nothing with the wheel; it scrolls the holder's card across it.
+    axWidget->setWheelScrollsAround(true);
     axWidget->setMinimumSize(876, 100);
     inner->addWidget(axWidget, 1);
     lblNullImg = new QLabel(this);
@@ -108,9 +110,20 @@ void holderInfoFormLO_ProductNetWorthChart::on_axWidget_ProgressChange(int a, in
     m_pageReady = false;
 }
 
+void holderInfoFormLO_ProductNetWorthChart::showServiceFailure(const QString &text)
+{
+    m_spinner->stop();
+    setProductNetWorthList({});
+    axWidget->hide();
+    lblNullImg->hide();
+    lblTipText->setText(text);
+    lblTipText->show();
+}
+
 void holderInfoFormLO_ProductNetWorthChart::buildLineChart()
 {
     LOG_START("%s", "");
+    lblTipText->setText(QStringLiteral("暂无数据"));
     if (m_points.isEmpty()) {
         axWidget->hide();
         lblTipText->show();

@@ -25,6 +25,9 @@ public:
     // now on (those it held before are deleted). Shows nothing by itself.
     void setProductNetWorthList(const QList<QCOM_OrgProductAxItem *> &points);
     bool isWaiting() const;
+    // The reply was no answer (text: why, from the catalogue): the wait ends with the reason
+    // in place of the data, never with an empty or partial one.
+    void showServiceFailure(const QString &text);
     // The script of the last drawing (empty before the first).
     QString lastScript() const { return m_lastScript; }
 

@@ -9,6 +9,7 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/holder/addholderpopform.h"
 #include "forms/holder/holdersimilardetailpopform.h"
 #include "forms/holder/plaintooltip.h"
@@ -240,7 +241,8 @@ void HolderSettingPopForm::deleteInfo(const QString &sSimilarityHolderId)
     showSameHolderList();
     if (position >= 0 && !unlinked) {
         // Nothing was changed; the user learns that the link is still there.
-        showMessage(PromptIcon::Information, QStringLiteral("I0038"), kSetting, QString(), this);
+        causemessage::showStoreFailure(sql->failureKind(), kSetting, QStringLiteral("I0038"), kSetting, this,
+                                       PromptIcon::Information);
     }
     if (unlinked) {
         const QString stock = g_appConfig ? g_appConfig->currentStockCode : QString();

@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/holder/plaintooltip.h"
 #include "framer/checkboxcombo.h"
 
@@ -216,7 +217,7 @@ void updateHolderInfoPop::on_tBtnOk_clicked()
         LOG_END("%s", "stored");
         return;
     }
-    showMessage(PromptIcon::Critical, QStringLiteral("I0019"), QString(), QString(), this);
+    causemessage::showStoreFailure(sql->failureKind(), QStringLiteral("保存"), QStringLiteral("I0019"), QString(), this);
     LOG_END("%s", "not stored");
 }
 

@@ -284,6 +284,8 @@ void orgHolderAnalyzeFormLO_Analyze::buildForm()
     row3->setSpacing(0);
     axWidget = named<WebAxWidget>(background, "axWidget");
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The line chart does nothing with the wheel; it scrolls the page across it.
+    axWidget->setWheelScrollsAround(true);
     row3->addWidget(axWidget);
     rows->addLayout(row3, 6);
 

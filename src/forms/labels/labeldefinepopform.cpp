@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/labels/lumolabelwidgets.h"
 
 #include <QDateTime>
@@ -397,7 +398,7 @@ QString labelDefinePopForm::makeLabelCode() const
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
 }
 
-bool labelDefinePopForm::saveLabelInfo()
+bool labelDefinePopForm::saveLabelInfo(dbfailure::Kind *failure)
 {
     QList<QCOM_LabelConditionItem *> records;
     for (auto it = currentConditions.cbegin(); it != currentConditions.cend(); ++it) {
@@ -411,7 +412,8 @@ bool labelDefinePopForm::saveLabelInfo()
                 records << new QCOM_LabelConditionItem{currentLabelCode, indicator, values.at(i), values.at(i + 1), QString()};
         }
     }
-    const bool ok = dbLabelDefine::saveLabelIndicatorInfos(currentLabelCode, lEditLabelName->text().trimmed(), currentLabelFixFlg, records);
+    const bool ok = dbLabelDefine::saveLabelIndicatorInfos(currentLabelCode, lEditLabelName->text().trimmed(),
+                                                           currentLabelFixFlg, records, failure);
     qDeleteAll(records);
     return ok;
 }
@@ -422,11 +424,12 @@ bool labelDefinePopForm::saveSequence()
     const bool firstSave = currentLabelCode.isEmpty();
     if (firstSave)
         currentLabelCode = makeLabelCode();
-    if (!saveLabelInfo()) {
+    dbfailure::Kind failure = dbfailure::Kind::None;
+    if (!saveLabelInfo(&failure)) {
         // Nothing was stored: the edits stay unsaved and the label keeps no code yet.
         if (firstSave)
             currentLabelCode.clear();
-        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), kSaveWhat, QString(), this);
+        causemessage::showStoreFailure(failure, kSaveWhat, QStringLiteral("I0038"), kSaveWhat, this);
         return false;
     }
     // The entry always learns its code at the first save, whatever the name.
@@ -437,7 +440,8 @@ bool labelDefinePopForm::saveSequence()
     QStringList codes{currentLabelCode};
     comHolderIndicatorCompute engine(3, nullptr, &codes);
     if (!engine.doCompute())
-        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("股东标签匹配"), QString(), this);
+        causemessage::showStoreFailure(engine.failureKind(), QStringLiteral("股东标签匹配"), QStringLiteral("I0038"),
+                                       QStringLiteral("股东标签匹配"), this);
     emit saveLabelSignal();
     return true;
 }
@@ -536,8 +540,10 @@ void labelDefinePopForm::deleteLabelSlot(LumoLabelNameButton *labelButton)
 bool labelDefinePopForm::deleteLabelButton(LumoLabelNameButton *button)
 {
     if (!button->getLabelCode().isEmpty()) {
-        if (!dbLabelDefine::deleteLabelInfo(button->getLabelCode())) {
-            showCodeMessage(QStringLiteral("I0004"), QString(), QString(), this);
+        dbfailure::Kind failure = dbfailure::Kind::None;
+        if (!dbLabelDefine::deleteLabelInfo(button->getLabelCode(), &failure)) {
+            causemessage::showStoreFailure(failure, QStringLiteral("删除"), QStringLiteral("I0004"), QString(), this,
+                                           PromptIcon::Information);
             return false;
         }
         emit saveLabelSignal();

@@ -3,6 +3,7 @@
 // rows on the right, one button per indicator to add a condition. Every save stores the label
 // and matches it again at once on the stored indicators of the current stock.
 #include "DBSrc/dbcomholderindicatorcompute.h"
+#include "DBSrc/dbfailure.h"
 #include "popForm/draggablepopup.h"
 
 #include <QMap>
@@ -83,7 +84,8 @@ private:
     bool checkLabelInfo();
     bool isLabelChanged() const;
     QString makeLabelCode() const;
-    bool saveLabelInfo();
+    // *failure (when given): why the store failed.
+    bool saveLabelInfo(dbfailure::Kind *failure = nullptr);
     bool saveSequence();
     // Asks "Q0017" about unsaved edits: 1 saved, 0 discarded, -1 the save failed its checks.
     int askToSave();

@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -146,7 +147,7 @@ void mateHolderLabelPopForm::on_pBtnOk_clicked()
     default:
         // Nothing was stored: the flag stays set so that the analysis is offered again. A failure
         // shows the error icon, as every failure does.
-        showMessage(PromptIcon::Critical, QStringLiteral("I0038"), kMatching, QString(), this);
+        causemessage::showStoreFailure(engine->failureKind(), kMatching, QStringLiteral("I0038"), kMatching, this);
         break;
     }
     LOG_END("Return:%d", int(engine->outcome()));

@@ -147,6 +147,17 @@ void CheckUpdatePopForm::downloadProgress(qint64 received, qint64 total)
 
 void CheckUpdatePopForm::downloadFinished(bool ok)
 {
+    // A package refused for its size, or a download that stood still, is said with its cause.
+    const service::Failure &failure = m_downloader->failure();
+    if (!ok && (failure.fault == service::Fault::TooLarge || failure.fault == service::Fault::Timeout)) {
+        const service::FailureMessage m = service::failureMessage(failure);
+        PromptRequest r;
+        r.parent = this;
+        r.icon = PromptIcon::Warning;
+        r.code = m.code;
+        r.arg1 = m.arg1;
+        showMessage(r);
+    }
     emit downloadResult(ok ? 0 : -1);
     if (ok)
         installDownloadedPackage();

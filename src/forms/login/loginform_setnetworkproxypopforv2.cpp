@@ -1,6 +1,7 @@
 #include "loginform_setnetworkproxypopforv2.h"
 
 #include "InterfaceHttps/proxysettings.h"
+#include "InterfaceHttps/serviceprotocol.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "common/Prompt.h"
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// The test page is read no further than this: an answer through the proxy is all that counts.
+const qint64 kTestPageBytes = 8 * 1024 * 1024;
 // A field of a proxy type without settings: grey, its text hidden in the same grey.
 const QString kDisabledField = QStringLiteral("QLineEdit{border:1px solid rgb(211,211,211);border-radius:5px;"
                                               "background:rgb(236,236,236);color:rgb(236,236,236);font-size:")
@@ -210,7 +213,8 @@ void loginForm_setNetworkProxyPopForV2::on_btnProxyTest_clicked()
     connect(m_testManager, &QNetworkAccessManager::finished, this, &loginForm_setNetworkProxyPopForV2::replyTestProxyFinished);
     QNetworkRequest request{QUrl(m_testUrl)};
     request.setTransferTimeout(30000);
-    m_testManager->get(request);
+    // Only whether an answer comes through counts: the page itself is never kept in full.
+    service::bindReply(m_testManager->get(request), {30000, kTestPageBytes});
 }
 
 void loginForm_setNetworkProxyPopForV2::replyTestProxyFinished(QNetworkReply *reply)
@@ -220,7 +224,9 @@ void loginForm_setNetworkProxyPopForV2::replyTestProxyFinished(QNetworkReply *re
     r.parent = this;
     r.title = QStringLiteral("代理测试结果");
     r.code = QStringLiteral("I0050");
-    if (reply->error() != QNetworkReply::NoError) {
+    const bool answered = reply->error() == QNetworkReply::NoError
+                          || service::transportFailure(reply).fault == service::Fault::TooLarge;
+    if (!answered) {
         r.icon = PromptIcon::Warning;
         r.arg1 = QStringLiteral("无法");
     } else {

@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "forms/excelexportflow.h"
 #include "forms/orginfo/orginfokit.h"
+#include "framer/servicenotice.h"
 #include "framer/waitingspinnerwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "platform/xlsx/xlsxformat.h"
@@ -72,6 +73,7 @@ orgHolderInfoFormLO_fundOrgBaseInfo::orgHolderInfoFormLO_fundOrgBaseInfo(const Q
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot);
     m_client = new LumoFundOrgBaseInfoHttp(this);
+    orginfo::guardClient(m_client);
     connect(m_client, &LumoFundOrgBaseInfoHttp::sendFundOrgBaseInfoSignal, this,
             &orgHolderInfoFormLO_fundOrgBaseInfo::fundOrgBaseInfoSlot);
 
@@ -109,7 +111,12 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::fundOrgBaseInfoSlot(QCOM_FundOrgBaseIn
         return;
     m_timer->stop();
     m_spinner->stop();
-    showOrgBaseInfo(fundOrgBaseInfo);
+    // A failed reply shows its reason, never its empty record as "--".
+    const QString failure = orginfo::failureOf(m_client);
+    const QCOM_FundOrgBaseInfoItem empty;
+    showOrgBaseInfo(failure.isEmpty() ? fundOrgBaseInfo : &empty);
+    servicenotice::show(twBaseInfo, failure);
+    tBtnExportFundOrgInfo->setEnabled(failure.isEmpty()); // a failure has nothing to export
 }
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
@@ -118,6 +125,8 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
     m_spinner->stop();
     const QCOM_FundOrgBaseInfoItem empty;
     showOrgBaseInfo(&empty);
+    servicenotice::show(twBaseInfo, orginfo::guardTimeoutText());
+    tBtnExportFundOrgInfo->setEnabled(false);
 }
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::showOrgBaseInfo(const QCOM_FundOrgBaseInfoItem *info)

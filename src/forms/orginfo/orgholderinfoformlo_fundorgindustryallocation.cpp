@@ -52,6 +52,8 @@ orgHolderInfoFormLO_fundOrgIndustryAllocation::orgHolderInfoFormLO_fundOrgIndust
     axWidget = new WebAxWidget(this);
     axWidget->setObjectName(QStringLiteral("axWidget"));
     axWidget->setControl(QStringLiteral("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    // The line chart does nothing with the wheel; it scrolls the institution's tab across it.
+    axWidget->setWheelScrollsAround(true);
     axWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     outer->addWidget(axWidget, 1);
     lblNullImg = new QLabel(this);
@@ -109,6 +111,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::sendIndustryAllocationReques
     if (m_client)
         m_client->deleteLater();
     m_client = new LumoFundOrgHoldIndustryAllocationInfoHttp(this);
+    orginfo::guardClient(m_client);
     connect(m_client, &LumoFundOrgHoldIndustryAllocationInfoHttp::fundOrgIndustryAllocationInfoSignal, this,
             &orgHolderInfoFormLO_fundOrgIndustryAllocation::fundOrgIndustryAllocationInfoSlot);
     m_client->sendGetFundOrgHoldIndustryAllocationInfoRequest(m_code, m_name, m_stockCode, m_industryStandard,
@@ -127,15 +130,12 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::searchConditionChangedSlot(Q
     sendIndustryAllocationRequest();
 }
 
-void orgHolderInfoFormLO_fundOrgIndustryAllocation::showNoData()
+void orgHolderInfoFormLO_fundOrgIndustryAllocation::showNoData(const QString &failure)
 {
     lblIndustryMateInfo->hide();
     tBtnAllShareholdingDetail->hide();
     axWidget->hide();
-    lblNullImg->setPixmap(QPixmap(QStringLiteral("://images/iconNull.png")));
-    lblNullImg->show();
-    lblTipText->setText(QStringLiteral("暂无数据"));
-    lblTipText->show();
+    orginfo::showEmptyState(lblNullImg, lblTipText, failure);
 }
 
 void orgHolderInfoFormLO_fundOrgIndustryAllocation::fundOrgIndustryAllocationInfoSlot(
@@ -152,7 +152,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::fundOrgIndustryAllocationInf
     m_timer->stop();
     m_spinner->stop();
     if (m_industries.isEmpty()) {
-        showNoData();
+        showNoData(orginfo::failureOf(m_client));
         return;
     }
     lblIndustryMateInfo->setText(QString());
@@ -170,7 +170,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::replyTimeoutSlot()
     clearData();
     m_timer->stop();
     m_spinner->stop();
-    showNoData();
+    showNoData(orginfo::guardTimeoutText());
 }
 
 void orgHolderInfoFormLO_fundOrgIndustryAllocation::on_axWidget_NavigateComplete(QString url)

@@ -45,7 +45,7 @@ private slots:
 private:
     void sendIndustryAllocationRequest();
     void showIndustryMateInfo();
-    void showNoData();
+    void showNoData(const QString &failure = QString());
     void clearData();
 
     QString m_stockCode;

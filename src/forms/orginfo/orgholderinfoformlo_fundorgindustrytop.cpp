@@ -250,6 +250,7 @@ void orgHolderInfoFormLO_fundOrgIndustryTop::sendRequest()
     if (m_client)
         m_client->deleteLater();
     m_client = new LumoFundOrgHoldIndustryCompanyHttp(this);
+    orginfo::guardClient(m_client);
     connect(m_client, &LumoFundOrgHoldIndustryCompanyHttp::sendFundOrgHoldIndustryCompanySignal, this,
             &orgHolderInfoFormLO_fundOrgIndustryTop::fundOrgHoldIndustryCompanySlot);
     m_client->sendGetFundOrgHoldIndustryCompanyRequest(m_code, m_name, m_stockCode, standard, reportDate,
@@ -269,6 +270,9 @@ void orgHolderInfoFormLO_fundOrgIndustryTop::fundOrgHoldIndustryCompanySlot(
     m_timer->stop();
     m_spinner->stop();
     clearLists();
+    // "暂无数据" only for a valid empty answer; a failure shows its reason.
+    const QString failure = orginfo::failureOf(m_client);
+    lblNoData->setText(failure.isEmpty() ? QStringLiteral("暂无数据") : failure);
     m_industryName = industryName;
     m_importance = importance;
     m_valueRank = valueRankInfoList;
@@ -347,7 +351,11 @@ void orgHolderInfoFormLO_fundOrgIndustryTop::replyTimeoutSlot()
 {
     m_timer->stop();
     m_spinner->stop();
-    lblNoData->setVisible(twShareholdingTop5->rowCount() == 0);
+    // No answer in time: the rows of an earlier choice go, the reason is shown.
+    clearLists();
+    tBtnAttentionDegree->setText(QStringLiteral("--"));
+    lblNoData->setText(orginfo::guardTimeoutText());
+    showHoldIndustryTop();
     emit sendBelongIndustryNameSignal(QString());
 }
 

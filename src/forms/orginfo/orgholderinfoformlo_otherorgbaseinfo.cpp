@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/TextHelpers.h"
 #include "forms/orginfo/orginfokit.h"
+#include "framer/servicenotice.h"
 #include "framer/waitingspinnerwidget.h"
 
 #include <QEvent>
@@ -30,6 +31,7 @@ orgHolderInfoFormLO_otherOrgBaseInfo::orgHolderInfoFormLO_otherOrgBaseInfo(const
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &orgHolderInfoFormLO_otherOrgBaseInfo::replyTimeoutSlot);
     m_client = new LumoOrganizationInfoHttp(this);
+    orginfo::guardClient(m_client);
     connect(m_client, &LumoOrganizationInfoHttp::sendOtherOrgBaseInfoSignal, this,
             &orgHolderInfoFormLO_otherOrgBaseInfo::otherOrgBaseInfoSlot);
 
@@ -64,7 +66,11 @@ void orgHolderInfoFormLO_otherOrgBaseInfo::otherOrgBaseInfoSlot(QCOM_Organizatio
         return;
     m_timer->stop();
     m_spinner->stop();
-    showOrgBaseInfo(item);
+    // A failed reply shows its reason, never its empty record as "--".
+    const QString failure = orginfo::failureOf(m_client);
+    const QCOM_OrganizationInfoItem empty;
+    showOrgBaseInfo(failure.isEmpty() ? item : &empty);
+    servicenotice::show(twBaseInfo, failure);
 }
 
 void orgHolderInfoFormLO_otherOrgBaseInfo::replyTimeoutSlot()
@@ -73,6 +79,7 @@ void orgHolderInfoFormLO_otherOrgBaseInfo::replyTimeoutSlot()
     m_spinner->stop();
     const QCOM_OrganizationInfoItem empty;
     showOrgBaseInfo(&empty);
+    servicenotice::show(twBaseInfo, orginfo::guardTimeoutText());
 }
 
 void orgHolderInfoFormLO_otherOrgBaseInfo::showOrgBaseInfo(const QCOM_OrganizationInfoItem *item)

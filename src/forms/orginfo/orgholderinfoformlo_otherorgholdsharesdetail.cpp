@@ -5,6 +5,7 @@
 #include "common/TextHelpers.h"
 #include "forms/orginfo/orginfokit.h"
 #include "framer/comwidgets.h"
+#include "framer/servicenotice.h"
 #include "framer/waitingspinnerwidget.h"
 
 #include <QEvent>
@@ -33,6 +34,7 @@ orgHolderInfoFormLO_otherOrgHoldSharesDetail::orgHolderInfoFormLO_otherOrgHoldSh
     outer->addWidget(twShareholdingDetail);
 
     m_client = new LumoInstitutionRelationHttp(this);
+    orginfo::guardClient(m_client);
     connect(m_client, &LumoInstitutionRelationHttp::sendOtherOrgHoldPositionInfoSignal, this,
             &orgHolderInfoFormLO_otherOrgHoldSharesDetail::holdPositionSlot);
     m_spinner = new WaitingSpinnerWidget(this, true, false);
@@ -71,6 +73,7 @@ void orgHolderInfoFormLO_otherOrgHoldSharesDetail::holdPositionSlot(QList<QCOM_H
     qDeleteAll(m_holdings);
     m_holdings = holdings;
     showHoldshareList();
+    servicenotice::show(twShareholdingDetail, orginfo::failureOf(m_client));
 }
 
 void orgHolderInfoFormLO_otherOrgHoldSharesDetail::replyTimeoutSlot()
@@ -78,6 +81,7 @@ void orgHolderInfoFormLO_otherOrgHoldSharesDetail::replyTimeoutSlot()
     m_timer->stop();
     m_spinner->stop();
     showHoldshareList();
+    servicenotice::show(twShareholdingDetail, orginfo::guardTimeoutText());
 }
 
 void orgHolderInfoFormLO_otherOrgHoldSharesDetail::showHoldshareList()

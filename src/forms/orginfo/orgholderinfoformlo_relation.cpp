@@ -47,6 +47,7 @@ orgHolderInfoFormLO_relation::orgHolderInfoFormLO_relation(const QString &code, 
     m_document = new Document(this);
     connect(m_document, &Document::renderForceChart, this, &orgHolderInfoFormLO_relation::buildTreeChart);
     m_client = new LumoOrgRelationInfoHttp(this);
+    orginfo::guardClient(m_client);
     connect(m_client, &LumoOrgRelationInfoHttp::sendOrgRelationInfoSignal, this,
             &orgHolderInfoFormLO_relation::orgRelationInfoSlot);
     QMetaObject::connectSlotsByName(this);
@@ -76,13 +77,10 @@ void orgHolderInfoFormLO_relation::showForceChart()
     LOG_END("Return:");
 }
 
-void orgHolderInfoFormLO_relation::showNoData()
+void orgHolderInfoFormLO_relation::showNoData(const QString &failure)
 {
     axWidget->hide();
-    lblNullImg->setPixmap(QPixmap(QStringLiteral("://images/iconNull.png")));
-    lblNullImg->show();
-    lblTipText->setText(QStringLiteral("暂无数据"));
-    lblTipText->show();
+    orginfo::showEmptyState(lblNullImg, lblTipText, failure);
 }
 
 void orgHolderInfoFormLO_relation::on_axWidget_NavigateComplete(QString url)
@@ -109,7 +107,10 @@ void orgHolderInfoFormLO_relation::orgRelationInfoSlot(QVariantList sharehdList,
     m_relations = relationshipList;
     m_timer->stop();
     m_spinner->stop();
-    if (orginfo::hasRelationData(m_holders, m_executives, m_relations)) {
+    const QString failure = orginfo::failureOf(m_client);
+    if (!failure.isEmpty()) {
+        showNoData(failure);
+    } else if (orginfo::hasRelationData(m_holders, m_executives, m_relations)) {
         axWidget->show();
         lblNullImg->hide();
         lblTipText->hide();
@@ -126,7 +127,7 @@ void orgHolderInfoFormLO_relation::replyTimeoutSlot()
     m_holders.clear();
     m_executives.clear();
     m_relations.clear();
-    showNoData();
+    showNoData(orginfo::guardTimeoutText());
 }
 
 void orgHolderInfoFormLO_relation::buildTreeChart()

@@ -32,7 +32,7 @@ private slots:
 
 private:
     void showForceChart();
-    void showNoData();
+    void showNoData(const QString &failure = QString());
 
     QString m_code;
     QString m_name;

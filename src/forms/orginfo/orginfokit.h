@@ -2,11 +2,14 @@
 // What the section pages of the institution tab share: the guarded reply (a single-shot
 // timer whose running state decides whether a reply is still wanted), the value cells of
 // the base-information grids and the list table set-up.
+#include "InterfaceHttps/httpapi.h"
 #include "common/OrgInfoCharts.h"
 #include "common/constants.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QScrollBar>
@@ -30,6 +33,41 @@ inline QString greyLabelStyle(const QString &size = FONT_SIZE_NORMAL)
 inline void startGuard(QTimer *timer)
 {
     timer->start(replyTimeoutMs());
+}
+
+// Gives a page's client the guard's time, so that its request ends with the wait.
+inline void guardClient(HttpApi *client)
+{
+    client->setTimeout(replyTimeoutMs());
+}
+
+// Why the client's last reply was no answer ("" for a valid one, also an empty one).
+inline QString failureOf(const HttpApi *client)
+{
+    return client ? service::failureText(client->lastFailure()) : QString();
+}
+
+// The empty state of a chart section: the picture and "暂无数据" for a valid empty answer, the
+// reason alone for a failure.
+inline void showEmptyState(QLabel *picture, QLabel *tip, const QString &failure)
+{
+    if (failure.isEmpty()) {
+        picture->setPixmap(QPixmap(QStringLiteral("://images/iconNull.png")));
+        picture->show();
+    } else {
+        picture->hide();
+    }
+    tip->setText(failure.isEmpty() ? QStringLiteral("暂无数据") : failure);
+    tip->show();
+}
+
+// The reason a guarded wait ended without any reply.
+inline QString guardTimeoutText()
+{
+    service::Failure f;
+    f.fault = service::Fault::Timeout;
+    f.seconds = (replyTimeoutMs() + 999) / 1000;
+    return service::failureText(f);
 }
 
 // A label cell of a base-information grid.

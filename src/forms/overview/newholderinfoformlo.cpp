@@ -9,8 +9,10 @@
 #include "newholderinfoformlo_regionstatisticsform.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/constants.h"
 #include "framer/sectionform.h"
 
@@ -41,6 +43,7 @@ const QString kCaptionStyle =
 const QString kHintStyle = QStringLiteral("color:rgb(85,85,85);border:none;border-image:url(:/images/hintMsgIcon.png);"
                                           "font-size:")
                            + FONT_SIZE_SMALL + kFont;
+const QString kLoadingHint = QStringLiteral("         画面数据加载中......");
 const QString kSectionTitleStyle =
     QStringLiteral("QPushButton{text-align:left;padding-left:30px;border:1px solid rgb(239,249,254);"
                    "background-color:rgb(231,241,247);color:rgb(85,85,85);font-size:")
@@ -87,7 +90,7 @@ void newHolderInfoFormLO::doInit()
                            ui->btnHolderDetail})
         b->setCursor(Qt::PointingHandCursor);
     setTabStyles();
-    ui->lblInfo->setText(QStringLiteral("         画面数据加载中......"));
+    ui->lblInfo->setText(kLoadingHint);
     ui->lblInfo->setStyleSheet(kHintStyle);
     for (QPushButton *b : {ui->btnAnalyzeArea, ui->btnGroupInfo, ui->btnHolderTypeStatistics,
                            ui->btnHolderRegionStatistics, ui->btnHolderRelation, ui->btnHolderList}) {
@@ -111,11 +114,14 @@ void newHolderInfoFormLO::setCbxDate()
     LOG_START("%s", "");
     if (!m_query)
         m_query = new dbNewHolderInfo;
+    const dbhealth::ReadWatch watch;
     m_periodList = m_query->getDateList();
+    m_datesUnread = watch.failed();
     ui->cbxDate->clear();
     ui->cbxDate->addItems(m_periodList);
     if (!m_periodList.isEmpty())
         ui->cbxDate->setCurrentIndex(0);
+    m_shownDate = ui->cbxDate->currentText();
     LOG_END("Return:%d", int(m_periodList.size()));
 }
 
@@ -153,6 +159,27 @@ void newHolderInfoFormLO::placeSubPage(QWidget *container, QWidget *subPage, boo
 void newHolderInfoFormLO::switchPage(int page)
 {
     LOG_START("Param:%d", page);
+    if (m_datesUnread) {
+        // Opened while the dates could not be read: they come first, the sections follow them.
+        const QSignalBlocker quiet(ui->cbxDate);
+        setCbxDate();
+        setSectionTitles();
+    }
+    if (m_datesUnread) {
+        // Without its dates no section is read (a date of "" would read as a date without
+        // holders): the hint says so in their place until a section is opened again.
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 ui->btnAnalyzeArea, ui->wAnalyzeArea, ui->btnGroupInfo, ui->wGroupInfo, ui->btnHolderTypeStatistics,
+                 ui->wHolderTypeStatistics, ui->btnHolderRegionStatistics, ui->wHolderRegionStatistics,
+                 ui->btnHolderRelation, ui->wHolderRelation, ui->btnHolderList, ui->wHolderList})
+            w->hide();
+        setTabStyles();
+        ui->lblInfo->setText(QStringLiteral("         ") + getMessageText(QStringLiteral("E0130")));
+        ui->lblInfo->show();
+        LOG_END("%s", "no dates");
+        return;
+    }
+    ui->lblInfo->setText(kLoadingHint);
     ui->lblInfo->show();
     ui->lblInfo->repaint();
 
@@ -183,7 +210,7 @@ void newHolderInfoFormLO::switchPage(int page)
             placeSubPage(ui->wAnalyzeArea, m_analyzeArea);
             keepHint = true; // the area hides the hint once its chart is drawn
         } else {
-            if (m_analyzeArea->getAnalyzeDate() != period) {
+            if (m_analyzeArea->getAnalyzeDate() != period || m_analyzeArea->hasUnread()) {
                 m_analyzeArea->period = period;
                 m_analyzeArea->setAnalyzeInfo();
                 m_analyzeArea->redrawPieChart();
@@ -194,7 +221,7 @@ void newHolderInfoFormLO::switchPage(int page)
         if (!m_groupInfo) {
             m_groupInfo = new newHolderInfoFormLO_GroupInfo(period, m_tabWidget, m_belongsPlate);
             placeSubPage(ui->wGroupInfo, m_groupInfo, true);
-        } else if (m_groupInfo->analyzeDate != period) {
+        } else if (m_groupInfo->analyzeDate != period || m_groupInfo->hasUnread()) {
             m_groupInfo->analyzeDate = period;
             m_groupInfo->showGroupInfoList();
         }
@@ -203,7 +230,7 @@ void newHolderInfoFormLO::switchPage(int page)
         if (!m_classStatistics) {
             m_classStatistics = new ClassStatisticsForm(period, m_tabWidget, m_belongsPlate);
             placeSubPage(ui->wHolderTypeStatistics, m_classStatistics);
-        } else if (m_classStatistics->getAnalyzeDate() != period) {
+        } else if (m_classStatistics->getAnalyzeDate() != period || m_classStatistics->hasUnread()) {
             m_classStatistics->setAnalyzeDate(period);
             m_classStatistics->showHolderTypeClassStatisticsList();
         }
@@ -214,6 +241,8 @@ void newHolderInfoFormLO::switchPage(int page)
             m_regionStatistics->setAnalyzeDate(period);
             m_regionStatistics->showHolderRegionStatisticsList();
             m_regionStatistics->redrawMapChart();
+        } else {
+            m_regionStatistics->refreshIfUnread();
         }
         break;
     case 3:
@@ -240,6 +269,8 @@ void newHolderInfoFormLO::switchPage(int page)
             m_holderList->setAllCount();
             m_holderList->showHolderList();
             m_holderList->doInitTotalInfo();
+        } else {
+            m_holderList->refreshIfUnread();
         }
         break;
     default: break;
@@ -254,7 +285,15 @@ void newHolderInfoFormLO::switchPage(int page)
 void newHolderInfoFormLO::cbxDateCurrentIndexChanged()
 {
     LOG_START("Param:%s", ui->cbxDate->currentText().toUtf8().constData());
+    const dbhealth::ReadWatch watch;
     switchPage(m_currentPage);
+    if (watch.failed() && !m_shownDate.isEmpty()) {
+        // The sections still show the date before: so does the box (they read it again when
+        // they are opened next).
+        const QSignalBlocker quiet(ui->cbxDate);
+        ui->cbxDate->setCurrentText(m_shownDate);
+    }
+    m_shownDate = ui->cbxDate->currentText();
     setSectionTitles();
     LOG_END("%s", "");
 }

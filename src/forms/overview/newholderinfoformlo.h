@@ -70,4 +70,8 @@ private:
     Ui::newHolderInfoFormLO *ui;
     QString m_belongsPlate;
     int m_currentPage = 1;
+    // The register dates could not be read: they are read again when a section is opened.
+    bool m_datesUnread = false;
+    // The date the sections show: a choice of date whose reading fails goes back to it.
+    QString m_shownDate;
 };

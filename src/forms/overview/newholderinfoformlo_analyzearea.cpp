@@ -7,6 +7,7 @@
 #include "app/dialogrunner.h"
 #include "popForm/actualholdersetform.h"
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/ChartScripts.h"
 #include "common/Logger.h"
@@ -110,6 +111,8 @@ void newholderinfoformlo_AnalyzeArea::doInit()
         if (!ok && loadingHint)
             loadingHint->hide();
     });
+    // The pie does nothing with the wheel; it scrolls the overview's column across the chart.
+    ui->axWidget->setWheelScrollsAround(true);
     ui->axWidget->navigate(chartPagePath(WEB_PIE_PAGE));
     setAnalyzeInfo();
     LOG_END("%s", "");
@@ -118,7 +121,13 @@ void newholderinfoformlo_AnalyzeArea::doInit()
 void newholderinfoformlo_AnalyzeArea::setAnalyzeInfo()
 {
     LOG_START("Param:%s", period.toUtf8().constData());
+    const dbhealth::ReadWatch watch;
     const QStringList f = query->getHolderCountAndRatioByDate(period);
+    m_unread = watch.failed();
+    if (m_unread) {
+        LOG_END("%s", "not read");
+        return;
+    }
     ui->lblBigHolderCount->setText(formatThousands(f.value(2), 0));
     ui->lblBigHolderRatio->setText(ratioLabel(f.value(3)));
     ui->lblControlHolderCount->setText(formatThousands(f.value(4), 0));
@@ -142,7 +151,19 @@ void newholderinfoformlo_AnalyzeArea::setAnalyzeGraph()
 void newholderinfoformlo_AnalyzeArea::buildPieChart()
 {
     LOG_START("Param:%s", period.toUtf8().constData());
+    // The figures of this date could not be read: neither is the pie (the action waits once).
+    if (m_unread) {
+        LOG_END("%s", "not read");
+        return;
+    }
+    const dbhealth::ReadWatch watch;
     const QPair<qint64, qint64> counts = query->getHolderCountByDate(period);
+    if (watch.failed()) {
+        // Shares that could not be read are no total of 0: the pie shown stays.
+        m_unread = true;
+        LOG_END("%s", "not read");
+        return;
+    }
     if (counts.first == 0)
         showInformation(QStringLiteral("I0015"), QString(), QString(), this);
     const QString json = chartJsonText(overviewPieOption(counts.first, counts.second));

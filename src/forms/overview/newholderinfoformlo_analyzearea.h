@@ -34,6 +34,9 @@ public:
     WebAxWidget *chartView() const;
     // Figure fills so far (the overview refreshes a section only when its date changed).
     int loadCount() const { return m_loads; }
+    // The figures or the pie could not be read (dbhealth::ReadWatch): what was shown stays, and
+    // the overview reads them again when the section is opened again.
+    bool hasUnread() const { return m_unread; }
 
 signals:
     // The pie has been handed to the chart page.
@@ -54,4 +57,5 @@ private:
     bool pageLoaded = false;
     QWidget *loadingHint;
     int m_loads = 0;
+    bool m_unread = false;
 };

@@ -86,12 +86,17 @@ void ClassStatisticsForm::showHolderTypeClassStatisticsList()
 {
     LOG_START("Param:%s", analyzeDate.toUtf8().constData());
     QTableWidget *t = ui->twClassStatistics;
-    t->clearContents();
     if (!query)
         query = new dbNewHolderInfo;
-    qDeleteAll(rows);
-    rows = query->getHolderTypeClassStatisticsList(analyzeDate, ui->cbxSearchRank->currentData().toString());
+    m_unread = !statisticstable::readRows(&rows, [this] {
+        return query->getHolderTypeClassStatisticsList(analyzeDate, ui->cbxSearchRank->currentData().toString());
+    });
     ++m_loads;
+    if (m_unread) {
+        LOG_END("%s", "not read");
+        return;
+    }
+    t->clearContents();
 
     const int margin = t->columnWidth(ColSelect) / 2 - 14 / 2 + 1;
     const int shown = statisticstable::fillRows(t, rows, kColumns, false, kRowHeight, ui->cbAllDisplay->isChecked(),

@@ -28,6 +28,9 @@ public:
     QString getAnalyzeDate() const { return analyzeDate; }
     // The overview sets the new register date before it asks for a refill.
     void setAnalyzeDate(const QString &date) { analyzeDate = date; }
+    // The list could not be read: it shows what it showed and is read again when the section
+    // is opened again.
+    bool hasUnread() const { return m_unread; }
     int loadCount() const { return m_loads; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,4 +54,5 @@ private:
     QList<QCOM_HolderStatisticsItem *> rows;
     QString exportPath;
     int m_loads = 0;
+    bool m_unread = false;
 };

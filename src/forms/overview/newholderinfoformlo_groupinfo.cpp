@@ -1,5 +1,6 @@
 #include "newholderinfoformlo_groupinfo.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/ExcelExportLayout.h"
@@ -122,8 +123,15 @@ void newHolderInfoFormLO_GroupInfo::showGroupInfoList()
 {
     LOG_START("Param:%s", analyzeDate.toUtf8().constData());
     ++m_loads;
-    twGroupInfoList->clearContents();
+    const dbhealth::ReadWatch watch;
     const QList<QCOM_GroupInfoItem *> groups = m_db->getGroupInfoList(analyzeDate);
+    m_unread = watch.failed();
+    if (m_unread) {
+        qDeleteAll(groups);
+        LOG_END("%s", "not read");
+        return;
+    }
+    twGroupInfoList->clearContents();
     twGroupInfoList->setSortingEnabled(false);
     twGroupInfoList->setRowCount(groups.size());
     twGroupInfoList->horizontalHeader()->setSortIndicator(ColTotal, Qt::DescendingOrder);

@@ -29,6 +29,8 @@ public:
     // Reloads the section for analyzeDate.
     void showGroupInfoList();
     int loadCount() const { return m_loads; }
+    // The groups could not be read: the list shows what it showed until the next refresh.
+    bool hasUnread() const { return m_unread; }
     COMTableWidget *groupTable() const { return twGroupInfoList; }
     QCheckBox *selectAllBox() const { return cbxSelectAll; }
 
@@ -48,6 +50,7 @@ private:
     QString m_belongsPlate;
     dbNewHolderInfo *m_db = nullptr;
     int m_loads = 0;
+    bool m_unread = false;
     COMTableWidget *twGroupInfoList = nullptr;
     QCheckBox *cbxSelectAll = nullptr;
     QProgressBar *progressBar = nullptr;

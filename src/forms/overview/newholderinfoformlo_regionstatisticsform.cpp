@@ -4,6 +4,7 @@
 #include "forms/excelexportflow.h"
 #include "statisticstable.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/ChartScripts.h"
@@ -89,6 +90,8 @@ void RegionStatisticsForm::doInit()
     document = new Document;
     connect(document, &Document::renderMapChart, this, &RegionStatisticsForm::buildMapChart, Qt::DirectConnection);
     pageLoaded = false;
+    // The map neither zooms nor pans; the wheel scrolls the overview's column across it.
+    ui->axWidget->setWheelScrollsAround(true);
     ui->axWidget->navigate(chartPagePath(WEB_MAP_PAGE));
     LOG_END("%s", "");
 }
@@ -96,21 +99,40 @@ void RegionStatisticsForm::doInit()
 void RegionStatisticsForm::initCbxHolderType()
 {
     LOG_START("%s", "");
+    const dbhealth::ReadWatch watch;
     typeMap.clear();
     typeMap.insert(kAllTypes, CheckboxCombo::AllText);
     for (const auto &type : query->getHolderTypeList())
         typeMap.insert(type.first, type.second);
+    m_typesRead = !watch.failed(); // a box of "全部" alone is filled again
+    m_fillingTypes = true;
+    ui->cbxHolderType->clear(); // filled again after its entries could not be read
     ui->cbxHolderType->setItemMap(typeMap);
     selectedTypeCodes = kAllTypes;
     ui->cbxHolderType->setCheckedTexts({CheckboxCombo::AllText});
+    m_fillingTypes = false;
+    // Each fill makes the box's line edit anew.
     connect(ui->cbxHolderType->lineEdit(), &QLineEdit::textChanged, this, &RegionStatisticsForm::textChanged);
     LOG_END("Return:%d", int(typeMap.size()));
 }
 
 void RegionStatisticsForm::initCbxShowCount() { statisticstable::addShowCountItems(ui->cbxSearchRank); }
 
+void RegionStatisticsForm::refreshIfUnread()
+{
+    if (!hasUnread())
+        return;
+    if (!m_typesRead)
+        initCbxHolderType();
+    m_unread = false;
+    showHolderRegionStatisticsList();
+    emit document->renderMapChart();
+}
+
 void RegionStatisticsForm::textChanged()
 {
+    if (m_fillingTypes)
+        return;
     const QString text = ui->cbxHolderType->lineEdit()->text();
     QStringList codes;
     if (!text.isEmpty()) {
@@ -133,9 +155,9 @@ void RegionStatisticsForm::showHolderRegionStatisticsList()
 {
     LOG_START("Param:%s", analyzeDate.toUtf8().constData());
     QTableWidget *t = ui->twRegionStatistics;
-    t->clearContents();
     const QString typeText = ui->cbxHolderType->lineEdit() ? ui->cbxHolderType->lineEdit()->text() : QString();
     if (typeText.isEmpty()) {
+        t->clearContents();
         t->setRowCount(0);
         ++m_loads;
         LOG_END("%s", "no holder type");
@@ -143,10 +165,16 @@ void RegionStatisticsForm::showHolderRegionStatisticsList()
     }
     if (!query)
         query = new dbNewHolderInfo;
-    qDeleteAll(rows);
-    rows = query->getHolderRegionStatisticsList(analyzeDate, ui->cbxSearchRank->currentData().toString(),
-                                                typeCodeText());
+    m_unread = !statisticstable::readRows(&rows, [this] {
+        return query->getHolderRegionStatisticsList(analyzeDate, ui->cbxSearchRank->currentData().toString(),
+                                                    typeCodeText());
+    });
     ++m_loads;
+    if (m_unread) {
+        LOG_END("%s", "not read");
+        return;
+    }
+    t->clearContents();
     const int shown =
         statisticstable::fillRows(t, rows, kColumns, true, kRowHeight, ui->cbAllDisplay->isChecked());
     LOG_END("Return:%d", shown);
@@ -160,9 +188,22 @@ void RegionStatisticsForm::buildMapChart()
     QList<QPair<QString, QString>> counts;
     bool hasData = false;
     const QString typeText = ui->cbxHolderType->lineEdit() ? ui->cbxHolderType->lineEdit()->text() : QString();
+    // The list of this date could not be read: neither is the map (the action waits once).
+    if (m_unread) {
+        LOG_END("%s", "not read");
+        return;
+    }
     if (!typeText.isEmpty()) {
+        const dbhealth::ReadWatch watch;
         const QList<QCOM_HolderStatisticsItem *> list = query->getHolderRegionCountList(
             analyzeDate, ui->cbxSearchRank->currentData().toString(), typeCodeText());
+        if (watch.failed()) {
+            // Counts that could not be read are no map without holders: the map shown stays.
+            qDeleteAll(list);
+            m_unread = true;
+            LOG_END("%s", "not read");
+            return;
+        }
         for (const QCOM_HolderStatisticsItem *row : list)
             counts << qMakePair(row->name, row->holderCount);
         hasData = !list.isEmpty();

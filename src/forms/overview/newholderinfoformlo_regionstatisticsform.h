@@ -34,6 +34,10 @@ public:
     void redrawMapChart();
     QString getAnalyzeDate() const { return analyzeDate; }
     void setAnalyzeDate(const QString &date) { analyzeDate = date; }
+    // The list, its holder-type entries or the map could not be read: what was shown stays,
+    // and refreshIfUnread reads them again.
+    bool hasUnread() const { return m_unread || !m_typesRead; }
+    void refreshIfUnread();
     // The type-code text handed to the queries: '01','05', "'00'" for all, empty for none.
     QString typeCodeText() const;
 
@@ -69,4 +73,7 @@ private:
     QString separator;
     QString exportPath;
     int m_loads = 0;
+    bool m_unread = false;
+    bool m_typesRead = false;
+    bool m_fillingTypes = false;
 };

@@ -1,5 +1,6 @@
 #include "statisticstable.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
@@ -129,6 +130,19 @@ void setupControls(QCheckBox *allDisplay, QToolButton *exportButton, const QStri
     progress->setStyleSheet(QSS_PROGRESS_BAR);
     progress->setValue(0);
     progress->hide();
+}
+
+bool readRows(QList<QCOM_HolderStatisticsItem *> *rows, const std::function<QList<QCOM_HolderStatisticsItem *>()> &read)
+{
+    const dbhealth::ReadWatch watch;
+    const QList<QCOM_HolderStatisticsItem *> fresh = read();
+    if (watch.failed()) {
+        qDeleteAll(fresh);
+        return false;
+    }
+    qDeleteAll(*rows);
+    *rows = fresh;
+    return true;
 }
 
 int fillRows(QTableWidget *t, const QList<QCOM_HolderStatisticsItem *> &rows, const Columns &columns, bool toolTips,

@@ -56,6 +56,10 @@ void setupControls(QCheckBox *allDisplay, QToolButton *exportButton, const QStri
 // Name, figures ("--" for a row without holdings) and plain name of one row.
 void setRow(QTableWidget *table, int row, const QCOM_HolderStatisticsItem &item, const Columns &columns,
             bool toolTips);
+// The rows of a statistics list as `read` gives them: true with *rows replaced (the old ones
+// deleted); false, *rows left as they were, when its reading failed (dbhealth::ReadWatch): the
+// table keeps what it showed and is read again at the next refresh.
+bool readRows(QList<QCOM_HolderStatisticsItem *> *rows, const std::function<QList<QCOM_HolderStatisticsItem *>()> &read);
 // Fills the table with the rows, each rowHeight high (setRow), and lets rowAdded (if given) add
 // a page's own cells to each. Unless showAll, the list ends before the first row without
 // holders. Sorted again and the first row selected afterwards; returns the rows shown.

@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/groups/groupdialogkit.h"
 #include "forms/holdertablink.h"
 #include "forms/personal/sendsmsmsgpopform.h"
@@ -194,7 +195,7 @@ void personalCenterFormLo_focusHolder::on_btnUnFocusHolders_clicked()
         showMessage(PromptIcon::Information, QStringLiteral("I0033"), QString(), QString(), this);
         showFocusHolderList();
     } else {
-        showMessage(PromptIcon::Critical, QStringLiteral("I0034"), QString(), QString(), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("取消关注"), QStringLiteral("I0034"), QString(), this);
     }
 }
 

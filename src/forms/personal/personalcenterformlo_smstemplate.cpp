@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/groups/groupdialogkit.h"
 #include "forms/personal/smstemplatepopform.h"
 #include "forms/tablecells.h"
@@ -134,7 +135,7 @@ void personalCenterFormLo_smsTemplate::deleteSmsTemplate(const QString &sSmsId)
         showSmsTemplateList();
         showMessage(PromptIcon::Information, QStringLiteral("I0003"), QString(), QString(), this);
     } else {
-        showMessage(PromptIcon::Critical, QStringLiteral("I0004"), QString(), QString(), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("删除"), QStringLiteral("I0004"), QString(), this);
     }
 }
 

@@ -27,16 +27,17 @@
 namespace {
 enum { ColNo = 0, ColName, ColPhone, ColAction };
 
-// The outcome of a send ("I0037", "I0038"; nothing for an unreadable reply), over the dialog
-// while it is open, else on its own.
-void showSendOutcome(const QString &code, QWidget *parent)
+// The outcome of a send ("I0037" sent, "I0038" or "I0026" not sent, "I0096" not known, with its
+// cause), over the dialog while it is open, else on its own.
+void showSendOutcome(const QString &code, const QString &cause, QWidget *parent)
 {
     if (code.isEmpty())
         return;
     PromptRequest r;
-    r.icon = PromptIcon::Information;
+    r.icon = code == QLatin1String("I0096") ? PromptIcon::Warning : PromptIcon::Information;
     r.code = code;
     r.arg1 = QStringLiteral("发送短信");
+    r.arg2 = cause;
     r.parent = parent;
     showMessage(r);
 }
@@ -77,9 +78,9 @@ sendSmsMsgPopForm::~sendSmsMsgPopForm()
         m_client = nullptr;
         client->disconnect(this);
         client->setParent(QCoreApplication::instance());
-        connect(client, &LumoSendSmsHttp::sendFinished, client, [client](const QString &code) {
+        connect(client, &LumoSendSmsHttp::sendFinished, client, [client](const QString &code, const QString &cause) {
             client->deleteLater();
-            showSendOutcome(code, nullptr);
+            showSendOutcome(code, cause, nullptr);
         });
     }
     delete m_db;
@@ -289,10 +290,10 @@ void sendSmsMsgPopForm::sendSmsMessageRequest()
     m_client->sendSmsMessageRequest(phoneNumbers(), teSmsInfo->toPlainText());
 }
 
-void sendSmsMsgPopForm::sendFinished(const QString &code)
+void sendSmsMsgPopForm::sendFinished(const QString &code, const QString &cause)
 {
     btnSendMsg->setEnabled(true);
-    showSendOutcome(code, this);
+    showSendOutcome(code, cause, this);
 }
 
 void sendSmsMsgPopForm::on_btnClose_clicked()

@@ -48,7 +48,7 @@ public slots:
     void setFontStyle();
 
 private slots:
-    void sendFinished(const QString &code);
+    void sendFinished(const QString &code, const QString &cause);
 
 private:
     void doInit();

@@ -5,6 +5,7 @@
 #include "common/Prompt.h"
 #include "common/SmsText.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/personal/smstexteditkit.h"
 
 #include <QLabel>
@@ -110,7 +111,8 @@ void SmsTemplatePopForm::on_btnSave_clicked()
         saved = m_db->updateSmsTemplate(&item) == 1;
     }
     if (!saved) {
-        showMessage(PromptIcon::Critical, QStringLiteral("I0029"), QString(), QString(), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("短信模板保存"), QStringLiteral("I0029"), QString(),
+                                       this);
         LOG_END("%s", "failed");
         return;
     }

@@ -104,8 +104,9 @@ QString picturePath(const QString &folder, const QString &fileName)
 void savePicture(ReportChartBase &chart, const QString &path)
 {
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "导出图形 开始");
-    if (!chart.savePicture(path))
-        throw ReportPictureError(path);
+    int savedErrno = 0;
+    if (!chart.savePicture(path, &savedErrno))
+        throw ReportPictureError(path, savedErrno);
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "导出图形 结束");
 }
 

@@ -25,12 +25,19 @@ class ReportGroupedBarChart;
 class ReportStackedBarChart;
 class WordTemplateWriter;
 
-// A chart picture that could not be written; the page reports it as "E0060".
+// A chart picture that could not be written; the page reports it as "E0060" with its cause
+// (the picture's path and the error number of the failing step).
 class ReportPictureError : public std::runtime_error
 {
 public:
-    explicit ReportPictureError(const QString &path)
-        : std::runtime_error(("cannot write picture " + path).toStdString()) {}
+    explicit ReportPictureError(const QString &path, int saveErrno = 0)
+        : std::runtime_error(("cannot write picture " + path).toStdString()), m_path(path), m_saveErrno(saveErrno) {}
+    QString path() const { return m_path; }
+    int saveErrno() const { return m_saveErrno; }
+
+private:
+    QString m_path;
+    int m_saveErrno;
 };
 
 namespace reportkit {

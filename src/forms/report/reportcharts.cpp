@@ -2,16 +2,21 @@
 
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/writecause.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QImage>
 #include <QLocale>
 #include <QPolygonF>
 
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -104,9 +109,15 @@ void ReportChartBase::setLegend()
     plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
 }
 
-bool ReportChartBase::savePicture(const QString &path)
+bool ReportChartBase::savePicture(const QString &path, int *savedErrno)
 {
+    if (savedErrno)
+        *savedErrno = 0;
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        const int error = errno;
+        writecause::noteFailure(path, error);
+        if (savedErrno)
+            *savedErrno = error;
         LOG_PROCESS("Error:cannot replace picture %s", path.toUtf8().constData());
         return false;
     }
@@ -115,8 +126,16 @@ bool ReportChartBase::savePicture(const QString &path)
     plot->replot();
     arrangeLabels();
     plot->replot();
-    const bool saved = plot->savePng(path, pictureSize.width(), pictureSize.height(), 1.0, -1, 96);
-    if (!saved || !QFileInfo(path).isFile()) {
+    // Drawn as the plot's own PNG save draws it (96 dpi), then written whole: a full disk never
+    // leaves a cut picture for the report to take.
+    QImage image = plot->toPixmap(pictureSize.width(), pictureSize.height(), 1.0).toImage();
+    const int dotsPerMeter = int(96 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG") || !atomicfile::write(path, png, savedErrno)) {
         LOG_PROCESS("Error:cannot write picture %s", path.toUtf8().constData());
         return false;
     }

@@ -32,9 +32,10 @@ public:
     void setLegend();
     // The title, written as the label of the axis above the plot.
     void setTitle();
-    // Removes any earlier file of that path, draws and writes the picture; false when it could
-    // not be written (the old picture is gone either way, so a report never shows a stale one).
-    bool savePicture(const QString &path);
+    // Removes any earlier file of that path, draws and writes the picture whole; false when it
+    // could not be written (the old picture is gone either way, so a report never shows a stale
+    // one), with *savedErrno (when given) the failing step's error number.
+    bool savePicture(const QString &path, int *savedErrno = nullptr);
     // The value with the locale's digit grouping and the decimals of the text ("1234567.50"
     // gives "1,234,567.50").
     static QString formatNumberText(const QString &text);

@@ -6,6 +6,8 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
+#include "platform/files/writecause.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -424,12 +426,16 @@ QString ReportOptionsDialog::askTargetPath()
     if (path.isEmpty())
         return QString();
     dbFileUrlTable::updateFileUrl(path.left(path.lastIndexOf(QLatin1Char('/')) + 1), kWordFolderKind);
-    const QFileInfo target(path);
-    const QFileInfo folderInfo(target.absolutePath());
-    const bool replaceable = folderInfo.isDir() && folderInfo.isWritable()
-                             && (!target.exists() || (target.isFile() && target.isWritable()));
-    if (!replaceable) {
+    // "I0025" only for a file another program has open; any other place that cannot take the
+    // report says why.
+    const writecause::Cause cause = writecause::beforeWriting(path);
+    if (cause == writecause::Cause::InUse) {
         showInformation(QStringLiteral("I0025"), QString(), QString(), this);
+        return QString();
+    }
+    if (cause != writecause::Cause::None) {
+        LOG_PROCESS("Error:target refused (%d) %s", int(cause), path.toUtf8().constData());
+        causemessage::showFileFailure(QStringLiteral("E0132"), QString(), cause, path, this);
         return QString();
     }
     return path;

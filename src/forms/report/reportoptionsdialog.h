@@ -118,8 +118,9 @@ protected:
     // The checks before the file is chosen: "Q0033" for a full range across 2018-07-02, and
     // "E0052" when no part is chosen. False when the export does not go on.
     bool confirmChoices();
-    // The target file in the remembered folder; empty when cancelled or when the file cannot
-    // be replaced ("I0025"). Nothing is deleted here: the report replaces the file only once it
+    // The target file in the remembered folder; empty when cancelled, when another program
+    // has the file open ("I0025") or when the place cannot take it ("E0132" with the cause: a
+    // missing folder, a read-only file, folder or disk). Nothing is deleted here: the report replaces the file only once it
     // has been written, so a failed or cancelled export keeps it.
     QString askTargetPath();
     // Asks for the target file and closes the dialog as accepted once one is chosen.

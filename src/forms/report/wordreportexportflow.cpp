@@ -1,7 +1,6 @@
 #include "wordreportexportflow.h"
 
 #include "DBSrc/dbexportwordreport.h"
-#include "InterfaceHttps/loginhousekeeping.h"
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
 #include "common/Logger.h"
@@ -9,8 +8,12 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/report/exportwordcommonreport.h"
+#include "forms/causemessage.h"
 #include "forms/report/exportwordsettingpopform.h"
+#include "forms/report/reportbuilderkit.h"
 #include "platform/docx/WordTemplateWriter.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/writecause.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -214,6 +217,10 @@ Result write(const Request &request, const WriteSteps &steps)
     const QString tempFile = QDir(tempFolder).filePath(
         QStringLiteral("%1.docx").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"))));
     bool ok = false;
+    // A file that could not be written (a picture, the document, the copy at the target) and why.
+    QString failedPath;
+    int failedErrno = 0;
+    qint64 failedBytes = 0;
     try {
         ok = steps.build && steps.build([&progress] { progress.step(); });
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出终了");
@@ -222,17 +229,37 @@ Result write(const Request &request, const WriteSteps &steps)
             WordTemplateWriter::instance()->save(tempFile);
             LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD保存文件结束");
         }
+    } catch (const ReportPictureError &error) {
+        LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:%s", error.what());
+        failedPath = error.path();
+        failedErrno = error.saveErrno();
+        ok = false;
+    } catch (const WordTemplateError &error) {
+        LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:%s", error.what());
+        if (error.saveErrno() != 0) {
+            failedPath = tempFile;
+            failedErrno = error.saveErrno();
+        }
+        ok = false;
     } catch (const std::exception &error) {
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:%s", error.what());
         ok = false;
     }
     if (ok) {
-        ok = QFileInfo(tempFile).size() > 0 && loginfiles::replaceByCopy(tempFile, steps.targetPath);
+        // The finished document replaces the target whole (a cut copy is never put in place).
+        failedBytes = QFileInfo(tempFile).size();
+        ok = failedBytes > 0 && atomicfile::copy(tempFile, steps.targetPath, &failedErrno);
+        if (!ok)
+            failedPath = steps.targetPath;
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", ok ? "拷贝文件到指定位置结束" : "Error:copy to target failed");
     }
     QFile::remove(tempFile);
     if (!ok) {
-        showError(QStringLiteral("E0060"), QString(), QString(), request.parent);
+        const writecause::Cause cause =
+            failedPath.isEmpty() ? writecause::Cause::None : writecause::diagnose(failedPath, failedBytes, failedErrno);
+        if (cause != writecause::Cause::None)
+            LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:cause %d of %s", int(cause), failedPath.toUtf8().constData());
+        causemessage::showFileFailure(QStringLiteral("E0060"), QString(), cause, failedPath, request.parent);
         restore();
         return Result::Failed;
     }

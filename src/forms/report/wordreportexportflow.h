@@ -2,7 +2,8 @@
 // The page side of the holder-analysis report, shared by every page that offers it: the
 // options dialog, the progress bar in place of the page's button, building the document,
 // saving it to a temporary document, putting it in place of the chosen file, and the final
-// message. A failure anywhere (template, picture, save, copy) shows "E0060", restores the
+// message. A failure anywhere (template, picture, save, copy) shows "E0060", with the cause
+// after it where a file could not be written (read-only place, full disk, ...), restores the
 // button, removes the temporary document and leaves any earlier file at the target as it was.
 #include <QString>
 #include <QStringList>

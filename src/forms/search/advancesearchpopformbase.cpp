@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "framer/checkboxcombo.h"
 
 #include <QCheckBox>
@@ -412,7 +413,8 @@ void AdvanceSearchPopFormBase::on_tBtnOk_clicked()
     if (saving) {
         if (!m_db->saveSearchConditionList(id, name, m_hostFormCode, currentStock(), conditions)) {
             qDeleteAll(conditions);
-            showMessage(PromptIcon::Critical, QStringLiteral("I0038"), QStringLiteral("保存"), QString(), this);
+            causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("保存"), QStringLiteral("I0038"),
+                                           QStringLiteral("保存"), this);
             LOG_END("Return:%s", "not saved");
             return;
         }

@@ -1,5 +1,6 @@
 #include "forms/search/holdersearchformlo_search.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/Common/dbregiontable.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "common/AppConfig.h"
@@ -280,9 +281,7 @@ void holderSearchFormLO_Search::doInit()
     m_pages->setWholeRows(kHeaderHeight, kRowHeight);
     connect(m_pages, &PagedList::rowCheckClicked, this, &holderSearchFormLO_Search::doRecalculateTotal);
     m_db = new dbholdersearch;
-    initCbxHolderType();
-    initCbxHolderRegion();
-    initCbxDataRange();
+    readBoxEntries();
     setSearchList();
     cbxSelectAll->setChecked(true);
     selectAllData(true);
@@ -359,9 +358,24 @@ void holderSearchFormLO_Search::initCbxHolderRegion()
     connect(cbxHolderRegion->lineEdit(), &QLineEdit::textChanged, this, &holderSearchFormLO_Search::regionChanged);
 }
 
+void holderSearchFormLO_Search::readBoxEntries()
+{
+    const dbhealth::ReadWatch watch;
+    m_fillingBoxes = true;
+    const QSignalBlocker quietFrom(cbxDateFrom);
+    const QSignalBlocker quietTo(cbxDateTo);
+    initCbxHolderType();
+    initCbxHolderRegion();
+    initCbxDataRange();
+    m_fillingBoxes = false;
+    m_entriesRead = !watch.failed();
+}
+
 void holderSearchFormLO_Search::initCbxDataRange()
 {
     const QStringList dates = m_db->getDateList();
+    cbxDateFrom->clear();
+    cbxDateTo->clear();
     cbxDateFrom->addItems(dates);
     cbxDateTo->addItems(dates);
     cbxDateFrom->setCurrentIndex(dates.size() - 1);
@@ -389,18 +403,24 @@ void holderSearchFormLO_Search::takeOverBoxChoices()
 
 void holderSearchFormLO_Search::textChanged()
 {
+    if (m_fillingBoxes)
+        return;
     takeOverBoxChoices();
     doSearch();
 }
 
 void holderSearchFormLO_Search::regionChanged()
 {
+    if (m_fillingBoxes)
+        return;
     takeOverBoxChoices();
     doSearch();
 }
 
 void holderSearchFormLO_Search::doSearch()
 {
+    if (!m_entriesRead)
+        readBoxEntries(); // the boxes could not be read when the page opened
     m_tagRow->searchRan();
     if (cbxHolderType->lineEdit()->text().isEmpty() || cbxHolderRegion->lineEdit()->text().isEmpty()
         || cbxDateTo->currentText() < cbxDateFrom->currentText()) {
@@ -427,8 +447,12 @@ void holderSearchFormLO_Search::clearResult()
 void holderSearchFormLO_Search::setSearchList()
 {
     LOG_START("%s", "");
-    twSearchList->clearContents();
-    clearResult();
+    // Boxes without their entries (dates, types) ask for no result: what was shown stays.
+    if (!m_entriesRead) {
+        m_pages->showUnread();
+        LOG_END("Return:%s", "no dates");
+        return;
+    }
     auto split = [](const QString &text) {
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
     };
@@ -443,7 +467,18 @@ void holderSearchFormLO_Search::setSearchList()
     c.countMin = m_countMin;
     c.countMax = m_countMax;
     c.labelCodes = split(m_labelCodes);
-    m_result = m_db->getSearchList(c);
+    const dbhealth::ReadWatch watch;
+    QList<HolderSearchResultItem *> found = m_db->getSearchList(c);
+    if (watch.failed()) {
+        // A search that could not be read found nothing: the result shown before stays.
+        qDeleteAll(found);
+        m_pages->showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
+    twSearchList->clearContents();
+    clearResult();
+    m_result = found;
 
     m_pages->setFirstPage(getPageRowCount());
     m_pages->showFirstPage(m_result.size());

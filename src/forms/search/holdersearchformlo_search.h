@@ -81,6 +81,9 @@ private:
     void initCbxHolderType();
     void initCbxHolderRegion();
     void initCbxDataRange();
+    // The entries of the type, region and date boxes; read again by the next search when they
+    // could not be read (another program held the company database).
+    void readBoxEntries();
     void setSearchList();
     void showEmptyResult();
     void fillRow(int row, const HolderSearchResultItem &item, bool checked);
@@ -107,6 +110,8 @@ private:
     QMap<QString, QString> m_typeMap;
     QMap<QString, QString> m_regionMap;
     QList<HolderSearchResultItem *> m_result;
+    bool m_entriesRead = false;
+    bool m_fillingBoxes = false;
     PagedList *m_pages = nullptr;
 
     // The form.

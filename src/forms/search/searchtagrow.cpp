@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "framer/lumotagbutton.h"
 
 #include <QBoxLayout>
@@ -125,7 +126,7 @@ SearchTagRow::Action SearchTagRow::handleTagEvent(LumoTagButton *tag, const QStr
             showSearchTags();
         } else {
             result.kind = Action::DeleteFailed;
-            showMessage(PromptIcon::Critical, QStringLiteral("I0038"), kDelete, QString(), m_row->parentWidget());
+            causemessage::showStoreFailure(db.failureKind(), kDelete, QStringLiteral("I0038"), kDelete, m_row->parentWidget());
         }
     }
     LOG_END("Return:%d", int(result.kind));

@@ -1,9 +1,10 @@
 #include "platform/docx/DocxPackage.h"
 
+#include "platform/files/atomicfile.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "platform/zipentrynames.h"
@@ -11,6 +12,8 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+
+#include <cstring>
 
 namespace docx {
 
@@ -162,19 +165,16 @@ int Package::indexOf(const QString &name) const
     return -1;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error, int *savedErrno)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    int failure = 0;
+    if (atomicfile::write(path, data, &failure))
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(failure)));
+    if (savedErrno)
+        *savedErrno = failure;
+    return false;
 }
 
 } // namespace docx

@@ -28,7 +28,8 @@ private:
     QVector<QPair<QString, QByteArray>> m_parts;
 };
 
-// Writes bytes to a file atomically (a temporary file renamed over the target).
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error);
+// Writes bytes to a file atomically (atomicfile::write: a complete file or none); on failure
+// the reason and the failing step's error number.
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error, int *savedErrno = nullptr);
 
 } // namespace docx

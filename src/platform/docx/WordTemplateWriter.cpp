@@ -1120,8 +1120,9 @@ struct WordTemplateWriter::Impl
         const QByteArray bytes = out.write(&error);
         if (bytes.isEmpty())
             fail(QStringLiteral("cannot build the Word document %1: %2").arg(path, error));
-        if (!docx::writeFileAtomically(path, bytes, &error))
-            fail(QStringLiteral("cannot save the Word document: %1").arg(error));
+        int savedErrno = 0;
+        if (!docx::writeFileAtomically(path, bytes, &error, &savedErrno))
+            throw WordTemplateError(QStringLiteral("cannot save the Word document: %1").arg(error), savedErrno);
     }
 };
 

@@ -32,8 +32,13 @@
 class WordTemplateError : public std::runtime_error
 {
 public:
-    explicit WordTemplateError(const QString &message)
-        : std::runtime_error(message.toStdString()) {}
+    explicit WordTemplateError(const QString &message, int saveErrno = 0)
+        : std::runtime_error(message.toStdString()), m_saveErrno(saveErrno) {}
+    // The error number of a save that could not write its file (0 for every other failure).
+    int saveErrno() const { return m_saveErrno; }
+
+private:
+    int m_saveErrno;
 };
 
 class WordTemplateWriter

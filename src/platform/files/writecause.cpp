@@ -20,6 +20,19 @@ QString nativeFolderOf(const QString &path)
     return QFileInfo(path).absolutePath();
 }
 
+// The last failed write of this thread.
+struct NotedFailure
+{
+    QString path;
+    int error = 0;
+};
+thread_local NotedFailure t_noted;
+
+QString comparable(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace
 
 Cause fromErrno(int error)
@@ -62,6 +75,54 @@ bool openInOfficeProgram(const QString &path)
     return false;
 }
 
+Cause beforeWriting(const QString &path)
+{
+    const QString folder = nativeFolderOf(path);
+    if (!QFileInfo(folder).isDir())
+        return Cause::NoFolder;
+    if (openInOfficeProgram(path))
+        return Cause::InUse;
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    struct statvfs fs {};
+    if (::statvfs(nativeFolder.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return Cause::ReadOnly;
+    // access() answers for the user the program runs as (and knows a read-only mount).
+    if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
+        return Cause::ReadOnly;
+    return beforeReplacing(path);
+}
+
+Cause beforeReplacing(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return Cause::None;
+    if (openInOfficeProgram(path))
+        return Cause::InUse;
+    if (file.isDir() || ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return Cause::ReadOnly;
+    return Cause::None;
+}
+
+void noteFailure(const QString &path, int error)
+{
+    t_noted.path = comparable(path);
+    t_noted.error = error;
+}
+
+void forgetFailure(const QString &path)
+{
+    if (t_noted.path == comparable(path)) {
+        t_noted.path.clear();
+        t_noted.error = 0;
+    }
+}
+
+int notedFailure(const QString &path)
+{
+    return t_noted.error != 0 && t_noted.path == comparable(path) ? t_noted.error : 0;
+}
+
 Cause diagnose(const QString &path, qint64 bytesNeeded, int savedErrno)
 {
     const Cause named = fromErrno(savedErrno);
@@ -70,26 +131,15 @@ Cause diagnose(const QString &path, qint64 bytesNeeded, int savedErrno)
     if (named != Cause::None && named != Cause::NoFolder)
         return named;
 
-    const QString folder = nativeFolderOf(path);
-    if (!QFileInfo(folder).isDir())
-        return Cause::NoFolder;
-    if (openInOfficeProgram(path))
-        return Cause::InUse;
-
+    const Cause seen = beforeWriting(path);
+    if (seen != Cause::None)
+        return seen;
     struct statvfs fs {};
-    const QByteArray nativeFolder = QFile::encodeName(folder);
-    if (::statvfs(nativeFolder.constData(), &fs) == 0) {
-        if (fs.f_flag & ST_RDONLY)
-            return Cause::ReadOnly;
+    if (::statvfs(QFile::encodeName(nativeFolderOf(path)).constData(), &fs) == 0) {
         const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
         if (free < qMax(bytesNeeded, kLeastRoom))
             return Cause::DiskFull;
     }
-    if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
-        return Cause::ReadOnly;
-    const QByteArray nativeFile = QFile::encodeName(path);
-    if (QFileInfo::exists(path) && ::access(nativeFile.constData(), W_OK) != 0)
-        return Cause::ReadOnly;
     return Cause::Other;
 }
 

@@ -27,6 +27,25 @@ Cause fromErrno(int error);
 // that a disk with less free space counts as full. Other when nothing explains the failure.
 Cause diagnose(const QString &path, qint64 bytesNeeded = 0, int savedErrno = 0);
 
+// What keeps `path` from being written, looked for before anything is written: the folder is
+// missing, an office program has the file open, the file (or a folder in its place), its folder
+// or its file system cannot be written. None when nothing is found (a full disk shows only once the bytes find no room).
+Cause beforeWriting(const QString &path);
+
+// What keeps an existing file at `path` from being replaced: an office program has it open
+// (InUse), a folder stands in its place or it cannot be written (ReadOnly). None when nothing
+// is there or nothing stops it; the place itself is not judged (a failed write names that).
+Cause beforeReplacing(const QString &path);
+
+// The error number of the last write of `path` that failed on this thread (0: none). The file
+// layers (workbooks, documents, copies) note their failures here, as errno is kept, so that a
+// flow that only hears "not saved" from the helpers between it and the layer (a page's
+// workbook writer) can still name the cause. A later failure of another path replaces it; a
+// write of the path that succeeds forgets it.
+void noteFailure(const QString &path, int error);
+void forgetFailure(const QString &path);
+int notedFailure(const QString &path);
+
 // Whether an office program holds `path` open for editing: LibreOffice's ".~lock.<name>#" or
 // Office's "~$<name>" beside it.
 bool openInOfficeProgram(const QString &path);

@@ -1,5 +1,7 @@
 #include "platform/xlsx/xlsxdocument.h"
 
+#include "platform/files/atomicfile.h"
+#include "platform/files/writecause.h"
 #include "platform/xlsx/xlsxpackage_p.h"
 #include "platform/xlsx/xlsxworkbookdata_p.h"
 
@@ -7,25 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace Xlsx {
 
 namespace {
 
-// Why a file being saved could not be written: its file system had no room left (the device
-// said so, or less than a megabyte is left while the unfinished file still takes its room),
-// or something else.
-Document::Error saveFailure(const QSaveFile &file, const QString &path)
+// Why a file being saved could not be written: its file system had no room left, or something
+// else (the error number tells what).
+Document::Error saveFailure(int error)
 {
-    if (file.error() == QFileDevice::ResourceError)
-        return Document::Error::NoSpace;
-    const QStorageInfo storage(QFileInfo(path).absolutePath());
-    return storage.isValid() && storage.bytesAvailable() < (qint64(1) << 20) ? Document::Error::NoSpace
-                                                                            : Document::Error::WriteFailed;
+    return error == ENOSPC || error == EDQUOT ? Document::Error::NoSpace : Document::Error::WriteFailed;
 }
 
 std::atomic<qint64> g_maxPartSize{qint64(1) << 30};
@@ -367,37 +364,36 @@ bool Document::saveAs(const QString &path)
 {
     if (path.isEmpty() || QFileInfo(path).isDir()) {
         m_error = Error::WriteFailed;
+        m_saveErrno = EISDIR;
+        writecause::noteFailure(path, EISDIR);
         m_errorString = QStringLiteral("%1 is no file name").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    if (!m_sheets.empty() || true)
-        ensureSheet(); // a workbook needs one sheet
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = Error::WriteFailed;
-        m_errorString = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    // The package is built in the temporary file and only then put in place.
+    ensureSheet(); // a workbook needs one sheet
+    // The package is built in memory and put in place whole (atomicfile): an existing file is
+    // replaced only by a complete workbook, and a full disk never leaves a cut one.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QString error;
-    if (!detail::PackageWriter::write(*this, &file, &error)) {
-        m_error = saveFailure(file, path); // while the unfinished file takes its room
-        file.cancelWriting();
+    if (!detail::PackageWriter::write(*this, &buffer, &error)) {
+        m_error = Error::WriteFailed;
+        m_saveErrno = 0;
         m_errorString = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), error);
         return false;
     }
-    // The last bytes go out before the file is put in place: a commit does not tell when they
-    // find no room, and would put a cut file in place of the workbook.
-    const bool flushed = file.flush();
-    if (!flushed || !file.commit()) {
-        m_error = saveFailure(file, path);
-        m_errorString = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        if (!flushed)
-            file.cancelWriting();
+    buffer.close();
+    int savedErrno = 0;
+    if (!atomicfile::write(path, bytes, &savedErrno)) {
+        m_error = saveFailure(savedErrno);
+        m_saveErrno = savedErrno;
+        m_errorString = QStringLiteral("cannot write %1: %2")
+                            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(savedErrno)));
         return false;
     }
     m_path = path;
     m_error = Error::None;
+    m_saveErrno = 0;
     m_errorString.clear();
     return true;
 }

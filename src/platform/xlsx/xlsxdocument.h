@@ -66,6 +66,9 @@ public:
     bool isLoadPackage() const { return m_loaded; }
     Error error() const { return m_error; }
     QString errorString() const { return m_errorString; }
+    // After a failed save to a file: the error number of the step that failed (0 when the
+    // package itself could not be built), for writecause::diagnose.
+    int saveErrno() const { return m_saveErrno; }
     QString filePath() const { return m_path; }
 
     // Sheets. Names are made valid for the file format: at most 31 characters, none of
@@ -106,7 +109,8 @@ public:
     double rowHeight(int row) const;
 
     // Saving writes the whole package; the target is replaced only when everything was
-    // written (a failure leaves an existing file as it was). save() writes to the path the
+    // written, flushed and closed (a failure leaves an existing file as it was, and no part
+    // of the new one). save() writes to the path the
     // document was loaded from or last saved to.
     bool save();
     bool saveAs(const QString &path);
@@ -137,6 +141,7 @@ private:
     int m_current = -1;
     bool m_loaded = false;
     Error m_error = Error::None;
+    int m_saveErrno = 0;
     QString m_errorString;
     QString m_path;
 };

@@ -11,11 +11,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 namespace emulator {
 
 const QString ServiceEmulator::CloudBase = QStringLiteral("/capital-cloud-api");
 const QString ServiceEmulator::IdentityBase = QStringLiteral("/capital-idm");
+const QString ServiceEmulator::ControlPath = QStringLiteral("/emulator/fault");
 
 namespace {
 
@@ -45,7 +47,135 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// Every value under v of the wrong type: numbers as the text "x1", texts as a number too
+// large for any integer, booleans as "x1"; objects and lists keep their shape.
+QJsonValue wrongTypes(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Double:
+    case QJsonValue::Bool:
+        return QStringLiteral("x1");
+    case QJsonValue::String:
+        return 12345678901234567890.0;
+    case QJsonValue::Array: {
+        QJsonArray out;
+        for (const QJsonValue &e : v.toArray())
+            out.append(wrongTypes(e));
+        return out;
+    }
+    case QJsonValue::Object: {
+        QJsonObject out;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.insert(it.key(), wrongTypes(it.value()));
+        return out;
+    }
+    default:
+        return v;
+    }
+}
+
+const QString kRepeatMarker = QStringLiteral("@@lumo-repeat@@");
+
+// Replaces the first list (lists true) or text under v, depth first, by the marker; what is
+// to be repeated goes to *unit: the list's elements, or the text's characters. False when v
+// holds none.
+bool markFirst(QJsonValue &v, bool lists, QByteArray *unit)
+{
+    if (lists && v.isArray()) {
+        const QByteArray text = QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact);
+        *unit = text.size() > 2 ? text.mid(1, text.size() - 2) : QByteArray("{}");
+        v = kRepeatMarker;
+        return true;
+    }
+    if (!lists && v.isString()) {
+        *unit = v.toString().isEmpty() ? QByteArray("x") : v.toString().toUtf8().replace('"', ' ').replace('\\', ' ');
+        v = kRepeatMarker;
+        return true;
+    }
+    if (v.isObject()) {
+        QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            QJsonValue child = it.value();
+            if (markFirst(child, lists, unit)) {
+                it.value() = child;
+                v = o;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What an oversized answer writes, piece by piece: prefix, unit repeated (joined), suffix.
+struct RepeatedBody
+{
+    QByteArray prefix;
+    QByteArray unit;
+    QByteArray joiner;
+    QByteArray suffix;
+    qint64 count = 0;
+    qint64 written = 0; // units written
+    qint64 size() const { return prefix.size() + count * unit.size() + qMax<qint64>(0, count - 1) * joiner.size() + suffix.size(); }
+};
+
+RepeatedBody repeatedBody(const QByteArray &normal, qint64 target)
+{
+    RepeatedBody b;
+    QJsonObject o = QJsonDocument::fromJson(normal).object();
+    QJsonValue result = o.value(QStringLiteral("result"));
+    QByteArray unit;
+    const bool inList = markFirst(result, true, &unit);
+    if (!inList && !markFirst(result, false, &unit)) {
+        result = QJsonObject{{QStringLiteral("padding"), kRepeatMarker}};
+        unit = "x";
+    }
+    o.insert(QStringLiteral("result"), result);
+    const QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    const QByteArray marker = '"' + kRepeatMarker.toUtf8() + '"';
+    const int at = text.indexOf(marker);
+    b.prefix = text.left(at) + (inList ? "[" : "\"");
+    b.suffix = (inList ? QByteArray("]") : QByteArray("\"")) + text.mid(at + marker.size());
+    b.unit = unit;
+    b.joiner = inList ? QByteArray(",") : QByteArray();
+    const qint64 room = target - b.prefix.size() - b.suffix.size();
+    b.count = qMax<qint64>(1, room / qMax<qint64>(1, unit.size() + b.joiner.size()));
+    return b;
+}
+
 } // namespace
+
+bool Fault::fromName(const QString &name, Fault *fault)
+{
+    static const QMap<QString, Kind> kinds{
+        {QStringLiteral("none"), None},          {QStringLiteral("hang"), NoAnswer},
+        {QStringLiteral("garbage"), Garbage},    {QStringLiteral("wrong-types"), WrongTypes},
+        {QStringLiteral("oversize"), Oversize},  {QStringLiteral("close-mid-reply"), CloseMidReply},
+        {QStringLiteral("http500"), Http500},    {QStringLiteral("non-json"), NonJson},
+        {QStringLiteral("empty"), EmptyBody},    {QStringLiteral("missing-success"), MissingSuccess},
+        {QStringLiteral("refuse"), Refuse},      {QStringLiteral("delay"), Delay},
+    };
+    const auto it = kinds.constFind(name.trimmed().toLower());
+    if (it == kinds.constEnd())
+        return false;
+    *fault = Fault();
+    fault->kind = it.value();
+    if (fault->kind == Refuse) {
+        fault->errorCode = QStringLiteral("error.00001");
+        fault->errorMsg = QStringLiteral("服务暂不可用");
+    }
+    if (fault->kind == Delay)
+        fault->delayMs = 5000;
+    return true;
+}
+
+QStringList Fault::names()
+{
+    return {QStringLiteral("none"), QStringLiteral("hang"), QStringLiteral("garbage"), QStringLiteral("wrong-types"),
+            QStringLiteral("oversize"), QStringLiteral("close-mid-reply"), QStringLiteral("http500"),
+            QStringLiteral("non-json"), QStringLiteral("empty"), QStringLiteral("missing-success"),
+            QStringLiteral("refuse"), QStringLiteral("delay")};
+}
 
 QString Request::field(const QString &name) const
 {
@@ -190,6 +320,40 @@ void ServiceEmulator::setFault(const QString &path, const Fault &fault)
         m_faults.insert(collapseSlashes(path), fault);
 }
 
+const Fault *ServiceEmulator::faultFor(const QString &path) const
+{
+    if (path == ControlPath)
+        return nullptr;
+    auto it = m_faults.constFind(path);
+    if (it == m_faults.constEnd())
+        it = m_faults.constFind(QStringLiteral("*"));
+    return it == m_faults.constEnd() ? nullptr : &it.value();
+}
+
+Response ServiceEmulator::control(const Request &request)
+{
+    const QString path = request.hasField(QStringLiteral("path")) ? request.field(QStringLiteral("path")) : QStringLiteral("*");
+    const QString mode = request.field(QStringLiteral("mode"));
+    Fault fault;
+    if (!Fault::fromName(mode, &fault))
+        return refuse(QStringLiteral("error.400"), QStringLiteral("unknown mode; one of: ") + Fault::names().join(QStringLiteral(", ")));
+    bool parsed = false;
+    const qint64 bytes = request.field(QStringLiteral("bytes")).toLongLong(&parsed);
+    if (parsed && bytes > 0)
+        fault.oversizeBytes = bytes;
+    const int delay = request.field(QStringLiteral("delayMs")).toInt(&parsed);
+    if (parsed && delay >= 0)
+        fault.delayMs = delay;
+    if (request.field(QStringLiteral("declareLength")) == QLatin1String("false"))
+        fault.declareLength = false;
+    if (path == QLatin1String("*") && fault.kind == Fault::None)
+        clearFaults();
+    else
+        setFault(path, fault);
+    emit faultSet(path, mode);
+    return ok(QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("mode"), mode}});
+}
+
 void ServiceEmulator::clearFaults()
 {
     m_faults.clear();
@@ -298,14 +462,19 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
 {
     m_requests.append(request);
     emit requestReceived(request.path);
+    if (request.path == ControlPath) {
+        send(socket, control(request));
+        return;
+    }
 
     // A fault that replaces the whole answer stands for a request the service never carried
     // out: the handler does not run, so the refused request changes no service state.
-    const auto pending = m_faults.constFind(request.path);
-    const bool replaced = pending != m_faults.constEnd()
+    const Fault *pending = faultFor(request.path);
+    const bool replaced = pending
                           && (pending->kind == Fault::Http500 || pending->kind == Fault::NonJson
                               || pending->kind == Fault::EmptyBody || pending->kind == Fault::Refuse
-                              || pending->kind == Fault::TokenExpiredOnce || pending->kind == Fault::NoAnswer);
+                              || pending->kind == Fault::TokenExpiredOnce || pending->kind == Fault::NoAnswer
+                              || pending->kind == Fault::Garbage);
     Response response;
     if (replaced) {
         // filled in below
@@ -323,9 +492,8 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
         response.status = 404;
     }
 
-    const auto faultIt = m_faults.find(request.path);
-    if (faultIt != m_faults.end()) {
-        const Fault fault = faultIt.value();
+    if (pending) {
+        const Fault fault = *pending;
         switch (fault.kind) {
         case Fault::None:
             break;
@@ -339,6 +507,19 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
             response.contentType = "text/html";
             response.body = "<html><body>service maintenance</body></html>";
             break;
+        case Fault::Garbage: {
+            response.status = 200;
+            response.contentType = "application/json;charset=UTF-8";
+            response.body = "{\"success\":true,\"result\":[{\"";
+            quint32 x = 2463534242u;
+            for (int i = 0; i < 2048; ++i) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                response.body += char(x & 0xff);
+            }
+            break;
+        }
         case Fault::EmptyBody:
             response.status = 200;
             response.body.clear();
@@ -349,12 +530,19 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
             response = json(o);
             break;
         }
+        case Fault::WrongTypes: {
+            QJsonObject o = QJsonDocument::fromJson(response.body).object();
+            if (o.contains(QStringLiteral("result")))
+                o.insert(QStringLiteral("result"), wrongTypes(o.value(QStringLiteral("result"))));
+            response = json(o, response.status);
+            break;
+        }
         case Fault::Refuse:
             response = refuse(fault.errorCode, fault.errorMsg);
             break;
         case Fault::TokenExpiredOnce:
             response = refuse(QStringLiteral("error.00006"), QStringLiteral("accessToken已过期"));
-            m_faults.erase(faultIt);
+            m_faults.remove(m_faults.contains(request.path) ? request.path : QStringLiteral("*"));
             break;
         case Fault::Delay: {
             QPointer<QTcpSocket> guard(socket);
@@ -366,9 +554,62 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
         }
         case Fault::NoAnswer:
             return;
+        case Fault::Oversize:
+            sendRepeated(socket, response, fault);
+            return;
+        case Fault::CloseMidReply: {
+            Response half = response;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + response.contentType + "\r\nContent-Length: "
+                              + QByteArray::number(response.body.size()) + "\r\n\r\n";
+            socket->write(head + half.body.left(qMax(1, int(response.body.size() / 2))));
+            socket->flush();
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(50, this, [guard] {
+                if (guard)
+                    guard->disconnectFromHost();
+            });
+            return;
+        }
         }
     }
     send(socket, response);
+}
+
+void ServiceEmulator::sendRepeated(QTcpSocket *socket, const Response &response, const Fault &fault)
+{
+    auto body = std::make_shared<RepeatedBody>(repeatedBody(response.body, fault.oversizeBytes));
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + response.contentType + "\r\n";
+    if (fault.declareLength)
+        head += "Content-Length: " + QByteArray::number(body->size()) + "\r\nConnection: keep-alive\r\n\r\n";
+    else
+        head += "Connection: close\r\n\r\n";
+    socket->write(head + body->prefix);
+    const bool close = !fault.declareLength;
+    QPointer<QTcpSocket> guard(socket);
+    // Written as the client takes it: never more than a few pieces wait in the socket.
+    auto feed = [guard, body, close] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState || body->written > body->count)
+            return;
+        QByteArray piece;
+        while (piece.size() < 256 * 1024 && body->written < body->count) {
+            if (body->written > 0)
+                piece += body->joiner;
+            piece += body->unit;
+            ++body->written;
+        }
+        if (body->written == body->count) {
+            piece += body->suffix;
+            ++body->written; // done
+        }
+        guard->write(piece);
+        if (body->written > body->count && close)
+            guard->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, [guard, feed](qint64) {
+        if (guard && guard->bytesToWrite() < 1024 * 1024)
+            feed();
+    });
+    feed();
 }
 
 const Handler *ServiceEmulator::findRoute(Request &request) const

@@ -53,14 +53,30 @@ struct Fault
         Refuse,           // success false with errorCode/errorMsg
         TokenExpiredOnce, // "error.00006" for the next request only, then normal again
         Delay,            // the normal answer after delayMs
-        NoAnswer,         // the connection stays open, nothing is ever answered
-        EmptyBody         // status 200 with no body
+        NoAnswer,         // "hang": the connection stays open, nothing is ever answered
+        EmptyBody,        // status 200 with no body
+        Garbage,          // status 200, a JSON content type, bytes that are not JSON
+        WrongTypes,       // the normal envelope, every value in "result" of the wrong type:
+                          // numbers as the text "x1", texts as the number 12345678901234567890,
+                          // booleans as "x1"
+        Oversize,         // the normal answer with its first list (or text) repeated until
+                          // the body reaches oversizeBytes, written as the client reads
+        CloseMidReply     // the headers announce the whole body; half of it comes, then the
+                          // connection is closed
     };
     Kind kind = None;
     QString errorCode;
     QString errorMsg;
     int delayMs = 0;
     int status = 500; // of Http500
+    qint64 oversizeBytes = 190LL * 1024 * 1024; // of Oversize
+    bool declareLength = true;                  // of Oversize: a Content-Length, or none and a close
+
+    // The fault of a name ("hang", "garbage", "wrong-types", "oversize", "close-mid-reply",
+    // "http500", "non-json", "empty", "missing-success", "refuse", "delay", "none"); false
+    // for an unknown name.
+    static bool fromName(const QString &name, Fault *fault);
+    static QStringList names();
 };
 
 using Handler = std::function<Response(const Request &)>;
@@ -74,6 +90,9 @@ class ServiceEmulator : public QObject
 {
     Q_OBJECT
 public:
+    // The control route: POST fields "path" ("*" when left out) and "mode" (a Fault name),
+    // "bytes" (Oversize), "delayMs" (Delay), "declareLength" ("false": none).
+    static const QString ControlPath; // "/emulator/fault"
     // Paths of the three service bases as the staged login.ini names them.
     static const QString CloudBase;    // "/capital-cloud-api"
     static const QString IdentityBase; // "/capital-idm"
@@ -98,6 +117,7 @@ public:
     void setStaticFile(const QString &path, const QByteArray &content);
     void setRedirect(const QString &path, const QString &location);
 
+    // A fault for one path, or for every route without one of its own (path "*").
     void setFault(const QString &path, const Fault &fault);
     void clearFaults();
 
@@ -122,6 +142,8 @@ public:
 
 signals:
     void requestReceived(const QString &path);
+    // The faults were changed through the control route.
+    void faultSet(const QString &path, const QString &mode);
 
 private slots:
     void onNewConnection();
@@ -131,6 +153,11 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void dispatch(QTcpSocket *socket, Request request);
     void send(QTcpSocket *socket, const Response &response);
+    // Oversize: the body written piece by piece as the client takes it.
+    void sendRepeated(QTcpSocket *socket, const Response &response, const Fault &fault);
+    // The control route of the standalone emulator ("/emulator/fault").
+    Response control(const Request &request);
+    const Fault *faultFor(const QString &path) const;
     const Handler *findRoute(Request &request) const;
     void registerDefaultRoutes();
 

@@ -1,0 +1,180 @@
+#include "platform/files/durablefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace durablefile {
+
+namespace {
+
+void keep(int *savedErrno, int value)
+{
+    if (savedErrno)
+        *savedErrno = value;
+}
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Closes fd on every way out.
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    // close(2) with its result: a delayed write error shows here on some file systems.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC; // a write that takes nothing: the disk has no room
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+qint64 copy(const QString &source, const QString &target, const Progress &progress, int *savedErrno)
+{
+    keep(savedErrno, 0);
+    // Never waits on a FIFO or a device named like a file: opened without blocking, then checked.
+    Fd in(::open(native(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0) {
+        keep(savedErrno, errno);
+        return kSourceFailed;
+    }
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        keep(savedErrno, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return kSourceFailed;
+    }
+    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+    Fd out(::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (out.get() < 0) {
+        keep(savedErrno, errno);
+        return kTargetFailed;
+    }
+    // A file that existed keeps its mode through O_CREAT: made private before the first byte.
+    if (::fchmod(out.get(), 0600) != 0) {
+        keep(savedErrno, errno);
+        return kTargetFailed;
+    }
+    const qint64 total = qint64(st.st_size);
+    qint64 done = 0;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // the end, or a read that failed: the count tells
+        if (!writeAll(out.get(), buffer, n)) {
+            keep(savedErrno, errno);
+            return done;
+        }
+        done += n;
+        if (progress)
+            progress(done, total);
+    }
+    if (::fsync(out.get()) != 0 || !out.close()) {
+        keep(savedErrno, errno);
+        return kTargetFailed;
+    }
+    return done;
+}
+
+bool syncFile(const QString &path, int *savedErrno)
+{
+    Fd fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
+        keep(savedErrno, errno);
+        return false;
+    }
+    return true;
+}
+
+bool syncFolderOf(const QString &path, int *savedErrno)
+{
+    Fd fd(::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems refuse fsync on a folder (EINVAL): their renames need none.
+    if (fd.get() < 0 || (::fsync(fd.get()) != 0 && errno != EINVAL)) {
+        keep(savedErrno, errno);
+        return false;
+    }
+    return true;
+}
+
+bool keepAs(const QString &path, const QString &keptPath, int *savedErrno, bool *linked)
+{
+    keep(savedErrno, 0);
+    if (linked)
+        *linked = false;
+    if (::link(native(path).constData(), native(keptPath).constData()) == 0) {
+        if (linked)
+            *linked = true;
+        syncFolderOf(keptPath, savedErrno);
+        return true;
+    }
+    if (errno == EEXIST) {
+        keep(savedErrno, EEXIST);
+        return false;
+    }
+    // No links here (some shared and removable file systems): a copy, whole before it gets the name.
+    const QString partial = keptPath + QStringLiteral(".partial");
+    int copyErrno = 0;
+    const qint64 size = QFileInfo(path).size();
+    const qint64 copied = copy(path, partial, Progress(), &copyErrno);
+    if (copied != size || ::rename(native(partial).constData(), native(keptPath).constData()) != 0) {
+        keep(savedErrno, copied != size ? (copyErrno ? copyErrno : EIO) : errno);
+        QFile::remove(partial);
+        return false;
+    }
+    syncFolderOf(keptPath, savedErrno);
+    return true;
+}
+
+bool replaceByRename(const QString &from, const QString &to, int *savedErrno)
+{
+    keep(savedErrno, 0);
+    if (::rename(native(from).constData(), native(to).constData()) != 0) {
+        keep(savedErrno, errno);
+        return false;
+    }
+    syncFolderOf(to, savedErrno);
+    return true;
+}
+
+} // namespace durablefile

@@ -1,0 +1,532 @@
+// The main pages over the demo company while another program holds the company database, and
+// over a company database that is damaged. Under the lock each action (a tile, a tab of the
+// overview, a holder's or a group's name) waits the busy time once at the most, says once why it
+// could not read, and shows no "nothing imported" nor an empty list; once the other program has
+// let go, the first refresh shows what a fresh opening shows, the filter boxes' entries with it.
+// A read that meets a damaged page says so once; from then on nothing is written into the file,
+// through the end of the session, while the reads that still work go on.
+#include "fixtures/companydb.h"
+#include "fixtures/dblock.h"
+#include "fixtures/demoimport.h"
+#include "testutil/pagetest.h"
+#include "testutil/testutil.h"
+
+#include "DBSrc/Common/dbfileurltable.h"
+#include "DBSrc/Common/dbregiontable.h"
+#include "DBSrc/Common/dbsql.h"
+#include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
+#include "DBSrc/dbmatedatepopform.h"
+#include "DBSrc/dbtransaction.h"
+#include "DBSrc/servicedbtransaction.h"
+#include "DBSrc/sqlitestatement.h"
+#include "InterfaceHttps/companydatabase.h"
+#include "app/centerwindow.h"
+#include "app/mainwindow.h"
+#include "common/AppConfig.h"
+#include "common/Messages.h"
+#include "common/Prompt.h"
+#include "common/constants.h"
+#include "forms/abview/newholderinfoformloforab.h"
+#include "forms/compare/holdercompareformio.h"
+#include "forms/overview/newholderinfoformlo.h"
+#include "forms/overview/newholderinfoformlo_groupinfo.h"
+#include "forms/overview/newholderinfoformlo_holderlist.h"
+#include "framer/comwidgets.h"
+#include "framer/fnavgationbar.h"
+#include "framer/ftitlebar.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+// The busy wait of the test's work connection: short, so that waiting it twice shows.
+constexpr int kBusyWaitMs = 800;
+// What an action may take beyond its busy wait and the time its page takes to open unhindered.
+constexpr int kSlackMs = 600;
+
+// Control goes back to the event loop and the loop waits for events: what an action ran has
+// ended (and what it has to tell is told).
+void backToEventLoop()
+{
+    for (int i = 0; i < 3; ++i) {
+        QTimer::singleShot(0, [] {});
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The texts a page shows that would call a failed reading "nothing there" (a holder list's totals
+// of 0 under no rows among them).
+QStringList noDataTexts(QWidget *page)
+{
+    static const QRegularExpression noData(QStringLiteral("尚未导入|共0条|显示至0条|暂无数据|无数据"));
+    QStringList found;
+    for (QTableWidget *totals : page->findChildren<QTableWidget *>(QStringLiteral("twSelectedCount"))) {
+        auto *list = totals->parentWidget()->findChild<QTableWidget *>(QStringLiteral("twHolderList"));
+        if (totals->isVisible() && list && list->rowCount() == 0 && totals->item(0, 2)
+            && totals->item(0, 2)->text() == QLatin1String("0"))
+            found << QStringLiteral("合计 0");
+    }
+    for (QLabel *label : page->findChildren<QLabel *>())
+        if (label->isVisible() && noData.match(label->text()).hasMatch())
+            found << label->text();
+    for (QTableWidget *table : page->findChildren<QTableWidget *>()) {
+        for (int r = 0; table->isVisible() && r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->item(r, c) && noData.match(table->item(r, c)->text()).hasMatch())
+                    found << table->item(r, c)->text();
+    }
+    return found;
+}
+
+// What a page shows: the rows of its visible lists, the entries and choice of its visible boxes
+// (register dates, holder types, regions) and the texts of its labels (figures, count lines), in
+// the widgets' order.
+QStringList shownData(QWidget *page)
+{
+    QStringList data;
+    for (QTableWidget *table : page->findChildren<QTableWidget *>())
+        if (table->isVisible())
+            data << QStringLiteral("%1 rows %2").arg(table->objectName()).arg(table->rowCount());
+    for (QComboBox *box : page->findChildren<QComboBox *>())
+        if (box->isVisible())
+            data << QStringLiteral("%1 entries %2 %3").arg(box->objectName()).arg(box->count()).arg(box->currentText());
+    // The loading hint stands while a chart page loads, however long the machine takes: no data.
+    for (QLabel *label : page->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty() && !label->text().contains(QStringLiteral("画面数据加载中")))
+            data << label->objectName() + QLatin1Char(' ') + label->text();
+    return data;
+}
+
+// Whether a list shows rows or a box of register dates has its entries.
+bool holdsData(const QStringList &data)
+{
+    static const QRegularExpression some(QStringLiteral("^(\\S+ rows [1-9]|cbxDate\\S* entries [1-9])"));
+    return std::any_of(data.cbegin(), data.cend(), [](const QString &line) { return some.match(line).hasMatch(); });
+}
+
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+// Overwrites the root page of `index` in the closed database file with bytes of no b-tree.
+bool damageIndexRoot(const QString &path, const QString &index)
+{
+    int root = 0, pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            root = dbsql::textColumn(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = :n"),
+                                     {{QStringLiteral(":n"), index}})
+                       .value(0)
+                       .toInt();
+            pageSize = dbsql::textColumn(db, QStringLiteral("PRAGMA page_size")).value(0).toInt();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    QFile file(path);
+    if (root < 2 || pageSize < 512 || !file.open(QIODevice::ReadWrite) || !file.seek(qint64(root - 1) * pageSize))
+        return false;
+    QByteArray garbage(pageSize, '\0');
+    for (int i = 0; i < pageSize; ++i)
+        garbage[i] = char((i * 151 + 77) & 0xff);
+    return file.write(garbage) == pageSize;
+}
+
+} // namespace
+
+class TestWebPagesUnderLock : public QObject, testutil::CompanyPagesTest
+{
+    Q_OBJECT
+    QStringList m_dates;
+    QString m_workPath;
+
+    // One action of the user and what belongs to it.
+    struct PageAction
+    {
+        std::function<void()> prepare; // brings the window where the action starts
+        std::function<void()> act;     // the user's click
+        std::function<void()> refresh; // the user's click once the other program has let go
+    };
+    QMap<QString, PageAction> m_actions;
+
+    QTabWidget *tabs() const { return m_window->tabs(); }
+    QWidget *shownPage() const { return tabs()->currentWidget(); }
+    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    void clickTile(const QString &name)
+    {
+        for (QPushButton *tile : m_window->centerWindowWidget()->navgationBar()->tiles())
+            if (tile->objectName() == name)
+                click(tile);
+    }
+    newHolderInfoFormLO *overview() const { return qobject_cast<newHolderInfoFormLO *>(tabs()->widget(0)); }
+    void clickOverviewButton(const char *name)
+    {
+        if (overview())
+            click(overview()->findChild<QPushButton *>(QString::fromLatin1(name)));
+    }
+    // A click on a cell, as a user makes it.
+    void clickCell(QTableWidget *table, int row, int column)
+    {
+        if (!table || row >= table->rowCount())
+            return;
+        table->scrollToItem(table->item(row, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, column)).center());
+    }
+    // A fresh overview in tab 0 with nothing but it.
+    void freshOverview()
+    {
+        while (tabs()->count() > 1)
+            delete tabs()->widget(1);
+        clickTile(QStringLiteral("LatestShareholderProfile"));
+        backToEventLoop();
+    }
+    void showHolderList()
+    {
+        freshOverview();
+        clickOverviewButton("btnHolderDetail");
+        backToEventLoop();
+    }
+    void showAB(bool ab)
+    {
+        while (tabs()->count() > 1)
+            delete tabs()->widget(1);
+        m_window->titleBar()->abComboBox()->setCurrentIndex(ab ? 2 : 0);
+        backToEventLoop();
+    }
+
+    // The work connection on `path`, with the short busy wait.
+    void openWork(const QString &path)
+    {
+        g_workDb.close();
+        g_workDb.setDatabaseName(path);
+        QVERIFY(g_workDb.open());
+        dbhealth::workDatabaseOpened(g_workDb);
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), kBusyWaitMs);
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { closeCompany(); }
+    void init() { m_prompts->clear(); }
+
+    void actionUnderLock_data();
+    void actionUnderLock();
+    void listKeptUnderLock();
+    void damageOfAnotherFile();
+    void damagedFile_data();
+    void damagedFile();
+};
+
+void TestWebPagesUnderLock::initTestCase()
+{
+    QString error;
+    QVERIFY2(openCompanyDatabase(true, &error), qPrintable(error));
+    AppConfig &config = *g_appConfig;
+    config.companyCode = config.aShareCode = config.currentStockCode = QStringLiteral("600999");
+    config.currentStockName = config.aShareName = QStringLiteral("演示科技");
+    config.bShareCode = QStringLiteral("900999");
+    config.shareStructure = SHARE_STRUCTURE_AB;
+    config.belongsPlate = QStringLiteral("04");
+    holderCompareFormIO::setStockPriceRequestEnabled(false);
+    const fixtures::DemoCompany demo = fixtures::demoCompany();
+    const QString registers = m_dir.filePath(QStringLiteral("registers"));
+    QVERIFY2(!fixtures::writeDemoRegisters(demo, registers, &error).isEmpty(), qPrintable(error));
+    {
+        ScriptedPromptHandler quiet;
+        quiet.allowUnscriptedQuestions();
+        QVERIFY2(fixtures::importDemoCompany(demo, registers, config, &error), qPrintable(error));
+    }
+    for (const QDate &d : fixtures::demoRegisterDates())
+        m_dates.prepend(d.toString(Qt::ISODate));
+    QVERIFY(dbMateDatePopForm().mateDates(m_dates.value(0), m_dates.value(0)));
+    // A group of the ten largest holders, for the group page.
+    QVERIFY(fixtures::workRun("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) "
+                              "VALUES ('u1', '1', ?, '十大股东', '0')", {config.currentStockCode}));
+    QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId) "
+                              "SELECT 'u1', '1', certificateId, accountName, holderId FROM holdingDetailTable "
+                              "WHERE stockCode = ? AND currentAnalyzeDate = ? AND currentRank <= 10",
+                              {config.currentStockCode, m_dates.value(0)}));
+    m_workPath = g_workDb.databaseName();
+    QVERIFY(showMainWindow(QSize(1400, 950)));
+    sqlite3_busy_timeout(sqliteHandle(g_workDb), kBusyWaitMs);
+    backToEventLoop();
+
+    const auto tile = [this](const char *name) {
+        const QString key = QString::fromLatin1(name);
+        return PageAction{[] {}, [this, key] { clickTile(key); }, [this, key] { clickTile(key); }};
+    };
+    m_actions = {
+        {QStringLiteral("最新股东概况"), tile("LatestShareholderProfile")},
+        {QStringLiteral("股东信息查询"), tile("ShareholderInformationInquiry")},
+        {QStringLiteral("股东数据管理"), tile("ShareholderDataManagement")},
+        {QStringLiteral("股东对比分析"), tile("ShareholdersComparisonAnalysis")},
+        {QStringLiteral("信用分析"), tile("CreditShareholdersAnalysis")},
+        {QStringLiteral("机构股东分析"), tile("InstitutionalShareholderAnalysis")},
+        {QStringLiteral("最新股东概况 股东列表"),
+         {[this] { freshOverview(); }, [this] { clickOverviewButton("btnHolderDetail"); },
+          [this] { clickOverviewButton("btnHolderDetail"); }}},
+        {QStringLiteral("最新股东概况 股东分类统计"),
+         {[this] { freshOverview(); }, [this] { clickOverviewButton("btnClassificationStatistics"); },
+          [this] { clickOverviewButton("btnClassificationStatistics"); }}},
+        // Another register date: under the lock the box goes back to the date shown.
+        {QStringLiteral("最新股东概况 当前期数"),
+         {[this] { freshOverview(); }, [this] { QTest::keyClick(overview()->findChild<QComboBox *>("cbxDate"), Qt::Key_Down); },
+          [this] { QTest::keyClick(overview()->findChild<QComboBox *>("cbxDate"), Qt::Key_Down); }}},
+    };
+    // A holder's tab from the list, a group's page from the groups section.
+    const auto holderName = [this] {
+        if (overview() && overview()->holderList())
+            clickCell(overview()->holderList()->findChild<QTableWidget *>(QStringLiteral("twHolderList")), 0, 2);
+    };
+    m_actions.insert(QStringLiteral("股东信息"), {[this] { showHolderList(); }, holderName, holderName});
+    const auto groupName = [this] {
+        if (overview() && overview()->groupInfo())
+            clickCell(overview()->groupInfo()->groupTable(), 0, 1);
+    };
+    m_actions.insert(QStringLiteral("分组"), {[this] { freshOverview(); }, groupName, groupName});
+    const auto abList = [this] {
+        if (auto *ab = qobject_cast<newHolderInfoFormLOForAB *>(tabs()->widget(0)))
+            click(ab->findChild<QPushButton *>(QStringLiteral("btnHolderDetail")));
+    };
+    m_actions.insert(QStringLiteral("A+B 股东概况"),
+                     {[this] { showAB(true); }, [this] { clickTile(QStringLiteral("LatestShareholderProfileAB")); },
+                      [this] { clickTile(QStringLiteral("LatestShareholderProfileAB")); }});
+    m_actions.insert(QStringLiteral("A+B 股东列表"),
+                     {[this] { showAB(true); clickTile(QStringLiteral("LatestShareholderProfileAB")); backToEventLoop(); },
+                      abList, abList});
+}
+
+void TestWebPagesUnderLock::actionUnderLock_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *name : {"最新股东概况", "最新股东概况 股东列表", "最新股东概况 股东分类统计", "最新股东概况 当前期数",
+                             "股东信息查询", "股东数据管理", "股东对比分析", "信用分析", "机构股东分析", "股东信息", "分组",
+                             "A+B 股东概况", "A+B 股东列表"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// One action while another program holds the database, its refresh once it has let go, and the
+// same action opened afresh without the lock.
+void TestWebPagesUnderLock::actionUnderLock()
+{
+    QFETCH(QString, action);
+    const PageAction &a = m_actions.value(action);
+    const bool ab = action.startsWith(QStringLiteral("A+B"));
+    if (!ab)
+        showAB(false);
+    const QString busy = QStringLiteral("公司数据库“%1”正被其他程序使用").arg(QFileInfo(m_workPath).fileName());
+
+    a.prepare();
+    backToEventLoop();
+    m_prompts->clear();
+    QElapsedTimer clock;
+    qint64 lockedMs = 0;
+    {
+        fixtures::DatabaseLockHolder other(m_workPath, 60000);
+        QVERIFY(other.locked());
+        clock.start();
+        a.act();
+        lockedMs = clock.elapsed();
+        backToEventLoop();
+        QTest::qWait(200); // what the action left to run (chart pages) runs without the user
+        backToEventLoop();
+        QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+        QVERIFY2(m_prompts->messages.first().text.contains(busy), qPrintable(m_prompts->messages.first().text));
+        const QStringList noData = noDataTexts(shownPage());
+        QVERIFY2(noData.isEmpty(), qPrintable(noData.join(QLatin1Char('|'))));
+        other.release();
+    }
+    m_prompts->clear();
+    a.refresh();
+    backToEventLoop();
+    QTest::qWait(200);
+    backToEventLoop();
+    QCOMPARE(m_prompts->codes(), QStringList());
+    const QStringList refreshed = shownData(shownPage());
+
+    // The same, opened unhindered.
+    a.prepare();
+    backToEventLoop();
+    clock.start();
+    a.act();
+    const qint64 freeMs = clock.elapsed();
+    backToEventLoop();
+    QTest::qWait(200);
+    backToEventLoop();
+    QCOMPARE(m_prompts->codes(), QStringList());
+    const QStringList fresh = shownData(shownPage());
+    QVERIFY2(holdsData(fresh), qPrintable(fresh.join(QLatin1Char('|'))));
+    QCOMPARE(refreshed, fresh);
+    QVERIFY2(lockedMs <= freeMs + kBusyWaitMs + kSlackMs,
+             qPrintable(QStringLiteral("%1 ms under the lock, %2 ms without").arg(lockedMs).arg(freeMs)));
+    if (ab)
+        showAB(false);
+}
+
+// A list on screen whose next reading fails keeps its rows and its count line; the refresh
+// after the lock shows the new choice.
+void TestWebPagesUnderLock::listKeptUnderLock()
+{
+    showAB(false);
+    showHolderList();
+    newHolderInfoFormLO_HolderList *list = overview()->holderList();
+    QVERIFY(list);
+    auto *table = list->findChild<QTableWidget *>(QStringLiteral("twHolderList"));
+    auto *count = list->findChild<QLabel *>(QStringLiteral("lblShowCountInfo"));
+    auto *showCount = list->findChild<QComboBox *>(QStringLiteral("cbxShowCount"));
+    const int rows = table->rowCount();
+    const QString line = count->text();
+    QVERIFY(rows > 10);
+    m_prompts->clear();
+    {
+        fixtures::DatabaseLockHolder other(m_workPath, 60000);
+        click(count);
+        showCount->setCurrentIndex(0); // "前10"
+        backToEventLoop();
+        QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+        QCOMPARE(table->rowCount(), rows);
+        QCOMPARE(count->text(), line);
+        other.release();
+    }
+    m_prompts->clear();
+    clickOverviewButton("btnHolderDetail");
+    backToEventLoop();
+    QCOMPARE(m_prompts->codes(), QStringList());
+    QCOMPARE(table->rowCount(), 10);
+}
+
+// A damaged file that is not the company database (a backup being looked at) marks nothing: the
+// company database is written as before.
+void TestWebPagesUnderLock::damageOfAnotherFile()
+{
+    const QString other = m_dir.filePath(QStringLiteral("other.db"));
+    QFile::remove(other);
+    QVERIFY(QFile::copy(m_workPath, other));
+    QVERIFY(damageIndexRoot(other, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
+        db.setDatabaseName(other);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(!dbsql::exec(query, QStringLiteral("SELECT COUNT(*) FROM holdingDetailTable WHERE stockCode = '600999' "
+                                                   "AND currentAnalyzeDate = :d"),
+                             {{QStringLiteral(":d"), m_dates.value(0)}}));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backup"));
+    backToEventLoop();
+    QVERIFY(!dbhealth::isDamaged());
+    QCOMPARE(m_prompts->codes(), QStringList());
+    QVERIFY(dbBuriedPoint().saveBuriedPoint(QStringLiteral("written"), QStringLiteral("2026-01-01 00:00:00")));
+}
+
+void TestWebPagesUnderLock::damagedFile_data()
+{
+    QTest::addColumn<QString>("write");
+    for (const char *name : {"usage event", "application field", "remembered folder", "write unit", "service reply",
+                             "statement", "quit"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A reading meets a damaged page of the index the overview reads the holdings by: one message
+// naming the file; then
+// every write is refused and the file stays as it is through the end of the session, while
+// what can still be read is read.
+void TestWebPagesUnderLock::damagedFile()
+{
+    QFETCH(QString, write);
+    showAB(false);
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged.db"));
+    g_workDb.close();
+    QFile::remove(damaged);
+    QVERIFY(QFile::copy(m_workPath, damaged));
+    QVERIFY(damageIndexRoot(damaged, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
+    openWork(damaged);
+    m_prompts->clear();
+
+    clickTile(QStringLiteral("LatestShareholderProfile"));
+    backToEventLoop();
+    QTest::qWait(1500); // the chart pages load and draw what was read
+    backToEventLoop();
+    QCOMPARE(m_prompts->codes(), QStringList{"E0131"});
+    // The register dates could not be read: no figures of a date "" in their place.
+    QCOMPARE(testutil::labelText(shownPage(), "lblInfo").trimmed(), getMessageText(QStringLiteral("E0130")));
+    const QString text = m_prompts->messages.first().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(damaged)) && text.contains(QStringLiteral("数据备份管理")),
+             qPrintable(text));
+    QVERIFY(dbhealth::isDamaged());
+    const QByteArray digest = fileDigest(damaged);
+    QVERIFY(!digest.isEmpty());
+
+    if (write == QLatin1String("usage event")) {
+        clickTile(QStringLiteral("ShareholderDataManagement"));
+        QVERIFY(!dbBuriedPoint().saveBuriedPoint(QStringLiteral("x"), QStringLiteral("2026-01-01 00:00:00")));
+    } else if (write == QLatin1String("application field")) {
+        QVERIFY(!companydb::setFieldValue(QStringLiteral("appVersion"), QStringLiteral("9.99")));
+    } else if (write == QLatin1String("remembered folder")) {
+        QVERIFY(!dbFileUrlTable().updateFileUrl(m_dir.path(), QStringLiteral("1")));
+    } else if (write == QLatin1String("write unit")) {
+        DbTransaction unit(g_workDb, DbTransaction::Write);
+        QVERIFY(!unit.isActive());
+        QCOMPARE(unit.failure(), dbfailure::Kind::Damaged);
+    } else if (write == QLatin1String("service reply")) {
+        QVERIFY(!runServiceWrite(QStringLiteral("prices"), [] {
+            return fixtures::workRun("DELETE FROM buriedPointTable");
+        }));
+    } else if (write == QLatin1String("statement")) {
+        // A writer outside every check: the connection itself refuses it.
+        DbTransaction unit(g_workDb);
+        QVERIFY(unit.isActive());
+        QVERIFY(!dbsql::exec(g_workDb, QStringLiteral("INSERT INTO buriedPointTable (clickButtonName, clickTime) "
+                                                      "VALUES ('refused', 'y')")));
+        QVERIFY(!unit.commit()
+                || fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = 'refused'")
+                       == QLatin1String("0"));
+    } else if (write == QLatin1String("quit")) {
+        m_prompts->answerNext(QStringLiteral("Q0009"), PROMPT_OK);
+        QVERIFY(m_window->close());
+        delete m_window;
+        m_window = nullptr;
+        g_workDb.close();
+    }
+    backToEventLoop();
+    if (m_window) {
+        // What can be read without the damaged index is read.
+        QVERIFY(!dbRegionTable::getRegionNameList().isEmpty());
+        QCOMPARE(m_prompts->codes(), QStringList{"E0131"});
+    }
+    QCOMPARE(fileDigest(damaged), digest);
+
+    if (m_window) {
+        openWork(m_workPath);
+        QVERIFY(!dbhealth::isDamaged());
+        clickTile(QStringLiteral("LatestShareholderProfile"));
+        backToEventLoop();
+    }
+}
+
+LUMO_TEST_MAIN(TestWebPagesUnderLock)
+#include "tst_web_pagesunderlock.moc"
