@@ -27,7 +27,10 @@
 // C API, in one transaction, with the journal mode, synchronous setting and page cache of the
 // import's connection while its rows went in, the same triggers and indexes (the page size is
 // the copy's own), and in the import's order: per holding row the holder row it needs first,
-// the holder-type rows after all of them, then the few rows of the other tables. Program and
+// the holder-type rows after all of them, then the few rows of the other tables. Where the
+// import's connection had its triggers off while the rows went in, so has the raw one, and it
+// drops the summary rows those rows make stale as the import does ("triggers=" of the import,
+// "raw_triggers=" of the raw run; LUMO_BENCH_RAW_TRIGGERS=1 keeps them on in the raw run). Program and
 // raw runs alternate, LUMO_BENCH_ROUNDS times (3), each in a child process of its own and
 // every second round with the raw run first; each round is printed with the load average
 // beside it, then the minimum and median of both and their ratios (of the minimums, of the
@@ -50,6 +53,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "DBSrc/sqlitestatement.h"
 #include "import/registerimportflow.h"
 
 #include <QCoreApplication>
@@ -199,12 +203,15 @@ int runOne(const Register &reg, int holders, const QString &storedCompany, const
     // at the first progress of the writing, which comes from the row loop (or, for a register
     // written within one step, from the first finishing step, outside any statement).
     QString journal, synchronous, cacheSize;
+    int triggers = 1;
     QObject::connect(&flow, &RegisterImportFlow::progressValue, [&](int value) {
         if (!cacheSize.isEmpty() || value <= ImportProgress::kReadEnd || value > ImportProgress::kWriteEnd)
             return;
         journal = testutil::benchScalar(QStringLiteral("PRAGMA journal_mode"));
         synchronous = testutil::benchScalar(QStringLiteral("PRAGMA synchronous"));
         cacheSize = testutil::benchScalar(QStringLiteral("PRAGMA cache_size"));
+        if (sqlite3 *db = sqliteHandle(g_workDb))
+            sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &triggers);
     });
     double rates[2] = {0, 0};
     double firstSeconds = 0;
@@ -255,9 +262,9 @@ int runOne(const Register &reg, int holders, const QString &storedCompany, const
     std::printf("register file %.1f MB, import peak %.0f MB (limit 2 x file + 100 = %.0f MB)\n", fileMb, peakMb,
                 2 * fileMb + 100);
     std::printf("result rows=%d first_s=%.3f first_cpu_s=%.3f first_rows_per_s=%.0f second_rows_per_s=%.0f peak_mb=%.0f "
-                "file_mb=%.1f us_per_row=%.3f journal=%s synchronous=%s cache=%s\n",
+                "file_mb=%.1f us_per_row=%.3f journal=%s synchronous=%s cache=%s triggers=%d\n",
                 holders, firstSeconds, firstCpuSeconds, rates[0], rates[1], peakMb, fileMb, 1e6 / rates[0],
-                qPrintable(journal), qPrintable(synchronous), qPrintable(cacheSize));
+                qPrintable(journal), qPrintable(synchronous), qPrintable(cacheSize), triggers);
     return 0;
 }
 
@@ -355,11 +362,39 @@ struct Step
     int row;
 };
 
+// What a row of `table` at `row` holds in `column`, as text (empty where it holds none).
+QByteArray textOf(const TableRows &table, int row, const char *column)
+{
+    const int c = table.columns.indexOf(QByteArray(column));
+    if (c < 0)
+        return QByteArray();
+    const TableRows::Value &v = table.values.at(row * table.columns.size() + c);
+    if (v.type == SQLITE_TEXT)
+        return QByteArray(table.bytes.data() + v.offset, v.size);
+    return v.type == SQLITE_INTEGER ? QByteArray::number(v.integer) : QByteArray();
+}
+
 // The raw inserts themselves, in one transaction: what the raw baseline times (and what a
-// profiler of the raw run looks at: "--toggle-collect=*insertRawRows*").
-bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<Step> &order, const QVector<int> &large)
+// profiler of the raw run looks at: "--toggle-collect=*insertRawRows*"). With triggersOff the
+// rows of the large tables go in with the connection's triggers off, as the import's went, and
+// the summary rows they make stale are dropped after them, as the import drops them: all of
+// them once a holder or type row went in, else those of the holdings' date.
+bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<Step> &order, const QVector<int> &large,
+                   bool triggersOff)
 {
     bool ok = execRaw(db, "BEGIN IMMEDIATE");
+    int enabled = 0;
+    bool resting = triggersOff && ok && sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &enabled) == SQLITE_OK;
+    bool holderWritten = false;
+    QByteArray staleStock, staleDate;
+    auto wake = [&] {
+        resting = false;
+        QByteArray drop = "DELETE FROM holdingSummaryTable";
+        if (!holderWritten)
+            drop += " WHERE stockCode = '" + staleStock + "' AND currentAnalyzeDate = '" + staleDate + '\'';
+        return sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &enabled) == SQLITE_OK
+            && (staleDate.isEmpty() && !holderWritten ? true : execRaw(db, drop));
+    };
     QVector<sqlite3_stmt *> inserts(rows.size(), nullptr);
     for (int t = 0; ok && t < rows.size(); ++t) {
         const TableRows &table = rows.at(t);
@@ -377,6 +412,20 @@ bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<St
     for (int i = 0; ok && i < order.size(); ++i) {
         const TableRows &table = rows.at(order.at(i).table);
         sqlite3_stmt *insert = inserts.at(order.at(i).table);
+        if (resting) {
+            if (!large.contains(order.at(i).table)) {
+                ok = wake();
+                if (!ok)
+                    break;
+            } else if (table.name == "holdingDetailTable") {
+                if (staleDate.isEmpty()) {
+                    staleStock = textOf(table, order.at(i).row, "stockCode");
+                    staleDate = textOf(table, order.at(i).row, "currentAnalyzeDate");
+                }
+            } else {
+                holderWritten = true;
+            }
+        }
         const int n = table.columns.size();
         const TableRows::Value *v = table.values.constData() + qint64(order.at(i).row) * n;
         for (int c = 0; c < n; ++c, ++v) {
@@ -400,6 +449,8 @@ bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<St
         ok = sqlite3_step(insert) == SQLITE_DONE || sqlFailed(db, table.name.constData());
         sqlite3_reset(insert);
     }
+    if (ok && resting)
+        ok = wake();
     for (sqlite3_stmt *insert : qAsConst(inserts))
         sqlite3_finalize(insert);
     return ok && execRaw(db, "COMMIT");
@@ -409,7 +460,7 @@ bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<St
 // copy of storedCompany as SQLite takes them at its fastest: prints "result raw_s=.. raw_cpu_s=..
 // raw_rows=..".
 int runRaw(const QString &storedCompany, const QString &programResult, const QString &journal,
-           const QString &synchronous, const QString &cacheSize, const QString &dir)
+           const QString &synchronous, const QString &cacheSize, bool triggersOff, const QString &dir)
 {
     const QString path = QDir(dir).filePath(QStringLiteral("raw.db"));
     if (!copyToDisk(storedCompany, path)) {
@@ -488,7 +539,7 @@ int runRaw(const QString &storedCompany, const QString &programResult, const QSt
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = testutil::processCpuSeconds();
-    ok = ok && insertRawRows(db, rows, order, {holders, holdings, types});
+    ok = ok && insertRawRows(db, rows, order, {holders, holdings, types}, triggersOff);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const double cpu = testutil::processCpuSeconds() - cpuStart;
     profilerControl("disable");
@@ -499,7 +550,8 @@ int runRaw(const QString &storedCompany, const QString &programResult, const QSt
     std::printf("raw: %lld rows in %.2f s (processor %.2f s):", static_cast<long long>(order.size()), seconds, cpu);
     for (const TableRows &table : qAsConst(rows))
         std::printf(" %s %d", table.name.constData(), table.rows());
-    std::printf("\nresult raw_s=%.3f raw_cpu_s=%.3f raw_rows=%lld\n", seconds, cpu, static_cast<long long>(order.size()));
+    std::printf("\nresult raw_s=%.3f raw_cpu_s=%.3f raw_rows=%lld raw_triggers=%d\n", seconds, cpu,
+                static_cast<long long>(order.size()), triggersOff ? 0 : 1);
     return 0;
 }
 
@@ -561,8 +613,12 @@ int main(int argc, char **argv)
     }
     if (args.value(0) == QLatin1String("--raw")) {
         QTemporaryDir dir;
-        return runRaw(args.value(1), args.value(2), args.value(3), args.value(4), args.value(5), dir.path());
+        return runRaw(args.value(1), args.value(2), args.value(3), args.value(4), args.value(5),
+                      args.value(6) == QLatin1String("0"), dir.path());
     }
+    // LUMO_BENCH_RAW_TRIGGERS=1: the raw inserts fire the summary triggers row by row, as the
+    // database would without the import's upkeep, whatever the import's connection did.
+    const QString rawTriggers = qEnvironmentVariable("LUMO_BENCH_RAW_TRIGGERS");
     const int rounds = qMax(1, qEnvironmentVariableIsSet("LUMO_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("LUMO_BENCH_ROUNDS") : 3);
 
     // The runs: register, holders and stored identities, each argument "[t1:]rows[@stored]".
@@ -632,7 +688,8 @@ int main(int argc, char **argv)
             };
             auto runRawInserts = [&] {
                 if (testutil::runBenchChild({QStringLiteral("--raw"), companyFiles[company], kept, program.value("journal"),
-                                             program.value("synchronous"), program.value("cache")},
+                                             program.value("synchronous"), program.value("cache"),
+                                             rawTriggers.isEmpty() ? program.value("triggers") : rawTriggers},
                                             &raw))
                     return true;
                 std::fprintf(stderr, "the raw run of %s %d rows failed\n", run.reg->key, run.rows);
