@@ -204,7 +204,12 @@ int runOne(const Register &reg, int holders, const QString &storedCompany, const
     // written within one step, from the first finishing step, outside any statement).
     QString journal, synchronous, cacheSize;
     int triggers = 1;
+    // When the first import's reading ended (seconds after its start).
+    QElapsedTimer importClock;
+    double readEndS = -1;
     QObject::connect(&flow, &RegisterImportFlow::progressValue, [&](int value) {
+        if (importClock.isValid() && readEndS < 0 && value > ImportProgress::kReadEnd)
+            readEndS = importClock.nsecsElapsed() / 1e9;
         if (!cacheSize.isEmpty() || value <= ImportProgress::kReadEnd || value > ImportProgress::kWriteEnd)
             return;
         journal = testutil::benchScalar(QStringLiteral("PRAGMA journal_mode"));
@@ -230,7 +235,11 @@ int runOne(const Register &reg, int holders, const QString &storedCompany, const
             profilerControl("enable");
         QElapsedTimer t;
         t.start();
+        if (i == 0)
+            importClock.start();
         const int r = flow.importSingle(files[i]);
+        if (i == 0)
+            importClock.invalidate();
         const double s = t.nsecsElapsed() / 1e9;
         if (i == 0)
             profilerControl("disable");
@@ -251,6 +260,8 @@ int runOne(const Register &reg, int holders, const QString &storedCompany, const
         rates[i] = holders / s;
         std::printf("%s date: %d rows in %.2f s (processor %.2f s), %.0f rows/s, %.2f us/row\n",
                     i == 0 ? "first" : "second", holders, s, cpu, rates[i], s * 1e6 / holders);
+        if (i == 0 && readEndS >= 0)
+            std::printf("first date: reading %.2f s, writing and finishing %.2f s\n", readEndS, s - readEndS);
         fixtures::printStatementTotals(i == 0 ? "the first date" : "the second date");
         std::fflush(stdout);
     }
