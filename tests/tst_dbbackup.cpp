@@ -348,6 +348,9 @@ private slots:
         QCOMPARE(copied, damaged ? 0 : QFileInfo(m_work).size());
         QCOMPARE(fileText(target) == QLatin1String("older backup"), damaged);
         QVERIFY(!QFile::exists(target + QStringLiteral(".partial")));
+        // The damage the check found holds for the session: the file is written no more.
+        QCOMPARE(dbhealth::isDamaged(), damaged);
+        QCOMPARE(dbhealth::writesRefused(g_workDb, nullptr), damaged);
 
         // Through the page: the message names the damage and says to restore a backup.
         ScriptedPromptHandler prompts;

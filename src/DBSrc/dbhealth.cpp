@@ -302,6 +302,21 @@ void markDamaged(sqlite3 *handle, const QString &file, int code)
 
 } // namespace
 
+void damageFound(const QSqlDatabase &db, const QString &what)
+{
+    sqlite3 *handle = sqliteHandle(db);
+    const QString file = fileOf(handle);
+    if (!handle || file.isEmpty() || !onMainThread())
+        return;
+    {
+        QMutexLocker lock(&shared().mutex);
+        if (file != shared().workFile)
+            return;
+    }
+    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:the page check found %s", what.toUtf8().constData());
+    markDamaged(handle, file, SQLITE_CORRUPT);
+}
+
 void workDatabaseOpened(const QSqlDatabase &db)
 {
     const QString file = fileOf(sqliteHandle(db));

@@ -39,6 +39,10 @@ namespace dbhealth {
 // it; whatever opens the "work" connection again (a restore) calls it too.
 void workDatabaseOpened(const QSqlDatabase &db);
 
+// A check of every page of the file of `db` (the work connection) found it damaged (`what`): it
+// is marked damaged for the session as a failed statement would mark it. On the main thread only.
+void damageFound(const QSqlDatabase &db, const QString &what);
+
 // A statement on `handle` failed with SQLite's result code `code` (primary or extended);
 // `reads`: the statement only reads (a failed read is told to the user at the end of the action,
 // a failed write is told by whoever wrote).

@@ -294,6 +294,10 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
     }
     if (result != Ok)
         QFile::remove(partial);
+    // A damaged work database is no longer written this session, as if a statement had met the
+    // damage.
+    if (result == Damaged)
+        dbhealth::damageFound(g_workDb, m_damage);
     LOG_END("Return:%d", int(result));
     return result;
 }

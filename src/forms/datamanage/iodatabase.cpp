@@ -4,6 +4,7 @@
 
 #include "DBSrc/companyfile.h"
 #include "DBSrc/cupdatedatabase.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbfundproductinfotable.h"
 #include "DBSrc/dbiodatabase.h"
 #include "InterfaceHttps/lumofundproduct.h"
@@ -179,6 +180,7 @@ void IODataBase::on_btnExportDB_clicked()
             showCoded(QStringLiteral("E0127"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
         break;
     case dbIODatabase::Damaged:
+        dbhealth::causeTold(dbfailure::Kind::Damaged); // this message names the damage
         showCoded(QStringLiteral("E0126"), m_db->damage().left(300), QString(),
                   QStringLiteral("文件位置：") + QDir::toNativeSeparators(g_workDb.databaseName()), this);
         break;
