@@ -4,7 +4,8 @@
 // cache, as at a second login) and cold (the file's cached pages dropped first, as after a
 // restart, where the system lets go of them). A backup is timed once beside it, for scale: the
 // full page check it runs first (PRAGMA quick_check, with the progress its bar shows) and the copy.
-// Usage: bench_dbopen [holders] [dates] [runs]
+// Usage: bench_dbopen [holders] [dates] [runs]; the company is generated, or reused from the file
+// LUMO_BENCH_DB names, as the page benches do.
 #include "DBSrc/dbiodatabase.h"
 #include "InterfaceHttps/companydatabase.h"
 #include "common/AppConfig.h"
