@@ -424,6 +424,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         click(dialog, "btnSendMsg");
+        // While the send is out the button says so and takes no second click.
+        if (prompts.messages.isEmpty()) {
+            QVERIFY(!dialog->sendButton()->isEnabled());
+            QCOMPARE(dialog->sendButton()->text(), QStringLiteral("发送中…"));
+        }
         QVERIFY(testutil::waitFor([&] { return !prompts.messages.isEmpty(); }));
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(prompts.codes(), QStringList{code});
@@ -431,6 +436,7 @@ private slots:
         if (code == QLatin1String("I0096"))
             QVERIFY(prompts.messages.first().text.contains(QStringLiteral("短信可能未发出")));
         QVERIFY(dialog->sendButton()->isEnabled());
+        QCOMPARE(dialog->sendButton()->text(), QStringLiteral("发送"));
         QCOMPARE(config.accessToken, oldAccess); // a failed renewal stores no token
         delete dialog;
         config.companyServiceUrl = emu->baseUrl() + ServiceEmulator::companyServicePath(kCompany);

@@ -559,7 +559,7 @@ private slots:
                 QCOMPARE(cellText(fundGrid(tab), r, 1), QString("  --")); // under the notice, no value
             QCOMPARE(industryTable(tab)->rowCount(), 0);
             QCOMPARE(servicenotice::shownText(industryTable(tab)), text);
-            QCOMPARE(tab->fundIndustryHoldingPage()->findChild<QToolButton *>("btnImportanceInfo")->text(), QString("--"));
+            QCOMPARE(tab->fundIndustryHoldingPage()->findChild<QToolButton *>("btnImportanceInfo")->text(), QString());
             holderInfoFormLO_FundIndustryConfiguration *allocation = tab->fundIndustryConfigurationPage();
             QVERIFY(waitFor([&] { return allocation->findChild<QLabel *>("lblTipText")->isVisible(); }));
             QCOMPARE(allocation->findChild<QLabel *>("lblTipText")->text(), text);

@@ -328,6 +328,8 @@ void holderInfoFormLO_FundIndustryHolding::showServiceFailure(const QString &tex
     releaseLists();
     sImportanceDegree.clear();
     showIndustryHoldingList();
+    // No degree was read: "--" would read as a fund without one.
+    btnImportanceInfo->setText(QString());
     servicenotice::show(twSameIndustryHolding, text);
 }
 

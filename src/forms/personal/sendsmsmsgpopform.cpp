@@ -286,13 +286,16 @@ void sendSmsMsgPopForm::on_btnSendMsg_clicked()
 
 void sendSmsMsgPopForm::sendSmsMessageRequest()
 {
+    // The user sees that the send is out, and cannot send it twice.
     btnSendMsg->setEnabled(false);
+    btnSendMsg->setText(QStringLiteral("发送中…"));
     m_client->sendSmsMessageRequest(phoneNumbers(), teSmsInfo->toPlainText());
 }
 
 void sendSmsMsgPopForm::sendFinished(const QString &code, const QString &cause)
 {
     btnSendMsg->setEnabled(true);
+    btnSendMsg->setText(QStringLiteral("发送"));
     showSendOutcome(code, cause, this);
 }
 
