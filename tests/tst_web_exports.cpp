@@ -437,7 +437,7 @@ void TestWebExports::openInOffice()
 // (the shared holder-list writer, a page's own workbook, a pop-up's): "I0025" only for a file
 // another program has open, otherwise the cause is named ("E0132" for an earlier file that
 // cannot be replaced, "I0038" with the cause after a write that failed). An earlier file stays
-// as it was; no part of the new one is left.
+// as it was, also where the new one found the disk full; no part of the new one is left.
 void TestWebExports::exportFaults_data()
 {
     QTest::addColumn<QString>("name");
@@ -473,7 +473,8 @@ void TestWebExports::exportFaults()
         m_faultFolder = plain.filePath(QStringLiteral("gone"));
     const QString target = QDir(m_faultFolder).filePath(name + QStringLiteral(".xlsx"));
     const QByteArray earlier("an earlier export");
-    const bool keepsEarlier = place == QLatin1String("read-only file") || place == QLatin1String("open in LibreOffice");
+    const bool keepsEarlier = place == QLatin1String("read-only file") || place == QLatin1String("open in LibreOffice")
+        || place == QLatin1String("full disk");
     if (keepsEarlier) {
         QFile file(target);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());

@@ -34,12 +34,12 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
     dbFileUrlTable::updateFileUrl(QFileInfo(path).absolutePath() + QLatin1Char('/'), kExcelFolderKind);
     writecause::forgetFailure(path);
     // An existing file that cannot be replaced: "I0025" only where another program has it open
-    // (an office program's lock beside it, or a file too busy to be removed); any other cause
-    // (a read-only file, folder or disk, a folder in its place) is named, and nothing is
-    // removed. A place that cannot take a new file says so when the workbook is written.
-    writecause::Cause cause = writecause::beforeReplacing(path);
-    if (cause == writecause::Cause::None && QFile::exists(path) && !QFile::remove(path))
-        cause = writecause::diagnose(path, 0, errno);
+    // (an office program's lock beside it); any other cause (a read-only file, folder or disk, a
+    // folder in its place) is named. Nothing is removed: the workbook is written beside the file
+    // and put in its place once whole, so an export that fails (a full disk) leaves it as it
+    // was. A place that cannot take a new file says so when the workbook is written.
+    const writecause::Cause cause =
+        QFileInfo::exists(path) ? writecause::beforeWriting(path) : writecause::Cause::None;
     if (cause == writecause::Cause::InUse) {
         showInformation(QStringLiteral("I0025"), QString(), QString(), parent);
         return QString();
