@@ -36,6 +36,7 @@
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -47,6 +48,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <sqlite3.h>
@@ -209,6 +211,18 @@ class TestWebPagesUnderLock : public QObject, testutil::CompanyPagesTest
         clickOverviewButton("btnHolderDetail");
         backToEventLoop();
     }
+    // The comparison page with its two latest dates ticked, as a user ticks them.
+    void tickTwoLatestDates()
+    {
+        freshOverview();
+        clickTile(QStringLiteral("ShareholdersComparisonAnalysis"));
+        backToEventLoop();
+        auto *list = shownPage() ? shownPage()->findChild<QTableWidget *>(QStringLiteral("twCompareList")) : nullptr;
+        for (int r = 0; list && r < list->rowCount(); ++r)
+            if (auto *box = qobject_cast<QCheckBox *>(list->cellWidget(r, 0)))
+                if (box->isChecked() != (r < 2))
+                    box->click();
+    }
     void showAB(bool ab)
     {
         while (tabs()->count() > 1)
@@ -296,6 +310,14 @@ void TestWebPagesUnderLock::initTestCase()
          {[this] { freshOverview(); }, [this] { QTest::keyClick(overview()->findChild<QComboBox *>("cbxDate"), Qt::Key_Down); },
           [this] { QTest::keyClick(overview()->findChild<QComboBox *>("cbxDate"), Qt::Key_Down); }}},
     };
+    // "一键对比" of two dates: the kinds of their registers cannot be read, so nothing is asked
+    // (no question that they differ) and nothing opened.
+    const auto compareTwo = [this] {
+        if (QWidget *page = shownPage())
+            if (auto *compare = page->findChild<QToolButton *>(QStringLiteral("btnMultiCompare")))
+                click(compare);
+    };
+    m_actions.insert(QStringLiteral("股东对比分析 一键对比"), {[this] { tickTwoLatestDates(); }, compareTwo, compareTwo});
     // A holder's tab from the list, a group's page from the groups section.
     const auto holderName = [this] {
         if (overview() && overview()->holderList())
@@ -323,7 +345,7 @@ void TestWebPagesUnderLock::actionUnderLock_data()
 {
     QTest::addColumn<QString>("action");
     for (const char *name : {"最新股东概况", "最新股东概况 股东列表", "最新股东概况 股东分类统计", "最新股东概况 当前期数",
-                             "股东信息查询", "股东数据管理", "股东对比分析", "信用分析", "机构股东分析", "股东信息", "分组",
+                             "股东信息查询", "股东数据管理", "股东对比分析", "股东对比分析 一键对比", "信用分析", "机构股东分析", "股东信息", "分组",
                              "A+B 股东概况", "A+B 股东列表"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }

@@ -3,6 +3,7 @@
 #include "common/ChartScripts.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "DBSrc/dbhealth.h"
 #include "forms/compareopeners.h"
 #include "forms/excelexportflow.h"
 #include "forms/tablecells.h"
@@ -63,10 +64,16 @@ bool periodsUsable(QWidget *page, const QStringList &periods, bool limitFirst)
     return true;
 }
 
-// "Q0030" when the registers cannot be compared, cancel being the default; true to go on.
-bool comparableOrConfirmed(QWidget *page, bool comparable)
+// "Q0030" when the registers cannot be compared, cancel being the default; true to go on. A
+// check whose reading failed decides nothing: nothing is asked or opened, and the failure is
+// told at the end of the action.
+bool comparableOrConfirmed(QWidget *page, const std::function<bool()> &comparable)
 {
-    return comparable || askQuestion(QStringLiteral("Q0030"), QString(), QString(), true, page);
+    const dbhealth::ReadWatch reading;
+    const bool same = comparable();
+    if (reading.failed())
+        return false;
+    return same || askQuestion(QStringLiteral("Q0030"), QString(), QString(), true, page);
 }
 
 } // namespace
@@ -302,7 +309,7 @@ void compareChecked(QWidget *page, QTabWidget *tabs, const QStringList &periods,
         return;
     if (periods.size() == 2) {
         // The later date is the current period, the earlier the compared one.
-        if (comparableOrConfirmed(page, checks.two(periods.at(0), periods.at(1))))
+        if (comparableOrConfirmed(page, [&] { return checks.two(periods.at(0), periods.at(1)); }))
             CompareOpeners::openTwoPeriod(tabs, periods.at(0), periods.at(1), groupId, page);
         return;
     }
@@ -310,14 +317,14 @@ void compareChecked(QWidget *page, QTabWidget *tabs, const QStringList &periods,
         showError(QStringLiteral("E0075"), QString(), QString(), page);
         return;
     }
-    if (comparableOrConfirmed(page, checks.several(periods)))
+    if (comparableOrConfirmed(page, [&] { return checks.several(periods); }))
         CompareOpeners::openMultiPeriod(tabs, periods, groupId, page);
 }
 
 void linkChecked(QWidget *page, QTabWidget *tabs, const QStringList &periods, const QString &groupId,
                  const ComparableChecks &checks)
 {
-    if (periodsUsable(page, periods, true) && comparableOrConfirmed(page, checks.several(periods)))
+    if (periodsUsable(page, periods, true) && comparableOrConfirmed(page, [&] { return checks.several(periods); }))
         CompareOpeners::openLinked(tabs, periods, groupId, page);
 }
 

@@ -203,20 +203,35 @@ void newholderinfoformlo_AnalyzeArea::on_btnExportWord_clicked()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s", period.toUtf8().constData());
     ClickRecorder click(QStringLiteral("最新股东概况--导出报告"));
+    // A reading that failed decides nothing (no "no earlier date", no question): it is told at
+    // the end of the action.
+    const dbhealth::ReadWatch reading;
+    auto unread = [&reading] {
+        if (reading.failed())
+            LOG_WRITE(LOG_TAG_WORD_END, "%s", "data unread");
+        return reading.failed();
+    };
     dbExportWordReport reportQuery;
     compareDate = reportQuery.getBeforeDate(period);
+    if (unread())
+        return;
     if (compareDate.isEmpty()) {
         showError(QStringLiteral("E0033"), QString(), QString(), this);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "no earlier date");
         return;
     }
-    if (!query->checkDataByDate(period) || !query->checkDataByDate(compareDate)) {
+    const bool held = query->checkDataByDate(period) && query->checkDataByDate(compareDate);
+    if (unread())
+        return;
+    if (!held) {
         showError(QStringLiteral("E0034"), QString(), QString(), this);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "no holdings");
         return;
     }
-    if (!query->checkCompareFilesType(period, compareDate)
-        && !askQuestion(QStringLiteral("Q0029"), period, compareDate, true, this)) {
+    const bool sameKinds = query->checkCompareFilesType(period, compareDate);
+    if (unread())
+        return;
+    if (!sameKinds && !askQuestion(QStringLiteral("Q0029"), period, compareDate, true, this)) {
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "file types differ");
         return;
     }

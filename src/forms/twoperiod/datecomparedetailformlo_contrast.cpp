@@ -2,6 +2,7 @@
 
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbexportwordreport.h"
+#include "DBSrc/dbhealth.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
@@ -573,8 +574,13 @@ void dateCompareDetailFormLO_contrast::on_btnExportWord_clicked()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData());
     ClickRecorder record(QStringLiteral("股东对比分析--两期对比--导出分析报告"));
-    if (!compareDb->checkCompareFilesType(dateP1, dateP2)
-        && !askQuestion(QStringLiteral("Q0029"), dateP1, dateP2, true, this)) {
+    const dbhealth::ReadWatch reading;
+    const bool sameKinds = compareDb->checkCompareFilesType(dateP1, dateP2);
+    if (reading.failed()) { // told at the end of the action; nothing is asked on it
+        LOG_WRITE(LOG_TAG_WORD_END, "Return:%s", "kinds unread");
+        return;
+    }
+    if (!sameKinds && !askQuestion(QStringLiteral("Q0029"), dateP1, dateP2, true, this)) {
         LOG_WRITE(LOG_TAG_WORD_END, "Return:%s", "kinds differ");
         return;
     }
