@@ -22,6 +22,7 @@
 #include "DBSrc/sqlitestatement.h"
 #include "InterfaceHttps/companydatabase.h"
 #include "app/centerwindow.h"
+#include "app/dialogrunner.h"
 #include "app/mainwindow.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
@@ -38,6 +39,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -318,6 +320,14 @@ void TestWebPagesUnderLock::initTestCase()
                 click(compare);
     };
     m_actions.insert(QStringLiteral("股东对比分析 一键对比"), {[this] { tickTwoLatestDates(); }, compareTwo, compareTwo});
+    // The report against the date before: no "no earlier date" from a failed reading; once read,
+    // its dialog opens (and is left).
+    const auto report = [this] {
+        ScopedDialogRunner leave([](QDialog &) { return int(QDialog::Rejected); });
+        if (overview())
+            click(overview()->findChild<QToolButton *>(QStringLiteral("btnExportWord")));
+    };
+    m_actions.insert(QStringLiteral("最新股东概况 导出报告"), {[this] { freshOverview(); }, report, report});
     // A holder's tab from the list, a group's page from the groups section.
     const auto holderName = [this] {
         if (overview() && overview()->holderList())
@@ -344,7 +354,7 @@ void TestWebPagesUnderLock::initTestCase()
 void TestWebPagesUnderLock::actionUnderLock_data()
 {
     QTest::addColumn<QString>("action");
-    for (const char *name : {"最新股东概况", "最新股东概况 股东列表", "最新股东概况 股东分类统计", "最新股东概况 当前期数",
+    for (const char *name : {"最新股东概况", "最新股东概况 股东列表", "最新股东概况 股东分类统计", "最新股东概况 当前期数", "最新股东概况 导出报告",
                              "股东信息查询", "股东数据管理", "股东对比分析", "股东对比分析 一键对比", "信用分析", "机构股东分析", "股东信息", "分组",
                              "A+B 股东概况", "A+B 股东列表"})
         QTest::newRow(name) << QString::fromUtf8(name);

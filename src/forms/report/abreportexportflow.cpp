@@ -1,6 +1,7 @@
 #include "abreportexportflow.h"
 
 #include "DBSrc/dbexportwordreportab.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "app/dialogrunner.h"
 #include "common/Logger.h"
@@ -22,13 +23,22 @@ Result runAB(const Request &request)
     dbExportWordForABReport query;
     dbNewHolderInfoForAB overview;
     const QString analyzeDate = request.currentDate;
+    // A reading that failed decides nothing ("no earlier date", "no holdings"): it is told at the
+    // end of the action.
+    const dbhealth::ReadWatch reading;
     const QString beforeDate = query.getBeforeDate(analyzeDate);
-    if (overview.getMinDate() == analyzeDate) {
+    const bool first = overview.getMinDate() == analyzeDate;
+    const bool held = !first && overview.checkDataByDate(analyzeDate) && overview.checkDataByDate(beforeDate);
+    if (reading.failed()) {
+        LOG_WRITE(LOG_TAG_WORD_END, "%s", "data unread");
+        return Result::Cancelled;
+    }
+    if (first) {
         showError(QStringLiteral("E0033"), QString(), QString(), request.parent);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "E0033");
         return Result::Cancelled;
     }
-    if (!overview.checkDataByDate(analyzeDate) || !overview.checkDataByDate(beforeDate)) {
+    if (!held) {
         showError(QStringLiteral("E0034"), QString(), QString(), request.parent);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "E0034");
         return Result::Cancelled;
