@@ -251,6 +251,7 @@ private slots:
     void actionUnderLock_data();
     void actionUnderLock();
     void listKeptUnderLock();
+    void listDateKeptUnderLock();
     void damageOfAnotherFile();
     void damagedFile_data();
     void damagedFile();
@@ -416,6 +417,42 @@ void TestWebPagesUnderLock::actionUnderLock()
              qPrintable(QStringLiteral("%1 ms under the lock, %2 ms without").arg(lockedMs).arg(freeMs)));
     if (ab)
         showAB(false);
+}
+
+// Another register date chosen over the list while the database is held: the box goes back, and
+// the list keeps the rows of the date shown with their totals and that date.
+void TestWebPagesUnderLock::listDateKeptUnderLock()
+{
+    showAB(false);
+    showHolderList();
+    newHolderInfoFormLO_HolderList *list = overview()->holderList();
+    QVERIFY(list);
+    auto *table = list->findChild<QTableWidget *>(QStringLiteral("twHolderList"));
+    auto *totals = list->findChild<QTableWidget *>(QStringLiteral("twSelectedCount"));
+    auto *dates = overview()->findChild<QComboBox *>(QStringLiteral("cbxDate"));
+    QVERIFY(table && totals && dates);
+    const auto totalTexts = [totals] {
+        QStringList texts;
+        for (int c = 2; c <= 5; ++c)
+            texts << (totals->item(0, c) ? totals->item(0, c)->text() : QString());
+        return texts;
+    };
+    const int rows = table->rowCount();
+    const QStringList before = totalTexts();
+    const QString date = dates->currentText();
+    QVERIFY(rows > 10 && !before.at(1).isEmpty() && before.at(1) != QLatin1String("--"));
+    m_prompts->clear();
+    {
+        fixtures::DatabaseLockHolder other(m_workPath, 60000);
+        QTest::keyClick(dates, Qt::Key_Down);
+        backToEventLoop();
+        QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+        other.release();
+    }
+    QCOMPARE(dates->currentText(), date);
+    QCOMPARE(list->getAnalyzeDate(), date);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(totalTexts(), before);
 }
 
 // A list on screen whose next reading fails keeps its rows and its count line; the refresh

@@ -178,8 +178,14 @@ void HolderListSection::readFilterEntries()
 void HolderListSection::setAllCount()
 {
     const dbhealth::ReadWatch watch;
-    m_totalShares = m_readTotalShares();
+    const QString shares = m_readTotalShares();
     m_totalSharesUnread = watch.failed();
+    // What could not be read leaves the total of the date read before: rows kept from that date
+    // keep their share of it.
+    if (!m_totalSharesUnread) {
+        m_totalShares = shares;
+        m_totalSharesPeriod = m_period;
+    }
 }
 
 void HolderListSection::refreshIfUnread()
@@ -261,7 +267,8 @@ void HolderListSection::writeTotals(const QList<int> &rows)
     const qint64 total = m_pages->sumColumn(rows, ColTotal);
     setTotalCell(twSelectedCount, 2, formatThousands(QString::number(total)));
     // Without total shares for the date the share cannot be given: the page's text for it.
-    setTotalCell(twSelectedCount, 3, ratioText(double(total), double(parseIntegerText(m_totalShares)), m_look.noRatioText));
+    const QString shares = m_totalSharesPeriod == m_period ? m_totalShares : QString();
+    setTotalCell(twSelectedCount, 3, ratioText(double(total), double(parseIntegerText(shares)), m_look.noRatioText));
     setTotalCell(twSelectedCount, 4, formatThousands(QString::number(m_pages->sumColumn(rows, ColGeneral))));
     setTotalCell(twSelectedCount, 5, formatThousands(QString::number(m_pages->sumColumn(rows, ColCredit))));
 }

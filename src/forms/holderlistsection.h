@@ -123,6 +123,7 @@ protected:
     QString m_period;
     QTabWidget *m_tabWidget = nullptr;
     QString m_totalShares;
+    QString m_totalSharesPeriod; // the date m_totalShares was read for
     // The rows read so far: the list is read a page at a time (40, then 15 per scroll), so a
     // register of any size shows at once; the export reads the whole list itself.
     QList<QCOM_HolderListItem *> m_rows;

@@ -292,6 +292,11 @@ void newHolderInfoFormLO::cbxDateCurrentIndexChanged()
         // they are opened next).
         const QSignalBlocker quiet(ui->cbxDate);
         ui->cbxDate->setCurrentText(m_shownDate);
+        // The list keeps the rows of that date: its date, totals and holder links are that date's.
+        if (m_holderList && m_holderList->getAnalyzeDate() != m_shownDate) {
+            m_holderList->setAnalyzeDate(m_shownDate);
+            m_holderList->doInitTotalInfo();
+        }
     }
     m_shownDate = ui->cbxDate->currentText();
     setSectionTitles();
