@@ -4,12 +4,14 @@
 // memberships of the other share class, and long names cut with "…".
 #include "fixtures/companydb.h"
 #include "fixtures/dbfaults.h"
+#include "fixtures/dblock.h"
 #include "fixtures/registerimport.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/lookchecks.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbactualholderset.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Prompt.h"
 #include "common/Messages.h"
@@ -29,6 +31,8 @@
 #include <QComboBox>
 #include <QToolButton>
 #include <QDir>
+#include <QElapsedTimer>
+#include <sqlite3.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -109,6 +113,9 @@ int rowOf(QTableWidget *t, int column, const QString &text)
     return -1;
 }
 } // namespace
+
+// A row of the store faults that another program's real lock makes, not an injected fault.
+constexpr dbfailure::Kind kHeldByAnother = dbfailure::Kind(100);
 
 class TestHolderEditors : public QObject
 {
@@ -599,7 +606,7 @@ private slots:
             {"holder edit", "保存"}};
         const QList<QPair<const char *, dbfailure::Kind>> faults{
             {"disk full", dbfailure::Kind::DiskFull}, {"read-only", dbfailure::Kind::ReadOnly},
-            {"another program", dbfailure::Kind::Busy}};
+            {"another program", dbfailure::Kind::Busy}, {"another program's lock", kHeldByAnother}};
         for (const auto &e : editors)
             for (const auto &f : faults)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(e.first), QLatin1String(f.first))))
@@ -650,7 +657,24 @@ private slots:
             save = [edit] { edit->findChild<QToolButton *>(QStringLiteral("tBtnOk"))->click(); };
         }
         QString expected;
-        {
+        if (fault == int(kHeldByAnother)) {
+            // Another program holds the file: the save waits for it once, not once per statement.
+            sqlite3 *handle = sqliteHandle(g_workDb);
+            const int wait = fixtures::workText(QStringLiteral("PRAGMA busy_timeout")).toInt();
+            sqlite3_busy_timeout(handle, 1000);
+            {
+                fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 20000);
+                QVERIFY(other.locked());
+                QElapsedTimer clock;
+                clock.start();
+                save();
+                QVERIFY2(clock.elapsed() < 1800, qPrintable(QString::number(clock.elapsed())));
+                other.release();
+            }
+            sqlite3_busy_timeout(handle, wait);
+            expected = getMessageText(QStringLiteral("I0067"), what) + QLatin1Char('\n')
+                + dbfailure::userText(dbfailure::Kind::Busy, g_workDb.databaseName());
+        } else {
             fixtures::DatabaseFault faulty(dbfailure::Kind(fault), written);
             QVERIFY(faulty.ready());
             save();

@@ -1,5 +1,6 @@
 #include "DBSrc/dbactualholderset.h"
 
+#include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbtransaction.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -32,7 +33,7 @@ bool dbactualholderset::fail(const QString &what, dbfailure::Kind kind)
 
 QString dbactualholderset::firstText(QSqlQuery &q)
 {
-    if (!q.exec()) {
+    if (!dbsql::execPrepared(q)) {
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
         return QString();
     }
@@ -70,7 +71,7 @@ QStringList dbactualholderset::selectMarkedHolderIds(const QString &date)
     q.bindValue(QStringLiteral(":currentAnalyzeDate"), date);
     q.bindValue(QStringLiteral(":stockCode"), currentStock());
     QStringList ids;
-    if (!q.exec()) {
+    if (!dbsql::execPrepared(q)) {
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
         return ids;
     }
@@ -95,7 +96,7 @@ QList<QCOM_ActualHolderItem *> dbactualholderset::selectActualHolderList(const Q
         "ORDER BY hdt.currentRank ASC"));
     q.bindValue(QStringLiteral(":currentAnalyzeDate"), date);
     q.bindValue(QStringLiteral(":stockCode"), currentStock());
-    if (!q.exec())
+    if (!dbsql::execPrepared(q))
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     while (q.next()) {
         auto *item = new QCOM_ActualHolderItem;
@@ -135,7 +136,7 @@ QStringList dbactualholderset::selectAnalyzeDateList(const QString &date, int ra
     if (!condition.isEmpty())
         q.bindValue(QStringLiteral(":currentAnalyzeDate"), date);
     QStringList dates;
-    if (!q.exec()) {
+    if (!dbsql::execPrepared(q)) {
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
         return dates;
     }
@@ -164,7 +165,7 @@ bool dbactualholderset::updatePeriodBigHoldingInfo(const QList<QCOM_ActualHolder
     if (!transaction.isActive())
         return fail(QStringLiteral("cannot begin a transaction: ") + transaction.lastError(), transaction.failure());
     auto run = [this](QSqlQuery &q) {
-        return q.exec() || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
+        return dbsql::execPrepared(q) || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     };
 
     // The holder-level mark: set for the controlling holders, cleared for every other holder

@@ -1,5 +1,6 @@
 #include "DBSrc/dbeditdetail.h"
 
+#include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbtransaction.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -70,7 +71,7 @@ QList<QCOM_EditDetailItem *> dbeditdetail::selectEditDetailList(const QString &c
         q.bindValue(QStringLiteral(":pattern"), QLatin1Char('%') + pattern + QLatin1Char('%'));
     }
     QList<QCOM_EditDetailItem *> rows;
-    if (!q.exec())
+    if (!dbsql::execPrepared(q))
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     while (q.next()) {
         auto *r = new QCOM_EditDetailItem;
@@ -98,7 +99,7 @@ QList<QPair<QString, QString>> dbeditdetail::getHolderGroupList()
     q.prepare(QStringLiteral("SELECT hgm.groupId, hgm.groupName FROM holderGroupMst hgm "
                              "WHERE hgm.stockCode = :stockCode ORDER BY hgm.groupId ASC"));
     q.bindValue(QStringLiteral(":stockCode"), currentStock());
-    if (!q.exec())
+    if (!dbsql::execPrepared(q))
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     while (q.next())
         groups << qMakePair(q.value(0).toString(), q.value(1).toString());
@@ -149,7 +150,7 @@ int dbeditdetail::updateExecutivesPositionNameAndHolderType(const QList<QCOM_Edi
     QSqlQuery updateRegion =
         prepared(QStringLiteral("UPDATE holderInfoTable SET regionName = :regionName WHERE holderId = :holderId"));
     auto run = [this](QSqlQuery &q) {
-        return q.exec() || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
+        return dbsql::execPrepared(q) || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     };
 
     const QString stock = currentStock();

@@ -1,5 +1,6 @@
 #include "DBSrc/dbedittotalinfo.h"
 
+#include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbtransaction.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -100,7 +101,7 @@ QCOM_TotalInfoItem *dbEditTotalInfo::getTotalInfo(const QString &date)
         "WHERE currentAnalyzeDate = :currentAnalyzeDate AND stockCode = :stockCode"));
     q.bindValue(QStringLiteral(":currentAnalyzeDate"), date);
     q.bindValue(QStringLiteral(":stockCode"), currentStock());
-    if (!q.exec())
+    if (!dbsql::execPrepared(q))
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     else if (q.next()) {
         QString *fields[] = {&item->stockCode, &item->stockName, &item->currentAnalyzeDate, &item->totalCount,
@@ -127,7 +128,7 @@ bool dbEditTotalInfo::doUpdateDBData(const QCOM_TotalInfoItem &r, bool totalChan
     if (!transaction.isActive())
         return fail(QStringLiteral("cannot begin a transaction"), transaction.failure());
     auto run = [this](QSqlQuery &q) {
-        if (q.exec())
+        if (dbsql::execPrepared(q))
             return true;
         return fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     };

@@ -1,5 +1,6 @@
 #include "DBSrc/dbmatedatepopform.h"
 
+#include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbtransaction.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -26,7 +27,7 @@ QList<QCOM_MateDateItem *> dbMateDatePopForm::getMateDateList(const QString &sto
                              "FROM analyzeFileTable WHERE stockCode = :stockCode AND syncAnalyzeDate IS NULL "
                              "GROUP BY currentAnalyzeDate ORDER BY currentAnalyzeDate DESC"));
     q.bindValue(QStringLiteral(":stockCode"), stockCode);
-    if (!q.exec()) {
+    if (!dbsql::execPrepared(q)) {
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
         return list;
     }
@@ -45,7 +46,7 @@ bool dbMateDatePopForm::mateDates(const QString &aDate, const QString &bDate)
     if (!transaction.isActive())
         return fail(QStringLiteral("cannot begin a transaction"), transaction.failure());
     auto run = [this](QSqlQuery &q) {
-        return q.exec() || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
+        return dbsql::execPrepared(q) || fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     };
 
     // Both dates must be imported and still unmatched, so a pair is never written over another.
