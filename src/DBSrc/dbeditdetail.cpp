@@ -110,7 +110,7 @@ QMap<QString, QString> dbeditdetail::getHolderTypeMap()
 {
     QMap<QString, QString> types;
     QSqlQuery q(g_workDb);
-    if (!q.exec(QStringLiteral("SELECT typeCode, typeName FROM holderTypeMst ORDER BY typeCode")))
+    if (!dbsql::exec(q, QStringLiteral("SELECT typeCode, typeName FROM holderTypeMst ORDER BY typeCode")))
         fail(q.lastQuery() + QStringLiteral(": ") + q.lastError().text());
     while (q.next())
         types.insert(q.value(0).toString(), q.value(1).toString());
