@@ -50,14 +50,14 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    for (const QString &spec : parser.values(QStringLiteral("fault"))) {
-        const int eq = spec.lastIndexOf(QLatin1Char('='));
+    for (const QString &given : parser.values(QStringLiteral("fault"))) {
+        const int eq = given.lastIndexOf(QLatin1Char('='));
         emulator::Fault fault;
-        if (!emulator::Fault::fromName(spec.mid(eq + 1), &fault)) {
-            std::fprintf(stderr, "unknown fault mode: %s\n", spec.toUtf8().constData());
+        if (!emulator::Fault::fromName(given.mid(eq + 1), &fault)) {
+            std::fprintf(stderr, "unknown fault mode: %s\n", given.toUtf8().constData());
             return 2;
         }
-        emu.setFault(eq < 0 ? QStringLiteral("*") : spec.left(eq), fault);
+        emu.setFault(eq < 0 ? QStringLiteral("*") : given.left(eq), fault);
     }
     if (!emu.listen(quint16(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
