@@ -164,6 +164,10 @@ void IODataBase::on_btnExportDB_clicked()
             ui->progressBar->setRange(0, barUnits(total));
             showProgress(barUnits(done));
         });
+    if (result != dbIODatabase::Ok) { // no "checking..." behind the refusal
+        ui->lblInfo->hide();
+        ui->progressBar->hide();
+    }
     switch (result) {
     case dbIODatabase::Ok:
         ui->lblInfo->setText(QStringLiteral("导出数据库完成。"));
@@ -279,14 +283,15 @@ void IODataBase::on_btnImportDB_clicked()
             showProgress(barUnits(done));
         });
     if (result != dbIODatabase::Ok) {
+        // No "checking..." stands behind the refusal.
+        ui->lblInfo->hide();
+        ui->progressBar->hide();
         if (result == dbIODatabase::ShortCopy)
             showCoded(QStringLiteral("I0014"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
         else if (result == dbIODatabase::CannotWrite || result == dbIODatabase::CannotReplace)
             showCoded(QStringLiteral("E0128"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
         else
             showRefusal(*m_db, result, this);
-        ui->lblInfo->hide();
-        ui->progressBar->hide();
         LOG_END("Return:%d", int(result));
         return;
     }
