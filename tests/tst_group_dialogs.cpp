@@ -305,6 +305,10 @@ private slots:
         QVERIFY(name->font().italic());
         search->click(); // searches like the return key
         QCOMPARE(picker.leftTable()->rowCount(), 4);
+        // The return key searches, and presses no row's "+" besides.
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(picker.leftTable()->rowCount(), 4);
+        QCOMPARE(picker.chosenCount(), 0);
 
         picker.addLeftRow(0);
         QTest::qWait(50);

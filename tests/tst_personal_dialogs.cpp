@@ -289,6 +289,12 @@ private slots:
         auto *phone = qobject_cast<QLineEdit *>(table->cellWidget(2, 2));
         QTest::keyClicks(phone, QStringLiteral("13a8-00"));
         QCOMPARE(phone->text(), QStringLiteral("13800"));
+        // Enter ends the typing: it presses no row's remove button.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::keyClick(phone, Qt::Key_Return);
+        QCOMPARE(column(table, 0), (QStringList{"1", "3", "4"}));
+        QVERIFY(dialog->isVisible());
         delete dialog;
     }
 

@@ -156,6 +156,8 @@ void sendSmsMsgPopForm::addRow(int row, int number, const QString &name, const Q
     layout->setContentsMargins(1, 1, 1, 1);
     auto *remove = new QPushButton(QStringLiteral("×"), holder);
     remove->setObjectName(QStringLiteral("removeButton"));
+    // A push button in a dialog takes Enter by default: Enter in a number would remove a row.
+    remove->setAutoDefault(false);
     remove->setFixedSize(20, 20);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setStyleSheet(QStringLiteral("QPushButton{border:1px solid rgb(231,231,235);border-radius:3px;padding:0px;"
