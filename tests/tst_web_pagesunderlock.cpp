@@ -213,6 +213,13 @@ class TestWebPagesUnderLock : public QObject, testutil::CompanyPagesTest
         clickOverviewButton("btnHolderDetail");
         backToEventLoop();
     }
+    // The single share's holder list, freshly shown.
+    newHolderInfoFormLO_HolderList *freshHolderList()
+    {
+        showAB(false);
+        showHolderList();
+        return overview() ? overview()->holderList() : nullptr;
+    }
     // The comparison page with its two latest dates ticked, as a user ticks them.
     void tickTwoLatestDates()
     {
@@ -423,9 +430,7 @@ void TestWebPagesUnderLock::actionUnderLock()
 // the list keeps the rows of the date shown with their totals and that date.
 void TestWebPagesUnderLock::listDateKeptUnderLock()
 {
-    showAB(false);
-    showHolderList();
-    newHolderInfoFormLO_HolderList *list = overview()->holderList();
+    newHolderInfoFormLO_HolderList *list = freshHolderList();
     QVERIFY(list);
     auto *table = list->findChild<QTableWidget *>(QStringLiteral("twHolderList"));
     auto *totals = list->findChild<QTableWidget *>(QStringLiteral("twSelectedCount"));
@@ -459,9 +464,7 @@ void TestWebPagesUnderLock::listDateKeptUnderLock()
 // after the lock shows the new choice.
 void TestWebPagesUnderLock::listKeptUnderLock()
 {
-    showAB(false);
-    showHolderList();
-    newHolderInfoFormLO_HolderList *list = overview()->holderList();
+    newHolderInfoFormLO_HolderList *list = freshHolderList();
     QVERIFY(list);
     auto *table = list->findChild<QTableWidget *>(QStringLiteral("twHolderList"));
     auto *count = list->findChild<QLabel *>(QStringLiteral("lblShowCountInfo"));

@@ -206,31 +206,24 @@ void newholderinfoformlo_AnalyzeArea::on_btnExportWord_clicked()
     // A reading that failed decides nothing (no "no earlier date", no question): it is told at
     // the end of the action.
     const dbhealth::ReadWatch reading;
-    auto unread = [&reading] {
-        if (reading.failed())
-            LOG_WRITE(LOG_TAG_WORD_END, "%s", "data unread");
-        return reading.failed();
-    };
     dbExportWordReport reportQuery;
     compareDate = reportQuery.getBeforeDate(period);
-    if (unread())
+    const bool held = !compareDate.isEmpty() && query->checkDataByDate(period) && query->checkDataByDate(compareDate);
+    const bool sameKinds = held && query->checkCompareFilesType(period, compareDate);
+    if (reading.failed()) {
+        LOG_WRITE(LOG_TAG_WORD_END, "%s", "data unread");
         return;
+    }
     if (compareDate.isEmpty()) {
         showError(QStringLiteral("E0033"), QString(), QString(), this);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "no earlier date");
         return;
     }
-    const bool held = query->checkDataByDate(period) && query->checkDataByDate(compareDate);
-    if (unread())
-        return;
     if (!held) {
         showError(QStringLiteral("E0034"), QString(), QString(), this);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "no holdings");
         return;
     }
-    const bool sameKinds = query->checkCompareFilesType(period, compareDate);
-    if (unread())
-        return;
     if (!sameKinds && !askQuestion(QStringLiteral("Q0029"), period, compareDate, true, this)) {
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "file types differ");
         return;
