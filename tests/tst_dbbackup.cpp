@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "forms/datamanage/iodatabase.h"
 #include "forms/datamanage/iodatabaseformlo.h"
 #include "testutil/testutil.h"
@@ -64,6 +65,12 @@ bool damagePage(const QString &path)
         return false;
     const qint64 pageSize = 4096;
     return f.seek((f.size() / pageSize - 8) * pageSize) && f.write(QByteArray(pageSize, '\xff')) == pageSize;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString fileText(const QString &path)
@@ -326,8 +333,9 @@ private slots:
         QFETCH(bool, damaged);
         QFETCH(QStringList, codes);
         QVERIFY(runOn(m_work, padding(64)));
+        // An index no write of the page touches: a write into the damaged file would go through.
         if (damaged)
-            QVERIFY(damagePage(m_work));
+            QVERIFY(fixtures::damageIndexRoot(m_work, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
         const QString target = path(QStringLiteral("LumoHolderAnalyzeTools.db"));
         QFile older(target);
         QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older backup") == 12);
@@ -352,11 +360,21 @@ private slots:
         QCOMPARE(dbhealth::isDamaged(), damaged);
         QCOMPARE(dbhealth::writesRefused(g_workDb, nullptr), damaged);
 
-        // Through the page: the message names the damage and says to restore a backup.
+        // Through the page: the message names the damage and says to restore a backup, and the
+        // damaged file is not written (not even the folder chosen).
+        if (damaged) { // the mark of the check above goes with the connection
+            g_workDb.close();
+            QVERIFY(g_workDb.open());
+            dbhealth::workDatabaseOpened(g_workDb);
+            QVERIFY(!dbhealth::writesRefused(g_workDb, nullptr));
+        }
+        const QByteArray workBefore = contentsOf(m_work);
         ScriptedPromptHandler prompts;
         IODataBase page(nullptr);
         prompts.chooseNext(target);
         page.on_btnExportDB_clicked();
+        if (damaged)
+            QCOMPARE(contentsOf(m_work), workBefore);
         QCOMPARE(prompts.codes(), codes);
         if (damaged) {
             QVERIFY(!prompts.messages.last().arg1.isEmpty());

@@ -6,6 +6,7 @@
 // A read that meets a damaged page says so once; from then on nothing is written into the file,
 // through the end of the session, while the reads that still work go on.
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "fixtures/dblock.h"
 #include "fixtures/demoimport.h"
 #include "testutil/pagetest.h"
@@ -131,32 +132,6 @@ QByteArray fileDigest(const QString &path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result().toHex();
-}
-
-// Overwrites the root page of `index` in the closed database file with bytes of no b-tree.
-bool damageIndexRoot(const QString &path, const QString &index)
-{
-    int root = 0, pageSize = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            root = dbsql::textColumn(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = :n"),
-                                     {{QStringLiteral(":n"), index}})
-                       .value(0)
-                       .toInt();
-            pageSize = dbsql::textColumn(db, QStringLiteral("PRAGMA page_size")).value(0).toInt();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
-    QFile file(path);
-    if (root < 2 || pageSize < 512 || !file.open(QIODevice::ReadWrite) || !file.seek(qint64(root - 1) * pageSize))
-        return false;
-    QByteArray garbage(pageSize, '\0');
-    for (int i = 0; i < pageSize; ++i)
-        garbage[i] = char((i * 151 + 77) & 0xff);
-    return file.write(garbage) == pageSize;
 }
 
 } // namespace
@@ -497,7 +472,7 @@ void TestWebPagesUnderLock::damageOfAnotherFile()
     const QString other = m_dir.filePath(QStringLiteral("other.db"));
     QFile::remove(other);
     QVERIFY(QFile::copy(m_workPath, other));
-    QVERIFY(damageIndexRoot(other, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
+    QVERIFY(fixtures::damageIndexRoot(other, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup"));
         db.setDatabaseName(other);
@@ -535,7 +510,7 @@ void TestWebPagesUnderLock::damagedFile()
     g_workDb.close();
     QFile::remove(damaged);
     QVERIFY(QFile::copy(m_workPath, damaged));
-    QVERIFY(damageIndexRoot(damaged, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
+    QVERIFY(fixtures::damageIndexRoot(damaged, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
     openWork(damaged);
     m_prompts->clear();
 

@@ -139,9 +139,9 @@ void IODataBase::on_btnExportDB_clicked()
         LOG_END("%s", "cancelled");
         return;
     }
-    m_db->updateFileUrl(folderOf(target));
     if (dbIODatabase::isSameFile(target, g_workDb.databaseName())) {
         // The open work database is never written over.
+        m_db->updateFileUrl(folderOf(target));
         showError(QStringLiteral("E0066"), QString(), QString(), this);
         LOG_END("%s", "target is the work database");
         return;
@@ -168,6 +168,8 @@ void IODataBase::on_btnExportDB_clicked()
         ui->lblInfo->hide();
         ui->progressBar->hide();
     }
+    // The folder is remembered once the database has been checked: a damaged one is not written.
+    m_db->updateFileUrl(folderOf(target));
     switch (result) {
     case dbIODatabase::Ok:
         ui->lblInfo->setText(QStringLiteral("导出数据库完成。"));
