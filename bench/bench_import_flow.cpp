@@ -390,7 +390,7 @@ QByteArray textOf(const TableRows &table, int row, const char *column)
 // rows of the large tables go in with the connection's triggers off, as the import's went, and
 // the summary rows they make stale are dropped after them, as the import drops them: all of
 // them once a holder or type row went in, else those of the holdings' date.
-bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<Step> &order, const QVector<int> &large,
+__attribute__((noinline)) bool insertRawRows(sqlite3 *db, const QVector<TableRows> &rows, const QVector<Step> &order, const QVector<int> &large,
                    bool triggersOff)
 {
     bool ok = execRaw(db, "BEGIN IMMEDIATE");

@@ -7,6 +7,7 @@
 #include "import/registerimporter.h"
 #include "testutil/testutil.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -263,6 +264,75 @@ private slots:
             QVERIFY2(v[9] == QStringLiteral("0.0123"), qPrintable(at));
             QVERIFY2(v[10] == QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i + 1), qPrintable(at));
             QVERIFY2(v[15] == (i % 2 ? QStringLiteral("境内自然人") : QStringLiteral("境内法人")), qPrintable(at));
+        }
+    }
+
+    // A long reading shared out over threads gives the rows a reading front to back gives,
+    // wherever its stretches split (the register has a deleted record and repeated values), and
+    // a damaged holding is told for the first record that has one, whichever thread met it.
+    void readingSharedOutOverThreads_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<QList<int>>("damaged"); // 1-based records whose CGSL is "NaN"
+        QTest::newRow("two threads") << 2 << QList<int>();
+        QTest::newRow("four threads") << 4 << QList<int>();
+        QTest::newRow("damage in the last stretch") << 3 << QList<int>{290};
+        QTest::newRow("damage in the second and the last stretch") << 4 << QList<int>{290, 120};
+        QTest::newRow("damage in the first and the last record") << 4 << QList<int>{303, 3};
+    }
+    void readingSharedOutOverThreads()
+    {
+        QFETCH(int, threads);
+        QFETCH(QList<int>, damaged);
+        struct Settings
+        {
+            ~Settings()
+            {
+                RegisterImporter::readingThreadsOverride = 0;
+                RegisterImporter::parallelRecords = 65536;
+            }
+        } settings;
+        RegisterOptions o;
+        o.holders = 300;
+        QByteArray bytes = dbfRegisterBytes(QStringLiteral("CACB2"), o);
+        // The CGSL field of the damaged records.
+        auto u16 = [&bytes](int at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+        const int headerLength = u16(8), recordLength = u16(10);
+        int offset = 1, length = 0;
+        for (int d = 32; bytes[d] != '\r'; d += 32) {
+            length = uchar(bytes[d + 16]);
+            if (QByteArray(bytes.constData() + d) == "CGSL")
+                break;
+            offset += length;
+        }
+        for (int record : qAsConst(damaged))
+            bytes.replace(headerLength + (record - 1) * recordLength + offset, length, QByteArray("NaN").leftJustified(length));
+        auto read = [&](int threadCount, QList<QStringList> *rows) {
+            RegisterImporter::readingThreadsOverride = threadCount;
+            RegisterImporter::parallelRecords = threadCount > 1 ? 1 : 65536;
+            Harness h(0);
+            h.imp.filePath = h.dir.filePath(QStringLiteral("CACB2.dbf"));
+            h.imp.fileName = QStringLiteral("register.dbf");
+            QFile file(h.imp.filePath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || (file.close(), false)
+                || h.imp.openDbfFile() != DbfReader::Ok)
+                return QStringLiteral("cannot write or open the register");
+            h.imp.getSzDbfType();
+            const int r = h.imp.convertDbf(QStringLiteral("2017-06-30"));
+            h.imp.closeDbfFile();
+            *rows = h.got.values;
+            return r == 1 ? QString() : h.imp.refusalDetail;
+        };
+        QList<QStringList> frontToBack, shared;
+        const QString once = read(1, &frontToBack);
+        QCOMPARE(read(threads, &shared), once);
+        if (damaged.isEmpty()) {
+            QVERIFY(once.isEmpty());
+            QCOMPARE(shared.size(), o.holders + 2);
+            QCOMPARE(shared, frontToBack);
+        } else {
+            const int first = *std::min_element(damaged.begin(), damaged.end());
+            QVERIFY2(once.contains(QStringLiteral("第%1条记录").arg(first)), qPrintable(once));
         }
     }
 

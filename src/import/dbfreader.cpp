@@ -339,8 +339,7 @@ void DbfReader::close()
     if (m_file.isOpen())
         m_file.close();
     m_owned.clear();
-    m_block.clear();
-    m_blockFirst = m_blockEnd = 0;
+    m_block = Block();
     m_fromFile = false;
     m_data = nullptr;
     m_size = 0;
@@ -484,33 +483,50 @@ int DbfReader::fieldIndex(const QString &name) const
 
 const char *DbfReader::record(quint32 i) const
 {
+    return recordIn(m_block, i);
+}
+
+const char *DbfReader::Cursor::record(quint32 i)
+{
+    return m_reader.recordIn(m_block, i);
+}
+
+bool DbfReader::Cursor::isDeleted(quint32 i)
+{
+    const char *r = record(i);
+    return !r || r[0] == '*';
+}
+
+const char *DbfReader::recordIn(Block &block, quint32 i) const
+{
     if (!m_data || i >= m_recordCount)
         return nullptr;
     if (!m_fromFile)
         return reinterpret_cast<const char *>(m_data) + m_headerLength + qint64(i) * m_recordLength;
-    if ((i < m_blockFirst || i >= m_blockEnd) && !loadBlock(i))
+    if ((i < block.first || i >= block.end) && !loadBlock(block, i))
         return nullptr;
-    return m_block.constData() + qint64(i - m_blockFirst) * m_recordLength;
+    return block.bytes.constData() + qint64(i - block.first) * m_recordLength;
 }
 
-bool DbfReader::loadBlock(quint32 i) const
+bool DbfReader::loadBlock(Block &block, quint32 i) const
 {
     // Records are read from i on (or a little before it, when a caller steps backwards), as
-    // many whole records as fill a block.
+    // many whole records as fill a block. pread keeps no file position, so blocks of one file
+    // can be read side by side.
     const quint32 perBlock = quint32(qMax<qint64>(1, BlockBytes / qMax<int>(1, m_recordLength)));
     quint32 first = i;
-    if (m_blockEnd > m_blockFirst && i < m_blockFirst)
+    if (block.end > block.first && i < block.first)
         first = i >= perBlock - 1 ? i - (perBlock - 1) : 0;
     const quint32 count = quint32(qMin<qint64>(perBlock, qint64(m_recordCount) - first));
     const qint64 bytes = qint64(count) * m_recordLength;
-    if (m_block.size() < bytes)
-        m_block.resize(int(qMax(bytes, qMin<qint64>(BlockBytes, qint64(m_recordCount) * m_recordLength))));
-    m_blockFirst = m_blockEnd = 0;
+    if (block.bytes.size() < bytes)
+        block.bytes.resize(int(qMax(bytes, qMin<qint64>(BlockBytes, qint64(m_recordCount) * m_recordLength))));
+    block.first = block.end = 0;
     // A file that shrank since it was opened gives the records it still holds.
     const qint64 start = m_headerLength + qint64(first) * m_recordLength;
     qint64 got = 0;
     while (got < bytes) {
-        const ssize_t n = pread(m_file.handle(), m_block.data() + got, size_t(bytes - got), off_t(start + got));
+        const ssize_t n = pread(m_file.handle(), block.bytes.data() + got, size_t(bytes - got), off_t(start + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -520,8 +536,8 @@ bool DbfReader::loadBlock(quint32 i) const
     const quint32 whole = quint32(got / qMax<int>(1, m_recordLength));
     if (whole == 0 || i >= first + whole)
         return false;
-    m_blockFirst = first;
-    m_blockEnd = first + whole;
+    block.first = first;
+    block.end = first + whole;
     return true;
 }
 

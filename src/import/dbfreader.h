@@ -70,6 +70,25 @@ public:
     // file's record stay valid until the next call that reaches another block of records.
     bool isDeleted(quint32 i) const;
     const char *record(quint32 i) const;
+    // A reading position of its own over an open reader's records, for threads that read one
+    // file side by side: each holds its own block of records (the reader's own one is not
+    // touched). Valid while the reader stays open; the same checks as record() apply.
+    class Cursor
+    {
+    public:
+        explicit Cursor(const DbfReader &reader) : m_reader(reader) {}
+        bool isDeleted(quint32 i);
+        const char *record(quint32 i);
+
+    private:
+        const DbfReader &m_reader;
+        struct Block
+        {
+            QByteArray bytes;
+            quint32 first = 0, end = 0;
+        } m_block;
+        friend class DbfReader;
+    };
     // Says that records first..end-1 have been read. A file's records are held one block at
     // a time anyway, so this costs nothing; it stays for callers that read in stretches.
     void releaseRecords(quint32 first, quint32 end) const;
@@ -96,8 +115,11 @@ public:
 
 private:
     Result validate();
+    using Block = Cursor::Block;
+    // Record i in `block` (read into it from the file when it lies outside it).
+    const char *recordIn(Block &block, quint32 i) const;
     // Reads the block of records that holds record i; false when the file cannot give it.
-    bool loadBlock(quint32 i) const;
+    bool loadBlock(Block &block, quint32 i) const;
 
     QFile m_file;
     QByteArray m_owned;
@@ -105,10 +127,8 @@ private:
     const uchar *m_data = nullptr;
     qint64 m_size = 0;
     bool m_fromFile = false;
-    // The block of a file's records in memory: records m_blockFirst .. m_blockEnd-1.
-    mutable QByteArray m_block;
-    mutable quint32 m_blockFirst = 0;
-    mutable quint32 m_blockEnd = 0;
+    // The block of a file's records in memory that record() reads from.
+    mutable Block m_block;
     quint32 m_recordCount = 0;
     quint16 m_headerLength = 0;
     quint16 m_recordLength = 0;

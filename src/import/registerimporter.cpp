@@ -17,7 +17,12 @@
 #include <QTextCodec>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -641,6 +646,10 @@ void RegisterImporter::checkDbfColumns(const QList<QPair<QString, int>> &columns
 // decides per appended row whether reading goes on; it may also drop the row (by deleting it
 // and removing it from out) before returning. Throws Refused for columns the reading cannot
 // use (checkDbfColumns) and for a record whose holding is no share count.
+// A long reading without afterRow is shared out over a few threads in stretches of records,
+// each with a reading position and a block of texts of its own; the rows come out in record
+// order, and a damaged holding is told for the first record that has one, as a reading front
+// to back tells it.
 template <typename Row>
 void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last,
                                    RowList<Row> &out, const std::function<bool(Row *row, quint32 recordNo)> &afterRow)
@@ -669,64 +678,239 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
             shareCounts << m.first;
     }
     using Text = std::decay_t<decltype(std::declval<Row &>().field(0))>;
-    // The block this thread fills goes back whichever way the reading ends.
-    struct EndOfRows
-    {
-        ~EndOfRows() { RowTextBlocks::endOfRows(); }
-    } endOfRows;
-    RowTextBlocks blocks;
-    std::vector<ColumnTexts<Text>> texts;
-    texts.reserve(size_t(map.size()));
-    for (const auto &m : qAsConst(map))
-        texts.emplace_back(fields[m.first].length);
     // Number columns of the row: a count equal to one read before it in the same record (the
     // total holding of a holder without credit holdings equals the ordinary one) shares its text.
     QVector<int> numbers;
     for (int m = 0; m < map.size(); ++m)
         if (fields[map[m].first].typeCode == 'N' || fields[map[m].first].typeCode == 'F')
             numbers << m;
-    // The bytes of the record read before (a copy: the reader's block moves on).
-    std::vector<char> previous(static_cast<size_t>(len));
-    bool havePrevious = false;
-    for (quint32 i = first; i <= last; ++i) {
-        breathe(i);
-        if (registerFile.isDeleted(i))
-            continue;
-        const char *rec = registerFile.record(i);
-        for (int f : qAsConst(shareCounts)) {
-            const char *bytes = rec + fields[f].offset;
-            if (!isShareCount(bytes, bytes + fields[f].length))
-                requireShareCount(QTextCodec::codecForName("GB18030")->toUnicode(bytes, fields[f].length),
-                                  recordPlace(qint64(i) + 1), fields[f].name);
-        }
-        Row *row = new Row;
-        for (int m = 0; m < map.size(); ++m) {
-            const QCOM_DbfFieldInfo &field = fields[map[m].first];
-            const char *before = havePrevious ? previous.data() + field.offset : nullptr;
-            const bool count = holding[m];
-            row->field(map[m].second) = texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len, &blocks, count] {
-                return count ? decodedShareCount<Text>(field, rec, len, blocks) : decodedText<Text>(field, rec, len, blocks);
-            });
-        }
-        for (int a = 1; a < numbers.size(); ++a) {
-            Text &later = row->field(map[numbers[a]].second);
-            for (int b = 0; b < a; ++b) {
-                const Text &earlier = row->field(map[numbers[b]].second);
-                if (sameTextApart(earlier, later)) {
-                    later = earlier;
-                    break;
+
+    // A holding that is no share count: the first record (and its text and column) of a stretch
+    // that has one, or none.
+    struct BadCount
+    {
+        quint32 record = UINT32_MAX;
+        QString text, column;
+    };
+    // Reads records from..to of the stretch into rows through `cursor`, handing each row to
+    // keep (false: the reading ends) and each record number to going (false: the reading
+    // ends, for another stretch's damage). Rows are made in the calling thread's blocks.
+    auto readStretch = [&](DbfReader::Cursor &cursor, quint32 from, quint32 to, const auto &keep,
+                           const auto &going) -> BadCount {
+        // Threads share what is set up above, read only.
+        const QVector<QPair<int, int>> &fieldMap = map;
+        const QVector<bool> &isHolding = holding;
+        const QVector<int> &countFields = shareCounts, &numberFields = numbers;
+        // The block this thread fills goes back whichever way the reading ends.
+        struct EndOfRows
+        {
+            ~EndOfRows() { RowTextBlocks::endOfRows(); }
+        } endOfRows;
+        RowTextBlocks blocks;
+        std::vector<ColumnTexts<Text>> texts;
+        texts.reserve(size_t(fieldMap.size()));
+        for (const auto &m : fieldMap)
+            texts.emplace_back(fields[m.first].length);
+        // The bytes of the record read before (a copy: the cursor's block moves on).
+        std::vector<char> previous(static_cast<size_t>(len));
+        bool havePrevious = false;
+        for (quint32 i = from; i <= to; ++i) {
+            if (!going(i))
+                break;
+            if (cursor.isDeleted(i)) {
+                if (i == to)
+                    break; // guards to == UINT32_MAX
+                continue;
+            }
+            const char *rec = cursor.record(i);
+            for (int f : countFields) {
+                const char *bytes = rec + fields[f].offset;
+                if (isShareCount(bytes, bytes + fields[f].length))
+                    continue;
+                BadCount bad{i, QTextCodec::codecForName("GB18030")->toUnicode(bytes, fields[f].length), fields[f].name};
+                if (!isShareCount(bad.text))
+                    return bad;
+            }
+            Row *row = new Row;
+            for (int m = 0; m < fieldMap.size(); ++m) {
+                const QCOM_DbfFieldInfo &field = fields[fieldMap[m].first];
+                const char *before = havePrevious ? previous.data() + field.offset : nullptr;
+                const bool shares = isHolding[m];
+                row->field(fieldMap[m].second) =
+                    texts[size_t(m)].text(rec + field.offset, before, [&field, rec, len, &blocks, shares] {
+                        return shares ? decodedShareCount<Text>(field, rec, len, blocks)
+                                      : decodedText<Text>(field, rec, len, blocks);
+                    });
+            }
+            for (int a = 1; a < numberFields.size(); ++a) {
+                Text &later = row->field(fieldMap[numberFields[a]].second);
+                for (int b = 0; b < a; ++b) {
+                    const Text &earlier = row->field(fieldMap[numberFields[b]].second);
+                    if (sameTextApart(earlier, later)) {
+                        later = earlier;
+                        break;
+                    }
                 }
             }
+            std::memcpy(previous.data(), rec, size_t(len));
+            havePrevious = true;
+            if (!keep(row, i))
+                break;
+            if (i == to)
+                break; // guards to == UINT32_MAX
         }
-        std::memcpy(previous.data(), rec, size_t(len));
-        havePrevious = true;
-        out.append(row);
-        if (afterRow && !afterRow(row, i))
-            break;
-        if (i == last)
-            break; // guards last == UINT32_MAX
+        return BadCount();
+    };
+    auto refuse = [this](const BadCount &bad) {
+        if (bad.record != UINT32_MAX)
+            requireShareCount(bad.text, recordPlace(qint64(bad.record) + 1), bad.column);
+    };
+
+    const quint32 records = last - first + 1;
+    const int threads = afterRow || records < parallelRecords ? 1 : int(qMin<qint64>(readingThreads(), records));
+    if (threads <= 1) {
+        DbfReader::Cursor cursor(registerFile);
+        refuse(readStretch(
+            cursor, first, last,
+            [&](Row *row, quint32 i) {
+                out.append(row);
+                return !afterRow || afterRow(row, i);
+            },
+            [this](quint32 i) {
+                breathe(i);
+                return true;
+            }));
+        return;
     }
+
+    // Stretch 0 is read here, between the breaths that let the application repaint; the
+    // others beside it. A stretch stops once an earlier record than its own was found damaged.
+    struct Stretch
+    {
+        quint32 from = 0, to = 0;
+        std::vector<Row *> rows;
+        BadCount bad;
+        std::exception_ptr error;
+        std::atomic<quint32> read{0};
+        std::atomic<bool> done{false};
+    };
+    std::vector<Stretch> stretches(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) {
+        stretches[size_t(t)].from = first + quint32(qint64(records) * t / threads);
+        stretches[size_t(t)].to = first + quint32(qint64(records) * (t + 1) / threads) - 1;
+    }
+    std::atomic<quint32> firstBad{UINT32_MAX};
+    auto run = [&](Stretch &s, const std::function<void(quint32)> &breath) {
+        try {
+            DbfReader::Cursor cursor(registerFile);
+            s.rows.reserve(size_t(s.to - s.from + 1));
+            s.bad = readStretch(
+                cursor, s.from, s.to,
+                [&s](Row *row, quint32) {
+                    s.rows.push_back(row);
+                    return true;
+                },
+                [&](quint32 i) {
+                    s.read.store(i - s.from, std::memory_order_relaxed);
+                    if (breath)
+                        breath(i);
+                    return i < firstBad.load(std::memory_order_relaxed);
+                });
+        } catch (...) {
+            s.error = std::current_exception();
+        }
+        if (s.bad.record != UINT32_MAX || s.error) {
+            quint32 at = s.bad.record != UINT32_MAX ? s.bad.record : s.from;
+            quint32 seen = firstBad.load();
+            while (at < seen && !firstBad.compare_exchange_weak(seen, at)) {
+            }
+        }
+        s.done.store(true);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads - 1));
+    // A thread the system cannot give (short of memory) leaves its stretch, and those after
+    // it, to this one.
+    int started = 1;
+    for (; started < threads; ++started) {
+        try {
+            workers.emplace_back([&run, &stretches, started] { run(stretches[size_t(started)], nullptr); });
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    // The progress of all stretches, as one reading front to back would report it.
+    auto readSoFar = [&stretches] {
+        quint32 n = 0;
+        for (const Stretch &s : stretches)
+            n += s.read.load(std::memory_order_relaxed);
+        return n;
+    };
+    auto breath = [&] {
+        if (seams.recordRead)
+            seams.recordRead(first + readSoFar());
+        if (seams.processEvents)
+            seams.processEvents();
+    };
+    auto breathing = [&](quint32 i) {
+        if ((i & 1023) == 0)
+            breath();
+    };
+    run(stretches[0], breathing);
+    for (int t = started; t < threads; ++t)
+        run(stretches[size_t(t)], breathing);
+    // The threads are joined whatever a breath throws; the rows read so far then go to out as
+    // a reading front to back would have left them.
+    std::exception_ptr breathError;
+    for (int t = 1; t < started; ++t) {
+        while (!stretches[size_t(t)].done.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (breathError)
+                continue;
+            try {
+                breath();
+            } catch (...) {
+                breathError = std::current_exception();
+                firstBad.store(first);
+            }
+        }
+    }
+    for (std::thread &w : workers)
+        w.join();
+    if (breathError) {
+        for (Stretch &s : stretches)
+            for (Row *row : s.rows)
+                out.append(row);
+        std::rethrow_exception(breathError);
+    }
+
+    // The rows in record order up to the first damage; what was read beyond it goes.
+    const Stretch *failed = nullptr;
+    for (Stretch &s : stretches) {
+        if (failed) {
+            qDeleteAll(s.rows);
+            continue;
+        }
+        for (Row *row : s.rows)
+            out.append(row);
+        s.rows.clear();
+        if (s.error || s.bad.record != UINT32_MAX)
+            failed = &s;
+    }
+    if (failed && failed->error)
+        std::rethrow_exception(failed->error);
+    if (failed)
+        refuse(failed->bad);
 }
+
+int RegisterImporter::readingThreads()
+{
+    static const int n = qBound(1, int(std::thread::hardware_concurrency()), kReadingThreadsMax);
+    return readingThreadsOverride > 0 ? readingThreadsOverride : n;
+}
+
+int RegisterImporter::readingThreadsOverride = 0;
+quint32 RegisterImporter::parallelRecords = 65536;
 
 template <typename Row>
 bool RegisterImporter::readWholeDbf(const QString &kind, RowList<Row> &out, const std::function<bool(Row *)> &afterRow)

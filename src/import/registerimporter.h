@@ -369,6 +369,18 @@ private:
     void readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last, RowList<Row> &out,
                      const std::function<bool(Row *row, quint32 recordNo)> &afterRow = nullptr);
     void breathe(quint32 i) const;
+    // The threads a long dBASE reading is shared out over: the processor's, at most
+    // kReadingThreadsMax, or readingThreadsOverride when that is set.
+    static constexpr int kReadingThreadsMax = 4;
+    static int readingThreads();
+
+public:
+    // A dBASE reading of at least parallelRecords records, with no check per row, is shared
+    // out over threads; both settings are there for tests and benchmarks.
+    static quint32 parallelRecords;
+    static int readingThreadsOverride;
+
+private:
     // The replace question of the ordinary families; returns -1 cancelled, else hadData.
     int askReplace(const QString &date, const QStringList &kinds, const QString &replaceCode);
     bool askCreditMatch(const QString &date);
