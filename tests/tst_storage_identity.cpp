@@ -226,6 +226,59 @@ private slots:
         QCOMPARE(stored[1], stored[0]);
     }
 
+    // A register of more rows than the writer works out at a time (the look-up keys and the
+    // rows of the next stretch are worked out beside the writing): looked up by its keys, or
+    // with every stored identity loaded, each row finds its own stored holder, and the new
+    // holders among the rows get the next ids in row order.
+    void manyRowsFindTheirOwnHolders()
+    {
+        const int rows = 2600, stored = 2400;
+        auto name = [](int i) { return QString("持有人%1").arg(i); };
+        QVector<fixtures::RegisterRow> register_;
+        QStringList expected;
+        int nextNew = 100 + stored;
+        for (int k = 0; k < rows; ++k) {
+            // In an order of their own: the look-ups go in ID-number order, the rows do not.
+            const int i = (k * 7) % rows;
+            fixtures::RegisterRow r;
+            r.idNumber = QString("ID%1").arg(i, 5, 10, QChar('0'));
+            r.name = name(i);
+            r.address = QString("某市%1号").arg(i);
+            r.generalAccount = QString("G%1").arg(k + 1);
+            r.shares = "100";
+            r.ratio = "0.01";
+            register_ << r;
+            expected << QString::number(i < stored ? 100 + i : nextNew++);
+        }
+        fixtures::RegisterSummary summary;
+        summary.date = "2026-06-30";
+        summary.stockCode = "000001";
+        summary.totalCount = QString::number(100 * rows);
+        summary.totalAccountCount = QString::number(rows);
+        const double kept = dbHolderDataManage::wholeIdentityLoadRatio;
+        const auto restore = qScopeGuard([kept] { dbHolderDataManage::wholeIdentityLoadRatio = kept; });
+        for (const bool byKeys : {false, true}) {
+            m_company.reset();
+            m_company = std::make_unique<fixtures::ScratchCompany>();
+            QVERIFY(fixtures::workRun("BEGIN"));
+            for (int i = 0; i < stored; ++i)
+                addHolder(100 + i, QString("ID%1").arg(i, 5, 10, QChar('0')), QString("ID%1").arg(i, 5, 10, QChar('0')),
+                          name(i), "", QString("某市%1号").arg(i));
+            QVERIFY(fixtures::workRun("COMMIT"));
+            dbHolderDataManage::wholeIdentityLoadRatio = byKeys ? 0 : 1e9;
+            dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", "CA"));
+            QVERIFY2(fixtures::storeRegister(store, register_, summary, false), qPrintable(store.lastError()));
+            QStringList found;
+            QSqlQuery q(g_workDb);
+            QVERIFY(q.exec("SELECT holderId FROM holdingDetailTable WHERE currentAnalyzeDate = '2026-06-30' "
+                           "ORDER BY CAST(SUBSTR(generalAccount, 2) AS INTEGER)"));
+            while (q.next())
+                found << q.value(0).toString();
+            QCOMPARE(found, expected);
+            QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holderInfoTable"), QString::number(nextNew - 100));
+        }
+    }
+
     // New holders of one register get consecutive ids; a holder written earlier in the same
     // register is found again by a later row, also under the details it was updated to.
     void identitiesWrittenDuringTheImportAreFound()

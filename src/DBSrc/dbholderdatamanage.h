@@ -48,6 +48,7 @@ struct QCOM_T5FileItem;
 namespace registerwriter {
 struct WriterLayout;
 struct RowSource;
+struct PreparedRow;
 }
 
 class dbHolderDataManage : public QObject
@@ -288,6 +289,8 @@ public:
                                          const QString &holderCategory, const QString &belongsPlate);
     bool makeHolderTypeTableData(const QString &idNumber, const QString &accountName, const QString &certificateId,
                                  const QString &holderCategory);
+    // The same with the type classifyHolderType gave the row (worked out beforehand).
+    bool makeHolderTypeTableData(const QString &certificateId, const QString &accountName, const HolderType &chosen);
 
     // ---- totals, file row, controlling holders of the imported date ----
     enum class TotalsGroup { None, OptionalOrganisation, Full, TotalsWithAccounts, TotalsOnly, Credit };
@@ -396,8 +399,8 @@ private:
     void workOutNaturalPersons(const registerwriter::WriterLayout &layout);
     // A register without a total of its own, none stored for its date and no share capital.
     bool refuseWithoutTotal(const registerwriter::WriterLayout &layout);
-    bool writeHolderRow(const registerwriter::WriterLayout &layout, int row, int listPos,
-                        const registerwriter::RowSource &field, const QString &stockCode, const RegionFinder &regions,
+    bool writeHolderRow(const registerwriter::WriterLayout &layout, const registerwriter::PreparedRow &prepared,
+                        int row, int listPos, const registerwriter::RowSource &field, const QString &stockCode,
                         qint64 *creditSum);
     // raw and inserted: the texts of the holding columns (registerwriter::HoldingColumns each).
     bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QString *raw, const QString *inserted,

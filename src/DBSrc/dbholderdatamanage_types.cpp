@@ -143,8 +143,20 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const 
     const uint hash = pairHash(certificateId, accountName);
     if (m_cache->isTyped(key, hash))
         return true; // the first type stays
-    const HolderType chosen = classifyHolderType(idNumber, accountName, holderCategory,
-                                                 g_appConfig ? g_appConfig->belongsPlate : QString());
+    return makeHolderTypeTableData(certificateId, accountName,
+                                   classifyHolderType(idNumber, accountName, holderCategory,
+                                                      g_appConfig ? g_appConfig->belongsPlate : QString()));
+}
+
+bool dbHolderDataManage::makeHolderTypeTableData(const QString &certificateId, const QString &accountName,
+                                                 const HolderType &chosen)
+{
+    if (!ensureTypedIdentities())
+        return false;
+    const ImportCache::Key key(certificateId, accountName);
+    const uint hash = pairHash(certificateId, accountName);
+    if (m_cache->isTyped(key, hash))
+        return true; // the first type stays
     if (m_cache->holdTypeRows) {
         m_cache->addTyped(key, hash);
         m_cache->holdType(chosen, currentHolderId);
@@ -187,8 +199,9 @@ bool dbHolderDataManage::writeHeldTypeRows()
     cache.holdTypeRows = false;
     QVector<ImportCache::HeldType> rows;
     rows.swap(cache.heldTypes);
-    // In identity order (certificate id, then name), mostly told by the packed start of the
-    // certificate id (orderPrefix: its first 32 characters while they are digits).
+    // In the order of their certificate ids, mostly told by the packed start of the id
+    // (orderPrefix: its first 32 characters while they are digits); the rows of one id keep the
+    // order they came in (they go to one place of the identity index whatever their names).
     struct Entry
     {
         quint64 first, second;
@@ -205,7 +218,10 @@ bool dbHolderDataManage::writeHeldTypeRows()
     std::sort(order.begin(), order.end(), [&cache, &rows](const Entry &a, const Entry &b) {
         if (a.first != b.first || a.second != b.second)
             return a.first < b.first || (a.first == b.first && a.second < b.second);
-        return cache.typedKeys.at(rows.at(a.row).typed) < cache.typedKeys.at(rows.at(b.row).typed);
+        const QString &first = cache.typedKeys.at(rows.at(a.row).typed).first;
+        const QString &second = cache.typedKeys.at(rows.at(b.row).typed).first;
+        const int c = first.compare(second);
+        return c != 0 ? c < 0 : a.row < b.row;
     });
     for (const Entry &o : order) {
         const ImportCache::HeldType &row = rows.at(o.row);

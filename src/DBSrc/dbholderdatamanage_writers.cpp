@@ -25,7 +25,11 @@
 #include <QSqlError>
 #include <QLocale>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <sqlite3.h>
@@ -229,6 +233,128 @@ dbHolderDataManage::RowIdentity rowIdentity(const HolderFields &h, const RowValu
     identity.universalAccount = value(h.universalAccount);
     return identity;
 }
+
+// Works out a register row's PreparedRow: reads only the row and what stays put while the rows
+// go in (the layout, the region list, the register's total, the company's board).
+void prepareRow(const WriterLayout &layout, int row, int listPos, const FieldReader &field,
+                const RegionFinder &regions, const QString &totalCount, const QString &plate, PreparedRow *out)
+{
+    const RowValues value{field, row, listPos};
+    out->summary = false;
+    if (layout.xhPos != Empty) {
+        const QString xh = value(layout.xhPos).trimmed();
+        out->summary = std::any_of(layout.summaryRows.begin(), layout.summaryRows.end(),
+                                   [&xh](const SummaryRow &s) { return xh == QLatin1String(s.xh); });
+        if (out->summary)
+            return;
+    }
+    const HolderFields &h = layout.holder;
+    out->identity = rowIdentity(h, value);
+    out->telephone = value(h.telephone);
+    out->postalCode = value(h.postalCode);
+    out->regionName = regions.regionOf(out->identity.address);
+    out->category = value(h.category);
+    out->type = dbHolderDataManage::classifyHolderType(out->identity.idNumber, out->identity.accountName,
+                                                       out->category, plate);
+    if (layout.credit)
+        return;
+    for (size_t i = 0; i < out->raw.size(); ++i) {
+        const HoldingColumn &column = layout.holding.columns[i];
+        const QString &text = out->raw[i] = value(column.source);
+        switch (column.form) {
+        case Form::AsIs:
+            out->inserted[i] = text;
+            break;
+        case Form::Integer:
+            out->inserted[i] = QString::number(parseIntegerText(text));
+            break;
+        case Form::Ratio2:
+            out->inserted[i] = twoDecimals(parseDecimalText(text));
+            break;
+        case Form::RatioShort:
+            out->inserted[i] = shortRatio(parseDecimalText(text));
+            break;
+        case Form::RatioOfTotal:
+            out->inserted[i] = ratioText(QString::number(parseIntegerText(text)), totalCount, QStringLiteral("0.00"));
+            break;
+        }
+    }
+}
+
+// What the writer works out of its k-th row (a PreparedRow, an identity), handed out in order:
+// while one stretch of rows is written, a thread of its own works out the next (with no thread
+// to be had, each stretch is worked out when it is reached). What the preparing throws (no
+// memory) is thrown again where the rows are asked for.
+template <typename Item>
+class RowsAhead
+{
+public:
+    static constexpr int kStretch = 1024;
+    RowsAhead(int count, std::function<void(int k, Item *)> prepare)
+        : m_count(count), m_prepare(std::move(prepare))
+    {
+    }
+    RowsAhead(const RowsAhead &) = delete;
+    RowsAhead &operator=(const RowsAhead &) = delete;
+    ~RowsAhead()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+    const Item &at(int k)
+    {
+        const int stretch = k / kStretch;
+        if (stretch != m_current)
+            moveTo(stretch);
+        return m_rows[size_t(stretch % 2)][size_t(k % kStretch)];
+    }
+
+private:
+    void fill(int stretch) noexcept
+    {
+        try {
+            std::vector<Item> &rows = m_rows[size_t(stretch % 2)];
+            const int first = stretch * kStretch;
+            const int n = qMin(kStretch, m_count - first);
+            rows.resize(size_t(n));
+            for (int i = 0; i < n; ++i)
+                m_prepare(first + i, &rows[size_t(i)]);
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+    }
+    void moveTo(int stretch)
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        if (m_ahead != stretch) {
+            fill(stretch);
+            if (m_error)
+                std::rethrow_exception(std::exchange(m_error, nullptr));
+        }
+        m_current = stretch;
+        m_ahead = -1;
+        const int next = stretch + 1;
+        if (next * qint64(kStretch) >= m_count)
+            return;
+        try {
+            m_worker = std::thread([this, next] { fill(next); });
+            m_ahead = next;
+        } catch (const std::system_error &) {
+            // Prepared here once it is reached.
+        }
+    }
+
+    const int m_count;
+    const std::function<void(int, Item *)> m_prepare;
+    std::vector<Item> m_rows[2];
+    int m_current = -1;
+    int m_ahead = -1;
+    std::thread m_worker;
+    std::exception_ptr m_error;
+};
 
 } // namespace
 
@@ -609,17 +735,19 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     } upkeepEnd{m_summary};
     m_summary = SummaryUpkeep();
     m_summary.active = triggersOff.active();
+    const QString plate = g_appConfig ? g_appConfig->belongsPlate : QString();
+    const QString total = totalCount;
+    RowsAhead<PreparedRow> ahead(visited, [&](int k, PreparedRow *out) {
+        const int row = visitedRow(layout, rowCount, k);
+        prepareRow(layout, row, row + 1, field, regions, total, plate, out);
+    });
     for (int k = 0; k < visited; ++k) {
         const int row = visitedRow(layout, rowCount, k);
         reportRowProgress(k + 1, visited);
-        if (layout.xhPos != Empty) {
-            const QString xh = field(row, layout.xhPos).trimmed();
-            const bool summary = std::any_of(layout.summaryRows.begin(), layout.summaryRows.end(),
-                                             [&xh](const SummaryRow &s) { return xh == QLatin1String(s.xh); });
-            if (summary)
-                continue;
-        }
-        if (!writeHolderRow(layout, row, row + 1, field, stockCode, regions, &creditSum))
+        const PreparedRow &prepared = ahead.at(k);
+        if (prepared.summary)
+            continue;
+        if (!writeHolderRow(layout, prepared, row, row + 1, field, stockCode, &creditSum))
             return false;
         if (releaseWrittenRows) {
             field.release(row);
@@ -748,21 +876,25 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
         order.emplace_back(orderPrefix(RowValues{field, row, row + 1}(layout.holder.idNumber)), row);
     }
     std::sort(order.begin(), order.end());
-    for (const auto &o : order) {
-        if (!addRegisterKeys(rowIdentity(layout.holder, RowValues{field, o.second, o.second + 1})))
+    RowsAhead<RowIdentity> identities(int(order.size()), [&](int k, RowIdentity *out) {
+        const int row = order[size_t(k)].second;
+        *out = rowIdentity(layout.holder, RowValues{field, row, row + 1});
+    });
+    for (int k = 0; k < int(order.size()); ++k) {
+        if (!addRegisterKeys(identities.at(k)))
             return false;
     }
     return true;
 }
 
-bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int listPos, const FieldReader &field,
-                                        const QString &stockCode, const RegionFinder &regions, qint64 *creditSum)
+bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const PreparedRow &prepared, int row, int listPos,
+                                        const FieldReader &field, const QString &stockCode, qint64 *creditSum)
 {
     const RowValues value{field, row, listPos};
     const HolderFields &h = layout.holder;
 
     // Identity.
-    const RowIdentity identity = rowIdentity(h, value);
+    const RowIdentity &identity = prepared.identity;
     const QString &certificateId = identity.certificateId;
     const QString &accountName = identity.accountName;
     const QString &address = identity.address;
@@ -777,13 +909,12 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int
     detail.certificateId = certificateId;
     detail.accountName = accountName;
     detail.address = address;
-    detail.telephone = value(h.telephone);
-    detail.postalCode = value(h.postalCode);
+    detail.telephone = prepared.telephone;
+    detail.postalCode = prepared.postalCode;
     detail.idNumber = idNumber;
     detail.universalAccount = identity.universalAccount;
-    detail.regionName = regions.regionOf(address);
-    if (!saveHolderInfo(detail, h.columns)
-        || !makeHolderTypeTableData(idNumber, accountName, certificateId, value(h.category))
+    detail.regionName = prepared.regionName;
+    if (!saveHolderInfo(detail, h.columns) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 
@@ -795,32 +926,9 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, int row, int
         if (!saveCreditRow(layout, values, stockCode))
             return false;
         *creditSum += parseIntegerText(value(c.count));
-    } else {
-        std::array<QString, HoldingColumns> raw;
-        std::array<QString, HoldingColumns> inserted;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            const HoldingColumn &column = layout.holding.columns[i];
-            const QString &text = raw[i] = value(column.source);
-            switch (column.form) {
-            case Form::AsIs:
-                inserted[i] = text;
-                break;
-            case Form::Integer:
-                inserted[i] = QString::number(parseIntegerText(text));
-                break;
-            case Form::Ratio2:
-                inserted[i] = twoDecimals(parseDecimalText(text));
-                break;
-            case Form::RatioShort:
-                inserted[i] = shortRatio(parseDecimalText(text));
-                break;
-            case Form::RatioOfTotal:
-                inserted[i] = ratioText(QString::number(parseIntegerText(text)), totalCount, QStringLiteral("0.00"));
-                break;
-            }
-        }
-        if (!saveRegisterHolding(layout, raw.data(), inserted.data(), certificateId, idNumber, accountName, stockCode))
-            return false;
+    } else if (!saveRegisterHolding(layout, prepared.raw.data(), prepared.inserted.data(), certificateId, idNumber,
+                                    accountName, stockCode)) {
+        return false;
     }
     return deleteIndicatorAndLabelByHolderId(holderId);
 }

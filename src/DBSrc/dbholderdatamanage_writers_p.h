@@ -148,6 +148,19 @@ struct WriterLayout
     CreditLayout creditRow;
 };
 
+// What a register row brings that depends on nothing stored, worked out before the row is
+// written (dbholderdatamanage_writers.cpp works out the rows of the next stretch beside the
+// writing of the present one).
+struct PreparedRow
+{
+    bool summary = false; // a summary row, which is not written
+    dbHolderDataManage::RowIdentity identity;
+    QString telephone, postalCode, regionName;
+    QString category;
+    dbHolderDataManage::HolderType type; // classifyHolderType's, for an identity not typed yet
+    std::array<QString, HoldingColumns> raw, inserted; // holding columns (not of credit layouts)
+};
+
 // Field access to a list of register rows of any family.
 template <typename Row>
 FieldReader fieldsOf(const QList<Row *> &rows)
