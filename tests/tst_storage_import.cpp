@@ -5,6 +5,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderdatamanage.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
 
@@ -65,6 +66,44 @@ private slots:
     void cleanup()
     {
         m_company.reset();
+    }
+
+    // The row statements bind texts as UTF-8 of their own: every text reads back as it was
+    // given, whatever runs of ASCII, Chinese, other planes and broken pairs it holds.
+    void rowStatementTextsReadBackWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString("");
+        QTest::newRow("three ASCII characters") << QString("abc");
+        QTest::newRow("four") << QString("0123");
+        QTest::newRow("nine") << QString("012345678");
+        QTest::newRow("Chinese") << QString("张三");
+        QTest::newRow("ASCII between Chinese") << QString("深南大道1234号A座");
+        QTest::newRow("Chinese between ASCII blocks") << QString("abcd张efgh李");
+        QTest::newRow("two-byte forms") << (QString(QChar(0x80)) + QChar(0x7FF) + "abcd" + QChar(0xE9));
+        QTest::newRow("three-byte forms") << (QString(QChar(0x800)) + QChar(0xFFEE) + "wxyz");
+        QTest::newRow("beyond the first plane") << (QString("abcd") + QString::fromUcs4(U"\U00020000\U0001F600") + "efgh");
+        QTest::newRow("a broken pair") << (QString("abcd") + QChar(0xD800) + "efgh");
+    }
+    void rowStatementTextsReadBackWhole()
+    {
+        QFETCH(QString, text);
+        QVERIFY(fixtures::workRun("CREATE TEMP TABLE texts (t TEXT)"));
+        {
+            SqliteStatement insert;
+            QString error;
+            QVERIFY2(insert.prepare(g_workDb, "INSERT INTO temp.texts (t) VALUES (?)", &error), qPrintable(error));
+            insert.bindText(1, text);
+            QVERIFY2(insert.exec(&error), qPrintable(error));
+            insert.bindText(1, text + text); // the marker's buffer is used again
+            QVERIFY2(insert.exec(&error), qPrintable(error));
+        }
+        // What Qt itself makes of the text (a broken pair becomes a replacement character).
+        const QString expected = QString::fromUtf8(text.toUtf8());
+        QCOMPARE(fixtures::workText("SELECT t FROM temp.texts WHERE rowid = 1"), expected);
+        QCOMPARE(fixtures::workText("SELECT t FROM temp.texts WHERE rowid = 2"), expected + expected);
+        QCOMPARE(fixtures::workText("SELECT length(CAST(t AS BLOB)) FROM temp.texts WHERE rowid = 1"),
+                 QString::number(text.toUtf8().size()));
     }
 
     // A statement that fails anywhere in the register leaves every table as it was, even after

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace {
 
 // The UTF-8 form of text at the start of buffer, which only ever grows: its length. A text with
@@ -20,8 +22,22 @@ int encodeUtf8(const QString &text, std::vector<char> &buffer)
     char *const start = buffer.data();
     char *p = start;
     const ushort *u = text.utf16();
-    for (int i = 0; i < n; ++i) {
-        const ushort c = u[i];
+    for (int i = 0; i < n;) {
+        // Four ASCII characters at a time (digits, accounts, codes are mostly nothing else).
+        if (i + 4 <= n) {
+            quint64 four;
+            std::memcpy(&four, u + i, sizeof four);
+            if ((four & Q_UINT64_C(0xFF80FF80FF80FF80)) == 0) {
+                p[0] = char(four);
+                p[1] = char(four >> 16);
+                p[2] = char(four >> 32);
+                p[3] = char(four >> 48);
+                p += 4;
+                i += 4;
+                continue;
+            }
+        }
+        const ushort c = u[i++];
         if (c < 0x80) {
             *p++ = char(c);
         } else if (c < 0x800) {
