@@ -31,10 +31,11 @@
 // import's connection had its triggers off while the rows went in, so has the raw one, and it
 // drops the summary rows those rows make stale as the import does ("triggers=" of the import,
 // "raw_triggers=" of the raw run; LUMO_BENCH_RAW_TRIGGERS=1 keeps them on in the raw run). Program and
-// raw runs alternate, LUMO_BENCH_ROUNDS times (3), each in a child process of its own and
-// every second round with the raw run first; each round is printed with the load average
-// beside it, then the minimum and median of both and their ratios (of the minimums, of the
-// medians, and of each round's pair): "_raw_s", "_raw_ratio" and "_raw_cpu_ratio_min".
+// raw runs alternate, LUMO_BENCH_ROUNDS times (3) after one round that warms up both and is not
+// counted, each in a child process of its own and every second round with the raw run first;
+// each round is printed with the load average beside it, then the minimum and median of both
+// and their ratios (of the minimums, of the medians, of each round's pair and of the sums of all
+// rounds): "_raw_s", "_raw_ratio", "_raw_ratio_sums" and "_raw_cpu_ratio_min".
 //
 // LUMO_BENCH_DATES=1 imports the first date only; LUMO_BENCH_PERF_CTL=<fifo> has
 // `perf record -D -1 --control=fifo:<fifo>` profile the first import alone (of a "--one" run)
@@ -66,6 +67,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -684,14 +686,16 @@ int main(int argc, char **argv)
         QVector<QMap<QString, QString>> programResults;
         // Every second round the raw inserts go first (the rows the previous round's import
         // wrote), so that neither side always follows the other.
-        QMap<QString, QString> program;
-        for (int round = 0; round < rounds; ++round) {
+        QMap<QString, QString> program, warmUp;
+        // Round -1 warms the machine up for both sides and is not counted: the first run after
+        // the company was made (or copied in) ran up to half as slow again as the later ones,
+        // and it was always the program's. It imports the second date too.
+        for (int round = -1; round < rounds; ++round) {
             const QString loadBefore = loadAverage();
             QMap<QString, QString> raw;
             auto runProgram = [&] {
                 program.clear();
-                // The second date is imported in the first round only.
-                if (testutil::runBenchChild(round == 0 ? arguments : arguments + QStringList{QStringLiteral("first")},
+                if (testutil::runBenchChild(round < 0 ? arguments : arguments + QStringList{QStringLiteral("first")},
                                             &program))
                     return true;
                 std::fprintf(stderr, "the run of %s %d rows failed\n", run.reg->key, run.rows);
@@ -709,6 +713,12 @@ int main(int argc, char **argv)
             const bool rawFirst = round % 2 == 1;
             if (rawFirst ? !runRawInserts() || !runProgram() : !runProgram() || !runRawInserts())
                 return 1;
+            if (round < 0) {
+                warmUp = program;
+                std::printf("warm-up of %s: program %s s, raw %s s (not counted)\n", qPrintable(name),
+                            qPrintable(program.value("first_s")), qPrintable(raw.value("raw_s")));
+                continue;
+            }
             const double p = program.value("first_s").toDouble(), q = raw.value("raw_s").toDouble();
             const double pc = program.value("first_cpu_s").toDouble(), qc = raw.value("raw_cpu_s").toDouble();
             r.program << p;
@@ -732,6 +742,7 @@ int main(int argc, char **argv)
             byTime[i] = i;
         std::sort(byTime.begin(), byTime.end(), [&r](int a, int b) { return r.program.at(a) < r.program.at(b); });
         results[name] = programResults.at(byTime.at(rounds / 2));
+        results[name][QStringLiteral("second_rows_per_s")] = warmUp.value(QStringLiteral("second_rows_per_s"));
     }
     auto figure = [&results](const char *key, int rows, const char *name) {
         const QString run = QString::fromLatin1(key) + QLatin1Char(' ') + QString::number(rows);
@@ -764,14 +775,17 @@ int main(int argc, char **argv)
         const double programMin = *std::min_element(r.program.begin(), r.program.end());
         const double rawMin = *std::min_element(r.raw.begin(), r.raw.end());
         const double programMedian = testutil::medianOf(r.program), rawMedian = testutil::medianOf(r.raw);
+        // The sums of all rounds: the figure least moved by one round the machine slowed.
+        const double pooled = std::accumulate(r.program.begin(), r.program.end(), 0.0)
+            / std::accumulate(r.raw.begin(), r.raw.end(), 0.0);
         const double programCpuMin = *std::min_element(r.programCpu.begin(), r.programCpu.end());
         const double rawCpuMin = *std::min_element(r.rawCpu.begin(), r.rawCpu.end());
         std::printf("%s rows into %s identities, %d rounds: program min %.2f s median %.2f s, raw min %.2f s "
                     "median %.2f s, program / raw %.2f at the minimum, %.2f at the median (per round: min %.2f, "
-                    "median %.2f); processor times: program min %.2f s, raw min %.2f s, ratio %.2f\n",
+                    "median %.2f; all rounds' sums %.2f); processor times: program min %.2f s, raw min %.2f s, ratio %.2f\n",
                     qPrintable(countName(run.rows)), qPrintable(countName(run.stored)), int(r.program.size()),
                     programMin, programMedian, rawMin, rawMedian, programMin / rawMin, programMedian / rawMedian,
-                    *std::min_element(r.ratio.begin(), r.ratio.end()), testutil::medianOf(r.ratio), programCpuMin,
+                    *std::min_element(r.ratio.begin(), r.ratio.end()), testutil::medianOf(r.ratio), pooled, programCpuMin,
                     rawCpuMin, programCpuMin / rawCpuMin);
         add("s", into.value(QStringLiteral("first_s")));
         add("s_min", seconds(programMin));
@@ -779,6 +793,7 @@ int main(int argc, char **argv)
         add("raw_s_min", seconds(rawMin));
         add("raw_ratio", twoPlaces(programMedian / rawMedian));
         add("raw_ratio_min", twoPlaces(programMin / rawMin));
+        add("raw_ratio_sums", twoPlaces(pooled));
         add("raw_cpu_ratio_min", twoPlaces(programCpuMin / rawCpuMin));
         add("rows_per_s", into.value(QStringLiteral("first_rows_per_s")));
         add("peak_mb", into.value(QStringLiteral("peak_mb")));

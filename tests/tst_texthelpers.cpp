@@ -2,13 +2,43 @@
 
 #include "common/AppConfig.h"
 #include "common/CommonItems.h"
+#include "common/LaterDisposal.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class TestTextHelpers : public QObject
 {
     Q_OBJECT
 private slots:
+    // What an import is done with is freed beside the caller, one hand-over after the other;
+    // wait() returns once the last is freed.
+    void laterDisposalFreesBesideTheCaller()
+    {
+        std::mutex mutex;
+        std::vector<std::thread::id> freedOn;
+        auto held = std::make_shared<int>(1);
+        const std::weak_ptr<int> watch = held;
+        laterdisposal::hand([held = std::move(held), &mutex, &freedOn]() mutable {
+            held.reset();
+            std::lock_guard<std::mutex> lock(mutex);
+            freedOn.push_back(std::this_thread::get_id());
+        });
+        laterdisposal::hand([&mutex, &freedOn] {
+            std::lock_guard<std::mutex> lock(mutex);
+            freedOn.push_back(std::this_thread::get_id());
+        });
+        laterdisposal::wait();
+        QVERIFY(watch.expired());
+        QCOMPARE(int(freedOn.size()), 2);
+        QVERIFY(freedOn[0] != std::this_thread::get_id());
+        QVERIFY(freedOn[1] != std::this_thread::get_id());
+    }
+
     void formatThousands_data()
     {
         QTest::addColumn<QString>("value");

@@ -5,6 +5,7 @@
 #include "importlookups.h"
 #include "sqlitestatement.h"
 
+#include "common/LaterDisposal.h"
 #include "common/constants.h"
 
 #include <QHash>
@@ -174,28 +175,44 @@ struct dbHolderDataManage::ImportCache
     // Once every row is written the look-ups are done with: their memory (and the register
     // texts they share) goes before the indexes are built and the import commits. A later
     // look-up loads afresh.
+    // They are freed beside the import (laterdisposal): nothing else holds them.
     void releaseLookups()
     {
+        struct Released
+        {
+            QVector<IdentityRow> identityRows;
+            HolderRowChain rowsOfHolder;
+            RowHashIndex byIdNumberAndName, byUniversalAndName, byNameAndAddress;
+            QHash<Key, qint64> relationMaster;
+            HolderIdSet laterHolders, holdingHolders;
+            QVector<Key> typedKeys;
+            RowHashIndex typedIndex;
+            QVector<HeldType> heldTypes;
+            QVector<HolderType> heldKinds;
+            QSet<QString> waitingGroupMembers;
+        };
+        auto released = std::make_shared<Released>();
         byRegisterKeys = false;
         rowStatements.remove("identity.keys");
         identityLoaded = false;
-        identityRows = QVector<IdentityRow>();
-        rowsOfHolder = HolderRowChain();
-        byIdNumberAndName = RowHashIndex();
-        byUniversalAndName = RowHashIndex();
-        byNameAndAddress = RowHashIndex();
-        relationMaster = QHash<Key, qint64>();
+        std::swap(released->identityRows, identityRows);
+        std::swap(released->rowsOfHolder, rowsOfHolder);
+        std::swap(released->byIdNumberAndName, byIdNumberAndName);
+        std::swap(released->byUniversalAndName, byUniversalAndName);
+        std::swap(released->byNameAndAddress, byNameAndAddress);
+        std::swap(released->relationMaster, relationMaster);
         laterLoaded = false;
-        laterHolders = HolderIdSet();
+        std::swap(released->laterHolders, laterHolders);
         holdingLoaded = false;
-        holdingHolders = HolderIdSet();
+        std::swap(released->holdingHolders, holdingHolders);
         typedLoaded = false;
-        typedKeys = QVector<Key>();
-        typedIndex = RowHashIndex();
+        std::swap(released->typedKeys, typedKeys);
+        std::swap(released->typedIndex, typedIndex);
         holdTypeRows = false;
-        heldTypes = QVector<HeldType>();
-        heldKinds = QVector<HolderType>();
+        std::swap(released->heldTypes, heldTypes);
+        std::swap(released->heldKinds, heldKinds);
         waitingLoaded = false;
-        waitingGroupMembers = QSet<QString>();
+        std::swap(released->waitingGroupMembers, waitingGroupMembers);
+        laterdisposal::hand([released = std::move(released)]() mutable { released.reset(); });
     }
 };

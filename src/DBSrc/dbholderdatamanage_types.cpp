@@ -205,6 +205,7 @@ bool dbHolderDataManage::writeHeldTypeRows()
     struct Entry
     {
         quint64 first, second;
+        bool whole; // the packed values hold the whole id (at most 32 digits)
         int row;
     };
     std::vector<Entry> order;
@@ -213,11 +214,15 @@ bool dbHolderDataManage::writeHeldTypeRows()
         const QString &id = cache.typedKeys.at(rows.at(i).typed).first;
         bool full = false;
         const quint64 first = orderPrefix(id, 0, &full);
-        order.push_back({first, full ? orderPrefix(id, 16) : 0, i});
+        const bool whole = id.size() <= 32
+            && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        order.push_back({first, full ? orderPrefix(id, 16) : 0, whole, i});
     }
     std::sort(order.begin(), order.end(), [&cache, &rows](const Entry &a, const Entry &b) {
         if (a.first != b.first || a.second != b.second)
             return a.first < b.first || (a.first == b.first && a.second < b.second);
+        if (a.whole && b.whole)
+            return a.row < b.row; // the same id
         const QString &first = cache.typedKeys.at(rows.at(a.row).typed).first;
         const QString &second = cache.typedKeys.at(rows.at(b.row).typed).first;
         const int c = first.compare(second);
