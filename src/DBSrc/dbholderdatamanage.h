@@ -399,6 +399,8 @@ private:
     void workOutNaturalPersons(const registerwriter::WriterLayout &layout);
     // A register without a total of its own, none stored for its date and no share capital.
     bool refuseWithoutTotal(const registerwriter::WriterLayout &layout);
+    // The type row of an identity not typed yet (choose gives its type), none for a typed one.
+    bool typeOnce(const QString &certificateId, const QString &accountName, const std::function<HolderType()> &choose);
     bool writeHolderRow(const registerwriter::WriterLayout &layout, const registerwriter::PreparedRow &prepared,
                         int row, int listPos, const registerwriter::RowSource &field, const QString &stockCode,
                         qint64 *creditSum);

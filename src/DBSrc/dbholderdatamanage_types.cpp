@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -137,19 +138,20 @@ bool dbHolderDataManage::ensureTypedIdentities()
 bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const QString &accountName,
                                                  const QString &certificateId, const QString &holderCategory)
 {
-    if (!ensureTypedIdentities())
-        return false;
-    const ImportCache::Key key(certificateId, accountName);
-    const uint hash = pairHash(certificateId, accountName);
-    if (m_cache->isTyped(key, hash))
-        return true; // the first type stays
-    return makeHolderTypeTableData(certificateId, accountName,
-                                   classifyHolderType(idNumber, accountName, holderCategory,
-                                                      g_appConfig ? g_appConfig->belongsPlate : QString()));
+    return typeOnce(certificateId, accountName, [&] {
+        return classifyHolderType(idNumber, accountName, holderCategory,
+                                  g_appConfig ? g_appConfig->belongsPlate : QString());
+    });
 }
 
 bool dbHolderDataManage::makeHolderTypeTableData(const QString &certificateId, const QString &accountName,
                                                  const HolderType &chosen)
+{
+    return typeOnce(certificateId, accountName, [&chosen] { return chosen; });
+}
+
+bool dbHolderDataManage::typeOnce(const QString &certificateId, const QString &accountName,
+                                  const std::function<HolderType()> &choose)
 {
     if (!ensureTypedIdentities())
         return false;
@@ -157,6 +159,7 @@ bool dbHolderDataManage::makeHolderTypeTableData(const QString &certificateId, c
     const uint hash = pairHash(certificateId, accountName);
     if (m_cache->isTyped(key, hash))
         return true; // the first type stays
+    const HolderType chosen = choose();
     if (m_cache->holdTypeRows) {
         m_cache->addTyped(key, hash);
         m_cache->holdType(chosen, currentHolderId);
