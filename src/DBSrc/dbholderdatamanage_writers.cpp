@@ -250,9 +250,15 @@ void prepareRow(const WriterLayout &layout, int row, int listPos, const FieldRea
     }
     const HolderFields &h = layout.holder;
     out->identity = rowIdentity(h, value);
-    out->telephone = value(h.telephone);
-    out->postalCode = value(h.postalCode);
-    out->regionName = regions.regionOf(out->identity.address);
+    dbHolderDataManage::HolderDetail &detail = out->detail;
+    detail.certificateId = out->identity.certificateId;
+    detail.accountName = out->identity.accountName;
+    detail.address = out->identity.address;
+    detail.telephone = value(h.telephone);
+    detail.postalCode = value(h.postalCode);
+    detail.idNumber = out->identity.idNumber;
+    detail.universalAccount = out->identity.universalAccount;
+    detail.regionName = regions.regionOf(detail.address);
     out->category = value(h.category);
     out->type = dbHolderDataManage::classifyHolderType(out->identity.idNumber, out->identity.accountName,
                                                        out->category, plate);
@@ -905,16 +911,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
     currentHolderId = holderId;
 
     // Details, type, group memberships waiting for the holder.
-    HolderDetail detail;
-    detail.certificateId = certificateId;
-    detail.accountName = accountName;
-    detail.address = address;
-    detail.telephone = prepared.telephone;
-    detail.postalCode = prepared.postalCode;
-    detail.idNumber = idNumber;
-    detail.universalAccount = identity.universalAccount;
-    detail.regionName = prepared.regionName;
-    if (!saveHolderInfo(detail, h.columns) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
+    if (!saveHolderInfo(prepared.detail, h.columns) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 

@@ -155,7 +155,7 @@ struct PreparedRow
 {
     bool summary = false; // a summary row, which is not written
     dbHolderDataManage::RowIdentity identity;
-    QString telephone, postalCode, regionName;
+    dbHolderDataManage::HolderDetail detail; // the identity's texts with telephone, postal code, region
     QString category;
     dbHolderDataManage::HolderType type; // classifyHolderType's, for an identity not typed yet
     std::array<QString, HoldingColumns> raw, inserted; // holding columns (not of credit layouts)
