@@ -249,19 +249,18 @@ void prepareRow(const WriterLayout &layout, int row, int listPos, const FieldRea
             return;
     }
     const HolderFields &h = layout.holder;
-    out->identity = rowIdentity(h, value);
+    dbHolderDataManage::RowIdentity identity = rowIdentity(h, value);
     dbHolderDataManage::HolderDetail &detail = out->detail;
-    detail.certificateId = out->identity.certificateId;
-    detail.accountName = out->identity.accountName;
-    detail.address = out->identity.address;
+    detail.certificateId = std::move(identity.certificateId);
+    detail.accountName = std::move(identity.accountName);
+    detail.address = std::move(identity.address);
     detail.telephone = value(h.telephone);
     detail.postalCode = value(h.postalCode);
-    detail.idNumber = out->identity.idNumber;
-    detail.universalAccount = out->identity.universalAccount;
+    detail.idNumber = std::move(identity.idNumber);
+    detail.universalAccount = std::move(identity.universalAccount);
     detail.regionName = regions.regionOf(detail.address);
     out->category = value(h.category);
-    out->type = dbHolderDataManage::classifyHolderType(out->identity.idNumber, out->identity.accountName,
-                                                       out->category, plate);
+    out->type = dbHolderDataManage::classifyHolderType(detail.idNumber, detail.accountName, out->category, plate);
     if (layout.credit)
         return;
     for (size_t i = 0; i < out->raw.size(); ++i) {
@@ -900,18 +899,17 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
     const HolderFields &h = layout.holder;
 
     // Identity.
-    const RowIdentity &identity = prepared.identity;
-    const QString &certificateId = identity.certificateId;
-    const QString &accountName = identity.accountName;
-    const QString &address = identity.address;
-    const QString &idNumber = identity.idNumber;
-    const qint64 holderId = getHolderId(certificateId, idNumber, accountName, identity.universalAccount, address);
+    const HolderDetail &detail = prepared.detail;
+    const QString &certificateId = detail.certificateId;
+    const QString &accountName = detail.accountName;
+    const QString &idNumber = detail.idNumber;
+    const qint64 holderId = getHolderId(certificateId, idNumber, accountName, detail.universalAccount, detail.address);
     if (holderId == 0)
         return false;
     currentHolderId = holderId;
 
     // Details, type, group memberships waiting for the holder.
-    if (!saveHolderInfo(prepared.detail, h.columns) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
+    if (!saveHolderInfo(detail, h.columns) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 

@@ -154,8 +154,7 @@ struct WriterLayout
 struct PreparedRow
 {
     bool summary = false; // a summary row, which is not written
-    dbHolderDataManage::RowIdentity identity;
-    dbHolderDataManage::HolderDetail detail; // the identity's texts with telephone, postal code, region
+    dbHolderDataManage::HolderDetail detail; // the identity with telephone, postal code and region
     QString category;
     dbHolderDataManage::HolderType type; // classifyHolderType's, for an identity not typed yet
     std::array<QString, HoldingColumns> raw, inserted; // holding columns (not of credit layouts)

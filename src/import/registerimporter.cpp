@@ -620,10 +620,14 @@ qint64 RegisterImporter::parseCount(const QString &text, bool *ok)
 void RegisterImporter::breathe(quint32 i) const
 {
     // Often enough for a repaint, rarely enough to cost nothing measurable.
-    if ((i & 1023) != 0)
-        return;
+    if ((i & 1023) == 0)
+        breatheAt(i);
+}
+
+void RegisterImporter::breatheAt(quint32 record) const
+{
     if (seams.recordRead)
-        seams.recordRead(i);
+        seams.recordRead(record);
     if (seams.processEvents)
         seams.processEvents();
 }
@@ -846,12 +850,7 @@ void RegisterImporter::readDbfRows(const QList<QPair<QString, int>> &columns, qu
             n += s.read.load(std::memory_order_relaxed);
         return n;
     };
-    auto breath = [&] {
-        if (seams.recordRead)
-            seams.recordRead(first + readSoFar());
-        if (seams.processEvents)
-            seams.processEvents();
-    };
+    auto breath = [&] { breatheAt(first + readSoFar()); };
     auto breathing = [&](quint32 i) {
         if ((i & 1023) == 0)
             breath();

@@ -369,6 +369,8 @@ private:
     void readDbfRows(const QList<QPair<QString, int>> &columns, quint32 first, quint32 last, RowList<Row> &out,
                      const std::function<bool(Row *row, quint32 recordNo)> &afterRow = nullptr);
     void breathe(quint32 i) const;
+    // The progress at `record` and a breath of the application, unthrottled.
+    void breatheAt(quint32 record) const;
     // The threads a long dBASE reading is shared out over: the processor's, at most
     // kReadingThreadsMax, or readingThreadsOverride when that is set.
     static constexpr int kReadingThreadsMax = 4;
