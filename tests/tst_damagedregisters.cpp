@@ -876,6 +876,19 @@ private slots:
             t.set(3, QStringLiteral("ZQZHMC"), QString(1023, QLatin1Char('X')));
         }) << I0002 << QStringList{QStringLiteral("“%1”不是有效的DBF名册").arg(kCa2File)};
         // The holdings, in a dBASE table and in a workbook.
+        // A register long enough to be read by several threads side by side: the first damaged
+        // record is told, though a later stretch meets its damage first.
+        QTest::newRow("holdings NaN and -5 in a register of 70,000 holders") << "00" << kCa2File << Recipe([](const QString &path) {
+            if (!fixtures::writeLargeCaRegister(path, 70000))
+                return false;
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite))
+                return false;
+            QByteArray bytes = f.readAll();
+            if (!fixtures::setDbfField(bytes, 65001, "CGSL", "NaN") || !fixtures::setDbfField(bytes, 30001, "PTZHCGSL", "-5"))
+                return false;
+            return f.seek(0) && f.write(bytes) == bytes.size();
+        }) << I0002 << QStringList{badCount, kCa2File, "第30001条记录", "“PTZHCGSL”", "“-5”"};
         QTest::newRow("holding NaN") << "00" << kCa2File << holding(5, "CGSL", "NaN") << I0002
                                      << QStringList{badCount, kCa2File, "第5条记录", "“CGSL”", "“NaN”"};
         QTest::newRow("holding inf") << "00" << kCa2File << holding(3, "PTZHCGSL", "inf") << I0002

@@ -295,18 +295,8 @@ private slots:
         RegisterOptions o;
         o.holders = 300;
         QByteArray bytes = dbfRegisterBytes(QStringLiteral("CACB2"), o);
-        // The CGSL field of the damaged records.
-        auto u16 = [&bytes](int at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
-        const int headerLength = u16(8), recordLength = u16(10);
-        int offset = 1, length = 0;
-        for (int d = 32; bytes[d] != '\r'; d += 32) {
-            length = uchar(bytes[d + 16]);
-            if (QByteArray(bytes.constData() + d) == "CGSL")
-                break;
-            offset += length;
-        }
         for (int record : qAsConst(damaged))
-            bytes.replace(headerLength + (record - 1) * recordLength + offset, length, QByteArray("NaN").leftJustified(length));
+            QVERIFY(setDbfField(bytes, record, "CGSL", "NaN"));
         auto read = [&](int threadCount, QList<QStringList> *rows) {
             RegisterImporter::readingThreadsOverride = threadCount;
             RegisterImporter::parallelRecords = threadCount > 1 ? 1 : 65536;
