@@ -302,7 +302,7 @@ private slots:
     void diskFull()
     {
         QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
-        QVERIFY(fixtures::writeLargeCaRegister(file("large.dbf"), 20000, "2018-06-29"));
+        QVERIFY(fixtures::writeLargeCaRegister(file("large.dbf"), 70000, "2018-06-29")); // read by threads
         const QByteArray digest = fixtures::storedDataDigest();
         const int pages = fixtures::workText("PRAGMA page_count").toInt();
         QVERIFY(fixtures::workRun(QString("PRAGMA max_page_count = %1").arg(pages + 16)));
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(fixtures::workRun("PRAGMA max_page_count = 1073741823"));
         prompts.clear();
         QCOMPARE(flow.importSingle(file("large.dbf")), int(RegisterImportFlow::Written));
-        QCOMPARE(storedFigures("2018-06-29").first, QString("20000"));
+        QCOMPARE(storedFigures("2018-06-29").first, QString("70000"));
     }
 
     // A database that cannot be written: told so, naming the database, and nothing read of it
@@ -412,7 +412,8 @@ private slots:
         QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
         const QString large = file("killed.dbf");
         if (!QFile::exists(large))
-            QVERIFY(fixtures::writeLargeCaRegister(large, 60000, "2018-06-29"));
+            // Long enough to be read by several threads side by side.
+            QVERIFY(fixtures::writeLargeCaRegister(large, 70000, "2018-06-29"));
         const QByteArray digest = fixtures::storedDataDigest();
 
         QProcess child;
@@ -449,7 +450,7 @@ private slots:
         QCOMPARE(storedFigures("2018-06-29").first, QString("0"));
         if (killAt == 400) {
             QCOMPARE(importOnce(large), int(RegisterImportFlow::Written));
-            QCOMPARE(storedFigures("2018-06-29").first, QString("60000"));
+            QCOMPARE(storedFigures("2018-06-29").first, QString("70000"));
         }
     }
 };
