@@ -97,13 +97,47 @@ private slots:
             QVERIFY2(insert.exec(&error), qPrintable(error));
             insert.bindText(1, text + text); // the marker's buffer is used again
             QVERIFY2(insert.exec(&error), qPrintable(error));
+            // Encoded ahead into one block: behind another text, and again after a clear.
+            BoundValues ahead;
+            ahead.addText(QStringLiteral("前"));
+            insert.bindValue(1, ahead, ahead.addText(text));
+            QVERIFY2(insert.exec(&error), qPrintable(error));
+            ahead.clear();
+            ahead.addText(text + text);
+            insert.bindValue(1, ahead, 0);
+            QVERIFY2(insert.exec(&error), qPrintable(error));
         }
         // What Qt itself makes of the text (a broken pair becomes a replacement character).
         const QString expected = QString::fromUtf8(text.toUtf8());
         QCOMPARE(fixtures::workText("SELECT t FROM temp.texts WHERE rowid = 1"), expected);
         QCOMPARE(fixtures::workText("SELECT t FROM temp.texts WHERE rowid = 2"), expected + expected);
+        QCOMPARE(fixtures::workText("SELECT t FROM temp.texts WHERE rowid = 3"), expected);
+        QCOMPARE(fixtures::workText("SELECT t FROM temp.texts WHERE rowid = 4"), expected + expected);
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM temp.texts WHERE typeof(t) = 'text'"), QString("4"));
         QCOMPARE(fixtures::workText("SELECT length(CAST(t AS BLOB)) FROM temp.texts WHERE rowid = 1"),
                  QString::number(text.toUtf8().size()));
+    }
+
+    // Values encoded ahead keep what the statement's own calls would bind: NULL, the empty text
+    // (never NULL), a plain integer as its number, any other digits as text.
+    void boundValuesBindAsTheStatementWould()
+    {
+        QVERIFY(fixtures::workRun("CREATE TEMP TABLE bound (v)"));
+        BoundValues values;
+        const int places[] = {values.addTextOrNull(QString()), values.addTextOrNull(QString("")),
+                              values.addText(QString()),       values.addIntegerText("-42"),
+                              values.addIntegerText("0123"),   values.addIntegerText("1234567890123456789"),
+                              values.addIntegerText("")};
+        SqliteStatement insert;
+        QString error;
+        QVERIFY2(insert.prepare(g_workDb, "INSERT INTO temp.bound (v) VALUES (?)", &error), qPrintable(error));
+        for (int place : places) {
+            insert.bindValue(1, values, place);
+            QVERIFY2(insert.exec(&error), qPrintable(error));
+        }
+        QCOMPARE(fixtures::workText("SELECT group_concat(typeof(v) || ':' || IFNULL(v, '-'), ' ') FROM "
+                                    "(SELECT v FROM temp.bound ORDER BY rowid)"),
+                 QString("null:- text: text: integer:-42 text:0123 text:1234567890123456789 text:"));
     }
 
     // A statement that fails anywhere in the register leaves every table as it was, even after

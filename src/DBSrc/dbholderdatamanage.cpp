@@ -383,12 +383,29 @@ bool dbHolderDataManage::ensureLaterDateHolders()
     return true;
 }
 
-bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColumns &columns)
+void dbHolderDataManage::boundHolderDetail(const HolderDetail &d, const HolderColumns &columns, BoundValues *out)
+{
+    auto bound = [&columns](const QString &value) { return columns.keepNulls ? value : textOrEmpty(value); };
+    out->addText(d.certificateId);
+    out->addText(d.accountName);
+    out->addTextOrNull(bound(d.address));
+    out->addTextOrNull(bound(d.telephone));
+    out->addTextOrNull(bound(d.postalCode));
+    out->addTextOrNull(bound(d.idNumber));
+    out->addTextOrNull(bound(d.universalAccount));
+    out->addText(d.regionName);
+}
+
+bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColumns &columns, const BoundValues *bound)
 {
     if (!ensureIdentityIndex())
         return false;
     ImportCache &cache = *m_cache;
-    auto bound = [&columns](const QString &value) { return columns.keepNulls ? value : textOrEmpty(value); };
+    BoundValues own;
+    if (!bound) {
+        boundHolderDetail(d, columns, &own);
+        bound = &own;
+    }
     if (!cache.rowsOfHolder.contains(currentHolderId)) {
         SqliteStatement *q = rowStatement("holderInfo.insert",
                                           QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, "
@@ -397,18 +414,18 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
                                                          "VALUES (?, ?, ?, ?, ?, '0', ?, ?, ?, ?)"));
         if (!q)
             return false;
-        q->bindText(1, d.certificateId);
-        q->bindText(2, d.accountName);
-        q->bindTextOrNull(3, bound(d.address));
-        q->bindTextOrNull(4, bound(d.telephone));
-        q->bindTextOrNull(5, bound(d.postalCode));
-        q->bindTextOrNull(6, bound(d.idNumber));
+        q->bindValue(1, *bound, BoundCertificateId);
+        q->bindValue(2, *bound, BoundAccountName);
+        q->bindValue(3, *bound, BoundAddress);
+        q->bindValue(4, *bound, BoundTelephone);
+        q->bindValue(5, *bound, BoundPostalCode);
+        q->bindValue(6, *bound, BoundIdNumber);
         if (columns.insertUniversalAccount)
-            q->bindTextOrNull(7, bound(d.universalAccount));
+            q->bindValue(7, *bound, BoundUniversalAccount);
         else
             q->bindNull(7);
         q->bindInt64(8, currentHolderId);
-        q->bindText(9, d.regionName);
+        q->bindValue(9, *bound, BoundRegionName);
         if (!execRow(q) || !summaryHolderChanged())
             return false;
         ImportCache::IdentityRow row;
@@ -460,14 +477,14 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
     SqliteStatement *q = rowStatement("holderInfo.update", refresh);
     if (!q)
         return false;
-    const std::pair<bool, QString> values[] = {
-        {columns.idNumber, bound(d.idNumber)},   {columns.universalAccount, bound(d.universalAccount)},
-        {columns.address, bound(d.address)},     {columns.telephone, bound(d.telephone)},
-        {columns.postalCode, bound(d.postalCode)}, {columns.regionName, textOrEmpty(d.regionName)}};
+    const std::pair<bool, int> values[] = {
+        {columns.idNumber, BoundIdNumber},   {columns.universalAccount, BoundUniversalAccount},
+        {columns.address, BoundAddress},     {columns.telephone, BoundTelephone},
+        {columns.postalCode, BoundPostalCode}, {columns.regionName, BoundRegionName}};
     int i = 1;
     for (const auto &v : values) {
         q->bindInt64(i++, v.first ? 1 : 0);
-        q->bindTextOrNull(i++, v.second);
+        q->bindValue(i++, *bound, v.second);
     }
     q->bindInt64(i, currentHolderId);
     // A refreshed row may have a new region (what the summary triggers watch of it).

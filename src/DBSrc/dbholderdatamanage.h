@@ -32,6 +32,7 @@
 class DbTransaction;
 class RegionFinder;
 class SqliteStatement;
+class BoundValues;
 struct QCOM_RegionItem;
 struct QCOM_CACBFileItem;
 struct QCOM_GAGBFileItem;
@@ -201,8 +202,24 @@ public:
     // Inserts the holderInfoTable row of currentHolderId, or refreshes the holder's details
     // (ID number and universal account always; address, telephone, postal code and region
     // unless the user changed them) when no later register date holds the holder.
+    // `bound`, when given, holds the details as boundHolderDetail put them.
     bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
-    bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns);
+    bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns, const BoundValues *bound = nullptr);
+    // The details as the holder statements bind them, added to `out` from place `first` on in
+    // the order of BoundDetail (any thread may call it: it reads nothing but its arguments).
+    enum BoundDetail
+    {
+        BoundCertificateId,
+        BoundAccountName,
+        BoundAddress,
+        BoundTelephone,
+        BoundPostalCode,
+        BoundIdNumber,
+        BoundUniversalAccount,
+        BoundRegionName,
+        BoundDetails
+    };
+    static void boundHolderDetail(const HolderDetail &detail, const HolderColumns &columns, BoundValues *out);
 
     // How a register family adds the counts of a holder's further rows.
     enum class CountArithmetic { FloatingPoint, Integer64 };
@@ -405,8 +422,7 @@ private:
                         int row, int listPos, const registerwriter::RowSource &field, const QString &stockCode,
                         qint64 *creditSum);
     // raw and inserted: the texts of the holding columns (registerwriter::HoldingColumns each).
-    bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const QString *raw, const QString *inserted,
-                             const QString &certificateId, const QString &idNumber, const QString &accountName,
+    bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const registerwriter::PreparedRow &prepared,
                              const QString &stockCode);
     bool saveCreditRow(const registerwriter::WriterLayout &layout, const QStringList &values, const QString &stockCode);
     bool readRowOfDate(const char *key, const QString &sql, const QString &stockCode, int columns, QVariantList *out);

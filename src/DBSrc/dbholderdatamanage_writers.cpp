@@ -261,8 +261,11 @@ void prepareRow(const WriterLayout &layout, int row, int listPos, const FieldRea
     detail.regionName = regions.regionOf(detail.address);
     out->category = value(h.category);
     out->type = dbHolderDataManage::classifyHolderType(detail.idNumber, detail.accountName, out->category, plate);
+    out->bound.clear();
+    dbHolderDataManage::boundHolderDetail(detail, h.columns, &out->bound);
     if (layout.credit)
         return;
+    out->bound.addText(detail.idNumber);
     for (size_t i = 0; i < out->raw.size(); ++i) {
         const HoldingColumn &column = layout.holding.columns[i];
         const QString &text = out->raw[i] = value(column.source);
@@ -283,6 +286,12 @@ void prepareRow(const WriterLayout &layout, int row, int listPos, const FieldRea
             out->inserted[i] = ratioText(QString::number(parseIntegerText(text)), totalCount, QStringLiteral("0.00"));
             break;
         }
+        // The counts and the rank go to numeric and integer columns: a count given in digits is
+        // bound as its number.
+        if (i == GeneralCount || i == CreditCount || i == TotalCount || i == Rank)
+            out->bound.addIntegerText(out->inserted[i]);
+        else
+            out->bound.addText(out->inserted[i]);
     }
 }
 
@@ -909,7 +918,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
     currentHolderId = holderId;
 
     // Details, type, group memberships waiting for the holder.
-    if (!saveHolderInfo(detail, h.columns) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
+    if (!saveHolderInfo(detail, h.columns, &prepared.bound) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 
@@ -921,18 +930,18 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
         if (!saveCreditRow(layout, values, stockCode))
             return false;
         *creditSum += parseIntegerText(value(c.count));
-    } else if (!saveRegisterHolding(layout, prepared.raw.data(), prepared.inserted.data(), certificateId, idNumber,
-                                    accountName, stockCode)) {
+    } else if (!saveRegisterHolding(layout, prepared, stockCode)) {
         return false;
     }
     return deleteIndicatorAndLabelByHolderId(holderId);
 }
 
-bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const QString *raw,
-                                             const QString *inserted, const QString &certificateId,
-                                             const QString &idNumber, const QString &accountName,
+bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const PreparedRow &prepared,
                                              const QString &stockCode)
 {
+    const QString *raw = prepared.raw.data();
+    const QString *inserted = prepared.inserted.data();
+    const BoundValues &bound = prepared.bound;
     if (!ensureHoldingRowsOfDate(stockCode))
         return false;
 
@@ -947,21 +956,17 @@ bool dbHolderDataManage::saveRegisterHolding(const WriterLayout &layout, const Q
             return false;
         // Positions count from 1; a null text is bound as the empty text. The counts and the
         // rank go to numeric and integer columns: a count given in digits is bound as its number.
-        q->bindText(1, certificateId);
-        q->bindText(2, idNumber);
-        q->bindText(3, accountName);
+        q->bindValue(1, bound, BoundCertificateId);
+        q->bindValue(2, bound, PreparedRow::kBoundHoldingIdNumber);
+        q->bindValue(3, bound, BoundAccountName);
         q->bindText(4, registerDate);
         q->bindText(5, stockCode);
         for (int i = 0; i < HoldingColumns; ++i) {
-            if (i == Rank)
-                continue;
-            if (i == GeneralCount || i == CreditCount || i == TotalCount)
-                q->bindIntegerText(6 + i, inserted[i]);
-            else
-                q->bindText(6 + i, inserted[i]);
+            if (i != Rank)
+                q->bindValue(6 + i, bound, PreparedRow::kBoundHolding + i);
         }
-        q->bindText(12, executivePosition(accountName));
-        q->bindIntegerText(13, inserted[Rank]);
+        q->bindText(12, executivePosition(prepared.detail.accountName));
+        q->bindValue(13, bound, PreparedRow::kBoundHolding + Rank);
         q->bindInt64(14, currentHolderId);
         if (!execRow(q) || !summaryHoldingChanged(stockCode))
             return false;

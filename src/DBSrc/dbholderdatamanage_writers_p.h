@@ -5,6 +5,7 @@
 // (_writers_sz, _writers_sh, _writers_credit) hold the descriptions; _writers runs them.
 #include "dbholderdatamanage.h"
 #include "import/registerrows.h"
+#include "sqlitestatement.h"
 
 #include <QString>
 #include <QStringList>
@@ -158,6 +159,11 @@ struct PreparedRow
     QString category;
     dbHolderDataManage::HolderType type; // classifyHolderType's, for an identity not typed yet
     std::array<QString, HoldingColumns> raw, inserted; // holding columns (not of credit layouts)
+    // The details as the holder statements bind them (dbHolderDataManage::BoundDetail), the ID
+    // number as the holding row's text, then the inserted holding columns from kBoundHolding on.
+    BoundValues bound;
+    static constexpr int kBoundHoldingIdNumber = dbHolderDataManage::BoundDetails;
+    static constexpr int kBoundHolding = kBoundHoldingIdNumber + 1;
 };
 
 // Field access to a list of register rows of any family.

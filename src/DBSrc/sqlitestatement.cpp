@@ -11,15 +11,15 @@
 
 namespace {
 
-// The UTF-8 form of text at the start of buffer, which only ever grows: its length. A text with
-// surrogates (characters beyond the first plane, or broken pairs) is encoded by Qt, as
+// Encodes text as UTF-8 at `offset` of buffer, which only ever grows: returns the length. A
+// text with surrogates (characters beyond the first plane, or broken pairs) is encoded by Qt, as
 // everywhere else.
-int encodeUtf8(const QString &text, std::vector<char> &buffer)
+int encodeUtf8(const QString &text, std::vector<char> &buffer, size_t offset = 0)
 {
     const int n = text.size();
-    if (buffer.size() < size_t(n) * 3 + 1)
-        buffer.resize(size_t(n) * 3 + 1);
-    char *const start = buffer.data();
+    if (buffer.size() < offset + size_t(n) * 3 + 1)
+        buffer.resize(offset + size_t(n) * 3 + 1);
+    char *const start = buffer.data() + offset;
     char *p = start;
     const ushort *u = text.utf16();
     for (int i = 0; i < n;) {
@@ -45,9 +45,9 @@ int encodeUtf8(const QString &text, std::vector<char> &buffer)
             *p++ = char(0x80 | (c & 0x3F));
         } else if (c >= 0xD800 && c < 0xE000) {
             const QByteArray bytes = text.toUtf8();
-            if (buffer.size() < size_t(bytes.size()) + 1)
-                buffer.resize(size_t(bytes.size()) + 1);
-            std::copy(bytes.constData(), bytes.constData() + bytes.size(), buffer.data());
+            if (buffer.size() < offset + size_t(bytes.size()) + 1)
+                buffer.resize(offset + size_t(bytes.size()) + 1);
+            std::copy(bytes.constData(), bytes.constData() + bytes.size(), buffer.data() + offset);
             return bytes.size();
         } else {
             *p++ = char(0xE0 | (c >> 12));
@@ -83,6 +83,38 @@ bool plainInteger(const QString &text, qint64 *value)
 }
 
 } // namespace
+
+void BoundValues::clear()
+{
+    m_values.clear();
+    m_bytes.clear();
+}
+
+int BoundValues::addText(const QString &text)
+{
+    const size_t offset = m_bytes.size();
+    const int size = encodeUtf8(text, m_bytes, offset);
+    m_bytes.resize(offset + size_t(size));
+    m_values.push_back({Value::Text, size, qint64(offset)});
+    return int(m_values.size()) - 1;
+}
+
+int BoundValues::addTextOrNull(const QString &text)
+{
+    if (!text.isNull())
+        return addText(text);
+    m_values.push_back({Value::Null, 0, 0});
+    return int(m_values.size()) - 1;
+}
+
+int BoundValues::addIntegerText(const QString &text)
+{
+    qint64 value = 0;
+    if (!plainInteger(text, &value))
+        return addText(text);
+    m_values.push_back({Value::Integer, 0, value});
+    return int(m_values.size()) - 1;
+}
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
@@ -151,6 +183,23 @@ void SqliteStatement::bindNull(int position)
 void SqliteStatement::bindInt64(int position, qint64 value)
 {
     sqlite3_bind_int64(m_statement, position, value);
+}
+
+void SqliteStatement::bindValue(int position, const BoundValues &values, int place)
+{
+    const BoundValues::Value &v = values.m_values[size_t(place)];
+    switch (v.kind) {
+    case BoundValues::Value::Text:
+        // An empty text stays a text (a null pointer would bind NULL).
+        sqlite3_bind_text(m_statement, position, v.size > 0 ? values.m_bytes.data() + v.at : "", v.size, SQLITE_STATIC);
+        break;
+    case BoundValues::Value::Null:
+        sqlite3_bind_null(m_statement, position);
+        break;
+    case BoundValues::Value::Integer:
+        sqlite3_bind_int64(m_statement, position, v.at);
+        break;
+    }
 }
 
 bool SqliteStatement::exec(QString *error)

@@ -14,6 +14,33 @@ struct sqlite3_stmt;
 // SQLite connection.
 sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
+// Values put into their bound form ahead of the statement that binds them (by a thread that
+// works out rows ahead of their writing, say): the texts as UTF-8 in one block, integer texts as
+// their numbers. Binding one is then a pointer or a number handed to SQLite. clear() keeps the
+// memory, so a reused set allocates nothing once it has grown.
+class BoundValues
+{
+public:
+    void clear();
+    // Each adds a value as the SqliteStatement call of the same name would bind the text, and
+    // returns its place (counting from 0 since the last clear).
+    int addText(const QString &text);
+    int addTextOrNull(const QString &text);
+    int addIntegerText(const QString &text);
+    int size() const { return int(m_values.size()); }
+
+private:
+    friend class SqliteStatement;
+    struct Value
+    {
+        enum Kind : char { Text, Null, Integer } kind;
+        int size; // of a text's bytes
+        qint64 at; // a text's offset in m_bytes, or the integer
+    };
+    std::vector<char> m_bytes;
+    std::vector<Value> m_values;
+};
+
 class SqliteStatement
 {
 public:
@@ -34,6 +61,8 @@ public:
     void bindTextOrNull(int position, const QString &text);
     void bindNull(int position);
     void bindInt64(int position, qint64 value);
+    // The value at `place` of `values`, which must stay unchanged until exec has run.
+    void bindValue(int position, const BoundValues &values, int place);
     // Runs the statement to its end and makes it ready for the next row.
     bool exec(QString *error);
     QString sql() const { return m_sql; }
