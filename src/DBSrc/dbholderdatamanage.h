@@ -205,8 +205,8 @@ public:
     // `bound`, when given, holds the details as boundHolderDetail put them.
     bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
     bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns, const BoundValues *bound = nullptr);
-    // The details as the holder statements bind them, added to `out` from place `first` on in
-    // the order of BoundDetail (any thread may call it: it reads nothing but its arguments).
+    // The details as the holder statements bind them, added to an empty `out` in the order of
+    // BoundDetail (any thread may call it: it reads nothing but its arguments).
     enum BoundDetail
     {
         BoundCertificateId,

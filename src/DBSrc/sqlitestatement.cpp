@@ -158,23 +158,6 @@ void SqliteStatement::bindText(int position, const QString &text)
     sqlite3_bind_text(m_statement, position, bytes.data(), size, SQLITE_STATIC);
 }
 
-void SqliteStatement::bindIntegerText(int position, const QString &text)
-{
-    qint64 value = 0;
-    if (plainInteger(text, &value))
-        bindInt64(position, value);
-    else
-        bindText(position, text);
-}
-
-void SqliteStatement::bindTextOrNull(int position, const QString &text)
-{
-    if (text.isNull())
-        bindNull(position);
-    else
-        bindText(position, text);
-}
-
 void SqliteStatement::bindNull(int position)
 {
     sqlite3_bind_null(m_statement, position);

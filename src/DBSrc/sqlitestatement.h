@@ -22,10 +22,14 @@ class BoundValues
 {
 public:
     void clear();
-    // Each adds a value as the SqliteStatement call of the same name would bind the text, and
-    // returns its place (counting from 0 since the last clear).
+    // Each adds a value and returns its place (counting from 0 since the last clear).
+    // A null text is bound as the empty text.
     int addText(const QString &text);
+    // A null text is bound as NULL, any other text as itself.
     int addTextOrNull(const QString &text);
+    // For a column of INTEGER or NUMERIC affinity: a text that is a plain decimal integer (digits
+    // without a leading zero, perhaps after a minus, at most 18 of them) is bound as that
+    // integer, which is what the column would make of the text; any other text as addText.
     int addIntegerText(const QString &text);
     int size() const { return int(m_values.size()); }
 
@@ -53,12 +57,6 @@ public:
     bool prepare(const QSqlDatabase &db, const QString &sql, QString *error);
     // Positions count from 1 as "?" markers do. A null text is bound as the empty text.
     void bindText(int position, const QString &text);
-    // For a column of INTEGER or NUMERIC affinity: a text that is a plain decimal integer (digits
-    // without a leading zero, perhaps after a minus, at most 18 of them) is bound as that
-    // integer, which is what the column would make of the text; any other text as bindText.
-    void bindIntegerText(int position, const QString &text);
-    // A null text is bound as NULL, any other text as itself.
-    void bindTextOrNull(int position, const QString &text);
     void bindNull(int position);
     void bindInt64(int position, qint64 value);
     // The value at `place` of `values`, which must stay unchanged until exec has run.
