@@ -421,7 +421,7 @@ private:
     bool writeHolderRow(const registerwriter::WriterLayout &layout, const registerwriter::PreparedRow &prepared,
                         int row, int listPos, const registerwriter::RowSource &field, const QString &stockCode,
                         qint64 *creditSum);
-    // raw and inserted: the texts of the holding columns (registerwriter::HoldingColumns each).
+    // From the row's holding texts (raw and inserted) and its values bound ahead.
     bool saveRegisterHolding(const registerwriter::WriterLayout &layout, const registerwriter::PreparedRow &prepared,
                              const QString &stockCode);
     bool saveCreditRow(const registerwriter::WriterLayout &layout, const QStringList &values, const QString &stockCode);

@@ -31,7 +31,6 @@ public:
     // without a leading zero, perhaps after a minus, at most 18 of them) is bound as that
     // integer, which is what the column would make of the text; any other text as addText.
     int addIntegerText(const QString &text);
-    int size() const { return int(m_values.size()); }
 
 private:
     friend class SqliteStatement;
