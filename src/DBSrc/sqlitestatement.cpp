@@ -87,14 +87,14 @@ bool plainInteger(const QString &text, qint64 *value)
 void BoundValues::clear()
 {
     m_values.clear();
-    m_bytes.clear();
+    m_used = 0;
 }
 
 int BoundValues::addText(const QString &text)
 {
-    const size_t offset = m_bytes.size();
+    const size_t offset = m_used;
     const int size = encodeUtf8(text, m_bytes, offset);
-    m_bytes.resize(offset + size_t(size));
+    m_used = offset + size_t(size);
     m_values.push_back({Value::Text, size, qint64(offset)});
     return int(m_values.size()) - 1;
 }

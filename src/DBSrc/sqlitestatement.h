@@ -40,7 +40,8 @@ private:
         int size; // of a text's bytes
         qint64 at; // a text's offset in m_bytes, or the integer
     };
-    std::vector<char> m_bytes;
+    std::vector<char> m_bytes; // only ever grows: bytes beyond m_used are room for the next texts
+    size_t m_used = 0;
     std::vector<Value> m_values;
 };
 
