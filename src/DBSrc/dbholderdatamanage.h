@@ -287,10 +287,28 @@ public:
         QString universalAccount;
         QString address;
     };
+    // The hashes a row's identity is looked up by, and its address trimmed as the look-ups
+    // compare it: they depend on the row alone, so a writer works them out ahead of the row.
+    struct IdentityKeys
+    {
+        QString trimmedAddress;
+        uint idNumberAndName = 0;
+        uint universalAndName = 0;
+        uint nameAndAddress = 0;
+        uint certificateAndName = 0; // the key of the holder type
+    };
+    static IdentityKeys identityKeysOf(const QString &certificateId, const QString &idNumber,
+                                       const QString &accountName, const QString &universalAccount,
+                                       const QString &address);
     bool setMaxHolderId();
     // 0 only when the identities could not be read (a failure, never a holder).
     qint64 getHolderId(const QString &certificateId, const QString &idNumber, const QString &accountName,
                        const QString &universalAccount, const QString &address);
+    // The same with the row's keys (identityKeysOf of these texts).
+    qint64 getHolderId(const QString &certificateId, const QString &idNumber, const QString &accountName,
+                       const QString &universalAccount, const IdentityKeys &keys);
+    // Has the memory that the look-ups of a row with these keys will read fetched meanwhile.
+    void prefetchIdentity(const IdentityKeys &keys) const;
     bool updateGroupDetailHolderId(qint64 holderId, const QString &certificateId, const QString &accountName);
     bool deleteIndicatorAndLabelByHolderId(qint64 holderId);
 
@@ -306,8 +324,10 @@ public:
                                          const QString &holderCategory, const QString &belongsPlate);
     bool makeHolderTypeTableData(const QString &idNumber, const QString &accountName, const QString &certificateId,
                                  const QString &holderCategory);
-    // The same with the type classifyHolderType gave the row (worked out beforehand).
-    bool makeHolderTypeTableData(const QString &certificateId, const QString &accountName, const HolderType &chosen);
+    // The same with the type classifyHolderType gave the row (worked out beforehand), and the
+    // key's hash (IdentityKeys::certificateAndName).
+    bool makeHolderTypeTableData(const QString &certificateId, const QString &accountName, const HolderType &chosen,
+                                 uint keyHash);
 
     // ---- totals, file row, controlling holders of the imported date ----
     enum class TotalsGroup { None, OptionalOrganisation, Full, TotalsWithAccounts, TotalsOnly, Credit };
@@ -378,7 +398,11 @@ private:
     // by the register's own keys (then every row's identity goes to addRegisterKeys first;
     // prepareIdentityLookups does both for the rows a writer visits).
     bool lookUpByRegisterKeys(int rows, bool *byKeys);
-    bool addRegisterKeys(const RowIdentity &identity);
+    // A row's keys as temp.lumoIdentityKeys takes them: certificate id, ID number, name, one-code
+    // account, the address trimmed, then a NULL. Returns which of certificate id, name and
+    // address (bits 0 to 2) are empty: those go in as the empty text and as NULL.
+    static int registerKeysOf(const RowIdentity &identity, BoundValues *out);
+    bool addRegisterKeys(const BoundValues &keys, int empty);
     bool prepareIdentityLookups(const registerwriter::WriterLayout &layout, int rowCount, int visited,
                                 const registerwriter::RowSource &field, bool *byKeys);
     bool selectRegisterHolders();
@@ -417,7 +441,8 @@ private:
     // A register without a total of its own, none stored for its date and no share capital.
     bool refuseWithoutTotal(const registerwriter::WriterLayout &layout);
     // The type row of an identity not typed yet (choose gives its type), none for a typed one.
-    bool typeOnce(const QString &certificateId, const QString &accountName, const std::function<HolderType()> &choose);
+    bool typeOnce(const QString &certificateId, const QString &accountName, uint keyHash,
+                  const std::function<HolderType()> &choose);
     bool writeHolderRow(const registerwriter::WriterLayout &layout, const registerwriter::PreparedRow &prepared,
                         int row, int listPos, const registerwriter::RowSource &field, const QString &stockCode,
                         qint64 *creditSum);

@@ -116,35 +116,39 @@ bool dbHolderDataManage::lookUpByRegisterKeys(int rows, bool *byKeys)
     return true;
 }
 
-bool dbHolderDataManage::addRegisterKeys(const RowIdentity &identity)
+int dbHolderDataManage::registerKeysOf(const RowIdentity &identity, BoundValues *out)
+{
+    // The look-ups compare the address trimmed, and take a stored NULL for the empty text.
+    const QString address = identity.address.trimmed();
+    out->clear();
+    out->addText(identity.certificateId);
+    out->addText(identity.idNumber);
+    out->addText(identity.accountName);
+    out->addText(identity.universalAccount);
+    out->addText(address);
+    out->addTextOrNull(QString());
+    return (identity.certificateId.isEmpty() ? 1 : 0) | (identity.accountName.isEmpty() ? 2 : 0)
+        | (address.isEmpty() ? 4 : 0);
+}
+
+bool dbHolderDataManage::addRegisterKeys(const BoundValues &keys, int empty)
 {
     SqliteStatement *q = rowStatement("identity.keys",
                                       QStringLiteral("INSERT INTO temp.lumoIdentityKeys (certificateId, IDNumber, "
                                                      "accountName, universalAccount, address) VALUES (?, ?, ?, ?, ?)"));
     if (!q)
         return false;
-    // The look-ups compare the address trimmed, and take a stored NULL for the empty text: an
-    // empty certificate id, name or address is a key as the empty text and as NULL.
-    const QString address = identity.address.trimmed();
-    const struct
-    {
-        int position;
-        const QString &text;
-    } nullable[] = {{1, identity.certificateId}, {3, identity.accountName}, {5, address}};
-    int empty = 0;
-    for (int i = 0; i < 3; ++i)
-        empty |= nullable[i].text.isEmpty() ? 1 << i : 0;
+    // An empty certificate id, name or address is a key as the empty text and as NULL: one row
+    // for each way of taking them.
+    constexpr int kNull = 5;
+    const int nullable[] = {0, 2, 4}; // the places of certificate id, name and address
     for (int asNull = 0; asNull < 8; ++asNull) {
         if (asNull & ~empty)
             continue;
-        for (int i = 0; i < 3; ++i) {
-            if (asNull & (1 << i))
-                q->bindNull(nullable[i].position);
-            else
-                q->bindText(nullable[i].position, nullable[i].text);
-        }
-        q->bindText(2, identity.idNumber);
-        q->bindText(4, identity.universalAccount);
+        for (int i = 0; i < 3; ++i)
+            q->bindValue(nullable[i] + 1, keys, asNull & (1 << i) ? kNull : nullable[i]);
+        q->bindValue(2, keys, 1);
+        q->bindValue(4, keys, 3);
         if (!execRow(q))
             return false;
     }
@@ -226,9 +230,48 @@ bool dbHolderDataManage::ensureIdentityIndex()
     return true;
 }
 
+dbHolderDataManage::IdentityKeys dbHolderDataManage::identityKeysOf(const QString &certificateId,
+                                                                   const QString &idNumber,
+                                                                   const QString &accountName,
+                                                                   const QString &universalAccount,
+                                                                   const QString &address)
+{
+    IdentityKeys keys;
+    keys.trimmedAddress = address.trimmed();
+    const uint name = qHash(accountName);
+    // pairHash(a, b) with the name's hash taken once.
+    auto withName = [name](const QString &a) {
+        const uint h = qHash(a);
+        return h ^ (name + 0x9e3779b9u + (h << 6) + (h >> 2));
+    };
+    keys.idNumberAndName = withName(idNumber);
+    keys.universalAndName = withName(universalAccount);
+    keys.nameAndAddress = pairHash(accountName, keys.trimmedAddress);
+    keys.certificateAndName = withName(certificateId);
+    return keys;
+}
+
+void dbHolderDataManage::prefetchIdentity(const IdentityKeys &keys) const
+{
+    if (!m_cache || !m_cache->identityLoaded)
+        return;
+    m_cache->byIdNumberAndName.prefetch(keys.idNumberAndName);
+    m_cache->byUniversalAndName.prefetch(keys.universalAndName);
+    m_cache->byNameAndAddress.prefetch(keys.nameAndAddress);
+    m_cache->typedIndex.prefetch(keys.certificateAndName);
+}
+
 qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QString &idNumber,
                                        const QString &accountName, const QString &universalAccount,
                                        const QString &address)
+{
+    return getHolderId(certificateId, idNumber, accountName, universalAccount,
+                       identityKeysOf(certificateId, idNumber, accountName, universalAccount, address));
+}
+
+qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QString &idNumber,
+                                       const QString &accountName, const QString &universalAccount,
+                                       const IdentityKeys &keys)
 {
     // A writer that did not load the id base first still never hands out a taken id.
     if ((!m_cache || !m_cache->identityLoaded) && !setMaxHolderId())
@@ -249,14 +292,15 @@ qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QStri
 
     // 1. ID number and name.
     if (!idNumber.isEmpty()) {
-        const auto rows = cache.rowsWith<&Row::idNumber, &Row::accountName>(cache.byIdNumberAndName, idNumber, accountName);
+        const auto rows = cache.rowsWith<&Row::idNumber, &Row::accountName>(cache.byIdNumberAndName,
+                                                                            keys.idNumberAndName, idNumber, accountName);
         if (const qint64 id = firstHolder(rows, QString()))
             return id;
     }
     // 2. One-code account and name.
     if (!universalAccount.isEmpty()) {
-        const auto rows = cache.rowsWith<&Row::universalAccount, &Row::accountName>(cache.byUniversalAndName,
-                                                                                   universalAccount, accountName);
+        const auto rows = cache.rowsWith<&Row::universalAccount, &Row::accountName>(
+            cache.byUniversalAndName, keys.universalAndName, universalAccount, accountName);
         if (const qint64 id = firstHolder(rows, QString()))
             return id;
     }
@@ -264,8 +308,8 @@ qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QStri
     //    are both known and differ are different people, however alike name and address are.
     {
         const QString conflict = idNumber.isEmpty() ? QString() : idNumber;
-        const auto rows =
-            cache.rowsWith<&Row::accountName, &Row::address>(cache.byNameAndAddress, accountName, address.trimmed());
+        const auto rows = cache.rowsWith<&Row::accountName, &Row::address>(cache.byNameAndAddress, keys.nameAndAddress,
+                                                                           accountName, keys.trimmedAddress);
         if (const qint64 id = firstHolder(rows, conflict))
             return id;
     }

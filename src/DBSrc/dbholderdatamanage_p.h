@@ -104,11 +104,12 @@ struct dbHolderDataManage::ImportCache
         indexRow(i);
         return i;
     }
-    // The identity rows indexed in `index` under the pair (a, b), in the order they were indexed.
+    // The identity rows indexed in `index` under the pair (a, b), whose pairHash is `hash`, in
+    // the order they were indexed.
     template <QString IdentityRow::*First, QString IdentityRow::*Second>
-    QVarLengthArray<int, 4> rowsWith(const RowHashIndex &index, const QString &a, const QString &b) const
+    QVarLengthArray<int, 4> rowsWith(const RowHashIndex &index, uint hash, const QString &a, const QString &b) const
     {
-        return index.find(pairHash(a, b), [this, &a, &b](int i) {
+        return index.find(hash, [this, &a, &b](int i) {
             const IdentityRow &r = identityRows.at(i);
             return r.*First == a && r.*Second == b;
         });

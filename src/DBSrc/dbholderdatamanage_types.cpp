@@ -16,15 +16,16 @@ namespace {
 
 using HolderType = dbHolderDataManage::HolderType;
 
-// The parts are literals (QStringLiteral): a register row is classified without decoding them.
+// The parts and the types are literals (QStringLiteral): a register row is classified without
+// decoding them, and a type is shared by its rows without a count kept per copy.
 bool has(const QString &text, const QString &part)
 {
     return text.contains(part);
 }
 
-HolderType type(const char *code, const char *name)
+HolderType type(const QString &code, const QString &name)
 {
-    return {QString::fromLatin1(code), QString::fromUtf8(name)};
+    return {code, name};
 }
 
 bool isPersonalIdNumber(const QString &idNumber)
@@ -39,38 +40,38 @@ bool isPersonalIdNumber(const QString &idNumber)
 struct NameRule
 {
     bool (*holds)(const QString &name, const QString &category);
-    const char *code;
-    const char *typeName;
+    QString code;
+    QString typeName;
 };
 
 const NameRule kNameRules[] = {
-    {[](const QString &n, const QString &) { return n == QStringLiteral("中央汇金资产管理有限责任公司"); }, "03", "汇金公司"},
-    {[](const QString &n, const QString &) { return n == QStringLiteral("中国证券金融股份有限公司") || has(n, QStringLiteral("中证金融")); }, "04", "证金公司"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("社保")); }, "05", "社保基金"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基本养老保险基金")); }, "30", "基本养老保险基金"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("北京凤山投资")) || has(n, QStringLiteral("北京坤藤投资")) || has(n, QStringLiteral("梧桐树投资")); }, "31", "梧桐树投资平台"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("客户信用交易担保证券账户")) || has(n, QStringLiteral("转融通担保证券账户")); }, "29", "信用担保账户"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("债务处置人")) || has(n, QStringLiteral("破产管理人")); }, "25", "债务处置人(破产管理人)"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("代理人")) || has(n, QStringLiteral("香港中央结算")); }, "24", "代理人(境外)"},
-    {[](const QString &, const QString &c) { return has(c, QStringLiteral("境外法人")); }, "32", "其他境外法人"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("企业年金")); }, "23", "企业年金"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("财务")) && has(n, QStringLiteral("公司")); }, "22", "财务公司"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("创投")) && has(n, QStringLiteral("合伙")); }, "20", "非法人非合伙制创投企业"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("合伙")); }, "21", "合伙企业"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("期货")); }, "19", "期货公司资产管理计划"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券投资基金")); }, "06", "证券投资基金"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("信托计划")); }, "17", "信托产品"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("银行")) && has(n, QStringLiteral("理财")); }, "15", "银行理财产品"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("产品")); }, "12", "保险产品"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基金")) && (has(n, QStringLiteral("理财")) || has(n, QStringLiteral("资产管理"))); }, "08", "基金公司理财产品"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券")) && has(n, QStringLiteral("资产管理")); }, "10", "证券公司资产管理产品"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("资产管理")); }, "13", "保险资产管理公司"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基金")) && has(n, QStringLiteral("公司")); }, "07", "基金管理公司"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券")) && has(n, QStringLiteral("公司")); }, "09", "证券公司"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("公司")); }, "11", "保险公司"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("银行")); }, "14", "银行"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("信托")); }, "16", "信托公司"},
-    {[](const QString &n, const QString &) { return has(n, QStringLiteral("发行人未明确持有人")) || has(n, QStringLiteral("未确认持有人证券专用挂账账户")); }, "27", "其他"},
+    {[](const QString &n, const QString &) { return n == QStringLiteral("中央汇金资产管理有限责任公司"); }, QStringLiteral("03"), QStringLiteral("汇金公司")},
+    {[](const QString &n, const QString &) { return n == QStringLiteral("中国证券金融股份有限公司") || has(n, QStringLiteral("中证金融")); }, QStringLiteral("04"), QStringLiteral("证金公司")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("社保")); }, QStringLiteral("05"), QStringLiteral("社保基金")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基本养老保险基金")); }, QStringLiteral("30"), QStringLiteral("基本养老保险基金")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("北京凤山投资")) || has(n, QStringLiteral("北京坤藤投资")) || has(n, QStringLiteral("梧桐树投资")); }, QStringLiteral("31"), QStringLiteral("梧桐树投资平台")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("客户信用交易担保证券账户")) || has(n, QStringLiteral("转融通担保证券账户")); }, QStringLiteral("29"), QStringLiteral("信用担保账户")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("债务处置人")) || has(n, QStringLiteral("破产管理人")); }, QStringLiteral("25"), QStringLiteral("债务处置人(破产管理人)")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("代理人")) || has(n, QStringLiteral("香港中央结算")); }, QStringLiteral("24"), QStringLiteral("代理人(境外)")},
+    {[](const QString &, const QString &c) { return has(c, QStringLiteral("境外法人")); }, QStringLiteral("32"), QStringLiteral("其他境外法人")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("企业年金")); }, QStringLiteral("23"), QStringLiteral("企业年金")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("财务")) && has(n, QStringLiteral("公司")); }, QStringLiteral("22"), QStringLiteral("财务公司")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("创投")) && has(n, QStringLiteral("合伙")); }, QStringLiteral("20"), QStringLiteral("非法人非合伙制创投企业")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("合伙")); }, QStringLiteral("21"), QStringLiteral("合伙企业")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("期货")); }, QStringLiteral("19"), QStringLiteral("期货公司资产管理计划")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券投资基金")); }, QStringLiteral("06"), QStringLiteral("证券投资基金")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("信托计划")); }, QStringLiteral("17"), QStringLiteral("信托产品")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("银行")) && has(n, QStringLiteral("理财")); }, QStringLiteral("15"), QStringLiteral("银行理财产品")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("产品")); }, QStringLiteral("12"), QStringLiteral("保险产品")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基金")) && (has(n, QStringLiteral("理财")) || has(n, QStringLiteral("资产管理"))); }, QStringLiteral("08"), QStringLiteral("基金公司理财产品")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券")) && has(n, QStringLiteral("资产管理")); }, QStringLiteral("10"), QStringLiteral("证券公司资产管理产品")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("资产管理")); }, QStringLiteral("13"), QStringLiteral("保险资产管理公司")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("基金")) && has(n, QStringLiteral("公司")); }, QStringLiteral("07"), QStringLiteral("基金管理公司")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("证券")) && has(n, QStringLiteral("公司")); }, QStringLiteral("09"), QStringLiteral("证券公司")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("保险")) && has(n, QStringLiteral("公司")); }, QStringLiteral("11"), QStringLiteral("保险公司")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("银行")); }, QStringLiteral("14"), QStringLiteral("银行")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("信托")); }, QStringLiteral("16"), QStringLiteral("信托公司")},
+    {[](const QString &n, const QString &) { return has(n, QStringLiteral("发行人未明确持有人")) || has(n, QStringLiteral("未确认持有人证券专用挂账账户")); }, QStringLiteral("27"), QStringLiteral("其他")},
 };
 
 } // namespace
@@ -86,37 +87,37 @@ dbHolderDataManage::HolderType dbHolderDataManage::classifyHolderType(const QStr
         const QChar c2 = holderCategory.size() > 1 ? holderCategory.at(1) : QChar();
         const QChar c3 = holderCategory.size() > 2 ? holderCategory.at(2) : QChar();
         if (c1 == QLatin1Char('1'))
-            return type("02", "个人");
+            return type(QStringLiteral("02"), QStringLiteral("个人"));
         if (c2 == QLatin1Char('2') && c3 == QLatin1Char('2'))
-            return type("28", "RQFII");
+            return type(QStringLiteral("28"), QStringLiteral("RQFII"));
         if (c2 == QLatin1Char('2') && c3 == QLatin1Char('1'))
-            return type("26", "QFII");
+            return type(QStringLiteral("26"), QStringLiteral("QFII"));
         if (c1 == QLatin1Char('2') && c2 == QLatin1Char('2') && c3 == QLatin1Char('0'))
-            return type("32", "其他境外法人");
+            return type(QStringLiteral("32"), QStringLiteral("其他境外法人"));
         if (c2 == QLatin1Char('2') && c3 == QLatin1Char('0'))
-            return type("24", "代理人(境外)");
+            return type(QStringLiteral("24"), QStringLiteral("代理人(境外)"));
     }
     // Shenzhen registers carry a category text.
     if ((belongsPlate == QLatin1String("00") || belongsPlate == QLatin1String("01") || belongsPlate == QLatin1String("02"))
         && !holderCategory.isEmpty()) {
         if (has(holderCategory, QStringLiteral("境外法人")) && idNumber.startsWith(QLatin1String("RQF")))
-            return type("28", "RQFII");
+            return type(QStringLiteral("28"), QStringLiteral("RQFII"));
         if (has(holderCategory, QStringLiteral("境外法人")) && idNumber.startsWith(QLatin1String("QF")))
-            return type("26", "QFII");
+            return type(QStringLiteral("26"), QStringLiteral("QFII"));
         if (has(holderCategory, QStringLiteral("境内自然人")) || has(holderCategory, QStringLiteral("境外自然人")))
-            return type("02", "个人");
+            return type(QStringLiteral("02"), QStringLiteral("个人"));
     }
     if (idNumber.startsWith(QLatin1String("RQF")))
-        return type("28", "RQFII");
+        return type(QStringLiteral("28"), QStringLiteral("RQFII"));
     if (idNumber.startsWith(QLatin1String("QF")))
-        return type("26", "QFII");
+        return type(QStringLiteral("26"), QStringLiteral("QFII"));
     if (isPersonalIdNumber(idNumber) || (idNumber.isEmpty() && accountName.size() < 5))
-        return type("02", "个人");
+        return type(QStringLiteral("02"), QStringLiteral("个人"));
     for (const NameRule &rule : kNameRules) {
         if (rule.holds(accountName, holderCategory))
             return type(rule.code, rule.typeName);
     }
-    return type("01", "一般机构法人");
+    return type(QStringLiteral("01"), QStringLiteral("一般机构法人"));
 }
 
 bool dbHolderDataManage::ensureTypedIdentities()
@@ -138,25 +139,24 @@ bool dbHolderDataManage::ensureTypedIdentities()
 bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const QString &accountName,
                                                  const QString &certificateId, const QString &holderCategory)
 {
-    return typeOnce(certificateId, accountName, [&] {
+    return typeOnce(certificateId, accountName, pairHash(certificateId, accountName), [&] {
         return classifyHolderType(idNumber, accountName, holderCategory,
                                   g_appConfig ? g_appConfig->belongsPlate : QString());
     });
 }
 
 bool dbHolderDataManage::makeHolderTypeTableData(const QString &certificateId, const QString &accountName,
-                                                 const HolderType &chosen)
+                                                 const HolderType &chosen, uint keyHash)
 {
-    return typeOnce(certificateId, accountName, [&chosen] { return chosen; });
+    return typeOnce(certificateId, accountName, keyHash, [&chosen] { return chosen; });
 }
 
-bool dbHolderDataManage::typeOnce(const QString &certificateId, const QString &accountName,
+bool dbHolderDataManage::typeOnce(const QString &certificateId, const QString &accountName, uint hash,
                                   const std::function<HolderType()> &choose)
 {
     if (!ensureTypedIdentities())
         return false;
     const ImportCache::Key key(certificateId, accountName);
-    const uint hash = pairHash(certificateId, accountName);
     if (m_cache->isTyped(key, hash))
         return true; // the first type stays
     const HolderType chosen = choose();

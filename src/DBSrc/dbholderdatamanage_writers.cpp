@@ -259,6 +259,8 @@ void prepareRow(const WriterLayout &layout, int row, int listPos, const FieldRea
     detail.idNumber = std::move(identity.idNumber);
     detail.universalAccount = std::move(identity.universalAccount);
     detail.regionName = regions.regionOf(detail.address);
+    out->keys = dbHolderDataManage::identityKeysOf(detail.certificateId, detail.idNumber, detail.accountName,
+                                                   detail.universalAccount, detail.address);
     out->category = value(h.category);
     out->type = dbHolderDataManage::classifyHolderType(detail.idNumber, detail.accountName, out->category, plate);
     out->bound.clear();
@@ -321,6 +323,12 @@ public:
         if (stretch != m_current)
             moveTo(stretch);
         return m_rows[size_t(stretch % 2)][size_t(k % kStretch)];
+    }
+    // The k-th item when it lies in the stretch of the last at(), else null.
+    const Item *peek(int k) const
+    {
+        return k >= 0 && k < m_count && k / kStretch == m_current ? &m_rows[size_t(m_current % 2)][size_t(k % kStretch)]
+                                                                  : nullptr;
     }
 
 private:
@@ -761,6 +769,10 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         const PreparedRow &prepared = ahead.at(k);
         if (prepared.summary)
             continue;
+        // The next row's look-ups read the identity indexes at random places: their memory is
+        // fetched while this row goes in.
+        if (const PreparedRow *next = ahead.peek(k + 1))
+            prefetchIdentity(next->keys);
         if (!writeHolderRow(layout, prepared, row, row + 1, field, stockCode, &creditSum))
             return false;
         if (releaseWrittenRows) {
@@ -890,12 +902,18 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
         order.emplace_back(orderPrefix(RowValues{field, row, row + 1}(layout.holder.idNumber)), row);
     }
     std::sort(order.begin(), order.end());
-    RowsAhead<RowIdentity> identities(int(order.size()), [&](int k, RowIdentity *out) {
+    struct Keys
+    {
+        BoundValues bound;
+        int empty = 0;
+    };
+    RowsAhead<Keys> keys(int(order.size()), [&](int k, Keys *out) {
         const int row = order[size_t(k)].second;
-        *out = rowIdentity(layout.holder, RowValues{field, row, row + 1});
+        out->empty = registerKeysOf(rowIdentity(layout.holder, RowValues{field, row, row + 1}), &out->bound);
     });
     for (int k = 0; k < int(order.size()); ++k) {
-        if (!addRegisterKeys(identities.at(k)))
+        const Keys &row = keys.at(k);
+        if (!addRegisterKeys(row.bound, row.empty))
             return false;
     }
     return true;
@@ -912,13 +930,13 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
     const QString &certificateId = detail.certificateId;
     const QString &accountName = detail.accountName;
     const QString &idNumber = detail.idNumber;
-    const qint64 holderId = getHolderId(certificateId, idNumber, accountName, detail.universalAccount, detail.address);
+    const qint64 holderId = getHolderId(certificateId, idNumber, accountName, detail.universalAccount, prepared.keys);
     if (holderId == 0)
         return false;
     currentHolderId = holderId;
 
     // Details, type, group memberships waiting for the holder.
-    if (!saveHolderInfo(detail, h.columns, &prepared.bound) || !makeHolderTypeTableData(certificateId, accountName, prepared.type)
+    if (!saveHolderInfo(detail, h.columns, &prepared.bound) || !makeHolderTypeTableData(certificateId, accountName, prepared.type, prepared.keys.certificateAndName)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 

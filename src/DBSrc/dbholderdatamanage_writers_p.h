@@ -156,6 +156,7 @@ struct PreparedRow
 {
     bool summary = false; // a summary row, which is not written
     dbHolderDataManage::HolderDetail detail; // the identity with telephone, postal code and region
+    dbHolderDataManage::IdentityKeys keys;   // of the identity
     QString category;
     dbHolderDataManage::HolderType type; // classifyHolderType's, for an identity not typed yet
     std::array<QString, HoldingColumns> raw, inserted; // holding columns (not of credit layouts)

@@ -141,6 +141,15 @@ public:
         return rows;
     }
     int size() const { return m_live; }
+    // Fetches what a find of `hash` reads first, for a find that comes a little later.
+    void prefetch(uint hash) const
+    {
+        if (m_slots.empty())
+            return;
+        const size_t i = hash & (m_slots.size() - 1);
+        __builtin_prefetch(&m_taken[i >> 6]);
+        __builtin_prefetch(&m_slots[i]);
+    }
 
 private:
     static constexpr int kEmpty = -1;
