@@ -289,13 +289,25 @@ public:
     };
     // The hashes a row's identity is looked up by, and its address trimmed as the look-ups
     // compare it: they depend on the row alone, so a writer works them out ahead of the row.
+    // The key of an identity's holder type (certificate id and name): its hash, and the
+    // certificate id's place in the order the held type rows are written in (its packed start,
+    // the next sixteen characters where the first sixteen are digits, and whether these two
+    // hold the whole id).
+    struct TypeKey
+    {
+        uint hash = 0;
+        bool whole = false;
+        quint64 order = 0;
+        quint64 orderNext = 0;
+    };
+    static TypeKey typeKeyOf(const QString &certificateId, const QString &accountName);
     struct IdentityKeys
     {
         QString trimmedAddress;
         uint idNumberAndName = 0;
         uint universalAndName = 0;
         uint nameAndAddress = 0;
-        uint certificateAndName = 0; // the key of the holder type
+        TypeKey type;
     };
     static IdentityKeys identityKeysOf(const QString &certificateId, const QString &idNumber,
                                        const QString &accountName, const QString &universalAccount,
@@ -324,10 +336,10 @@ public:
                                          const QString &holderCategory, const QString &belongsPlate);
     bool makeHolderTypeTableData(const QString &idNumber, const QString &accountName, const QString &certificateId,
                                  const QString &holderCategory);
-    // The same with the type classifyHolderType gave the row (worked out beforehand), and the
-    // key's hash (IdentityKeys::certificateAndName).
+    // The same with the type classifyHolderType gave the row and typeKeyOf its key (both worked
+    // out beforehand).
     bool makeHolderTypeTableData(const QString &certificateId, const QString &accountName, const HolderType &chosen,
-                                 uint keyHash);
+                                 const TypeKey &key);
 
     // ---- totals, file row, controlling holders of the imported date ----
     enum class TotalsGroup { None, OptionalOrganisation, Full, TotalsWithAccounts, TotalsOnly, Credit };
@@ -441,8 +453,9 @@ private:
     // A register without a total of its own, none stored for its date and no share capital.
     bool refuseWithoutTotal(const registerwriter::WriterLayout &layout);
     // The type row of an identity not typed yet (choose gives its type), none for a typed one.
-    bool typeOnce(const QString &certificateId, const QString &accountName, uint keyHash,
+    bool typeOnce(const QString &certificateId, const QString &accountName, const TypeKey &key,
                   const std::function<HolderType()> &choose);
+    SqliteStatement *holderTypeInsert();
     bool writeHolderRow(const registerwriter::WriterLayout &layout, const registerwriter::PreparedRow &prepared,
                         int row, int listPos, const registerwriter::RowSource &field, const QString &stockCode,
                         qint64 *creditSum);

@@ -247,7 +247,7 @@ dbHolderDataManage::IdentityKeys dbHolderDataManage::identityKeysOf(const QStrin
     keys.idNumberAndName = withName(idNumber);
     keys.universalAndName = withName(universalAccount);
     keys.nameAndAddress = pairHash(accountName, keys.trimmedAddress);
-    keys.certificateAndName = withName(certificateId);
+    keys.type = typeKeyOf(certificateId, accountName);
     return keys;
 }
 
@@ -258,7 +258,7 @@ void dbHolderDataManage::prefetchIdentity(const IdentityKeys &keys) const
     m_cache->byIdNumberAndName.prefetch(keys.idNumberAndName);
     m_cache->byUniversalAndName.prefetch(keys.universalAndName);
     m_cache->byNameAndAddress.prefetch(keys.nameAndAddress);
-    m_cache->typedIndex.prefetch(keys.certificateAndName);
+    m_cache->typedIndex.prefetch(keys.type.hash);
 }
 
 qint64 dbHolderDataManage::getHolderId(const QString &certificateId, const QString &idNumber,

@@ -149,21 +149,24 @@ struct dbHolderDataManage::ImportCache
     // from writing them row by row.
     struct HeldType
     {
-        int typed;  // in typedKeys
-        int kind;   // in heldKinds
+        quint64 order, orderNext; // of the TypeKey
         qint64 holderId;
+        int typed;      // in typedKeys
+        int kind : 31;  // in heldKinds
+        bool whole : 1; // of the TypeKey
     };
     bool holdTypeRows = false;
     QVector<HeldType> heldTypes;
     QVector<HolderType> heldKinds; // the few distinct types among them
-    void holdType(const HolderType &type, qint64 holderId)
+    // The type of the identity typed last (addTyped).
+    void holdType(const HolderType &type, qint64 holderId, const TypeKey &key)
     {
         int kind = 0;
         while (kind < heldKinds.size() && (heldKinds.at(kind).code != type.code || heldKinds.at(kind).name != type.name))
             ++kind;
         if (kind == heldKinds.size())
             heldKinds.append(type);
-        heldTypes.append({typedKeys.size() - 1, kind, holderId});
+        heldTypes.append({key.order, key.orderNext, holderId, typedKeys.size() - 1, kind, key.whole});
     }
 
     // Group memberships waiting for their holder (holderId 0), by certificate id + name.

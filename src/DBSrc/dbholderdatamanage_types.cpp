@@ -139,44 +139,64 @@ bool dbHolderDataManage::ensureTypedIdentities()
 bool dbHolderDataManage::makeHolderTypeTableData(const QString &idNumber, const QString &accountName,
                                                  const QString &certificateId, const QString &holderCategory)
 {
-    return typeOnce(certificateId, accountName, pairHash(certificateId, accountName), [&] {
+    return typeOnce(certificateId, accountName, typeKeyOf(certificateId, accountName), [&] {
         return classifyHolderType(idNumber, accountName, holderCategory,
                                   g_appConfig ? g_appConfig->belongsPlate : QString());
     });
 }
 
 bool dbHolderDataManage::makeHolderTypeTableData(const QString &certificateId, const QString &accountName,
-                                                 const HolderType &chosen, uint keyHash)
+                                                 const HolderType &chosen, const TypeKey &key)
 {
-    return typeOnce(certificateId, accountName, keyHash, [&chosen] { return chosen; });
+    return typeOnce(certificateId, accountName, key, [&chosen] { return chosen; });
 }
 
-bool dbHolderDataManage::typeOnce(const QString &certificateId, const QString &accountName, uint hash,
+dbHolderDataManage::TypeKey dbHolderDataManage::typeKeyOf(const QString &certificateId, const QString &accountName)
+{
+    TypeKey key;
+    key.hash = pairHash(certificateId, accountName);
+    // Mostly told by the packed start of the id (orderPrefix: its first 32 characters while
+    // they are digits).
+    bool full = false;
+    key.order = orderPrefix(certificateId, 0, &full);
+    key.orderNext = full ? orderPrefix(certificateId, 16) : 0;
+    key.whole = certificateId.size() <= 32
+        && std::all_of(certificateId.begin(), certificateId.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return key;
+}
+
+bool dbHolderDataManage::typeOnce(const QString &certificateId, const QString &accountName, const TypeKey &typeKey,
                                   const std::function<HolderType()> &choose)
 {
     if (!ensureTypedIdentities())
         return false;
     const ImportCache::Key key(certificateId, accountName);
-    if (m_cache->isTyped(key, hash))
+    if (m_cache->isTyped(key, typeKey.hash))
         return true; // the first type stays
     const HolderType chosen = choose();
     if (m_cache->holdTypeRows) {
-        m_cache->addTyped(key, hash);
-        m_cache->holdType(chosen, currentHolderId);
+        m_cache->addTyped(key, typeKey.hash);
+        m_cache->holdType(chosen, currentHolderId, typeKey);
         return true;
     }
     if (!insertHolderType(certificateId, accountName, chosen, currentHolderId))
         return false;
-    m_cache->addTyped(key, hash);
+    m_cache->addTyped(key, typeKey.hash);
     return true;
+}
+
+SqliteStatement *dbHolderDataManage::holderTypeInsert()
+{
+    return rowStatement("holderType.insert",
+                        QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, "
+                                       "holderTypeCode, holderTypeName, holderId) VALUES (?, ?, ?, ?, ?)"));
 }
 
 bool dbHolderDataManage::insertHolderType(const QString &certificateId, const QString &accountName,
                                           const HolderType &type, qint64 holderId)
 {
-    SqliteStatement *q = rowStatement("holderType.insert",
-                                      QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, "
-                                                     "holderTypeCode, holderTypeName, holderId) VALUES (?, ?, ?, ?, ?)"));
+    SqliteStatement *q = holderTypeInsert();
     if (!q)
         return false;
     q->bindText(1, certificateId);
@@ -202,39 +222,33 @@ bool dbHolderDataManage::writeHeldTypeRows()
     cache.holdTypeRows = false;
     QVector<ImportCache::HeldType> rows;
     rows.swap(cache.heldTypes);
-    // In the order of their certificate ids, mostly told by the packed start of the id
-    // (orderPrefix: its first 32 characters while they are digits); the rows of one id keep the
-    // order they came in (they go to one place of the identity index whatever their names).
-    struct Entry
-    {
-        quint64 first, second;
-        bool whole; // the packed values hold the whole id (at most 32 digits)
-        int row;
-    };
-    std::vector<Entry> order;
-    order.reserve(size_t(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString &id = cache.typedKeys.at(rows.at(i).typed).first;
-        bool full = false;
-        const quint64 first = orderPrefix(id, 0, &full);
-        const bool whole = id.size() <= 32
-            && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-        order.push_back({first, full ? orderPrefix(id, 16) : 0, whole, i});
-    }
-    std::sort(order.begin(), order.end(), [&cache, &rows](const Entry &a, const Entry &b) {
-        if (a.first != b.first || a.second != b.second)
-            return a.first < b.first || (a.first == b.first && a.second < b.second);
+    // In the order of their certificate ids (TypeKey); the rows of one id keep the order they
+    // came in (they go to one place of the identity index whatever their names).
+    std::sort(rows.begin(), rows.end(), [&cache](const ImportCache::HeldType &a, const ImportCache::HeldType &b) {
+        if (a.order != b.order || a.orderNext != b.orderNext)
+            return a.order < b.order || (a.order == b.order && a.orderNext < b.orderNext);
         if (a.whole && b.whole)
-            return a.row < b.row; // the same id
-        const QString &first = cache.typedKeys.at(rows.at(a.row).typed).first;
-        const QString &second = cache.typedKeys.at(rows.at(b.row).typed).first;
-        const int c = first.compare(second);
-        return c != 0 ? c < 0 : a.row < b.row;
+            return a.typed < b.typed; // the same id
+        const int c = cache.typedKeys.at(a.typed).first.compare(cache.typedKeys.at(b.typed).first);
+        return c != 0 ? c < 0 : a.typed < b.typed;
     });
-    for (const Entry &o : order) {
-        const ImportCache::HeldType &row = rows.at(o.row);
+    // The few kinds are bound from their texts made once.
+    BoundValues kinds;
+    for (const HolderType &kind : cache.heldKinds) {
+        kinds.addText(kind.code);
+        kinds.addText(kind.name);
+    }
+    SqliteStatement *q = rows.isEmpty() ? nullptr : holderTypeInsert();
+    if (!rows.isEmpty() && !q)
+        return false;
+    for (const ImportCache::HeldType &row : rows) {
         const ImportCache::Key &key = cache.typedKeys.at(row.typed);
-        if (!insertHolderType(key.first, key.second, cache.heldKinds.at(row.kind), row.holderId))
+        q->bindText(1, key.first);
+        q->bindText(2, key.second);
+        q->bindValue(3, kinds, 2 * row.kind);
+        q->bindValue(4, kinds, 2 * row.kind + 1);
+        q->bindInt64(5, row.holderId);
+        if (!execRow(q) || !summaryHolderChanged())
             return false;
     }
     return true;

@@ -769,10 +769,17 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         const PreparedRow &prepared = ahead.at(k);
         if (prepared.summary)
             continue;
-        // The next row's look-ups read the identity indexes at random places: their memory is
-        // fetched while this row goes in.
-        if (const PreparedRow *next = ahead.peek(k + 1))
+        // The next row's look-ups read the identity indexes at random places, and its values
+        // were made on another thread: their memory is fetched while this row goes in.
+        if (const PreparedRow *next = ahead.peek(k + 1)) {
             prefetchIdentity(next->keys);
+            next->bound.prefetch();
+            // The identity's texts are shared by the rows the look-ups keep: each copy writes
+            // the text's count.
+            const dbHolderDataManage::HolderDetail &d = next->detail;
+            for (const QString *text : {&d.certificateId, &d.accountName, &d.idNumber, &d.universalAccount, &d.address})
+                __builtin_prefetch(const_cast<QString *>(text)->data_ptr(), 1);
+        }
         if (!writeHolderRow(layout, prepared, row, row + 1, field, stockCode, &creditSum))
             return false;
         if (releaseWrittenRows) {
@@ -936,7 +943,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
     currentHolderId = holderId;
 
     // Details, type, group memberships waiting for the holder.
-    if (!saveHolderInfo(detail, h.columns, &prepared.bound) || !makeHolderTypeTableData(certificateId, accountName, prepared.type, prepared.keys.certificateAndName)
+    if (!saveHolderInfo(detail, h.columns, &prepared.bound) || !makeHolderTypeTableData(certificateId, accountName, prepared.type, prepared.keys.type)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 

@@ -116,6 +116,16 @@ int BoundValues::addIntegerText(const QString &text)
     return int(m_values.size()) - 1;
 }
 
+void BoundValues::prefetch() const
+{
+    constexpr size_t kLine = 64;
+    const char *values = reinterpret_cast<const char *>(m_values.data());
+    for (size_t at = 0; at < m_values.size() * sizeof(Value); at += kLine)
+        __builtin_prefetch(values + at);
+    for (size_t at = 0; at < m_used; at += kLine)
+        __builtin_prefetch(m_bytes.data() + at);
+}
+
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();

@@ -31,6 +31,9 @@ public:
     // without a leading zero, perhaps after a minus, at most 18 of them) is bound as that
     // integer, which is what the column would make of the text; any other text as addText.
     int addIntegerText(const QString &text);
+    // Has the values' memory fetched for a statement that binds them a little later (values
+    // made on another thread wait longest to be read).
+    void prefetch() const;
 
 private:
     friend class SqliteStatement;
