@@ -427,8 +427,9 @@ private:
     bool insertHolderType(const QString &certificateId, const QString &accountName, const HolderType &type,
                           qint64 holderId);
     // While held, the type rows of new identities wait for writeHeldTypeRows (after the last row
-    // of the register), which writes them in identity order.
-    void holdTypeRows(bool hold);
+    // of the register), which writes them in identity order; each of `rows` register rows may
+    // hold one.
+    void holdTypeRows(bool hold, int rows = 0);
     bool writeHeldTypeRows();
     bool ensureWaitingGroupMembers();
     bool recordHolderIdHighWater(qint64 atLeast);

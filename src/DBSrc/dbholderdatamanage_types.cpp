@@ -207,11 +207,15 @@ bool dbHolderDataManage::insertHolderType(const QString &certificateId, const QS
     return execRow(q) && summaryHolderChanged();
 }
 
-void dbHolderDataManage::holdTypeRows(bool hold)
+void dbHolderDataManage::holdTypeRows(bool hold, int rows)
 {
     if (!m_cache)
         m_cache.reset(new ImportCache);
     m_cache->holdTypeRows = hold;
+    // Room for a type row per register row at once: growing by doubling would hold up to twice
+    // that, and the old and new memory together while the rows move.
+    if (hold)
+        m_cache->heldTypes.reserve(qMax(rows, 0));
 }
 
 bool dbHolderDataManage::writeHeldTypeRows()

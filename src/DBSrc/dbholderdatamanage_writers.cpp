@@ -743,7 +743,7 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         return fail(QStringLiteral("cannot set the page cache of the import"));
     // Type rows wait for the end of the rows where the type table keeps its indexes (a set-aside
     // index is rebuilt by one sort anyway).
-    holdTypeRows(!deferred.covers("holderTypeTable"));
+    holdTypeRows(!deferred.covers("holderTypeTable"), visited);
     // The summary triggers rest while the rows go in; what the rows make stale goes as they would
     // have it go.
     SummaryTriggersOff triggersOff;
