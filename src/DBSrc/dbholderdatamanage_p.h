@@ -155,6 +155,7 @@ struct dbHolderDataManage::ImportCache
         int kind : 31;  // in heldKinds
         bool whole : 1; // of the TypeKey
     };
+    static_assert(sizeof(HeldType) == 32, "a held type row in 32 bytes");
     bool holdTypeRows = false;
     QVector<HeldType> heldTypes;
     QVector<HolderType> heldKinds; // the few distinct types among them

@@ -245,7 +245,18 @@ bool dbHolderDataManage::writeHeldTypeRows()
     SqliteStatement *q = rows.isEmpty() ? nullptr : holderTypeInsert();
     if (!rows.isEmpty() && !q)
         return false;
-    for (const ImportCache::HeldType &row : rows) {
+    // In this order the keys lie at random places in memory: those of the rows a little ahead
+    // are fetched meanwhile (first the key, then its texts).
+    constexpr int kKeysAhead = 16, kTextsAhead = 8;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i + kKeysAhead < rows.size())
+            __builtin_prefetch(&cache.typedKeys.at(rows.at(i + kKeysAhead).typed));
+        if (i + kTextsAhead < rows.size()) {
+            const ImportCache::Key &ahead = cache.typedKeys.at(rows.at(i + kTextsAhead).typed);
+            __builtin_prefetch(const_cast<QString &>(ahead.first).data_ptr());
+            __builtin_prefetch(const_cast<QString &>(ahead.second).data_ptr());
+        }
+        const ImportCache::HeldType &row = rows.at(i);
         const ImportCache::Key &key = cache.typedKeys.at(row.typed);
         q->bindText(1, key.first);
         q->bindText(2, key.second);

@@ -769,8 +769,14 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         const PreparedRow &prepared = ahead.at(k);
         if (prepared.summary)
             continue;
-        // The next row's look-ups read the identity indexes at random places, and its values
-        // were made on another thread: their memory is fetched while this row goes in.
+        // The rows ahead were made on another thread, and the next row's look-ups read the
+        // identity indexes at random places: their memory is fetched while this row goes in,
+        // the row after next itself, then what the next row's members point to.
+        if (const PreparedRow *later = ahead.peek(k + 2)) {
+            const char *bytes = reinterpret_cast<const char *>(later);
+            for (size_t at = 0; at < sizeof(PreparedRow); at += 64)
+                __builtin_prefetch(bytes + at);
+        }
         if (const PreparedRow *next = ahead.peek(k + 1)) {
             prefetchIdentity(next->keys);
             next->bound.prefetch();
@@ -943,7 +949,8 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
     currentHolderId = holderId;
 
     // Details, type, group memberships waiting for the holder.
-    if (!saveHolderInfo(detail, h.columns, &prepared.bound) || !makeHolderTypeTableData(certificateId, accountName, prepared.type, prepared.keys.type)
+    if (!saveHolderInfo(detail, h.columns, &prepared.bound)
+        || !makeHolderTypeTableData(certificateId, accountName, prepared.type, prepared.keys.type)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
 
