@@ -239,14 +239,9 @@ dbHolderDataManage::IdentityKeys dbHolderDataManage::identityKeysOf(const QStrin
     IdentityKeys keys;
     keys.trimmedAddress = address.trimmed();
     const uint name = qHash(accountName);
-    // pairHash(a, b) with the name's hash taken once.
-    auto withName = [name](const QString &a) {
-        const uint h = qHash(a);
-        return h ^ (name + 0x9e3779b9u + (h << 6) + (h >> 2));
-    };
-    keys.idNumberAndName = withName(idNumber);
-    keys.universalAndName = withName(universalAccount);
-    keys.nameAndAddress = pairHash(accountName, keys.trimmedAddress);
+    keys.idNumberAndName = pairHashOf(qHash(idNumber), name);
+    keys.universalAndName = pairHashOf(qHash(universalAccount), name);
+    keys.nameAndAddress = pairHashOf(name, qHash(keys.trimmedAddress));
     keys.type = typeKeyOf(certificateId, accountName);
     return keys;
 }

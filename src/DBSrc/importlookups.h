@@ -224,11 +224,15 @@ inline quint64 orderPrefix(const QString &text, int from = 0, bool *full = nullp
     return packed;
 }
 
-// The hash of a pair of texts as the import's indexes key them.
+// The hash of a pair of texts as the import's indexes key them, from the texts' own hashes
+// (qHash of each: a text in several pairs is hashed once).
+inline uint pairHashOf(uint first, uint second)
+{
+    return first ^ (second + 0x9e3779b9u + (first << 6) + (first >> 2));
+}
 inline uint pairHash(const QString &a, const QString &b)
 {
-    const uint h = qHash(a);
-    return h ^ (qHash(b) + 0x9e3779b9u + (h << 6) + (h >> 2));
+    return pairHashOf(qHash(a), qHash(b));
 }
 
 // The rows of each holder id, in the order they were added: the first row per id (an int per
