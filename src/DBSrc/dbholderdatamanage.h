@@ -407,14 +407,13 @@ private:
     SqliteStatement *rowStatement(const char *key, const QString &sql);
     bool execRow(SqliteStatement *statement);
     // Before the first row of a register of `rows` rows: whether its identities are looked up
-    // by the register's own keys (then every row's identity goes to addRegisterKeys first;
-    // prepareIdentityLookups does both for the rows a writer visits).
+    // by the register's own keys (then prepareIdentityLookups puts the keys of the rows a writer
+    // visits into temp.lumoIdentityKeys first).
     bool lookUpByRegisterKeys(int rows, bool *byKeys);
-    // A row's keys as temp.lumoIdentityKeys takes them: certificate id, ID number, name, one-code
+    // A row's keys as temp.lumoRegisterKeys gives them: certificate id, ID number, name, one-code
     // account, the address trimmed, then a NULL. Returns which of certificate id, name and
     // address (bits 0 to 2) are empty: those go in as the empty text and as NULL.
     static int registerKeysOf(const RowIdentity &identity, BoundValues *out);
-    bool addRegisterKeys(const BoundValues &keys, int empty);
     bool prepareIdentityLookups(const registerwriter::WriterLayout &layout, int rowCount, int visited,
                                 const registerwriter::RowSource &field, bool *byKeys);
     bool selectRegisterHolders();

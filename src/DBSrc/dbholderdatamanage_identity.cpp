@@ -2,6 +2,7 @@
 // that wait for their holder, and the indicators and labels that a new register makes stale.
 #include "dbholderdatamanage.h"
 #include "dbholderdatamanage_p.h"
+#include "registerkeystable.h"
 
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -105,8 +106,14 @@ bool dbHolderDataManage::lookUpByRegisterKeys(int rows, bool *byKeys)
     size.finish();
     if (stored <= wholeIdentityLoadRatio * qMax(rows, 0))
         return true;
-    if (!execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoIdentityKeys (certificateId TEXT, IDNumber TEXT, "
-                                "accountName TEXT, universalAccount TEXT, address TEXT)"))
+    // The keys go in from the register's rows in one statement (temp.lumoRegisterKeys reads
+    // them where they are, registerkeystable.h).
+    QString moduleError;
+    if (!registerkeys::ensureModule(g_workDb, &moduleError))
+        return fail(QStringLiteral("cannot read the register's look-up keys: ") + moduleError);
+    if (!execSql(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.lumoRegisterKeys USING lumoRegisterKeys"))
+        || !execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoIdentityKeys (certificateId TEXT, IDNumber TEXT, "
+                                   "accountName TEXT, universalAccount TEXT, address TEXT)"))
         || !execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoIdentityHolders (holderId UNIQUE)"))
         || !execSql(QStringLiteral("DELETE FROM temp.lumoIdentityKeys"))
         || !execSql(QStringLiteral("DELETE FROM temp.lumoIdentityHolders")))
@@ -129,30 +136,6 @@ int dbHolderDataManage::registerKeysOf(const RowIdentity &identity, BoundValues 
     out->addTextOrNull(QString());
     return (identity.certificateId.isEmpty() ? 1 : 0) | (identity.accountName.isEmpty() ? 2 : 0)
         | (address.isEmpty() ? 4 : 0);
-}
-
-bool dbHolderDataManage::addRegisterKeys(const BoundValues &keys, int empty)
-{
-    SqliteStatement *q = rowStatement("identity.keys",
-                                      QStringLiteral("INSERT INTO temp.lumoIdentityKeys (certificateId, IDNumber, "
-                                                     "accountName, universalAccount, address) VALUES (?, ?, ?, ?, ?)"));
-    if (!q)
-        return false;
-    // An empty certificate id, name or address is a key as the empty text and as NULL: one row
-    // for each way of taking them.
-    constexpr int kNull = 5;
-    const int nullable[] = {0, 2, 4}; // the places of certificate id, name and address
-    for (int asNull = 0; asNull < 8; ++asNull) {
-        if (asNull & ~empty)
-            continue;
-        for (int i = 0; i < 3; ++i)
-            q->bindValue(nullable[i] + 1, keys, asNull & (1 << i) ? kNull : nullable[i]);
-        q->bindValue(2, keys, 1);
-        q->bindValue(4, keys, 3);
-        if (!execRow(q))
-            return false;
-    }
-    return true;
 }
 
 bool dbHolderDataManage::selectRegisterHolders()

@@ -9,6 +9,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
 
 // The SQLite handle of an open Qt connection; nullptr when the connection is not open or is no
 // SQLite connection.
@@ -34,6 +35,9 @@ public:
     // Has the values' memory fetched for a statement that binds them a little later (values
     // made on another thread wait longest to be read).
     void prefetch() const;
+    // The value at `place` as the result of an SQL function or a virtual table's column (a
+    // text is copied).
+    void result(sqlite3_context *context, int place) const;
 
 private:
     friend class SqliteStatement;
