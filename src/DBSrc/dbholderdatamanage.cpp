@@ -396,7 +396,8 @@ void dbHolderDataManage::boundHolderDetail(const HolderDetail &d, const HolderCo
     out->addText(d.regionName);
 }
 
-bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColumns &columns, const BoundValues *bound)
+bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColumns &columns, const BoundValues *bound,
+                                        const IdentityKeys *keys)
 {
     if (!ensureIdentityIndex())
         return false;
@@ -434,7 +435,7 @@ bool dbHolderDataManage::saveHolderInfo(const HolderDetail &d, const HolderColum
         row.universalAccount = columns.insertUniversalAccount ? textOrEmpty(d.universalAccount) : QString();
         row.accountName = textOrEmpty(d.accountName);
         row.address = textOrEmpty(d.address);
-        cache.addRow(row);
+        cache.addRow(row, keys);
         return true;
     }
 

@@ -202,9 +202,12 @@ public:
     // Inserts the holderInfoTable row of currentHolderId, or refreshes the holder's details
     // (ID number and universal account always; address, telephone, postal code and region
     // unless the user changed them) when no later register date holds the holder.
-    // `bound`, when given, holds the details as boundHolderDetail put them.
+    // `bound`, when given, holds the details as boundHolderDetail put them, and `keys` the
+    // look-up hashes of their identity as identityKeysOf works them out.
+    struct IdentityKeys;
     bool saveHolderInfo(const HolderDetail &detail) { return saveHolderInfo(detail, HolderColumns()); }
-    bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns, const BoundValues *bound = nullptr);
+    bool saveHolderInfo(const HolderDetail &detail, const HolderColumns &columns, const BoundValues *bound = nullptr,
+                        const IdentityKeys *keys = nullptr);
     // The details as the holder statements bind them, added to an empty `out` in the order of
     // BoundDetail (any thread may call it: it reads nothing but its arguments).
     enum BoundDetail

@@ -77,15 +77,20 @@ struct dbHolderDataManage::ImportCache
     RowHashIndex byNameAndAddress;
     QHash<Key, qint64> relationMaster;
 
-    // Rows without an ID number or one-code account are never looked up by them.
-    void indexRow(int i)
+    // Rows without an ID number or one-code account are never looked up by them. `keys`, where
+    // given, are the look-up hashes of the row's own texts (the register row it was made of):
+    // they stand for the row's pairs, but for an address that the look-up trimmed.
+    void indexRow(int i, const dbHolderDataManage::IdentityKeys *keys = nullptr)
     {
         const IdentityRow &r = identityRows.at(i);
         if (!r.idNumber.isEmpty())
-            byIdNumberAndName.insert(pairHash(r.idNumber, r.accountName), i);
+            byIdNumberAndName.insert(keys ? keys->idNumberAndName : pairHash(r.idNumber, r.accountName), i);
         if (!r.universalAccount.isEmpty())
-            byUniversalAndName.insert(pairHash(r.universalAccount, r.accountName), i);
-        byNameAndAddress.insert(pairHash(r.accountName, r.address), i);
+            byUniversalAndName.insert(keys ? keys->universalAndName : pairHash(r.universalAccount, r.accountName), i);
+        byNameAndAddress.insert(keys && keys->trimmedAddress.size() == r.address.size()
+                                    ? keys->nameAndAddress
+                                    : pairHash(r.accountName, r.address),
+                                i);
     }
     void unindexRow(int i)
     {
@@ -96,12 +101,12 @@ struct dbHolderDataManage::ImportCache
             byUniversalAndName.remove(pairHash(r.universalAccount, r.accountName), i);
         byNameAndAddress.remove(pairHash(r.accountName, r.address), i);
     }
-    int addRow(const IdentityRow &row)
+    int addRow(const IdentityRow &row, const dbHolderDataManage::IdentityKeys *keys = nullptr)
     {
         identityRows.append(row);
         const int i = identityRows.size() - 1;
         rowsOfHolder.append(row.holderId, i);
-        indexRow(i);
+        indexRow(i, keys);
         return i;
     }
     // The identity rows indexed in `index` under the pair (a, b), whose pairHash is `hash`, in

@@ -865,7 +865,7 @@ bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const Prepar
     currentHolderId = holderId;
 
     // Details, type, group memberships waiting for the holder.
-    if (!saveHolderInfo(detail, h.columns, &prepared.bound)
+    if (!saveHolderInfo(detail, h.columns, &prepared.bound, &prepared.keys)
         || !makeHolderTypeTableData(certificateId, accountName, prepared.type, prepared.keys.type)
         || !updateGroupDetailHolderId(holderId, certificateId, accountName))
         return false;
