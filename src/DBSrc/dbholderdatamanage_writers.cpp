@@ -154,6 +154,9 @@ QString joinAccounts(const QString &stored, const QString &added)
 }
 
 constexpr int kTrimStep = 65536;
+// The look-up order of a large register's rows is worked out by a few threads.
+constexpr int kOrderThreads = 4;
+constexpr int kOrderRowsPerThread = 32768;
 
 void giveBackFreedMemory()
 {
@@ -830,12 +833,13 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
     // In the order of their ID numbers: the look-ups by ID number (and by certificate id, where
     // that is the ID number) then meet the stored rows in the order of their indexes, one pass
     // over the index pages instead of a page at random per register row.
-    std::vector<std::pair<quint64, int>> order; // the ID number's packed start, the row
-    order.reserve(size_t(qMax(visited, 0)));
-    for (int k = 0; k < visited; ++k) {
-        const int row = visitedRow(layout, rowCount, k);
-        order.emplace_back(orderPrefix(RowValues{field, row, row + 1}(layout.holder.idNumber)), row);
-    }
+    std::vector<std::pair<quint64, int>> order(size_t(qMax(visited, 0))); // the ID number's packed start, the row
+    workInSlices(int(order.size()), qMin(kOrderThreads, 1 + visited / kOrderRowsPerThread), [&](int first, int end) {
+        for (int k = first; k < end; ++k) {
+            const int row = visitedRow(layout, rowCount, k);
+            order[size_t(k)] = {orderPrefix(RowValues{field, row, row + 1}(layout.holder.idNumber)), row};
+        }
+    });
     std::sort(order.begin(), order.end());
     const registerkeys::Attachment keys(g_workDb, int(order.size()), [&](int k, BoundValues *out) {
         const int row = order[size_t(k)].second;

@@ -7,6 +7,42 @@
 #include <utility>
 #include <vector>
 
+// Runs work(first, end) over the rows [0, count) in up to `threads` slices at once, the first
+// on this thread (a slice whose thread cannot be had runs here after it). What a slice throws
+// is thrown here once every slice has ended.
+inline void workInSlices(int count, int threads, const std::function<void(int first, int end)> &work)
+{
+    const int slices = qBound(1, threads, qMax(1, count));
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(slices));
+    std::vector<int> leftOver;
+    workers.reserve(size_t(slices)); // no allocation fails once a thread runs
+    leftOver.reserve(size_t(slices));
+    auto slice = [&](int i) noexcept {
+        try {
+            work(int(qint64(count) * i / slices), int(qint64(count) * (i + 1) / slices));
+        } catch (...) {
+            errors[size_t(i)] = std::current_exception();
+        }
+    };
+    for (int i = 1; i < slices; ++i) {
+        try {
+            workers.emplace_back(slice, i);
+        } catch (const std::system_error &) {
+            leftOver.push_back(i);
+        }
+    }
+    slice(0);
+    for (const int i : leftOver)
+        slice(i);
+    for (std::thread &worker : workers)
+        worker.join();
+    for (const std::exception_ptr &error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+}
+
 // What a writer works out of its k-th row (a prepared row, its look-up keys), handed out in order:
 // while one stretch of rows is written, a thread of its own works out the next (with no thread
 // to be had, each stretch is worked out when it is reached). What the preparing throws (no
