@@ -5,6 +5,7 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/dbholderdatamanage.h"
+#include "DBSrc/registerkeystable.h"
 #include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -138,6 +140,55 @@ private slots:
         QCOMPARE(fixtures::workText("SELECT group_concat(typeof(v) || ':' || IFNULL(v, '-'), ' ') FROM "
                                     "(SELECT v FROM temp.bound ORDER BY rowid)"),
                  QString("null:- text: text: integer:-42 text:0123 text:1234567890123456789 text:"));
+    }
+
+    // The register keys' table gives each row's keys in row order, an empty certificate id, name
+    // or address once as the empty text and once as NULL. While no register is attached it
+    // reads as failed, and a scan still open when the register goes fails on its next step:
+    // never "no keys".
+    void registerKeysTableReadsTheRowsOrFails()
+    {
+        QString error;
+        QVERIFY2(registerkeys::ensureModule(g_workDb, &error), qPrintable(error));
+        QVERIFY(fixtures::workRun("CREATE VIRTUAL TABLE temp.lumoRegisterKeys USING lumoRegisterKeys"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM temp.lumoRegisterKeys"), QString("<none>"));
+        const QString all = "SELECT group_concat(IFNULL(certificateId, '-') || '|' || IDNumber || '|' || "
+                            "IFNULL(accountName, '-') || '|' || universalAccount || '|' || IFNULL(address, '-'), ' ') "
+                            "FROM temp.lumoRegisterKeys";
+        const QStringList rows[] = {{"C1", "I1", "甲", "U1", "某地"}, {"", "I2", "乙", "U2", ""}, {"", "", "", "", ""}};
+        auto keysOf = [](const QStringList &row, BoundValues *out) {
+            out->clear();
+            for (const QString &text : row)
+                out->addText(text);
+            out->addTextOrNull(QString());
+            return (row[0].isEmpty() ? 1 : 0) | (row[2].isEmpty() ? 2 : 0) | (row[4].isEmpty() ? 4 : 0);
+        };
+        {
+            const registerkeys::Attachment keys(g_workDb, 3, [&](int k, BoundValues *out) { return keysOf(rows[k], out); });
+            QVERIFY(keys.attached());
+            QCOMPARE(fixtures::workText(all), QString("C1|I1|甲|U1|某地 |I2|乙|U2| -|I2|乙|U2| |I2|乙|U2|- -|I2|乙|U2|- "
+                                                      "|||| -|||| ||-|| -||-|| ||||- -||||- ||-||- -||-||-"));
+        }
+        QCOMPARE(fixtures::workText(all), QString("<none>"));
+
+        // Over several stretches of rows worked out ahead, in order; then cut off mid-scan.
+        const int many = 3000;
+        sqlite3_stmt *scan = nullptr;
+        {
+            const registerkeys::Attachment keys(g_workDb, many, [&](int k, BoundValues *out) {
+                return keysOf({"C", QString::number(k), "名", "U", "址"}, out);
+            });
+            QCOMPARE(fixtures::workText("SELECT COUNT(*) || ' ' || SUM(CAST(IDNumber AS INTEGER) = n - 1) FROM "
+                                        "(SELECT IDNumber, row_number() OVER () AS n FROM temp.lumoRegisterKeys)"),
+                     QString("%1 %1").arg(many));
+            QCOMPARE(sqlite3_prepare_v2(sqliteHandle(g_workDb), "SELECT IDNumber FROM temp.lumoRegisterKeys", -1, &scan,
+                                        nullptr),
+                     SQLITE_OK);
+            for (int i = 0; i < 1500; ++i)
+                QCOMPARE(sqlite3_step(scan), SQLITE_ROW);
+        }
+        QCOMPARE(sqlite3_step(scan), SQLITE_ERROR);
+        sqlite3_finalize(scan);
     }
 
     // A statement that fails anywhere in the register leaves every table as it was, even after
