@@ -205,15 +205,20 @@ private slots:
             // Identity rows per register row up to which every stored identity is loaded.
             dbHolderDataManage::wholeIdentityLoadRatio = byKeys ? 0 : 1e9;
             dbHolderDataManage store(fixtures::importContext("a.dbf", "000001", kind));
-            QString keyRows, cacheKiB;
-            connect(&store, &dbHolderDataManage::valueChanged, this, [&keyRows, &cacheKiB] {
-                if (keyRows.isNull()) {
-                    keyRows = fixtures::workText("SELECT COUNT(*) FROM temp.lumoIdentityKeys");
+            QString reached, keysLater, cacheKiB;
+            connect(&store, &dbHolderDataManage::valueChanged, this, [&] {
+                if (reached.isNull()) {
+                    reached = fixtures::workText("SELECT COUNT(*) FROM temp.lumoIdentityHolders");
+                    keysLater = fixtures::workText("SELECT COUNT(*) FROM temp.lumoIdentityKeys");
                     cacheKiB = fixtures::workText("PRAGMA cache_size");
                 }
             });
             QVERIFY2(fixtures::storeRegister(store, register_, summary, false), qPrintable(store.lastError()));
-            QCOMPARE(keyRows.toInt() >= rows.size(), byKeys); // "<none>" when there is no key table
+            // The stored holders the keys reached ("<none>" when there is no such table); the
+            // keys themselves are read before the first row goes in, and a later read of them
+            // fails instead of finding none.
+            QCOMPARE(reached.toInt() > 0, byKeys);
+            QCOMPARE(keysLater, QString("<none>"));
             // Nor does the page cache keep the stored holders' pages.
             QCOMPARE(cacheKiB == QString::number(-dbHolderDataManage::kDeferredCacheKiB), byKeys);
             QStringList found;

@@ -150,17 +150,16 @@ private slots:
     {
         QString error;
         QVERIFY2(registerkeys::ensureModule(g_workDb, &error), qPrintable(error));
-        QVERIFY(fixtures::workRun("CREATE VIRTUAL TABLE temp.lumoRegisterKeys USING lumoRegisterKeys"));
-        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM temp.lumoRegisterKeys"), QString("<none>"));
+        QVERIFY(fixtures::workRun("CREATE VIRTUAL TABLE temp.lumoIdentityKeys USING lumoRegisterKeys"));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM temp.lumoIdentityKeys"), QString("<none>"));
         const QString all = "SELECT group_concat(IFNULL(certificateId, '-') || '|' || IDNumber || '|' || "
                             "IFNULL(accountName, '-') || '|' || universalAccount || '|' || IFNULL(address, '-'), ' ') "
-                            "FROM temp.lumoRegisterKeys";
+                            "FROM temp.lumoIdentityKeys";
         const QStringList rows[] = {{"C1", "I1", "甲", "U1", "某地"}, {"", "I2", "乙", "U2", ""}, {"", "", "", "", ""}};
         auto keysOf = [](const QStringList &row, BoundValues *out) {
             out->clear();
             for (const QString &text : row)
                 out->addText(text);
-            out->addTextOrNull(QString());
             return (row[0].isEmpty() ? 1 : 0) | (row[2].isEmpty() ? 2 : 0) | (row[4].isEmpty() ? 4 : 0);
         };
         {
@@ -171,20 +170,20 @@ private slots:
         }
         QCOMPARE(fixtures::workText(all), QString("<none>"));
 
-        // Over several stretches of rows worked out ahead, in order; then cut off mid-scan.
-        const int many = 3000;
+        // Worked out by several threads, read in order; then cut off mid-scan.
+        const int many = 70000;
         sqlite3_stmt *scan = nullptr;
         {
             const registerkeys::Attachment keys(g_workDb, many, [&](int k, BoundValues *out) {
                 return keysOf({"C", QString::number(k), "名", "U", "址"}, out);
             });
             QCOMPARE(fixtures::workText("SELECT COUNT(*) || ' ' || SUM(CAST(IDNumber AS INTEGER) = n - 1) FROM "
-                                        "(SELECT IDNumber, row_number() OVER () AS n FROM temp.lumoRegisterKeys)"),
+                                        "(SELECT IDNumber, row_number() OVER () AS n FROM temp.lumoIdentityKeys)"),
                      QString("%1 %1").arg(many));
-            QCOMPARE(sqlite3_prepare_v2(sqliteHandle(g_workDb), "SELECT IDNumber FROM temp.lumoRegisterKeys", -1, &scan,
+            QCOMPARE(sqlite3_prepare_v2(sqliteHandle(g_workDb), "SELECT IDNumber FROM temp.lumoIdentityKeys", -1, &scan,
                                         nullptr),
                      SQLITE_OK);
-            for (int i = 0; i < 1500; ++i)
+            for (int i = 0; i < many / 2; ++i)
                 QCOMPARE(sqlite3_step(scan), SQLITE_ROW);
         }
         QCOMPARE(sqlite3_step(scan), SQLITE_ERROR);

@@ -410,13 +410,14 @@ private:
     SqliteStatement *rowStatement(const char *key, const QString &sql);
     bool execRow(SqliteStatement *statement);
     // Before the first row of a register of `rows` rows: whether its identities are looked up
-    // by the register's own keys (then prepareIdentityLookups puts the keys of the rows a writer
-    // visits into temp.lumoIdentityKeys first).
+    // by the register's own keys (temp.lumoIdentityKeys, registerkeystable.h).
     bool lookUpByRegisterKeys(int rows, bool *byKeys);
-    // A row's keys as temp.lumoRegisterKeys gives them: certificate id, ID number, name, one-code
-    // account, the address trimmed, then a NULL. Returns which of certificate id, name and
-    // address (bits 0 to 2) are empty: those go in as the empty text and as NULL.
+    // A row's keys as temp.lumoIdentityKeys gives them: certificate id, ID number, name, one-code
+    // account and the address trimmed. Returns which of certificate id, name and address (bits
+    // 0 to 2) are empty: those are given as the empty text and as NULL.
     static int registerKeysOf(const RowIdentity &identity, BoundValues *out);
+    // The holder ids and every look-up of the rows a writer visits, loaded before the first row:
+    // by the register's keys, all that they reach is loaded while the keys are at hand.
     bool prepareIdentityLookups(const registerwriter::WriterLayout &layout, int rowCount, int visited,
                                 const registerwriter::RowSource &field, bool *byKeys);
     bool selectRegisterHolders();

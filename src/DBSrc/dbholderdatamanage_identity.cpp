@@ -106,16 +106,12 @@ bool dbHolderDataManage::lookUpByRegisterKeys(int rows, bool *byKeys)
     size.finish();
     if (stored <= wholeIdentityLoadRatio * qMax(rows, 0))
         return true;
-    // The keys go in from the register's rows in one statement (temp.lumoRegisterKeys reads
-    // them where they are, registerkeystable.h).
+    // The register's keys are read from memory (registerkeystable.h), never stored in a table.
     QString moduleError;
     if (!registerkeys::ensureModule(g_workDb, &moduleError))
         return fail(QStringLiteral("cannot read the register's look-up keys: ") + moduleError);
-    if (!execSql(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.lumoRegisterKeys USING lumoRegisterKeys"))
-        || !execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoIdentityKeys (certificateId TEXT, IDNumber TEXT, "
-                                   "accountName TEXT, universalAccount TEXT, address TEXT)"))
+    if (!execSql(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.lumoIdentityKeys USING lumoRegisterKeys"))
         || !execSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS lumoIdentityHolders (holderId UNIQUE)"))
-        || !execSql(QStringLiteral("DELETE FROM temp.lumoIdentityKeys"))
         || !execSql(QStringLiteral("DELETE FROM temp.lumoIdentityHolders")))
         return false;
     m_cache->byRegisterKeys = true;
@@ -133,7 +129,6 @@ int dbHolderDataManage::registerKeysOf(const RowIdentity &identity, BoundValues 
     out->addText(identity.accountName);
     out->addText(identity.universalAccount);
     out->addText(address);
-    out->addTextOrNull(QString());
     return (identity.certificateId.isEmpty() ? 1 : 0) | (identity.accountName.isEmpty() ? 2 : 0)
         | (address.isEmpty() ? 4 : 0);
 }
@@ -161,9 +156,7 @@ bool dbHolderDataManage::releaseLookups()
         return true;
     const bool byKeys = m_cache->byRegisterKeys;
     m_cache->releaseLookups();
-    return !byKeys
-        || (execSql(QStringLiteral("DELETE FROM temp.lumoIdentityKeys"))
-            && execSql(QStringLiteral("DELETE FROM temp.lumoIdentityHolders")));
+    return !byKeys || execSql(QStringLiteral("DELETE FROM temp.lumoIdentityHolders"));
 }
 
 bool dbHolderDataManage::ensureIdentityIndex()

@@ -645,7 +645,7 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     else if (layout.extent == Extent::TopN)
         visited = qMax(0, qMin(maxHolderCount(), rowCount));
     bool byKeys = false;
-    if (!prepareIdentityLookups(layout, rowCount, visited, field, &byKeys) || !setMaxHolderId())
+    if (!prepareIdentityLookups(layout, rowCount, visited, field, &byKeys))
         return false;
     RegionList regionList;
     QString regionError;
@@ -829,7 +829,7 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
     if (!lookUpByRegisterKeys(visited, byKeys))
         return false;
     if (!*byKeys)
-        return true;
+        return setMaxHolderId(); // the rest loads whole as the rows first ask for it
     // In the order of their ID numbers: the look-ups by ID number (and by certificate id, where
     // that is the ID number) then meet the stored rows in the order of their indexes, one pass
     // over the index pages instead of a page at random per register row.
@@ -841,15 +841,14 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
         }
     });
     std::sort(order.begin(), order.end());
+    // Every look-up that reads the keys runs now; their memory goes before the first row.
     const registerkeys::Attachment keys(g_workDb, int(order.size()), [&](int k, BoundValues *out) {
         const int row = order[size_t(k)].second;
         return registerKeysOf(rowIdentity(layout.holder, RowValues{field, row, row + 1}), out);
     });
     if (!keys.attached())
         return fail(QStringLiteral("cannot read the register's look-up keys"));
-    return execSql(QStringLiteral("INSERT INTO temp.lumoIdentityKeys (certificateId, IDNumber, accountName, "
-                                  "universalAccount, address) SELECT certificateId, IDNumber, accountName, "
-                                  "universalAccount, address FROM temp.lumoRegisterKeys"));
+    return setMaxHolderId() && ensureTypedIdentities() && ensureWaitingGroupMembers();
 }
 
 bool dbHolderDataManage::writeHolderRow(const WriterLayout &layout, const PreparedRow &prepared, int row, int listPos,

@@ -3,9 +3,12 @@
 #include "rowsahead.h"
 #include "sqlitestatement.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <set>
+#include <sys/mman.h>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -13,20 +16,85 @@ namespace registerkeys {
 
 struct Cursor;
 
-// What the table of one connection reads: the register attached to it, and its open scans.
-// Touched on the connection's thread only (the rows ahead copy the source).
+// Memory taken from the system in blocks of its own and given back whole. The keys are many
+// megabytes that live for a second: taken through malloc, their release would raise its
+// threshold for mapping large blocks, and the memory of the rows that go in afterwards would
+// then grow in its heap instead of going back as it is freed.
+class MappedBlocks
+{
+public:
+    MappedBlocks() = default;
+    MappedBlocks(const MappedBlocks &) = delete;
+    MappedBlocks &operator=(const MappedBlocks &) = delete;
+    MappedBlocks(MappedBlocks &&other) noexcept { swap(other); }
+    MappedBlocks &operator=(MappedBlocks &&other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~MappedBlocks()
+    {
+        for (const auto &block : m_blocks)
+            munmap(block.first, block.second);
+    }
+    // Room for `size` bytes in one piece, at a multiple of 8 from the block's start when
+    // `aligned`. Throws std::bad_alloc when the system has no memory to give.
+    char *take(size_t size, bool aligned = false)
+    {
+        const size_t pad = aligned ? (8 - (m_used % 8)) % 8 : 0;
+        if (m_blocks.empty() || pad + size > m_blocks.back().second - m_used) {
+            m_blocks.reserve(m_blocks.size() + 1);
+            const size_t length = std::max(size, kBlock);
+            void *block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block == MAP_FAILED)
+                throw std::bad_alloc();
+            m_blocks.emplace_back(static_cast<char *>(block), length);
+            m_used = 0;
+            return take(size, aligned);
+        }
+        char *at = m_blocks.back().first + m_used + pad;
+        m_used += pad + size;
+        return at;
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(4) << 20;
+    void swap(MappedBlocks &other) noexcept
+    {
+        std::swap(m_blocks, other.m_blocks);
+        std::swap(m_used, other.m_used);
+    }
+    std::vector<std::pair<char *, size_t>> m_blocks;
+    size_t m_used = 0; // of the last block
+};
+
+// What the table of one connection reads: the keys of the register attached to it, worked out
+// once, and its open scans. Touched on the connection's thread only.
 struct Slot
 {
-    int rows = 0;
-    Source source;
+    // The keys of a stretch of rows: per row, which keys are empty (a byte, with
+    // kCertificateIsId), then the five texts, each as its byte count (4 bytes) and its bytes;
+    // a certificate id that is the ID number is not repeated.
+    struct Stretch
+    {
+        int first = 0;
+        const char **rowAt = nullptr; // where each row's keys start
+        MappedBlocks memory;
+    };
     bool attached = false;
+    int rows = 0;
+    std::vector<Stretch> stretches;
     std::set<Cursor *> open;
 };
 
 namespace {
 
 constexpr char kModuleName[] = "lumoRegisterKeys";
-constexpr int kNullPlace = 5; // the NULL the source puts after the five texts
+constexpr int kEmptyKeys = 7;
+constexpr int kCertificateIsId = 8;
+// A large register's keys are worked out by a few threads.
+constexpr int kKeyThreads = 4;
+constexpr int kKeyRowsPerThread = 32768;
 
 // The module's registration on one connection, dropped when the connection closes.
 struct Registration
@@ -56,12 +124,6 @@ std::shared_ptr<Slot> slotOf(sqlite3 *db)
     return it == g_slots.end() ? nullptr : it->second;
 }
 
-struct Keys
-{
-    BoundValues bound;
-    int empty = 0;
-};
-
 struct Table : sqlite3_vtab
 {
     std::shared_ptr<Slot> slot;
@@ -72,11 +134,11 @@ struct Table : sqlite3_vtab
 struct Cursor : sqlite3_vtab_cursor
 {
     std::shared_ptr<Slot> slot;
-    std::unique_ptr<RowsAhead<Keys>> ahead;
     int rows = 0;
     int k = 0;
+    size_t stretch = 0;
     int variant = 0; // which of the empty certificate id (1), name (2), address (4) are NULL
-    const Keys *current = nullptr;
+    const char *current = nullptr; // the row's keys
     bool cutOff = false; // the register was detached while the scan was open
 };
 
@@ -146,45 +208,35 @@ int closeCursor(sqlite3_vtab_cursor *base)
 {
     auto *cursor = static_cast<Cursor *>(base);
     cursor->slot->open.erase(cursor);
-    delete cursor; // waits for the rows being worked out ahead
+    delete cursor;
     return SQLITE_OK;
 }
 
-// The keys of row k, or a failure.
-int reach(Cursor *cursor, int k)
+// Points the cursor at its row k.
+void reach(Cursor *cursor)
 {
-    try {
-        cursor->current = &cursor->ahead->at(k);
-        return SQLITE_OK;
-    } catch (const std::bad_alloc &) {
-        cursor->current = nullptr;
-        return SQLITE_NOMEM;
-    } catch (...) {
-        cursor->current = nullptr;
-        return failed(cursor, "the register's look-up keys could not be worked out");
-    }
+    const std::vector<Slot::Stretch> &stretches = cursor->slot->stretches;
+    while (cursor->stretch + 1 < stretches.size() && cursor->k >= stretches[cursor->stretch + 1].first)
+        ++cursor->stretch;
+    const Slot::Stretch &s = stretches[cursor->stretch];
+    cursor->current = s.rowAt[cursor->k - s.first];
 }
 
 int filter(sqlite3_vtab_cursor *base, int, const char *, int, sqlite3_value **)
 {
     auto *cursor = static_cast<Cursor *>(base);
-    cursor->ahead.reset();
     cursor->current = nullptr;
     cursor->k = 0;
+    cursor->stretch = 0;
     cursor->variant = 0;
     cursor->cutOff = false;
     const Slot &slot = *cursor->slot;
     if (!slot.attached)
         return failed(cursor, kGone);
     cursor->rows = slot.rows;
-    try {
-        cursor->ahead.reset(new RowsAhead<Keys>(slot.rows, [source = slot.source](int k, Keys *out) {
-            out->empty = source(k, &out->bound);
-        }));
-    } catch (const std::bad_alloc &) {
-        return SQLITE_NOMEM;
-    }
-    return cursor->rows > 0 ? reach(cursor, 0) : SQLITE_OK;
+    if (cursor->rows > 0)
+        reach(cursor);
+    return SQLITE_OK;
 }
 
 int next(sqlite3_vtab_cursor *base)
@@ -194,7 +246,7 @@ int next(sqlite3_vtab_cursor *base)
         return failed(cursor, kGone);
     // The next way of taking the empty keys (the subsets of `empty` in rising order), then the
     // next row.
-    const int empty = cursor->current->empty;
+    const int empty = static_cast<unsigned char>(*cursor->current) & kEmptyKeys;
     cursor->variant = (cursor->variant - empty) & empty;
     if (cursor->variant != 0)
         return SQLITE_OK;
@@ -202,7 +254,8 @@ int next(sqlite3_vtab_cursor *base)
         cursor->current = nullptr;
         return SQLITE_OK;
     }
-    return reach(cursor, cursor->k);
+    reach(cursor);
+    return SQLITE_OK;
 }
 
 int atEnd(sqlite3_vtab_cursor *base)
@@ -219,7 +272,22 @@ int column(sqlite3_vtab_cursor *base, sqlite3_context *context, int i)
         return SQLITE_ERROR;
     }
     static const int nullBit[5] = {1, 0, 2, 0, 4}; // certificate id, ID number, name, one-code, address
-    cursor->current->bound.result(context, cursor->variant & nullBit[i] ? kNullPlace : i);
+    if (cursor->variant & nullBit[i]) {
+        sqlite3_result_null(context);
+        return SQLITE_OK;
+    }
+    const int from = *cursor->current & kCertificateIsId ? 1 : 0;
+    const int wanted = qMax(i, from);
+    const char *at = cursor->current + 1;
+    quint32 size = 0;
+    for (int j = from;; ++j) {
+        std::memcpy(&size, at, sizeof size);
+        at += sizeof size;
+        if (j == wanted)
+            break;
+        at += size;
+    }
+    sqlite3_result_text(context, at, int(size), SQLITE_TRANSIENT);
     return SQLITE_OK;
 }
 
@@ -276,14 +344,50 @@ bool ensureModule(const QSqlDatabase &db, QString *error)
     return true;
 }
 
-Attachment::Attachment(const QSqlDatabase &db, int rows, Source source)
+Attachment::Attachment(const QSqlDatabase &db, int rows, const Source &source)
 {
     sqlite3 *handle = sqliteHandle(db);
-    m_slot = handle ? slotOf(handle) : nullptr;
-    if (!m_slot)
+    std::shared_ptr<Slot> slot = handle ? slotOf(handle) : nullptr;
+    if (!slot)
         return;
+    rows = qMax(rows, 0);
+    // Shared out as workInSlices shares them: stretch i starts at row rows * i / n.
+    const int n = qMin(kKeyThreads, 1 + rows / kKeyRowsPerThread);
+    std::vector<Slot::Stretch> stretches(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        stretches[size_t(i)].first = int(qint64(rows) * i / n);
+    workInSlices(rows, n, [&](int first, int end) {
+        Slot::Stretch &stretch = *std::find_if(stretches.begin(), stretches.end(),
+                                               [first](const Slot::Stretch &s) { return s.first == first; });
+        stretch.rowAt = reinterpret_cast<const char **>(
+            stretch.memory.take(sizeof(const char *) * size_t(end - first), true));
+        BoundValues keys;
+        std::vector<char> row;
+        for (int k = first; k < end; ++k) {
+            const int empty = source(k, &keys) & kEmptyKeys;
+            int size[2] = {0, 0};
+            const char *ids[2] = {keys.textAt(0, &size[0]), keys.textAt(1, &size[1])};
+            const bool certificateIsId = ids[0] && ids[1] && size[0] == size[1]
+                && std::memcmp(ids[0], ids[1], size_t(size[0])) == 0;
+            row.clear();
+            row.push_back(char(empty | (certificateIsId ? kCertificateIsId : 0)));
+            for (int i = certificateIsId ? 1 : 0; i < 5; ++i) {
+                int textSize = 0;
+                const char *text = keys.textAt(i, &textSize);
+                const quint32 count = text ? quint32(textSize) : 0;
+                const char *countBytes = reinterpret_cast<const char *>(&count);
+                row.insert(row.end(), countBytes, countBytes + sizeof count);
+                if (count > 0)
+                    row.insert(row.end(), text, text + count);
+            }
+            char *at = stretch.memory.take(row.size());
+            std::memcpy(at, row.data(), row.size());
+            stretch.rowAt[k - first] = at;
+        }
+    });
+    m_slot = std::move(slot);
+    m_slot->stretches = std::move(stretches);
     m_slot->rows = rows;
-    m_slot->source = std::move(source);
     m_slot->attached = true;
 }
 
@@ -292,13 +396,12 @@ Attachment::~Attachment()
     if (!m_slot)
         return;
     for (Cursor *cursor : m_slot->open) {
-        cursor->ahead.reset(); // no thread reads the rows once this returns
         cursor->current = nullptr;
         cursor->cutOff = true;
     }
     m_slot->attached = false;
-    m_slot->source = nullptr;
     m_slot->rows = 0;
+    std::vector<Slot::Stretch>().swap(m_slot->stretches); // the keys' memory goes now
 }
 
 } // namespace registerkeys

@@ -126,20 +126,13 @@ void BoundValues::prefetch() const
         __builtin_prefetch(m_bytes.data() + at);
 }
 
-void BoundValues::result(sqlite3_context *context, int place) const
+const char *BoundValues::textAt(int place, int *size) const
 {
     const Value &v = m_values[size_t(place)];
-    switch (v.kind) {
-    case Value::Text:
-        sqlite3_result_text(context, v.size > 0 ? m_bytes.data() + v.at : "", v.size, SQLITE_TRANSIENT);
-        break;
-    case Value::Null:
-        sqlite3_result_null(context);
-        break;
-    case Value::Integer:
-        sqlite3_result_int64(context, v.at);
-        break;
-    }
+    *size = v.kind == Value::Text ? v.size : 0;
+    if (v.kind != Value::Text)
+        return nullptr;
+    return v.size > 0 ? m_bytes.data() + v.at : ""; // the empty text is no NULL
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)

@@ -9,7 +9,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-struct sqlite3_context;
 
 // The SQLite handle of an open Qt connection; nullptr when the connection is not open or is no
 // SQLite connection.
@@ -35,9 +34,8 @@ public:
     // Has the values' memory fetched for a statement that binds them a little later (values
     // made on another thread wait longest to be read).
     void prefetch() const;
-    // The value at `place` as the result of an SQL function or a virtual table's column (a
-    // text is copied).
-    void result(sqlite3_context *context, int place) const;
+    // The bytes of the text at `place` (their count in *size), or null for a NULL or an integer.
+    const char *textAt(int place, int *size) const;
 
 private:
     friend class SqliteStatement;
