@@ -37,7 +37,7 @@ public:
         for (const auto &block : m_blocks)
             munmap(block.first, block.second);
     }
-    // Room for `size` bytes in one piece, at a multiple of 8 from the block's start when
+    // Room for `size` contiguous bytes, at a multiple of 8 from the block's start when
     // `aligned`. Throws std::bad_alloc when the system has no memory to give.
     char *take(size_t size, bool aligned = false)
     {
