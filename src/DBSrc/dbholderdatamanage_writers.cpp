@@ -154,9 +154,6 @@ QString joinAccounts(const QString &stored, const QString &added)
 }
 
 constexpr int kTrimStep = 65536;
-// The look-up order of a large register's rows is worked out by a few threads.
-constexpr int kOrderThreads = 4;
-constexpr int kOrderRowsPerThread = 32768;
 
 void giveBackFreedMemory()
 {
@@ -834,7 +831,7 @@ bool dbHolderDataManage::prepareIdentityLookups(const WriterLayout &layout, int 
     // that is the ID number) then meet the stored rows in the order of their indexes, one pass
     // over the index pages instead of a page at random per register row.
     std::vector<std::pair<quint64, int>> order(size_t(qMax(visited, 0))); // the ID number's packed start, the row
-    workInSlices(int(order.size()), qMin(kOrderThreads, 1 + visited / kOrderRowsPerThread), [&](int first, int end) {
+    workInSlices(int(order.size()), sliceThreadsFor(visited), [&](int, int first, int end) {
         for (int k = first; k < end; ++k) {
             const int row = visitedRow(layout, rowCount, k);
             order[size_t(k)] = {orderPrefix(RowValues{field, row, row + 1}(layout.holder.idNumber)), row};

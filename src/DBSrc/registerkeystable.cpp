@@ -92,9 +92,6 @@ namespace {
 constexpr char kModuleName[] = "lumoRegisterKeys";
 constexpr int kEmptyKeys = 7;
 constexpr int kCertificateIsId = 8;
-// A large register's keys are worked out by a few threads.
-constexpr int kKeyThreads = 4;
-constexpr int kKeyRowsPerThread = 32768;
 
 // The module's registration on one connection, dropped when the connection closes.
 struct Registration
@@ -351,37 +348,37 @@ Attachment::Attachment(const QSqlDatabase &db, int rows, const Source &source)
     if (!slot)
         return;
     rows = qMax(rows, 0);
-    // Shared out as workInSlices shares them: stretch i starts at row rows * i / n.
-    const int n = qMin(kKeyThreads, 1 + rows / kKeyRowsPerThread);
+    const int n = sliceThreadsFor(rows);
     std::vector<Slot::Stretch> stretches(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        stretches[size_t(i)].first = int(qint64(rows) * i / n);
-    workInSlices(rows, n, [&](int first, int end) {
-        Slot::Stretch &stretch = *std::find_if(stretches.begin(), stretches.end(),
-                                               [first](const Slot::Stretch &s) { return s.first == first; });
+    workInSlices(rows, n, [&](int slice, int first, int end) {
+        Slot::Stretch &stretch = stretches[size_t(slice)];
+        stretch.first = first;
         stretch.rowAt = reinterpret_cast<const char **>(
             stretch.memory.take(sizeof(const char *) * size_t(end - first), true));
         BoundValues keys;
-        std::vector<char> row;
         for (int k = first; k < end; ++k) {
             const int empty = source(k, &keys) & kEmptyKeys;
-            int size[2] = {0, 0};
-            const char *ids[2] = {keys.textAt(0, &size[0]), keys.textAt(1, &size[1])};
-            const bool certificateIsId = ids[0] && ids[1] && size[0] == size[1]
-                && std::memcmp(ids[0], ids[1], size_t(size[0])) == 0;
-            row.clear();
-            row.push_back(char(empty | (certificateIsId ? kCertificateIsId : 0)));
-            for (int i = certificateIsId ? 1 : 0; i < 5; ++i) {
-                int textSize = 0;
-                const char *text = keys.textAt(i, &textSize);
-                const quint32 count = text ? quint32(textSize) : 0;
-                const char *countBytes = reinterpret_cast<const char *>(&count);
-                row.insert(row.end(), countBytes, countBytes + sizeof count);
+            int size[5] = {};
+            const char *text[5];
+            for (int i = 0; i < 5; ++i)
+                text[i] = keys.textAt(i, &size[i]);
+            const bool certificateIsId = text[0] && text[1] && size[0] == size[1]
+                && std::memcmp(text[0], text[1], size_t(size[0])) == 0;
+            const int from = certificateIsId ? 1 : 0;
+            size_t bytes = 1;
+            for (int i = from; i < 5; ++i)
+                bytes += sizeof(quint32) + size_t(size[i]);
+            char *at = stretch.memory.take(bytes);
+            char *to = at;
+            *to++ = char(empty | (certificateIsId ? kCertificateIsId : 0));
+            for (int i = from; i < 5; ++i) {
+                const quint32 count = quint32(size[i]); // 0 for a NULL
+                std::memcpy(to, &count, sizeof count);
+                to += sizeof count;
                 if (count > 0)
-                    row.insert(row.end(), text, text + count);
+                    std::memcpy(to, text[i], count);
+                to += count;
             }
-            char *at = stretch.memory.take(row.size());
-            std::memcpy(at, row.data(), row.size());
             stretch.rowAt[k - first] = at;
         }
     });

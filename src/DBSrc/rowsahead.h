@@ -7,10 +7,16 @@
 #include <utility>
 #include <vector>
 
-// Runs work(first, end) over the rows [0, count) in up to `threads` slices at once, the first
-// on this thread (a slice whose thread cannot be had runs here after it). What a slice throws
-// is thrown here once every slice has ended.
-inline void workInSlices(int count, int threads, const std::function<void(int first, int end)> &work)
+// The threads a large register's rows are shared over: one per 32,768 rows, at most four.
+inline int sliceThreadsFor(int rows)
+{
+    return qMin(4, 1 + qMax(rows, 0) / 32768);
+}
+
+// Runs work(slice, first, end) over the rows [0, count) in up to `threads` slices at once, the
+// first on this thread (a slice whose thread cannot be had runs here after it); slices count
+// from 0 in row order. What a slice throws is thrown here once every slice has ended.
+inline void workInSlices(int count, int threads, const std::function<void(int slice, int first, int end)> &work)
 {
     const int slices = qBound(1, threads, qMax(1, count));
     std::vector<std::thread> workers;
@@ -20,7 +26,7 @@ inline void workInSlices(int count, int threads, const std::function<void(int fi
     leftOver.reserve(size_t(slices));
     auto slice = [&](int i) noexcept {
         try {
-            work(int(qint64(count) * i / slices), int(qint64(count) * (i + 1) / slices));
+            work(i, int(qint64(count) * i / slices), int(qint64(count) * (i + 1) / slices));
         } catch (...) {
             errors[size_t(i)] = std::current_exception();
         }
