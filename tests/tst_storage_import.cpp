@@ -6,13 +6,16 @@
 
 #include "DBSrc/dbholderdatamanage.h"
 #include "DBSrc/registerkeystable.h"
+#include "DBSrc/rowsahead.h"
 #include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <atomic>
 #include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -188,6 +191,52 @@ private slots:
         }
         QCOMPARE(sqlite3_step(scan), SQLITE_ERROR);
         sqlite3_finalize(scan);
+    }
+
+    // The rows worked out ahead come in order; each row the writer went past is handed back once,
+    // only after the writer is into the next stretch, and finish() hands back the rest. A writer
+    // that stops early gets back only the stretches it is through.
+    void rowsAheadHandOverWhatTheWriterPassed_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("stopAt"); // -1: through every row, then finish()
+        QTest::newRow("none") << 0 << -1;
+        QTest::newRow("one") << 1 << -1;
+        QTest::newRow("one stretch") << 1024 << -1;
+        QTest::newRow("a row more") << 1025 << -1;
+        QTest::newRow("several") << 3500 << -1;
+        QTest::newRow("stopped in the third stretch") << 3500 << 2100;
+    }
+
+    void rowsAheadHandOverWhatTheWriterPassed()
+    {
+        QFETCH(int, count);
+        QFETCH(int, stopAt);
+        constexpr int stretch = RowsAhead<int>::kStretch;
+        std::vector<std::atomic<int>> handed(size_t(qMax(count, 1)));
+        std::atomic<int> position{0}, early{0};
+        {
+            RowsAhead<int> ahead(
+                count, [](int k, int *out) { *out = 3 * k; },
+                [&](int k, const int &item) {
+                    if (item != 3 * k || position.load() < (k / stretch + 1) * stretch)
+                        ++early;
+                    ++handed[size_t(k)];
+                });
+            const int end = stopAt < 0 ? count : stopAt;
+            for (int k = 0; k < end; ++k) {
+                position = k;
+                QCOMPARE(ahead.at(k), 3 * k);
+            }
+            if (stopAt < 0) {
+                position = count + stretch;
+                ahead.finish();
+            }
+        }
+        QCOMPARE(early.load(), 0);
+        const int through = stopAt < 0 ? count : stopAt / stretch * stretch;
+        for (int k = 0; k < count; ++k)
+            QCOMPARE(handed[size_t(k)].load(), k < through ? 1 : 0);
     }
 
     // A statement that fails anywhere in the register leaves every table as it was, even after

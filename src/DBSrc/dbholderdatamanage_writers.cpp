@@ -681,10 +681,20 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
     m_summary.active = triggersOff.active();
     const QString plate = g_appConfig ? g_appConfig->belongsPlate : QString();
     const QString total = totalCount;
-    RowsAhead<PreparedRow> ahead(visited, [&](int k, PreparedRow *out) {
-        const int row = visitedRow(layout, rowCount, k);
-        prepareRow(layout, row, row + 1, field, regions, total, plate, out);
-    });
+    // A written row's texts are given up off this thread, a stretch behind (summary rows are kept).
+    std::function<void(int, const PreparedRow &)> written;
+    if (releaseWrittenRows)
+        written = [&](int k, const PreparedRow &prepared) {
+            if (!prepared.summary)
+                field.release(visitedRow(layout, rowCount, k));
+        };
+    RowsAhead<PreparedRow> ahead(
+        visited,
+        [&](int k, PreparedRow *out) {
+            const int row = visitedRow(layout, rowCount, k);
+            prepareRow(layout, row, row + 1, field, regions, total, plate, out);
+        },
+        written);
     for (int k = 0; k < visited; ++k) {
         const int row = visitedRow(layout, rowCount, k);
         reportRowProgress(k + 1, visited);
@@ -710,15 +720,13 @@ bool dbHolderDataManage::writeRegisterSteps(const WriterLayout &layout, int rowC
         }
         if (!writeHolderRow(layout, prepared, row, row + 1, field, stockCode, &creditSum))
             return false;
-        if (releaseWrittenRows) {
-            field.release(row);
-            // The texts of the rows written so far lie together in the heap: their pages go
-            // back to the system instead of waiting for reuse.
-            if ((k + 1) % kTrimStep == 0)
-                giveBackFreedMemory();
-        }
+        // The texts of the rows written so far lie together in the heap: their pages go back to
+        // the system instead of waiting for reuse.
+        if (releaseWrittenRows && (k + 1) % kTrimStep == 0)
+            giveBackFreedMemory();
         ++holderRows;
     }
+    ahead.finish();
     if (layout.credit) {
         creditAccountCount = QString::number(holderRows);
         creditHoldingCount = QString::number(creditSum);

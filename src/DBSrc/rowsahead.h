@@ -53,13 +53,19 @@ inline void workInSlices(int count, int threads, const std::function<void(int sl
 // while one stretch of rows is written, a thread of its own works out the next (with no thread
 // to be had, each stretch is worked out when it is reached). What the preparing throws (no
 // memory) is thrown again where the rows are asked for.
+// With `passed`, the writer's work behind it is done off its thread too: once the writer asks for
+// a row of stretch s, every row of stretch s - 1 is through, and the thread that works out
+// stretch s + 1 first hands each of those to passed(k, item). finish(), once the writer is
+// through all rows, hands over what is left. A writer that stops early calls no finish(): the
+// rows it did not get through are never handed over.
 template <typename Item>
 class RowsAhead
 {
 public:
     static constexpr int kStretch = 1024;
-    RowsAhead(int count, std::function<void(int k, Item *)> prepare)
-        : m_count(count), m_prepare(std::move(prepare))
+    RowsAhead(int count, std::function<void(int k, Item *)> prepare,
+              std::function<void(int k, const Item &)> passed = nullptr)
+        : m_count(count), m_prepare(std::move(prepare)), m_passed(std::move(passed))
     {
     }
     RowsAhead(const RowsAhead &) = delete;
@@ -76,6 +82,18 @@ public:
             moveTo(stretch);
         return m_rows[size_t(stretch % 2)][size_t(k % kStretch)];
     }
+    // Hands over the rows not handed over yet, once the writer is through every row.
+    void finish()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        if (m_current >= 0 && m_handed == m_current - 1)
+            handOver(m_current - 1);
+        if (m_current >= 0 && m_handed == m_current)
+            handOver(m_current);
+    }
     // The k-th item when it lies in the stretch of the last at(), else null.
     const Item *peek(int k) const
     {
@@ -84,6 +102,29 @@ public:
     }
 
 private:
+    // Hands the rows of a stretch the writer is through to m_passed, before their place is reused.
+    void handOver(int stretch)
+    {
+        if (m_passed) {
+            const std::vector<Item> &rows = m_rows[size_t(stretch % 2)];
+            const int first = stretch * kStretch;
+            for (size_t i = 0; i < rows.size(); ++i)
+                m_passed(first + int(i), rows[i]);
+        }
+        m_handed = stretch + 1;
+    }
+    void work(int passed, int next) noexcept
+    {
+        try {
+            if (passed >= 0)
+                handOver(passed);
+        } catch (...) {
+            m_error = std::current_exception();
+            return;
+        }
+        if (next >= 0)
+            fill(next);
+    }
     void fill(int stretch) noexcept
     {
         try {
@@ -108,24 +149,30 @@ private:
             if (m_error)
                 std::rethrow_exception(std::exchange(m_error, nullptr));
         }
+        // Only the stretch just before this one still has its rows in place to hand over.
+        const int passed = m_passed && m_handed == stretch - 1 ? stretch - 1 : -1;
         m_current = stretch;
         m_ahead = -1;
-        const int next = stretch + 1;
-        if (next * qint64(kStretch) >= m_count)
+        const int next = (stretch + 1) * qint64(kStretch) < m_count ? stretch + 1 : -1;
+        if (passed < 0 && next < 0)
             return;
         try {
-            m_worker = std::thread([this, next] { fill(next); });
+            m_worker = std::thread([this, passed, next] { work(passed, next); });
             m_ahead = next;
         } catch (const std::system_error &) {
-            // Prepared here once it is reached.
+            // The next stretch is prepared here once it is reached.
+            if (passed >= 0)
+                handOver(passed);
         }
     }
 
     const int m_count;
     const std::function<void(int, Item *)> m_prepare;
+    const std::function<void(int, const Item &)> m_passed;
     std::vector<Item> m_rows[2];
     int m_current = -1;
     int m_ahead = -1;
+    int m_handed = 0; // the stretches before this one are handed over
     std::thread m_worker;
     std::exception_ptr m_error;
 };
