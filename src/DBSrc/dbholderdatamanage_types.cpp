@@ -3,6 +3,7 @@
 // the account name. An identity keeps the type it got first.
 #include "dbholderdatamanage.h"
 #include "dbholderdatamanage_p.h"
+#include "rowsahead.h"
 
 #include "common/AppConfig.h"
 
@@ -245,21 +246,20 @@ bool dbHolderDataManage::writeHeldTypeRows()
     SqliteStatement *q = rows.isEmpty() ? nullptr : holderTypeInsert();
     if (!rows.isEmpty() && !q)
         return false;
-    // In this order the keys lie at random places in memory: those of the rows a little ahead
-    // are fetched meanwhile (first the key, then its texts).
-    constexpr int kKeysAhead = 16, kTextsAhead = 8;
+    // In this order the keys lie at random places in memory: their texts are read and made
+    // ready for binding a stretch ahead, on another thread.
+    const ImportCache &keys = cache;
+    RowsAhead<BoundValues> texts(rows.size(), [&keys, &rows](int i, BoundValues *out) {
+        const ImportCache::Key &key = keys.typedKeys.at(rows.at(i).typed);
+        out->clear();
+        out->addText(key.first);
+        out->addText(key.second);
+    });
     for (int i = 0; i < rows.size(); ++i) {
-        if (i + kKeysAhead < rows.size())
-            __builtin_prefetch(&cache.typedKeys.at(rows.at(i + kKeysAhead).typed));
-        if (i + kTextsAhead < rows.size()) {
-            const ImportCache::Key &ahead = cache.typedKeys.at(rows.at(i + kTextsAhead).typed);
-            __builtin_prefetch(const_cast<QString &>(ahead.first).data_ptr());
-            __builtin_prefetch(const_cast<QString &>(ahead.second).data_ptr());
-        }
         const ImportCache::HeldType &row = rows.at(i);
-        const ImportCache::Key &key = cache.typedKeys.at(row.typed);
-        q->bindText(1, key.first);
-        q->bindText(2, key.second);
+        const BoundValues &key = texts.at(i);
+        q->bindValue(1, key, 0);
+        q->bindValue(2, key, 1);
         q->bindValue(3, kinds, 2 * row.kind);
         q->bindValue(4, kinds, 2 * row.kind + 1);
         q->bindInt64(5, row.holderId);
