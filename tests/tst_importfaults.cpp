@@ -297,15 +297,24 @@ private slots:
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
     }
 
-    // The disk runs full amid the rows (the database may grow by a few pages only): rolled
-    // back, told as a full disk, no spurious rollback errors; with room again the file goes in.
+    // The disk runs full amid the rows (the database may grow by a few pages only, or by enough
+    // for some stretches of rows, whose register rows are given up by then): rolled back, told
+    // as a full disk, no spurious rollback errors; with room again the file goes in.
+    void diskFull_data()
+    {
+        QTest::addColumn<int>("room"); // pages the database may grow by
+        QTest::newRow("at the first rows") << 16;
+        QTest::newRow("some stretches in") << 1500;
+    }
+
     void diskFull()
     {
+        QFETCH(int, room);
         QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
         QVERIFY(fixtures::writeLargeCaRegister(file("large.dbf"), 70000, "2018-06-29")); // read by threads
         const QByteArray digest = fixtures::storedDataDigest();
         const int pages = fixtures::workText("PRAGMA page_count").toInt();
-        QVERIFY(fixtures::workRun(QString("PRAGMA max_page_count = %1").arg(pages + 16)));
+        QVERIFY(fixtures::workRun(QString("PRAGMA max_page_count = %1").arg(pages + room)));
         const int logBefore = testutil::allLogText().size();
         ScriptedPromptHandler prompts;
         RegisterImportFlow flow;
