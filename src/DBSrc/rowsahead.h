@@ -85,10 +85,7 @@ public:
     // Hands over the rows not handed over yet, once the writer is through every row.
     void finish()
     {
-        if (m_worker.joinable())
-            m_worker.join();
-        if (m_error)
-            std::rethrow_exception(std::exchange(m_error, nullptr));
+        settle();
         if (m_current >= 0 && m_handed == m_current - 1)
             handOver(m_current - 1);
         if (m_current >= 0 && m_handed == m_current)
@@ -138,16 +135,20 @@ private:
             m_error = std::current_exception();
         }
     }
-    void moveTo(int stretch)
+    // Waits for the thread at work, then throws what it or this thread's preparing threw.
+    void settle()
     {
         if (m_worker.joinable())
             m_worker.join();
         if (m_error)
             std::rethrow_exception(std::exchange(m_error, nullptr));
+    }
+    void moveTo(int stretch)
+    {
+        settle();
         if (m_ahead != stretch) {
             fill(stretch);
-            if (m_error)
-                std::rethrow_exception(std::exchange(m_error, nullptr));
+            settle();
         }
         // Only the stretch just before this one still has its rows in place to hand over.
         const int passed = m_passed && m_handed == stretch - 1 ? stretch - 1 : -1;
