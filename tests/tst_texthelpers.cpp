@@ -5,6 +5,7 @@
 #include "common/LaterDisposal.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "DBSrc/sqlitereader.h"
 
 #include <memory>
 #include <mutex>
@@ -37,6 +38,32 @@ private slots:
         QCOMPARE(int(freedOn.size()), 2);
         QVERIFY(freedOn[0] != std::this_thread::get_id());
         QVERIFY(freedOn[1] != std::this_thread::get_id());
+    }
+
+    // Recurring texts of a long read are decoded once and shared; every text, those beyond what
+    // is kept too, reads back as its own bytes decode.
+    void rawTextsDecodeOncePerText()
+    {
+        RawTexts texts;
+        QVERIFY(texts.text(nullptr, 0).isNull());
+        const QString empty = texts.text("", 0);
+        QVERIFY(!empty.isNull() && empty.isEmpty());
+        const QByteArray region = QStringLiteral("广东省深圳市").toUtf8();
+        const QString first = texts.text(region.constData(), region.size());
+        QCOMPARE(first, QStringLiteral("广东省深圳市"));
+        // Another buffer holding the same bytes gives the string already decoded.
+        const QByteArray again = region + "tail";
+        QCOMPARE(texts.text(again.constData(), region.size()).constData(), first.constData());
+        QCOMPARE(texts.text(again.constData(), region.size() - 3), QStringLiteral("广东省深圳"));
+        const char damaged[] = {'a', char(0xE5), 'b'};
+        QCOMPARE(texts.text(damaged, 3), QString::fromUtf8(damaged, 3));
+        QList<QByteArray> many;
+        for (int k = 0; k < 5000; ++k)
+            many << QByteArray::number(k * 7919) + "号";
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QByteArray &bytes : qAsConst(many))
+                QCOMPARE(texts.text(bytes.constData(), bytes.size()), QString::fromUtf8(bytes));
+        QCOMPARE(texts.text(region.constData(), region.size()).constData(), first.constData());
     }
 
     void formatThousands_data()

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -429,6 +430,33 @@ private:
     QSet<QString> m_texts;
 };
 
+// The two-decimal texts of the ratios of one comparison, one string per distinct value (ratios
+// repeat over many rows, and formatting a double costs far more than finding it again).
+class RatioTexts
+{
+public:
+    explicit RatioTexts(TextPool *pool) : m_pool(pool) {}
+    QString of(const Cell &cell, const Figures &texts)
+    {
+        // Only a value that is formatted as its double alone is looked up by that double.
+        const bool byValue = (cell.kind == Cell::Integer && cell.i > -kExact && cell.i < kExact)
+            || (cell.kind == Cell::Real && std::isfinite(cell.d));
+        if (!byValue)
+            return m_pool->shared(ratioTwoDecimals(cell, texts));
+        const double value = cell.number();
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        auto it = m_byValue.constFind(bits);
+        if (it == m_byValue.constEnd())
+            it = m_byValue.insert(bits, m_pool->shared(ratioTwoDecimals(cell, texts)));
+        return *it;
+    }
+
+private:
+    TextPool *m_pool;
+    QHash<quint64, QString> m_byValue; // by the bits of the value as a double
+};
+
 // A hash of an identity's certificateId and accountName (UTF-8), to pass over other rows cheaply.
 uint identityHash(const char *certificateId, int certificateLength, const char *accountName, int accountLength)
 {
@@ -474,16 +502,15 @@ bool equalsUtf8(const QString &text, const char *bytes, int length)
 }
 
 // Appends a value to a comma-joined list as GROUP_CONCAT does (NULL values left out).
-void appendListed(QString *list, const SqliteReader &reader, int column)
+void appendListed(QString *list, const SqliteReader &reader, int column, RawTexts *texts)
 {
     if (reader.isNull(column))
         return;
-    int n = 0;
-    const char *bytes = reader.rawText(column, &n);
+    const QString text = texts->text(reader, column);
     if (list->isNull())
-        *list = QString::fromUtf8(bytes, n);
+        *list = text;
     else
-        *list += QLatin1Char(',') + QString::fromUtf8(bytes, n);
+        *list += QLatin1Char(',') + text;
 }
 
 // A bound text as a number; false when the text is empty or no number.
@@ -643,7 +670,9 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
     for (int k = 0; k < int(formed.size()); ++k)
         if (formed[k].identitySide()->hasId)
             byHolderId.emplace_back(formed[k].identitySide()->holderId, k);
-    std::sort(byHolderId.begin(), byHolderId.end());
+    // Both dates are read in holderId order, so the rows usually come sorted already.
+    if (!std::is_sorted(byHolderId.begin(), byHolderId.end()))
+        std::sort(byHolderId.begin(), byHolderId.end());
     auto rowOfHolder = [&byHolderId](qint64 holderId) {
         const auto it = std::lower_bound(byHolderId.cbegin(), byHolderId.cend(), qMakePair(holderId, INT_MIN));
         return it == byHolderId.cend() || it->first != holderId ? -1 : it->second;
@@ -705,6 +734,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
 
     // The items of the rows that remain, with what the holdings give.
     TextPool pool;
+    RatioTexts ratioTexts(&pool);
     static const QString zero = QStringLiteral("0"), zeroRatio = QStringLiteral("0.00");
     static const QString changeTypes[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                           QStringLiteral("3"), QStringLiteral("4")};
@@ -721,7 +751,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         if (r.p1) {
             item->P1_currentRank = figureText(r.p1->rank, figures);
             item->P1_totalCount = figureText(r.p1->count, figures);
-            item->P1_totalRatio = pool.shared(ratioTwoDecimals(r.p1->ratio, figures));
+            item->P1_totalRatio = ratioTexts.of(r.p1->ratio, figures);
         } else {
             item->P1_totalCount = zero;
             item->P1_totalRatio = zeroRatio;
@@ -729,7 +759,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         if (r.p2) {
             item->P2_currentRank = figureText(r.p2->rank, figures);
             item->P2_totalCount = figureText(r.p2->count, figures);
-            item->P2_totalRatio = pool.shared(ratioTwoDecimals(r.p2->ratio, figures));
+            item->P2_totalRatio = ratioTexts.of(r.p2->ratio, figures);
         } else {
             item->P2_totalCount = zero;
             item->P2_totalRatio = zeroRatio;
@@ -779,9 +809,10 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
         const QString codeCondition = anyType ? QString()
                                               : QStringLiteral(" AND t.holderTypeCode IN (") + codeMarkers.join(QStringLiteral(", "))
                 + QStringLiteral(")");
-        auto addTypes = [](CompareRow &row, const SqliteReader &reader, int column) {
-            appendListed(&row.item->holderTypeCode, reader, column);
-            appendListed(&row.item->holderTypeName, reader, column + 1);
+        RawTexts typeTexts;
+        auto addTypes = [&typeTexts](CompareRow &row, const SqliteReader &reader, int column) {
+            appendListed(&row.item->holderTypeCode, reader, column, &typeTexts);
+            appendListed(&row.item->holderTypeName, reader, column + 1, &typeTexts);
             row.hasTypes = !row.item->holderTypeCode.isNull();
         };
         SqliteReader reader;
@@ -873,6 +904,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
 
     // The holder's details: the first row (by rowid) of its identity, else its first row.
     if (ok) {
+        RawTexts regions;
         ok = lookUp(QStringLiteral("holderInfoTable"), QStringLiteral("holderId"),
                     QStringLiteral("SELECT holderId, certificateId, accountName, currentAddress, telephone, regionName,"
                                    " IDNumber, rowid FROM holderInfoTable WHERE %1"),
@@ -899,7 +931,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                         row.infoRow = rowid;
                         row.item->currentAddress = r.text(3);
                         row.item->telephone = r.text(4);
-                        row.item->regionName = pool.shared(r.text(5));
+                        row.item->regionName = regions.text(r, 5);
                         row.item->IDNumber = r.text(6);
                     });
     }

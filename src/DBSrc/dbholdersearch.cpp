@@ -291,27 +291,6 @@ struct HolderAggregate
     }
 };
 
-// Short texts that recur in many rows (regions, type codes and names), decoded once and shared.
-class RawTexts
-{
-public:
-    QString text(const char *bytes, int length)
-    {
-        if (!bytes)
-            return QString();
-        for (const auto &entry : qAsConst(m_entries))
-            if (entry.first.size() == length && memcmp(entry.first.constData(), bytes, size_t(length)) == 0)
-                return entry.second;
-        const QString decoded = QString::fromUtf8(bytes, length);
-        if (m_entries.size() < 256)
-            m_entries.append({QByteArray(bytes, length), decoded});
-        return decoded;
-    }
-
-private:
-    QVector<QPair<QByteArray, QString>> m_entries;
-};
-
 // A ratio with exactly two decimals.
 QString fixedTwo(double value)
 {

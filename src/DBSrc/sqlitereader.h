@@ -9,6 +9,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -61,4 +65,38 @@ private:
     QList<QByteArray> m_texts; // bound texts, kept alive while the statement runs
     QString m_sql;
     QString m_error;
+};
+
+// Short texts that recur in many rows (regions, type codes and names) as rawText hands them
+// over, decoded once and shared; a NULL value as the null string. Up to 4,096 distinct texts
+// are kept, found by their bytes; later ones are decoded each time.
+class RawTexts
+{
+public:
+    QString text(const char *bytes, int length)
+    {
+        if (!bytes)
+            return QString();
+        const std::string_view key(bytes, size_t(length));
+        const auto found = m_decoded.find(key);
+        if (found != m_decoded.end())
+            return found->second;
+        const QString decoded = QString::fromUtf8(bytes, length);
+        if (m_decoded.size() < 4096) {
+            // The key points into a copy of the bytes that lives as long as the table.
+            m_bytes.emplace_back(bytes, length);
+            m_decoded.emplace(std::string_view(m_bytes.back().constData(), size_t(length)), decoded);
+        }
+        return decoded;
+    }
+    QString text(const SqliteReader &reader, int column)
+    {
+        int length = 0;
+        const char *bytes = reader.rawText(column, &length);
+        return text(bytes, length);
+    }
+
+private:
+    std::deque<QByteArray> m_bytes;
+    std::unordered_map<std::string_view, QString> m_decoded;
 };
