@@ -254,6 +254,54 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // A comparison of many rows takes each holder's identity from its largest account, whether
+    // the chosen rows lie close together (read as a range of the table, the second accounts
+    // skipped) or apart (read by their rowids: the holders that left, among other dates' rows).
+    void identitiesOfManyRows()
+    {
+        const QString p1 = "2022-06-30", p2 = "2022-03-31";
+        QMap<QString, QString> expected; // holderId -> "certificateId|accountName|class"
+        for (int i = 1; i <= 150; ++i) {
+            const qint64 id = 1000 + i;
+            const QString cid = QStringLiteral("C%1").arg(i), name = QStringLiteral("名%1").arg(i);
+            QVERIFY(fixtures::addHolding(p2, id, cid, name, 500 + i, 0.01, i));
+            if (i > 140)
+                QVERIFY(fixtures::addHolding("2021-12-31", 5000 + i, "X" + cid, "他" + name, 5, 0.01, i));
+            expected.insert(QString::number(id), cid + "|" + name + (i > 140 ? "|4" : "|1"));
+        }
+        for (int i = 1; i <= 20; ++i) // another date's rows between the two dates' rows
+            QVERIFY(fixtures::addHolding("2021-09-30", 6000 + i, QStringLiteral("Y%1").arg(i), "别人", 5, 0.01, i));
+        for (int i = 1; i <= 140; ++i) {
+            const qint64 id = 1000 + i;
+            const QString cid = QStringLiteral("C%1").arg(i), name = QStringLiteral("名%1").arg(i);
+            if (i % 10 == 0)
+                QVERIFY(fixtures::addHolding(p1, id, cid + "b", name + "乙", 10, 0.01, 400 + i));
+            QVERIFY(fixtures::addHolding(p1, id, cid, name, 900 + i, 0.01, i));
+            if (i % 7 == 0)
+                QVERIFY(fixtures::addHolding(p1, id, cid + "c", name + "丙", 20, 0.01, 300 + i));
+        }
+        // Types listed by code (a NULL code first, left out of the codes), equal codes in stored order.
+        QVERIFY(fixtures::workRun("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, holderTypeName,"
+                                  " holderId) VALUES ('C1', '名1', '02', '乙', 1001), ('C1', '名1', NULL, '无码', 1001),"
+                                  " ('C1', '名1', '01', '甲', 1001), ('C1', '名1', '02', '丙', 1001),"
+                                  " ('C2', '名2', '05', '其他', 1002)"));
+        expected[QStringLiteral("1001")] += QStringLiteral("|01,02,02|无码,甲,乙,丙");
+        expected[QStringLiteral("1002")] += QStringLiteral("|05|其他");
+        dbDateCompareDetail db;
+        db.setStockDividendList(p1, p2);
+        Rows result{db.getCompareList({"00"}, "01,02,03,04,05", p1, p2, "0", {"00"}, "", "", "", "")};
+        QMap<QString, QString> got;
+        for (const QCOM_HolderCompareItem *r : result.rows) {
+            if (r->holderId.toLongLong() <= 1000)
+                continue;
+            QString line = r->certificateId + "|" + r->accountName + "|" + r->changeType;
+            if (!r->holderTypeName.isEmpty())
+                line += "|" + r->holderTypeCode + "|" + r->holderTypeName;
+            got.insert(r->holderId, line);
+        }
+        QCOMPARE(got, expected);
+    }
+
     // Every field of a row of each kind.
     void rowFields()
     {

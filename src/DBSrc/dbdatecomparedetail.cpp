@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -501,16 +503,21 @@ bool equalsUtf8(const QString &text, const char *bytes, int length)
     return at == size;
 }
 
-// Appends a value to a comma-joined list as GROUP_CONCAT does (NULL values left out).
-void appendListed(QString *list, const SqliteReader &reader, int column, RawTexts *texts)
+// Appends a value to a comma-joined list as GROUP_CONCAT does (NULL values, null strings, left
+// out).
+void appendListed(QString *list, const QString &text)
 {
-    if (reader.isNull(column))
+    if (text.isNull())
         return;
-    const QString text = texts->text(reader, column);
     if (list->isNull())
         *list = text;
     else
         *list += QLatin1Char(',') + text;
+}
+
+void appendListed(QString *list, const SqliteReader &reader, int column, RawTexts *texts)
+{
+    appendListed(list, texts->text(reader, column));
 }
 
 // A bound text as a number; false when the text is empty or no number.
@@ -824,41 +831,81 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                                                  " ON t.certificateId = a.certificateId AND t.accountName = a.accountName")
                                     + codeCondition + QStringLiteral(" WHERE a.rowid IN (") + markers.join(QStringLiteral(", "))
                                     + QStringLiteral(") ORDER BY a.rowid, t.holderTypeCode, t.rowid"));
-        for (size_t first = 0; ok && first < byRow.size(); first += kChunk) {
-            reader.reset();
-            const size_t end = std::min(byRow.size(), first + kChunk);
-            // The type codes' markers come first in the statement, then the rowids'; the last
-            // chunk repeats its last rowid in the places left over.
-            const int codeCount = scanTypes || anyType ? 0 : holderTypes.size();
-            for (int k = 0; k < codeCount; ++k)
-                reader.bindText(k + 1, holderTypes.at(k).toUtf8());
-            for (int k = 0; k < kChunk; ++k)
-                reader.bindInt64(codeCount + k + 1, byRow[std::min(first + size_t(k), end - 1)].first);
-            size_t at = first;
+        // Reads the identities (and, for few rows, the types) of the rows at these places of
+        // byRow, in rowid order, from a statement run over them.
+        auto readIdentities = [&](SqliteReader &statement, const size_t *places, size_t count) {
+            size_t at = 0;
             qint64 previous = -1;
-            while (reader.next()) {
-                const qint64 rowid = reader.int64(0);
-                while (at < end && byRow[at].first < rowid)
+            while (statement.next()) {
+                const qint64 rowid = statement.int64(0);
+                while (at < count && byRow[places[at]].first < rowid)
                     ++at;
-                if (at == end || byRow[at].first != rowid)
+                if (at == count || byRow[places[at]].first != rowid)
                     continue;
-                CompareRow &row = formed[size_t(byRow[at].second)];
+                CompareRow &row = formed[size_t(byRow[places[at]].second)];
                 if (rowid != previous) {
                     previous = rowid;
-                    row.certificateNull = reader.isNull(1);
-                    row.accountNull = reader.isNull(2);
-                    row.item->certificateId = reader.text(1);
-                    row.item->accountName = reader.text(2);
+                    row.certificateNull = statement.isNull(1);
+                    row.accountNull = statement.isNull(2);
+                    row.item->certificateId = statement.text(1);
+                    row.item->accountName = statement.text(2);
                     int n = 0, m = 0;
-                    const char *cid = reader.rawText(1, &n);
-                    const char *name = reader.rawText(2, &m);
+                    const char *cid = statement.rawText(1, &n);
+                    const char *name = statement.rawText(2, &m);
                     row.identityHash = identityHash(cid, n, name, m);
                 }
                 if (!scanTypes)
-                    addTypes(row, reader, 3);
+                    addTypes(row, statement, 3);
             }
-            ok = !reader.failed();
+            return !statement.failed();
+        };
+        // Rows by their rowids, a chunk at a time: the type codes' markers come first in the
+        // statement, then the rowids'; a short chunk repeats its last rowid in the places left.
+        std::vector<size_t> scattered;
+        auto readScattered = [&](bool all) {
+            while (ok && (scattered.size() >= size_t(kChunk) || (all && !scattered.empty()))) {
+                const size_t count = std::min(scattered.size(), size_t(kChunk));
+                reader.reset();
+                const int codeCount = scanTypes || anyType ? 0 : holderTypes.size();
+                for (int k = 0; k < codeCount; ++k)
+                    reader.bindText(k + 1, holderTypes.at(k).toUtf8());
+                for (int k = 0; k < kChunk; ++k)
+                    reader.bindInt64(codeCount + k + 1, byRow[scattered[std::min(size_t(k), count - 1)]].first);
+                ok = readIdentities(reader, scattered.data(), count);
+                scattered.erase(scattered.begin(), scattered.begin() + std::ptrdiff_t(count));
+            }
+        };
+        // Many rows: the rows of one register date lie together in the table, so a stretch of
+        // close rowids is read as one range of the table rather than seek by seek.
+        constexpr qint64 kRangeGap = 8;
+        constexpr size_t kRangeLeast = 64;
+        SqliteReader range;
+        bool rangePrepared = false;
+        std::vector<size_t> places;
+        for (size_t first = 0; ok && first < byRow.size();) {
+            size_t end = first + 1;
+            while (scanTypes && end < byRow.size() && byRow[end].first - byRow[end - 1].first <= kRangeGap)
+                ++end;
+            if (end - first >= kRangeLeast) {
+                if (!rangePrepared)
+                    ok = rangePrepared = range.prepare(
+                        g_workDb, QStringLiteral("SELECT a.rowid, a.certificateId, a.accountName FROM holdingDetailTable a"
+                                                 " WHERE a.rowid BETWEEN ? AND ? ORDER BY a.rowid"));
+                places.resize(end - first);
+                for (size_t k = first; k < end; ++k)
+                    places[k - first] = k;
+                range.reset();
+                range.bindInt64(1, byRow[first].first);
+                range.bindInt64(2, byRow[end - 1].first);
+                ok = ok && readIdentities(range, places.data(), places.size());
+            } else {
+                for (size_t k = first; k < end; ++k)
+                    scattered.push_back(k);
+                readScattered(false);
+            }
+            first = end;
         }
+        readScattered(true);
         if (ok && scanTypes) {
             std::vector<QPair<uint, int>> byIdentity; // (identity hash, row), by hash
             byIdentity.reserve(byRow.size());
@@ -866,11 +913,24 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                 if (formed[size_t(r.second)].hasIdentity())
                     byIdentity.emplace_back(formed[size_t(r.second)].identityHash, r.second);
             std::sort(byIdentity.begin(), byIdentity.end());
+            // One pass over the type table in its stored order (a read through the identity index
+            // would seek the table for every name); each row's types are then listed by code
+            // and, within a code, in stored order, as the index would have given them.
+            struct TypeRow
+            {
+                int row;
+                int code; // the code's place among the distinct codes read (-1: NULL)
+                QString codeText, nameText;
+            };
+            std::vector<TypeRow> found;
+            found.reserve(byIdentity.size() + 16);
+            std::unordered_map<std::string, int> codeIds; // storage class, then bytes
+            std::vector<std::string> codeKeys;
+            std::string key;
             SqliteReader types;
             ok = types.prepare(g_workDb, QStringLiteral("SELECT t.certificateId, t.accountName, t.holderTypeCode,"
                                                         " t.holderTypeName FROM holderTypeTable t WHERE 1 = 1")
-                                   + codeCondition + QStringLiteral(" ORDER BY t.certificateId, t.accountName,"
-                                                                    " t.holderTypeCode, t.rowid"));
+                                   + codeCondition + QStringLiteral(" ORDER BY t.rowid"));
             for (int k = 0; !anyType && k < holderTypes.size(); ++k)
                 types.bindText(k + 1, holderTypes.at(k).toUtf8());
             while (ok && types.next()) {
@@ -880,14 +940,63 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                 const char *cid = types.rawText(0, &n);
                 const char *name = types.rawText(1, &m);
                 const uint hash = identityHash(cid, n, name, m);
-                for (auto it = std::lower_bound(byIdentity.cbegin(), byIdentity.cend(), qMakePair(hash, INT_MIN));
-                     it != byIdentity.cend() && it->first == hash; ++it) {
-                    CompareRow &row = formed[size_t(it->second)];
-                    if (equalsUtf8(row.item->certificateId, cid, n) && equalsUtf8(row.item->accountName, name, m))
-                        addTypes(row, types, 2);
+                auto it = std::lower_bound(byIdentity.cbegin(), byIdentity.cend(), qMakePair(hash, INT_MIN));
+                int code = -2;
+                for (; it != byIdentity.cend() && it->first == hash; ++it) {
+                    const CompareRow &row = formed[size_t(it->second)];
+                    if (!equalsUtf8(row.item->certificateId, cid, n) || !equalsUtf8(row.item->accountName, name, m))
+                        continue;
+                    if (code == -2) {
+                        int length = 0;
+                        const char *bytes = types.rawText(2, &length);
+                        code = -1;
+                        if (bytes) {
+                            // Texts before blobs, each by their bytes, as SQLite orders them.
+                            key.assign(1, types.columnType(2) == 4 ? '\2' : '\1');
+                            key.append(bytes, size_t(length));
+                            const auto known = codeIds.find(key);
+                            code = known != codeIds.end() ? known->second : int(codeKeys.size());
+                            if (known == codeIds.end()) {
+                                codeIds.emplace(key, code);
+                                codeKeys.push_back(key);
+                            }
+                        }
+                    }
+                    found.push_back({it->second, code, typeTexts.text(types, 2), typeTexts.text(types, 3)});
                 }
             }
             ok = ok && !types.failed();
+            if (ok) {
+                std::vector<int> byBytes(codeKeys.size()), rank(codeKeys.size());
+                for (int k = 0; k < int(byBytes.size()); ++k)
+                    byBytes[size_t(k)] = k;
+                std::sort(byBytes.begin(), byBytes.end(),
+                          [&codeKeys](int a, int b) { return codeKeys[size_t(a)] < codeKeys[size_t(b)]; });
+                for (int k = 0; k < int(byBytes.size()); ++k)
+                    rank[size_t(byBytes[size_t(k)])] = k;
+                // Most identities have one type; only the rows with more are put in order.
+                std::vector<int> count(formed.size(), 0);
+                for (const TypeRow &t : found)
+                    ++count[size_t(t.row)];
+                std::vector<const TypeRow *> several;
+                auto add = [](CompareRow &row, const TypeRow &t) {
+                    appendListed(&row.item->holderTypeCode, t.codeText);
+                    appendListed(&row.item->holderTypeName, t.nameText);
+                    row.hasTypes = !row.item->holderTypeCode.isNull();
+                };
+                for (const TypeRow &t : found) {
+                    if (count[size_t(t.row)] == 1)
+                        add(formed[size_t(t.row)], t);
+                    else
+                        several.push_back(&t);
+                }
+                auto codeRank = [&rank](const TypeRow *t) { return t->code < 0 ? -1 : rank[size_t(t->code)]; };
+                std::stable_sort(several.begin(), several.end(), [&codeRank](const TypeRow *a, const TypeRow *b) {
+                    return a->row != b->row ? a->row < b->row : codeRank(a) < codeRank(b);
+                });
+                for (const TypeRow *t : several)
+                    add(formed[size_t(t->row)], *t);
+            }
         }
         for (CompareRow &r : formed) {
             if (!r.alive)
