@@ -34,6 +34,7 @@
 #include "forms/overview/newholderinfoformlo.h"
 #include "forms/overview/newholderinfoformlo_groupinfo.h"
 #include "forms/overview/newholderinfoformlo_holderlist.h"
+#include "forms/twoperiod/datecomparedetailformlo_contrast.h"
 #include "framer/comwidgets.h"
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
@@ -233,6 +234,7 @@ private slots:
     void actionUnderLock_data();
     void actionUnderLock();
     void listKeptUnderLock();
+    void comparisonKeptUnderLock();
     void listDateKeptUnderLock();
     void damageOfAnotherFile();
     void damagedFile_data();
@@ -463,6 +465,51 @@ void TestWebPagesUnderLock::listKeptUnderLock()
     backToEventLoop();
     QCOMPARE(m_prompts->codes(), QStringList());
     QCOMPARE(table->rowCount(), 10);
+}
+
+// The comparison of two dates on screen whose next reading fails keeps its rows, its totals and
+// its count line (no "共0条" with totals of 0); the next choice once the lock is gone is shown.
+void TestWebPagesUnderLock::comparisonKeptUnderLock()
+{
+    showAB(false);
+    tickTwoLatestDates();
+    click(shownPage()->findChild<QToolButton *>(QStringLiteral("btnMultiCompare")));
+    backToEventLoop();
+    auto *page = tabs()->findChild<dateCompareDetailFormLO_contrast *>();
+    QVERIFY2(page, qPrintable(m_prompts->codes().join(QLatin1Char(','))));
+    auto *table = page->findChild<QTableWidget *>(QStringLiteral("twCompareList"));
+    auto *totals = page->findChild<QTableWidget *>(QStringLiteral("twCount"));
+    auto *count = page->findChild<QLabel *>(QStringLiteral("lblShowCountInfo"));
+    auto *showCount = page->findChild<QComboBox *>(QStringLiteral("cbxShowCount"));
+    QVERIFY(table && totals && count && showCount && showCount->count() > 1);
+    const int rows = table->rowCount();
+    const QString line = count->text(), sum = totals->item(0, 1) ? totals->item(0, 1)->text() : QString();
+    QVERIFY(rows > 10);
+    QVERIFY(sum != QLatin1String("0"));
+    m_prompts->clear();
+    {
+        fixtures::DatabaseLockHolder other(m_workPath, 60000);
+        showCount->setCurrentIndex((showCount->currentIndex() + 1) % showCount->count());
+        backToEventLoop();
+        QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+        QCOMPARE(table->rowCount(), rows);
+        QCOMPARE(count->text(), line);
+        QCOMPARE(totals->item(0, 1)->text(), sum);
+        QCOMPARE(noDataTexts(page), QStringList());
+        other.release();
+    }
+    m_prompts->clear();
+    showCount->setCurrentIndex((showCount->currentIndex() + 1) % showCount->count());
+    backToEventLoop();
+    QCOMPARE(m_prompts->codes(), QStringList());
+    QVERIFY(count->text() != line);
+    for (int k = tabs()->count() - 1; k >= 0; --k)
+        if (tabs()->widget(k)->isAncestorOf(page) || tabs()->widget(k) == page) {
+            QWidget *tab = tabs()->widget(k);
+            tabs()->removeTab(k);
+            tab->deleteLater();
+        }
+    backToEventLoop();
 }
 
 // A damaged file that is not the company database (a backup being looked at) marks nothing: the

@@ -331,10 +331,23 @@ QString dateCompareDetailFormLO_contrast::changeKinds() const
 void dateCompareDetailFormLO_contrast::setCompareList()
 {
     LOG_START("%s", "");
-    twCompareList->clearContents();
+    const dbhealth::ReadWatch reading;
     const QString kinds = changeKinds();
     compareDb->setStockDividendList(dateP1, dateP2);
-    factors = compareDb->getStockDividendList();
+    const QList<double> readFactors = compareDb->getStockDividendList();
+    const CompareFilters &f = m_filters;
+    QList<QCOM_HolderCompareItem *> rows =
+        compareDb->getCompareList(f.holderTypeCodes(), kinds, dateP1, dateP2, f.showCountLimit(), f.groupCodes(),
+                                  f.ratioMin, f.ratioMax, f.countMin, f.countMax);
+    if (reading.failed()) {
+        // A comparison that could not be read is no empty result: the rows, totals and count
+        // line shown before stay (a page that shows none says the data could not be read).
+        qDeleteAll(rows);
+        m_pages->showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
+    factors = readFactors;
     if (factors.isEmpty()) {
         lblHint->clear();
         lblHint->hide();
@@ -342,10 +355,7 @@ void dateCompareDetailFormLO_contrast::setCompareList()
         lblHint->setText(NOTE_BASE_CHANGED_INDENTED);
         lblHint->show();
     }
-    const CompareFilters &f = m_filters;
-    QList<QCOM_HolderCompareItem *> rows =
-        compareDb->getCompareList(f.holderTypeCodes(), kinds, dateP1, dateP2, f.showCountLimit(), f.groupCodes(),
-                                  f.ratioMin, f.ratioMax, f.countMin, f.countMax);
+    twCompareList->clearContents();
     clearCompareList();
     compareList = rows;
     showFirstPage();
