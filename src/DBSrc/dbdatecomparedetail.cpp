@@ -22,8 +22,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -515,11 +515,6 @@ void appendListed(QString *list, const QString &text)
         *list += QLatin1Char(',') + text;
 }
 
-void appendListed(QString *list, const SqliteReader &reader, int column, RawTexts *texts)
-{
-    appendListed(list, texts->text(reader, column));
-}
-
 // A bound text as a number; false when the text is empty or no number.
 bool boundNumber(const QString &text, double *value)
 {
@@ -793,9 +788,10 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
     }
 
     // The identity of each row (its holder's largest account at P1, or at P2 for one that left)
-    // and its holder types (only the types asked for, by code). The identities are read by
-    // rowid in chunks. For a few rows each identity is joined to its types in the same
-    // statement; for many the types are read in one pass over their table and matched here.
+    // and its holder types (only the types asked for, by code). For a few rows the identities
+    // are read by rowid in chunks, each joined to its types in the same statement; for many,
+    // close rowids are read as ranges of the table and the types in one pass over their table,
+    // matched here.
     const bool anyType = holderTypes.isEmpty() || holderTypes == QStringList{QStringLiteral("00")};
     if (ok) {
         std::vector<QPair<qint64, int>> byRow; // (identity rowid, row), by rowid
@@ -817,9 +813,9 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                                               : QStringLiteral(" AND t.holderTypeCode IN (") + codeMarkers.join(QStringLiteral(", "))
                 + QStringLiteral(")");
         RawTexts typeTexts;
-        auto addTypes = [&typeTexts](CompareRow &row, const SqliteReader &reader, int column) {
-            appendListed(&row.item->holderTypeCode, reader, column, &typeTexts);
-            appendListed(&row.item->holderTypeName, reader, column + 1, &typeTexts);
+        auto addTypes = [](CompareRow &row, const QString &code, const QString &name) {
+            appendListed(&row.item->holderTypeCode, code);
+            appendListed(&row.item->holderTypeName, name);
             row.hasTypes = !row.item->holderTypeCode.isNull();
         };
         SqliteReader reader;
@@ -855,7 +851,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                     row.identityHash = identityHash(cid, n, name, m);
                 }
                 if (!scanTypes)
-                    addTypes(row, statement, 3);
+                    addTypes(row, typeTexts.text(statement, 3), typeTexts.text(statement, 4));
             }
             return !statement.failed();
         };
@@ -924,8 +920,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
             };
             std::vector<TypeRow> found;
             found.reserve(byIdentity.size() + 16);
-            std::unordered_map<std::string, int> codeIds; // storage class, then bytes
-            std::vector<std::string> codeKeys;
+            std::map<std::string, int> codeIds; // by storage class, then bytes: SQLite's order
             std::string key;
             SqliteReader types;
             ok = types.prepare(g_workDb, QStringLiteral("SELECT t.certificateId, t.accountName, t.holderTypeCode,"
@@ -954,12 +949,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                             // Texts before blobs, each by their bytes, as SQLite orders them.
                             key.assign(1, types.columnType(2) == 4 ? '\2' : '\1');
                             key.append(bytes, size_t(length));
-                            const auto known = codeIds.find(key);
-                            code = known != codeIds.end() ? known->second : int(codeKeys.size());
-                            if (known == codeIds.end()) {
-                                codeIds.emplace(key, code);
-                                codeKeys.push_back(key);
-                            }
+                            code = codeIds.emplace(key, int(codeIds.size())).first->second;
                         }
                     }
                     found.push_back({it->second, code, typeTexts.text(types, 2), typeTexts.text(types, 3)});
@@ -967,26 +957,18 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
             }
             ok = ok && !types.failed();
             if (ok) {
-                std::vector<int> byBytes(codeKeys.size()), rank(codeKeys.size());
-                for (int k = 0; k < int(byBytes.size()); ++k)
-                    byBytes[size_t(k)] = k;
-                std::sort(byBytes.begin(), byBytes.end(),
-                          [&codeKeys](int a, int b) { return codeKeys[size_t(a)] < codeKeys[size_t(b)]; });
-                for (int k = 0; k < int(byBytes.size()); ++k)
-                    rank[size_t(byBytes[size_t(k)])] = k;
+                std::vector<int> rank(codeIds.size());
+                int place = 0;
+                for (const auto &c : codeIds)
+                    rank[size_t(c.second)] = place++;
                 // Most identities have one type; only the rows with more are put in order.
                 std::vector<int> count(formed.size(), 0);
                 for (const TypeRow &t : found)
                     ++count[size_t(t.row)];
                 std::vector<const TypeRow *> several;
-                auto add = [](CompareRow &row, const TypeRow &t) {
-                    appendListed(&row.item->holderTypeCode, t.codeText);
-                    appendListed(&row.item->holderTypeName, t.nameText);
-                    row.hasTypes = !row.item->holderTypeCode.isNull();
-                };
                 for (const TypeRow &t : found) {
                     if (count[size_t(t.row)] == 1)
-                        add(formed[size_t(t.row)], t);
+                        addTypes(formed[size_t(t.row)], t.codeText, t.nameText);
                     else
                         several.push_back(&t);
                 }
@@ -995,7 +977,7 @@ QList<QCOM_HolderCompareItem *> dbDateCompareDetail::getCompareList(
                     return a->row != b->row ? a->row < b->row : codeRank(a) < codeRank(b);
                 });
                 for (const TypeRow *t : several)
-                    add(formed[size_t(t->row)], *t);
+                    addTypes(formed[size_t(t->row)], t->codeText, t->nameText);
             }
         }
         for (CompareRow &r : formed) {
