@@ -5,14 +5,23 @@
 
 #include "InterfaceHttps/httpapi.h"
 #include "InterfaceHttps/serviceprotocol.h"
+#include "InterfaceHttps/servicereply.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
 
 using emulator::Fault;
 using emulator::ServiceEmulator;
@@ -39,6 +48,131 @@ protected:
 private:
     service::SuccessWay m_way;
 };
+
+// Takes a whole request (head and Content-Length body) off the front of buffer.
+bool takeRequest(QByteArray &buffer, QByteArray *head)
+{
+    const int end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    int length = 0;
+    for (const QByteArray &line : buffer.left(end).split('\n'))
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toInt();
+    if (buffer.size() < end + 4 + length)
+        return false;
+    *head = buffer.left(end);
+    buffer.remove(0, end + 4 + length);
+    return true;
+}
+
+// A server on loopback that answers each request with the bytes it is given and closes
+// (or keeps the connection), counting the requests it took; over TLS when given a
+// certificate. With no answer and a close it is a proxy whose service has stopped.
+class ScriptedServer : public QTcpServer
+{
+public:
+    QByteArray answer;
+    bool closeAfter = true;
+    QSslCertificate certificate;
+    QSslKey key;
+    QList<QByteArray> heads; // of the requests taken
+    QString url(const QString &path = QStringLiteral("/probe")) const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(certificate.isNull() ? "http" : "https").arg(serverPort()) + path;
+    }
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        QTcpSocket *s = certificate.isNull() ? new QTcpSocket(this) : new QSslSocket(this);
+        s->setSocketDescriptor(handle);
+        if (auto *ssl = qobject_cast<QSslSocket *>(s)) {
+            ssl->setLocalCertificate(certificate);
+            ssl->setPrivateKey(key);
+            ssl->startServerEncryption();
+        }
+        auto buffer = std::make_shared<QByteArray>();
+        connect(s, &QIODevice::readyRead, this, [this, s, buffer] {
+            *buffer += s->readAll();
+            QByteArray head;
+            while (takeRequest(*buffer, &head)) {
+                heads.append(head);
+                s->write(answer);
+                if (closeAfter)
+                    s->disconnectFromHost();
+            }
+        });
+        connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+    }
+};
+
+// An HTTP proxy that tunnels CONNECT requests to loopback ports.
+class TunnelProxy : public QTcpServer
+{
+public:
+    QList<QByteArray> connects;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *client = new QTcpSocket(this);
+        client->setSocketDescriptor(handle);
+        auto buffer = std::make_shared<QByteArray>();
+        auto *upstream = new QTcpSocket(client);
+        connect(client, &QIODevice::readyRead, this, [this, client, upstream, buffer] {
+            if (upstream->state() == QAbstractSocket::ConnectedState) {
+                upstream->write(client->readAll());
+                return;
+            }
+            *buffer += client->readAll();
+            QByteArray head;
+            if (!takeRequest(*buffer, &head))
+                return;
+            const QByteArray line = head.split('\r').value(0);
+            connects.append(line);
+            const quint16 port = quint16(line.split(' ').value(1).split(':').value(1).toUInt());
+            upstream->connectToHost(QHostAddress::LocalHost, port);
+        });
+        connect(upstream, &QAbstractSocket::connected, client,
+                [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+        connect(upstream, &QIODevice::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+        connect(upstream, &QAbstractSocket::disconnected, client, &QAbstractSocket::disconnectFromHost);
+        connect(client, &QAbstractSocket::disconnected, client, &QObject::deleteLater);
+    }
+};
+
+// One post through the base and what came of it.
+struct Exchange
+{
+    service::Failure failure;
+    QByteArray body;
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QVariant redirect;
+};
+
+Exchange exchange(QNetworkAccessManager &manager, const QNetworkRequest &request, int timeoutMs = 3000)
+{
+    QNetworkReply *reply = service::postBounded(manager, request, "tag=t", {timeoutMs, 64 * 1024});
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        done.wait(timeoutMs + 2000);
+    Exchange e;
+    e.body = service::takeBody(reply);
+    e.failure = service::transportFailure(reply);
+    e.status = service::httpStatusOf(reply);
+    e.error = reply->error();
+    e.redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    delete reply;
+    return e;
+}
+
+Exchange exchange(const QString &url, int timeoutMs = 3000)
+{
+    QNetworkAccessManager manager;
+    return exchange(manager, service::makeRequest(QUrl(url)), timeoutMs);
+}
 
 } // namespace
 
@@ -162,6 +296,9 @@ private slots:
         QTest::newRow("just within the bound") << int(Fault::Oversize) << bound - 100 << true << int(service::Fault::None) << "";
         QTest::newRow("closed mid-reply") << int(Fault::CloseMidReply) << qint64(0) << true
                                           << int(service::Fault::ConnectionLost) << "I0026";
+        QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << qint64(0) << true
+                                           << int(service::Fault::ConnectionLost) << "I0026";
+        QTest::newRow("not HTTP") << int(Fault::NotHttp) << qint64(0) << true << int(service::Fault::BadReply) << "E0053";
         QTest::newRow("garbage") << int(Fault::Garbage) << qint64(0) << true << int(service::Fault::BadReply) << "E0053";
         QTest::newRow("status 500") << int(Fault::Http500) << qint64(0) << true << int(service::Fault::HttpStatus) << "I0054";
         QTest::newRow("refused") << int(Fault::Refuse) << qint64(0) << true << int(service::Fault::Refused) << "E0134";
@@ -191,6 +328,9 @@ private slots:
         QCOMPARE(int(client.lastFailure().fault), failure);
         QCOMPARE(service::failureMessage(client.lastFailure()).code, code);
         QCOMPARE(spy.at(0).at(0).toInt() == int(service::ReplyOutcome::Ok), failure == int(service::Fault::None));
+        // Whatever the connection did, the request went out once: nothing sent it again
+        // before the failure was told.
+        QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), 1);
         if (failure == int(service::Fault::Timeout))
             QCOMPARE(service::failureText(client.lastFailure()), QStringLiteral("服务器在1秒内没有响应，请检查网络后重试。"));
     }
@@ -274,6 +414,208 @@ private slots:
         client.post(QStringLiteral("http://127.0.0.1:%1/probe").arg(port), "tag=t");
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(0).at(0).toInt(), int(service::ReplyOutcome::HttpFailure));
+    }
+
+    // What the base reads of an answer, byte by byte: the three framings of a body, an
+    // interim answer, error statuses and redirects as the manager gave them; bytes that are
+    // not HTTP (said at once, without waiting for the close), broken headers, a compressed
+    // answer that was never asked for and a connection cut at each stage. Each request is
+    // sent once.
+    void answers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("closeAfter");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        const int none = int(service::Fault::None), bad = int(service::Fault::BadReply),
+                  lost = int(service::Fault::ConnectionLost);
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        QTest::newRow("Content-Length") << ok + "Content-Length: 7\r\n\r\n{\"a\":1}" << false << none << 200 << QByteArray("{\"a\":1}");
+        QTest::newRow("chunked") << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\n{\"a\r\n4;x=1\r\n\":1}\r\n0\r\nX-T: 1\r\n\r\n"
+                                 << false << none << 200 << QByteArray("{\"a\":1}");
+        QTest::newRow("until the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\n{\"a\":1}") << true << none << 200
+                                         << QByteArray("{\"a\":1}");
+        QTest::newRow("interim answer first") << "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 2\r\n\r\n{}" << false
+                                              << none << 200 << QByteArray("{}");
+        QTest::newRow("status 404 with a body") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 2\r\n\r\nno") << false
+                                                << none << 404 << QByteArray();
+        QTest::newRow("redirect") << QByteArray("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/x\r\nContent-Length: 0\r\n\r\n")
+                                  << false << none << 302 << QByteArray();
+        QTest::newRow("not HTTP, connection kept") << QByteArray("SSH-2.0-OpenSSH_9.2p1\r\n") << false << bad << 0 << QByteArray();
+        QTest::newRow("not HTTP, binary") << QByteArray("\x15\x03\x01\x00\x02\x02\x46", 7) << false << bad << 0 << QByteArray();
+        QTest::newRow("not HTTP, a JSON body alone") << QByteArray("{\"success\":true}") << true << bad << 0 << QByteArray();
+        QTest::newRow("status line without a status") << QByteArray("HTTP/1.1 OK\r\n\r\n") << true << bad << 0 << QByteArray();
+        QTest::newRow("header line without a name") << ok + "no colon here\r\n\r\n" << true << bad << 0 << QByteArray();
+        QTest::newRow("headers past their bound") << ok + "X-Long: " + QByteArray(70000, 'a') + "\r\n\r\n" << false << bad << 0
+                                                  << QByteArray();
+        QTest::newRow("compressed") << ok + "Content-Encoding: gzip\r\nContent-Length: 2\r\n\r\nxx" << false << bad << 0
+                                    << QByteArray();
+        QTest::newRow("length that is none") << ok + "Content-Length: 7x\r\n\r\n{\"a\":1}" << false << bad << 0 << QByteArray();
+        QTest::newRow("chunk size that is none") << ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << false << bad << 0
+                                                 << QByteArray();
+        QTest::newRow("closed unanswered") << QByteArray() << true << lost << 0 << QByteArray();
+        QTest::newRow("cut in the status line") << QByteArray("HTTP/1.1 20") << true << lost << 0 << QByteArray();
+        QTest::newRow("cut in the headers") << ok + "Content-Le" << true << lost << 0 << QByteArray();
+        QTest::newRow("cut in the body") << ok + "Content-Length: 7\r\n\r\n{\"a\"" << true << lost << 0 << QByteArray();
+        QTest::newRow("cut in a chunk") << ok + "Transfer-Encoding: chunked\r\n\r\n10\r\nabc" << true << lost << 0 << QByteArray();
+    }
+    void answers()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, closeAfter);
+        QFETCH(int, failure);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        ScriptedServer server;
+        server.answer = answer;
+        server.closeAfter = closeAfter;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const Exchange e = exchange(server.url(), 3000);
+        QCOMPARE(int(e.failure.fault), failure);
+        if (failure == int(service::Fault::None))
+            QCOMPARE(e.status, status);
+        QCOMPARE(e.body, body);
+        QCOMPARE(server.heads.size(), 1);
+        QVERIFY(server.heads.first().startsWith("POST /probe HTTP/1.1\r\n"));
+        QVERIFY(server.heads.first().contains("\r\nConnection: close"));
+        if (status == 404)
+            QCOMPARE(e.error, QNetworkReply::ContentNotFoundError);
+        if (status == 302)
+            QCOMPARE(e.redirect.toUrl(), QUrl(QStringLiteral("http://127.0.0.1:1/x")));
+    }
+
+    // The proxy the program sets is the one used, the application's or the manager's own
+    // (for a service that is not on this machine, as the manager chooses): an http request
+    // goes to an HTTP proxy in absolute form with its credentials. A proxy
+    // that takes the request and closes (its service stopped) is a broken connection after
+    // one request; a proxy that is not there is a service that could not be reached.
+    void proxies_data()
+    {
+        QTest::addColumn<QString>("through"); // "application", "manager"
+        QTest::addColumn<QString>("proxy");   // "service", "stopped", "absent"
+        QTest::addColumn<int>("failure");
+        QTest::newRow("application proxy") << "application" << "service" << int(service::Fault::None);
+        QTest::newRow("manager's proxy") << "manager" << "service" << int(service::Fault::None);
+        QTest::newRow("service stopped behind the proxy") << "application" << "stopped" << int(service::Fault::ConnectionLost);
+        QTest::newRow("proxy not there") << "manager" << "absent" << int(service::Fault::Unreachable);
+    }
+    void proxies()
+    {
+        QFETCH(QString, through);
+        QFETCH(QString, proxy);
+        QFETCH(int, failure);
+        servicefaults::StoppedProxy stopped;
+        QVERIFY(stopped.isListening());
+        // The emulator stands in for the proxy: it takes the absolute form.
+        quint16 port = emu->port();
+        if (proxy == QLatin1String("stopped"))
+            port = stopped.serverPort();
+        else if (proxy == QLatin1String("absent"))
+            port = quint16(QUrl(servicefaults::deadUrl()).port());
+        const QNetworkProxy http(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port, QStringLiteral("证券部"),
+                                 QStringLiteral("p:w"));
+        const QNetworkProxy before = QNetworkProxy::applicationProxy();
+        QNetworkAccessManager manager;
+        if (through == QLatin1String("application"))
+            QNetworkProxy::setApplicationProxy(http);
+        else
+            manager.setProxy(http);
+        const Exchange e = exchange(manager, service::makeRequest(QUrl(QStringLiteral("http://service.invalid:8080/probe?x=1"))));
+        QNetworkProxy::setApplicationProxy(before);
+        QCOMPARE(int(e.failure.fault), failure);
+        if (proxy == QLatin1String("stopped"))
+            QCOMPARE(stopped.requests(), 1);
+        if (proxy != QLatin1String("service"))
+            return;
+        const QList<emulator::Request> taken = emu->requestsTo(QStringLiteral("/probe"));
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.first().target, QStringLiteral("http://service.invalid:8080/probe?x=1"));
+        QCOMPARE(taken.first().headers.value(QStringLiteral("host")), QStringLiteral("service.invalid:8080"));
+        QCOMPARE(taken.first().headers.value(QStringLiteral("proxy-authorization")),
+                 QStringLiteral("Basic ") + QString::fromLatin1(QStringLiteral("证券部:p:w").toUtf8().toBase64()));
+    }
+
+    // https as Qt checks it: a certificate nobody trusts ends the exchange before the request
+    // is sent (the sslErrors signals come, and whoever listens may accept it); one the
+    // request's configuration trusts is taken, directly and through an HTTP proxy's tunnel.
+    void tls_data()
+    {
+        QTest::addColumn<QString>("trust"); // "none", "configuration", "listener"
+        QTest::addColumn<bool>("tunnel");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("untrusted certificate") << "none" << false << int(service::Fault::Unreachable);
+        QTest::newRow("trusted by the request") << "configuration" << false << int(service::Fault::None);
+        QTest::newRow("accepted by the listener") << "listener" << false << int(service::Fault::None);
+        QTest::newRow("through a CONNECT tunnel") << "configuration" << true << int(service::Fault::None);
+        QTest::newRow("untrusted through a tunnel") << "none" << true << int(service::Fault::Unreachable);
+    }
+    void tls()
+    {
+        QFETCH(QString, trust);
+        QFETCH(bool, tunnel);
+        QFETCH(int, failure);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS library");
+        QFile certFile(testutil::sourceDir() + "/tests/fixtures/tls/loopback.crt");
+        QFile keyFile(testutil::sourceDir() + "/tests/fixtures/tls/loopback.key");
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        ScriptedServer server;
+        server.certificate = QSslCertificate(certFile.readAll());
+        server.key = QSslKey(keyFile.readAll(), QSsl::Rsa);
+        server.answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+        QVERIFY(!server.certificate.isNull() && !server.key.isNull());
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        TunnelProxy proxy;
+        QVERIFY(proxy.listen(QHostAddress::LocalHost, 0));
+        QNetworkAccessManager manager;
+        manager.setProxy(tunnel ? QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.serverPort())
+                                : QNetworkProxy(QNetworkProxy::NoProxy));
+        QNetworkRequest request = service::makeRequest(QUrl(server.url()));
+        if (trust == QLatin1String("configuration")) {
+            QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+            conf.setCaCertificates({server.certificate});
+            request.setSslConfiguration(conf);
+        }
+        int errorsSeen = 0;
+        connect(&manager, &QNetworkAccessManager::sslErrors, this, [&](QNetworkReply *reply, const QList<QSslError> &) {
+            ++errorsSeen;
+            if (trust == QLatin1String("listener"))
+                reply->ignoreSslErrors();
+        });
+        const Exchange e = exchange(manager, request);
+        QCOMPARE(int(e.failure.fault), failure);
+        QCOMPARE(server.heads.size(), failure == int(service::Fault::None) ? 1 : 0);
+        QCOMPARE(errorsSeen > 0, trust != QLatin1String("configuration"));
+        if (failure == int(service::Fault::None))
+            QCOMPARE(e.body, QByteArray("{}"));
+        if (tunnel)
+            QCOMPARE(proxy.connects, QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(server.serverPort()) + " HTTP/1.1"});
+    }
+
+    // Many requests to one host at once travel on at most six connections; the others wait
+    // and go out, once each, as connections end.
+    void connectionsPerHost()
+    {
+        ScriptedServer server; // takes requests, never answers
+        server.closeAfter = false;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        ProbeClient client(service::SuccessWay::A);
+        client.setReplyLimits({60000, 64 * 1024});
+        QSignalSpy spy(&client, &ProbeClient::answered);
+        for (int i = 0; i < 20; ++i)
+            client.post(server.url(), "tag=" + QByteArray::number(i));
+        const int most = service::ServiceReply::MaxConnectionsPerHost;
+        QVERIFY(testutil::waitFor([&] { return server.heads.size() == most; }));
+        QTest::qWait(200); // room for a seventh, which must not come
+        QCOMPARE(server.heads.size(), most);
+        // One connection ends: the next request takes its place.
+        server.findChildren<QTcpSocket *>().first()->disconnectFromHost();
+        QVERIFY(testutil::waitFor([&] { return server.heads.size() == most + 1; }));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(client.lastFailure().fault), int(service::Fault::ConnectionLost));
+        QTest::qWait(200);
+        QCOMPARE(server.heads.size(), most + 1);
     }
 
     void repliesOutOfOrder()

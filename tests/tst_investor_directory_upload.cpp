@@ -1,6 +1,7 @@
 // The investor-directory upload as a page runs it, offscreen: the statement question through
 // the prompt seam, the prompt dialog's paging and answer, the finish dialog's texts, and the
 // whole round trip against the emulator (add, overwrite, time-out, late reply).
+#include "fixtures/servicefaults.h"
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/lumoinvestordirectoryhttp.h"
@@ -260,6 +261,42 @@ private slots:
         QCOMPARE(sent, types);
         QCOMPARE(done.count(), 1);
         QVERIFY(!upload->isWaiting());
+    }
+
+    // An upload whose connection does not end in a valid answer (taken and closed
+    // unanswered, bytes that are not HTTP, never answered, garbage, no service) reaches the
+    // service once at most, never twice, and is never told as added.
+    void uploadFaults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("dead");
+        QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << false;
+        QTest::newRow("not HTTP") << int(Fault::NotHttp) << false;
+        QTest::newRow("never answered") << int(Fault::NoAnswer) << false;
+        QTest::newRow("garbage") << int(Fault::Garbage) << false;
+        QTest::newRow("nothing listening") << int(Fault::None) << true;
+    }
+    void uploadFaults()
+    {
+        QFETCH(int, fault);
+        QFETCH(bool, dead);
+        Fault f;
+        f.kind = Fault::Kind(fault);
+        emu->setFault(uploadPath(), f);
+        const QString base = config.companyServiceUrl;
+        if (dead)
+            config.companyServiceUrl = servicefaults::deadUrl(ServiceEmulator::companyServicePath("600999"));
+        QWidget page;
+        auto *upload = new InvestorDirectoryUpload(&page);
+        upload->setReplyTimeout(400);
+        QSignalSpy done(upload, &InvestorDirectoryUpload::uploadFinishedSignal);
+        const bool started = upload->upload({holder(QStringLiteral("断线股东"), QStringLiteral("330000000002"))});
+        config.companyServiceUrl = base;
+        QVERIFY(started);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(shown, QStringList{QStringLiteral(
+                            "finish[<font color='Red'>投资者名录添加失败！</font><br>请检查网络后重新尝试添加。]")});
+        QCOMPARE(emu->requestsTo(uploadPath()).size(), dead ? 0 : 1);
     }
 
     // The time-out ends the wait with the failure text, and the request with it: the answer

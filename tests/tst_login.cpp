@@ -241,7 +241,7 @@ private slots:
         QTest::newRow("lookup server error 499") << "600999" << "demo" << "Demo@2026" << false << lookup << int(Fault::Http500)
                                                  << 502 << false << "I0054";
         QTest::newRow("lookup not json") << "600999" << "demo" << "Demo@2026" << false << lookup << int(Fault::NonJson) << 0
-                                         << false << "I0026";
+                                         << false << "E0053";
         QTest::newRow("lookup times out") << "600999" << "demo" << "Demo@2026" << false << lookup << int(Fault::NoAnswer) << 0
                                           << false << "I0095";
         QTest::newRow("login times out") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
@@ -254,10 +254,23 @@ private slots:
         QTest::newRow("share information of the wrong types") << "600999" << "demo" << "Demo@2026" << false << ab
                                                               << int(Fault::WrongTypes) << 0 << false << "E0053";
         QTest::newRow("login not json") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
-                                        << int(Fault::NonJson) << 0 << false << "I0026";
+                                        << int(Fault::NonJson) << 0 << false << "E0053";
         QTest::newRow("company information not json") << "600999" << "demo" << "Demo@2026" << false
                                                       << co + "/api/analyze/getCompanyInfo" << int(Fault::NonJson) << 0
-                                                      << false << "I0026";
+                                                      << false << "E0053";
+        // A bad answer is named as one, never as a network failure; a connection that broke is one.
+        QTest::newRow("lookup garbage") << "600999" << "demo" << "Demo@2026" << false << lookup << int(Fault::Garbage) << 0
+                                        << false << "E0053";
+        QTest::newRow("login garbage") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
+                                       << int(Fault::Garbage) << 0 << false << "E0053";
+        QTest::newRow("lookup not HTTP") << "600999" << "demo" << "Demo@2026" << false << lookup << int(Fault::NotHttp) << 0
+                                         << false << "E0053";
+        QTest::newRow("login not HTTP behind a proxy") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
+                                                       << int(Fault::NotHttp) << 0 << true << "E0053";
+        QTest::newRow("share information garbage") << "600999" << "demo" << "Demo@2026" << false << ab << int(Fault::Garbage)
+                                                   << 0 << false << "E0053";
+        QTest::newRow("login closed unanswered") << "600999" << "demo" << "Demo@2026" << false << co + "/api/analyzeLogin"
+                                                 << int(Fault::CloseUnanswered) << 0 << false << "I0026";
         QTest::newRow("share information refused") << "600999" << "demo" << "Demo@2026" << false << ab << int(Fault::Refuse) << 0
                                                    << false << "error.77:暂停服务";
         QTest::newRow("share information server error") << "600999" << "demo" << "Demo@2026" << false << ab

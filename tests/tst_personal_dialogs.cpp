@@ -380,7 +380,8 @@ private slots:
     }
 
     // A send whose outcome cannot be known (no answer in time, garbage, wrong types, too much,
-    // a connection broken mid-reply, an error status) says that the SMS may not have been
+    // a connection broken mid-reply or closed unanswered, bytes that are not HTTP, an error
+    // status) goes out once and says that the SMS may not have been
     // sent; one that never reached the service, or whose token renewal failed, says it was
     // not sent. Always within the send's time, and the button is enabled again.
     void sendFaults_data()
@@ -441,6 +442,11 @@ private slots:
         QCOMPARE(prompts.messages.first().text, getMessageText(code, QStringLiteral("发送短信"), cause));
         if (code == QLatin1String("I0096"))
             QVERIFY(prompts.messages.first().text.contains(QStringLiteral("短信可能未发出")));
+        QVERIFY(!prompts.messages.first().text.contains(QStringLiteral("成功")));
+        // One click, one SMS request at the service, whatever the connection did after it
+        // (taken and closed unanswered, bytes that are not HTTP, never answered): nothing
+        // sends it again but the user.
+        QCOMPARE(emu->requestsTo(sendPath).size(), dead ? 0 : 1);
         QVERIFY(dialog->sendButton()->isEnabled());
         QCOMPARE(dialog->sendButton()->text(), QStringLiteral("发送"));
         QCOMPARE(config.accessToken, oldAccess); // a failed renewal stores no token

@@ -8,6 +8,7 @@
 #include "fixtures/creditfixtures.h"
 #include "fixtures/orgholderfixtures.h"
 #include "fixtures/savedsearch.h"
+#include "fixtures/servicefaults.h"
 #include "fixtures/shellfixture.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/lookchecks.h"
@@ -23,6 +24,7 @@
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Paths.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
@@ -400,21 +402,41 @@ private slots:
         QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
     }
 
+    // "上传匹配" says "上传成功。" only for answers that say so; every failure is named with its
+    // cause (nothing listening, a connection closed after the request, as a proxy whose
+    // service stopped closes it, or mid-reply, bytes that are not HTTP, garbage, a refusal, an
+    // error status), a silent service with "I0060" at the end of the guard. The names go out
+    // once.
     void unmatchedUpload_data()
     {
-        QTest::addColumn<bool>("answered");
-        QTest::newRow("service answers: I0037") << true;
-        QTest::newRow("no answer within the guard: I0060") << false;
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("where"); // "service", "nothing listening"
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg");
+        using emulator::Fault;
+        QTest::newRow("service answers: I0037") << int(Fault::None) << "service" << "I0037" << QStringLiteral("上传");
+        QTest::newRow("no answer within the guard: I0060") << int(Fault::NoAnswer) << "service" << "I0060" << "";
+        QTest::newRow("nothing listening") << int(Fault::None) << "nothing listening" << "I0026" << "";
+        QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << "service" << "I0026" << "";
+        QTest::newRow("cut reply") << int(Fault::CloseMidReply) << "service" << "I0026" << "";
+        QTest::newRow("not HTTP") << int(Fault::NotHttp) << "service" << "E0053" << "";
+        QTest::newRow("garbage") << int(Fault::Garbage) << "service" << "E0053" << "";
+        QTest::newRow("refused") << int(Fault::Refuse) << "service" << "E0134" << QStringLiteral("暂停服务");
+        QTest::newRow("status 500") << int(Fault::Http500) << "service" << "I0054" << "";
     }
     void unmatchedUpload()
     {
-        QFETCH(bool, answered);
-        if (!answered) {
-            emulator::Fault f;
-            f.kind = emulator::Fault::NoAnswer;
-            m_emu->setFault(emulator::ServiceEmulator::CloudBase + API_GET_FUND_PRODUCT_LIST, f);
-        }
-        unmatchedOrgHolderPopFormBase::setUploadGuardMs(answered ? 10000 : 300);
+        QFETCH(int, fault);
+        QFETCH(QString, where);
+        QFETCH(QString, code);
+        QFETCH(QString, arg);
+        const QString path = emulator::ServiceEmulator::CloudBase + API_GET_FUND_PRODUCT_LIST;
+        m_emu->setFault(path, servicefaults::fault(fault));
+        m_emu->clearRequests();
+        const bool silent = fault == int(emulator::Fault::NoAnswer);
+        if (where != QLatin1String("service"))
+            m_emu->stopListening();
+        unmatchedOrgHolderPopFormBase::setUploadGuardMs(silent ? 300 : 10000);
         bool sawDialog = false;
         {
             ScopedDialogRunner runner([&](QDialog &dialog) {
@@ -423,17 +445,50 @@ private slots:
                     return 0;
                 sawDialog = true;
                 dialog.show();
-                screenshot(&dialog, "unmatched-list.png");
+                if (fault == int(emulator::Fault::None) && where == QLatin1String("service"))
+                    screenshot(&dialog, "unmatched-list.png");
                 d->findChild<QToolButton *>("tBtn_Upload")->click();
                 waitFor([&] { return !dialog.isVisible(); }, 15000);
                 return 0;
             });
             QMetaObject::invokeMethod(page(), "on_btnUnmatchedHolder_clicked");
         }
+        if (where != QLatin1String("service"))
+            QVERIFY(m_emu->listen(m_emu->port()));
         unmatchedOrgHolderPopFormBase::setUploadGuardMs(5000);
         QVERIFY(sawDialog);
-        QCOMPARE(m_prompts->codes(), QStringList{answered ? "I0037" : "I0060"});
+        QCOMPARE(m_prompts->codes(), QStringList{code});
+        QCOMPARE(m_prompts->messages.first().text, getMessageText(code, arg));
         QCOMPARE(page()->fundProductClient()->getSendRequestCount(), 0);
+        QCOMPARE(m_emu->requestsTo(path).size(), where == QLatin1String("service") ? 1 : 0);
+    }
+
+    // The hint's "上传" names a failure the same way.
+    void hintUploadFailure_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("not HTTP") << int(emulator::Fault::NotHttp) << "E0053";
+        QTest::newRow("closed unanswered") << int(emulator::Fault::CloseUnanswered) << "I0026";
+    }
+    void hintUploadFailure()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, code);
+        const QString path = emulator::ServiceEmulator::CloudBase + API_GET_FUND_PRODUCT_LIST;
+        m_emu->setFault(path, servicefaults::fault(fault));
+        m_emu->clearRequests();
+        auto *analyze = new orgHolderAnalyzeFormLO_Analyze(tabs(), true, nullptr);
+        unmatchedOrgHolderHintPopForm *hint = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = qobject_cast<unmatchedOrgHolderHintPopForm *>(w); h && h->isVisible())
+                hint = h;
+        QVERIFY(hint);
+        hint->findChild<QToolButton *>("tBtn_Upload")->click();
+        QVERIFY(waitFor([&] { return !m_prompts->messages.isEmpty(); }));
+        QCOMPARE(m_prompts->codes(), QStringList{code});
+        QCOMPARE(m_emu->requestsTo(path).size(), 1);
+        delete analyze;
     }
 
     // The tab waits for lookups in flight: its guard ends the wait, a later finished signal

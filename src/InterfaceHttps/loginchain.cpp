@@ -126,9 +126,9 @@ bool LoginChain::failOnTransport(QNetworkReply *reply, LoginMessage::Icon icon, 
         return false;
     service::logFailure(f);
     LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-    // No answer in time and an answer past its bound are said as such; a network that
-    // fails otherwise is told as before.
-    if (f.fault == service::Fault::Timeout || f.fault == service::Fault::TooLarge) {
+    // No answer in time, an answer past its bound and one that is not HTTP are said as such;
+    // a network that fails otherwise is told as before.
+    if (f.fault == service::Fault::Timeout || f.fault == service::Fault::TooLarge || f.fault == service::Fault::BadReply) {
         const service::FailureMessage m = service::failureMessage(f);
         fail(icon, m.code, QString(), m.arg1);
     } else {
@@ -189,7 +189,7 @@ void LoginChain::handleLookup(bool phoneMode)
         return;
     QJsonObject o;
     if (!readObject(body, &o)) {
-        fail(LoginMessage::Information, QStringLiteral("I0026"));
+        fail(LoginMessage::Information, QStringLiteral("E0053"));
         return;
     }
     if (successIsFalse(o)) {
@@ -197,7 +197,7 @@ void LoginChain::handleLookup(bool phoneMode)
         return;
     }
     if (!o.contains(QStringLiteral("result"))) {
-        fail(LoginMessage::Information, QStringLiteral("I0026"));
+        fail(LoginMessage::Information, QStringLiteral("E0053"));
         return;
     }
     const QJsonValue result = o.value(QStringLiteral("result"));
@@ -290,7 +290,7 @@ void LoginChain::handleLogin(bool phoneMode)
     if (failOnTransport(reply, LoginMessage::Critical, &body))
         return;
     if (!readObject(body, &o)) {
-        fail(LoginMessage::Critical, QStringLiteral("I0026"));
+        fail(LoginMessage::Critical, QStringLiteral("E0053"));
         return;
     }
     if (successIsFalse(o)) {
@@ -300,7 +300,7 @@ void LoginChain::handleLogin(bool phoneMode)
     }
     const QJsonValue resultValue = o.value(QStringLiteral("result"));
     if (!resultValue.isObject()) {
-        fail(LoginMessage::Critical, QStringLiteral("I0026"));
+        fail(LoginMessage::Critical, QStringLiteral("E0053"));
         return;
     }
     QJsonObject result = resultValue.toObject();
@@ -407,7 +407,7 @@ void LoginChain::getCompanyInfoReply()
     if (failOnTransport(reply, LoginMessage::Critical, &body))
         return;
     if (!readObject(body, &o) || !o.value(QStringLiteral("result")).isObject()) {
-        fail(LoginMessage::Critical, QStringLiteral("I0026"));
+        fail(LoginMessage::Critical, QStringLiteral("E0053"));
         return;
     }
     const QJsonObject r = o.value(QStringLiteral("result")).toObject();
@@ -494,7 +494,7 @@ void LoginChain::getCompanyABShareInfoReply()
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        fail(LoginMessage::Information, QStringLiteral("I0026"));
+        fail(LoginMessage::Information, QStringLiteral("E0053"));
         return;
     }
     const QJsonObject o = doc.object();

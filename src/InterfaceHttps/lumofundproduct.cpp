@@ -68,6 +68,7 @@ void LumoFundProduct::sendGetFundProductInfo(const QList<QCOM_FundProductInfo *>
     connect(manager, &QNetworkAccessManager::finished, this, &LumoFundProduct::replyGetFundProductInfo);
     ++m_generation;
     sendRequestCount = 0;
+    m_failure = service::Failure();
     QByteArray batch;
     int inBatch = 0;
     for (const QCOM_FundProductInfo *h : holders) {
@@ -140,6 +141,10 @@ bool LumoFundProduct::replyGetFundProductInfo(QNetworkReply *networkReply)
             saveFundProductInfo(records);
         qDeleteAll(records);
         result = f.ok();
+        if (!f.ok() && m_failure.ok())
+            m_failure = f.failure();
+    } else if (m_failure.ok()) {
+        m_failure = env.failure;
     }
     networkReply->deleteLater();
     --sendRequestCount;

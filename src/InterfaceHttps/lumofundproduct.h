@@ -1,6 +1,7 @@
 #pragma once
 // Looks the company's non-individual holders up as fund and other products, in batches of
 // 300, and stores each answer; signals when the last batch of a send has been answered.
+// lastFailure tells whether the send was answered validly or why not.
 // Every reply belongs to its send: a newer send, or a caller giving up waiting
 // (clearSendRequestCount, at the end of its guard), leaves the replies of the earlier send
 // out unanswered for good; they are dropped when they come, store nothing and count for
@@ -31,6 +32,9 @@ public:
     int getSendRequestCount() const { return sendRequestCount; }
     // Gives the latest send up: nothing waits for its replies any more.
     void clearSendRequestCount();
+    // What went wrong with the latest send, read when its signal comes: the first batch that
+    // got no valid answer (None when every batch was answered validly and its records kept).
+    const service::Failure &lastFailure() const { return m_failure; }
     void preSaveFundProductInfo(const QList<QCOM_FundProductInfo *> &holders);
     void saveFundProductInfo(const QList<QCOM_FundProductInfo *> &records);
     // The time limit of each batch (30 s unless set; tests shorten it).
@@ -52,4 +56,5 @@ private:
     int sendRequestCount = 0;
     quint64 m_generation = 0; // counts the sends; the replies carry the one they answer
     service::ReplyLimits m_limits{service::kDefaultTimeoutMs, service::kListReplyBytes};
+    service::Failure m_failure;
 };

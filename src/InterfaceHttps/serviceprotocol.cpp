@@ -1,5 +1,7 @@
 #include "serviceprotocol.h"
 
+#include "servicereply.h"
+
 #include "common/Logger.h"
 #include "common/Messages.h"
 #include "common/constants.h"
@@ -136,9 +138,10 @@ void bindReply(QNetworkReply *reply, const ReplyLimits &limits)
 QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
                            const ReplyLimits &limits)
 {
-    // Qt's own limit ends a transfer that stands still; the deadline ends any other.
-    request.setTransferTimeout(limits.timeoutMs);
-    QNetworkReply *reply = manager.post(request, body);
+    // One exchange of our own: the manager's HTTP layer would send the request again after a
+    // connection dropped before the answer, or after an answer that is not HTTP, and an SMS or
+    // an upload would go out twice. A download that takes its time ends when it stands still.
+    auto *reply = new ServiceReply(manager, request, body, limits.wholeExchange ? 0 : limits.timeoutMs);
     bindReply(reply, limits);
     return reply;
 }
@@ -159,7 +162,7 @@ Failure transportFailure(const QNetworkReply *reply)
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError)
         return f;
-    f.detail = networkErrorName(error);
+    f.detail = networkErrorName(error) + QStringLiteral(": ") + reply->errorString();
     // A whole HTTP reply with an error status: the envelope reading judges it.
     const bool statusError = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
                              || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
@@ -175,6 +178,7 @@ Failure transportFailure(const QNetworkReply *reply)
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolUnknownError: // a scheme that is not HTTP: nothing was sent
         f.fault = Fault::Unreachable;
         break;
     case QNetworkReply::OperationCanceledError: // Qt's transfer limit
@@ -182,14 +186,17 @@ Failure transportFailure(const QNetworkReply *reply)
     case QNetworkReply::ProxyTimeoutError:
         f.fault = Fault::Timeout;
         break;
-    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolFailure: // bytes that are not HTTP
     case QNetworkReply::ProtocolInvalidOperationError:
-    case QNetworkReply::ProtocolUnknownError:
         f.fault = Fault::BadReply;
         break;
-    default:
-        f.fault = Fault::ConnectionLost;
+    default: {
+        // A connection that broke before any byte of the request went out leaves the
+        // service untouched: the request never reached it.
+        const auto *own = qobject_cast<const ServiceReply *>(reply);
+        f.fault = own && !own->requestSent() ? Fault::Unreachable : Fault::ConnectionLost;
         break;
+    }
     }
     return f;
 }

@@ -74,7 +74,9 @@ struct ReplyLimits
     bool wholeExchange = true;
 };
 
-// Posts the request through the manager with the limits in force (bindReply).
+// Posts the request once, over a connection of its own (ServiceReply: the manager's proxy,
+// TLS settings and cookie jar), with the limits in force (bindReply). Nothing sends it again:
+// a request that changes something on the service goes out once per user action.
 QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
                            const ReplyLimits &limits);
 // Ends the reply once the time is over, once its announced length (before any byte is read)

@@ -141,7 +141,7 @@ orgHolderAnalyzeFormLO_Analyze::orgHolderAnalyzeFormLO_Analyze(QTabWidget *tabWi
             connect(hint, &unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersSignal, this,
                     &orgHolderAnalyzeFormLO_Analyze::uploadUnmatchedHoldersSlot);
             connect(m_fundProductClient, &LumoFundProduct::saveFundProductFinishedSignal, hint,
-                    &unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersFinishedSlot);
+                    [hint, client = m_fundProductClient] { hint->uploadUnmatchedHoldersFinishedSlot(client->lastFailure()); });
             connect(hint, &unmatchedOrgHolderPopFormBase::clearSendRequestCountSignal, this,
                     &orgHolderAnalyzeFormLO_Analyze::clearSendRequestCountSlot);
             connect(hint, &unmatchedOrgHolderPopFormBase::openHolderInfoTabSignal, this,

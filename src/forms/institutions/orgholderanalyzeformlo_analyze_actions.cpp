@@ -229,7 +229,7 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnUnmatchedHolder_clicked()
     connect(&dialog, &unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersSignal, this,
             &orgHolderAnalyzeFormLO_Analyze::uploadUnmatchedHoldersSlot);
     connect(m_fundProductClient, &LumoFundProduct::saveFundProductFinishedSignal, &dialog,
-            &unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersFinishedSlot);
+            [&dialog, client = m_fundProductClient] { dialog.uploadUnmatchedHoldersFinishedSlot(client->lastFailure()); });
     connect(&dialog, &unmatchedOrgHolderPopFormBase::clearSendRequestCountSignal, this,
             &orgHolderAnalyzeFormLO_Analyze::clearSendRequestCountSlot);
     connect(&dialog, &unmatchedOrgHolderPopFormBase::openHolderInfoTabSignal, this,

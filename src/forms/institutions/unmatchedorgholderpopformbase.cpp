@@ -159,16 +159,25 @@ void unmatchedOrgHolderPopFormBase::endUpload()
     close();
 }
 
-void unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersFinishedSlot()
+void unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersFinishedSlot(const service::Failure &failure)
 {
     // Only an upload of this dialog that is still waiting ends here.
     if (!uploadTimer->isActive())
         return;
     endUpload();
     PromptRequest request;
-    request.icon = PromptIcon::Information;
-    request.code = QStringLiteral("I0037");
-    request.arg1 = QStringLiteral("上传");
+    if (failure.ok()) {
+        request.icon = PromptIcon::Information;
+        request.code = QStringLiteral("I0037");
+        request.arg1 = QStringLiteral("上传");
+    } else {
+        // Success only for answers that say so: anything else is named with its cause.
+        const service::FailureMessage m = service::failureMessage(failure);
+        request.icon = m.code.startsWith(QLatin1Char('E')) ? PromptIcon::Critical : PromptIcon::Information;
+        request.code = m.code;
+        request.arg1 = m.arg1;
+        request.arg2 = m.arg2;
+    }
     showMessage(request);
     tBtn_Upload->setEnabled(true);
 }

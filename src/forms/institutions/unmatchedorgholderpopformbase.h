@@ -3,7 +3,10 @@
 // their latest register date, and the upload that sends them to the service for matching.
 // Two dialogs share it: the list behind the page's "查看未匹配股东" button and the hint shown
 // when the page opens after start-up or an import. An upload ends with all answers stored
-// ("I0037") or after its guard time ("I0060"), whichever comes first.
+// ("I0037"), with the message of what went wrong when an answer was not a valid one (the
+// service could not be reached, the connection broke, a bad or refused answer), or after its
+// guard time ("I0060"), whichever comes first.
+#include "InterfaceHttps/serviceprotocol.h"
 #include "popForm/draggablepopup.h"
 
 #include <QList>
@@ -35,7 +38,8 @@ signals:
     void openHolderInfoTabSignal(QString, QString);
 
 public slots:
-    void uploadUnmatchedHoldersFinishedSlot();
+    // The upload's answers came: failure is the client's lastFailure (None: all valid).
+    void uploadUnmatchedHoldersFinishedSlot(const service::Failure &failure);
     void uploadUnmatchedHoldersTimeoutSlot();
     void displayHolderInfoSlot(int row, int column);
     void on_tBtn_Close_clicked();

@@ -154,6 +154,7 @@ bool Fault::fromName(const QString &name, Fault *fault)
         {QStringLiteral("http500"), Http500},    {QStringLiteral("non-json"), NonJson},
         {QStringLiteral("empty"), EmptyBody},    {QStringLiteral("missing-success"), MissingSuccess},
         {QStringLiteral("refuse"), Refuse},      {QStringLiteral("delay"), Delay},
+        {QStringLiteral("close-unanswered"), CloseUnanswered}, {QStringLiteral("not-http"), NotHttp},
     };
     const auto it = kinds.constFind(name.trimmed().toLower());
     if (it == kinds.constEnd())
@@ -174,7 +175,8 @@ QStringList Fault::names()
     return {QStringLiteral("none"), QStringLiteral("hang"), QStringLiteral("garbage"), QStringLiteral("wrong-types"),
             QStringLiteral("oversize"), QStringLiteral("close-mid-reply"), QStringLiteral("http500"),
             QStringLiteral("non-json"), QStringLiteral("empty"), QStringLiteral("missing-success"),
-            QStringLiteral("refuse"), QStringLiteral("delay")};
+            QStringLiteral("refuse"), QStringLiteral("delay"), QStringLiteral("close-unanswered"),
+            QStringLiteral("not-http")};
 }
 
 QString Request::field(const QString &name) const
@@ -271,12 +273,20 @@ bool ServiceEmulator::loadFixtures(const QString &dir)
 
 bool ServiceEmulator::listen(quint16 port)
 {
-    return m_server->listen(QHostAddress::LocalHost, port);
+    if (!m_server->listen(QHostAddress::LocalHost, port))
+        return false;
+    m_port = m_server->serverPort();
+    return true;
+}
+
+void ServiceEmulator::stopListening()
+{
+    m_server->close();
 }
 
 quint16 ServiceEmulator::port() const
 {
-    return m_server->serverPort();
+    return m_port;
 }
 
 QString ServiceEmulator::baseUrl() const
@@ -404,8 +414,10 @@ QString ServiceEmulator::companyServicePath(const QString &code)
 void ServiceEmulator::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        m_maxOpen = qMax(m_maxOpen, ++m_open);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --m_open;
             m_buffers.remove(socket);
             socket->deleteLater();
         });
@@ -414,9 +426,13 @@ void ServiceEmulator::onNewConnection()
 
 void ServiceEmulator::onReadyRead(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
+    m_buffers[socket] += socket->readAll();
     for (;;) {
+        // Looked up afresh: a request handled may have closed the connection.
+        const auto found = m_buffers.find(socket);
+        if (found == m_buffers.end())
+            return;
+        QByteArray &buffer = found.value();
         const int headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
             return;
@@ -425,6 +441,12 @@ void ServiceEmulator::onReadyRead(QTcpSocket *socket)
         Request request;
         request.method = QString::fromLatin1(requestLine.value(0));
         QByteArray target = requestLine.value(1);
+        request.target = QString::fromLatin1(target);
+        // The absolute form a client sends to a proxy names the same route.
+        if (target.startsWith("http://") || target.startsWith("https://")) {
+            const int pathStart = target.indexOf('/', target.indexOf("//") + 2);
+            target = pathStart < 0 ? QByteArray("/") : target.mid(pathStart);
+        }
         const int q = target.indexOf('?');
         if (q >= 0)
             target.truncate(q);
@@ -474,7 +496,7 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
                           && (pending->kind == Fault::Http500 || pending->kind == Fault::NonJson
                               || pending->kind == Fault::EmptyBody || pending->kind == Fault::Refuse
                               || pending->kind == Fault::TokenExpiredOnce || pending->kind == Fault::NoAnswer
-                              || pending->kind == Fault::Garbage);
+                              || pending->kind == Fault::Garbage || pending->kind == Fault::NotHttp);
     Response response;
     if (replaced) {
         // filled in below
@@ -557,6 +579,27 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
         case Fault::Oversize:
             sendRepeated(socket, response, fault);
             return;
+        case Fault::CloseUnanswered: {
+            // Carried out (the handler ran), never answered; closed once this request is
+            // done with.
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(0, this, [guard] {
+                if (guard)
+                    guard->disconnectFromHost();
+            });
+            return;
+        }
+        case Fault::NotHttp: {
+            // What another kind of server on the port might say.
+            socket->write("SSH-2.0-OpenSSH_9.2p1\r\n\x00\x00\x01\x14\x08\x14");
+            socket->flush();
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(50, this, [guard] {
+                if (guard)
+                    guard->disconnectFromHost();
+            });
+            return;
+        }
         case Fault::CloseMidReply: {
             Response half = response;
             QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + response.contentType + "\r\nContent-Length: "

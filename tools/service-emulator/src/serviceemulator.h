@@ -25,6 +25,7 @@ namespace emulator {
 struct Request
 {
     QString method;
+    QString target;                    // the request target as sent (absolute through a proxy)
     QString rawPath;                   // as the client sent it (query stripped)
     QString path;                      // with repeated "/" collapsed: the routing key
     QMap<QString, QString> headers;    // names lower-cased
@@ -61,8 +62,12 @@ struct Fault
                           // booleans as "x1"
         Oversize,         // the normal answer with its first list (or text) repeated until
                           // the body reaches oversizeBytes, written as the client reads
-        CloseMidReply     // the headers announce the whole body; half of it comes, then the
+        CloseMidReply,    // the headers announce the whole body; half of it comes, then the
                           // connection is closed
+        CloseUnanswered,  // the request is taken and carried out, then the connection is
+                          // closed without a byte of an answer
+        NotHttp           // bytes that are not HTTP (no status line), then the connection is
+                          // closed; the request is not carried out
     };
     Kind kind = None;
     QString errorCode;
@@ -73,8 +78,8 @@ struct Fault
     bool declareLength = true;                  // of Oversize: a Content-Length, or none and a close
 
     // The fault of a name ("hang", "garbage", "wrong-types", "oversize", "close-mid-reply",
-    // "http500", "non-json", "empty", "missing-success", "refuse", "delay", "none"); false
-    // for an unknown name.
+    // "close-unanswered", "not-http", "http500", "non-json", "empty", "missing-success",
+    // "refuse", "delay", "none"); false for an unknown name.
     static bool fromName(const QString &name, Fault *fault);
     static QStringList names();
 };
@@ -105,6 +110,9 @@ public:
     static QString defaultFixturesDir();
     // port 0 picks a free port.
     bool listen(quint16 port = 0);
+    // Nothing listens on the port until listen(port()) again (connections open stay open);
+    // port() stays the one it had.
+    void stopListening();
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:PORT"
     QString cloudUrl() const { return baseUrl() + CloudBase + QLatin1Char('/'); }
@@ -123,7 +131,14 @@ public:
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
-    void clearRequests() { m_requests.clear(); }
+    // Also starts counting the most connections open at once afresh.
+    void clearRequests()
+    {
+        m_requests.clear();
+        m_maxOpen = m_open;
+    }
+    // The most client connections open at the same time since clearRequests.
+    int maxOpenConnections() const { return m_maxOpen; }
 
     // Fixture data, editable by tests before requests are made.
     QJsonObject &fixture(const QString &name) { return m_fixtures[name]; }
@@ -162,12 +177,15 @@ private:
     void registerDefaultRoutes();
 
     QTcpServer *m_server = nullptr;
+    quint16 m_port = 0;
     QMap<QString, Handler> m_routes;
     QMap<QString, QByteArray> m_static;
     QMap<QString, QString> m_redirects;
     QMap<QString, Fault> m_faults;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    int m_open = 0;
+    int m_maxOpen = 0;
     QMap<QString, QJsonObject> m_fixtures;
     QHash<QString, QString> m_accessTokens;  // token -> company code
     QHash<QString, QString> m_refreshTokens; // token -> company code
