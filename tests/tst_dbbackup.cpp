@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
+#include "fixtures/cutoffvfs.h"
 #include "fixtures/dbfaults.h"
 #include "forms/datamanage/iodatabase.h"
 #include "forms/datamanage/iodatabaseformlo.h"
@@ -448,6 +449,76 @@ private slots:
         QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
         fixtures::closeConnections();
         disk.setReadOnly(false);
+    }
+
+    // What SQLite keeps beside the files of a restore: a write cut off beside the chosen backup is
+    // rolled back before the backup is checked or copied (it restores what was committed); a journal
+    // an earlier copy left under the copy's name is set aside, never played into the new copy; what
+    // lies beside the work database goes with its kept copy.
+    void restoreWithJournals_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::newRow("a write cut off beside the backup") << "backup";
+        QTest::newRow("a journal an earlier copy left") << "restoring";
+        QTest::newRow("the work database's index file") << "work";
+    }
+
+    void restoreWithJournals()
+    {
+        QFETCH(QString, beside);
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        const QString backup = path(QStringLiteral("copy.db"));
+        prompts.chooseNext(backup);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        addHolder(QStringLiteral("备份后"));
+
+        // A real journal of a write cut off after the file grew.
+        const QString cut = path(QStringLiteral("cut.db"));
+        QVERIFY(QFile::copy(backup, cut));
+        QString error;
+        QVERIFY2(fixtures::writeCutOff(cut,
+                                       {QStringLiteral("CREATE TABLE padding (v)"),
+                                        QStringLiteral("INSERT INTO padding WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                       "SELECT i + 1 FROM n WHERE i < 300) SELECT randomblob(1000) FROM n"),
+                                        QStringLiteral("UPDATE holderInfoTable SET accountName = '写入中'")},
+                                       fixtures::CutOffMoment::FileGrown, &error),
+                 qPrintable(error));
+        QVERIFY(fixtures::headerBytes(cut) > QFileInfo(cut).size());
+        const QString journal = cut + QStringLiteral("-journal");
+        const QString stray = companyfile::restoringPath(m_work) + QStringLiteral("-journal");
+        if (beside == QLatin1String("backup")) {
+            QVERIFY(QFile::remove(backup) && QFile::rename(cut, backup) && QFile::rename(journal, backup + QStringLiteral("-journal")));
+        } else if (beside == QLatin1String("restoring")) {
+            QVERIFY(QFile::rename(journal, stray));
+        } else {
+            QVERIFY(QFile::copy(journal, m_work + QStringLiteral("-shm")));
+        }
+        const QByteArray strayBytes = contentsOf(stray);
+
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
+        QCOMPARE(holders(), QStringLiteral("备份前"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(companyfile::companionsOf(m_work), QStringList());
+        QCOMPARE(companyfile::companionsOf(companyfile::restoringPath(m_work)), QStringList());
+        QCOMPARE(companyfile::companionsOf(backup), QStringList());
+        const QStringList kept = companyfile::keptCopies(m_work);
+        QCOMPARE(kept.size(), 1);
+        if (beside == QLatin1String("restoring")) {
+            const QStringList orphans = QDir(m_dir->path()).entryList({QFileInfo(m_work).fileName() + QStringLiteral(".restoring.*.orphan-journal")});
+            QCOMPARE(orphans.size(), 1);
+            QCOMPARE(contentsOf(m_dir->filePath(orphans.first())), strayBytes);
+        }
+        QCOMPARE(companyfile::companionsOf(kept.first()),
+                 beside == QLatin1String("work") ? QStringList{kept.first() + QStringLiteral("-shm")} : QStringList());
+        fixtures::closeConnections();
+        QVERIFY(fixtures::openConnections(m_dir->path(), kept.first()));
+        QCOMPARE(holders(), QStringLiteral("备份前,备份后"));
     }
 
     void refusedRestoreLeavesWorkDatabase_data()

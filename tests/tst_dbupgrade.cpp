@@ -11,6 +11,8 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
+#include "fixtures/cutoffvfs.h"
+#include "fixtures/dblock.h"
 #include "testutil/testutil.h"
 
 #include <QCryptographicHash>
@@ -19,6 +21,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using fixtures::scalar;
 
@@ -54,6 +58,16 @@ bool writeCompanyDatabase(const QString &path, const QString &version, const QSt
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture_company"));
     return ok;
+}
+
+// A write that grows a company database by about 600 KB and renames the marker holder: what an
+// import does to the file, in small.
+QStringList growingWrite()
+{
+    return {QStringLiteral("CREATE TABLE padding (v)"),
+            QStringLiteral("INSERT INTO padding WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                           "SELECT randomblob(1000) FROM n"),
+            QStringLiteral("UPDATE holderInfoTable SET accountName = '写入中' WHERE certificateId = 'M'")};
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -423,6 +437,49 @@ private slots:
                                              << nothing << false;
         QTest::newRow("written by a newer program") << "newer" << none << QStringList{"E0123"} << "" << QStringList{"*"}
                                                     << nothing << true;
+
+        // A write cut off (a killed import) beside the file: SQLite rolls it back before any check
+        // reads the file, whatever moment of the commit it was cut off at.
+        QTest::newRow("write cut off after the file grew")
+            << "cut off, file grown" << none << nothing << "现用" << QStringList{"*"}
+            << QStringList{"*-journal", "*.*.damaged"} << false;
+        QTest::newRow("write cut off before its journal was deleted")
+            << "cut off, journal not deleted" << none << nothing << "现用" << QStringList{"*"}
+            << QStringList{"*-journal", "*.*.damaged"} << false;
+        QTest::newRow("journal beside no database")
+            << "orphan journal" << none << nothing << "<new>" << QStringList{"*", "*.*.orphan-journal"}
+            << QStringList{"*-journal"} << false;
+        QTest::newRow("damaged file with a journal, started afresh")
+            << "text with journal" << yes << QStringList{"Q0050"} << "<new>"
+            << QStringList{"*", "*.*.damaged", "*.*.damaged-journal"} << QStringList{"*-journal"} << false;
+        QTest::newRow("damaged file with a journal, declined")
+            << "text with journal" << no << QStringList{"Q0050", "E0121"} << "" << QStringList{"*", "*-journal"}
+            << QStringList{"*.*.damaged", "*.*.damaged-journal"} << true;
+        QTest::newRow("empty file with a journal, started afresh")
+            << "empty with journal" << yes << QStringList{"Q0050"} << "<new>"
+            << QStringList{"*", "*.*.empty", "*.*.empty-journal"} << QStringList{"*-journal"} << false;
+        QTest::newRow("write cut off in a read-only folder")
+            << "cut off, read-only folder" << none << QStringList{"E0140"} << "" << QStringList{"*", "*-journal"}
+            << QStringList{"*.*.damaged", "*.*.orphan-journal"} << true;
+        QTest::newRow("another program holds its write")
+            << "held write" << none << QStringList{"E0140"} << "" << QStringList{"*"}
+            << QStringList{"*.*.damaged", "*.*.orphan-journal"} << true;
+
+        // A restore's copy cut short beside a missing database: the newest kept copy that opens is
+        // offered in its place; taken, the copy is set aside under a stamped name.
+        QTest::newRow("restore's copy cut short, kept copy taken")
+            << "cut short restoring, kept copy" << yes << QStringList{"Q0051"} << "替换前"
+            << QStringList{"*", "*.restoring.*.damaged"} << QStringList{"*.restoring", "*.*.previous"} << false;
+        QTest::newRow("restore's copy cut short, kept copy declined")
+            << "cut short restoring, kept copy" << no << QStringList{"Q0051", "E0124"} << ""
+            << QStringList{"*.restoring", "*.*.previous"} << QStringList{"*", "*.restoring.*.damaged"} << false;
+        QTest::newRow("restore's copy cut short, the newest kept copy damaged")
+            << "cut short restoring, newest kept copy damaged" << yes << QStringList{"Q0051"} << "替换前"
+            << QStringList{"*", "*.restoring.*.damaged", "*.20260102-090000.previous"}
+            << QStringList{"*.restoring", "*.20260101-090000.previous"} << false;
+        QTest::newRow("restore's copy cut short, no kept copy opens")
+            << "cut short restoring, kept copy damaged" << none << QStringList{"E0124"} << ""
+            << QStringList{"*.restoring", "*.*.previous"} << QStringList{"*", "*.restoring.*.damaged"} << false;
     }
 
     void checksAtOpen()
@@ -479,7 +536,81 @@ private slots:
         }
         if (state == QLatin1String("newer"))
             QVERIFY(writeCompanyDatabase(path, QStringLiteral("9.99"), QStringLiteral("现用")));
+        // The company folder on a disk of its own, for a folder that cannot be written.
+        std::unique_ptr<testutil::SmallFileSystem> disk;
+        const QString folderName = QDir::cleanPath(folder.path());
+        if (state.endsWith(QLatin1String("read-only folder"))) {
+            disk = std::make_unique<testutil::SmallFileSystem>(8 * 1024 * 1024);
+            if (!disk->ready())
+                QSKIP("no file system of its own can be mounted here (mounting needs root)");
+            QVERIFY(folder.removeRecursively() && QFile::link(disk->path(), folderName));
+        }
+        // Whatever the row finds, the company folder is an ordinary folder again for the next.
+        struct FolderBack
+        {
+            testutil::SmallFileSystem *disk;
+            QString link;
+            ~FolderBack()
+            {
+                if (disk) {
+                    disk->setReadOnly(false);
+                    QFile::remove(link);
+                }
+            }
+        } folderBack{disk.get(), folderName};
+        if (state.startsWith(QLatin1String("cut off")) || state.endsWith(QLatin1String("with journal"))
+            || state == QLatin1String("orphan journal")) {
+            QVERIFY(writeCompanyDatabase(path, current, QStringLiteral("现用")));
+            const qint64 size = QFileInfo(path).size();
+            QString error;
+            const bool grown = state != QLatin1String("cut off, journal not deleted");
+            QVERIFY2(fixtures::writeCutOff(path, growingWrite(),
+                                           grown ? fixtures::CutOffMoment::FileGrown : fixtures::CutOffMoment::JournalDelete,
+                                           &error),
+                     qPrintable(error));
+            QVERIFY(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+            // The moment that matters: the header counts pages the file has not got (or the whole
+            // new file is written), the journal that undoes it beside it.
+            if (grown)
+                QVERIFY(fixtures::headerBytes(path) > QFileInfo(path).size() && QFileInfo(path).size() > size);
+            else
+                QCOMPARE(fixtures::headerBytes(path), QFileInfo(path).size());
+            if (state == QLatin1String("orphan journal"))
+                QVERIFY(QFile::remove(path));
+            if (state == QLatin1String("text with journal"))
+                QVERIFY(writeFile(path, "证券代码,股东名称\n000001,张三\n"));
+            if (state == QLatin1String("empty with journal"))
+                QVERIFY(writeFile(path, QByteArray()));
+        }
+        if (state == QLatin1String("held write"))
+            QVERIFY(writeCompanyDatabase(path, current, QStringLiteral("现用")));
+        if (state.startsWith(QLatin1String("cut short restoring"))) {
+            QVERIFY(writeCompanyDatabase(companyfile::restoringPath(path), current, QStringLiteral("备份")));
+            QFile f(companyfile::restoringPath(path));
+            QVERIFY(f.resize(f.size() / 2));
+            const bool damagedOnly = state.endsWith(QLatin1String("kept copy damaged"))
+                                     && !state.contains(QLatin1String("newest"));
+            if (damagedOnly)
+                QVERIFY(writeFile(stamped, "not a database"));
+            else
+                QVERIFY(writeCompanyDatabase(stamped, current, QStringLiteral("替换前")));
+            if (state.contains(QLatin1String("newest")))
+                QVERIFY(writeFile(path + QStringLiteral(".20260102-090000.previous"), "not a database"));
+        }
+        if (disk)
+            QVERIFY(disk->setReadOnly(true));
         const QByteArray before = digestOf(path);
+        const QByteArray journalBefore = digestOf(path + QStringLiteral("-journal"));
+        const QByteArray restoringBefore = digestOf(companyfile::restoringPath(path));
+        // Another program in the middle of a write: its pages partly in the file, its journal
+        // beside it, the file locked, for longer than the open waits.
+        std::unique_ptr<fixtures::DatabaseLockHolder> holder;
+        if (state == QLatin1String("held write")) {
+            holder = std::make_unique<fixtures::DatabaseLockHolder>(
+                path, 30000, QStringLiteral("PRAGMA cache_size = 8; ") + growingWrite().join(QStringLiteral("; ")));
+            QVERIFY(holder->locked());
+            QVERIFY(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+        }
 
         ScriptedPromptHandler prompts;
         if (answer != 0)
@@ -487,6 +618,8 @@ private slots:
         LoginChain chain;
         LoginMessage failure;
         const bool opened = chain.checkAndOpenDatabase(&failure);
+        if (holder)
+            holder->release(); // it rolls its write back
         QStringList seen = prompts.codes();
         if (!opened)
             seen.append(failure.code);
@@ -510,6 +643,19 @@ private slots:
                 QVERIFY(failure.text.contains(state.section(QLatin1Char(' '), -1)));
             if (failure.code == QLatin1String("E0123"))
                 QVERIFY(failure.text.contains(QStringLiteral("9.99")) && failure.text.contains(current));
+            // A write that could not be rolled back: its journal and the cause are named.
+            if (failure.code == QLatin1String("E0140")) {
+                QVERIFY2(failure.text.contains(QFileInfo(path).fileName() + QStringLiteral("-journal")), qPrintable(failure.text));
+                QVERIFY2(failure.text.contains(disk ? QStringLiteral("无法写入") : QStringLiteral("正被其他程序使用")),
+                         qPrintable(failure.text));
+            }
+        }
+        if (opened)
+            QCOMPARE(scalar(g_workDb, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        // The kept copy offered in place of a restore's copy cut short is named with its time.
+        if (state.startsWith(QLatin1String("cut short restoring")) && seen.contains(QStringLiteral("Q0051"))) {
+            QCOMPARE(prompts.messages.first().arg1, QFileInfo(stamped).fileName());
+            QVERIFY(!prompts.messages.first().arg2.isEmpty());
         }
         fixtures::closeConnections();
         const QString name = QFileInfo(path).fileName();
@@ -523,9 +669,13 @@ private slots:
             QVERIFY2(!matches(pattern), qPrintable(pattern + QLatin1String(" left: ") + folder.entryList(QDir::Files).join(", ")));
         if (untouched)
             QCOMPARE(digestOf(path), before);
-        // A file set aside holds what stood under the company's name.
-        for (const QString &aside : folder.entryList({name + QStringLiteral(".*.empty"), name + QStringLiteral(".*.damaged")}))
+        // A file set aside holds what stood under the company's name, a journal what lay beside it.
+        for (const QString &aside : folder.entryList({name + QStringLiteral(".2*.empty"), name + QStringLiteral(".2*.damaged")}))
             QCOMPARE(digestOf(folder.filePath(aside)), before);
+        for (const QString &aside : folder.entryList({name + QStringLiteral(".*-journal")}))
+            QCOMPARE(digestOf(folder.filePath(aside)), journalBefore);
+        for (const QString &aside : folder.entryList({name + QStringLiteral(".restoring.*.damaged")}))
+            QCOMPARE(digestOf(folder.filePath(aside)), restoringBefore);
     }
 
     void keptHolderType_data()

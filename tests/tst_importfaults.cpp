@@ -5,12 +5,14 @@
 // folder; whatever happens, the database holds either the whole register or what it held
 // before, and the user is told a cause that is not the register's.
 #include "fixtures/companydb.h"
+#include "fixtures/cutoffvfs.h"
 #include "fixtures/dblock.h"
 #include "fixtures/registerfixtures.h"
 #include "fixtures/registerimport.h"
 #include "testutil/testutil.h"
 
 #include "DBSrc/sqlitestatement.h"
+#include "InterfaceHttps/companydatabase.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Messages.h"
@@ -20,6 +22,7 @@
 #include "import/holderaccountmerge.h"
 #include "import/registerimportflow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,6 +40,16 @@ const QString kCa2File = QStringLiteral("DQMC01.DBF");
 const char kChildDb[] = "LUMO_IMPORT_CHILD_DB";
 const char kChildFile[] = "LUMO_IMPORT_CHILD_FILE";
 const char kChildPauseAt[] = "LUMO_IMPORT_CHILD_PAUSE_AT";
+const char kChildCutOff[] = "LUMO_IMPORT_CHILD_CUT_OFF";
+
+fixtures::CutOffMoment cutOffMoment(const QString &name)
+{
+    if (name == QLatin1String("file grown"))
+        return fixtures::CutOffMoment::FileGrown;
+    if (name == QLatin1String("journal delete"))
+        return fixtures::CutOffMoment::JournalDelete;
+    return fixtures::CutOffMoment::None;
+}
 
 // The wait for another program in these tests: short, so that a test of a lock held longer
 // than it takes seconds, not the program's own wait.
@@ -71,10 +84,14 @@ void setUpCompany(AppConfig &config)
 // environment through the page's flow, printing the progress bar's values as it goes. Where the
 // bar reaches the value its environment names, it stands still for a while (inside the import:
 // the bar is fed from within the reading, the row loop and SQLite's finishing statements), so
-// that the parent kills it there.
+// that the parent kills it there. Where its environment names a moment of SQLite's commit, it
+// stands still at that moment instead (printing "cut off").
 int runImportChild()
 {
     testutil::prepareEnvironment();
+    const fixtures::CutOffMoment moment = cutOffMoment(qEnvironmentVariable(kChildCutOff));
+    if (moment != fixtures::CutOffMoment::None)
+        fixtures::armCutOff(moment, fixtures::CutOffAction::StandStill, true);
     int argc = 1;
     char name[] = "tst_importfaults";
     char *argv[] = {name, nullptr};
@@ -405,31 +422,54 @@ private slots:
         QCOMPARE(prompts.codes(), QStringList{"I0001"});
     }
 
-    // A process killed amid an import (a child that imports through the flow, killed when its
-    // progress bar reaches a phase): the database is sound, the register stored before is
-    // intact, nothing of the killed one is kept, and the killed register imports again.
+    // A process killed amid an import (a child that imports through the flow into the company
+    // database under the login's name, killed when its progress bar reaches a phase, or at a
+    // moment of SQLite's commit): at the next start the login's own opening finds the company as
+    // it was before the import, asks nothing, and leaves no journal and nothing set aside; nothing
+    // of the killed register is kept, and it imports again.
     void killedDuringImport_data()
     {
-        QTest::addColumn<int>("killAt"); // the progress value at which the child is killed
-        QTest::newRow("reading the file") << 40;
-        QTest::newRow("writing the rows") << 400;
-        QTest::newRow("finishing (indexes, totals)") << 701;
+        QTest::addColumn<int>("killAt");     // the progress value at which the child is killed (0: at the moment)
+        QTest::addColumn<QString>("moment"); // the moment of the commit at which it is
+        QTest::newRow("reading the file, before the first write") << 40 << "";
+        QTest::newRow("writing the rows") << 400 << "";
+        QTest::newRow("finishing (indexes, totals)") << 701 << "";
+        QTest::newRow("the commit, after the file grew") << 0 << "file grown";
+        QTest::newRow("the commit, before the journal is deleted") << 0 << "journal delete";
     }
     void killedDuringImport()
     {
         QFETCH(int, killAt);
+        QFETCH(QString, moment);
         QCOMPARE(importOnce(file(kCa2File)), int(RegisterImportFlow::Written));
         const QString large = file("killed.dbf");
         if (!QFile::exists(large))
             // Long enough to be read by several threads side by side.
             QVERIFY(fixtures::writeLargeCaRegister(large, 70000, "2018-06-29"));
+
+        // The company under the login's name, opened as the login opens it.
+        m_config.companyCode = QStringLiteral("000001");
+        const QString path = companydb::databaseFilePath(m_config.companyCode);
+        QDir folder(getDataFolderPath());
+        QVERIFY(folder.removeRecursively() && QDir().mkpath(folder.path()));
+        const QString scratch = workDatabasePath();
+        g_workDb.close();
+        QVERIFY(QFile::copy(scratch, path));
+        {
+            ScriptedPromptHandler noQuestion;
+            QCOMPARE(companydb::openCompanyDatabase(m_config.companyCode), companydb::OpenResult::Opened);
+        }
         const QByteArray digest = fixtures::storedDataDigest();
+        const auto figures = storedFigures("2017-06-30");
+        g_workDb.close();
+        const qint64 sizeBefore = QFileInfo(path).size();
 
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildDb, workDatabasePath());
+        env.insert(kChildDb, path);
         env.insert(kChildFile, large);
-        env.insert(kChildPauseAt, QString::number(killAt));
+        env.insert(kChildPauseAt, QString::number(killAt > 0 ? killAt : 100000));
+        env.insert(kChildCutOff, moment);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
@@ -444,7 +484,8 @@ private slots:
                 const QByteArray line = child.readLine().trimmed();
                 if (line.startsWith("progress "))
                     last = line.mid(9).toInt();
-                if (last >= killAt && !killed) {
+                const bool there = killAt > 0 ? last >= killAt : line == "cut off";
+                if (there && !killed) {
                     child.kill();
                     killed = true;
                 }
@@ -452,11 +493,30 @@ private slots:
         }
         child.waitForFinished(10000);
         QVERIFY2(killed, qPrintable(QString("the child ended at %1 before it was killed").arg(last)));
-        qInfo("killed at progress %d", last);
 
+        // What the killed import left on the disk.
+        const QString journal = path + QStringLiteral("-journal");
+        const qint64 size = QFileInfo(path).size(), counted = fixtures::headerBytes(path);
+        qInfo("killed at progress %d%s: journal %s (%lld bytes), file %lld bytes (before %lld), header counts %lld",
+              last, moment.isEmpty() ? "" : qPrintable(QStringLiteral(", ") + moment),
+              QFileInfo::exists(journal) ? "beside it" : "none", QFileInfo(journal).size(), size, sizeBefore, counted);
+        if (moment == QLatin1String("file grown"))
+            QVERIFY(QFileInfo(journal).size() > 0 && counted > size && size > sizeBefore);
+        if (moment == QLatin1String("journal delete"))
+            QVERIFY(QFileInfo(journal).size() > 0 && counted == size && size > sizeBefore);
+
+        // The next start.
+        ScriptedPromptHandler prompts;
+        QString error;
+        companydb::OpenRefusal refusal;
+        QCOMPARE(companydb::openCompanyDatabase(m_config.companyCode, &error, &refusal), companydb::OpenResult::Opened);
+        QCOMPARE(prompts.codes(), QStringList());
         QCOMPARE(fixtures::workText("PRAGMA integrity_check"), QString("ok"));
         QCOMPARE(fixtures::storedDataDigest(), digest);
+        QCOMPARE(storedFigures("2017-06-30"), figures);
         QCOMPARE(storedFigures("2018-06-29").first, QString("0"));
+        QVERIFY(!QFileInfo::exists(journal));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
         if (killAt == 400) {
             QCOMPARE(importOnce(large), int(RegisterImportFlow::Written));
             QCOMPARE(storedFigures("2018-06-29").first, QString("70000"));

@@ -323,7 +323,10 @@ private slots:
         LoginChain chain;
         const QString result = runLogin(chain, false, QStringLiteral("600999"), QStringLiteral("demo"), QStringLiteral("Demo@2026"));
         QVERIFY(QFile::rename(tmpl + QStringLiteral(".away"), tmpl));
-        QCOMPARE(result, QStringLiteral("E0065"));
+        // The refusal names the file that could not be made.
+        QVERIFY2(result.startsWith(QStringLiteral("E0065|"))
+                     && result.contains(QDir::toNativeSeparators(companydb::databaseFilePath(QStringLiteral("600999")))),
+                 qPrintable(result));
         // Nothing was stamped on an empty file: there is no file at all.
         QVERIFY(!QFile::exists(companydb::databaseFilePath(QStringLiteral("600999"))));
         QVERIFY(emu->requestsTo(company + QStringLiteral("/api/analyzeLogin")).isEmpty());

@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "common/TextHelpers.h"
+#include "platform/files/durablefile.h"
 #include "platform/files/regularfile.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace companyfile {
 
@@ -38,14 +41,40 @@ QString stamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
-// "<file>.<stamp><suffix>", with "-2", "-3", ... after the stamp while the name is taken.
+const QStringList kCompanionSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+bool nameTaken(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// "<file>.<stamp><suffix>", with "-2", "-3", ... after the stamp while the name, or a companion's
+// name beside it, is taken.
 QString freeStampedPath(const QString &workPath, const QString &suffix)
 {
     const QString base = workPath + QLatin1Char('.') + stamp();
+    auto taken = [](const QString &path) {
+        if (nameTaken(path))
+            return true;
+        for (const QString &companion : kCompanionSuffixes) {
+            if (nameTaken(path + companion))
+                return true;
+        }
+        return false;
+    };
     QString path = base + suffix;
-    for (int k = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++k)
+    for (int k = 2; taken(path); ++k)
         path = base + QLatin1Char('-') + QString::number(k) + suffix;
     return path;
+}
+
+// The first bytes of the file, at most n; empty when it cannot be read.
+QByteArray firstBytes(const QString &path, int n)
+{
+    QFile file;
+    if (regularfile::openForReading(file, path) != regularfile::Opened::Ok)
+        return QByteArray();
+    return file.read(n);
 }
 
 // SQLite's primary result code of a failed statement (0 when none is known).
@@ -90,6 +119,10 @@ FileState stateOf(const QString &path)
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(kSqliteMagic))
         return FileState::NotDatabase;
+    // A write cut off is in the journal: the header may already count pages that the file has not
+    // got yet. Only SQLite's roll-back says what the database holds.
+    if (!unfinishedWriteOf(path).isEmpty())
+        return FileState::Unfinished;
     quint32 pageSize = bigEndian(header, 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
@@ -100,6 +133,271 @@ FileState stateOf(const QString &path)
     if (countHolds && qint64(pages) * qint64(pageSize) > size)
         return FileState::Truncated;
     return FileState::Present;
+}
+
+QStringList companionSuffixes()
+{
+    return kCompanionSuffixes;
+}
+
+QStringList companionsOf(const QString &path)
+{
+    QStringList found;
+    for (const QString &suffix : kCompanionSuffixes) {
+        if (nameTaken(path + suffix))
+            found.append(path + suffix);
+    }
+    return found;
+}
+
+QString unfinishedWriteOf(const QString &path)
+{
+    // SQLite's own test of a journal: one whose first byte is not 0 (its header not cleared).
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo(journal).size() > 0) {
+        const QByteArray first = firstBytes(journal, 1);
+        if (first.isEmpty() || first.at(0) != '\0')
+            return journal; // one that cannot be read is not taken for cleared
+    }
+    const QString wal = path + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() > 0)
+        return wal;
+    return QString();
+}
+
+namespace {
+
+dbfailure::Kind causeOfErrno(int savedErrno)
+{
+    switch (savedErrno) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return dbfailure::Kind::ReadOnly;
+    case ENOSPC:
+        return dbfailure::Kind::DiskFull;
+    case EBUSY:
+        return dbfailure::Kind::Busy;
+    default:
+        return dbfailure::Kind::Other;
+    }
+}
+
+dbfailure::Kind causeOfRollBack(int extendedCode, bool openedReadOnly)
+{
+    // The journal could not be removed once played back: its folder cannot be written.
+    if (extendedCode == SQLITE_IOERR_DELETE || extendedCode == SQLITE_IOERR_DIR_FSYNC)
+        return dbfailure::Kind::ReadOnly;
+    if (extendedCode == SQLITE_OK || extendedCode == SQLITE_ROW || extendedCode == SQLITE_DONE)
+        // Read, and the write still waits: another program holds the file in the middle of a write
+        // (SQLite does not roll back what another connection is still writing), unless the file
+        // could only be opened for reading.
+        return openedReadOnly ? dbfailure::Kind::ReadOnly : dbfailure::Kind::Busy;
+    const dbfailure::Kind kind = dbfailure::fromSqliteCode(extendedCode);
+    return openedReadOnly && kind == dbfailure::Kind::Other ? dbfailure::Kind::ReadOnly : kind;
+}
+
+} // namespace
+
+Settled settleUnfinishedWrite(const QString &path, int busyWaitMs)
+{
+    Settled settled;
+    const QStringList companions = companionsOf(path);
+    if (companions.isEmpty())
+        return settled;
+    switch (regularfile::kindOf(path)) {
+    case regularfile::Kind::Missing:
+        if (QFileInfo(path).isSymLink()) {
+            settled.kind = Settled::Untouched;
+            return settled;
+        }
+        {
+            int savedErrno = 0;
+            if (!setCompanionsAside(path, &settled.keptAs, &savedErrno)) {
+                settled.kind = Settled::Refused;
+                settled.companion = companions.first();
+                settled.cause = causeOfErrno(savedErrno);
+                settled.detail = QStringLiteral("cannot be set aside (errno %1)").arg(savedErrno);
+                return settled;
+            }
+        }
+        settled.kind = Settled::Orphaned;
+        return settled;
+    case regularfile::Kind::Folder:
+    case regularfile::Kind::Other:
+        settled.kind = Settled::Untouched;
+        return settled;
+    case regularfile::Kind::Regular:
+        break;
+    }
+    // Only an SQLite file goes to SQLite: with an empty one it deletes the journal, into one of
+    // other bytes it would write pages that are not that file's.
+    if (!firstBytes(path, kSqliteMagic.size()).startsWith(kSqliteMagic)) {
+        settled.kind = Settled::Untouched;
+        return settled;
+    }
+    const QString waiting = unfinishedWriteOf(path);
+    if (waiting.isEmpty())
+        return settled; // companions that hold nothing (a cleared journal, the log's index)
+    LOG_PROCESS("%s", QStringLiteral("a write cut off waits in %1: rolled back before the file is judged").arg(waiting).toUtf8().constData());
+    sqlite3 *db = nullptr;
+    int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    bool readOnly = false;
+    if (code == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyWaitMs);
+        readOnly = sqlite3_db_readonly(db, "main") == 1;
+        // Reading the schema takes the file's first lock: SQLite rolls the journal back (or
+        // recovers the log) there.
+        sqlite3_stmt *statement = nullptr;
+        code = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master", -1, &statement, nullptr);
+        if (code == SQLITE_OK)
+            code = sqlite3_step(statement);
+        if (code != SQLITE_ROW && code != SQLITE_DONE)
+            code = sqlite3_extended_errcode(db);
+        settled.detail = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+    } else if (db) {
+        settled.detail = QString::fromUtf8(sqlite3_errmsg(db));
+        code = sqlite3_extended_errcode(db);
+    }
+    sqlite3_close(db);
+    const QString still = unfinishedWriteOf(path);
+    if (still.isEmpty()) {
+        LOG_PROCESS("%s", QStringLiteral("the write cut off in %1 was rolled back").arg(waiting).toUtf8().constData());
+        return settled;
+    }
+    settled.kind = Settled::Refused;
+    settled.companion = still;
+    settled.cause = causeOfRollBack(code, readOnly);
+    LOG_PROCESS("Error:%s", QStringLiteral("the write cut off in %1 cannot be rolled back now (code %2%3): %4")
+                                .arg(still)
+                                .arg(code)
+                                .arg(readOnly ? QStringLiteral(", opened read-only") : QString())
+                                .arg(settled.detail)
+                                .toUtf8()
+                                .constData());
+    return settled;
+}
+
+QString unfinishedWriteCauseText(dbfailure::Kind cause)
+{
+    switch (cause) {
+    case dbfailure::Kind::Busy:
+        return QStringLiteral("文件正被其他程序使用，请在该程序完成后重试。");
+    case dbfailure::Kind::ReadOnly:
+        return QStringLiteral("文件或其所在的文件夹、磁盘无法写入，请确认可以写入后重试。");
+    case dbfailure::Kind::DiskFull:
+        return QStringLiteral("磁盘空间已满，请释放磁盘空间后重试。");
+    case dbfailure::Kind::NoMemory:
+        return QStringLiteral("内存不足，请关闭其他程序后重试。");
+    case dbfailure::Kind::Damaged:
+        return QStringLiteral("记录文件或数据库文件已损坏。");
+    default:
+        return QStringLiteral("发生错误，详见日志。");
+    }
+}
+
+namespace {
+
+// Whether a companion of `from` would land on a name taken beside `to`.
+bool companionNameTaken(const QString &from, const QString &to, const QStringList &companions, int *savedErrno)
+{
+    for (const QString &companion : companions) {
+        const QString target = to + companion.mid(from.size());
+        if (nameTaken(target)) {
+            if (savedErrno)
+                *savedErrno = EEXIST;
+            LOG_PROCESS("Error:%s", QStringLiteral("%1 is not moved: %2 lies there already").arg(companion, target).toUtf8().constData());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool renameCompanions(const QString &from, const QString &to, const QStringList &companions, int *savedErrno)
+{
+    bool all = true;
+    for (const QString &companion : companions) {
+        const QString target = to + companion.mid(from.size());
+        int companionErrno = 0;
+        if (durablefile::replaceByRename(companion, target, &companionErrno)) {
+            LOG_PROCESS("%s", QStringLiteral("%1 moved with its database to %2").arg(companion, target).toUtf8().constData());
+            continue;
+        }
+        LOG_PROCESS("Error:%s", QStringLiteral("%1 cannot be moved with its database to %2 (errno %3)")
+                                    .arg(companion, target)
+                                    .arg(companionErrno)
+                                    .toUtf8()
+                                    .constData());
+        if (savedErrno && all)
+            *savedErrno = companionErrno;
+        all = false;
+    }
+    return all;
+}
+
+} // namespace
+
+bool moveWithCompanions(const QString &from, const QString &to, int *savedErrno)
+{
+    if (savedErrno)
+        *savedErrno = 0;
+    const QStringList companions = companionsOf(from);
+    if (companionNameTaken(from, to, companions, savedErrno))
+        return false;
+    // A companion beside `to` that `from` has none of would be taken for the moved file's.
+    for (const QString &suffix : kCompanionSuffixes) {
+        if (!companions.contains(from + suffix) && nameTaken(to + suffix)) {
+            if (savedErrno)
+                *savedErrno = EEXIST;
+            LOG_PROCESS("Error:%s", QStringLiteral("%1 is not moved: %2 lies there already").arg(from, to + suffix).toUtf8().constData());
+            return false;
+        }
+    }
+    if (!durablefile::replaceByRename(from, to, savedErrno))
+        return false;
+    return renameCompanions(from, to, companions, savedErrno);
+}
+
+bool moveCompanions(const QString &from, const QString &to, int *savedErrno)
+{
+    if (savedErrno)
+        *savedErrno = 0;
+    const QStringList companions = companionsOf(from);
+    return !companionNameTaken(from, to, companions, savedErrno) && renameCompanions(from, to, companions, savedErrno);
+}
+
+bool setCompanionsAside(const QString &path, QStringList *keptAs, int *savedErrno)
+{
+    if (savedErrno)
+        *savedErrno = 0;
+    const QStringList companions = companionsOf(path);
+    if (companions.isEmpty())
+        return true;
+    const QString base = freeStampedPath(path, QStringLiteral(".orphan"));
+    for (const QString &companion : companions) {
+        const QString target = base + companion.mid(path.size());
+        int moveErrno = 0;
+        if (!durablefile::replaceByRename(companion, target, &moveErrno)) {
+            LOG_PROCESS("Error:%s", QStringLiteral("%1, beside no database, cannot be set aside (errno %2)")
+                                        .arg(companion)
+                                        .arg(moveErrno)
+                                        .toUtf8()
+                                        .constData());
+            if (savedErrno)
+                *savedErrno = moveErrno;
+            return false;
+        }
+        if (keptAs)
+            keptAs->append(target);
+        LOG_PROCESS("%s", QStringLiteral("%1 lay beside no database: kept as %2, so that no new database of that name "
+                                         "takes it for its own")
+                              .arg(companion, target)
+                              .toUtf8()
+                              .constData());
+    }
+    return true;
 }
 
 QString restoringPath(const QString &workPath)
@@ -150,6 +448,10 @@ QStringList trimKeptCopies(const QString &workPath, int keep)
     QStringList removed;
     const QStringList kept = keptCopies(workPath);
     for (int k = qMax(0, keep); k < kept.size(); ++k) {
+        if (!companionsOf(kept.at(k)).isEmpty()) {
+            LOG_PROCESS("%s", QStringLiteral("a kept copy with a journal beside it stays: %1").arg(kept.at(k)).toUtf8().constData());
+            continue;
+        }
         if (QFile::remove(kept.at(k)))
             removed.append(kept.at(k));
         else

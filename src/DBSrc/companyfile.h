@@ -7,6 +7,16 @@
 // program needs, a version not newer than the program's), and which company a database (or a
 // backup) belongs to. The company database is outside input like any file: these checks are
 // cheap (the file's header and the schema table, no page walk), so every opening runs them.
+//
+// SQLite keeps a database's rollback journal, write-ahead log and the log's index beside it, under
+// the file's name and "-journal", "-wal", "-shm". One that holds a write cut off (a killed
+// process, a power cut) is rolled back or recovered by SQLite when the file is next opened for
+// writing; until then the file's own bytes are not what the database holds (its header may count
+// pages it does not have yet), and beside another file of that name it would be replayed into
+// that one. So every check here comes after SQLite has rolled such a write back
+// (settleUnfinishedWrite), a file moves only with its companions, and none is ever deleted.
+#include "DBSrc/dbfailure.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QString>
@@ -25,10 +35,61 @@ enum class FileState {
     NotDatabase, // a file that does not start as an SQLite database (a text, random bytes)
     Truncated,   // an SQLite file shorter than its header says (cut off by a copy or a disk)
     NotAFile,    // a folder or a device under the name
+    Unfinished,  // an SQLite file with a write cut off beside it, not yet rolled back: its bytes tell nothing
     Present      // an SQLite file of the length its header gives
 };
-// Reads no more than the file's first 100 bytes.
+// Reads no more than the file's first 100 bytes (and the first byte of a journal beside it).
 FileState stateOf(const QString &path);
+
+// --- what SQLite keeps beside a database file ----------------------------------------------
+// "-journal", "-wal", "-shm".
+QStringList companionSuffixes();
+// The companions that lie beside the file at path (whatever they are).
+QStringList companionsOf(const QString &path);
+// The journal or log beside path that holds a write SQLite has yet to roll back or recover (a
+// journal whose header is not cleared, a log that is not empty); empty when there is none.
+QString unfinishedWriteOf(const QString &path);
+
+// What settleUnfinishedWrite found and did.
+struct Settled
+{
+    enum Kind {
+        Clear,     // nothing waits beside the file: none was there, or SQLite has just rolled it back
+        Untouched, // companions beside an empty file, a file of other bytes or a folder: SQLite was not
+                   // let near them (it would delete them or write pages that are not the file's)
+        Orphaned,  // nothing under the name: its companions were set aside (keptAs), so that no new
+                   // file of that name takes them for its own
+        Refused    // a write waits that could not be rolled back now (cause), or its companions could not
+                   // be set aside: nothing was moved
+    };
+    Kind kind = Clear;
+    QString companion;                             // Refused: the journal or log that waits
+    dbfailure::Kind cause = dbfailure::Kind::None; // Refused
+    QStringList keptAs;                            // Orphaned
+    QString detail;                                // SQLite's words or the failing call, for the log
+    bool refused() const { return kind == Refused; }
+};
+// How long the roll-back waits for another program that holds the file.
+constexpr int kSettleBusyWaitMs = 5000;
+// Has SQLite roll back (or recover) a write cut off beside the database at path, before anything
+// judges the file's bytes: the file is opened for writing on a connection of its own and its
+// schema read, which is where SQLite does that. The work and template connections are not
+// touched.
+Settled settleUnfinishedWrite(const QString &path, int busyWaitMs = kSettleBusyWaitMs);
+// The sentence after E0140 for the cause of a refused roll-back.
+QString unfinishedWriteCauseText(dbfailure::Kind cause);
+
+// Renames the database file `from` to `to` (replacing a file there, in one step) and then each
+// of its companions to the same name beside `to`. A companion already beside `to` would be taken
+// for the moved file's: then nothing moves (EEXIST). False when the file could not be moved (then
+// nothing moved) or a companion could not (*savedErrno says why; the file has moved).
+bool moveWithCompanions(const QString &from, const QString &to, int *savedErrno = nullptr);
+// Only the companions of `from`, to the same names beside `to` (where none may lie yet).
+bool moveCompanions(const QString &from, const QString &to, int *savedErrno = nullptr);
+// Sets the companions beside path, whose file is gone (or goes next), aside under
+// "<file>.<yyyyMMdd-HHmmss>.orphan-journal" (and "-wal", "-shm"), each logged. False, with
+// *savedErrno, when one could not be moved.
+bool setCompanionsAside(const QString &path, QStringList *keptAs = nullptr, int *savedErrno = nullptr);
 
 // The copy a restore writes beside the company database before it replaces it.
 QString restoringPath(const QString &workPath);
@@ -41,10 +102,11 @@ QStringList keptCopies(const QString &workPath);
 constexpr int kKeptCopies = 3;
 // A name for the next kept copy, not in use.
 QString newKeptCopyPath(const QString &workPath);
-// Removes the kept copies beyond the newest `keep`; the paths removed.
+// Removes the kept copies beyond the newest `keep`; the paths removed. A copy with companions
+// beside it stays (a journal is never deleted, nor left without its file).
 QStringList trimKeptCopies(const QString &workPath, int keep = kKeptCopies);
 // "<file>.<yyyyMMdd-HHmmss>.damaged" (or ".empty"): where an unusable file is set aside before a
-// new company database takes its name; not in use.
+// new company database takes its name; not in use, nor its companions' names.
 QString asidePath(const QString &workPath, FileState state);
 
 // Runs fn(db) on a read-only connection of its own (named connectionName) to the regular file at

@@ -184,6 +184,18 @@ void dbIODatabase::forget()
     m_backupCompany.clear();
     m_fileVersion.clear();
     m_damage.clear();
+    m_unfinishedFile.clear();
+    m_unfinished = companyfile::Settled();
+}
+
+bool dbIODatabase::settle(const QString &path)
+{
+    const companyfile::Settled settled = companyfile::settleUnfinishedWrite(path);
+    if (!settled.refused())
+        return true;
+    m_unfinishedFile = path;
+    m_unfinished = settled;
+    return false;
 }
 
 dbIODatabase::Result dbIODatabase::refuseWrite(Result result, const QString &path, qint64 bytesNeeded, int savedErrno)
@@ -199,6 +211,10 @@ dbIODatabase::Result dbIODatabase::checkBackup(const QString &path)
 {
     forget();
     LOG_START("Param:%s", path.toUtf8().constData());
+    if (!settle(path)) {
+        LOG_END("Return:%s", "a write cut off waits beside it");
+        return UnfinishedWrite;
+    }
     if (companyfile::stateOf(path) != companyfile::FileState::Present) {
         LOG_END("Return:%s", "no database file");
         return NotDatabase;
@@ -316,10 +332,16 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
         LOG_END("Return:%d", int(result));
         return result;
     }
-    // The copy lies beside the work database so that the final step is a rename.
+    // The copy lies beside the work database so that the final step is a rename. What SQLite
+    // left beside an earlier copy of that name belongs to none: set aside, never played into this one.
     const QString incoming = companyfile::restoringPath(work);
     const qint64 size = QFileInfo(source).size();
     int savedErrno = 0;
+    if (!companyfile::setCompanionsAside(incoming, nullptr, &savedErrno)) {
+        result = refuseWrite(CannotWrite, incoming, 0, savedErrno);
+        LOG_END("Return:%s", "a journal beside the copy's name cannot be set aside");
+        return result;
+    }
     const qint64 copied = durablefile::copy(source, incoming, progress, &savedErrno);
     if (copied != size) {
         result = copied == durablefile::kSourceFailed   ? CannotOpen
@@ -357,17 +379,27 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
     const bool wasOpen = g_workDb.isOpen();
     g_workDb.close();
     bool linked = false;
-    if (!durablefile::keepAs(work, kept, &savedErrno, &linked)) {
+    // What SQLite keeps beside the work database belongs to the file that is kept: a write cut
+    // off is rolled back first, and what stays beside it goes with the kept copy (beside the
+    // restored file it would be played into that).
+    if (!settle(work)) {
+        result = UnfinishedWrite;
+    } else if (!durablefile::keepAs(work, kept, &savedErrno, &linked)) {
         result = refuseWrite(CannotWrite, kept, QFileInfo(work).size(), savedErrno);
-    } else if (!durablefile::replaceByRename(incoming, work, &savedErrno)) {
+    } else if (!companyfile::moveCompanions(work, kept, &savedErrno)) {
+        result = refuseWrite(CannotWrite, kept, 0, savedErrno);
+        companyfile::moveCompanions(kept, work);
+        QFile::remove(kept); // another name of the database that stays
+    } else if (!companyfile::moveWithCompanions(incoming, work, &savedErrno)) {
         result = refuseWrite(CannotReplace, work, 0, savedErrno);
+        companyfile::moveCompanions(kept, work);
         QFile::remove(kept); // another name of the database that stays
     } else if (!g_workDb.open()) {
         // The new file does not open here: the old one goes back under the name, in one step.
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "restored file does not open: %s",
                         g_workDb.lastError().text().toUtf8().constData());
         result = CannotReplace;
-        if (!durablefile::replaceByRename(kept, work, &savedErrno))
+        if (!companyfile::moveWithCompanions(kept, work, &savedErrno))
             LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the replaced database stays as %s (errno %d)", kept.toUtf8().constData(),
                             savedErrno);
     }

@@ -11,9 +11,15 @@
 // program's, that belongs to the logged-in company. It copies the chosen file beside the work
 // database (".restoring"), checks the copy (integrity check, tables, version, company), keeps
 // the work database under "<file>.<yyyyMMdd-HHmmss>.previous" by a hard link (a copy where
-// links are impossible), and renames the copy over the work database's name: there is no
+// links are impossible), with what SQLite keeps beside it, and renames the copy over the work
+// database's name: there is no
 // moment without a database under the company's name, and a process killed at any point leaves
 // either the old database or the new one there. The newest kKeptCopies kept copies stay.
+//
+// A write cut off beside a file (the backup chosen, the work database) is rolled back by SQLite
+// before the file is checked or copied (companyfile::settleUnfinishedWrite); one that cannot be
+// rolled back refuses the restore (UnfinishedWrite).
+#include "DBSrc/companyfile.h"
 #include "platform/files/writecause.h"
 
 #include <QObject>
@@ -40,6 +46,7 @@ public:
         ForeignCompany,  // E0125: another company's database; backupCompany()
         NewerVersion,    // E0123: written by a newer program; fileVersion()
         Damaged,         // E0126: the work database fails its check; damage()
+        UnfinishedWrite, // E0140: a write cut off beside unfinishedFile() cannot be rolled back; unfinished()
     };
 
     explicit dbIODatabase(QObject *parent = nullptr);
@@ -77,10 +84,14 @@ public:
     QString backupCompany() const { return m_backupCompany; } // ForeignCompany
     QString fileVersion() const { return m_fileVersion; }     // NewerVersion
     QString damage() const { return m_damage; }               // Damaged, NotDatabase: what the check said
+    QString unfinishedFile() const { return m_unfinishedFile; } // UnfinishedWrite: the database file
+    const companyfile::Settled &unfinished() const { return m_unfinished; } // UnfinishedWrite: its journal, the cause
 
 private:
     void forget();
     Result refuseWrite(Result result, const QString &path, qint64 bytesNeeded, int savedErrno);
+    // Has SQLite roll back a write cut off beside path; false (the refusal noted) when it cannot.
+    bool settle(const QString &path);
 
     writecause::Cause m_cause = writecause::Cause::None;
     QString m_causePath;
@@ -89,4 +100,6 @@ private:
     QString m_backupCompany;
     QString m_fileVersion;
     QString m_damage;
+    QString m_unfinishedFile;
+    companyfile::Settled m_unfinished;
 };

@@ -10,7 +10,7 @@
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
-#include "platform/files/durablefile.h"
+#include "platform/files/regularfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,6 +70,23 @@ bool refuse(OpenRefusal *refusal, const QString &code, const QString &path, cons
     return false;
 }
 
+// A write cut off beside the file at `file` could not be rolled back (E0140): its journal or log
+// named, and the cause.
+bool refuseUnfinished(OpenRefusal *refusal, const QString &file, const companyfile::Settled &settled)
+{
+    return refuse(refusal, QStringLiteral("E0140"), file, QFileInfo(settled.companion).fileName(),
+                  companyfile::unfinishedWriteCauseText(settled.cause));
+}
+
+// A failed open or check of the file at path that names no other cause: E0065, with the place.
+OpenResult failOpen(OpenRefusal *refusal, QString *error, const QString &path, const QString &why)
+{
+    if (error && error->isEmpty())
+        *error = why;
+    refuse(refusal, QStringLiteral("E0065"), path);
+    return OpenResult::Failed;
+}
+
 // A question with OK and Cancel (Cancel the default), the file's place under its text.
 bool ask(const QString &code, const QString &arg1, const QString &arg2, const QString &path)
 {
@@ -87,8 +104,13 @@ bool ask(const QString &code, const QString &arg1, const QString &arg2, const QS
 bool createFromTemplate(const QString &path, QString *error)
 {
     const QString tmpl = templateFilePath();
+    // A journal left under the name would be played into the new file at its first opening.
+    if (!companyfile::setCompanionsAside(path)) {
+        if (error)
+            *error = QStringLiteral("a journal beside the company's name cannot be set aside");
+        return false;
+    }
     if (!CUpdateDatabase::createDatabaseFromTemplate(tmpl, path)) {
-        QFile::remove(path);
         if (error)
             *error = QStringLiteral("the template database cannot be copied: ") + tmpl;
         LOG_PROCESS("Error:%s", QStringLiteral("template copy failed: %1").arg(tmpl).toUtf8().constData());
@@ -98,10 +120,22 @@ bool createFromTemplate(const QString &path, QString *error)
     return true;
 }
 
+// A copy of the template that does not open or holds no table goes again, unless SQLite left
+// something beside it (which is never deleted, nor left without its file).
+void removeFreshCopy(const QString &path)
+{
+    if (!companyfile::companionsOf(path).isEmpty()) {
+        LOG_PROCESS("Error:%s", QStringLiteral("the new company database %1 stays: a journal lies beside it").arg(path).toUtf8().constData());
+        return;
+    }
+    QFile::remove(path);
+}
+
 using companyfile::FileState;
 
 // What a killed restore or first copy left beside a usable company database: half-made copies,
-// never the only data (the database itself is there), removed.
+// never the only data (the database itself is there), removed. One that SQLite left a journal
+// beside is not ours alone: it goes aside with it under a stamped name instead.
 void removeHalfMadeCopies(const QString &path)
 {
     QStringList leftovers{companyfile::restoringPath(path), companyfile::partialPath(path)};
@@ -109,6 +143,19 @@ void removeHalfMadeCopies(const QString &path)
     for (const QString &name : work.absoluteDir().entryList({work.fileName() + QStringLiteral(".*.previous.partial")}, QDir::Files))
         leftovers.append(work.absoluteDir().filePath(name));
     for (const QString &leftover : leftovers) {
+        if (!companyfile::companionsOf(leftover).isEmpty()) {
+            if (!QFileInfo::exists(leftover)) {
+                companyfile::setCompanionsAside(leftover);
+                continue;
+            }
+            const QString aside = companyfile::asidePath(leftover, companyfile::stateOf(leftover));
+            const bool moved = companyfile::moveWithCompanions(leftover, aside);
+            LOG_PROCESS("%s", QStringLiteral("%1 a half-made copy with a journal beside it: %2 -> %3")
+                                  .arg(moved ? QStringLiteral("set aside") : QStringLiteral("Error:cannot set aside"), leftover, aside)
+                                  .toUtf8()
+                                  .constData());
+            continue;
+        }
         if (!QFileInfo::exists(leftover))
             continue;
         const bool removed = QFile::remove(leftover);
@@ -131,15 +178,25 @@ QStringList interruptedRestore(const QString &path)
     return files;
 }
 
-// Whether a file passes the checks of an opening (it opens, holds the tables, is not newer).
-bool opensSound(const QString &path)
+enum class Judged { Sound, Unusable, Refused };
+
+// Whether a file passes the checks of an opening (it opens, holds the tables, is not newer),
+// judged once SQLite has rolled back a write cut off beside it; Refused (with the refusal) when
+// such a write cannot be rolled back now.
+Judged judgeLeftover(const QString &file, OpenRefusal *refusal)
 {
-    if (companyfile::stateOf(path) != FileState::Present)
-        return false;
+    const companyfile::Settled settled = companyfile::settleUnfinishedWrite(file);
+    if (settled.refused()) {
+        refuseUnfinished(refusal, file, settled);
+        return Judged::Refused;
+    }
+    if (companyfile::stateOf(file) != FileState::Present)
+        return Judged::Unusable;
     const QString version = g_appConfig ? g_appConfig->version : QString();
-    return companyfile::withReadConnection(
-        path, QStringLiteral("leftover_check"),
+    const bool sound = companyfile::withReadConnection(
+        file, QStringLiteral("leftover_check"),
         [&version](QSqlDatabase &db) { return companyfile::checkOpened(db, version).isSound(); }, false);
+    return sound ? Judged::Sound : Judged::Unusable;
 }
 
 QString describeState(FileState state)
@@ -154,11 +211,12 @@ QString describeState(FileState state)
     }
 }
 
-// Sets the unusable file at path aside under a stamped name; false when it cannot be moved.
+// Sets the unusable file at path aside under a stamped name, with its companions; false when it
+// cannot be moved.
 bool setAside(const QString &path, const QString &aside)
 {
     int savedErrno = 0;
-    if (!durablefile::replaceByRename(path, aside, &savedErrno)) {
+    if (!companyfile::moveWithCompanions(path, aside, &savedErrno)) {
         LOG_PROCESS("Error:%s", QStringLiteral("%1 cannot be set aside (errno %2)").arg(path).arg(savedErrno).toUtf8().constData());
         return false;
     }
@@ -168,8 +226,11 @@ bool setAside(const QString &path, const QString &aside)
 
 enum class Recovery { None, Recovered, Refused };
 
-// Puts `candidate` under the company's name when the user agrees (Q0051).
-Recovery offer(const QString &path, const QString &candidate, OpenRefusal *refusal, const QStringList &onRefusal)
+// Puts `candidate` under the company's name when the user agrees (Q0051); `unusable` (what an
+// interrupted restore left that does not open) goes aside first, so that nothing removes it once
+// a database stands under the name.
+Recovery offer(const QString &path, const QString &candidate, OpenRefusal *refusal, const QStringList &onRefusal,
+               const QStringList &unusable = QStringList())
 {
     const QString changed = QFileInfo(candidate).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     if (!ask(QStringLiteral("Q0051"), QFileInfo(candidate).fileName(), changed, candidate)) {
@@ -178,8 +239,14 @@ Recovery offer(const QString &path, const QString &candidate, OpenRefusal *refus
         refuse(refusal, QStringLiteral("E0124"), path, onRefusal.join(QStringLiteral("、")));
         return Recovery::Refused;
     }
+    for (const QString &leftover : unusable) {
+        if (!setAside(leftover, companyfile::asidePath(leftover, companyfile::stateOf(leftover)))) {
+            refuse(refusal, QStringLiteral("E0124"), path, onRefusal.join(QStringLiteral("、")));
+            return Recovery::Refused;
+        }
+    }
     int savedErrno = 0;
-    if (!durablefile::replaceByRename(candidate, path, &savedErrno)) {
+    if (!companyfile::moveWithCompanions(candidate, path, &savedErrno) && !QFileInfo::exists(path)) {
         refuse(refusal, QStringLiteral("E0124"), path, QFileInfo(candidate).fileName());
         return Recovery::Refused;
     }
@@ -188,26 +255,57 @@ Recovery offer(const QString &path, const QString &candidate, OpenRefusal *refus
 }
 
 // The company database is missing. What an interrupted restore left may be the only copy of the
-// company's data: it is offered, and while the user declines, or none of it opens, no empty
-// company takes the name (E0124). A copy a restore kept of a replaced database is offered too;
-// declined, the company starts afresh and the copies stay.
+// company's data: it is offered, and while the user declines no empty company takes the name
+// (E0124). When none of it opens, the newest kept copy of a replaced database that does is offered
+// in its place (taken, the unusable leftovers go aside under stamped names); with none, E0124.
+// Without such leftovers a kept copy is offered too; declined, the company starts afresh and the
+// copies stay.
 Recovery offerLeftover(const QString &path, OpenRefusal *refusal)
 {
     const QStringList interrupted = interruptedRestore(path);
+    const QStringList kept = companyfile::keptCopies(path);
     if (!interrupted.isEmpty()) {
         QStringList names;
         for (const QString &file : interrupted)
             names.append(QFileInfo(file).fileName());
         for (const QString &candidate : interrupted) {
-            if (opensSound(candidate))
+            switch (judgeLeftover(candidate, refusal)) {
+            case Judged::Sound:
                 return offer(path, candidate, refusal, names);
+            case Judged::Refused:
+                return Recovery::Refused;
+            case Judged::Unusable:
+                break;
+            }
+        }
+        for (const QString &copy : kept) {
+            if (interrupted.contains(copy))
+                continue; // judged above
+            switch (judgeLeftover(copy, refusal)) {
+            case Judged::Sound:
+                // The leftovers a database under the name would have removed: the restore's copy.
+                return offer(path, copy, refusal, names,
+                             interrupted.contains(companyfile::restoringPath(path))
+                                 ? QStringList{companyfile::restoringPath(path)}
+                                 : QStringList());
+            case Judged::Refused:
+                return Recovery::Refused;
+            case Judged::Unusable:
+                break;
+            }
         }
         refuse(refusal, QStringLiteral("E0124"), path, names.join(QStringLiteral("、")));
         return Recovery::Refused;
     }
-    for (const QString &kept : companyfile::keptCopies(path)) {
-        if (opensSound(kept))
-            return offer(path, kept, refusal, QStringList());
+    for (const QString &copy : kept) {
+        switch (judgeLeftover(copy, refusal)) {
+        case Judged::Sound:
+            return offer(path, copy, refusal, QStringList());
+        case Judged::Refused:
+            return Recovery::Refused;
+        case Judged::Unusable:
+            break;
+        }
     }
     return Recovery::None;
 }
@@ -240,14 +338,33 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error, OpenR
     if (db.isOpen())
         return OpenResult::Opened;
 
-    FileState state = companyfile::stateOf(path);
-    if (state == FileState::Missing) {
+    // A write cut off (a killed import) is rolled back by SQLite before any check reads the file;
+    // a journal beside no database is set aside, so that no new one takes it for its own.
+    companyfile::Settled settled = companyfile::settleUnfinishedWrite(path);
+    if (!settled.refused() && regularfile::kindOf(path) == regularfile::Kind::Missing && !QFileInfo(path).isSymLink()) {
         const QString legacy = getDataFolderPath() + DB_FILE_NAME;
         if (QFileInfo::exists(legacy)) {
-            if (!QFile::rename(legacy, path))
+            if (!companyfile::moveWithCompanions(legacy, path))
                 LOG_PROCESS("Error:the database of earlier versions cannot be taken over");
-            state = companyfile::stateOf(path);
+            settled = companyfile::settleUnfinishedWrite(path);
         }
+    }
+    if (settled.refused()) {
+        refuseUnfinished(refusal, path, settled);
+        if (error)
+            *error = QStringLiteral("a write cut off cannot be rolled back: ") + settled.detail;
+        return OpenResult::Failed;
+    }
+    FileState state = companyfile::stateOf(path);
+    if (state == FileState::Unfinished) {
+        // Another program began a write since: what the file holds is not known until it ends.
+        settled.kind = companyfile::Settled::Refused;
+        settled.companion = companyfile::unfinishedWriteOf(path);
+        settled.cause = dbfailure::Kind::Busy;
+        refuseUnfinished(refusal, path, settled);
+        if (error)
+            *error = QStringLiteral("another program is writing the company database");
+        return OpenResult::Failed;
     }
     bool created = false;
     if (state == FileState::NotAFile) {
@@ -266,7 +383,7 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error, OpenR
         if (recovery == Recovery::None) {
             // The first login of the company (or a start afresh beside the kept copies).
             if (!createFromTemplate(path, error))
-                return OpenResult::Failed;
+                return failOpen(refusal, error, path, QStringLiteral("the company database cannot be made"));
             created = true;
         }
     } else if (state != FileState::Present) {
@@ -286,8 +403,8 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error, OpenR
         LOG_PROCESS("Error:%s", db.lastError().text().toUtf8().constData());
         db.close();
         if (created)
-            QFile::remove(path);
-        return OpenResult::Failed;
+            removeFreshCopy(path);
+        return failOpen(refusal, error, path, QStringLiteral("the company database does not open"));
     }
     // The checks of every opening, before anything is written.
     const QString programVersion = g_appConfig ? g_appConfig->version : QString();
@@ -326,8 +443,8 @@ OpenResult openCompanyDatabase(const QString &companyCode, QString *error, OpenR
             if (error)
                 *error = db.lastError().text();
             db.close();
-            QFile::remove(path);
-            return OpenResult::Failed;
+            removeFreshCopy(path);
+            return failOpen(refusal, error, path, QStringLiteral("the new company database does not open"));
         }
     }
     for (const QString &table : check.auxiliaryMissing)

@@ -85,6 +85,11 @@ bool showRefusal(const dbIODatabase &db, dbIODatabase::Result result, QWidget *p
     case dbIODatabase::CannotOpen:
         showError(QStringLiteral("I0008"), QString(), QString(), parent);
         return true;
+    case dbIODatabase::UnfinishedWrite:
+        showCoded(QStringLiteral("E0140"), QFileInfo(db.unfinished().companion).fileName(),
+                  companyfile::unfinishedWriteCauseText(db.unfinished().cause),
+                  QStringLiteral("文件位置：") + QDir::toNativeSeparators(db.unfinishedFile()), parent);
+        return true;
     default:
         return false;
     }
@@ -250,16 +255,17 @@ void IODataBase::on_btnImportDB_clicked()
         LOG_END("%s", "same file");
         return;
     }
-    if (!isLumoAnalyzeDB(source)) {
-        showError(QStringLiteral("E0071"), QString(), QString(), this);
-        LOG_END("%s", "no company database");
-        return;
-    }
-    // Another company's backup, or one a newer program wrote, is refused before the question.
+    // Another company's backup, or one a newer program wrote, is refused before the question; a
+    // write cut off beside the file is rolled back before anything reads it.
     const dbIODatabase::Result checked = m_db->checkBackup(source);
     if (checked != dbIODatabase::Ok) {
         showRefusal(*m_db, checked, this);
         LOG_END("Return:%d", int(checked));
+        return;
+    }
+    if (!isLumoAnalyzeDB(source)) {
+        showError(QStringLiteral("E0071"), QString(), QString(), this);
+        LOG_END("%s", "no company database");
         return;
     }
     if (!askQuestion(QStringLiteral("Q0007"), m_importFileName, QString(), true, this)) {
