@@ -11,17 +11,22 @@ BUILD="$PWD/$BUILD_DIR"
 JOBS=${JOBS:-$(nproc)}
 
 # The build as one progress line; its whole output goes to a log, shown only when it fails.
+# One target (demo-run) depends on all the demo needs, so that one count runs over the whole
+# build; the line only moves forward.
 mkdir -p "$BUILD"
 LOG="$BUILD/run-build.log"
 export CCACHE_NOHASHDIR=true CCACHE_BASEDIR="$PWD"
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 progress() {
-    local line percent=""
+    local line percent shown=-1
     while IFS= read -r line; do
         printf '%s\n' "$line" >>"$LOG"
         if [[ "$line" =~ ^\[\ *([0-9]+)%\] ]]; then
-            percent=${BASH_REMATCH[1]}
-            printf '\rBuilding LumoAnalyze ... %3s%%' "$percent"
+            percent=$((10#${BASH_REMATCH[1]}))
+            if ((percent > shown)); then
+                shown=$percent
+                printf '\rBuilding LumoAnalyze ... %3s%%' "$percent"
+            fi
         fi
     done
 }
@@ -29,7 +34,7 @@ progress() {
 printf 'Building LumoAnalyze ...'
 set +e
 { cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} ${CMAKE_ARGS:-} &&
-  cmake --build "$BUILD" -j "$JOBS" --target LumoAnalyze service-emulator demo-registers; } 2>&1 | progress
+  cmake --build "$BUILD" -j "$JOBS" --target demo-run; } 2>&1 | progress
 status=${PIPESTATUS[0]}
 set -e
 if ((status != 0)); then

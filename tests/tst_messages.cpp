@@ -17,7 +17,7 @@
 
 namespace {
 const char kAllCodes[] =
-    "E0110 E0111 E0112 E0113 I0090 E0120 E0121 E0122 E0123 E0124 E0125 E0126 E0127 E0128 E0129 Q0050 Q0051 E0133 E0134 I0095 I0096 E0132 E0130 E0131 E0140 "
+    "E0135 E0110 E0111 E0112 E0113 I0090 E0120 E0121 E0122 E0123 E0124 E0125 E0126 E0127 E0128 E0129 Q0050 Q0051 E0133 E0134 I0095 I0096 E0132 E0130 E0131 E0140 "
     "E0005 E0006 E0009 E0012 E0013 E0017 E0020 E0021 E0022 E0023 E0024 E0026 E0027 E0028 E0033 E0034 E0035 E0036 "
     "E0037 E0038 E0039 E0040 E0041 E0042 E0044 E0047 E0048 E0049 E0051 E0052 E0053 E0054 E0055 E0056 E0057 E0058 "
     "E0060 E0061 E0062 E0063 E0064 E0065 E0066 E0067 E0068 E0069 E0070 E0071 E0072 E0074 E0075 E0076 E0077 E0078 "
@@ -57,7 +57,8 @@ private slots:
         f.write("[MESSAGES]\n"
                 "Q0009=\"确定要退出{&1}吗？\"\n"
                 "T0001=\"{&1}和{&1}\"\n"
-                "T0002=\"{&1},{&2}\"\n");
+                "T0002=\"{&1},{&2}\"\n"
+                "T0003=\"\"\n");
         f.close();
         setMessageCatalogPath(m_dir.filePath("msg.ini"));
     }
@@ -74,7 +75,6 @@ private slots:
         QTest::newRow("comma survives") << "T0002" << "a" << "b" << "a,b";
         QTest::newRow("arg1 holding {&2}") << "T0002" << "{&2}" << "z" << "z,z";
         QTest::newRow("missing values") << "T0002" << "" << "" << ",";
-        QTest::newRow("missing code") << "X9999" << "a" << "b" << "";
     }
     void lookup()
     {
@@ -84,11 +84,37 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(getMessageText(code, arg1, arg2), expected);
     }
-    void missingCatalogue()
+    // A box whose text the catalogue does not give shows the code, what is missing and the
+    // values, through the prompt seam as in the lookup.
+    void textNotInTheCatalogue_data()
     {
-        setMessageCatalogPath(m_dir.filePath("nothing.ini"));
-        QCOMPARE(getMessageText("Q0009", "x"), QString());
+        QTest::addColumn<QString>("catalogue"); // in the test's folder
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("arg1");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing catalogue") << "nothing.ini" << "Q0009" << "x" << "”不存在。相关内容：x";
+        QTest::newRow("a folder in its place") << "folder.ini" << "I0001" << "" << "”无法读取。";
+        QTest::newRow("unknown code") << "msg.ini" << "X9999" << "a" << "”中没有此消息。相关内容：a";
+        QTest::newRow("code without text") << "msg.ini" << "T0003" << "" << "”中没有此消息。";
+    }
+    void textNotInTheCatalogue()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, code);
+        QFETCH(QString, arg1);
+        QFETCH(QString, says);
+        QVERIFY(QDir().mkpath(m_dir.filePath("folder.ini")));
+        const QString path = m_dir.filePath(catalogue);
+        setMessageCatalogPath(path);
+        const QString expected = QStringLiteral("消息") + code + QStringLiteral("的文字无法显示：消息目录“") + path + says;
+        QCOMPARE(getMessageText(code, arg1), expected);
+        ScriptedPromptHandler prompts;
+        prompts.allowUnscriptedQuestions();
+        showCodeMessage(code, arg1);
         setMessageCatalogPath(m_dir.filePath("msg.ini"));
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages.first().code, code);
+        QCOMPARE(prompts.messages.first().text, expected);
     }
 
     void stagedCatalogueIsComplete()
@@ -97,7 +123,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         setMessageCatalogPath(path);
         const QStringList all = codes(kAllCodes);
-        QCOMPARE(all.size(), 191);
+        QCOMPARE(all.size(), 192);
         for (const QString &code : all) {
             const QString text = getMessageText(code);
             QVERIFY2(!text.trimmed().isEmpty(), qPrintable(code));

@@ -1,9 +1,13 @@
-// One copy per user, and crash reports. The test program doubles as the helper processes it
-// starts: "--hold-lock" takes the one-copy lock (or answers I0022 and ends with -1 as the
-// program does), "--crash <folder> <how>" installs the crash handler and dies.
+// One copy per user, the restart in the same process, and crash reports. The test program
+// doubles as the helper processes it starts: "--hold-lock" takes the one-copy locks (or answers
+// I0022 and ends with -1 as the program does, or names the lock that cannot be made),
+// "--restart <marker>" takes them and starts anew in its own process as the log out does,
+// "--crash <folder> <how>" installs the crash handler and dies.
 #include "testutil/testutil.h"
 
+#include "common/Paths.h"
 #include "common/Prompt.h"
+#include "common/Restart.h"
 #include "common/SingleInstance.h"
 #include "platform/crash/crashhandler.h"
 
@@ -11,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -23,7 +29,13 @@ const char kKey[] = "LumoAnalyzeTest";
 int holdLock(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (checkSingleInstance(kKey) < 0) {
+    QString unusable;
+    const int held = checkSingleInstance(kKey, &unusable);
+    if (held == -2) {
+        std::printf("UNUSABLE:%s\n", qPrintable(unusable));
+        return 1;
+    }
+    if (held < 0) {
         ScriptedPromptHandler prompts;
         showInformation(QStringLiteral("I0022"));
         std::printf("PROMPT:%s\n", qPrintable(prompts.codes().join(',')));
@@ -34,6 +46,49 @@ int holdLock(int argc, char **argv)
     std::fflush(stdout);
     std::string line;
     std::getline(std::cin, line); // hold the lock until the test closes our input
+    return 0;
+}
+
+// The first image takes the locks, makes the run's temporary folder, opens a descriptor that
+// would pass to a new program, leaves the marker and starts anew; the image after it says what
+// it found and holds the locks until the test closes its input.
+int restartOnce(int argc, char **argv)
+{
+    restart::rememberStart(argc, argv);
+    QCoreApplication app(argc, argv);
+    const QString marker = QString::fromLocal8Bit(argv[2]);
+    const bool again = QFile::exists(marker);
+    const int held = checkSingleInstance(kKey);
+    if (again)
+        removeLeftTempFolders(); // as the program does at its start
+    std::printf("%s PID:%lld HELD:%d ARGS:%s\n", again ? "AGAIN" : "FIRST", QCoreApplication::applicationPid(), held,
+                qPrintable(QCoreApplication::arguments().mid(1).join(' ')));
+    if (!again) {
+        QFile note(marker);
+        if (held != 0 || !note.open(QIODevice::WriteOnly) || note.write(QFile::encodeName(getTempFolderPath())) <= 0)
+            return 3;
+        note.close();
+        if (::open(QFile::encodeName(marker).constData(), O_RDONLY) < 0) // without close-on-exec
+            return 3;
+        std::fflush(stdout);
+        QString why;
+        restart::replaceProcess(&why);
+        std::printf("FAILED:%s\n", qPrintable(why));
+        return 4;
+    }
+    QFile note(marker);
+    if (!note.open(QIODevice::ReadOnly))
+        return 3;
+    const QByteArray temp = note.readAll();
+    note.close();
+    bool leakedOpen = false;
+    for (const QFileInfo &fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        leakedOpen = leakedOpen || fd.symLinkTarget() == QFileInfo(marker).absoluteFilePath();
+    const bool tempLeft = !temp.isEmpty() && QFileInfo::exists(QFile::decodeName(temp));
+    std::printf("LEAKED:%d TEMPLEFT:%d\n", int(leakedOpen), int(tempLeft));
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
     return 0;
 }
 
@@ -62,15 +117,16 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
-    static QProcess *startHelper(const QStringList &args)
+    static QProcess *startHelper(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
         auto *p = new QProcess;
+        p->setProcessEnvironment(env);
         p->setProgram(QCoreApplication::applicationFilePath());
         p->setArguments(args);
         p->start();
         return p;
     }
-    static bool waitForLine(QProcess *p, const QByteArray &text)
+    static bool waitForLine(QProcess *p, const QByteArray &text, QByteArray *seen = nullptr)
     {
         QByteArray out;
         for (int i = 0; i < 100 && !out.contains(text); ++i) {
@@ -78,7 +134,17 @@ class TestSingleInstance : public QObject
                 break;
             out += p->readAllStandardOutput();
         }
+        if (seen)
+            *seen += out;
         return out.contains(text);
+    }
+    // A private runtime folder (mode 0700) in `dir`.
+    static QString runtimeFolder(const QTemporaryDir &dir)
+    {
+        const QString path = dir.filePath("run");
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
     }
     static void stop(QProcess *p)
     {
@@ -87,9 +153,10 @@ class TestSingleInstance : public QObject
         delete p;
     }
     // Result of a second start: its exit code and what it printed.
-    static QPair<int, QByteArray> secondStart()
+    static QPair<int, QByteArray> secondStart(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {"--hold-lock"});
         p.closeWriteChannel();
         p.waitForFinished(10000);
@@ -111,20 +178,112 @@ private slots:
         QVERIFY(third.second.contains("LOCKED"));
     }
 
+    // The user's data folder is guarded as well as the runtime folder: a copy with the same home
+    // and another runtime folder is refused, and so is one with the same runtime folder.
+    void secondCopyOfTheSameUser_data()
+    {
+        QTest::addColumn<bool>("sameHome");
+        QTest::addColumn<bool>("sameRuntime");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("same home, another runtime folder") << true << false << 255;
+        QTest::newRow("another home, same runtime folder") << false << true << 255;
+        QTest::newRow("another home and runtime folder") << false << false << 0;
+    }
+    void secondCopyOfTheSameUser()
+    {
+        QFETCH(bool, sameHome);
+        QFETCH(bool, sameRuntime);
+        QFETCH(int, exitCode);
+        QTemporaryDir other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!sameHome)
+            env.insert("HOME", other.filePath("home"));
+        if (!sameRuntime)
+            env.insert("XDG_RUNTIME_DIR", runtimeFolder(other));
+        QProcess *first = startHelper({"--hold-lock"});
+        QVERIFY(waitForLine(first, "LOCKED"));
+        const auto second = secondStart(env);
+        stop(first);
+        QCOMPARE(second.first, exitCode);
+        QVERIFY(second.second.contains(exitCode == 0 ? "LOCKED" : "PROMPT:I0022"));
+    }
+
+    // A copy that was killed leaves both locks; the next copy takes them over, whichever
+    // runtime folder it has.
+    void lockOfAKilledCopyIsTakenOver_data()
+    {
+        QTest::addColumn<bool>("sameRuntime");
+        QTest::newRow("same runtime folder") << true;
+        QTest::newRow("another runtime folder") << false;
+    }
     void lockOfAKilledCopyIsTakenOver()
     {
+        QFETCH(bool, sameRuntime);
+        QTemporaryDir other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!sameRuntime)
+            env.insert("XDG_RUNTIME_DIR", runtimeFolder(other));
         QProcess *first = startHelper({"--hold-lock"});
         QVERIFY(waitForLine(first, "LOCKED"));
         first->kill();
         QVERIFY(first->waitForFinished(10000));
         delete first;
-        QVERIFY(QFile::exists(singleInstanceLockPath(kKey))); // the dead copy's lock is still there
-        const auto next = secondStart();
-        QCOMPARE(next.first, 0);
-        QVERIFY(next.second.contains("LOCKED"));
+        // The dead copy's locks are still there.
+        QVERIFY(QFile::exists(singleInstanceLockPath(kKey)));
+        QVERIFY(QFile::exists(singleInstanceDataLockPath(kKey)));
+        QVERIFY(singleInstanceDataLockPath(kKey).startsWith(QDir::homePath() + "/Documents/LumoAnalyze Files/"));
+        QProcess *next = startHelper({"--hold-lock"}, env);
+        QVERIFY(waitForLine(next, "LOCKED"));
+        QCOMPARE(secondStart().first, 255); // the new holder's locks are live
+        stop(next);
+        QVERIFY(!QFile::exists(singleInstanceDataLockPath(kKey)));
     }
 
-    void lockIsReleasedBeforeARestart()
+    // A lock that cannot be made is named, not taken for a running copy.
+    void unusableDataFolderIsNamed()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(other.filePath("Documents")));
+        QFile inTheWay(other.filePath("Documents/LumoAnalyze Files"));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", other.path());
+        env.insert("XDG_RUNTIME_DIR", runtimeFolder(other));
+        const auto refused = secondStart(env);
+        QCOMPARE(refused.first, 1);
+        QVERIFY2(refused.second.contains("UNUSABLE:" + other.filePath("Documents/LumoAnalyze Files/").toUtf8() + kKey + ".lock"),
+                 refused.second.constData());
+        QVERIFY(!QFile::exists(other.filePath("run/") + kKey + ".lock")); // the runtime lock given up again
+    }
+
+    // Starting anew keeps the process: the same pid runs the program again with the arguments it
+    // was started with, takes the locks over (no other copy could start meanwhile), inherits
+    // none of the earlier image's descriptors and removes the temporary folder that image made.
+    void restartReplacesTheImageAndKeepsTheLocks()
+    {
+        // A user of its own: what the restarted image logs stays out of this test's log.
+        QTemporaryDir work;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", work.path());
+        env.insert("XDG_RUNTIME_DIR", runtimeFolder(work));
+        QProcess *run = startHelper({"--restart", work.filePath("marker"), "two words"}, env);
+        QByteArray out;
+        const bool again = waitForLine(run, "TEMPLEFT:", &out);
+        const auto second = again ? secondStart(env) : qMakePair(-1, QByteArray());
+        stop(run);
+        QVERIFY2(again, out.constData());
+        const QRegularExpressionMatch first = QRegularExpression("FIRST PID:(\\d+) HELD:0 ARGS:(.*)\n").match(out);
+        QVERIFY2(first.hasMatch(), out.constData());
+        QVERIFY2(out.contains("AGAIN PID:" + first.captured(1).toUtf8() + " HELD:0 ARGS:" + first.captured(2).toUtf8() + "\n"),
+                 out.constData());
+        QCOMPARE(first.captured(2), "--restart " + work.filePath("marker") + " two words");
+        QVERIFY2(out.contains("LEAKED:0 TEMPLEFT:0"), out.constData());
+        QCOMPARE(second.first, 255);
+        QVERIFY(QDir(work.filePath("run")).entryList(QDir::Files).isEmpty()); // released at its end
+    }
+
+    void lockIsGivenUpWhenReleased()
     {
         QCOMPARE(checkSingleInstance(kKey), 0);
         QCOMPARE(checkSingleInstance(kKey), 0); // asking again keeps it
@@ -230,6 +389,8 @@ int main(int argc, char **argv)
         return holdLock(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--crash") == 0)
         return crashNow(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--restart") == 0)
+        return restartOnce(argc, argv);
     testutil::prepareEnvironment();
     QCoreApplication app(argc, argv);
     TestSingleInstance tc;

@@ -11,6 +11,7 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
+#include "common/Restart.h"
 #include "common/SingleInstance.h"
 #include "common/constants.h"
 #include "forms/login/checkupdatepopform.h"
@@ -19,13 +20,13 @@
 #include "InterfaceHttps/lumoversionhttp.h"
 #include "framer/windowguards.h"
 #include "platform/crash/crashhandler.h"
+#include "platform/files/writecause.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QSqlDatabase>
 
 namespace lumo { const char *buildNumber(); }
@@ -35,8 +36,22 @@ namespace {
 
 const char kInstanceKey[] = "LumoAnalyze";
 const int kRestartCode = MainWindow::kRestartCode;
-// The run ended because the installation's login.ini cannot be used.
+// The run ended because the installation's login.ini cannot be used, or because the one-copy
+// guard's lock cannot be made.
 const int kUnusableInstallationCode = 1;
+// The run ended because the program could not start anew after a log out.
+const int kRestartFailedCode = 2;
+
+// The one-copy guard's lock file cannot be made: which file, and why.
+void reportUnusableInstanceLock(const QString &path)
+{
+    PromptRequest request;
+    request.icon = PromptIcon::Critical;
+    request.code = QStringLiteral("E0135");
+    request.text = getMessageText(request.code) + QLatin1Char('\n')
+                   + writecause::userText(writecause::diagnose(path), path);
+    showMessage(request);
+}
 
 // A crash report left by an earlier run is announced once, at the next start.
 void announceCrashReports(const QString &logFolder)
@@ -68,6 +83,9 @@ int runMainWindow(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // A log out starts the program anew from what it was started with (QApplication takes
+    // its own arguments out of argv).
+    restart::rememberStart(argc, argv);
     // Installation files (login.ini, msg.ini, dat/, the chart pages) are read from the
     // executable's folder (getInstallFolderPath), wherever the program was started from.
     g_appConfig = new AppConfig;
@@ -88,11 +106,16 @@ int main(int argc, char **argv)
     QDir().mkpath(logFolder);
     crash::installCrashHandler(logFolder);
 
-    if (checkSingleInstance(kInstanceKey) < 0) {
-        showInformation(QStringLiteral("I0022"));
+    QString unusableLock;
+    const int instance = checkSingleInstance(kInstanceKey, &unusableLock);
+    if (instance < 0) {
+        if (instance == -1)
+            showInformation(QStringLiteral("I0022"));
+        else
+            reportUnusableInstanceLock(unusableLock);
         setPromptHandler(nullptr);
         delete app;
-        return -1;
+        return instance == -1 ? -1 : kUnusableInstallationCode;
     }
 
     Logger *logger = Logger::instance();
@@ -133,6 +156,7 @@ int main(int argc, char **argv)
     applyStyleSheet(QStringLiteral(":/qss/qss/zodi.qss"));
 
     int result = 0;
+    bool startAnew = false;
     {
         loginFormForV2 login;
         if (login.exec() == QDialog::Accepted) {
@@ -143,15 +167,19 @@ int main(int argc, char **argv)
             setPromptHandler(nullptr);
             g_workDb.close();
             g_templateDb.close();
-            if (result == kRestartCode) {
-                LOG_PROCESS("%s", "restart");
-                releaseSingleInstance();
-                QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
-                result = 0;
-            }
+            startAnew = result == kRestartCode;
         }
     }
     setPromptHandler(nullptr);
     delete app;
+    if (startAnew) {
+        // The same process goes on with a new login, so that whoever started the program waits
+        // for it; the one-copy locks stay with it.
+        LOG_PROCESS("%s", "restart");
+        QString why;
+        restart::replaceProcess(&why);
+        LOG_PROCESS("Error:restart failed: %s", why.toLocal8Bit().constData());
+        return kRestartFailedCode;
+    }
     return result;
 }

@@ -5,7 +5,9 @@
 #include <QString>
 
 // The catalogue text of code with every "{&1}" replaced by arg1, then every "{&2}" by arg2.
-// A missing catalogue or code gives an empty text. The file is read on every call.
+// A text is never empty: where the catalogue gives none (the file is missing or cannot be
+// read, the code is not in it), the text names the code, says what is missing and keeps the
+// values. The file is read on every call.
 QString getMessageText(const QString &code, const QString &arg1 = QString(), const QString &arg2 = QString());
 
 // The catalogue file: "msg.ini" of the installation folder unless set (tests, helper tools);

@@ -1,5 +1,7 @@
 #include "platform/files/tempfolder.h"
 
+#include "platform/files/processlock.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QStorageInfo>
@@ -104,8 +106,9 @@ int removeLeft(const QString &folder, const QStringList &prefixes)
         if (locked && !ours && ::lstat(QFile::encodeName(path).constData(), &folderStat) == 0)
             continue; // a lock beside what is not our folder
         // Taken while the folder goes, so that no run can take its name meanwhile.
+        // A lock naming this process was left by its image before a restart.
         std::unique_ptr<QLockFile> lock = lockOf(path);
-        if (!lock->tryLock(0))
+        if (!processlock::tryTake(*lock))
             continue; // its run is alive
         if (ours && QDir(path).removeRecursively())
             ++removed;

@@ -48,7 +48,8 @@ constexpr qint64 kUnlockedInUseSeconds = 24 * 60 * 60;
 // Removes from `folder` what runs of this user that ended without cleaning up left there: a
 // folder named by one of the prefixes and six characters, a folder itself (not a link) owned by
 // this user, whose lock no running copy of the program holds (a copy of another user, or of this
-// user in another runtime folder, holds the locks of what it is using), or that has no lock and
+// user in another runtime folder, holds the locks of what it is using; the image this process
+// ran before a restart holds none), or that has no lock and
 // has not changed for kUnlockedInUseSeconds; and its lock. Returns the folders removed.
 int removeLeft(const QString &folder, const QStringList &prefixes = tempfolder::prefixes());
 
