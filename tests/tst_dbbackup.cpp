@@ -9,6 +9,8 @@
 #include "fixtures/companydb.h"
 #include "fixtures/cutoffvfs.h"
 #include "fixtures/dbfaults.h"
+#include "fixtures/dblock.h"
+#include "DBSrc/sqlitestatement.h"
 #include "forms/datamanage/iodatabase.h"
 #include "forms/datamanage/iodatabaseformlo.h"
 #include "testutil/testutil.h"
@@ -19,8 +21,11 @@
 #include <QSqlError>
 #include <QProgressBar>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 using fixtures::scalar;
 
@@ -78,6 +83,15 @@ QString fileText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<none>");
+}
+
+// A word of the driver's or the page check's English ("btreeInitPage", "malformed").
+const QRegularExpression kLatinWord(QStringLiteral("[A-Za-z]{2,}"));
+
+// A message's text without the file's place (a path may hold Latin letters).
+QString withoutPath(QString text, const QString &path)
+{
+    return text.remove(QDir::toNativeSeparators(path));
 }
 
 const QFileDevice::Permissions kOthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
@@ -378,10 +392,70 @@ private slots:
             QCOMPARE(contentsOf(m_work), workBefore);
         QCOMPARE(prompts.codes(), codes);
         if (damaged) {
-            QVERIFY(!prompts.messages.last().arg1.isEmpty());
-            QVERIFY(prompts.messages.last().text.contains(QStringLiteral("导入最近一次的备份")));
+            // What the check found, in the user's words: the check's and the driver's own
+            // (English) words go to the log only.
+            const PromptRequest &refusal = prompts.messages.last();
+            QVERIFY(!refusal.arg1.isEmpty());
+            QVERIFY2(!refusal.arg1.contains(kLatinWord), qPrintable(refusal.arg1));
+            QVERIFY2(!withoutPath(refusal.text, m_work).contains(kLatinWord), qPrintable(refusal.text));
+            QVERIFY(refusal.text.contains(QStringLiteral("导入最近一次的备份")));
             QCOMPARE(fileText(target), QStringLiteral("older backup"));
         }
+    }
+
+    // While the session holds the company database marked damaged (a reading met a damaged page),
+    // no backup is made of it: refused at once, before a file is asked for, naming the damage in
+    // the user's words and the way back; nothing is written at any target.
+    void backupRefusedWhileMarkedDamaged()
+    {
+        const QVariant handle = g_workDb.driver()->handle();
+        dbhealth::noteFailure(*static_cast<sqlite3 *const *>(handle.constData()), 11 /* SQLITE_CORRUPT */, true);
+        QVERIFY(dbhealth::isDamaged());
+        const QString target = path(QStringLiteral("backup.db"));
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0126")});
+        QCOMPARE(prompts.fileDialogs.size(), 0);
+        const PromptRequest &refusal = prompts.messages.last();
+        QVERIFY2(!refusal.arg1.isEmpty() && !refusal.arg1.contains(kLatinWord), qPrintable(refusal.arg1));
+        QVERIFY(refusal.text.contains(QStringLiteral("数据备份管理")));
+        QVERIFY(refusal.text.contains(QDir::toNativeSeparators(m_work)));
+        // The storage refuses it too, whatever a check of the file would say now.
+        dbIODatabase db;
+        QCOMPARE(db.exportDatabase(target), dbIODatabase::Damaged);
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + QStringLiteral(".partial")));
+    }
+
+    // A backup while another program holds the company database: one message that names the
+    // company database as the file held, after one wait; no file is written.
+    void backupUnderLockNamesTheCompanyDatabase()
+    {
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), 200);
+        const QString target = path(QStringLiteral("backup.db"));
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        {
+            fixtures::DatabaseLockHolder other(m_work, 60000);
+            QVERIFY(other.locked());
+            prompts.chooseNext(target);
+            page.on_btnExportDB_clicked();
+            other.release();
+        }
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0127")});
+        const QString text = prompts.messages.last().text;
+        QVERIFY2(text.contains(QStringLiteral("公司数据库“%1”正被其他程序使用").arg(QFileInfo(m_work).fileName())),
+                 qPrintable(text));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + QStringLiteral(".partial")));
+        QVERIFY(!dbhealth::isDamaged());
+        // Once the other program has let go, the backup is made.
+        prompts.clear();
+        prompts.chooseNext(target);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        QVERIFY(QFile::exists(target));
     }
 
     // Writes that fail name their cause: a read-only folder, a full disk, for the backup and

@@ -5,10 +5,12 @@
 // cancels.
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/dbfilesmanageform.h"
+#include "DBSrc/dbhealth.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
+#include "common/constants.h"
 #include "fixtures/companydb.h"
 #include "forms/datamanage/holderaccountimporthbpopform.h"
 #include "forms/datamanage/iodatabase.h"
@@ -22,9 +24,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sqlite3.h>
 
 void lumoInitResources();
 
@@ -186,6 +191,61 @@ private slots:
         const QString canonical = QFileInfo(start).canonicalFilePath();
         QVERIFY(!canonical.startsWith(QFileInfo(m_workingDirectory.path()).canonicalFilePath()));
         QVERIFY(canonical != install && !canonical.startsWith(install + QLatin1Char('/')));
+    }
+
+    // While the company database is marked damaged, what would write out figures read from it
+    // opens no dialog and names the damage; what brings the company's data back (a restore, the
+    // register files of the library) opens as before.
+    void dialogsWhileDamaged_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("refusal"); // empty: the dialog opens
+        QTest::newRow("Excel export") << "Excel export" << "E0136";
+        QTest::newRow("backup") << "backup" << "E0126";
+        QTest::newRow("restore") << "restore" << "";
+        QTest::newRow("library file export") << "library file export" << "";
+    }
+    void dialogsWhileDamaged()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, refusal);
+        markDamaged();
+        open(dialog);
+        QCOMPARE(m_prompts->fileDialogs.size(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(m_prompts->codes(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (!refusal.isEmpty())
+            QVERIFY(m_prompts->messages.first().text.contains(QStringLiteral("数据备份管理")));
+    }
+
+    // An export whose reading found the file damaged after its file was chosen: nothing more is
+    // written, and what was written is not left behind as an export.
+    void exportFoundDamagedIsRemoved()
+    {
+        const QString path = m_used.filePath(QStringLiteral("列表.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("rows") == 4);
+        file.close();
+        markDamaged();
+        QProgressBar bar;
+        bool wrote = false;
+        QVERIFY(!excelexportflow::writeWithProgress(&bar, 3, [&wrote](const std::function<void(int)> &) {
+            wrote = true;
+            return true;
+        }));
+        QVERIFY(!wrote);
+        excelexportflow::finish(nullptr, path, true);
+        QCOMPARE(m_prompts->codes(), QStringList{"E0136"});
+        QVERIFY(!QFile::exists(path));
+    }
+
+private:
+    // What a reading that meets a damaged page does to the session.
+    static void markDamaged()
+    {
+        const QVariant handle = g_workDb.driver()->handle();
+        QCOMPARE(handle.typeName(), "sqlite3*");
+        dbhealth::noteFailure(*static_cast<sqlite3 *const *>(handle.constData()), 11 /* SQLITE_CORRUPT */, true);
+        QVERIFY(dbhealth::isDamaged());
     }
 };
 

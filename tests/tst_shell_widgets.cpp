@@ -7,7 +7,9 @@
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
 #include "common/Paths.h"
+#include "common/Messages.h"
 #include "common/constants.h"
+#include "DBSrc/dbhealth.h"
 #include "forms/settings/settingsgeneral.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
@@ -138,8 +140,10 @@ private slots:
     }
 
     // The paged list kit: a first page, then 15 rows per arrival at the bottom; a list ends at its
-    // total or, with endsPastTotal, one (empty) page later; a reader that gives fewer rows than
-    // asked ends the list with what it gave.
+    // total or, with endsPastTotal, one (empty) page later. A reader that gives fewer rows than
+    // the total promises ends the list with what it gave as a failed read: the count line says
+    // "数据未能读取。" (no "显示至N条 / 共M条" over a list cut short) and the reading counts as
+    // failed; a list without a count ends where its reader does.
     void pagedListPages_data()
     {
         QTest::addColumn<int>("total");
@@ -148,18 +152,25 @@ private slots:
         QTest::addColumn<int>("readable"); // rows the reader gives at the most; -1: all at hand
         QTest::addColumn<QList<int>>("rows"); // at first, then after each bottom reached
         QTest::addColumn<QList<bool>>("allShown");
-        QTest::newRow("empty") << 0 << 40 << false << -1 << QList<int>{0, 0} << QList<bool>{true, true};
-        QTest::newRow("shorter than a page") << 19 << 20 << false << -1 << QList<int>{19, 19} << QList<bool>{true, true};
-        QTest::newRow("one page") << 20 << 20 << false << -1 << QList<int>{20, 20} << QList<bool>{false, true};
+        QTest::addColumn<QList<bool>>("unread"); // the count line says the rows were not read; empty: never
+        QTest::newRow("empty") << 0 << 40 << false << -1 << QList<int>{0, 0} << QList<bool>{true, true} << QList<bool>{};
+        QTest::newRow("shorter than a page") << 19 << 20 << false << -1 << QList<int>{19, 19} << QList<bool>{true, true} << QList<bool>{};
+        QTest::newRow("one page") << 20 << 20 << false << -1 << QList<int>{20, 20} << QList<bool>{false, true} << QList<bool>{};
         QTest::newRow("47 by 20, 15") << 47 << 20 << false << -1 << QList<int>{20, 35, 47, 47}
-                                      << QList<bool>{false, false, true, true};
+                                      << QList<bool>{false, false, true, true} << QList<bool>{};
         QTest::newRow("55 ends at the total") << 55 << 40 << false << -1 << QList<int>{40, 55, 55}
-                                              << QList<bool>{false, true, true};
+                                              << QList<bool>{false, true, true} << QList<bool>{};
         QTest::newRow("55 ends past the total") << 55 << 40 << true << -1 << QList<int>{40, 55, 55}
-                                                << QList<bool>{false, false, true};
+                                                << QList<bool>{false, false, true} << QList<bool>{};
         QTest::newRow("read fails later") << 100 << 40 << false << 48 << QList<int>{40, 48, 48}
-                                          << QList<bool>{false, true, true};
-        QTest::newRow("first read fails") << 100 << 40 << false << 30 << QList<int>{30, 30} << QList<bool>{true, true};
+                                          << QList<bool>{false, true, true} << QList<bool>{false, true, true};
+        QTest::newRow("first read fails") << 100 << 40 << false << 30 << QList<int>{30, 30} << QList<bool>{true, true}
+                                          << QList<bool>{true, true};
+        QTest::newRow("nothing read of a counted list") << 1766 << 40 << false << 0 << QList<int>{0, 0}
+                                                        << QList<bool>{true, true} << QList<bool>{true, true};
+        QTest::newRow("uncounted ends where its reader does")
+            << int(PagedList::UncountedTotal) << 40 << false << 48 << QList<int>{40, 48, 48} << QList<bool>{false, true, true}
+            << QList<bool>{};
     }
     void pagedListPages()
     {
@@ -169,9 +180,11 @@ private slots:
         QFETCH(int, readable);
         QFETCH(QList<int>, rows);
         QFETCH(QList<bool>, allShown);
+        QFETCH(QList<bool>, unread);
         QTableWidget table;
         table.setColumnCount(1);
         QList<int> filled;
+        const dbhealth::ReadWatch reading;
         PagedList pages(&table, firstPage, [&](int row, bool) { filled << row; }, nullptr);
         pages.setEndsPastTotal(endsPastTotal);
         if (readable >= 0)
@@ -185,8 +198,12 @@ private slots:
             QCOMPARE(table.rowCount(), rows.at(i));
             QCOMPARE(pages.shown(), rows.at(i));
             QCOMPARE(pages.allShown(), allShown.at(i));
-            QCOMPARE(count.text(), shownCountText(rows.at(i), total));
+            const bool cut = unread.value(i, false);
+            QCOMPARE(pages.readShort(), cut);
+            if (total != PagedList::UncountedTotal)
+                QCOMPARE(count.text(), cut ? getMessageText(QStringLiteral("E0130")) : shownCountText(rows.at(i), total));
         }
+        QCOMPARE(reading.failed(), unread.contains(true));
         // Every row filled once, in order.
         QList<int> expected;
         for (int r = 0; r < rows.last(); ++r)

@@ -22,6 +22,7 @@
 #include "DBSrc/servicedbtransaction.h"
 #include "DBSrc/sqlitestatement.h"
 #include "InterfaceHttps/companydatabase.h"
+#include "forms/datamanage/iodatabase.h"
 #include "app/centerwindow.h"
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
@@ -237,6 +238,9 @@ private slots:
     void comparisonKeptUnderLock();
     void listDateKeptUnderLock();
     void damageOfAnotherFile();
+    void damagedRows_data();
+    void damagedRows();
+    // Last: its last row closes the window.
     void damagedFile_data();
     void damagedFile();
 };
@@ -620,6 +624,134 @@ void TestWebPagesUnderLock::damagedFile()
         clickTile(QStringLiteral("LatestShareholderProfile"));
         backToEventLoop();
     }
+}
+
+void TestWebPagesUnderLock::damagedRows_data()
+{
+    QTest::addColumn<bool>("pageDamaged"); // else rows are missing that SQLite does not miss
+    QTest::newRow("a page of the latest date's holdings damaged") << true;
+    QTest::newRow("holdings missing that the counts promise") << false;
+}
+
+// The company database opened the way the login opens it, with rows of the holder list of the
+// latest date that cannot be read: a damaged page (SQLite fails the reading of its rows), or rows
+// gone that the date's counts still promise (SQLite returns fewer rows without a word). The list
+// that comes back short says "数据未能读取。" instead of counting what it shows, and the failure is
+// told like any failed reading. While the file is marked damaged the title bar says that what
+// the pages show may be incomplete, and the holder list's export, the Word report and the backup
+// are each refused, naming the damage and the way back, and write no file; the damage messages
+// hold no English words of SQLite's.
+void TestWebPagesUnderLock::damagedRows()
+{
+    QFETCH(bool, pageDamaged);
+    const QString code = g_appConfig->companyCode;
+    const QString date = m_dates.value(0);
+    // The list counts the date's rows from its summed holdings, which a first showing makes.
+    QVERIFY(freshHolderList());
+    QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM holdingSummaryTable WHERE stockCode = ? AND currentAnalyzeDate = ? "
+                                "AND summaryKind = 0",
+                                {code, date}),
+             QStringLiteral("1"));
+    const QString file = companydb::databaseFilePath(code);
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile::remove(file);
+    QVERIFY(QFile::copy(m_workPath, file));
+    if (pageDamaged)
+        QVERIFY(fixtures::damageHoldingsPage(file, code, date, 30) > 0);
+    else
+        QVERIFY(fixtures::loseHoldingsUnnoticed(file, code, date, 20));
+    QString error;
+    QCOMPARE(companydb::openCompanyDatabase(code, &error), companydb::OpenResult::Opened);
+    companydb::upgradeCompanyDatabase();
+    QCOMPARE(QFileInfo(g_workDb.databaseName()), QFileInfo(file));
+    m_prompts->clear();
+
+    newHolderInfoFormLO_HolderList *list = freshHolderList();
+    QVERIFY(list);
+    QTest::qWait(500); // the chart pages of the overview draw what was read
+    backToEventLoop();
+    auto *table = list->findChild<QTableWidget *>(QStringLiteral("twHolderList"));
+    auto *count = list->findChild<QLabel *>(QStringLiteral("lblShowCountInfo"));
+    QVERIFY(table && count);
+    QCOMPARE(count->text(), getMessageText(QStringLiteral("E0130")));
+    if (pageDamaged)
+        QVERIFY2(table->rowCount() > 0 && table->rowCount() < 30, qPrintable(QString::number(table->rowCount())));
+    else
+        QCOMPARE(table->rowCount(), 19);
+    QCOMPARE(dbhealth::isDamaged(), pageDamaged);
+    QCOMPARE(m_prompts->codes(), QStringList{pageDamaged ? "E0131" : "E0130"});
+    const QString told = m_prompts->messages.first().text;
+    if (pageDamaged) {
+        // Chinese to the user: the driver's words ("database disk image is malformed") are the log's.
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+        QVERIFY2(!QString(told).remove(QDir::toNativeSeparators(file)).contains(latinWord), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(file)) && told.contains(QStringLiteral("数据备份管理")), qPrintable(told));
+    }
+    QLabel *note = m_window->titleBar()->noteLabel();
+    QCOMPARE(note->isVisible(), pageDamaged);
+    if (pageDamaged)
+        QVERIFY2(note->text().contains(QStringLiteral("可能不完整")), qPrintable(note->text()));
+    QVERIFY(testutil::saveScreenshot(m_window, QStringLiteral("pagesunderlock"),
+                                     pageDamaged ? QStringLiteral("damaged-page-list.png") : QStringLiteral("missing-rows-list.png")));
+
+    // The list's export of every row ("全选" is ticked): refused, no file.
+    const QString workbook = m_dir.filePath(QStringLiteral("list.xlsx"));
+    QFile::remove(workbook);
+    auto *selectAll = list->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"));
+    QVERIFY(selectAll && selectAll->isChecked());
+    m_prompts->clear();
+    if (!pageDamaged)
+        m_prompts->chooseNext(workbook);
+    click(list->findChild<QToolButton *>(QStringLiteral("btnExportExcel")));
+    backToEventLoop();
+    QVERIFY(!QFile::exists(workbook));
+    if (!pageDamaged) {
+        // The whole list read for the workbook is short as well: a failed reading, told.
+        QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+        openWork(m_workPath);
+        return;
+    }
+    const auto checkRefusal = [this, &file](const QString &code) {
+        QCOMPARE(m_prompts->codes(), QStringList{code});
+        QCOMPARE(m_prompts->fileDialogs.size(), 0);
+        const QString text = m_prompts->messages.first().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(file)) && text.contains(QStringLiteral("数据备份管理")), qPrintable(text));
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+        QVERIFY2(!QString(text).remove(QDir::toNativeSeparators(file)).contains(latinWord), qPrintable(text));
+    };
+    checkRefusal(QStringLiteral("E0136"));
+
+    // The Word report against the date before: refused before its options dialog.
+    clickOverviewButton("btnSituationAnalyze");
+    backToEventLoop();
+    m_prompts->clear();
+    int dialogs = 0;
+    {
+        ScopedDialogRunner count([&dialogs](QDialog &) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        });
+        click(overview()->findChild<QToolButton *>(QStringLiteral("btnExportWord")));
+        backToEventLoop();
+    }
+    QCOMPARE(dialogs, 0);
+    checkRefusal(QStringLiteral("E0136"));
+
+    // The backup: refused before a file is asked for.
+    m_prompts->clear();
+    const QStringList around = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+    {
+        IODataBase backup(nullptr);
+        backup.on_btnExportDB_clicked();
+        backToEventLoop();
+    }
+    checkRefusal(QStringLiteral("E0126"));
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files), around);
+
+    // Another file under the connection (a restore does the same): the note goes.
+    openWork(m_workPath);
+    QVERIFY(!note->isVisible());
+    m_prompts->clear();
 }
 
 LUMO_TEST_MAIN(TestWebPagesUnderLock)

@@ -273,6 +273,16 @@ void openAction()
     g_action.level = QThread::currentThread()->loopLevel();
 }
 
+// The mark changed: the shell is told on the main thread.
+void tellMarkChanged(bool damaged)
+{
+    if (onMainThread())
+        emit DamageMark::instance()->changed(damaged);
+    else if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [damaged] { emit DamageMark::instance()->changed(damaged); },
+                                  Qt::QueuedConnection);
+}
+
 void markDamaged(sqlite3 *handle, const QString &file, int code)
 {
     bool first = false;
@@ -286,9 +296,11 @@ void markDamaged(sqlite3 *handle, const QString &file, int code)
     }
     g_damaged = true;
     refuseWritesOn(handle);
-    if (first)
+    if (first) {
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:the company database %s is damaged (SQLite code %d): it is not "
                         "written again in this session", file.toUtf8().constData(), code);
+        tellMarkChanged(true);
+    }
     if (onMainThread()) {
         refuseWritesOn(sqliteHandle(g_workDb));
         openAction(); // told when the action ends
@@ -326,7 +338,9 @@ void workDatabaseOpened(const QSqlDatabase &db)
         shared().damagedFile.clear();
         shared().damageTold = false;
     }
-    g_damaged = false;
+    const bool wasDamaged = g_damaged.exchange(false);
+    if (wasDamaged)
+        tellMarkChanged(false);
     if (onMainThread())
         g_action.fastFailing = nullptr; // the connection it named is gone
 }
@@ -373,6 +387,40 @@ void noteFailure(sqlite3 *handle, int code, bool reads)
         if (g_action.readKind != dbfailure::Kind::Damaged)
             g_action.readKind = dbfailure::firstKnown(kind, g_action.readKind);
     }
+}
+
+void noteShortRead(const char *what, qint64 promised, qint64 read)
+{
+    dbfailure::Kind kind = g_damaged ? dbfailure::Kind::Damaged : dbfailure::Kind::Other;
+    // A statement of this action that failed (another program holds the file) cut it short.
+    if (kind == dbfailure::Kind::Other && onMainThread() && g_action.open && g_action.readFailed)
+        kind = dbfailure::firstKnown(g_action.readKind, kind);
+    LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s gave %lld rows of the %lld counted%s", what ? what : "a reading",
+                    static_cast<long long>(read), static_cast<long long>(promised),
+                    kind == dbfailure::Kind::Damaged ? " (the company database is damaged)" : "");
+    if (t_quiet > 0)
+        return;
+    ++t_failures;
+    t_lastKind = kind;
+    if (!onMainThread())
+        return;
+    openAction();
+    g_action.readFailed = true;
+    if (g_action.readKind != dbfailure::Kind::Damaged)
+        g_action.readKind = dbfailure::firstKnown(kind, g_action.readKind);
+}
+
+int busyWaitMs()
+{
+    sqlite3 *work = sqliteHandle(g_workDb);
+    return work ? busyWaitOf(work) : 0;
+}
+
+DamageMark *DamageMark::instance()
+{
+    // Made on the main thread: the mark is told there only.
+    static DamageMark *mark = new DamageMark;
+    return mark;
 }
 
 dbfailure::Kind lastNotedFailure(sqlite3 *handle)

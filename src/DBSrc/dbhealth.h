@@ -24,6 +24,7 @@
 // The file library's worker has its own connection and thread: its failures mark damage only.
 #include "dbfailure.h"
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -51,6 +52,12 @@ void noteFailure(sqlite3 *handle, int code, bool reads);
 // statement only reads.
 void noteFailure(const QSqlQuery &query);
 
+// How long a statement on the company database waits now for another program's lock, in ms: the
+// work connection's busy wait, 0 once the action in progress has waited it out. A connection of
+// its own that reads the file for the user's action (the backup) waits as long, so that the
+// action waits once.
+int busyWaitMs();
+
 // The cause of the last failure noted on this thread for `handle` (None when its last one was on
 // another connection): the connection's own error code may have been cleared since.
 dbfailure::Kind lastNotedFailure(sqlite3 *handle);
@@ -58,6 +65,28 @@ dbfailure::Kind lastNotedFailure(sqlite3 *handle);
 // Whether the company database is marked damaged this session, and its file.
 bool isDamaged();
 QString damagedFile();
+
+// Tells, on the main thread, when the mark changes: the file was marked damaged, or the work
+// connection stands on a file again (workDatabaseOpened) after a damaged one. The shell's
+// standing note follows it.
+class DamageMark : public QObject
+{
+    Q_OBJECT
+public:
+    static DamageMark *instance();
+signals:
+    void changed(bool damaged);
+
+private:
+    DamageMark() = default;
+};
+
+// A reading of the company database gave fewer rows than the count read for it promises: the
+// rows a damaged page holds may end a statement as the last row would, with or without an error
+// of SQLite's. It is a failed read like any other (ReadWatch, the end of the action); its cause is
+// the damage while the file is marked damaged. `what` names the reading in the log.
+void noteShortRead(const char *what, qint64 promised, qint64 read);
+
 // True (and logged with `what`, unless null) when a write into the file of `db` is refused
 // because the file is damaged; the connection (used by the calling thread) then refuses every
 // writing statement. Writers outside a DbTransaction ask before they write.

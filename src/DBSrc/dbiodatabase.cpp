@@ -4,6 +4,7 @@
 #include "DBSrc/companyfile.h"
 #include "DBSrc/dbfailure.h"
 #include "DBSrc/dbhealth.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,15 +39,43 @@ QString privateName(const char *what)
 // What a page-by-page check of a database found.
 enum class PageCheck { Sound, Damaged, Unreadable };
 
-// Runs PRAGMA quick_check (or the stricter integrity_check) on db, which is open: the first
-// problems it names go to *damage.
-PageCheck checkPages(QSqlDatabase &db, bool integrity, QString *damage)
+// What a check found, as the user is told it (the driver's and the check's own words go to the
+// log): the pages it names, else how many problems.
+QString describeProblems(const QStringList &problems)
 {
+    static const QRegularExpression pageNumber(QStringLiteral("\\bpage (\\d+)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList pages;
+    for (const QString &line : problems) {
+        QRegularExpressionMatchIterator it = pageNumber.globalMatch(line);
+        while (it.hasNext()) {
+            const QString page = it.next().captured(1);
+            if (!pages.contains(page) && pages.size() < 3)
+                pages.append(page);
+        }
+    }
+    if (!pages.isEmpty())
+        return QStringLiteral("检查发现第%1页已损坏").arg(pages.join(QStringLiteral("、")));
+    return QStringLiteral("检查发现%1处数据不一致").arg(qMax(1, int(problems.size())));
+}
+
+// Runs PRAGMA quick_check (or the stricter integrity_check) on db, which is open: the first
+// problems it names go to *damage (for the log), what they say for the user to *described; why a
+// check that could not run failed to *cause.
+PageCheck checkPages(QSqlDatabase &db, bool integrity, QString *damage, QString *described = nullptr,
+                     dbfailure::Kind *cause = nullptr)
+{
+    QString unused;
+    if (!described)
+        described = &unused;
     QSqlQuery query(db);
-    auto failed = [&query, damage] {
-        const int code = query.lastError().nativeErrorCode().toInt() & 0xff;
+    auto failed = [&query, damage, described, cause] {
+        const int code = query.lastError().nativeErrorCode().toInt();
         *damage = query.lastError().text();
-        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? PageCheck::Damaged : PageCheck::Unreadable;
+        if (cause)
+            *cause = dbfailure::fromSqliteCode(code);
+        const bool damaged = (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+        *described = damaged ? QStringLiteral("检查时文件无法读取") : QString();
+        return damaged ? PageCheck::Damaged : PageCheck::Unreadable;
     };
     // The first few problems name the damage; a damaged file has no need of all of them.
     if (!query.exec(integrity ? QStringLiteral("PRAGMA integrity_check(5)") : QStringLiteral("PRAGMA quick_check(5)")))
@@ -62,6 +92,7 @@ PageCheck checkPages(QSqlDatabase &db, bool integrity, QString *damage)
         return failed();
     if (problems != QStringList{QStringLiteral("ok")}) {
         *damage = problems.isEmpty() ? QStringLiteral("no answer") : problems.join(QStringLiteral("; "));
+        *described = describeProblems(problems);
         return PageCheck::Damaged;
     }
     return PageCheck::Sound;
@@ -184,6 +215,8 @@ void dbIODatabase::forget()
     m_backupCompany.clear();
     m_fileVersion.clear();
     m_damage.clear();
+    m_damageText.clear();
+    m_readCause = dbfailure::Kind::None;
     m_unfinishedFile.clear();
     m_unfinished = companyfile::Settled();
 }
@@ -244,11 +277,27 @@ dbIODatabase::Result dbIODatabase::checkBackup(const QString &path)
     return result;
 }
 
-dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const Progress &progress, const Progress &checkProgress)
+dbIODatabase::Result dbIODatabase::refusesBackup()
 {
     forget();
     const QString work = g_workDb.databaseName();
+    if (!dbhealth::isDamaged() || !isSameFile(dbhealth::damagedFile(), work))
+        return Ok;
+    m_damage = QStringLiteral("marked damaged this session");
+    m_damageText = QStringLiteral("本次运行中读取该文件时已发现损坏");
+    LOG_PROCESS("Refused:no backup of %s, it is marked damaged", work.toUtf8().constData());
+    return Damaged;
+}
+
+dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const Progress &progress, const Progress &checkProgress)
+{
+    const QString work = g_workDb.databaseName();
     LOG_START("Param:%s", target.toUtf8().constData());
+    // A file found damaged this session is no backup, whatever a check of it would say now.
+    if (refusesBackup() == Damaged) {
+        LOG_END("Return:%s", "marked damaged");
+        return Damaged;
+    }
     if (isSameFile(target, work)) {
         LOG_END("Return:%s", "same file");
         return SameFile;
@@ -264,17 +313,21 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
         }
     }
     const qint64 size = QFileInfo(work).size();
+    // Another program's lock is waited for as long as the work connection waits, once an action.
+    const int busyWaitMs = dbhealth::busyWaitMs();
     const CheckProgress checking(work, checkProgress);
     std::atomic<bool> copying{false};
     std::atomic<qint64> copiedSoFar{0};
     const Result result = runBeside(
         [&] {
             return withReadConnection(work, privateName("export"), [&](QSqlDatabase &db) {
+                if (sqlite3 *handle = sqliteHandle(db))
+                    sqlite3_busy_timeout(handle, busyWaitMs);
                 // One read transaction from the check to the end of the copy: no other program
                 // commits a write in between, so the file copied is the file checked.
                 QSqlQuery(db).exec(QStringLiteral("BEGIN"));
                 Result copiedResult = Ok;
-                const PageCheck check = checkPages(db, false, &m_damage);
+                const PageCheck check = checkPages(db, false, &m_damage, &m_damageText, &m_readCause);
                 if (check != PageCheck::Sound) {
                     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the work database fails its check: %s",
                                     m_damage.toUtf8().constData());

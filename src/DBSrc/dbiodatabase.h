@@ -20,6 +20,7 @@
 // before the file is checked or copied (companyfile::settleUnfinishedWrite); one that cannot be
 // rolled back refuses the restore (UnfinishedWrite).
 #include "DBSrc/companyfile.h"
+#include "DBSrc/dbfailure.h"
 #include "platform/files/writecause.h"
 
 #include <QObject>
@@ -39,13 +40,13 @@ public:
         Ok,
         SameFile,        // E0066: the chosen file is the work database itself
         NotDatabase,     // E0071: not a company database of this program (or damaged)
-        CannotOpen,      // I0008: a file to be read cannot be opened (or is held by another program)
+        CannotOpen,      // I0008: a file to be read cannot be opened (or is held by another program); readCause()
         ShortCopy,       // I0007 (backup) / I0014 (restore): the copy was cut off; cause()
         CannotWrite,     // E0127 (backup) / E0128 (restore): the copy cannot be written; cause()
         CannotReplace,   // E0128: the work database could not be replaced; it is left as it was
         ForeignCompany,  // E0125: another company's database; backupCompany()
         NewerVersion,    // E0123: written by a newer program; fileVersion()
-        Damaged,         // E0126: the work database fails its check; damage()
+        Damaged,         // E0126: the work database fails its check, or is marked damaged; damageText()
         UnfinishedWrite, // E0140: a write cut off beside unfinishedFile() cannot be rolled back; unfinished()
     };
 
@@ -64,8 +65,12 @@ public:
     // company (ForeignCompany), else Ok.
     Result checkBackup(const QString &path);
 
+    // Damaged while the session holds the work database marked damaged (dbhealth.h): no backup
+    // is made of it, nor a file asked for; else Ok.
+    Result refusesBackup();
+
     // Copies the work database file (g_workDb's file) to target after checking it; the work
-    // database itself is never a target. The check and the copy run on a thread of their own;
+    // database itself is never a target, nor a file marked damaged (refusesBackup). The check and the copy run on a thread of their own;
     // `checkProgress` (the check) and `progress` (the copy) are called on the calling thread a
     // few times a second meanwhile.
     Result exportDatabase(const QString &target, const Progress &progress = Progress(),
@@ -83,7 +88,11 @@ public:
     QStringList removedCopies() const { return m_removedCopies; } // Ok restore: older kept copies removed
     QString backupCompany() const { return m_backupCompany; } // ForeignCompany
     QString fileVersion() const { return m_fileVersion; }     // NewerVersion
-    QString damage() const { return m_damage; }               // Damaged, NotDatabase: what the check said
+    QString damage() const { return m_damage; }               // Damaged, NotDatabase: what the check said (the log's)
+    QString damageText() const { return m_damageText; }       // Damaged: what was found, in the user's words
+    // CannotOpen of a backup: why the work database could not be read (Busy: another program
+    // holds it); None where the cause is not known.
+    dbfailure::Kind readCause() const { return m_readCause; }
     QString unfinishedFile() const { return m_unfinishedFile; } // UnfinishedWrite: the database file
     const companyfile::Settled &unfinished() const { return m_unfinished; } // UnfinishedWrite: its journal, the cause
 
@@ -102,4 +111,6 @@ private:
     QString m_damage;
     QString m_unfinishedFile;
     companyfile::Settled m_unfinished;
+    QString m_damageText;
+    dbfailure::Kind m_readCause = dbfailure::Kind::None;
 };

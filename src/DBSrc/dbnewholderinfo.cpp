@@ -105,7 +105,7 @@ QList<QCOM_HolderStatisticsItem *> readStatistics(const QString &sql, const QVar
     QList<QCOM_HolderStatisticsItem *> rows;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, values)) {
-        while (query.next()) {
+        while (dbsql::nextRow(query)) {
             auto *item = new QCOM_HolderStatisticsItem;
             item->name = query.value(0).toString();
             item->totalCount = storedFigureText(query.value(1));
@@ -219,7 +219,7 @@ QList<QCOM_HolderListItem *> readHolderList(const QString &sql, const QVariantMa
         return rows;
     const QString none = QStringLiteral("--");
     const QString zero = QStringLiteral("0");
-    while (query.next()) {
+    while (dbsql::nextRow(query)) {
         auto *item = new QCOM_HolderListItem;
         item->flag = zero;
         item->certificateId = query.value(0).toString();
@@ -437,7 +437,7 @@ QList<QPair<QString, QString>> dbNewHolderInfo::getHolderTypeList()
     QList<QPair<QString, QString>> types;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, QStringLiteral("SELECT typeCode, typeName FROM holderTypeMst ORDER BY typeCode ASC"))) {
-        while (query.next())
+        while (dbsql::nextRow(query))
             types << qMakePair(query.value(0).toString(), query.value(1).toString());
     }
     LOG_END("Return:%d", int(types.size()));
@@ -508,7 +508,7 @@ QList<QCOM_HolderStatisticsItem *> dbNewHolderInfo::getHolderRegionCountList(con
     QList<QCOM_HolderStatisticsItem *> rows;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, values)) {
-        while (query.next()) {
+        while (dbsql::nextRow(query)) {
             auto *item = new QCOM_HolderStatisticsItem;
             item->name = query.value(0).toString();
             item->holderCount = storedFigureText(query.value(1));
@@ -538,7 +538,7 @@ QList<QCOM_GroupInfoItem *> dbNewHolderInfo::getGroupInfoList(const QString &dat
     QList<QCOM_GroupInfoItem *> rows;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, {{":stockCode", currentStock()}, {":date", date}})) {
-        while (query.next()) {
+        while (dbsql::nextRow(query)) {
             auto *item = new QCOM_GroupInfoItem;
             item->groupId = query.value(0).toString();
             item->groupName = query.value(1).toString();

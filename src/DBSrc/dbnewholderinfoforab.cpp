@@ -270,7 +270,7 @@ QList<QCOM_HolderListItem *> readHolderList(const QString &sql, const QVariantMa
         return rows;
     const QString a = codeA();
     const QString b = codeB();
-    while (query.next()) {
+    while (dbsql::nextRow(query)) {
         auto *item = new QCOM_HolderListItem;
         item->flag = QStringLiteral("0");
         item->rank = query.value(0).toInt();
@@ -549,7 +549,7 @@ QList<QPair<QString, QString>> dbNewHolderInfoForAB::getHolderTypeList()
     QList<QPair<QString, QString>> types;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, QStringLiteral("SELECT typeCode, typeName FROM holderTypeMst ORDER BY typeCode ASC"))) {
-        while (query.next())
+        while (dbsql::nextRow(query))
             types << qMakePair(query.value(0).toString(), query.value(1).toString());
     }
     LOG_END("Return:%d", int(types.size()));

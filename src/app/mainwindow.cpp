@@ -143,6 +143,20 @@ void MainWindow::initUI()
     titleBar()->setSubTitleText(QString());
     titleBar()->setUserText(g_appConfig->personName);
     updateMatePicSlot();
+    // While the company database is marked damaged every page may show less than it holds: the
+    // title bar says so for as long as the mark holds (a restore ends it).
+    showDamageNote(dbhealth::isDamaged());
+    connect(dbhealth::DamageMark::instance(), &dbhealth::DamageMark::changed, this, &MainWindow::showDamageNote);
+}
+
+void MainWindow::showDamageNote(bool damaged)
+{
+    if (!damaged) {
+        titleBar()->setNote(QString());
+        return;
+    }
+    titleBar()->setNote(QStringLiteral("公司数据库已损坏，显示的数据可能不完整。请在“数据备份管理”中恢复备份。"),
+                        QDir::toNativeSeparators(dbhealth::damagedFile()));
 }
 
 void MainWindow::initConnect()

@@ -100,6 +100,8 @@ private slots:
     void changeStockDistinguish(int cbxIndex);
     void callLabelDefineFromMenuSlot();
     void callLabelDefineFromPopFormSlot(QWidget *parent);
+    // The title bar's standing note while the company database is marked damaged.
+    void showDamageNote(bool damaged);
 
 private:
     explicit MainWindow(QWidget *parent = nullptr);

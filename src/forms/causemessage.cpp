@@ -1,7 +1,11 @@
 #include "forms/causemessage.h"
 
+#include "DBSrc/dbhealth.h"
+#include "common/Logger.h"
 #include "common/Messages.h"
 #include "common/constants.h"
+
+#include <QDir>
 
 namespace causemessage {
 
@@ -37,6 +41,18 @@ void showStoreFailure(dbfailure::Kind kind, const QString &what, const QString &
         return;
     }
     show(icon, QStringLiteral("I0067"), what, dbfailure::userText(kind, g_workDb.databaseName()), parent);
+}
+
+bool refuseWhileDamaged(QWidget *parent)
+{
+    if (!dbhealth::isDamaged())
+        return false;
+    const QString file = dbhealth::damagedFile();
+    LOG_PROCESS("Refused:the company database %s is damaged: nothing read from it is exported", file.toUtf8().constData());
+    // This message names the damage: the session's damage message does not follow it.
+    dbhealth::causeTold(dbfailure::Kind::Damaged);
+    showMessage(PromptIcon::Critical, QStringLiteral("E0136"), QDir::toNativeSeparators(file), QString(), parent);
+    return true;
 }
 
 } // namespace causemessage

@@ -30,4 +30,10 @@ bool namesCause(dbfailure::Kind kind);
 void showStoreFailure(dbfailure::Kind kind, const QString &what, const QString &code, const QString &arg1 = QString(),
                       QWidget *parent = nullptr, PromptIcon icon = PromptIcon::Critical);
 
+// While the company database is marked damaged this session (dbhealth::isDamaged), nothing read
+// from it is exported or reported as finished: "E0136" names the file and the way back (a backup
+// restored from "数据备份管理"). True when it refused (the message shown); false while the file is
+// sound.
+bool refuseWhileDamaged(QWidget *parent);
+
 } // namespace causemessage

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "DBSrc/Common/dbfileurltable.h"
+#include "DBSrc/dbhealth.h"
 #include "common/Paths.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
@@ -25,6 +26,9 @@ const QString kExcelFolderKind = QStringLiteral("1");
 
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName)
 {
+    // What a damaged file gives may lack rows: no file is asked for.
+    if (causemessage::refuseWhileDamaged(parent))
+        return QString();
     const QString start =
         QDir(dbFileUrlTable::startFolder(dbFileUrlTable::keyOfKind(kExcelFolderKind))).filePath(defaultFileName);
     const QString path =
@@ -61,6 +65,14 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer, c
 void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
             OpenOffer offer)
 {
+    // The file was found damaged while the export read it: what was written may lack rows, so
+    // it is not left behind as an export.
+    if (dbhealth::isDamaged()) {
+        if (saved && QFile::remove(path))
+            LOG_PROCESS("Error:export removed, the company database is damaged %s", path.toUtf8().constData());
+        causemessage::refuseWhileDamaged(parent);
+        return;
+    }
     if (!saved) {
         // A workbook that could not be written is reported, never announced as exported, with
         // the cause the workbook layer met (or the place shows) after the message.
@@ -85,6 +97,9 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
 bool writeWithProgress(QProgressBar *bar, int steps,
                        const std::function<bool(const std::function<void(int)> &progress)> &write)
 {
+    // Rows read before from a file found damaged since are not written (finish says why).
+    if (dbhealth::isDamaged())
+        return false;
     bar->setRange(0, steps + 1);
     bar->setValue(1);
     bar->show();

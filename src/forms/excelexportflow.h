@@ -11,6 +11,10 @@ class QWidget;
 
 namespace excelexportflow {
 
+// While the company database is marked damaged (dbhealth.h) nothing is exported: askTargetPath
+// asks for no file, writeWithProgress writes none, and finish removes what was written; the two
+// that end the export say "E0136" (causemessage::refuseWhileDamaged), never "导出完成".
+//
 // Asks for the target file. Returns the chosen path, or an empty text when the user cancelled
 // or an existing file there cannot be replaced: "I0025" when another program has it open (an
 // office program's lock beside it, or a file too busy to be removed), "E0132" with the cause

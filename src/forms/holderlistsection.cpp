@@ -6,6 +6,7 @@
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
 #include "forms/tablecells.h"
@@ -249,6 +250,8 @@ bool HolderListSection::loadRowsUpTo(int end)
 void HolderListSection::onReachedBottom()
 {
     m_pages->showNextPage();
+    if (m_pages->readShort())
+        m_listUnread = true; // read again at the next refresh
 }
 
 QString HolderListSection::cellText(int row, int column) const
@@ -350,7 +353,18 @@ void HolderListSection::on_btnExportExcel_clicked()
     QStringList totals;
     int steps = 0;
     if (allHolders) {
+        const dbhealth::ReadWatch reading;
         steps = readWholeList(&rows, &totals);
+        // Fewer rows than the list counts: the reading failed part-way, as one that fails.
+        if (!reading.failed() && rows.size() < m_pages->total())
+            dbhealth::noteShortRead("the holder list's export", m_pages->total(), rows.size());
+        if (reading.failed()) {
+            // Nothing is written from a list that could not be read whole: a damaged file is
+            // named here, any other cause at the end of the action.
+            causemessage::refuseWhileDamaged(this);
+            LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "list not read");
+            return;
+        }
     } else {
         // In the table's current order; the name from the hidden plain-name column.
         for (int r : checked) {

@@ -1,6 +1,7 @@
 #include "forms/pagedlist.h"
 
 #include "DBSrc/Common/dbregiontable.h"
+#include "DBSrc/dbhealth.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Messages.h"
@@ -132,8 +133,20 @@ void PagedList::fill(int from, int to, bool checked)
 
 void PagedList::showCount()
 {
-    if (m_countLabel)
-        m_countLabel->setText(shownCountText(m_shown, m_total));
+    if (!m_countLabel)
+        return;
+    // Rows the count promised and the reading did not give: no "显示至N条 / 共M条" over them.
+    m_countLabel->setText(m_readShort ? getMessageText(QStringLiteral("E0130")) : shownCountText(m_shown, m_total));
+}
+
+void PagedList::noteShortRead(int promised, int read)
+{
+    // A result that is not counted beforehand ends where its reader finds no more rows.
+    if (m_total == UncountedTotal)
+        return;
+    m_readShort = true;
+    const QByteArray what = "the rows of list " + m_table->objectName().toUtf8();
+    dbhealth::noteShortRead(what.constData(), promised, qMax(0, read));
 }
 
 void PagedList::showFirstPage(int total)
@@ -142,10 +155,12 @@ void PagedList::showFirstPage(int total)
     m_total = total;
     m_shown = qMax(0, qMin(total, m_firstPage));
     m_allShown = m_total < m_firstPage;
+    m_readShort = false;
     if (m_reader) {
         const int have = m_reader(m_shown);
         if (have < m_shown) {
             // The read failed part-way: show what was read and stop growing.
+            noteShortRead(m_shown, have);
             m_shown = qMax(0, have);
             m_allShown = true;
         }
@@ -171,6 +186,7 @@ bool PagedList::showNextPage()
     if (m_reader) {
         const int have = m_reader(next);
         if (have < next) {
+            noteShortRead(next, have);
             next = qMax(rows, have);
             m_allShown = true;
         }
@@ -185,6 +201,7 @@ bool PagedList::showNextPage()
 
 void PagedList::showNothing()
 {
+    m_readShort = false;
     tableClearContents();
     tableRowCount(0);
     m_total = m_shown = 0;

@@ -51,7 +51,8 @@ public:
     // starts with (the select-all box's state for rows added later, false on a first page).
     using Filler = std::function<void(int row, bool checked)>;
     // Makes the records up to (not including) `end` available; returns how many are at hand
-    // (fewer than `end` when the result ends before it or the read failed part-way).
+    // (fewer than `end` when the read failed part-way, or, for an UncountedTotal, when the
+    // result ends before it).
     using Reader = std::function<int(int end)>;
     // The total of a result that is not counted beforehand (a list without a count line): its
     // reader finds where it ends.
@@ -85,6 +86,10 @@ public:
     // The result could not be read (dbhealth::ReadWatch): the rows shown stay and no more are
     // asked for; a table that shows none says "数据未能读取。" in its count line, never "共0条".
     void showUnread();
+    // Whether the reader gave fewer rows than the total promised (a counted result only): the
+    // reading failed part-way, the rows read are shown, the count line says "数据未能读取。" and
+    // dbhealth is told as of any failed read. Until the next result.
+    bool readShort() const { return m_readShort; }
 
     int total() const { return m_total; }
     int shown() const { return m_shown; }
@@ -170,6 +175,7 @@ private:
     QWidget *tableCellWidget(int row, int column) const;
     void tableColumnWidth(int column, int width) const;
     void showCount();
+    void noteShortRead(int promised, int read);
 
     QTableWidget *m_table;
     int m_firstPage;
@@ -182,6 +188,7 @@ private:
     int m_total = 0;
     int m_shown = 0;
     bool m_allShown = true;
+    bool m_readShort = false;
     bool m_filling = false;
     bool m_fillingFirst = false;
 

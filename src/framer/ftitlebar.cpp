@@ -53,6 +53,9 @@ FTitleBar::FTitleBar(QWidget *parent) : QFrame(parent)
     m_abComboBox->addItems({QStringLiteral("A股"), QStringLiteral("B股"), QStringLiteral("AB股合并")});
     m_subTitleLabel = new QLabel(m_subTitle, this);
     m_subTitleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_noteLabel = new QLabel(this);
+    m_noteLabel->setObjectName(QStringLiteral("titleNoteLabel"));
+    m_noteLabel->hide();
     m_mateLabelButton = new FToolButton(this);
     m_mateLabelButton->setObjectName(QStringLiteral("titleMateHolderLabelTxt"));
     m_mateLabelButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -101,6 +104,7 @@ FTitleBar::FTitleBar(QWidget *parent) : QFrame(parent)
     layout->addWidget(m_abComboBox);
     layout->addStretch();
     layout->addWidget(m_subTitleLabel);
+    layout->addWidget(m_noteLabel);
     layout->addStretch();
     layout->addWidget(m_mateLabelButton);
     layout->addWidget(m_newPic);
@@ -131,6 +135,7 @@ void FTitleBar::setTitleHeight(int h)
 {
     m_titleLabel->setFixedHeight(h);
     m_subTitleLabel->setFixedHeight(h);
+    m_noteLabel->setFixedHeight(h - 5);
     m_userButton->setFixedHeight(h - 5);
     m_mateLabelButton->setFixedHeight(h - 5);
     m_splitLine->setFixedSize(20, h);
@@ -163,6 +168,13 @@ void FTitleBar::setSubTitleText(const QString &text)
 {
     m_subTitle = text;
     m_subTitleLabel->setText(text);
+}
+
+void FTitleBar::setNote(const QString &text, const QString &toolTip)
+{
+    m_noteLabel->setText(text);
+    m_noteLabel->setToolTip(toolTip);
+    m_noteLabel->setVisible(!text.isEmpty());
 }
 
 void FTitleBar::setUserText(const QString &text)

@@ -1,6 +1,6 @@
 #pragma once
-// The caption of the frameless main window: logo, title, share-class selector, label-match
-// indicator, user button and the four window buttons. One per process.
+// The caption of the frameless main window: logo, title, share-class selector, a standing note,
+// label-match indicator, user button and the four window buttons. One per process.
 #include <QFrame>
 #include <QIcon>
 #include <QToolButton>
@@ -33,6 +33,9 @@ public:
     void setNewPicVisible(bool visible);
     void setSplitLineVisible(bool visible);
     void setSettingsMenu(QMenu *menu);
+    // A standing note in the middle of the bar (hidden while `text` is empty), with `toolTip`.
+    void setNote(const QString &text, const QString &toolTip = QString());
+    QLabel *noteLabel() const { return m_noteLabel; }
 
     FToolButton *mateLabelButton() const { return m_mateLabelButton; }
     FToolButton *userButton() const { return m_userButton; }
@@ -68,6 +71,7 @@ private:
     QLabel *m_titleLabel = nullptr;
     QComboBox *m_abComboBox = nullptr;
     QLabel *m_subTitleLabel = nullptr;
+    QLabel *m_noteLabel = nullptr;
     FToolButton *m_mateLabelButton = nullptr;
     FToolButton *m_newPic = nullptr;
     FToolButton *m_splitLine2 = nullptr;

@@ -24,6 +24,17 @@ bool execPrepared(QSqlQuery &query)
     return false;
 }
 
+bool nextRow(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().type() != QSqlError::NoError) {
+        logFailure(query.lastQuery(), query.lastError().text());
+        dbhealth::noteFailure(query);
+    }
+    return false;
+}
+
 bool exec(QSqlQuery &query, const QString &sql, const QVariantMap &values)
 {
     if (!query.prepare(sql)) {
@@ -47,13 +58,9 @@ QStringList textColumn(QSqlDatabase db, const QString &sql, const QVariantMap &v
     QStringList texts;
     QSqlQuery query(db);
     if (exec(query, sql, values)) {
-        while (query.next())
-            texts << query.value(0).toString();
         // A row after the first that cannot be read ends the loop as the last row would.
-        if (query.lastError().type() != QSqlError::NoError) {
-            logFailure(sql, query.lastError().text());
-            dbhealth::noteFailure(query);
-        }
+        while (nextRow(query))
+            texts << query.value(0).toString();
     }
     return texts;
 }

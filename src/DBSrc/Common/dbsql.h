@@ -17,6 +17,10 @@ bool exec(QSqlDatabase db, const QString &sql, const QVariantMap &values = QVari
 QStringList textColumn(QSqlDatabase db, const QString &sql, const QVariantMap &values = QVariantMap());
 // Runs an already prepared query; logs a failure.
 bool execPrepared(QSqlQuery &query);
+// The next row of a query that ran: false after the last row, and also where a row cannot be
+// read (a damaged page ends the statement as its last row would): that failure is logged and
+// reported to dbhealth like a failed statement.
+bool nextRow(QSqlQuery &query);
 // Logs a failed statement.
 void logFailure(const QString &sql, const QString &error);
 bool tableExists(QSqlDatabase db, const QString &table);

@@ -16,6 +16,7 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +138,12 @@ bool IODataBase::isLumoAnalyzeDB(const QString &path)
 void IODataBase::on_btnExportDB_clicked()
 {
     LOG_START("%s", "");
+    // A file marked damaged this session is no backup: no file is asked for.
+    if (m_db->refusesBackup() == dbIODatabase::Damaged) {
+        showDamage();
+        LOG_END("Return:%s", "marked damaged");
+        return;
+    }
     m_barUnit = barUnitFor(QFileInfo(g_workDb.databaseName()).size());
     const QString target = promptSaveFileName(this, QStringLiteral("导出数据库文件"), startFolder() + DB_FILE_NAME,
                                               QStringLiteral("数据库文件(*.db)"));
@@ -191,9 +198,16 @@ void IODataBase::on_btnExportDB_clicked()
             showCoded(QStringLiteral("E0127"), QString(), QString(), writecause::userText(m_db->cause(), m_db->causePath()), this);
         break;
     case dbIODatabase::Damaged:
-        dbhealth::causeTold(dbfailure::Kind::Damaged); // this message names the damage
-        showCoded(QStringLiteral("E0126"), m_db->damage().left(300), QString(),
-                  QStringLiteral("文件位置：") + QDir::toNativeSeparators(g_workDb.databaseName()), this);
+        showDamage();
+        break;
+    case dbIODatabase::CannotOpen:
+        // The company database that could not be read is named with its cause (another program
+        // holds it); a cause not known is what I0008 says.
+        if (causemessage::namesCause(m_db->readCause()))
+            showCoded(QStringLiteral("E0127"), QString(), QString(),
+                      dbfailure::userText(m_db->readCause(), g_workDb.databaseName()), this);
+        else
+            showError(QStringLiteral("I0008"), QString(), QString(), this);
         break;
     default:
         if (!showRefusal(*m_db, result, this))
@@ -203,6 +217,13 @@ void IODataBase::on_btnExportDB_clicked()
     ui->lblInfo->hide();
     ui->progressBar->hide();
     LOG_END("Return:%d", int(result));
+}
+
+void IODataBase::showDamage()
+{
+    dbhealth::causeTold(dbfailure::Kind::Damaged); // this message names the damage
+    showCoded(QStringLiteral("E0126"), m_db->damageText(), QString(),
+              QStringLiteral("文件位置：") + QDir::toNativeSeparators(g_workDb.databaseName()), this);
 }
 
 void IODataBase::showPhase(const QString &text)

@@ -45,6 +45,8 @@ public slots:
 private:
     void getFundProductInfo();
     void finishProgress();
+    // "E0126": the work database is damaged (what was found), where it lies, and the way back.
+    void showDamage();
     QString startFolder();
     // The label's text over a bar that waits for its range; the bar's value, the window drawn
     // again a few times a second.

@@ -7,6 +7,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/report/exportwordabreport.h"
 #include "forms/report/exportwordsettingfromabpopform.h"
 
@@ -19,6 +20,8 @@ Result runAB(const Request &request)
     ExportGuard guard;
     if (!guard.acquired())
         return Result::Cancelled;
+    if (causemessage::refuseWhileDamaged(request.parent))
+        return Result::Failed;
     LOG_WRITE(LOG_TAG_WORD_START, "%s", "");
     dbExportWordForABReport query;
     dbNewHolderInfoForAB overview;

@@ -1,6 +1,7 @@
 #include "wordreportexportflow.h"
 
 #include "DBSrc/dbexportwordreport.h"
+#include "DBSrc/dbhealth.h"
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
 #include "common/Logger.h"
@@ -97,6 +98,8 @@ Result run(const Request &request)
     ExportGuard guard;
     if (!guard.acquired())
         return Result::Cancelled;
+    if (causemessage::refuseWhileDamaged(request.parent))
+        return Result::Failed;
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", request.currentDate.toUtf8().constData(),
               request.compareDate.toUtf8().constData());
     exportWordCommonReport builder;
@@ -201,6 +204,9 @@ Result write(const Request &request, const WriteSteps &steps)
         if (request.button)
             request.button->show();
     };
+    // The file may have been found damaged since the dialog opened: nothing is built from it.
+    if (causemessage::refuseWhileDamaged(request.parent))
+        return Result::Failed;
     if (request.button)
         request.button->hide();
     if (request.progressBar) {
@@ -244,6 +250,15 @@ Result write(const Request &request, const WriteSteps &steps)
     } catch (const std::exception &error) {
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:%s", error.what());
         ok = false;
+    }
+    // A file found damaged while the report read it: the report may lack what its pages hold,
+    // and it does not replace the target.
+    if (dbhealth::isDamaged()) {
+        QFile::remove(tempFile);
+        LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "Error:the company database is damaged");
+        causemessage::refuseWhileDamaged(request.parent);
+        restore();
+        return Result::Failed;
     }
     if (ok) {
         // The finished document replaces the target whole (a cut copy is never put in place).

@@ -5,6 +5,8 @@
 // message. A failure anywhere (template, picture, save, copy) shows "E0060", with the cause
 // after it where a file could not be written (read-only place, full disk, ...), restores the
 // button, removes the temporary document and leaves any earlier file at the target as it was.
+// While the company database is marked damaged (dbhealth.h) no report is written: "E0136" before
+// the options dialog, and again when the file is found damaged while the report is built.
 #include <QString>
 #include <QStringList>
 
