@@ -196,7 +196,8 @@ private slots:
         QTest::addColumn<bool>("dead");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("arg");
-        const char *const sections[] = {"base information", "holdings", "fund company card", "fund company top holdings"};
+        const char *const sections[] = {"base information", "holdings", "fund company card", "fund company top holdings",
+                                        "fund company holdings"};
         for (const char *section : sections)
             QTest::addRow("refused: %s", section) << QString::fromLatin1(section) << int(Fault::Refuse) << true << false
                                                   << "E0134" << QStringLiteral("暂停服务");
@@ -216,7 +217,7 @@ private slots:
         QFETCH(QString, arg);
         orginfo::setReplyTimeoutMs(600);
         for (const char *path : {"/analyze/getOrgInfo", "/analyze/getInstitutionRelationInfo", "/analyze/getFundOrgBaseInfo",
-                                 "/analyze/getFundOrgHoldIndustryCompanyList"})
+                                 "/analyze/getFundOrgHoldIndustryCompanyList", "/analyze/getFundOrgHoldAllCompanyList"})
             emu->setFault(cloud(path), servicefaults::fault(fault, declareLength));
         if (dead)
             g_appConfig->cloudApiUrl = servicefaults::deadUrl(ServiceEmulator::CloudBase + QLatin1Char('/'));
@@ -245,6 +246,28 @@ private slots:
             QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
             shown = servicenotice::shownText(p->findChild<QTableWidget *>("twBaseInfo"));
             QVERIFY(!p->findChild<QToolButton *>("tBtnExportFundOrgInfo")->isEnabled());
+            // The export itself refuses the card's "--": no file is asked for, the reason is told.
+            QVERIFY(QMetaObject::invokeMethod(p, "on_tBtnExportFundOrgInfo_clicked"));
+            QCOMPARE(prompts->codes(), QStringList{"E0146"});
+            QCOMPARE(prompts->messages.first().arg1, QStringLiteral("机构信息"));
+            QCOMPARE(prompts->messages.first().arg2, text);
+            QVERIFY(prompts->fileDialogs.isEmpty());
+        } else if (section == QLatin1String("fund company holdings")) {
+            auto *p = new fundOrgShareHoldingDetailPopForm(fixtures::kFundOrgCode, QStringLiteral("示范基金"), "2",
+                                                           "2026-06-30", 2);
+            p->setAttribute(Qt::WA_DeleteOnClose, false);
+            page.reset(p);
+            QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
+            auto *table = p->findChild<QTableWidget *>("twDetail");
+            shown = servicenotice::shownText(table);
+            QCOMPARE(table->rowCount(), 0);
+            QCOMPARE(p->findChild<QLabel *>("lblShowCountInfo")->text(), QString()); // never "共0条"
+            QVERIFY(!p->findChild<QToolButton *>("tBtnExportShareholdingDetail")->isEnabled());
+            QVERIFY(QMetaObject::invokeMethod(p, "on_tBtnExportShareholdingDetail_clicked"));
+            QCOMPARE(prompts->codes(), QStringList{"E0146"});
+            QCOMPARE(prompts->messages.first().arg1, QStringLiteral("报告期持股明细"));
+            QCOMPARE(prompts->messages.first().arg2, text);
+            QVERIFY(prompts->fileDialogs.isEmpty());
         } else {
             auto *p = new orgHolderInfoFormLO_fundOrgIndustryTop(fixtures::kFundOrgCode, QStringLiteral("示范基金"), kReportDates);
             page.reset(p);
@@ -422,6 +445,11 @@ private slots:
         QCOMPARE(card->item(8, 1)->toolTip(), QStringLiteral("118（其中股票型32只，混合型51只，债券型28只，货币型7只）"));
 
         const QString target = company->filePath(QStringLiteral("card.xlsx"));
+        const auto clicks = [] {
+            return fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = ?",
+                                      {QStringLiteral("机构信息--导出机构信息")}).toInt();
+        };
+        const int clicksBefore = clicks();
         prompts->chooseNext(target);
         prompts->answerNext(QStringLiteral("I0068"), PROMPT_CANCEL);
         exportButton->click();
@@ -432,9 +460,7 @@ private slots:
         QCOMPARE(prompts->messages.last().arg1, QStringLiteral("导出机构基本信息"));
         // The click is recorded once, by a recorder that lives for the click only: one cannot
         // be made with new, so none is left behind per click.
-        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = ?",
-                                    {QStringLiteral("机构信息--导出机构信息")}),
-                 QStringLiteral("1"));
+        QCOMPARE(clicks(), clicksBefore + 1);
         QVERIFY(!MadeWithNew<ClickRecorder>::value);
 
         Xlsx::Document doc(target);
@@ -552,13 +578,17 @@ private slots:
         dialog->close();
     }
 
+    // A valid answer without holdings: "共0条", and nothing to export.
     void holdingDetailEmpty()
     {
-        Fault refused;
-        refused.kind = Fault::Refuse;
-        emu->setFault(cloud("/analyze/getFundHoldAllCompanyList"), refused);
+        ServiceEmulator empty;
+        QVERIFY(empty.listen(0));
+        empty.addRoute(cloud("/analyze/getFundHoldAllCompanyList"),
+                       [](const emulator::Request &) { return emulator::ok(QJsonArray()); });
+        g_appConfig->cloudApiUrl = empty.cloudUrl();
         std::unique_ptr<fundOrgShareHoldingDetailPopForm> dialog(
             new fundOrgShareHoldingDetailPopForm("110011", "示范成长", "2", "2026-06-30", 1));
+        g_appConfig->cloudApiUrl = emu->cloudUrl();
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(waitFor([&] { return !dialog->isWaiting(); }, 5000));
         QCOMPARE(dialog->findChild<QLabel *>("lblShowCountInfo")->text(), QStringLiteral("显示至0条 / 共0条"));

@@ -557,6 +557,16 @@ private slots:
             QCOMPARE(servicenotice::shownText(fundGrid(tab)), text);
             for (int r = 0; r < 6; ++r)
                 QCOMPARE(cellText(fundGrid(tab), r, 1), QString("  --")); // under the notice, no value
+            // Nothing came, so nothing is exported: the button is off and the export says why,
+            // without asking for a file.
+            holderInfoFormLO_FundBaseInfo *base = tab->fundBaseInfoPage();
+            QVERIFY(!base->findChild<QToolButton *>("btnExportFundBaseInfo")->isEnabled());
+            base->on_btnExportFundBaseInfo_clicked();
+            QCOMPARE(m_prompts->codes(), QStringList{"E0146"});
+            QCOMPARE(m_prompts->messages.first().arg1, QString("产品信息"));
+            QCOMPARE(m_prompts->messages.first().arg2, text);
+            QCOMPARE(m_prompts->messages.first().text, getMessageText("E0146", "产品信息", text));
+            QVERIFY(m_prompts->fileDialogs.isEmpty());
             QCOMPARE(industryTable(tab)->rowCount(), 0);
             QCOMPARE(servicenotice::shownText(industryTable(tab)), text);
             QCOMPARE(tab->fundIndustryHoldingPage()->findChild<QToolButton *>("btnImportanceInfo")->text(), QString());

@@ -94,6 +94,12 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
         MainWindow::openUrl(QUrl::fromLocalFile(path));
 }
 
+void refuseUnloaded(QWidget *parent, const QString &what, const QString &why)
+{
+    LOG_PROCESS("Error:%s not loaded, nothing exported", what.toUtf8().constData());
+    showMessage(PromptIcon::Critical, QStringLiteral("E0146"), what, why, parent);
+}
+
 bool writeWithProgress(QProgressBar *bar, int steps,
                        const std::function<bool(const std::function<void(int)> &progress)> &write)
 {

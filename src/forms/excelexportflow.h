@@ -37,6 +37,10 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer = 
 void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
             OpenOffer offer = OpenOffer::OpenByDefault);
 
+// Refuses the export of service data that never came ("E0146": what, then why, the text the
+// page shows in place of the data): nothing is asked and no file is written.
+void refuseUnloaded(QWidget *parent, const QString &what, const QString &why);
+
 // Runs `write` with the progress bar shown from 1 to `steps` + 1 (it stays shown at its end;
 // `write` gets the function that moves it).
 bool writeWithProgress(QProgressBar *bar, int steps,

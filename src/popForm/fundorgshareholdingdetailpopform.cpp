@@ -7,6 +7,7 @@
 #include "forms/orginfo/orginfokit.h"
 #include "forms/pagedlist.h"
 #include "framer/comwidgets.h"
+#include "framer/servicenotice.h"
 #include "framer/waitingspinnerwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "platform/xlsx/xlsxformat.h"
@@ -81,12 +82,14 @@ fundOrgShareHoldingDetailPopForm::fundOrgShareHoldingDetailPopForm(const QString
 
     if (m_mode == 1) {
         auto *client = new LumoFundProductHoldAllCompanyHttp(this);
+        orginfo::guardClient(client); // the request ends with the wait
         connect(client, &LumoFundProductHoldAllCompanyHttp::sendFundHoldAllCompanyListSignal, this,
                 &fundOrgShareHoldingDetailPopForm::fundOrgHoldAllCompanySlot);
         client->sendGetFundHoldAllCompanyListRequest(m_code, m_name, m_industryStandard, m_reportDate);
         m_client = client;
     } else if (m_mode == 2) {
         auto *client = new LumoFundOrgHoldAllCompanyHttp(this);
+        orginfo::guardClient(client);
         connect(client, &LumoFundOrgHoldAllCompanyHttp::sendFundOrgHoldAllCompanySignal, this,
                 &fundOrgShareHoldingDetailPopForm::fundOrgHoldAllCompanySlot);
         client->sendGetFundOrgHoldAllCompanyRequest(m_code, m_name, m_industryStandard, m_reportDate);
@@ -150,10 +153,18 @@ void fundOrgShareHoldingDetailPopForm::fundOrgHoldAllCompanySlot(QList<QCOM_Fund
         qDeleteAll(list);
         return;
     }
-    qDeleteAll(m_list);
-    m_list = list;
     m_timer->stop();
     m_spinner->stop();
+    const QString failure = orginfo::failureOf(m_client);
+    if (!failure.isEmpty()) {
+        qDeleteAll(list);
+        showFailure(failure);
+        return;
+    }
+    qDeleteAll(m_list);
+    m_list = list;
+    m_failure.clear();
+    servicenotice::hide(twDetail);
     tBtnExportShareholdingDetail->setEnabled(true);
     showShareholdingDetail();
 }
@@ -162,8 +173,19 @@ void fundOrgShareHoldingDetailPopForm::replyTimeoutSlot()
 {
     m_timer->stop();
     m_spinner->stop();
-    tBtnExportShareholdingDetail->setEnabled(true);
-    showShareholdingDetail();
+    showFailure(orginfo::guardTimeoutText());
+}
+
+void fundOrgShareHoldingDetailPopForm::showFailure(const QString &text)
+{
+    // The reason in place of the rows: never "共0条", which would read as no holdings.
+    qDeleteAll(m_list);
+    m_list.clear();
+    m_failure = text;
+    m_pages->showNothing();
+    lblShowCountInfo->clear();
+    servicenotice::show(twDetail, text);
+    tBtnExportShareholdingDetail->setEnabled(false);
 }
 
 void fundOrgShareHoldingDetailPopForm::showShareholdingDetail()
@@ -214,6 +236,13 @@ void fundOrgShareHoldingDetailPopForm::on_tBtnExportShareholdingDetail_clicked()
 void fundOrgShareHoldingDetailPopForm::exportExcelShareholdingDetail()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", int(m_list.size()));
+    if (!m_failure.isEmpty()) {
+        excelexportflow::refuseUnloaded(this, QStringLiteral("报告期持股明细"), m_failure);
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing loaded to export");
+        return;
+    }
+    if (isWaiting())
+        return; // the button is off until the reply
     if (twDetail->rowCount() == 0) {
         showMessage(PromptIcon::Critical, QStringLiteral("E0017"));
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing to export");

@@ -1,7 +1,8 @@
 #pragma once
 // Every company held in one report period by one fund (mode 1) or by all funds of one fund
 // company (mode 2): paged into the table as the user scrolls (40 rows, then 15 more), and
-// exported whole, in reply order, to a workbook.
+// exported whole, in reply order, to a workbook. A reply that failed (or none in time) is
+// named over the table, and there is nothing to export then.
 #include "popForm/draggablepopup.h"
 
 #include "common/CommonItems.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 class COMTableWidget;
+class HttpApi;
 class QLabel;
 class QProgressBar;
 class PagedList;
@@ -38,6 +40,7 @@ private slots:
 private:
     void initUI();
     void showShareholdingDetail();
+    void showFailure(const QString &text);
     void fillRow(int row);
     void exportExcelShareholdingDetail();
 
@@ -48,8 +51,9 @@ private:
     int m_mode = 0;
     WaitingSpinnerWidget *m_spinner = nullptr;
     QTimer *m_timer = nullptr;
-    QObject *m_client = nullptr;
+    HttpApi *m_client = nullptr;
     QList<QCOM_FundOrgShareholdingInfoItem *> m_list;
+    QString m_failure; // why no holdings came; empty for an answer (also an empty one)
     PagedList *m_pages = nullptr;
 
     QWidget *widget = nullptr;

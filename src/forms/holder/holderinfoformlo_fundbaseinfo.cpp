@@ -102,6 +102,7 @@ void holderInfoFormLO_FundBaseInfo::doInit()
     btnExportFundBaseInfo->setCursor(Qt::PointingHandCursor);
     btnExportFundBaseInfo->setText(QStringLiteral("导出产品信息"));
     btnExportFundBaseInfo->setStyleSheet(QSS_BUTTON_BLUE);
+    btnExportFundBaseInfo->setEnabled(false); // nothing to export before the record came
 
     for (const InfoGridCell &label : fundBaseInfoLabels())
         t->setItem(label.row, label.column, gridItem(label, true));
@@ -129,15 +130,21 @@ void holderInfoFormLO_FundBaseInfo::fundBaseInfoReplySlot()
 {
     m_spinner->stop();
     servicenotice::hide(twFundBaseInfo);
+    m_loaded = m_item != nullptr;
+    m_failure.clear();
     showFundBaseInfo();
+    btnExportFundBaseInfo->setEnabled(m_loaded);
 }
 
 void holderInfoFormLO_FundBaseInfo::showServiceFailure(const QString &text)
 {
     m_spinner->stop();
     setFundBaseInfo(new QCOM_FundBaseInfoItem);
+    m_loaded = false;
+    m_failure = text;
     showFundBaseInfo();
     servicenotice::show(twFundBaseInfo, text);
+    btnExportFundBaseInfo->setEnabled(false); // the "--" under the notice are no record
 }
 
 void holderInfoFormLO_FundBaseInfo::showFundBaseInfo()
@@ -161,6 +168,13 @@ bool holderInfoFormLO_FundBaseInfo::eventFilter(QObject *watched, QEvent *event)
 void holderInfoFormLO_FundBaseInfo::on_btnExportFundBaseInfo_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
+    if (!m_loaded) {
+        // Nothing came from the service: no file is proposed and none is written.
+        if (!m_failure.isEmpty())
+            excelexportflow::refuseUnloaded(this, QStringLiteral("产品信息"), m_failure);
+        LOG_END("%s", "nothing loaded to export");
+        return;
+    }
     auto text = [this](int row, int column) {
         const QTableWidgetItem *item = twFundBaseInfo->item(row, column);
         return item ? item->text() : QString();

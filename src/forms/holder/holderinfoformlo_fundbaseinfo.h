@@ -2,6 +2,8 @@
 // The base information of a fund holder in the holder tab's fund view: fourteen facts of one
 // service reply in a grid of label and value cells, exported to a one-sheet workbook. The tab
 // sends the request and hands the record over; the page waits behind a spinner until then.
+// Only a record that came is exported: while the page waits, or after the reply failed, the
+// export button is off and the export says why nothing can be exported.
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +42,8 @@ private:
     QCOM_FundBaseInfoItem *m_item = nullptr;
     WaitingSpinnerWidget *m_spinner = nullptr;
     QString m_exportPath;
+    bool m_loaded = false; // a record came and is shown
+    QString m_failure;     // why none came (the notice over the grid); empty while waiting
     QTableWidget *twFundBaseInfo = nullptr;
     QToolButton *btnExportFundBaseInfo = nullptr;
 };

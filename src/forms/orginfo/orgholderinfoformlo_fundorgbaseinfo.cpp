@@ -116,7 +116,9 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::fundOrgBaseInfoSlot(QCOM_FundOrgBaseIn
     const QCOM_FundOrgBaseInfoItem empty;
     showOrgBaseInfo(failure.isEmpty() ? fundOrgBaseInfo : &empty);
     servicenotice::show(twBaseInfo, failure);
-    tBtnExportFundOrgInfo->setEnabled(failure.isEmpty()); // a failure has nothing to export
+    m_loaded = failure.isEmpty();
+    m_failure = failure;
+    tBtnExportFundOrgInfo->setEnabled(m_loaded); // a failure has nothing to export
 }
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
@@ -125,7 +127,9 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
     m_spinner->stop();
     const QCOM_FundOrgBaseInfoItem empty;
     showOrgBaseInfo(&empty);
-    servicenotice::show(twBaseInfo, orginfo::guardTimeoutText());
+    m_loaded = false;
+    m_failure = orginfo::guardTimeoutText();
+    servicenotice::show(twBaseInfo, m_failure);
     tBtnExportFundOrgInfo->setEnabled(false);
 }
 
@@ -160,7 +164,6 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::showOrgBaseInfo(const QCOM_FundOrgBase
     twBaseInfo->setWordWrap(true);
     twBaseInfo->resizeRowToContents(7);
     twBaseInfo->resizeRowToContents(9);
-    tBtnExportFundOrgInfo->setEnabled(true);
     emit resizeWidgetHeightSignal(twBaseInfo->rowHeight(7) + twBaseInfo->rowHeight(9) + height() - 70);
     LOG_END("Return:");
 }
@@ -185,10 +188,15 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::on_tBtnExportFundOrgInfo_clicked()
 void orgHolderInfoFormLO_fundOrgBaseInfo::exportExcelFundOrgInfo()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%s", m_name.toUtf8().constData());
-    // Nothing to read before the card has been filled.
+    // Nothing to read before the card has been filled from a reply; the "--" of a failed
+    // one are no record.
     auto *profile = qobject_cast<QTextEdit *>(twBaseInfo->cellWidget(9, 1));
-    if (!profile)
+    if (!m_loaded || !profile) {
+        if (!m_failure.isEmpty())
+            excelexportflow::refuseUnloaded(this, QStringLiteral("机构信息"), m_failure);
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing loaded to export");
         return;
+    }
     const QString path = excelexportflow::askTargetPath(this, QStringLiteral("导出机构基本信息文件"),
                                                         orginfo::safeFileName(m_name) + QStringLiteral("-基本信息.xlsx"));
     if (path.isEmpty())

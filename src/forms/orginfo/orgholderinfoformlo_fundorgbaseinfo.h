@@ -1,7 +1,8 @@
 #pragma once
 // The "基本信息" section of the institution tab for a fund company: a ten-row card of its
 // registration and business data, and its export as a one-sheet workbook laid out like the
-// card. The export button is enabled once the card has been filled (reply or timeout).
+// card. The export button is enabled once the card has been filled from a reply; a failed or
+// missing reply leaves nothing to export, and the export says why.
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +41,8 @@ private:
     WaitingSpinnerWidget *m_spinner = nullptr;
     QTimer *m_timer = nullptr;
     LumoFundOrgBaseInfoHttp *m_client = nullptr;
+    bool m_loaded = false; // the card shows a record that came
+    QString m_failure;     // why none came (the notice over the card)
     QTableWidget *twBaseInfo = nullptr;
     QToolButton *tBtnExportFundOrgInfo = nullptr;
 };
