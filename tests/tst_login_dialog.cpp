@@ -10,6 +10,8 @@
 #include "InterfaceHttps/updatepackage.h"
 #include "common/AppConfig.h"
 #include "fixtures/servicedbfixture.h"
+#include "fixtures/servicefaults.h"
+#include "common/Messages.h"
 #include "forms/login/checkupdatepopform.h"
 #include "forms/login/loginform_setnetworkproxypopforv2.h"
 #include "forms/login/loginformforv2.h"
@@ -389,6 +391,77 @@ private slots:
         else
             QCOMPARE(codes(), QStringList{QLatin1String(result == -1 ? "E0094" : "E0095")});
         QVERIFY(!QFile::exists(getDataFolderPath() + QStringLiteral("../LumoAnaylze_Windows_UpdateInstaller.exe")));
+        delete dialog;
+    }
+
+    // A download that fails in any way is told with its cause, in a box and in the dialog,
+    // whose button then downloads again; the new download can succeed and install.
+    void updateFailureOffersRetry_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("connection refused") << "refused" << "E0147" << "无法连接到服务器";
+        QTest::newRow("standing still") << "hang" << "E0147" << "服务器在1秒内没有响应";
+        QTest::newRow("cut off") << "close-mid-reply" << "E0147" << "与服务器的连接中断";
+        QTest::newRow("no such file") << "missing" << "E0147" << "服务器返回错误";
+        QTest::newRow("digest differs") << "digest" << "E0095" << "";
+    }
+    void updateFailureOffersRetry()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, code);
+        QFETCH(QString, cause);
+        emu->clearFaults();
+        const QString exeName = QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe");
+        const QByteArray installer("#!/bin/sh\necho installed\n");
+        const QString packageUrl = QStringLiteral("/anaylzeupdate/retry.zip");
+        emu->setStaticFile(packageUrl, zipOf({{exeName, installer}}, install.filePath(QStringLiteral("retry.zip"))));
+        QFile::remove(install.filePath(QStringLiteral("retry.zip")));
+        const QString goodUrl = emu->baseUrl() + packageUrl;
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        config.updateExeName = exeName;
+        config.updateDownloadUrl = how == QLatin1String("refused")   ? servicefaults::deadUrl(packageUrl)
+                                   : how == QLatin1String("missing") ? emu->baseUrl() + QStringLiteral("/anaylzeupdate/none.zip")
+                                                                     : goodUrl;
+        config.updateSha256 = how == QLatin1String("digest") ? QString(64, QLatin1Char('a')) : digest;
+        emulator::Fault fault;
+        if (emulator::Fault::fromName(how, &fault))
+            emu->setFault(packageUrl, fault);
+
+        auto *dialog = new CheckUpdatePopForm(QStringLiteral("V9.0"), QString());
+        // The rule of the download that stands still, in a second instead of half a minute.
+        dialog->findChild<UpdateDownloader *>()->setLimits(UpdateDownloader::DefaultMaxBytes, 1000);
+        QStringList started;
+        dialog->setInstallerStarter([&started](const QString &program) {
+            started.append(program);
+            return true;
+        });
+        QSignalSpy installed(dialog, &CheckUpdatePopForm::installResult);
+        dialog->BtnCheckVersion->click();
+        QVERIFY(testutil::waitFor([dialog] { return dialog->BtnCheckVersion->text() == QStringLiteral("重新下载"); }, 10000));
+        QCOMPARE(codes(), QStringList{cause.isEmpty() ? code : code + QLatin1Char('/') + cause});
+        QCOMPARE(prompts().first().icon, PromptIcon::Warning);
+        QCOMPARE(dialog->lblInfo->text(), getMessageText(code, cause)); // stays written in the dialog
+        QVERIFY(dialog->_progressBar->isHidden());
+        QVERIFY(started.isEmpty());
+        if (how != QLatin1String("digest"))
+            QVERIFY(!QFile::exists(updatepackage::packagePath())); // no partial package is kept
+
+        // Once more, with the service answering as it should: a new download, installed.
+        emu->clearFaults();
+        config.updateDownloadUrl = goodUrl;
+        config.updateSha256 = digest;
+        handler->clear();
+        const int requests = emu->requestsTo(packageUrl).size();
+        dialog->BtnCheckVersion->click();
+        QCOMPARE(dialog->BtnCheckVersion->text(), QStringLiteral("取消更新"));
+        QCOMPARE(dialog->lblInfo->text(), QStringLiteral("检查到新版本：股东分析V9.0"));
+        QVERIFY(testutil::waitFor([&] { return !installed.isEmpty() && installed.last().at(0).toInt() == 1; }, 10000));
+        QCOMPARE(emu->requestsTo(packageUrl).size(), requests + 1);
+        QCOMPARE(started, QStringList{updatepackage::unpackFolder() + exeName});
+        QCOMPARE(dialog->_progressBar->value(), 100);
+        QVERIFY(codes().isEmpty());
         delete dialog;
     }
 

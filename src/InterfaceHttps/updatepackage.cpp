@@ -188,6 +188,7 @@ bool UpdateDownloader::start(const QUrl &url, const QString &path)
         return false;
     m_redirects = 0;
     m_failure = service::Failure();
+    m_writeFailed = false;
     request(url);
     return true;
 }
@@ -221,8 +222,15 @@ void UpdateDownloader::cancel()
 
 void UpdateDownloader::readyRead()
 {
-    if (m_file.isOpen() && m_reply)
-        m_file.write(m_reply->readAll());
+    if (!m_file.isOpen() || !m_reply)
+        return;
+    const QByteArray bytes = m_reply->readAll();
+    if (m_file.write(bytes) != bytes.size() && !m_writeFailed) {
+        // A full disk or a lost folder: the download is of no use any more.
+        m_writeFailed = true;
+        LOG_PROCESS("Error:the package could not be written: %s", m_file.errorString().toUtf8().constData());
+        m_reply->abort();
+    }
 }
 
 void UpdateDownloader::replyFinished()
@@ -232,10 +240,18 @@ void UpdateDownloader::replyFinished()
         return;
     reply->deleteLater();
     m_reply = nullptr;
+    if (m_writeFailed) {
+        m_file.close();
+        m_file.remove();
+        emit finished(false);
+        return;
+    }
     const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
     if (reply->error() == QNetworkReply::NoError && target.isValid()) {
         if (++m_redirects > MaxRedirects) {
             LOG_PROCESS("Error:%s", "too many redirects");
+            m_failure.fault = service::Fault::HttpStatus;
+            m_failure.detail = QStringLiteral("more than %1 redirects").arg(MaxRedirects);
             m_file.close();
             m_file.remove();
             emit finished(false);
@@ -259,8 +275,24 @@ void UpdateDownloader::replyFinished()
         emit finished(false);
         return;
     }
-    m_file.write(reply->readAll());
-    m_file.flush();
+    const QByteArray rest = reply->readAll();
+    m_writeFailed = m_file.write(rest) != rest.size() || !m_file.flush();
+    // A package is whole only with every byte its reply announced.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool cut = length.isValid() && !reply->hasRawHeader("Content-Encoding") && m_file.size() < length.toLongLong();
+    if (m_writeFailed || cut) {
+        if (cut) {
+            m_failure.fault = service::Fault::ConnectionLost;
+            m_failure.detail = QStringLiteral("%1 of %2 bytes came").arg(m_file.size()).arg(length.toLongLong());
+            service::logFailure(m_failure);
+        } else {
+            LOG_PROCESS("Error:the package could not be written: %s", m_file.errorString().toUtf8().constData());
+        }
+        m_file.close();
+        m_file.remove();
+        emit finished(false);
+        return;
+    }
     m_file.close();
     emit finished(true);
 }

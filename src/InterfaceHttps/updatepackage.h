@@ -42,8 +42,9 @@ bool digestMatches(const QString &path, const QString &expected);
 // Downloads one URL into a file. Redirects are followed (relative targets resolved) up to
 // maxRedirects; every restart truncates the file. finished(true) after a complete download;
 // finished(false) after an error, an HTTP error status, too many redirects, a pause of more
-// than the idle limit or a package larger than a package may be, with the partial file
-// removed; failure() tells which.
+// than the idle limit, a reply cut short of its announced length, a package larger than a
+// package may be or a file that could not be written, with the partial file removed;
+// failure() and writeFailed() tell which.
 class UpdateDownloader : public QObject
 {
     Q_OBJECT
@@ -60,8 +61,10 @@ public:
     bool isRunning() const { return m_file.isOpen(); }
     int redirectsFollowed() const { return m_redirects; }
     void setLimits(qint64 maxBytes, int idleMs) { m_limits = {idleMs, maxBytes, false}; }
-    // What ended the last download that failed.
+    // What ended the last download that failed: the exchange's fault, or the package file
+    // that could not be written (writeFailed(), the failure is None then).
     const service::Failure &failure() const { return m_failure; }
+    bool writeFailed() const { return m_writeFailed; }
 
 signals:
     void progress(qint64 received, qint64 total);
@@ -81,4 +84,5 @@ private:
     int m_redirects = 0;
     service::ReplyLimits m_limits{DefaultIdleMs, DefaultMaxBytes, false};
     service::Failure m_failure;
+    bool m_writeFailed = false;
 };

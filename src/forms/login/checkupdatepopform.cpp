@@ -4,6 +4,7 @@
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 
 #include <QDesktopServices>
@@ -17,6 +18,11 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+// The action button after a failed update: the package is downloaded again.
+const char kRetryText[] = "重新下载";
+} // namespace
 
 CheckUpdatePopForm::CheckUpdatePopForm(const QString &version, const QString &notes, QWidget *parent)
     : BorderDialog(parent)
@@ -117,8 +123,11 @@ void CheckUpdatePopForm::doInit()
 
 void CheckUpdatePopForm::on_BtnCheckVersion_clicked()
 {
-    if (BtnCheckVersion->text() == QStringLiteral("立即更新")) {
+    const QString action = BtnCheckVersion->text();
+    if (action == QStringLiteral("立即更新") || action == QString::fromUtf8(kRetryText)) {
+        // A download that failed is offered again: a new download from the start.
         BtnCheckVersion->setText(QStringLiteral("取消更新"));
+        lblInfo->setText(QStringLiteral("检查到新版本：股东分析") + m_version);
         LOG_PROCESS("DownloadUrl:%s", g_appConfig->updateDownloadUrl.toUtf8().constData());
         m_exeName = g_appConfig->updateExeName;
         setData(QUrl(g_appConfig->updateDownloadUrl), updatepackage::packagePath());
@@ -132,8 +141,32 @@ void CheckUpdatePopForm::setData(const QUrl &url, const QString &path)
 {
     LOG_START("Param:%s,%s", url.toString().toUtf8().constData(), path.toUtf8().constData());
     m_packagePath = path;
-    if (m_downloader->start(url, path))
+    _progressBar->setMaximum(100);
+    _progressBar->setValue(0);
+    if (m_downloader->start(url, path)) {
         _progressBar->show();
+        return;
+    }
+    // Nothing was asked: the address is missing or the package cannot be written.
+    const bool noAddress = !url.isValid() || url.isEmpty();
+    LOG_PROCESS("Error:%s %s", noAddress ? "no download address" : "the package file cannot be written:",
+                path.toUtf8().constData());
+    offerRetry(QStringLiteral("E0147"), noAddress ? QStringLiteral("未设置下载地址") : QStringLiteral("更新包文件无法写入"));
+    emit downloadResult(-1);
+}
+
+void CheckUpdatePopForm::offerRetry(const QString &code, const QString &arg1)
+{
+    // Said in a box and left written in the dialog, whose button now downloads again.
+    PromptRequest r;
+    r.parent = this;
+    r.icon = PromptIcon::Warning;
+    r.code = code;
+    r.arg1 = arg1;
+    showMessage(r);
+    lblInfo->setText(getMessageText(code, arg1));
+    BtnCheckVersion->setText(QString::fromUtf8(kRetryText));
+    _progressBar->hide();
 }
 
 void CheckUpdatePopForm::downloadProgress(qint64 received, qint64 total)
@@ -147,16 +180,12 @@ void CheckUpdatePopForm::downloadProgress(qint64 received, qint64 total)
 
 void CheckUpdatePopForm::downloadFinished(bool ok)
 {
-    // A package refused for its size, or a download that stood still, is said with its cause.
-    const service::Failure &failure = m_downloader->failure();
-    if (!ok && (failure.fault == service::Fault::TooLarge || failure.fault == service::Fault::Timeout)) {
-        const service::FailureMessage m = service::failureMessage(failure);
-        PromptRequest r;
-        r.parent = this;
-        r.icon = PromptIcon::Warning;
-        r.code = m.code;
-        r.arg1 = m.arg1;
-        showMessage(r);
+    // Every download that failed is said with its cause (refused, standing still, cut off,
+    // too large, an error status) and can be tried again.
+    if (!ok) {
+        const QString cause = m_downloader->writeFailed() ? QStringLiteral("更新包文件无法写入")
+                                                           : service::failureCause(m_downloader->failure());
+        offerRetry(QStringLiteral("E0147"), cause.isEmpty() ? QStringLiteral("下载未完成") : cause);
     }
     emit downloadResult(ok ? 0 : -1);
     if (ok)
@@ -169,11 +198,7 @@ void CheckUpdatePopForm::installDownloadedPackage()
     const QString folder = updatepackage::unpackFolder();
     if (!updatepackage::extractPackage(m_packagePath, folder, &why)) {
         LOG_PROCESS("Error:%s", why.toUtf8().constData());
-        PromptRequest r;
-        r.parent = this;
-        r.icon = PromptIcon::Warning;
-        r.code = QStringLiteral("E0094");
-        showMessage(r);
+        offerRetry(QStringLiteral("E0094"));
         emit installResult(-1);
         return;
     }
@@ -184,12 +209,9 @@ void CheckUpdatePopForm::installDownloadedPackage()
     const bool vouched = updatepackage::digestMatches(m_packagePath, g_appConfig->updateSha256)
                          || updatepackage::digestMatches(installer, g_appConfig->updateSha256);
     if (!QFileInfo(installer).isFile() || !vouched) {
+        // A package cut short or changed on its way: downloading it again may mend it.
         LOG_PROCESS("Error:%s", "installer missing or its digest does not match; not started");
-        PromptRequest r;
-        r.parent = this;
-        r.icon = PromptIcon::Warning;
-        r.code = QStringLiteral("E0095");
-        showMessage(r);
+        offerRetry(QStringLiteral("E0095"));
         emit installResult(0);
         return;
     }

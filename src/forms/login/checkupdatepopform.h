@@ -2,7 +2,8 @@
 // Tells whether a newer version exists and, on request, downloads the update package,
 // unpacks it into a folder of its own and starts the installer, but only when the
 // installer's SHA-256 matches the digest configured in login.ini. Every way the update can
-// end without its installer running is told to the user.
+// end without its installer running is told to the user; after a failed download, unpacking
+// or digest check the dialog names the cause and its button ("重新下载") downloads again.
 #include "app/borderdialog.h"
 
 #include <QNetworkReply>
@@ -60,6 +61,8 @@ private:
     void doInit();
     void setData(const QUrl &url, const QString &path);
     void installDownloadedPackage();
+    // Tells code's message (box and dialog text) and turns the button into "重新下载".
+    void offerRetry(const QString &code, const QString &arg1 = QString());
 
     QString m_version;
     QString m_notes;
