@@ -1,11 +1,17 @@
 // The service clients of the institution tab and the fund dialogs against the local
-// emulator: what each request carries, one empty answer per failure, and how replies are read.
+// emulator: what each request carries, one empty answer per failure, and how replies are read;
+// and the demo service's records of the demo registers' institutions, read through them.
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/lumofundholdallcompanyhttp.h"
 #include "InterfaceHttps/lumofundholdingchangehttp.h"
+#include "InterfaceHttps/lumofundorgbaseinfohttp.h"
+#include "InterfaceHttps/lumogetfundbaseinfohttp.h"
 #include "InterfaceHttps/lumootherorginfohttp.h"
+#include "InterfaceHttps/lumoproductinfohttp.h"
 #include "common/AppConfig.h"
+#include "common/TextHelpers.h"
+#include "fixtures/demoregisters.h"
 #include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
@@ -24,6 +30,9 @@ Q_DECLARE_METATYPE(QList<QCOM_HOLDPOSITIONINFO *>)
 Q_DECLARE_METATYPE(QList<QCOM_FundOrgShareholdingInfoItem *>)
 Q_DECLARE_METATYPE(QList<QCOM_AssignSchemeItem *>)
 Q_DECLARE_METATYPE(QList<QCOM_FundInfoItem *>)
+Q_DECLARE_METATYPE(QCOM_FundOrgBaseInfoItem *)
+Q_DECLARE_METATYPE(QCOM_FundBaseInfoItem *)
+Q_DECLARE_METATYPE(QCOM_OrgProductInfoItem *)
 
 namespace {
 
@@ -182,6 +191,60 @@ class TestOrgInfoClients : public QObject
     AppConfig config;
     QString cloud(const char *path) const { return ServiceEmulator::CloudBase + QLatin1String(path); }
 
+    // The product-list answer for one holder, asked as the product-list client asks it.
+    QJsonObject productOf(const QString &holderName)
+    {
+        QNetworkAccessManager nam;
+        QNetworkRequest request(QUrl(emu->cloudUrl() + "analyze/getFundProductList"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        const QJsonArray holders{QJsonObject{{"holderID", "1"}, {"holderName", toHalfWidth(holderName)}, {"holderNameAlias", holderName}}};
+        QNetworkReply *reply = nam.post(request, service::formBody({{"data", QString::fromUtf8(QJsonDocument(holders).toJson(QJsonDocument::Compact))}}));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!done.wait(5000))
+            return {};
+        const QJsonArray products = QJsonDocument::fromJson(reply->readAll()).object().value("result").toArray();
+        reply->deleteLater();
+        return products.size() == 1 ? products.first().toObject() : QJsonObject();
+    }
+
+    // What the institution tab shows of an institution: legal name, legal representative and
+    // manager from its card, the names of its executives from its relation lists.
+    struct Institution
+    {
+        QString name, representative, manager;
+        QStringList executives;
+    };
+    Institution institutionOf(const QString &code, bool fundCompany)
+    {
+        QObject owner;
+        Institution i;
+        if (fundCompany) {
+            auto *client = new LumoFundOrgBaseInfoHttp(&owner);
+            QSignalSpy spy(client, &LumoFundOrgBaseInfoHttp::sendFundOrgBaseInfoSignal);
+            client->sendGetFundOrgInfoRequest(code, QString());
+            if (!spy.wait(5000) || !client->lastFailure().ok())
+                return {};
+            std::unique_ptr<QCOM_FundOrgBaseInfoItem> item(spy.at(0).at(0).value<QCOM_FundOrgBaseInfoItem *>());
+            i = {item->companyName, item->legRepresent, item->gManager, {}};
+        } else {
+            auto *client = new LumoOrganizationInfoHttp(&owner);
+            QSignalSpy spy(client, &LumoOrganizationInfoHttp::sendOtherOrgBaseInfoSignal);
+            client->sendGetOrgInfoRequest(code, QString());
+            if (!spy.wait(5000) || !client->lastFailure().ok())
+                return {};
+            std::unique_ptr<QCOM_OrganizationInfoItem> item(spy.at(0).at(0).value<QCOM_OrganizationInfoItem *>());
+            i = {item->companyname, item->legrepresent, item->gmanager, {}};
+        }
+        auto *relations = new LumoOrgRelationInfoHttp(&owner);
+        QSignalSpy spy(relations, &LumoOrgRelationInfoHttp::sendOrgRelationInfoSignal);
+        relations->sendGetOrgRelationInfoRequest(code);
+        if (!spy.wait(5000) || !relations->lastFailure().ok())
+            return {};
+        for (const QVariant &v : spy.at(0).at(1).toList())
+            i.executives << v.toMap().value("PERSONNAME").toString();
+        return i;
+    }
+
     // Sends the row's request and waits for its single answer.
     QList<QVariant> answerOf(const Kind &kind, QObject *owner)
     {
@@ -201,6 +264,9 @@ private slots:
         qRegisterMetaType<QList<QCOM_AssignSchemeItem *>>();
         qRegisterMetaType<QList<QCOM_FundInfoItem *>>();
         qRegisterMetaType<QMap<QString, QString>>();
+        qRegisterMetaType<QCOM_FundOrgBaseInfoItem *>();
+        qRegisterMetaType<QCOM_FundBaseInfoItem *>();
+        qRegisterMetaType<QCOM_OrgProductInfoItem *>();
         g_appConfig = &config;
         emu = new ServiceEmulator(this);
         QVERIFY(emu->loadFixtures());
@@ -383,6 +449,94 @@ private slots:
         emu->setFault(cloudBase + "/analyze/getFundHoldingshareChangeInfo", missing);
         QVERIFY(kindOf("fund company change").empty(answerOf(kindOf("fund company change"), &owner)));
         QVERIFY(!kindOf("fund change").empty(answerOf(kindOf("fund change"), &owner)));
+    }
+
+    // Every institution and product the demo registers hold is answered with a record of its
+    // own that follows its name: the product list names the institution and the product, the
+    // card the same institution, whose representative and manager head its executives; a fund
+    // names its company, manager and custodian, a plan its company. Rows: the holders.
+    void demoHoldersFollowTheirNames_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QSet<QString> seen;
+        using fixtures::DemoHolderKind;
+        for (const fixtures::DemoHolder &h : fixtures::demoCompany().holders) {
+            const bool institution = h.kind == DemoHolderKind::Fund || h.kind == DemoHolderKind::FundProduct
+                                     || h.kind == DemoHolderKind::Securities || h.kind == DemoHolderKind::Insurer
+                                     || h.kind == DemoHolderKind::SocialSecurity;
+            if (institution && !seen.contains(h.name)) {
+                seen.insert(h.name);
+                QTest::newRow(h.name.toUtf8().constData()) << h.name;
+            }
+        }
+        QVERIFY(seen.size() >= 15);
+    }
+    void demoHoldersFollowTheirNames()
+    {
+        QFETCH(QString, holder);
+        const QJsonObject product = productOf(holder);
+        const QString company = product.value("companyName").toString();
+        const QString code = product.value("companycode").toString();
+        QVERIFY2(!company.isEmpty() && !code.isEmpty(), "the product list names the institution");
+        const Institution i = institutionOf(code, product.value("paramchName").toString() == QStringLiteral("基金公司"));
+        QCOMPARE(i.name, company);
+        QVERIFY(!i.representative.isEmpty() && !i.manager.isEmpty());
+        QCOMPARE(i.executives.mid(0, 2), (QStringList{i.representative, i.manager}));
+
+        const QString security = product.value("securitycode").toString();
+        const QString type = product.value("sec_type").toString();
+        QObject owner;
+        if (type == QStringLiteral("公募基金") && !security.isEmpty()) {
+            auto *client = new LumoGetFundBaseInfoHttp(&owner);
+            QSignalSpy spy(client, &LumoGetFundBaseInfoHttp::sendFundBaseInfoSignal);
+            client->sendGetFundBaseInfoRequest(security, product.value("securityname").toString());
+            QVERIFY(spy.wait(5000));
+            QVERIFY(client->lastFailure().ok());
+            std::unique_ptr<QCOM_FundBaseInfoItem> fund(spy.at(0).at(0).value<QCOM_FundBaseInfoItem *>());
+            QVERIFY2(holder.endsWith(fund->fundFullName) && !fund->fundFullName.isEmpty(), qPrintable(fund->fundFullName));
+            QVERIFY2(holder.startsWith(fund->fundConsignor) && !fund->fundConsignor.isEmpty(), qPrintable(fund->fundConsignor));
+            QCOMPARE(fund->fundCode, security);
+            QCOMPARE(fund->fundShortName, product.value("securityname").toString());
+            QCOMPARE(fund->fundAdministrator, company);
+            QCOMPARE(fund->fundManager, product.value("fmanager").toString());
+        } else if (!security.isEmpty()) {
+            auto *client = new LumoProductInfoHttp(&owner);
+            QSignalSpy spy(client, &LumoProductInfoHttp::sendProductBaseInfoDataSignal);
+            client->sendGetProductInfoRequest(security, holder, type, LumoProductInfoHttp::BaseInfoMode, QString(), QString());
+            QVERIFY(spy.wait(5000));
+            QVERIFY(client->lastFailure().ok());
+            std::unique_ptr<QCOM_OrgProductInfoItem> plan(spy.at(0).at(0).value<QCOM_OrgProductInfoItem *>());
+            QVERIFY2(holder.contains(product.value("securityname").toString()), qPrintable(product.value("securityname").toString()));
+            QCOMPARE(plan->companyName, company);
+            QCOMPARE(plan->fmanager, product.value("fmanager").toString());
+        }
+    }
+
+    // Two institutions, and two funds, of the demo are two records, not one.
+    void demoRecordsDiffer()
+    {
+        const QJsonObject eFund = productOf(QStringLiteral("中国工商银行股份有限公司－易方达科技创新混合型证券投资基金"));
+        const QJsonObject huaxia = productOf(QStringLiteral("中国建设银行股份有限公司－华夏成长精选混合型证券投资基金"));
+        QCOMPARE(eFund.value("companyName").toString(), QStringLiteral("易方达基金管理有限公司"));
+        QCOMPARE(huaxia.value("companyName").toString(), QStringLiteral("华夏基金管理有限公司"));
+        const Institution a = institutionOf(eFund.value("companycode").toString(), true);
+        const Institution b = institutionOf(huaxia.value("companycode").toString(), true);
+        QCOMPARE(a.name, QStringLiteral("易方达基金管理有限公司"));
+        QCOMPARE(b.name, QStringLiteral("华夏基金管理有限公司"));
+        QVERIFY(a.representative != b.representative && a.manager != b.manager);
+        QVERIFY(a.executives != b.executives);
+        QObject owner;
+        QStringList names;
+        for (const QJsonObject &p : {eFund, huaxia}) {
+            auto *client = new LumoGetFundBaseInfoHttp(&owner);
+            QSignalSpy spy(client, &LumoGetFundBaseInfoHttp::sendFundBaseInfoSignal);
+            client->sendGetFundBaseInfoRequest(p.value("securitycode").toString(), QString());
+            QVERIFY(spy.wait(5000));
+            std::unique_ptr<QCOM_FundBaseInfoItem> fund(spy.at(0).at(0).value<QCOM_FundBaseInfoItem *>());
+            names << fund->fundFullName + "/" + fund->fundManager + "/" + fund->fundAdministrator;
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("易方达科技创新混合型证券投资基金/郑晓峰/易方达基金管理有限公司"),
+                                     QStringLiteral("华夏成长精选混合型证券投资基金/刘明远/华夏基金管理有限公司")}));
     }
 
     void emulatorRefusesUnknownTypeFlag()

@@ -1,7 +1,8 @@
 // Functions behind the single-holder tab and the institution pages: fund and fund-company
 // base information, industry allocation, top holdings within the listed company's industry,
-// non-fund products (fixture "fundinfo"), and the company's investor directory (fixture
+// non-fund products (fixture "fundinfo", then the demo's table), and the company's investor directory (fixture
 // "investordirectory"), which keeps what is uploaded for as long as the emulator runs.
+#include "demoinstitutions.h"
 #include "serviceemulator.h"
 
 #include <QJsonArray>
@@ -76,6 +77,11 @@ QJsonObject industryCompanies(const QJsonObject &entry, const Request &r)
     return o;
 }
 
+// The entries whose industry sections the demo's funds and fund companies follow, each with
+// figures of its own.
+const QString kIndustryTemplateFund = QStringLiteral("110011");
+const QString kIndustryTemplateFundOrg = QStringLiteral("80043374");
+
 Response tokenRefused()
 {
     return refuse(QStringLiteral("error.00006"), QStringLiteral("accessToken已过期，请重新登录"));
@@ -87,14 +93,19 @@ void registerHolderInfoRoutes(ServiceEmulator &emu)
 {
     const QString cloud = ServiceEmulator::CloudBase;
     ServiceEmulator *e = &emu;
+    // A code of the fixture file answers from there, any other from the demo's table.
     auto fund = [e](const Request &r) {
-        return forRequest(e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("funds")).toObject()
-                              .value(r.field(QStringLiteral("securityCode"))).toObject(),
+        const QJsonObject funds = e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("funds")).toObject();
+        const QString code = r.field(QStringLiteral("securityCode"));
+        return forRequest(funds.contains(code) ? funds.value(code).toObject()
+                                               : demo::fund(code, funds.value(kIndustryTemplateFund).toObject()),
                           r);
     };
     auto fundOrg = [e](const Request &r) {
-        return e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("fundOrgs")).toObject()
-            .value(r.field(QStringLiteral("companyCode"))).toObject();
+        const QJsonObject orgs = e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("fundOrgs")).toObject();
+        const QString code = r.field(QStringLiteral("companyCode"));
+        return orgs.contains(code) ? orgs.value(code).toObject()
+                                   : demo::fundOrg(code, orgs.value(kIndustryTemplateFundOrg).toObject());
     };
 
     emu.addRoute(cloud + "/analyze/getFundBaseInfo", [fund](const Request &r) {
@@ -119,7 +130,11 @@ void registerHolderInfoRoutes(ServiceEmulator &emu)
     emu.addRoute(cloud + "/analyze/getProductInfo", [e](const Request &r) {
         const QJsonObject products = e->fixtureValue(QStringLiteral("fundinfo")).value(QStringLiteral("products")).toObject();
         const QString code = r.field(QStringLiteral("securityCode"));
-        QJsonObject product = products.value(products.contains(code) ? code : QStringLiteral("default")).toObject();
+        QJsonObject product = products.value(code).toObject();
+        if (!products.contains(code))
+            product = demo::product(code, e->fixtureValue(QStringLiteral("orginfo")).value(QStringLiteral("holdingPool")).toArray());
+        if (product.isEmpty())
+            product = products.value(QStringLiteral("default")).toObject();
         product.insert(QStringLiteral("NetProductValueInfo"),
                        slice(product.value(QStringLiteral("NetProductValueInfo")).toArray(),
                              r.field(QStringLiteral("netValueCount"))));

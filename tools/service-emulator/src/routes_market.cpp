@@ -1,6 +1,7 @@
 // Market data of the cloud service: stock prices, share changes, margin trading and the
 // fund-product lookup. Daily figures are generated from the date, so any range can be asked;
 // the prices follow the bonus and transfer events that the share-change route reports.
+#include "demoinstitutions.h"
 #include "serviceemulator.h"
 
 #include <QDate>
@@ -259,11 +260,14 @@ void registerMarketRoutes(ServiceEmulator &emu)
 
     emu.addRoute(cloud + "/analyze/getFundProductList", [e](const Request &r) {
         const QJsonArray holders = QJsonDocument::fromJson(r.field(QStringLiteral("data")).toUtf8()).array();
-        const QJsonArray rules = e->fixtureValue(QStringLiteral("fundproducts")).value(QStringLiteral("rules")).toArray();
+        // The fixture's rules first, then those of the demo's institutions.
+        QJsonArray rules = e->fixtureValue(QStringLiteral("fundproducts")).value(QStringLiteral("rules")).toArray();
+        for (const QJsonValue &rule : demo::productRules())
+            rules.append(rule);
         QJsonArray out;
         for (const QJsonValue &hv : holders) {
             const QJsonObject holder = hv.toObject();
-            const QString name = holder.value(QStringLiteral("holderName")).toString();
+            const QString name = holder.value(QStringLiteral("holderName")).toString(); // half-width
             for (const QJsonValue &rv : rules) {
                 const QJsonObject rule = rv.toObject();
                 if (!name.contains(rule.value(QStringLiteral("contains")).toString()))

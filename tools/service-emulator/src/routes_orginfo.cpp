@@ -1,8 +1,10 @@
-// Functions behind the institution tab and the fund dialogs (fixture "orginfo"): the
+// Functions behind the institution tab and the fund dialogs (fixture "orginfo", then the
+// demo's table): the
 // registration data of institutions that are not fund companies, their relation lists and
 // holdings, the holdings of a fund or fund company in a report period, their holding of the
 // company's shares per date with two distribution schemes, and the attention degree per
 // date. Generated figures depend only on the request, so every answer can be asked again.
+#include "demoinstitutions.h"
 #include "serviceemulator.h"
 
 #include <QDate>
@@ -122,7 +124,8 @@ void registerOrgInfoRoutes(ServiceEmulator &emu)
     const QString cloud = ServiceEmulator::CloudBase;
     ServiceEmulator *e = &emu;
     auto org = [e](const QString &code) {
-        return e->fixtureValue(QStringLiteral("orginfo")).value(QStringLiteral("orgs")).toObject().value(code).toObject();
+        const QJsonObject orgs = e->fixtureValue(QStringLiteral("orginfo")).value(QStringLiteral("orgs")).toObject();
+        return orgs.contains(code) ? orgs.value(code).toObject() : demo::org(code);
     };
 
     emu.addRoute(cloud + "/analyze/getOrgInfo", [org](const Request &r) {

@@ -1,5 +1,6 @@
 // Relation graph of the overview: for the institutions asked for, the entities and listed
-// companies the service relates to them, from the demo fixture "relation".
+// companies the service relates to them, from the fixture "relation" and the demo's table.
+#include "demoinstitutions.h"
 #include "serviceemulator.h"
 
 #include <QJsonArray>
@@ -15,6 +16,7 @@ void registerRelationRoutes(ServiceEmulator &emu)
         QSet<QString> reach;
         for (const QString &code : r.field(QStringLiteral("companyCode")).split(QLatin1Char(','), Qt::SkipEmptyParts))
             reach.insert(code.trimmed());
+        const QSet<QString> asked = reach;
         // Relations leaving an asked institution, and those leaving the entities it reaches.
         QJsonArray relations;
         QSet<QString> sources = reach;
@@ -35,11 +37,13 @@ void registerRelationRoutes(ServiceEmulator &emu)
             if (reach.contains(v.toObject().value(QStringLiteral("id")).toString()))
                 nodes.append(v);
         }
-        const QString asked = r.field(QStringLiteral("reportDate"));
+        // The demo's institutions with the institutions related to them.
+        demo::addRelationGraph(asked, &nodes, &relations);
+        const QString reportDate = r.field(QStringLiteral("reportDate"));
         return ok(QJsonObject{{QStringLiteral("nodeInfo"), nodes},
                               {QStringLiteral("relationInfo"), relations},
                               {QStringLiteral("Reportdate"),
-                               asked.isEmpty() ? fixture.value(QStringLiteral("reportDate")).toString() : asked}});
+                               reportDate.isEmpty() ? fixture.value(QStringLiteral("reportDate")).toString() : reportDate}});
     });
 }
 
