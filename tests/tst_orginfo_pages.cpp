@@ -245,9 +245,8 @@ private slots:
             page.reset(p);
             QVERIFY(waitFor([&] { return !p->isWaiting(); }, 5000));
             shown = servicenotice::shownText(p->findChild<QTableWidget *>("twBaseInfo"));
-            QVERIFY(!p->findChild<QToolButton *>("tBtnExportFundOrgInfo")->isEnabled());
-            // The export itself refuses the card's "--": no file is asked for, the reason is told.
-            QVERIFY(QMetaObject::invokeMethod(p, "on_tBtnExportFundOrgInfo_clicked"));
+            // The export refuses the card's "--": no file is asked for, the reason is told.
+            p->findChild<QToolButton *>("tBtnExportFundOrgInfo")->click();
             QCOMPARE(prompts->codes(), QStringList{"E0146"});
             QCOMPARE(prompts->messages.first().arg1, QStringLiteral("机构信息"));
             QCOMPARE(prompts->messages.first().arg2, text);
@@ -262,8 +261,7 @@ private slots:
             shown = servicenotice::shownText(table);
             QCOMPARE(table->rowCount(), 0);
             QCOMPARE(p->findChild<QLabel *>("lblShowCountInfo")->text(), QString()); // never "共0条"
-            QVERIFY(!p->findChild<QToolButton *>("tBtnExportShareholdingDetail")->isEnabled());
-            QVERIFY(QMetaObject::invokeMethod(p, "on_tBtnExportShareholdingDetail_clicked"));
+            p->findChild<QToolButton *>("tBtnExportShareholdingDetail")->click();
             QCOMPARE(prompts->codes(), QStringList{"E0146"});
             QCOMPARE(prompts->messages.first().arg1, QStringLiteral("报告期持股明细"));
             QCOMPARE(prompts->messages.first().arg2, text);

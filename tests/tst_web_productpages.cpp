@@ -557,11 +557,8 @@ private slots:
             QCOMPARE(servicenotice::shownText(fundGrid(tab)), text);
             for (int r = 0; r < 6; ++r)
                 QCOMPARE(cellText(fundGrid(tab), r, 1), QString("  --")); // under the notice, no value
-            // Nothing came, so nothing is exported: the button is off and the export says why,
-            // without asking for a file.
-            holderInfoFormLO_FundBaseInfo *base = tab->fundBaseInfoPage();
-            QVERIFY(!base->findChild<QToolButton *>("btnExportFundBaseInfo")->isEnabled());
-            base->on_btnExportFundBaseInfo_clicked();
+            // Nothing came, so nothing is exported: the export says why, without asking for a file.
+            tab->fundBaseInfoPage()->findChild<QToolButton *>("btnExportFundBaseInfo")->click();
             QCOMPARE(m_prompts->codes(), QStringList{"E0146"});
             QCOMPARE(m_prompts->messages.first().arg1, QString("产品信息"));
             QCOMPARE(m_prompts->messages.first().arg2, text);

@@ -185,7 +185,7 @@ void fundOrgShareHoldingDetailPopForm::showFailure(const QString &text)
     m_pages->showNothing();
     lblShowCountInfo->clear();
     servicenotice::show(twDetail, text);
-    tBtnExportShareholdingDetail->setEnabled(false);
+    tBtnExportShareholdingDetail->setEnabled(true); // the export tells why there is nothing
 }
 
 void fundOrgShareHoldingDetailPopForm::showShareholdingDetail()

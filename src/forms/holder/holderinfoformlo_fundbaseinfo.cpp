@@ -102,7 +102,7 @@ void holderInfoFormLO_FundBaseInfo::doInit()
     btnExportFundBaseInfo->setCursor(Qt::PointingHandCursor);
     btnExportFundBaseInfo->setText(QStringLiteral("导出产品信息"));
     btnExportFundBaseInfo->setStyleSheet(QSS_BUTTON_BLUE);
-    btnExportFundBaseInfo->setEnabled(false); // nothing to export before the record came
+    btnExportFundBaseInfo->setEnabled(false); // nothing to export while the reply is awaited
 
     for (const InfoGridCell &label : fundBaseInfoLabels())
         t->setItem(label.row, label.column, gridItem(label, true));
@@ -144,7 +144,8 @@ void holderInfoFormLO_FundBaseInfo::showServiceFailure(const QString &text)
     m_failure = text;
     showFundBaseInfo();
     servicenotice::show(twFundBaseInfo, text);
-    btnExportFundBaseInfo->setEnabled(false); // the "--" under the notice are no record
+    // The "--" under the notice are no record: the export says so when it is asked for.
+    btnExportFundBaseInfo->setEnabled(true);
 }
 
 void holderInfoFormLO_FundBaseInfo::showFundBaseInfo()

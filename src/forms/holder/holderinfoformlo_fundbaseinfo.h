@@ -2,8 +2,8 @@
 // The base information of a fund holder in the holder tab's fund view: fourteen facts of one
 // service reply in a grid of label and value cells, exported to a one-sheet workbook. The tab
 // sends the request and hands the record over; the page waits behind a spinner until then.
-// Only a record that came is exported: while the page waits, or after the reply failed, the
-// export button is off and the export says why nothing can be exported.
+// Only a record that came is exported: the export button is off while the page waits, and
+// after a failed reply the export says why there is nothing to export.
 #include <QString>
 #include <QWidget>
 

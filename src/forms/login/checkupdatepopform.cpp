@@ -157,16 +157,16 @@ void CheckUpdatePopForm::setData(const QUrl &url, const QString &path)
 
 void CheckUpdatePopForm::offerRetry(const QString &code, const QString &arg1)
 {
-    // Said in a box and left written in the dialog, whose button now downloads again.
+    // Written in the dialog, whose button now downloads again, and said in a box over it.
+    lblInfo->setText(getMessageText(code, arg1));
+    BtnCheckVersion->setText(QString::fromUtf8(kRetryText));
+    _progressBar->hide();
     PromptRequest r;
     r.parent = this;
     r.icon = PromptIcon::Warning;
     r.code = code;
     r.arg1 = arg1;
     showMessage(r);
-    lblInfo->setText(getMessageText(code, arg1));
-    BtnCheckVersion->setText(QString::fromUtf8(kRetryText));
-    _progressBar->hide();
 }
 
 void CheckUpdatePopForm::downloadProgress(qint64 received, qint64 total)

@@ -118,7 +118,8 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::fundOrgBaseInfoSlot(QCOM_FundOrgBaseIn
     servicenotice::show(twBaseInfo, failure);
     m_loaded = failure.isEmpty();
     m_failure = failure;
-    tBtnExportFundOrgInfo->setEnabled(m_loaded); // a failure has nothing to export
+    // After a failure the export tells why there is nothing to export.
+    tBtnExportFundOrgInfo->setEnabled(true);
 }
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
@@ -130,7 +131,7 @@ void orgHolderInfoFormLO_fundOrgBaseInfo::replyTimeoutSlot()
     m_loaded = false;
     m_failure = orginfo::guardTimeoutText();
     servicenotice::show(twBaseInfo, m_failure);
-    tBtnExportFundOrgInfo->setEnabled(false);
+    tBtnExportFundOrgInfo->setEnabled(true);
 }
 
 void orgHolderInfoFormLO_fundOrgBaseInfo::showOrgBaseInfo(const QCOM_FundOrgBaseInfoItem *info)

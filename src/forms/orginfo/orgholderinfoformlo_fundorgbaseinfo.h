@@ -1,8 +1,8 @@
 #pragma once
 // The "基本信息" section of the institution tab for a fund company: a ten-row card of its
 // registration and business data, and its export as a one-sheet workbook laid out like the
-// card. The export button is enabled once the card has been filled from a reply; a failed or
-// missing reply leaves nothing to export, and the export says why.
+// card. The export button is enabled once the wait has ended; a failed or missing reply
+// leaves nothing to export, and the export says why.
 #include <QString>
 #include <QWidget>
 

@@ -218,17 +218,17 @@ const Product *productOf(const QString &code)
     return nullptr;
 }
 
-// The industry sections of a template entry with the figures of `who`: market values scaled,
-// each share of the allocation moved a little; names and ranks stay.
+// The industry sections of a template entry with the figures of `who`: market values and
+// shares scaled, each by one factor, so that names, order and ranks stay.
 QJsonObject industrySections(const QJsonObject &templ, const QString &who)
 {
     const double scale = spread(who + QStringLiteral("scale"), 0.45, 1.6);
+    const double shareScale = spread(who + QStringLiteral("share"), 0.8, 1.1);
     QJsonObject allocation = templ.value(QStringLiteral("allocation")).toObject();
     QJsonArray shares;
     for (const QJsonValue &v : allocation.value(QStringLiteral("industryInfoList")).toArray()) {
         QJsonObject o = v.toObject();
-        const QString name = o.value(QStringLiteral("name")).toString();
-        o.insert(QStringLiteral("ratio"), rounded(o.value(QStringLiteral("ratio")).toDouble() * spread(who + name, 0.75, 1.1), 2));
+        o.insert(QStringLiteral("ratio"), rounded(o.value(QStringLiteral("ratio")).toDouble() * shareScale, 2));
         o.insert(QStringLiteral("exposedMarketValue"), rounded(o.value(QStringLiteral("exposedMarketValue")).toDouble() * scale, 2));
         shares.append(o);
     }
