@@ -1,6 +1,7 @@
 #include "forms/rangechartkit.h"
 
 #include "common/ChartScripts.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "DBSrc/dbhealth.h"
@@ -291,6 +292,12 @@ int PeriodChecks::applyQuickPick(int pick, const QDate &today) const
     return recount();
 }
 
+void PeriodChecks::showUnread() const
+{
+    countLabel->setText(getMessageText(QStringLiteral("E0130")));
+    selectAll->setChecked(false);
+}
+
 QStringList PeriodChecks::checked() const
 {
     QStringList dates;
@@ -438,15 +445,38 @@ QString RangeChartKit::dateTo() const
     return m_rangeBar->dateTo();
 }
 
-void RangeChartKit::begin(const QStringList &dates, const std::function<void()> &draw)
+void RangeChartKit::begin(std::function<QStringList()> reader, const std::function<void()> &draw)
 {
-    // The whole range of the register dates, "全部" highlighted; the year buttons follow the dates.
-    m_rangeBar->setDates(dates);
+    m_readDates = std::move(reader);
+    readDates();
     connect(m_rangeBar, &DateRangeBar::rangeChanged, this, [this] { m_refresh(); });
     m_document = new Document(this);
-    connect(m_document, &Document::renderLineChart, this, draw, Qt::DirectConnection);
+    // A chart whose figures could not be read is not drawn: the chart shown stays.
+    connect(m_document, &Document::renderLineChart, this, [this, draw] {
+        const dbhealth::ReadWatch reading;
+        m_chartReading = &reading;
+        draw();
+        m_chartReading = nullptr;
+    }, Qt::DirectConnection);
     m_pageLoaded = false;
     m_view->navigate(chartPagePath(WEB_LINE_PAGE));
+}
+
+void RangeChartKit::readDates()
+{
+    const dbhealth::ReadWatch reading;
+    const QStringList dates = m_readDates();
+    m_datesRead = !reading.failed();
+    // The whole range of the register dates, "全部" highlighted; the year buttons follow the
+    // dates. Dates are read only while the bar has none, so one that failed leaves it empty.
+    m_rangeBar->setDates(m_datesRead ? dates : QStringList());
+}
+
+bool RangeChartKit::readDatesIfUnread()
+{
+    if (!m_datesRead)
+        readDates();
+    return m_datesRead;
 }
 
 void RangeChartKit::requestChart()
@@ -456,6 +486,8 @@ void RangeChartKit::requestChart()
 
 QString RangeChartKit::draw(const QJsonObject &option)
 {
+    if (m_chartReading && m_chartReading->failed())
+        return m_lastScript;
     m_lastScript = lineChartScript(chartJsonText(option), m_view->height() - 30);
     m_view->execScript(m_lastScript);
     return m_lastScript;

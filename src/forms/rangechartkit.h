@@ -19,7 +19,7 @@
 //     m_kit = new RangeChartKit(this, look);      // rows 1 to 3 on this page
 //     ... its table and buttons into m_kit->rows() ...
 //     QMetaObject::connectSlotsByName(this);
-//     m_kit->start(this, m_db->getDateList());   // dates, wiring, chart page
+//     m_kit->start(this, [this] { return m_db->getDateList(); });   // dates, wiring, chart page
 //     m_kit->fitTableOnResize(table, {6, 13, ...});
 //
 //     void buildLineChart() { m_kit->draw(myChartOption(m_kit->dateFrom(), m_kit->dateTo(), ...)); }
@@ -55,6 +55,9 @@ class QToolButton;
 class QVBoxLayout;
 class QWidget;
 class WebAxWidget;
+namespace dbhealth {
+class ReadWatch;
+}
 
 namespace rangechart {
 
@@ -170,6 +173,9 @@ struct PeriodChecks
     int checkAll(bool checked) const;
     // Checks exactly the rows of the quick pick's period, then recounts.
     int applyQuickPick(int pick, const QDate &today) const;
+    // The periods could not be read and the table shows none of them: the label says
+    // "数据未能读取。" in place of a count, and the select-all box is unchecked.
+    void showUnread() const;
     // The dates of the checked rows, top to bottom.
     QStringList checked() const;
 };
@@ -182,7 +188,9 @@ struct ComparableChecks
 };
 // "一键对比" on the checked periods (newest first): "E0012" without, "E0070" with one; two open
 // the two-period comparison, more (at most 40, else "E0075") the multi-period one; registers
-// that cannot be compared ask "Q0030" first (cancel stops).
+// that cannot be compared ask "Q0030" first (cancel stops). A page whose period table could not
+// be read calls neither: it reads the table again first, and while that fails nothing is said
+// of the periods chosen (the failure is told at the end of the action).
 void compareChecked(QWidget *page, QTabWidget *tabs, const QStringList &periods, const QString &groupId,
                     const ComparableChecks &checks);
 // "一键环比": the same checks, then the period-on-period comparison of all checked periods.
@@ -231,19 +239,29 @@ public:
     // The last script run on the chart page.
     QString lastScript() const { return m_lastScript; }
 
-    // Gives the bar its register dates (the whole range chosen), connects its choice to the
-    // page's changeValueAndChart slot and the chart requests to its buildLineChart slot, and
-    // starts loading the chart page (the first chart follows its load).
+    // Gives the bar the register dates readDates reads (the whole range chosen), connects its
+    // choice to the page's changeValueAndChart slot and the chart requests to its buildLineChart
+    // slot, and starts loading the chart page (the first chart follows its load). Dates that
+    // could not be read are no "no dates": datesRead() is false until readDatesIfUnread() has
+    // read them.
     template <typename Page>
-    void start(Page *page, const QStringList &dates)
+    void start(Page *page, std::function<QStringList()> readDates)
     {
         m_refresh = [page] { page->changeValueAndChart(); };
-        begin(dates, [page] { page->buildLineChart(); });
+        begin(std::move(readDates), [page] { page->buildLineChart(); });
     }
+
+    // Whether the bar shows the register dates as read (false after a failed reading).
+    bool datesRead() const { return m_datesRead; }
+    // Reads the register dates again when their last reading failed (the bar then shows them,
+    // the whole range chosen, and emits nothing); returns datesRead().
+    bool readDatesIfUnread();
 
     // Has the page draw its chart.
     void requestChart();
-    // Draws the option with the chart view's height; returns the script run.
+    // Draws the option with the chart view's height; returns the script run. Inside the page's
+    // buildLineChart, an option built from readings that failed is not drawn (the chart shown
+    // stays) and the last script comes back.
     QString draw(const QJsonObject &option);
     // The data-label choice: styles the hint and redraws the chart.
     void showLabels(bool shown);
@@ -263,7 +281,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void begin(const QStringList &dates, const std::function<void()> &draw);
+    void begin(std::function<QStringList()> reader, const std::function<void()> &draw);
+    void readDates();
 
     QWidget *m_page = nullptr;
     QWidget *m_background = nullptr;
@@ -274,6 +293,9 @@ private:
     rangechart::Options m_options;
     Document *m_document = nullptr;
     std::function<void()> m_refresh;
+    std::function<QStringList()> m_readDates;
+    const dbhealth::ReadWatch *m_chartReading = nullptr; // while the page builds its chart
+    bool m_datesRead = false;
     bool m_pageLoaded = false;
     bool m_labelsShown = false;
     int m_priceMode = 0;

@@ -1,6 +1,7 @@
 #include "forms/compare/avgcountperaccountformio_analyze.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholdercompare.h"
 #include "common/ChartScripts.h"
 #include "common/CompareCharts.h"
@@ -76,7 +77,7 @@ void avgCountPerAccountFormIO_analyze::doInit()
     comparepage::setUpPeriodTable(twCompareList, tableHeaders());
 
     m_db = new dbholderCompare;
-    m_kit->start(this, m_db->getDateList());
+    m_kit->start(this, [this] { return m_db->getDateList(); });
     m_kit->fitTableOnResize(twCompareList, {18, 16, 17, 16, 17});
     // The first chart follows the chart page's load.
     showCompareAnalyzeList();
@@ -93,9 +94,17 @@ void avgCountPerAccountFormIO_analyze::showCompareAnalyzeList()
 {
     LOG_START("%s", "");
     QTableWidget *t = twCompareList;
+    const dbhealth::ReadWatch reading;
+    const QList<QCOM_AccountAvgCountItem *> items = m_kit->datesRead()
+        ? m_db->getAccountAvgCountAnalyzeList(m_kit->dateFrom(), m_kit->dateTo())
+        : QList<QCOM_AccountAvgCountItem *>();
+    if (!m_kit->datesRead() || reading.failed()) {
+        qDeleteAll(items);
+        LOG_END("Return:%s", "not read"); // the rows shown stay
+        return;
+    }
+    m_rowsRead = true;
     t->clearContents();
-    const QList<QCOM_AccountAvgCountItem *> items =
-        m_db->getAccountAvgCountAnalyzeList(m_kit->dateFrom(), m_kit->dateTo());
     t->setRowCount(items.size());
     for (int i = 0; i < items.size(); ++i) {
         t->setRowHeight(i, 30);
@@ -161,6 +170,13 @@ void avgCountPerAccountFormIO_analyze::on_btnExportExcel_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder click(QStringLiteral("户均持股分析--导出Excel"));
+    // No "choose the periods" over a table that could not be read: it is read again first.
+    if (!m_rowsRead && m_kit->readDatesIfUnread())
+        changeValueAndChart();
+    if (!m_rowsRead) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
+        return;
+    }
     QTableWidget *t = twCompareList;
     if (t->rowCount() == 0) {
         showMessage(PromptIcon::Critical, QStringLiteral("E0012"), QString(), QString(), this);

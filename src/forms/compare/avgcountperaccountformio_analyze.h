@@ -46,6 +46,7 @@ private:
     RangeChartKit *m_kit = nullptr;
     QString m_rangeStart;
     QString m_rangeEnd;
+    bool m_rowsRead = false; // the table shows a reading
 
     QLabel *lblSelectType = nullptr;
     QComboBox *cbxSelectType = nullptr;

@@ -1,6 +1,7 @@
 #include "forms/compare/holdercompareformio_analyze.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholdercompare.h"
 #include "common/ChartScripts.h"
 #include "common/CompareCharts.h"
@@ -125,7 +126,7 @@ void holderCompareFormIO_Analyze::doInit()
 
     m_db = new dbholderCompare;
     m_checks = {twCompareList, 1, lblSelectCountInfo, cbxSelectAll};
-    m_kit->start(this, m_db->getDateList());
+    m_kit->start(this, [this] { return m_db->getDateList(); });
     m_kit->fitTableOnResize(twCompareList, {6, 13, 12, 12, 12, 11, 12, 11}, cbxSelectAll);
     // The first chart follows the chart page's load.
     showCompareAnalyzeList();
@@ -135,9 +136,20 @@ void holderCompareFormIO_Analyze::showCompareAnalyzeList()
 {
     LOG_START("%s", "");
     QTableWidget *t = twCompareList;
+    const dbhealth::ReadWatch reading;
+    const QList<QCOM_CompareAnalyzeItem *> items = m_kit->datesRead()
+        ? m_db->getCompareAnalyzeList(m_kit->dateFrom(), m_kit->dateTo(), m_kit->priceMode())
+        : QList<QCOM_CompareAnalyzeItem *>();
+    if (!m_kit->datesRead() || reading.failed()) {
+        // The periods shown (and their checks) stay; a table that shows none says so.
+        qDeleteAll(items);
+        if (!m_periodsRead)
+            m_checks.showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
+    m_periodsRead = true;
     t->clearContents();
-    const QList<QCOM_CompareAnalyzeItem *> items =
-        m_db->getCompareAnalyzeList(m_kit->dateFrom(), m_kit->dateTo(), m_kit->priceMode());
     t->setRowCount(items.size());
     for (int i = 0; i < items.size(); ++i) {
         const QCOM_CompareAnalyzeItem &r = *items.at(i);
@@ -159,8 +171,18 @@ void holderCompareFormIO_Analyze::showCompareAnalyzeList()
     LOG_END("Return:%d", t->rowCount());
 }
 
+bool holderCompareFormIO_Analyze::periodsShown()
+{
+    if (!m_periodsRead && m_kit->readDatesIfUnread())
+        changeValueAndChart();
+    return m_periodsRead;
+}
+
 void holderCompareFormIO_Analyze::selectCbxDateRange()
 {
+    // No periods were read: nothing to pick from, and no count of none.
+    if (!m_periodsRead)
+        return;
     m_selectedCount = m_checks.applyQuickPick(cbxRangeInfo->currentIndex(), QDate::currentDate());
 }
 
@@ -171,6 +193,10 @@ void holderCompareFormIO_Analyze::doRecalculateTotal()
 
 void holderCompareFormIO_Analyze::selectAllData(bool checkState)
 {
+    if (!m_periodsRead) {
+        m_checks.showUnread();
+        return;
+    }
     m_selectedCount = m_checks.checkAll(checkState);
 }
 
@@ -248,6 +274,10 @@ void holderCompareFormIO_Analyze::on_btnMultiCompare_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder click(QStringLiteral("股东对比分析--一键对比"));
+    if (!periodsShown()) {
+        LOG_END("%s", "periods not read");
+        return;
+    }
     m_checkedDates = m_checks.checked();
     rangechart::compareChecked(this, m_tabWidget, m_checkedDates, QString(), comparable());
     LOG_END("%s", "");
@@ -257,6 +287,10 @@ void holderCompareFormIO_Analyze::on_btnMultiCompareLinkRelative_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder click(QStringLiteral("股东对比分析--一键环比"));
+    if (!periodsShown()) {
+        LOG_END("%s", "periods not read");
+        return;
+    }
     m_checkedDates = m_checks.checked();
     rangechart::linkChecked(this, m_tabWidget, m_checkedDates, QString(), comparable());
     LOG_END("%s", "");
@@ -266,6 +300,8 @@ void holderCompareFormIO_Analyze::on_btnExportExcel_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder click(QStringLiteral("股东对比分析--导出Excel"));
+    if (!periodsShown())
+        return;
     m_checkedDates = m_checks.checked();
     if (m_checkedDates.isEmpty()) {
         showMessage(PromptIcon::Critical, QStringLiteral("E0012"), QString(), QString(), this);

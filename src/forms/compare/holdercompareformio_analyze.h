@@ -52,6 +52,9 @@ private:
     void buildForm();
     void doInit();
     void showCompareAnalyzeList();
+    // Whether the table shows periods as read; a table whose reading failed is read again
+    // first (the dates too, when they could not be read).
+    bool periodsShown();
     rangechart::ComparableChecks comparable() const;
 
     QTabWidget *m_tabWidget = nullptr;
@@ -62,6 +65,7 @@ private:
     QString m_newestChecked;
     QString m_oldestChecked;
     qint64 m_selectedCount = 0;
+    bool m_periodsRead = false;
 
     QLabel *lblSelectType = nullptr;
     QComboBox *cbxSelectType = nullptr;

@@ -1,6 +1,7 @@
 #include "forms/credit/creditanalyzeformlo_analyze.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "common/CreditAnalyzeChart.h"
 #include "common/CreditExport.h"
 #include "common/Logger.h"
@@ -95,7 +96,7 @@ void creditAnalyzeFormLO_Analyze::doInit()
     // 2. to 7. The query object, the whole range of the credit dates and the chart, drawn once
     // its page has loaded.
     m_db = new dbcreditAnalyze;
-    m_kit->start(this, m_db->getDateList());
+    m_kit->start(this, [this] { return m_db->getDateList(); });
     m_kit->fitTableOnResize(twCreditAnalyzeList, {6, 10, 14, 14, 14, 14, 14});
 
     // 8. The table.
@@ -147,11 +148,18 @@ void creditAnalyzeFormLO_Analyze::showCreditAnalyzeList()
 {
     LOG_START("Param:%s,%s", m_kit->dateFrom().toUtf8().constData(), m_kit->dateTo().toUtf8().constData());
     QTableWidget *t = twCreditAnalyzeList;
-    t->clearContents();
     // Without credit dates the boxes are empty and so is the table.
-    m_analyzeList = rangeBar()->dates().isEmpty()
+    const dbhealth::ReadWatch reading;
+    const QList<QCOM_CreditAnalyzeItem> rows = rangeBar()->dates().isEmpty()
         ? QList<QCOM_CreditAnalyzeItem>()
         : m_db->getCreditAnalyzeList(m_kit->dateFrom(), m_kit->dateTo());
+    if (!m_kit->datesRead() || reading.failed()) {
+        LOG_END("Return:%s", "not read"); // the rows shown stay
+        return;
+    }
+    m_rowsRead = true;
+    m_analyzeList = rows;
+    t->clearContents();
     t->setRowCount(m_analyzeList.size());
     const QString linkStyle = QStringLiteral("color:rgb(16, 142, 233);TEXT-DECORATION:none;font-size:") + FONT_SIZE_NORMAL
         + QStringLiteral(";font-family:") + FONT_FAMILY + QStringLiteral(";");
@@ -199,6 +207,13 @@ void creditAnalyzeFormLO_Analyze::on_btnExportExcel_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder record(QStringLiteral("信用分析--导出Excel"));
+    // No "nothing to export" over a table that could not be read: it is read again first.
+    if (!m_rowsRead && m_kit->readDatesIfUnread())
+        showCreditAnalyzeList();
+    if (!m_rowsRead) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
+        return;
+    }
     if (m_analyzeList.isEmpty()) {
         showError(QStringLiteral("E0009"), QString(), QString(), this);
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing to export");

@@ -48,6 +48,7 @@ private:
     dbcreditAnalyze *m_db = nullptr;
     RangeChartKit *m_kit = nullptr;
     QList<QCOM_CreditAnalyzeItem> m_analyzeList;
+    bool m_rowsRead = false; // the table shows a reading
     QString m_exportPath;
 
     QTableWidget *twCreditAnalyzeList = nullptr;

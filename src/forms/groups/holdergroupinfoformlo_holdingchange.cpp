@@ -1,6 +1,7 @@
 #include "forms/groups/holdergroupinfoformlo_holdingchange.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholdergroupinfo.h"
 #include "common/ExcelExportLayout.h"
 #include "common/GroupCharts.h"
@@ -104,7 +105,7 @@ holderGroupInfoFormLo_holdingChange::holderGroupInfoFormLo_holdingChange(QTabWid
 
     m_db = new dbHolderGroupInfo;
     m_checks = {twGroupCompareList, ColDate, lblSelectCountInfo, cbxSelectAll};
-    m_kit->start(this, m_db->getDateList());
+    m_kit->start(this, [this] { return m_db->getDateList(); });
     showCompareGroupList();
     m_kit->fitTableOnResize(twGroupCompareList, {6, 13, 18, 13, 18, 18}, cbxSelectAll);
     LOG_END("%s", "");
@@ -164,10 +165,19 @@ void holderGroupInfoFormLo_holdingChange::showCompareGroupList()
     LOG_START("Param:%s,%s,%d", m_kit->dateFrom().toUtf8().constData(), m_kit->dateTo().toUtf8().constData(),
               m_kit->priceMode());
     QTableWidget *t = twGroupCompareList;
-    t->clearContents();
+    const dbhealth::ReadWatch reading;
     const QList<QStringList> rows = rangeBar()->dates().isEmpty()
         ? QList<QStringList>()
         : m_db->getCompareGroupList(m_kit->dateFrom(), m_kit->dateTo(), m_groupId, m_kit->priceMode());
+    if (!m_kit->datesRead() || reading.failed()) {
+        // The periods shown (and their checks) stay; a table that shows none says so.
+        if (!m_periodsRead)
+            m_checks.showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
+    m_periodsRead = true;
+    t->clearContents();
     t->setRowCount(rows.size());
     auto right = [](const QString &text) {
         auto *item = new QTableWidgetItem(text);
@@ -198,7 +208,9 @@ void holderGroupInfoFormLo_holdingChange::showCompareGroupList()
 
 void holderGroupInfoFormLo_holdingChange::selectCbxDateRange()
 {
-    m_checks.applyQuickPick(cbxRangeInfo->currentIndex(), QDate::currentDate());
+    // No periods were read: nothing to pick from, and no count of none.
+    if (m_periodsRead)
+        m_checks.applyQuickPick(cbxRangeInfo->currentIndex(), QDate::currentDate());
 }
 
 void holderGroupInfoFormLo_holdingChange::doRecalculateTotal()
@@ -208,7 +220,17 @@ void holderGroupInfoFormLo_holdingChange::doRecalculateTotal()
 
 void holderGroupInfoFormLo_holdingChange::selectAllData(bool checkState)
 {
-    m_checks.checkAll(checkState);
+    if (m_periodsRead)
+        m_checks.checkAll(checkState);
+    else
+        m_checks.showUnread();
+}
+
+bool holderGroupInfoFormLo_holdingChange::periodsShown()
+{
+    if (!m_periodsRead && m_kit->readDatesIfUnread())
+        changeValueAndChart();
+    return m_periodsRead;
 }
 
 QStringList holderGroupInfoFormLo_holdingChange::checkedPeriods() const
@@ -225,13 +247,15 @@ rangechart::ComparableChecks holderGroupInfoFormLo_holdingChange::comparable() c
 void holderGroupInfoFormLo_holdingChange::on_btnCompare_clicked()
 {
     ClickRecorder record(QStringLiteral("分组信息--一键对比"));
-    rangechart::compareChecked(this, m_tabWidget, checkedPeriods(), m_groupId, comparable());
+    if (periodsShown())
+        rangechart::compareChecked(this, m_tabWidget, checkedPeriods(), m_groupId, comparable());
 }
 
 void holderGroupInfoFormLo_holdingChange::on_btnMultCompare_clicked()
 {
     ClickRecorder record(QStringLiteral("分组信息--一键环比"));
-    rangechart::linkChecked(this, m_tabWidget, checkedPeriods(), m_groupId, comparable());
+    if (periodsShown())
+        rangechart::linkChecked(this, m_tabWidget, checkedPeriods(), m_groupId, comparable());
 }
 
 QString holderGroupInfoFormLo_holdingChange::exportFileName() const
@@ -246,6 +270,10 @@ void holderGroupInfoFormLo_holdingChange::on_btnOutputExcel_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("分组信息--导出Excel"));
+    if (!periodsShown()) {
+        LOG_END("%s", "periods not read");
+        return;
+    }
     const QStringList periods = checkedPeriods();
     if (periods.isEmpty()) {
         showError(QStringLiteral("E0012"), QString(), QString(), this);

@@ -52,12 +52,16 @@ public slots:
 
 private:
     rangechart::ComparableChecks comparable() const;
+    // Whether the table shows periods as read; a table whose reading failed is read again
+    // first (the dates too, when they could not be read).
+    bool periodsShown();
 
     QTabWidget *m_tabWidget;
     QString m_groupId, m_belongsPlate;
     dbHolderGroupInfo *m_db = nullptr;
     RangeChartKit *m_kit = nullptr;
     rangechart::PeriodChecks m_checks;
+    bool m_periodsRead = false;
 
     QComboBox *cbxRangeInfo = nullptr;
     QLabel *lblSelectCountInfo = nullptr;

@@ -79,7 +79,7 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     m_db = new dbHolderInfo;
     // The whole range of the stock's register dates, "全部" highlighted; the chart follows the
     // chart page's load.
-    m_kit->start(this, m_db->getDateList());
+    m_kit->start(this, [this] { return m_db->getDateList(); });
     showHoldingDetailList();
     m_kit->fitTableOnResize(t, {11, 13, 10, 13, 10, 13, 10, 10});
     for (int column : {1, 3, 5})
