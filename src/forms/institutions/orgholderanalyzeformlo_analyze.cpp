@@ -2,10 +2,12 @@
 
 #include "DBSrc/dbadvancesearch.h"
 #include "DBSrc/dbfundproductinfotable.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbunmatchedorgholder.h"
 #include "InterfaceHttps/lumofundproduct.h"
 #include "common/AppConfig.h"
 #include "common/ChartScripts.h"
+#include "common/Messages.h"
 #include "common/Logger.h"
 #include "common/OrgHolderAnalyze.h"
 #include "common/Prompt.h"
@@ -152,8 +154,13 @@ orgHolderAnalyzeFormLO_Analyze::orgHolderAnalyzeFormLO_Analyze(QTabWidget *tabWi
         }
         qDeleteAll(holders);
     }
-    if (g_appConfig)
-        g_appConfig->searchOptionMap = dbAdvanceSearch().getProjectMap();
+    if (g_appConfig) {
+        // Option names that could not be read leave those read before.
+        const dbhealth::ReadWatch reading;
+        const auto options = dbAdvanceSearch().getProjectMap();
+        if (!reading.failed())
+            g_appConfig->searchOptionMap = options;
+    }
     LOG_END("%s", "");
 }
 
@@ -342,19 +349,6 @@ void orgHolderAnalyzeFormLO_Analyze::doInit()
         box->setItemDelegate(new QStyledItemDelegate(box));
         box->setStyleSheet(QSS_COMBO);
     }
-    dbAdvanceSearch advance;
-    const auto readMap = [&advance](const QString &classify) {
-        QMap<QString, QString> map;
-        const QList<QCOM_CommonCodeItem *> items = advance.getProjectList(classify);
-        for (const QCOM_CommonCodeItem *item : items)
-            map.insert(item->projectCode, item->projectName);
-        qDeleteAll(items);
-        return map;
-    };
-    m_institutionCategoryMap = readMap(QStringLiteral("1"));
-    m_productTypeMap = readMap(QStringLiteral("2"));
-    cbxFundType->setItemMap(m_institutionCategoryMap);
-    cbxFundType->setCheckedTexts({QStringLiteral("全部")});
 
     // 3. and 4. Dates and the search box with its icon button.
     lblCurrentDate->setText(QStringLiteral("本期："));
@@ -437,8 +431,8 @@ void orgHolderAnalyzeFormLO_Analyze::doInit()
     rdoBefRepairQuities->setText(QStringLiteral("前复权"));
     rdoAftRepairQuities->setText(QStringLiteral("后复权"));
 
-    // 11. Dates.
-    doInitYearBtnAndCombobox();
+    // 11. The institution categories, product types and dates.
+    readBoxEntries();
 
     // 12. Chart bridge.
     m_chartBridge = new Document;
@@ -504,9 +498,35 @@ void orgHolderAnalyzeFormLO_Analyze::disconnectFilters()
                &orgHolderAnalyzeFormLO_Analyze::doSearchByOrgName);
 }
 
-void orgHolderAnalyzeFormLO_Analyze::doInitYearBtnAndCombobox()
+bool orgHolderAnalyzeFormLO_Analyze::readBoxEntries()
 {
-    m_dateList = m_query->getDateList();
+    const dbhealth::ReadWatch reading;
+    dbAdvanceSearch advance;
+    const auto readMap = [&advance](const QString &classify) {
+        QMap<QString, QString> map;
+        const QList<QCOM_CommonCodeItem *> items = advance.getProjectList(classify);
+        for (const QCOM_CommonCodeItem *item : items)
+            map.insert(item->projectCode, item->projectName);
+        qDeleteAll(items);
+        return map;
+    };
+    const QMap<QString, QString> categories = readMap(QStringLiteral("1"));
+    const QMap<QString, QString> productTypes = readMap(QStringLiteral("2"));
+    const QStringList dates = m_query->getDateList();
+    m_entriesRead = !reading.failed();
+    if (!m_entriesRead)
+        return false; // the boxes stay empty; the next search reads them again
+    m_institutionCategoryMap = categories;
+    m_productTypeMap = productTypes;
+    cbxFundType->setItemMap(m_institutionCategoryMap);
+    cbxFundType->setCheckedTexts({QStringLiteral("全部")});
+    doInitYearBtnAndCombobox(dates);
+    return true;
+}
+
+void orgHolderAnalyzeFormLO_Analyze::doInitYearBtnAndCombobox(const QStringList &dates)
+{
+    m_dateList = dates;
     cbxCurrentDate->clear();
     cbxCompareDate->clear();
     cbxCurrentDate->addItems(m_dateList);
@@ -560,10 +580,31 @@ void orgHolderAnalyzeFormLO_Analyze::initInstitutionTable()
 
 void orgHolderAnalyzeFormLO_Analyze::showZeroTotals()
 {
+    if (!m_listRead) {
+        showUnreadTotals();
+        return;
+    }
+    clearUnreadTotals();
     const QStringList zero{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0"),
                            QStringLiteral("0"), QStringLiteral("0.00")};
     for (int c = 2; c < 8; ++c)
         twFundCompanyTotalList->setItem(0, c, textItem(zero.at(c - 2), int(Qt::AlignRight | Qt::AlignVCenter)));
+}
+
+void orgHolderAnalyzeFormLO_Analyze::showUnreadTotals()
+{
+    QTableWidget *t = twFundCompanyTotalList;
+    for (int c = 2; c < 8; ++c)
+        t->setItem(0, c, textItem(QString(), int(Qt::AlignRight | Qt::AlignVCenter)));
+    if (t->columnSpan(0, 2) == 1)
+        t->setSpan(0, 2, 1, 6);
+    t->setItem(0, 2, textItem(getMessageText(QStringLiteral("E0130")), int(Qt::AlignCenter)));
+}
+
+void orgHolderAnalyzeFormLO_Analyze::clearUnreadTotals()
+{
+    if (twFundCompanyTotalList->columnSpan(0, 2) != 1)
+        twFundCompanyTotalList->setSpan(0, 2, 1, 1);
 }
 
 void orgHolderAnalyzeFormLO_Analyze::initDetailTable()
@@ -652,12 +693,18 @@ void orgHolderAnalyzeFormLO_Analyze::fillDetailRow(int row, const QCOM_FundProdu
     t->setItem(row, 10, new QTableWidgetItem(item.holderId));
 }
 
-void orgHolderAnalyzeFormLO_Analyze::showFundCompanyList()
+bool orgHolderAnalyzeFormLO_Analyze::showFundCompanyList()
 {
     LOG_START("Param:%s,%s", m_currentDate.toUtf8().constData(), m_compareDate.toUtf8().constData());
     ++m_searchCount;
-    QTableWidget *t = twFundCompanyList;
-    t->clearContents();
+    if (!m_entriesRead) {
+        // Without the dates there is nothing to ask for: what is shown stays.
+        showZeroTotals();
+        if (!m_listRead)
+            lblHint->hide();
+        LOG_END("Return:%s", "no dates");
+        return false;
+    }
     QStringList codes;
     if (cbxStable->isChecked())
         codes << QLatin1String(orgholder::kStable);
@@ -669,8 +716,30 @@ void orgHolderAnalyzeFormLO_Analyze::showFundCompanyList()
         codes << QLatin1String(orgholder::kAdd);
     if (cbxMinus->isChecked())
         codes << QLatin1String(orgholder::kMinus);
+    const dbhealth::ReadWatch reading;
     m_query->setStockDividendList(m_currentDate, m_compareDate);
-    m_factorList = m_query->getStockDividendList();
+    const QList<double> factors = m_query->getStockDividendList();
+    const QString currentTotal = m_query->getTotalCount(m_currentDate);
+    const QString compareTotal = m_query->getTotalCount(m_compareDate);
+    const QString categories = cbxFundType->lineEdit() ? cbxFundType->lineEdit()->text() : cbxFundType->currentText();
+    const QList<QCOM_FundProductHoldingItem> records = m_dateList.isEmpty()
+        ? QList<QCOM_FundProductHoldingItem>()
+        : m_query->getFundCompanyList(codes.join(QLatin1Char(',')), categories, m_productTypes, m_currentDate,
+                                      m_compareDate, m_minRatio, m_maxRatio, m_minCount, m_maxCount, currentTotal,
+                                      txtSearchArea->text().trimmed());
+    if (reading.failed()) {
+        // The list, its totals and its figures' bases stay those shown; a page that shows no
+        // list says that it could not be read, never a total of 0.
+        if (!m_listRead) {
+            showUnreadTotals();
+            lblHint->hide();
+        }
+        LOG_END("Return:%s", "not read");
+        return false;
+    }
+    m_listRead = true;
+    clearUnreadTotals();
+    m_factorList = factors;
     if (m_factorList.isEmpty()) {
         lblHint->clear();
         lblHint->hide();
@@ -678,17 +747,14 @@ void orgHolderAnalyzeFormLO_Analyze::showFundCompanyList()
         lblHint->setText(QStringLiteral("   因对比期间出现送股或转增股本导致计算口径不同，以本期为基准"));
         lblHint->show();
     }
-    m_currentTotalCount = m_query->getTotalCount(m_currentDate);
-    m_compareTotalCount = m_query->getTotalCount(m_compareDate);
-    const QString categories = cbxFundType->lineEdit() ? cbxFundType->lineEdit()->text() : cbxFundType->currentText();
-    m_institutionRecords = m_dateList.isEmpty()
-        ? QList<QCOM_FundProductHoldingItem>()
-        : m_query->getFundCompanyList(codes.join(QLatin1Char(',')), categories, m_productTypes, m_currentDate,
-                                      m_compareDate, m_minRatio, m_maxRatio, m_minCount, m_maxCount,
-                                      m_currentTotalCount, txtSearchArea->text().trimmed());
+    m_currentTotalCount = currentTotal;
+    m_compareTotalCount = compareTotal;
+    m_institutionRecords = records;
+    twFundCompanyList->clearContents();
     const int count = m_institutionRecords.size();
     m_institutionPages->showFirstPage(count);
     LOG_END("Return:%d", count);
+    return true;
 }
 
 QString orgHolderAnalyzeFormLO_Analyze::selectedInstitution() const
@@ -706,11 +772,16 @@ QString orgHolderAnalyzeFormLO_Analyze::selectedInstitution() const
 void orgHolderAnalyzeFormLO_Analyze::showFundDetailList()
 {
     const QString name = selectedInstitution();
+    // The products are those of the institution list's dates and factors (m_factorList).
+    const dbhealth::ReadWatch reading;
+    const QList<QCOM_FundProductHoldingItem> records =
+        m_listRead ? m_query->getFundCompanyDetailList(m_currentDate, m_compareDate, name, QString())
+                   : QList<QCOM_FundProductHoldingItem>();
+    if (!m_listRead || reading.failed())
+        return; // the products shown stay
     lblCompanyDetailTitle->setText(name + QStringLiteral("  持股明细"));
-    QTableWidget *t = twFundDetailList;
-    t->clearContents();
-    m_factorList = m_query->getStockDividendList();
-    m_detailRecords = m_query->getFundCompanyDetailList(m_currentDate, m_compareDate, name, QString());
+    twFundDetailList->clearContents();
+    m_detailRecords = records;
     m_detailPages->showFirstPage(m_detailRecords.size());
     connect(twFundDetailList, &QTableWidget::cellClicked, this, &orgHolderAnalyzeFormLO_Analyze::displayHolderInfo,
             Qt::UniqueConnection);
@@ -745,6 +816,11 @@ QList<int> orgHolderAnalyzeFormLO_Analyze::checkedInstitutionRows() const
 
 void orgHolderAnalyzeFormLO_Analyze::doRecalculateTotal()
 {
+    if (!m_listRead) {
+        showUnreadTotals();
+        return;
+    }
+    clearUnreadTotals();
     const QList<int> rows = checkedInstitutionRows();
     const auto cellNumber = [this](int row, int column) {
         const QTableWidgetItem *item = twFundCompanyList->item(row, column);
@@ -901,11 +977,16 @@ void orgHolderAnalyzeFormLO_Analyze::on_rdoShowDatas_clicked()
 void orgHolderAnalyzeFormLO_Analyze::buildLineChart()
 {
     ++m_chartRequests;
+    if (!m_listRead)
+        return; // no dates, no institution: the chart stays empty
     const QString institution = selectedInstitution();
     const QString title = orgholder::trendChartTitle(m_compareDate, m_currentDate, institution);
+    const dbhealth::ReadWatch reading;
     const QList<QStringList> costRows = m_query->getHolderStockCost(institution, m_currentDate);
     const QList<QCOM_OrgHoldingPriceItem> priceRows =
         m_query->getHolderAnalyzeDate(m_compareDate, m_currentDate, institution, m_priceAdjustMode);
+    if (reading.failed())
+        return; // the chart shown stays
     QList<orgholder::TrendPoint> points;
     for (int i = priceRows.size() - 1; i >= 0; --i) {
         const QCOM_OrgHoldingPriceItem &row = priceRows.at(i);

@@ -99,13 +99,21 @@ public slots:
 private:
     void buildForm();
     void doInit();
-    void doInitYearBtnAndCombobox();
+    // Reads the institution categories, the product types and the register dates into their
+    // boxes; false (the boxes as they were) when the reading failed.
+    bool readBoxEntries();
+    void doInitYearBtnAndCombobox(const QStringList &dates);
     void doInitTotalInfo();
     void initInstitutionTable();
-    // The total row's figures before anything is checked, right-aligned as every figure.
+    // The total row's figures before anything is checked, right-aligned as every figure; while
+    // no list has been read, "数据未能读取。" over the figures instead.
     void showZeroTotals();
+    void showUnreadTotals();
+    void clearUnreadTotals();
     void initDetailTable();
-    void showFundCompanyList();
+    // Reads the institution list for the dates and filters; false when it could not be read:
+    // the list, its totals and the dates they belong to stay as shown.
+    bool showFundCompanyList();
     void showFundDetailList();
     void fillInstitutionRow(int row, const QCOM_FundProductHoldingItem &item, bool firstPage);
     void fillDetailRow(int row, const QCOM_FundProductHoldingItem &item, bool firstPage);
@@ -114,6 +122,13 @@ private:
     QString selectedInstitution() const;
     bool compareDateAfterCurrent() const;
     void showDateOrderError();
+    // Reads the boxes' entries when they could not be read before; whether they are read.
+    bool entriesShown();
+    // Reads the lists for the dates in the boxes; a reading that fails leaves the lists, their
+    // totals and the dates the boxes show as they were (false).
+    bool searchBoxDates();
+    // Whether the page shows an institution list as read (read again first when it is not).
+    bool listShown();
     void connectFilters();
     void disconnectFilters();
     void resetSearchConditions();
@@ -131,6 +146,9 @@ private:
 
     QStringList m_dateList;
     QString m_currentDate, m_compareDate;
+    // The boxes' entries were read; an institution list was read (the page shows one).
+    bool m_entriesRead = false;
+    bool m_listRead = false;
     QString m_currentTotalCount, m_compareTotalCount;
     QList<double> m_factorList;
     QList<QCOM_FundProductHoldingItem> m_institutionRecords, m_detailRecords;

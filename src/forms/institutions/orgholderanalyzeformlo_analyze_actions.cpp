@@ -4,6 +4,7 @@
 
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbfundproductinfotable.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbunmatchedorgholder.h"
 #include "InterfaceHttps/lumofundproduct.h"
 #include "app/dialogrunner.h"
@@ -35,23 +36,56 @@ void orgHolderAnalyzeFormLO_Analyze::doSearchByOrgName()
         showDateOrderError();
         return;
     }
-    m_currentDate = cbxCurrentDate->currentText();
-    m_compareDate = cbxCompareDate->currentText();
-    if (m_tagRow)
-        m_tagRow->searchRan();
-    showFundCompanyList();
-    doInitTotalInfo();
-    showFundDetailList();
-    emit m_chartBridge->renderLineChart();
+    if (searchBoxDates())
+        emit m_chartBridge->renderLineChart();
 }
 
 void orgHolderAnalyzeFormLO_Analyze::doSearch()
 {
+    searchBoxDates();
+}
+
+bool orgHolderAnalyzeFormLO_Analyze::entriesShown()
+{
+    if (!m_entriesRead) {
+        // The boxes could not be read when the page opened: their entries come first.
+        disconnectFilters();
+        readBoxEntries();
+        connectFilters();
+    }
+    return m_entriesRead;
+}
+
+bool orgHolderAnalyzeFormLO_Analyze::searchBoxDates()
+{
+    const QString shownCurrent = m_currentDate, shownCompare = m_compareDate;
+    if (entriesShown()) {
+        m_currentDate = cbxCurrentDate->currentText();
+        m_compareDate = cbxCompareDate->currentText();
+    }
+    if (!showFundCompanyList()) {
+        // The lists still show the dates before: so do the boxes.
+        m_currentDate = shownCurrent;
+        m_compareDate = shownCompare;
+        if (!shownCurrent.isEmpty()) {
+            const QSignalBlocker quietCurrent(cbxCurrentDate), quietCompare(cbxCompareDate);
+            cbxCurrentDate->setCurrentText(shownCurrent);
+            cbxCompareDate->setCurrentText(shownCompare);
+        }
+        if (m_tagRow)
+            m_tagRow->searchRefused();
+        return false;
+    }
     if (m_tagRow)
         m_tagRow->searchRan();
-    showFundCompanyList();
     doInitTotalInfo();
     showFundDetailList();
+    return true;
+}
+
+bool orgHolderAnalyzeFormLO_Analyze::listShown()
+{
+    return m_listRead || searchBoxDates();
 }
 
 void orgHolderAnalyzeFormLO_Analyze::resetSearchConditions()
@@ -130,8 +164,6 @@ void orgHolderAnalyzeFormLO_Analyze::setSearchConditionSlot(QList<QCOM_SearchCon
         LOG_END("%s", "date order");
         return;
     }
-    m_currentDate = cbxCurrentDate->currentText();
-    m_compareDate = cbxCompareDate->currentText();
     doSearch();
     // The bounds and product types of an advanced search hold for this refresh only.
     clearBounds();
@@ -212,7 +244,14 @@ void orgHolderAnalyzeFormLO_Analyze::editSearchTag(int kind, QString id, QString
 void orgHolderAnalyzeFormLO_Analyze::on_btnUnmatchedHolder_clicked()
 {
     LOG_START("%s", "");
+    const dbhealth::ReadWatch reading;
     const QList<QCOM_UnmatchedHolderItem *> holders = dbUnmatchedOrgHolder::GetUnmatchedOrgHolderList();
+    if (reading.failed()) {
+        // No "no unmatched holders" from a reading that failed; the failure is told.
+        qDeleteAll(holders);
+        LOG_END("%s", "not read");
+        return;
+    }
     if (holders.isEmpty()) {
         PromptRequest request;
         request.icon = PromptIcon::Information;
@@ -256,6 +295,10 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnExportExcel_clicked()
         showDateOrderError();
         return;
     }
+    if (!listShown()) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
+        return;
+    }
     const QString p1 = m_currentDate;
     const QString p2 = m_compareDate;
     const QString path = excelexportflow::askTargetPath(this, QStringLiteral("导出机构持股明细文件"),
@@ -269,11 +312,18 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnExportExcel_clicked()
     progressBar->setRange(0, max);
     progressBar->setValue(1);
     progressBar->show();
+    const dbhealth::ReadWatch reading;
     const orgholderexport::AllInstitutionsData data =
         orgholderexport::collectAllInstitutions(*m_query, p1, p2, [this, max](int k) {
             if (k <= max)
                 progressBar->setValue(k);
         });
+    if (reading.failed()) {
+        // A workbook of what could not be read is no export: nothing is written, the failure is told.
+        progressBar->hide();
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
+        return;
+    }
     const bool saved = orgholderexport::writeAllInstitutionsWorkbook(path, data);
     progressBar->setValue(max);
     excelexportflow::finish(this, path, saved);
@@ -285,6 +335,11 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnExportOrgInfo_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder record(QStringLiteral("机构股东分析--导出所选机构"));
+    // No "nothing chosen" over a list that could not be read.
+    if (!listShown()) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
+        return;
+    }
     const QList<int> checked = checkedInstitutionRows();
     if (checked.isEmpty()) {
         showError(QStringLiteral("E0074"), QString(), QString(), this);
@@ -314,7 +369,12 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnExportOrgInfo_clicked()
             if (const QTableWidgetItem *item = twFundCompanyList->item(r, 2))
                 names << item->text();
     }
+    const dbhealth::ReadWatch reading;
     const orgholderexport::SelectedData data = orgholderexport::collectSelected(*m_query, p1, p2, names, m_productTypes);
+    if (reading.failed()) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
+        return;
+    }
     const int max = qMax(1, int(data.rows.size()));
     progressBarForOrg->setRange(0, max);
     progressBarForOrg->setValue(1);
