@@ -1,9 +1,11 @@
 #include "forms/personal/personalcenterformlo_focusholder.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbpersonalcenter.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/causemessage.h"
@@ -122,10 +124,20 @@ void personalCenterFormLo_focusHolder::doInit()
     showFocusHolderList();
 }
 
-void personalCenterFormLo_focusHolder::showFocusHolderList()
+bool personalCenterFormLo_focusHolder::showFocusHolderList()
 {
-    twFocusHolderList->clearContents();
+    const dbhealth::ReadWatch reading;
     const QList<QCOM_FocusHolderItem *> list = m_db->getFocusHolderList(g_appConfig->personId);
+    if (reading.failed()) {
+        // The holders shown stay; a list that shows none says that it could not be read, never
+        // a count of none.
+        qDeleteAll(list);
+        if (!m_listRead)
+            lblInfo->setText(getMessageText(QStringLiteral("E0130")));
+        return false;
+    }
+    m_listRead = true;
+    twFocusHolderList->clearContents();
     twFocusHolderList->setRowCount(list.size());
     for (int i = 0; i < list.size(); ++i) {
         const QCOM_FocusHolderItem *h = list.at(i);
@@ -151,6 +163,12 @@ void personalCenterFormLo_focusHolder::showFocusHolderList()
         twFocusHolderList->selectRow(0);
     lblInfo->setText(QStringLiteral("共关注") + QString::number(list.size()) + QStringLiteral("人"));
     qDeleteAll(list);
+    return true;
+}
+
+bool personalCenterFormLo_focusHolder::listShown()
+{
+    return m_listRead || showFocusHolderList();
 }
 
 void personalCenterFormLo_focusHolder::selectAllData(bool checkState)
@@ -183,6 +201,9 @@ void personalCenterFormLo_focusHolder::openHolderInfoTab(const QString &sInfo)
 void personalCenterFormLo_focusHolder::on_btnUnFocusHolders_clicked()
 {
     ClickRecorder record(QStringLiteral("个人中心--取消关注"));
+    // No "none chosen" over a list that could not be read.
+    if (!listShown())
+        return;
     QStringList ids;
     for (int r = 0; r < twFocusHolderList->rowCount(); ++r)
         if (QCheckBox *box = groupkit::rowCheckBox(twFocusHolderList, r); box && box->isChecked())
@@ -202,6 +223,8 @@ void personalCenterFormLo_focusHolder::on_btnUnFocusHolders_clicked()
 void personalCenterFormLo_focusHolder::on_btnSendSmsInfo_clicked()
 {
     ClickRecorder record(QStringLiteral("个人中心--发送短信"));
+    if (!listShown())
+        return;
     QList<QPair<QString, QString>> recipients;
     for (int r = 0; r < twFocusHolderList->rowCount(); ++r)
         if (QCheckBox *box = groupkit::rowCheckBox(twFocusHolderList, r); box && box->isChecked())

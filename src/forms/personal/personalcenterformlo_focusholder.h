@@ -18,7 +18,9 @@ public:
     explicit personalCenterFormLo_focusHolder(QTabWidget *tabHost, QWidget *parent = nullptr);
     ~personalCenterFormLo_focusHolder() override;
 
-    void showFocusHolderList();
+    // Reads the followed holders into the list; false when they could not be read (the list
+    // and its count stay as shown, "数据未能读取。" in place of a count while none was read).
+    bool showFocusHolderList();
     COMTableWidget *holderTable() const { return twFocusHolderList; }
     QCheckBox *checkAllBox() const { return cbxCheckAll; }
     QLabel *infoLabel() const { return lblInfo; }
@@ -36,10 +38,13 @@ protected:
 
 private:
     void doInit();
+    // Whether the list shows the followed holders as read (read again first when it does not).
+    bool listShown();
 
     QTabWidget *m_tabHost;
     dbPersonalCenter *m_db = nullptr;
     COMTableWidget *twFocusHolderList = nullptr;
     QCheckBox *cbxCheckAll = nullptr;
     QLabel *lblInfo = nullptr;
+    bool m_listRead = false;
 };

@@ -1,11 +1,14 @@
 #include "forms/personal/personalcenterformlo_groupinfo.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholdersearch.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/groups/addgroupholderpopform.h"
 #include "forms/groups/editgroupnamepopform.h"
 #include "forms/groups/groupdialogkit.h"
@@ -129,7 +132,6 @@ personalCenterFormLo_GroupInfo::personalCenterFormLo_GroupInfo(QTabWidget *tabHo
     cbxSelectAll->setStyleSheet(QSS_CHECK_BOX);
     connect(cbxSelectAll, &QCheckBox::clicked, this, &personalCenterFormLo_GroupInfo::selectAllData);
     m_db = new dbholdersearch;
-    m_newestDate = m_db->getDateNumber().value(0);
     showGroupInfoList(QString());
     connect(twGroupInfoList, &QTableWidget::cellClicked, this, &personalCenterFormLo_GroupInfo::displayGroupInfo);
     QFont italic = txtSearchArea->font();
@@ -151,10 +153,28 @@ personalCenterFormLo_GroupInfo::~personalCenterFormLo_GroupInfo()
     delete m_db;
 }
 
-void personalCenterFormLo_GroupInfo::showGroupInfoList(const QString &sGroupName)
+bool personalCenterFormLo_GroupInfo::showGroupInfoList(const QString &sGroupName)
 {
+    const dbhealth::ReadWatch reading;
+    // The member counts are those of the newest register date.
+    if (!m_dateRead) {
+        m_newestDate = m_db->getDateNumber().value(0);
+        m_dateRead = !reading.failed();
+    }
+    const QList<QCOM_GroupInfoItem *> groups =
+        m_dateRead ? m_db->getGroupInfoList(m_newestDate, sGroupName) : QList<QCOM_GroupInfoItem *>();
+    if (reading.failed()) {
+        // The groups shown stay; a list that shows none says that it could not be read, never
+        // a count of none.
+        qDeleteAll(groups);
+        if (!m_listRead) {
+            lblSelectInfo->setText(getMessageText(QStringLiteral("E0130")));
+            cbxSelectAll->setChecked(false);
+        }
+        return false;
+    }
+    m_listRead = true;
     twGroupInfoList->clearContents();
-    const QList<QCOM_GroupInfoItem *> groups = m_db->getGroupInfoList(m_newestDate, sGroupName);
     twGroupInfoList->setRowCount(groups.size());
     for (int i = 0; i < groups.size(); ++i) {
         const QCOM_GroupInfoItem *g = groups.at(i);
@@ -195,10 +215,18 @@ void personalCenterFormLo_GroupInfo::showGroupInfoList(const QString &sGroupName
     }
     qDeleteAll(groups);
     doRecalculateTotal();
+    return true;
+}
+
+bool personalCenterFormLo_GroupInfo::listShown()
+{
+    return m_listRead || showGroupInfoList(txtSearchArea->text());
 }
 
 void personalCenterFormLo_GroupInfo::doRecalculateTotal()
 {
+    if (!m_listRead)
+        return; // "数据未能读取。" stands in place of the counts
     const int k = groupkit::checkedRowCount(twGroupInfoList);
     const int n = twGroupInfoList->rowCount();
     cbxSelectAll->setChecked(n > 0 && k == n);
@@ -208,6 +236,10 @@ void personalCenterFormLo_GroupInfo::doRecalculateTotal()
 
 void personalCenterFormLo_GroupInfo::selectAllData(bool checkState)
 {
+    if (!m_listRead) {
+        cbxSelectAll->setChecked(false);
+        return;
+    }
     for (int r = 0; r < twGroupInfoList->rowCount(); ++r)
         if (QCheckBox *box = groupkit::rowCheckBox(twGroupInfoList, r))
             box->setChecked(checkState);
@@ -257,12 +289,15 @@ void personalCenterFormLo_GroupInfo::deleteInfo(const QString &sParamHref)
         GroupEvents::announceDeleted({parts.at(0)});
         groupkit::information(QStringLiteral("I0003"), this);
     } else {
-        groupkit::critical(QStringLiteral("I0004"), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("删除"), QStringLiteral("I0004"), QString(), this);
     }
 }
 
 void personalCenterFormLo_GroupInfo::on_btnDelGroup_clicked()
 {
+    // No "none chosen" over a list that could not be read.
+    if (!listShown())
+        return;
     if (groupkit::checkedRowCount(twGroupInfoList) == 0) {
         groupkit::critical(QStringLiteral("E0077"), this);
         return;
@@ -272,12 +307,17 @@ void personalCenterFormLo_GroupInfo::on_btnDelGroup_clicked()
     // Protected groups offer no delete link; the bulk delete leaves them alone as well, and
     // says which of the checked groups it kept.
     QHash<QString, QString> protectedNames;
+    const dbhealth::ReadWatch reading;
     for (const QCOM_GroupInfoItem *g : m_db->getGroupInfoList(m_newestDate, QString())) {
         if (g->deleteFlg == QLatin1String("1"))
             protectedNames.insert(g->groupId, g->groupName);
         delete g;
     }
+    // Which groups are protected could not be read: nothing is deleted on it.
+    if (reading.failed())
+        return;
     bool allDeleted = true;
+    dbfailure::Kind failure = dbfailure::Kind::None;
     QStringList kept, deleted;
     for (int r = 0; r < twGroupInfoList->rowCount(); ++r) {
         QCheckBox *box = groupkit::rowCheckBox(twGroupInfoList, r);
@@ -289,15 +329,17 @@ void personalCenterFormLo_GroupInfo::on_btnDelGroup_clicked()
             kept << QStringLiteral("“") + isProtected.value() + QStringLiteral("”");
             continue;
         }
-        if (m_db->deleteGroupInfoById(groupId) == 1)
+        if (m_db->deleteGroupInfoById(groupId) == 1) {
             deleted << groupId;
-        else
+        } else {
             allDeleted = false;
+            failure = dbfailure::firstKnown(failure, m_db->failureKind());
+        }
     }
     showGroupInfoList(QString());
     GroupEvents::announceDeleted(deleted);
     if (!allDeleted)
-        groupkit::critical(QStringLiteral("I0004"), this);
+        causemessage::showStoreFailure(failure, QStringLiteral("删除"), QStringLiteral("I0004"), QString(), this);
     else if (!kept.isEmpty()) // "删除分组“重点”、“观察”失败。"
         showMessage(PromptIcon::Warning, QStringLiteral("I0067"), QStringLiteral("删除分组") + kept.join(QStringLiteral("、")),
                     QString(), this);

@@ -20,7 +20,10 @@ public:
     personalCenterFormLo_GroupInfo(QTabWidget *tabHost, const QString &boardCode, QWidget *parent = nullptr);
     ~personalCenterFormLo_GroupInfo() override;
 
-    Q_INVOKABLE void showGroupInfoList(const QString &sGroupName);
+    // Reads the groups whose names contain sGroupName into the list; false when they could not
+    // be read (the list and its counts stay as shown, "数据未能读取。" in place of the counts
+    // while none was read).
+    Q_INVOKABLE bool showGroupInfoList(const QString &sGroupName);
     COMTableWidget *groupTable() const { return twGroupInfoList; }
     QLineEdit *searchEdit() const { return txtSearchArea; }
     QLabel *selectInfo() const { return lblSelectInfo; }
@@ -40,9 +43,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the list shows the groups as read (read again first when it does not).
+    bool listShown();
+
     QTabWidget *m_tabHost;
     QString m_boardCode;
     QString m_newestDate;
+    bool m_dateRead = false;
+    bool m_listRead = false;
     dbholdersearch *m_db = nullptr;
     QLineEdit *txtSearchArea = nullptr;
     COMTableWidget *twGroupInfoList = nullptr;
