@@ -254,6 +254,9 @@ int dbHolderInfo::saveFocusHolder(const QString &certificateId, const QString &a
                                       ":stockCode, :focusDateTime, :holderId)"),
                        values);
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }
@@ -268,6 +271,8 @@ int dbHolderInfo::deleteFocusHolder(const QString &holderId, const QString &user
                                       "AND stockCode = :stockCode"),
                        {{":holderId", holderId}, {":userId", userId}, {":stockCode", currentStock()}})
         && transaction.commit();
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }

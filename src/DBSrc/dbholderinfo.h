@@ -9,6 +9,8 @@
 // credit row; a text (executive position, credit account) from the ordinary row unless it is
 // empty. A holder id can stand for several register identities (same-holder merging), so the
 // rows of one date are summed first: every list below has one row per register date.
+#include "DBSrc/dbfailure.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -79,6 +81,9 @@ public:
                         const QString &holderId);
     // 1 when every follow row of this user, holder and stock was removed, 0 when the write failed.
     int deleteFocusHolder(const QString &holderId, const QString &userId);
+    // Why the last follow or unfollow failed (another program holds the database, the disk is
+    // full, ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
 
     // Register dates of the current stock, newest first.
     QStringList getDateList();
@@ -106,4 +111,7 @@ public:
 
     // Column of holderStockCostInfoTable for a price adjustment kind; empty for an unknown kind.
     static QString priceColumn(int priceKind);
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

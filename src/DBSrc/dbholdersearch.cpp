@@ -713,6 +713,9 @@ int dbholdersearch::deleteGroupInfoById(const QString &groupId)
                                       "(SELECT 1 FROM holderGroupMst WHERE groupId = :groupId)"),
                        {{QStringLiteral(":groupId"), groupId}});
     ok = ok && transaction.commit();
+    // Read before the scope rolls back: the failed statement's cause, or the scope's own.
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok ? 1 : 0;
 }
@@ -746,6 +749,8 @@ bool dbholdersearch::saveFocusHolders(const QList<HolderSearchResultItem *> &hol
         ok = dbsql::execPrepared(insert);
     }
     ok = ok && transaction.commit();
+    m_failureKind = ok ? dbfailure::Kind::None
+                       : dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
     LOG_END("Return:%d", ok ? 1 : 0);
     return ok;
 }

@@ -8,6 +8,7 @@
 // g_appConfig. Values are always bound: the keyword pattern is one parameter, every type code,
 // region name and label code its own, range bounds are numbers. No state; records returned are
 // the caller's (qDeleteAll).
+#include "DBSrc/dbfailure.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/CommonItems.h"
 
@@ -77,6 +78,9 @@ public:
     // Deletes the group of the current stock and all its member rows in one transaction;
     // 1 done, 0 failed (nothing deleted).
     int deleteGroupInfoById(const QString &groupId);
+    // Why the last delete of a group or follow failed (another program holds the database, the
+    // disk is full, ...); None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
 
     // Follows the holders for the user and the current stock (certificateId, accountName,
     // holderId of each record), all in one transaction; holders the user follows already are
@@ -99,4 +103,7 @@ public:
     static QString maxDatesText(const QString &joinedDates);
     // "[A],[B]" for names joined with ","; "--" for none.
     static QString labelText(const QString &joinedNames);
+
+private:
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

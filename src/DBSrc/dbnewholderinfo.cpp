@@ -624,6 +624,13 @@ int dbNewHolderInfo::saveFocusHolders(const QList<QCOM_HolderListItem *> &holder
     // Following is per holder: a failed insert skips that holder and the rest are still followed.
     DbTransaction transaction(g_workDb);
     bool allRan = transaction.isActive();
+    m_failureKind = allRan ? dbfailure::Kind::None : transaction.failure();
+    // The cause of the first statement that failed, read right after it.
+    const auto failed = [this] {
+        if (m_failureKind == dbfailure::Kind::None)
+            m_failureKind = dbfailure::lastFailureOf(g_workDb);
+        return false;
+    };
     const QString stock = currentStock();
     for (const QCOM_HolderListItem *holder : holders) {
         if (!holder || !transaction.isActive())
@@ -634,7 +641,7 @@ int dbNewHolderInfo::saveFocusHolders(const QList<QCOM_HolderListItem *> &holder
                                         "AND userId = :userId AND stockCode = :stockCode"),
                          {{":holderId", holder->holderId}, {":userId", userId}, {":stockCode", stock}})
             || !count.next()) {
-            allRan = false;
+            allRan = failed();
             continue;
         }
         if (count.value(0).toLongLong() >= 1)
@@ -650,10 +657,15 @@ int dbNewHolderInfo::saveFocusHolders(const QList<QCOM_HolderListItem *> &holder
                           {":stockCode", stock},
                           {":focusDateTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz")},
                           {":holderId", holder->holderId}}))
-            allRan = false;
+            allRan = failed();
     }
-    if (transaction.isActive() && !transaction.commit())
+    if (transaction.isActive() && !transaction.commit()) {
+        if (m_failureKind == dbfailure::Kind::None)
+            m_failureKind = dbfailure::firstKnown(transaction.failure(), dbfailure::lastFailureOf(g_workDb));
         allRan = false;
+    }
+    if (!allRan && m_failureKind == dbfailure::Kind::None)
+        m_failureKind = dbfailure::Kind::Other;
     LOG_END("Return:%d", allRan ? 1 : 0);
     return allRan ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 // selection of the group dialogs). Every read is limited to the current stock of g_appConfig and
 // runs on the "work" connection. Values are always bound; a filter list gets one bound parameter
 // per value.
+#include "DBSrc/dbfailure.h"
 #include "common/CommonItems.h"
 
 #include <QList>
@@ -98,6 +99,9 @@ public:
 
     // 1 when every statement ran, 0 when one failed (holders already followed are skipped).
     int saveFocusHolders(const QList<QCOM_HolderListItem *> &holders, const QString &userId);
+    // Why the last follow failed (another program holds the database, the disk is full, ...);
+    // None after one that worked.
+    dbfailure::Kind failureKind() const { return m_failureKind; }
     // Replaces the working selection; false (selection unchanged) when a statement failed.
     bool saveWkSelected(const QList<QCOM_HolderListItem *> &holders);
     bool deleteWkSelected();
@@ -121,4 +125,5 @@ private:
     bool summaryUsable(const QString &date, qint64 limit) const;
 
     bool m_readsSummary = true;
+    dbfailure::Kind m_failureKind = dbfailure::Kind::None;
 };

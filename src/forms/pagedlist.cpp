@@ -10,6 +10,7 @@
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/groups/groupflows.h"
 #include "forms/holdertablink.h"
@@ -374,10 +375,11 @@ bool PagedList::addCheckedToGroups(QWidget *page,
         LOG_PROCESS("%s", "none checked");
         return false;
     }
+    const dbhealth::ReadWatch saving;
     const bool saved = save(holders);
     qDeleteAll(holders);
     if (!saved) {
-        showError(QStringLiteral("E0024"), QString(), QString(), page);
+        causemessage::showStoreFailure(saving.cause(), QStringLiteral("数据保存"), QStringLiteral("E0024"), QString(), page);
         LOG_PROCESS("%s", "selection not saved");
         return false;
     }

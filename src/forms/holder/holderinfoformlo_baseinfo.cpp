@@ -1,6 +1,7 @@
 #include "forms/holder/holderinfoformlo_baseinfo.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholderinfo.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -9,6 +10,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "app/dialogrunner.h"
+#include "forms/causemessage.h"
 #include "forms/holder/holdersettingpopform.h"
 #include "forms/holder/updateholderinfopop.h"
 #include "popForm/investordirectoryupload.h"
@@ -282,7 +284,15 @@ void holderInfoFormLO_BaseInfo::checkFocus()
 {
     LOG_START("%s", "");
     m_userId = g_appConfig ? g_appConfig->personId : QString();
-    m_focusCount = m_db->getCountFocus(m_holderId, m_userId);
+    const dbhealth::ReadWatch reading;
+    const int focusCount = m_db->getCountFocus(m_holderId, m_userId);
+    m_focusRead = !reading.failed();
+    if (!m_focusRead) {
+        // No "not followed" from a reading that failed: the button stays as it was.
+        LOG_END("Return:%s", "not read");
+        return;
+    }
+    m_focusCount = focusCount;
     // Any follow row counts: earlier versions could store a holder twice, and such a holder
     // must still be unfollowable.
     if (isFollowed()) {
@@ -300,18 +310,24 @@ void holderInfoFormLO_BaseInfo::on_tBtnCheck_clicked()
     ClickRecorder click(QStringLiteral("股东信息--关注股东"));
     if (m_date.isEmpty())
         return;
+    // Follow or unfollow is decided on the follow state as read.
+    if (!m_focusRead)
+        checkFocus();
+    if (!m_focusRead)
+        return;
     if (isFollowed()) {
         if (m_db->deleteFocusHolder(m_holderId, m_userId) == 1) {
             showMessage(PromptIcon::Information, QStringLiteral("I0033"), QString(), QString(), this);
             checkFocus();
         } else {
-            showMessage(PromptIcon::Critical, QStringLiteral("I0034"), QString(), QString(), this);
+            causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("取消关注"), QStringLiteral("I0034"),
+                                           QString(), this);
         }
     } else if (m_db->saveFocusHolder(m_certificateId, m_accountName, m_userId, m_holderId) == 1) {
         showMessage(PromptIcon::Information, QStringLiteral("I0035"), QString(), QString(), this);
         checkFocus();
     } else {
-        showMessage(PromptIcon::Critical, QStringLiteral("I0036"), QString(), QString(), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("关注"), QStringLiteral("I0036"), QString(), this);
     }
 }
 

@@ -70,6 +70,7 @@ private:
     QString m_date;
     QString m_userId;
     int m_focusCount = 0;
+    bool m_focusRead = false; // m_focusCount is a reading
     dbHolderInfo *m_db = nullptr;
     HolderInfoItem *m_record = nullptr;
     InvestorDirectoryUpload *m_upload = nullptr;

@@ -7,6 +7,7 @@
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -142,7 +143,7 @@ void newHolderInfoFormLO_HolderList::on_btnFocusHolders_clicked()
     if (saved == 1)
         showInformation(QStringLiteral("I0035"), QString(), QString(), this);
     else
-        showMessage(PromptIcon::Critical, QStringLiteral("I0036"), QString(), QString(), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("关注"), QStringLiteral("I0036"), QString(), this);
     LOG_END("Return:%d", saved);
 }
 

@@ -12,6 +12,7 @@
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "forms/advancesearchrun.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/pagedlist.h"
 #include "forms/search/advancesearchpopformbase.h"
@@ -174,7 +175,7 @@ void holderSearchFormLO_Search::on_FocusHolders_clicked()
                 item->hasFoucs = QStringLiteral("1");
         showInformation(QStringLiteral("I0035"), QString(), QString(), this);
     } else {
-        showMessage(PromptIcon::Critical, QStringLiteral("I0036"), QString(), QString(), this);
+        causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("关注"), QStringLiteral("I0036"), QString(), this);
     }
     qDeleteAll(holders);
     LOG_END("Return:%d", int(saved));
