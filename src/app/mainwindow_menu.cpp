@@ -13,6 +13,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbmainwindowlo.h"
 #include "forms/login/checkupdatepopform.h"
 #include "forms/settings/dialogcustomerservice.h"
@@ -224,10 +225,17 @@ void MainWindow::labelDefine(int source, QWidget *parent)
 {
     LOG_START("Param:%d", source);
     recordUsage("标签定义");
+    const dbhealth::ReadWatch reading;
     QDialog *dialog = PageRegistry::createDialog(QStringLiteral("labelDefinePopForm"), parent, source);
     if (!dialog) {
         showUnavailable(parent);
         LOG_END("%s", "unavailable");
+        return;
+    }
+    if (reading.failed()) {
+        // The labels could not be read: no editor over none of them (the failure is told).
+        delete dialog;
+        LOG_END("%s", "labels not read");
         return;
     }
     connect(dialog, SIGNAL(saveLabelSignal()), this, SLOT(saveLabelSlot()));

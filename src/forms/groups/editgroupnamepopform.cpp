@@ -1,6 +1,7 @@
 #include "forms/groups/editgroupnamepopform.h"
 
 #include "DBSrc/dbgroupmanagepop.h"
+#include "DBSrc/dbhealth.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "forms/groups/groupdialogkit.h"
@@ -55,7 +56,11 @@ void editGroupNamePopForm::on_pBtnOk_clicked()
         return;
     }
     dbGroupManagePop db;
-    if (!db.checkGroupNameExist(name)) {
+    const dbhealth::ReadWatch reading;
+    const bool free = db.checkGroupNameExist(name);
+    if (reading.failed())
+        return; // whether the name is taken is not known (the failure is told)
+    if (!free) {
         groupkit::critical(QStringLiteral("E0044"), this);
         return;
     }

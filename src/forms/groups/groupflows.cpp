@@ -1,6 +1,7 @@
 #include "forms/groups/groupflows.h"
 
 #include "DBSrc/dbgroupmanagepop.h"
+#include "DBSrc/dbhealth.h"
 #include "app/dialogrunner.h"
 #include "common/Prompt.h"
 #include "forms/groups/addgroupholderpopform.h"
@@ -17,13 +18,21 @@ bool newGroupFromSelection(const QString &date)
     runDialog(nameDialog);
     if (nameDialog.getReturnValue() != 1)
         return false;
+    const dbhealth::ReadWatch reading;
     addGroupHolderPopForm picker(QString(), date, nameDialog.getGroupName(), QStringLiteral("saveGroupFlag"));
+    // A picker over holders and dates that could not be read is not shown (the failure is told).
+    if (reading.failed())
+        return false;
     return runDialog(picker) == QDialog::Accepted;
 }
 
 bool addSelectionToGroups(const QString &date)
 {
+    const dbhealth::ReadWatch reading;
     AddGroupPopForm dialog;
+    // No "choose a group" over groups that could not be read: the dialog is not shown.
+    if (reading.failed())
+        return false;
     if (runDialog(dialog) == QDialog::Accepted)
         return true;
     if (dialog.getReturnValue() == 1)
@@ -33,12 +42,19 @@ bool addSelectionToGroups(const QString &date)
 
 GroupEdit editGroup(const QString &groupId, const QString &date, QWidget *parent)
 {
-    if (!dbGroupManagePop().groupExists(groupId)) {
+    const dbhealth::ReadWatch reading;
+    const bool exists = dbGroupManagePop().groupExists(groupId);
+    if (reading.failed())
+        return GroupEdit::Unchanged; // no "deleted" and no editor from a reading that failed
+    if (!exists) {
         showError(QStringLiteral("E0054"), QStringLiteral("该分组"), QString(), parent);
         GroupEvents::announceDeleted({groupId});
         return GroupEdit::Gone;
     }
     groupManagePopForm dialog(groupId, date);
+    // An editor whose group could not be read is not shown: its save would empty the group.
+    if (!dialog.membersRead())
+        return GroupEdit::Unchanged;
     return runDialog(dialog) == QDialog::Accepted ? GroupEdit::Changed : GroupEdit::Unchanged;
 }
 

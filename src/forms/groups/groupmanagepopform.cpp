@@ -1,6 +1,7 @@
 #include "forms/groups/groupmanagepopform.h"
 
 #include "DBSrc/dbgroupmanagepop.h"
+#include "DBSrc/dbhealth.h"
 #include "app/dialogrunner.h"
 #include "common/Logger.h"
 #include "common/TextHelpers.h"
@@ -90,16 +91,28 @@ groupManagePopForm::~groupManagePopForm()
     delete m_db;
 }
 
-void groupManagePopForm::setSearchList(bool fromSelection)
+bool groupManagePopForm::setSearchList(bool fromSelection)
 {
+    const dbhealth::ReadWatch reading;
+    const QString shownDate = date;
     if (date.isEmpty())
         date = m_db->getDateNumber().value(0);
+    const QString name = m_db->getGroupName(groupId);
+    QList<HolderSearchResultItem *> members = m_db->getSearchList(date, groupId, fromSelection);
+    if (reading.failed()) {
+        // Members that could not be read are no group without members (a save would store it
+        // so): the members and the name shown stay.
+        qDeleteAll(members);
+        date = shownDate;
+        return false;
+    }
+    m_membersRead = true;
     qDeleteAll(memberList);
-    memberList.clear();
-    loadedName = m_db->getGroupName(groupId);
+    memberList = members;
+    loadedName = name;
     lineEditGroupName->setText(loadedName);
-    memberList = m_db->getSearchList(date, groupId, fromSelection);
     buildRows();
+    return true;
 }
 
 void groupManagePopForm::buildRows()
@@ -203,7 +216,11 @@ void groupManagePopForm::on_btnAddGroupHolder_clicked()
         causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("分组修改"), QStringLiteral("I0046"), QString(), this);
         return;
     }
+    const dbhealth::ReadWatch reading;
     addGroupHolderPopForm picker(groupId, date, QString(), QString());
+    // A picker whose chosen members could not be read would hand back none of them.
+    if (reading.failed())
+        return;
     if (runDialog(picker) == QDialog::Accepted) {
         setSearchList(true);
         membersAdded = true;
@@ -218,9 +235,17 @@ void groupManagePopForm::on_tBtnSave_clicked()
         groupkit::critical(QStringLiteral("I0043"), this);
         return;
     }
-    if (name != loadedName && !m_db->checkGroupNameExist(name)) {
-        groupkit::critical(QStringLiteral("E0044"), this);
-        return;
+    if (!m_membersRead)
+        return; // nothing was read to save (the dialog is not run then)
+    if (name != loadedName) {
+        const dbhealth::ReadWatch reading;
+        const bool free = m_db->checkGroupNameExist(name);
+        if (reading.failed())
+            return; // whether the name is taken is not known: nothing is saved (the failure is told)
+        if (!free) {
+            groupkit::critical(QStringLiteral("E0044"), this);
+            return;
+        }
     }
     QList<QCOM_HolderListItem *> members;
     for (const HolderSearchResultItem *m : qAsConst(memberList)) {

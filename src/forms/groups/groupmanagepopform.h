@@ -27,7 +27,11 @@ public:
     // The link text of a member row's "删除" (the member's row).
     QString deleteLinkOfRow(int row) const { return QString::number(row); }
 
-    void setSearchList(bool fromSelection);
+    // Reads the group's name and members (those of the scratch selection with fromSelection);
+    // false when they could not be read: the name and members shown stay.
+    bool setSearchList(bool fromSelection);
+    // Whether the dialog shows the group's members as read.
+    bool membersRead() const { return m_membersRead; }
 
 public slots:
     void doRecalculateTotal();
@@ -45,6 +49,7 @@ private:
     QString groupId, date, loadedName;
     QList<HolderSearchResultItem *> memberList;
     bool membersAdded = false;
+    bool m_membersRead = false;
     dbGroupManagePop *m_db = nullptr;
     QLineEdit *lineEditGroupName = nullptr;
     QToolButton *btnDelGroupHolder = nullptr;

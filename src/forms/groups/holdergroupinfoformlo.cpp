@@ -1,6 +1,7 @@
 #include "forms/groups/holdergroupinfoformlo.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholdergroupinfo.h"
 #include "common/ExcelExportLayout.h"
 #include "common/Logger.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -147,13 +149,8 @@ holderGroupInfoFormLo_baseInfo::holderGroupInfoFormLo_baseInfo(QTabWidget *tabWi
     QMetaObject::connectSlotsByName(this);
 
     m_db = new dbHolderGroupInfo;
-    cbxDate->addItems(m_db->getDateList());
-    cbxDate->setCurrentIndex(0);
-    const int opened = cbxDate->findText(period);
-    if (opened >= 0)
-        cbxDate->setCurrentIndex(opened);
-    setGroupBaseInfo();
-    setGroupHolderList();
+    readDates();
+    showDate();
     connect(cbxDate, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &holderGroupInfoFormLo_baseInfo::cbxDateCurrentIndexChanged);
     connect(twGroupHolderList, &COMTableWidget::reachedBottom, this, &holderGroupInfoFormLo_baseInfo::onReachedBottom);
@@ -168,10 +165,55 @@ holderGroupInfoFormLo_baseInfo::~holderGroupInfoFormLo_baseInfo()
     delete m_db;
 }
 
-void holderGroupInfoFormLo_baseInfo::setGroupBaseInfo()
+void holderGroupInfoFormLo_baseInfo::readDates()
+{
+    const dbhealth::ReadWatch reading;
+    const QStringList dates = m_db->getDateList();
+    m_datesRead = !reading.failed();
+    if (!m_datesRead)
+        return;
+    const QSignalBlocker quiet(cbxDate);
+    cbxDate->clear();
+    cbxDate->addItems(dates);
+    cbxDate->setCurrentIndex(0);
+    const int opened = cbxDate->findText(m_period);
+    if (opened >= 0)
+        cbxDate->setCurrentIndex(opened);
+}
+
+bool holderGroupInfoFormLo_baseInfo::showDate()
 {
     const QString date = cbxDate->currentText();
-    const QStringList info = m_db->getGroupBaseInfo(m_groupId, date);
+    const dbhealth::ReadWatch reading;
+    const QStringList info = m_datesRead ? m_db->getGroupBaseInfo(m_groupId, date) : QStringList();
+    QList<QCOM_HolderListItem *> members =
+        m_datesRead ? m_db->getHolderList(m_groupId, date) : QList<QCOM_HolderListItem *>();
+    if (!m_datesRead || reading.failed()) {
+        // The summary and the members shown stay, and so does the date they are of.
+        qDeleteAll(members);
+        if (m_read) {
+            const QSignalBlocker quiet(cbxDate);
+            cbxDate->setCurrentText(m_shownDate);
+        }
+        return false;
+    }
+    m_read = true;
+    m_shownDate = date;
+    setGroupBaseInfo(info);
+    setGroupHolderList(members);
+    return true;
+}
+
+bool holderGroupInfoFormLo_baseInfo::groupShown()
+{
+    if (!m_datesRead)
+        readDates();
+    return m_read || showDate();
+}
+
+void holderGroupInfoFormLo_baseInfo::setGroupBaseInfo(const QStringList &info)
+{
+    const QString date = cbxDate->currentText();
     if (info.size() == 6)
         m_groupName = info.at(1);
     twGroupBaseInfo->item(0, 1)->setText(kTwo + m_groupName);
@@ -190,11 +232,11 @@ void holderGroupInfoFormLo_baseInfo::setGroupBaseInfo()
     twGroupBaseInfo->item(2, 3)->setText(kTwo + formatThousands(info.at(5), 0));
 }
 
-void holderGroupInfoFormLo_baseInfo::setGroupHolderList()
+void holderGroupInfoFormLo_baseInfo::setGroupHolderList(const QList<QCOM_HolderListItem *> &members)
 {
     twGroupHolderList->clearContents();
     qDeleteAll(m_members);
-    m_members = m_db->getHolderList(m_groupId, cbxDate->currentText());
+    m_members = members;
     m_shown = qMin(int(m_members.size()), kFirstPage);
     twGroupHolderList->setSortingEnabled(false);
     twGroupHolderList->setRowCount(m_shown);
@@ -257,8 +299,7 @@ void holderGroupInfoFormLo_baseInfo::onReachedBottom()
 
 void holderGroupInfoFormLo_baseInfo::cbxDateCurrentIndexChanged()
 {
-    setGroupBaseInfo();
-    setGroupHolderList();
+    showDate();
 }
 
 void holderGroupInfoFormLo_baseInfo::displayHolderInfo(int row, int column)
@@ -282,8 +323,7 @@ void holderGroupInfoFormLo_baseInfo::on_btnHolderManage_clicked()
     ClickRecorder record(QStringLiteral("分组信息--编辑分组"));
     if (groupflow::editGroup(m_groupId, cbxDate->currentText(), this) != groupflow::GroupEdit::Changed)
         return;
-    setGroupBaseInfo();
-    setGroupHolderList();
+    showDate();
     if (m_tabWidget && m_tabWidget->currentIndex() >= 0)
         m_tabWidget->setTabText(m_tabWidget->currentIndex(), QStringLiteral("【") + m_groupName + QStringLiteral("】 股东分组信息 "));
     emit refreshCompareInfo();
@@ -293,6 +333,11 @@ void holderGroupInfoFormLo_baseInfo::on_btnExportExcel_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("分组信息--导出Excel"));
+    // No "nothing to export" over a group that could not be read: it is read again first.
+    if (!groupShown()) {
+        LOG_END("%s", "not read");
+        return;
+    }
     const QString period = cbxDate->currentText();
     if (period.isEmpty()) {
         showError(QStringLiteral("E0009"), QString(), QString(), this);

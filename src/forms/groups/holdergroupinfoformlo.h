@@ -25,8 +25,9 @@ public:
                                    const QString &belongsPlate, QWidget *parent = nullptr);
     ~holderGroupInfoFormLo_baseInfo() override;
 
-    void setGroupBaseInfo();
-    void setGroupHolderList();
+    // Reads the summary and the members of the date in the box and shows them; false when they
+    // could not be read: what is shown stays, and the box goes back to its date.
+    bool showDate();
     QString groupName() const { return m_groupName; }
     QComboBox *dateBox() const { return cbxDate; }
     QTableWidget *summaryTable() const { return twGroupBaseInfo; }
@@ -48,6 +49,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void readDates();
+    // Whether the tab shows the group as read (read again first when it does not).
+    bool groupShown();
+    void setGroupBaseInfo(const QStringList &info);
+    void setGroupHolderList(const QList<QCOM_HolderListItem *> &members);
     void fillRow(int row);
 
     QTabWidget *m_tabWidget;
@@ -55,6 +61,8 @@ private:
     dbHolderGroupInfo *m_db = nullptr;
     QList<QCOM_HolderListItem *> m_members;
     int m_shown = 0;
+    bool m_datesRead = false, m_read = false;
+    QString m_shownDate;
     QComboBox *cbxDate = nullptr;
     QTableWidget *twGroupBaseInfo = nullptr;
     COMTableWidget *twGroupHolderList = nullptr;

@@ -1,6 +1,7 @@
 #include "forms/labels/labeldefinepopform.h"
 
 #include "DBSrc/comholderindicatorcompute.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dblabeldefine.h"
 #include "common/CommonItems.h"
 #include "common/Logger.h"
@@ -221,17 +222,25 @@ QList<LumoLabelNameButton *> labelDefinePopForm::labelEntries() const
     return entries;
 }
 
-void labelDefinePopForm::showLabelInfo(LumoLabelNameButton *button)
+bool labelDefinePopForm::showLabelInfo(LumoLabelNameButton *button)
 {
+    QList<QCOM_LabelConditionItem *> rows;
+    if (button && !button->getLabelCode().isEmpty()) {
+        const dbhealth::ReadWatch reading;
+        rows = dbLabelDefine::selectLabelIndicatorInfoList(button->getLabelCode());
+        if (reading.failed()) {
+            // Conditions that could not be read are no label without conditions (a save would
+            // store it so): the label shown stays.
+            qDeleteAll(rows);
+            return false;
+        }
+    }
     clearLabelInfo();
     currentLabelButton = button;
-    QList<QCOM_LabelConditionItem *> rows;
     if (button) {
         currentLabelCode = button->getLabelCode();
         currentLabelName = button->getLabelName();
         currentLabelFixFlg = button->getLabelFixFlg();
-        if (!currentLabelCode.isEmpty())
-            rows = dbLabelDefine::selectLabelIndicatorInfoList(currentLabelCode);
     } else {
         currentLabelCode.clear();
         currentLabelName.clear();
@@ -262,6 +271,7 @@ void labelDefinePopForm::showLabelInfo(LumoLabelNameButton *button)
         lblHint->hide();
         scrollArea->show();
     }
+    return true;
 }
 
 void labelDefinePopForm::setCurrentLabelButton(LumoLabelNameButton *button)
@@ -367,7 +377,11 @@ bool labelDefinePopForm::checkLabelInfo()
         showCodeMessage(QStringLiteral("E0006"), QStringLiteral("标签名称"), QString(), this);
         return false;
     }
-    if (dbLabelDefine::getSameLabelNameCount(name, currentLabelCode) >= 1) {
+    const dbhealth::ReadWatch reading;
+    const int sameNames = dbLabelDefine::getSameLabelNameCount(name, currentLabelCode);
+    if (reading.failed())
+        return false; // whether the name is taken is not known: nothing is saved (the failure is told)
+    if (sameNames >= 1) {
         showCodeMessage(QStringLiteral("E0086"), QStringLiteral("标签名称"), QString(), this);
         return false;
     }
@@ -508,7 +522,10 @@ void labelDefinePopForm::switchLabelSlot(LumoLabelNameButton *labelButton)
             deleteLabelButton(unsaved);
         }
     }
-    showLabelInfo(labelButton);
+    // A label whose conditions could not be read is not shown; the one before stays, or none
+    // when that was the unsaved one just dropped.
+    if (!showLabelInfo(labelButton) && !currentLabelButton)
+        showLabelInfo(nullptr);
 }
 
 void labelDefinePopForm::newLabelSlot()
@@ -517,7 +534,11 @@ void labelDefinePopForm::newLabelSlot()
         return;
     if (isLabelChanged() && askToSave() < 0)
         return;
-    if (dbLabelDefine::getLabelCount() >= 10) {
+    const dbhealth::ReadWatch reading;
+    const int labels = dbLabelDefine::getLabelCount();
+    if (reading.failed())
+        return; // how many labels there are is not known: no new one (the failure is told)
+    if (labels >= 10) {
         showCodeMessage(QStringLiteral("E0087"), QStringLiteral("标签定义"), QStringLiteral("10"), this);
         return;
     }
@@ -534,7 +555,8 @@ void labelDefinePopForm::deleteLabelSlot(LumoLabelNameButton *labelButton)
     clearLabelInfo();
     const QList<LumoLabelNameButton *> entries = labelEntries();
     firstLabelButton = entries.isEmpty() ? nullptr : entries.first();
-    showLabelInfo(firstLabelButton);
+    if (!showLabelInfo(firstLabelButton))
+        showLabelInfo(nullptr);
 }
 
 bool labelDefinePopForm::deleteLabelButton(LumoLabelNameButton *button)

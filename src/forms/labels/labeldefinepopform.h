@@ -75,7 +75,9 @@ private:
     void initData();
     void initUI();
     void initLabelList();
-    void showLabelInfo(LumoLabelNameButton *button);
+    // Shows the label of the entry (none: an empty form); false, with the label shown before
+    // left as it was, when its conditions could not be read.
+    bool showLabelInfo(LumoLabelNameButton *button);
     void setCurrentLabelButton(LumoLabelNameButton *button);
     void clearLabelInfo();
     void addIndicator(COM_HolderIndicators indicator, const QStringList &values);
