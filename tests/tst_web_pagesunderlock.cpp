@@ -32,6 +32,10 @@
 #include "common/constants.h"
 #include "forms/abview/newholderinfoformloforab.h"
 #include "forms/compare/holdercompareformio.h"
+#include "forms/holdertablink.h"
+#include "forms/personal/personalcenterformlo.h"
+#include "forms/personal/personalcenterformlo_focusholder.h"
+#include "forms/rangechartkit.h"
 #include "forms/overview/newholderinfoformlo.h"
 #include "forms/overview/newholderinfoformlo_groupinfo.h"
 #include "forms/overview/newholderinfoformlo_holderlist.h"
@@ -153,6 +157,21 @@ class TestWebPagesUnderLock : public QObject, testutil::CompanyPagesTest
     };
     QMap<QString, PageAction> m_actions;
 
+    // A page or editor whose figures, counts or checks are read from the database, opened or
+    // worked while another program holds it, and refreshed once it has let go.
+    struct FigureCase
+    {
+        std::function<void()> prepare;              // without the lock
+        QList<std::function<void()>> acts;          // the user's actions under the lock, one by one
+        QStringList codes;                          // the messages they raise, in order
+        std::function<QStringList()> lockedFaults;  // what the widgets show that a failed reading must not
+        std::function<void()> refresh;              // the user's action once the lock is gone
+        QStringList refreshCodes;                   // the messages it raises
+        std::function<QStringList()> refreshFaults; // what the refreshed widgets lack
+    };
+    QMap<QString, FigureCase> m_figures;
+    void addFigureCases();
+
     QTabWidget *tabs() const { return m_window->tabs(); }
     QWidget *shownPage() const { return tabs()->currentWidget(); }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -234,6 +253,8 @@ private slots:
 
     void actionUnderLock_data();
     void actionUnderLock();
+    void figuresUnderLock_data();
+    void figuresUnderLock();
     void listKeptUnderLock();
     void comparisonKeptUnderLock();
     void listDateKeptUnderLock();
@@ -273,6 +294,19 @@ void TestWebPagesUnderLock::initTestCase()
     QVERIFY(fixtures::workRun("INSERT INTO holderGroupDetailTable (userId, groupId, certificateId, accountName, holderId) "
                               "SELECT 'u1', '1', certificateId, accountName, holderId FROM holdingDetailTable "
                               "WHERE stockCode = ? AND currentAnalyzeDate = ? AND currentRank <= 10",
+                              {config.currentStockCode, m_dates.value(0)}));
+    // One holder the user follows, and institutions matched to the three largest holders.
+    config.personId = QStringLiteral("u1");
+    QVERIFY(fixtures::workRun("INSERT INTO focusHolderTable (certificateId, accountName, userId, stockCode, focusDateTime, "
+                              "holderId) SELECT certificateId, accountName, 'u1', stockCode, '2026-01-01 00:00:00.000', "
+                              "holderId FROM holdingDetailTable WHERE stockCode = ? AND currentAnalyzeDate = ? "
+                              "AND currentRank = 1",
+                              {config.currentStockCode, m_dates.value(0)}));
+    QVERIFY(fixtures::workRun("INSERT INTO fundProductInfoTable (holderId, accountName, companyName, companyCode, "
+                              "securitycode, securityname, securitytype, fmanager, paramchName) "
+                              "SELECT holderId, accountName, '演示基金', 'F0001', 'S' || holderId, accountName, '基金产品', "
+                              "'甲', '基金公司' FROM holdingDetailTable WHERE stockCode = ? AND currentAnalyzeDate = ? "
+                              "AND currentRank <= 3",
                               {config.currentStockCode, m_dates.value(0)}));
     m_workPath = g_workDb.databaseName();
     QVERIFY(showMainWindow(QSize(1400, 950)));
@@ -338,6 +372,171 @@ void TestWebPagesUnderLock::initTestCase()
     m_actions.insert(QStringLiteral("A+B 股东列表"),
                      {[this] { showAB(true); clickTile(QStringLiteral("LatestShareholderProfileAB")); backToEventLoop(); },
                       abList, abList});
+    addFigureCases();
+}
+
+void TestWebPagesUnderLock::addFigureCases()
+{
+    const QString unread = getMessageText(QStringLiteral("E0130"));
+    const auto child = [this](const char *name) -> QWidget * {
+        return shownPage() ? shownPage()->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
+    };
+    const auto table = [child](const char *name) { return qobject_cast<QTableWidget *>(child(name)); };
+    const auto label = [child](const char *name) {
+        auto *l = qobject_cast<QLabel *>(child(name));
+        return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    };
+    const auto clickChild = [this, child](const char *name) {
+        if (QWidget *w = child(name))
+            click(w);
+    };
+
+    // The institution page: its total row over an institution list that could not be read.
+    const auto institutionTotals = [table] {
+        QStringList cells;
+        QTableWidget *t = table("twFundCompanyTotalList");
+        for (int c = 2; t && c < 8; ++c)
+            cells << (t->item(0, c) ? t->item(0, c)->text() : QString());
+        return cells;
+    };
+    const auto institutionTile = [this] { clickTile(QStringLiteral("InstitutionalShareholderAnalysis")); };
+    m_figures.insert(QStringLiteral("机构股东分析"),
+                     {[this] { freshOverview(); }, {institutionTile}, {"E0130"},
+                      [institutionTotals, unread] {
+                          const QStringList cells = institutionTotals();
+                          QStringList faults;
+                          if (cells.value(0) != unread)
+                              faults << QStringLiteral("total row: ") + cells.join(QLatin1Char('|'));
+                          for (const QString &cell : cells)
+                              if (cell == QLatin1String("0") || cell == QLatin1String("0.00"))
+                                  faults << QStringLiteral("a total of 0: ") + cells.join(QLatin1Char('|'));
+                          return faults;
+                      },
+                      institutionTile, {},
+                      [institutionTotals, table, unread] {
+                          const QStringList cells = institutionTotals();
+                          QStringList faults;
+                          if (cells.value(0) == unread || cells.value(0).toInt() != 3 || cells.value(1).remove(',').toLongLong() <= 0)
+                              faults << QStringLiteral("total row: ") + cells.join(QLatin1Char('|'));
+                          if (!table("twFundCompanyList") || table("twFundCompanyList")->rowCount() != 1)
+                              faults << QStringLiteral("no institution listed");
+                          return faults;
+                      }});
+
+    // The personal centre (opened from 股东数据管理's "股东分组管理", or on its own): the
+    // followed holders' and the groups' counts.
+    const auto centreFaults = [this, unread](bool locked) {
+        QStringList faults;
+        auto *centre = qobject_cast<personalCenterFormLo *>(shownPage());
+        if (!centre)
+            return QStringList{QStringLiteral("no personal centre")};
+        const QString follows = centre->focusHolderPage()->infoLabel()->text();
+        const QString groups = centre->groupPage()->findChild<QLabel *>(QStringLiteral("lblSelectInfo"))->text();
+        const QString followed = fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'u1' AND stockCode = ?",
+                                                    {g_appConfig->currentStockCode});
+        if (locked) {
+            if (follows != unread)
+                faults << QStringLiteral("follows: ") + follows;
+            if (groups != unread)
+                faults << QStringLiteral("groups: ") + groups;
+        } else {
+            if (follows != QStringLiteral("共关注%1人").arg(followed))
+                faults << QStringLiteral("follows: %1 (%2 followed)").arg(follows, followed);
+            if (!groups.startsWith(QStringLiteral("共1个分组")))
+                faults << QStringLiteral("groups: ") + groups;
+        }
+        return faults;
+    };
+    const auto groupManage = [this, child] {
+        if (QWidget *w = child("btnGroupManage"))
+            click(w);
+    };
+    m_figures.insert(QStringLiteral("股东数据管理 股东分组管理"),
+                     {[this] { freshOverview(); clickTile(QStringLiteral("ShareholderDataManagement")); backToEventLoop(); },
+                      {groupManage}, {"E0130"}, [centreFaults] { return centreFaults(true); },
+                      // Back to the centre from another tab: it reads again.
+                      [this] {
+                          openHolderTab(tabs(), makeHolderLink(fixtures::workText("SELECT certificateId FROM holderInfoTable "
+                                                                                  "ORDER BY holderId LIMIT 1"),
+                                                               fixtures::workText("SELECT accountName FROM holderInfoTable "
+                                                                                  "ORDER BY holderId LIMIT 1"),
+                                                               fixtures::workText("SELECT holderId FROM holderInfoTable "
+                                                                                  "ORDER BY holderId LIMIT 1")),
+                                        m_dates.value(0));
+                          backToEventLoop();
+                          tabs()->setCurrentIndex(0);
+                      },
+                      {}, [centreFaults] { return centreFaults(false); }});
+    m_figures.insert(QStringLiteral("个人中心"),
+                     {[this] { freshOverview(); }, {[this] { m_window->personCenter(); }}, {"E0130"},
+                      [centreFaults] { return centreFaults(true); }, [this] { m_window->personCenter(); }, {},
+                      [centreFaults] { return centreFaults(false); }});
+
+    // The comparison page: its period count, and the one-click comparisons over periods that
+    // could not be read (no "choose the periods" while they cannot be).
+    const auto countFaults = [label, table, unread](bool locked) {
+        const QString count = label("lblSelectCountInfo");
+        QTableWidget *t = table("twCompareList");
+        QStringList faults;
+        if (locked && (count != unread || (t && t->rowCount() != 0)))
+            faults << QStringLiteral("count: %1, %2 rows").arg(count).arg(t ? t->rowCount() : -1);
+        if (!locked && (count != rangechart::selectedCountText(0) || !t || t->rowCount() < 2))
+            faults << QStringLiteral("count: %1, %2 rows").arg(count).arg(t ? t->rowCount() : -1);
+        return faults;
+    };
+    const auto compareTile = [this] { clickTile(QStringLiteral("ShareholdersComparisonAnalysis")); };
+    m_figures.insert(QStringLiteral("股东对比分析"),
+                     {[this] { freshOverview(); }, {compareTile}, {"E0130"}, [countFaults] { return countFaults(true); },
+                      compareTile, {}, [countFaults] { return countFaults(false); }});
+    for (const char *button : {"btnMultiCompare", "btnMultiCompareLinkRelative"}) {
+        const auto press = [clickChild, button] { clickChild(button); };
+        // Once the lock is gone the same press reads the periods: none is checked, and that is said.
+        m_figures.insert(QStringLiteral("股东对比分析 ") + QString::fromLatin1(button),
+                         {[this] { freshOverview(); }, {compareTile, press}, {"E0130", "E0130"},
+                          [countFaults] { return countFaults(true); }, press, {"E0012"},
+                          [countFaults] { return countFaults(false); }});
+    }
+
+    // "关注股东" under the lock: one message, naming the database held by another program.
+    const auto tickSecondHolder = [this] {
+        showHolderList();
+        auto *list = overview() ? overview()->holderList() : nullptr;
+        auto *rows = list ? list->findChild<QTableWidget *>(QStringLiteral("twHolderList")) : nullptr;
+        auto *all = list ? list->findChild<QCheckBox *>(QStringLiteral("chkSelectAll")) : nullptr;
+        if (all && all->isChecked())
+            all->click();
+        if (auto *box = rows ? qobject_cast<QCheckBox *>(rows->cellWidget(1, 0)) : nullptr)
+            box->click();
+    };
+    const auto followChecked = [this] {
+        if (overview() && overview()->holderList())
+            click(overview()->holderList()->findChild<QToolButton *>(QStringLiteral("btnFocusHolders")));
+    };
+    const auto followed = [] {
+        return QStringList{fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'u1'")};
+    };
+    m_figures.insert(QStringLiteral("股东列表 关注股东"),
+                     {tickSecondHolder, {followChecked}, {"I0067"}, [] { return QStringList(); }, followChecked, {"I0035"},
+                      [followed] {
+                          return followed() == QStringList{"2"} ? QStringList() : QStringList{"followed: " + followed().value(0)};
+                      }});
+    // The holder card's own button, over a holder whose follow state was read.
+    const auto openSecondHolder = [this] {
+        showHolderList();
+        if (overview() && overview()->holderList())
+            clickCell(overview()->holderList()->findChild<QTableWidget *>(QStringLiteral("twHolderList")), 2, 2);
+        backToEventLoop();
+    };
+    const auto followOnCard = [this] {
+        if (QWidget *page = shownPage())
+            if (auto *button = page->findChild<QToolButton *>(QStringLiteral("tBtnCheck")))
+                click(button);
+    };
+    m_figures.insert(QStringLiteral("股东信息 关注股东"),
+                     {openSecondHolder, {followOnCard}, {"I0067"}, [] { return QStringList(); }, followOnCard, {"I0035"},
+                      [followed] {
+                          return followed() == QStringList{"3"} ? QStringList() : QStringList{"followed: " + followed().value(0)};
+                      }});
 }
 
 void TestWebPagesUnderLock::actionUnderLock_data()
@@ -405,6 +604,59 @@ void TestWebPagesUnderLock::actionUnderLock()
              qPrintable(QStringLiteral("%1 ms under the lock, %2 ms without").arg(lockedMs).arg(freeMs)));
     if (ab)
         showAB(false);
+}
+
+void TestWebPagesUnderLock::figuresUnderLock_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *name : {"机构股东分析", "股东数据管理 股东分组管理", "个人中心", "股东对比分析", "股东对比分析 btnMultiCompare",
+                             "股东对比分析 btnMultiCompareLinkRelative", "股东列表 关注股东", "股东信息 关注股东"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// Figures, counts and checks read from the database while another program holds it: no 0, no
+// count of none and no "choose" over what could not be read; every message of the actions names
+// the database held by another program, once per action; once it has let go, the next refresh
+// shows the figures.
+void TestWebPagesUnderLock::figuresUnderLock()
+{
+    QFETCH(QString, page);
+    QVERIFY(m_figures.contains(page));
+    const FigureCase &f = m_figures.value(page);
+    showAB(false);
+    const QString busy = QStringLiteral("公司数据库“%1”正被其他程序使用").arg(QFileInfo(m_workPath).fileName());
+    f.prepare();
+    backToEventLoop();
+    QCOMPARE(m_prompts->codes(), QStringList());
+    {
+        fixtures::DatabaseLockHolder other(m_workPath, 60000);
+        QVERIFY(other.locked());
+        for (const auto &act : f.acts) {
+            act();
+            backToEventLoop();
+            QTest::qWait(200); // what the action left to run (chart pages) runs without the user
+            backToEventLoop();
+        }
+        QCOMPARE(m_prompts->codes(), f.codes);
+        for (const PromptRequest &message : qAsConst(m_prompts->messages))
+            QVERIFY2(message.text.contains(busy), qPrintable(message.text));
+        const QStringList faults = f.lockedFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('|'))));
+        if (QWidget *shown = shownPage())
+            testutil::saveScreenshot(shown, QStringLiteral("pagesunderlock"), QStringLiteral("%1 locked.png").arg(page));
+        other.release();
+    }
+    m_prompts->clear();
+    f.refresh();
+    backToEventLoop();
+    QTest::qWait(200);
+    backToEventLoop();
+    QCOMPARE(m_prompts->codes(), f.refreshCodes);
+    const QStringList faults = f.refreshFaults();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('|'))));
+    if (QWidget *shown = shownPage())
+        testutil::saveScreenshot(shown, QStringLiteral("pagesunderlock"), QStringLiteral("%1 refreshed.png").arg(page));
+    m_prompts->clear();
 }
 
 // Another register date chosen over the list while the database is held: the box goes back, and
