@@ -60,6 +60,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -532,6 +533,128 @@ void TestWebPagesUnderLock::addFigureCases()
             if (auto *button = page->findChild<QToolButton *>(QStringLiteral("tBtnCheck")))
                 click(button);
     };
+    // A date chosen over a page that shows a reading, while the database is held: the box goes
+    // back, the lists and totals stay; once the lock is gone the same choice is shown.
+    const auto shown = std::make_shared<QStringList>();
+    const auto comboText = [child](const char *name) {
+        auto *box = qobject_cast<QComboBox *>(child(name));
+        return box ? box->currentText() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    };
+    const auto keyDown = [child](const char *name) {
+        if (auto *box = qobject_cast<QComboBox *>(child(name)))
+            QTest::keyClick(box, Qt::Key_Down);
+    };
+    const auto institutionState = [institutionTotals, comboText, table] {
+        return QStringList{comboText("cbxCompareDate"), institutionTotals().join(QLatin1Char('|')),
+                           QString::number(table("twFundCompanyList") ? table("twFundCompanyList")->rowCount() : -1)};
+    };
+    m_figures.insert(QStringLiteral("机构股东分析 对比期"),
+                     {[this, institutionState, shown] {
+                          freshOverview();
+                          clickTile(QStringLiteral("InstitutionalShareholderAnalysis"));
+                          backToEventLoop();
+                          *shown = institutionState();
+                      },
+                      {[keyDown] { keyDown("cbxCompareDate"); }}, {"E0130"},
+                      [institutionState, shown] {
+                          return institutionState() == *shown ? QStringList()
+                                                              : QStringList{institutionState().join(QLatin1Char(';'))};
+                      },
+                      [keyDown] { keyDown("cbxCompareDate"); }, {},
+                      [this, institutionState, shown, unread] {
+                          const QStringList now = institutionState();
+                          return now.value(0) == m_dates.value(2) && !now.value(1).contains(unread) && now.value(2) == QLatin1String("1")
+                              ? QStringList()
+                              : QStringList{now.join(QLatin1Char(';'))};
+                      }});
+    const auto groupState = [comboText, table] {
+        QStringList state{comboText("cbxDate")};
+        QTableWidget *summary = table("twGroupBaseInfo");
+        for (int r = 0; summary && r < 3; ++r)
+            state << summary->item(r, 1)->text() << summary->item(r, 3)->text();
+        state << QString::number(table("twGroupHolderList") ? table("twGroupHolderList")->rowCount() : -1);
+        return state;
+    };
+    const auto openGroup = [this] {
+        freshOverview();
+        if (overview() && overview()->groupInfo())
+            clickCell(overview()->groupInfo()->groupTable(), 0, 1);
+        backToEventLoop();
+    };
+    m_figures.insert(QStringLiteral("分组 股东期数"),
+                     {[openGroup, groupState, shown] {
+                          openGroup();
+                          *shown = groupState();
+                      },
+                      {[keyDown] { keyDown("cbxDate"); }}, {"E0130"},
+                      [groupState, shown] {
+                          return groupState() == *shown ? QStringList() : QStringList{groupState().join(QLatin1Char(';'))};
+                      },
+                      [keyDown] { keyDown("cbxDate"); }, {},
+                      [this, groupState] {
+                          const QStringList now = groupState();
+                          return now.value(0) == m_dates.value(1) && now.last() == QLatin1String("10")
+                              ? QStringList()
+                              : QStringList{now.join(QLatin1Char(';'))};
+                      }});
+
+    // An editor over what could not be read is not opened (its save would store the nothing it
+    // shows); once the lock is gone it opens.
+    const auto runs = std::make_shared<int>(0);
+    const auto countRuns = [runs](const std::function<void()> &act) {
+        return [runs, act] {
+            ScopedDialogRunner leave([runs](QDialog &) {
+                ++*runs;
+                return int(QDialog::Rejected);
+            });
+            act();
+        };
+    };
+    const auto noRun = [runs] { return *runs == 0 ? QStringList() : QStringList{QStringLiteral("an editor was opened")}; };
+    const auto oneRun = [runs] {
+        return *runs == 1 ? QStringList() : QStringList{QStringLiteral("%1 editors opened").arg(*runs)};
+    };
+    const auto editGroup = countRuns([clickChild] { clickChild("btnHolderManage"); });
+    m_figures.insert(QStringLiteral("分组 编辑分组"),
+                     {[openGroup, runs] { openGroup(); *runs = 0; }, {editGroup}, {"E0130"}, noRun, editGroup, {}, oneRun});
+    const auto defineLabels = countRuns([this] { QMetaObject::invokeMethod(m_window, "callLabelDefineFromMenuSlot"); });
+    m_figures.insert(QStringLiteral("标签定义"),
+                     {[this, runs] { freshOverview(); *runs = 0; }, {defineLabels}, {"E0130"}, noRun, defineLabels, {}, oneRun});
+
+    // Exports and checks over tables that could not be read: no "nothing to export" and no
+    // "choose the periods"; the tab opened under the lock is made anew when asked for again.
+    const auto rows = [table](const char *name) {
+        return table(name) ? table(name)->rowCount() : -1;
+    };
+    const auto avgTab = [clickChild] { clickChild("btnAccountAvgAnalyze"); };
+    m_figures.insert(QStringLiteral("户均持股分析 导出Excel"),
+                     {[this, compareTile] { freshOverview(); compareTile(); backToEventLoop(); },
+                      {avgTab, [clickChild] { clickChild("btnExportExcel"); }}, {"E0130", "E0130"},
+                      [rows] { return rows("twCompareList") == 0 ? QStringList() : QStringList{QStringLiteral("rows shown")}; },
+                      [this, avgTab] {
+                          tabs()->setCurrentIndex(0);
+                          backToEventLoop();
+                          avgTab();
+                      },
+                      {}, [this, rows] {
+                          return rows("twCompareList") == m_dates.size() && tabs()->count() == 2
+                              ? QStringList()
+                              : QStringList{QStringLiteral("%1 rows, %2 tabs").arg(rows("twCompareList")).arg(tabs()->count())};
+                      }});
+    const auto creditTile = [this] { clickTile(QStringLiteral("CreditShareholdersAnalysis")); };
+    m_figures.insert(QStringLiteral("信用分析 导出Excel"),
+                     {[this] { freshOverview(); }, {creditTile, [clickChild] { clickChild("btnExportExcel"); }},
+                      {"E0130", "E0130"},
+                      [rows] { return rows("twCreditAnalyzeList") == 0 ? QStringList() : QStringList{QStringLiteral("rows shown")}; },
+                      creditTile, {},
+                      [rows] { return rows("twCreditAnalyzeList") > 0 ? QStringList() : QStringList{QStringLiteral("no rows")}; }});
+    const auto unfollow = [clickChild] { clickChild("btnUnFocusHolders"); };
+    m_figures.insert(QStringLiteral("个人中心 取消关注"),
+                     {[this] { freshOverview(); }, {[this] { m_window->personCenter(); }, unfollow}, {"E0130", "E0130"},
+                      [centreFaults] { return centreFaults(true); }, unfollow, {"E0069"},
+                      // The button reads its own list again; the groups wait for the centre's refresh.
+                      [centreFaults] { return centreFaults(false).filter(QStringLiteral("follows")); }});
+
     m_figures.insert(QStringLiteral("股东信息 关注股东"),
                      {openSecondHolder, {followOnCard}, {"I0067"}, [] { return QStringList(); }, followOnCard, {"I0035"},
                       [followed] {
@@ -609,8 +732,10 @@ void TestWebPagesUnderLock::actionUnderLock()
 void TestWebPagesUnderLock::figuresUnderLock_data()
 {
     QTest::addColumn<QString>("page");
-    for (const char *name : {"机构股东分析", "股东数据管理 股东分组管理", "个人中心", "股东对比分析", "股东对比分析 btnMultiCompare",
-                             "股东对比分析 btnMultiCompareLinkRelative", "股东列表 关注股东", "股东信息 关注股东"})
+    for (const char *name : {"机构股东分析", "机构股东分析 对比期", "股东数据管理 股东分组管理", "个人中心", "个人中心 取消关注",
+                             "股东对比分析", "股东对比分析 btnMultiCompare", "股东对比分析 btnMultiCompareLinkRelative",
+                             "户均持股分析 导出Excel", "信用分析 导出Excel", "分组 股东期数", "分组 编辑分组", "标签定义",
+                             "股东列表 关注股东", "股东信息 关注股东"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 

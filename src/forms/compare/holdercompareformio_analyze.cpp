@@ -13,6 +13,7 @@
 #include "forms/compare/avgcountperaccountformio.h"
 #include "forms/compare/comparepagekit.h"
 #include "forms/rangechartkit.h"
+#include "framer/tabhost.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -336,15 +337,8 @@ void holderCompareFormIO_Analyze::on_btnAccountAvgAnalyze_clicked()
     if (!m_tabWidget)
         return;
     const QString title = QStringLiteral("户均持股分析");
-    // The open tab is found by its exact title (the comparison tab's own title has blanks).
-    for (int i = 0; i < m_tabWidget->count(); ++i) {
-        if (m_tabWidget->tabText(i) == title) {
-            m_tabWidget->setCurrentIndex(i);
-            return;
-        }
-    }
-    auto *frame = new avgCountPerAccountFormIO(m_tabWidget);
-    m_tabWidget->addTab(frame, title);
-    m_tabWidget->setCurrentIndex(m_tabWidget->count() - 1);
-    m_tabWidget->setTabToolTip(m_tabWidget->currentIndex(), title);
+    // An open tab is brought forward; one made while its readings failed is made anew.
+    QWidget *page = openOrReuseTab(m_tabWidget, title, [this]() -> QWidget * { return new avgCountPerAccountFormIO(m_tabWidget); });
+    if (page)
+        m_tabWidget->setTabToolTip(m_tabWidget->indexOf(page), title);
 }
