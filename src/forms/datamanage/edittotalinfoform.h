@@ -19,6 +19,8 @@ public:
     editTotalInfoForm(const QString &date, int market, bool showHint, QWidget *parent = nullptr);
     ~editTotalInfoForm() override;
     int doCheck();
+    // Whether the stored totals were read (the editor is not offered otherwise).
+    bool totalsRead() const { return !loadFailed; }
 
 public slots:
     void on_btnOk_clicked();

@@ -543,7 +543,10 @@ void holderDataManage::on_delAll_clicked()
 void holderDataManage::editCount(const QString &strDate)
 {
     editTotalInfoForm editor(strDate, flow.marketCode, false);
-    if (editor.exec() == QDialog::Accepted)
+    // Totals that could not be read are not offered for editing (the failure is told).
+    if (!editor.totalsRead())
+        return;
+    if (runDialog(editor) == QDialog::Accepted)
         doSearch();
 }
 
@@ -551,7 +554,13 @@ void holderDataManage::editDetail(const QString &strDate)
 {
     LOG_START("Param:%s", strDate.toUtf8().constData());
     dbHolderDataManage store;
+    const dbhealth::ReadWatch reading;
     const int kind = store.checkEditListFlg(strDate);
+    if (reading.failed()) {
+        // No "the date has no holdings" from a reading that failed; the failure is told.
+        LOG_END("%s", "not read");
+        return;
+    }
     if (kind == 0) {
         showError(QStringLiteral("E0036"), QString(), QString(), this);
     } else if (kind == 1) {
@@ -595,7 +604,13 @@ void holderDataManage::doDateMate(const QString &strDate)
 {
     LOG_START("Param:%s", strDate.toUtf8().constData());
     const QStringList parts = strDate.split(QLatin1Char(','));
+    const dbhealth::ReadWatch reading;
     mateDatePopForm dialog(parts.value(0), parts.value(1));
+    // No pairing offered over candidates that could not be read (the failure is told).
+    if (reading.failed()) {
+        LOG_END("%s", "not read");
+        return;
+    }
     if (runDialog(dialog) == QDialog::Accepted) {
         initComboboxValue();
         doSearch();

@@ -336,7 +336,12 @@ void holderInfoFormLO_BaseInfo::on_btnEditBaseInfo_clicked()
     ClickRecorder click(QStringLiteral("股东信息--编辑基本信息"));
     if (m_date.isEmpty())
         return;
+    const dbhealth::ReadWatch reading;
     updateHolderInfoPop dialog(m_certificateId, m_accountName, m_holderId);
+    // An editor over a record that could not be read is not shown: its save would store the
+    // empty fields it shows (the failure is told).
+    if (reading.failed())
+        return;
     if (runDialog(dialog) == QDialog::Accepted)
         showHolderInfo();
 }
@@ -346,7 +351,10 @@ void holderInfoFormLO_BaseInfo::on_tBtnSetHolder_clicked()
     ClickRecorder click(QStringLiteral("股东信息--设置相同股东"));
     if (m_date.isEmpty())
         return;
+    const dbhealth::ReadWatch reading;
     HolderSettingPopForm dialog(m_holderId, m_date);
+    if (reading.failed())
+        return; // the holder's same holders could not be read: nothing is offered (the failure is told)
     runDialog(dialog);
     // Whatever happened in the dialog: a link or an unlink moves register rows, follow rows
     // and the newest register date of the holder, so the whole card is read again at the

@@ -1,5 +1,6 @@
 #include "forms/holder/holdersettingpopform.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholderinfo.h"
 #include "DBSrc/dbholdersettingpop.h"
 #include "DBSrc/holderrecompute.h"
@@ -200,8 +201,12 @@ void HolderSettingPopForm::editDetail(const QString &sSimilarityHolderId)
 
 void HolderSettingPopForm::on_tBtnAddHolder_clicked()
 {
+    const dbhealth::ReadWatch reading;
     AddHolderPopForm dialog(currentAnalyzeDate, shownValue(lblIDNumber->text()), lblHolderName->text(),
                             shownValue(lblPhone->text()), shownValue(lblHolderAddress->text()), holderId);
+    // No choice of holders offered over a search that could not be read (the failure is told).
+    if (reading.failed())
+        return;
     runDialog(dialog);
     reloadSameHolderList();
 }
