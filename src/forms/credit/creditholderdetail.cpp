@@ -2,6 +2,7 @@
 
 #include "DBSrc/Common/dbregiontable.h"
 #include "DBSrc/dbcreditholderdetail.h"
+#include "DBSrc/dbhealth.h"
 #include "common/CreditExport.h"
 #include "common/Logger.h"
 #include "common/Paths.h"
@@ -274,9 +275,20 @@ void CreditHolderDetail::setCreditHolderList()
     LOG_START("Param:%s,%s", m_date.toUtf8().constData(), m_regionText.toUtf8().constData());
     const QString regions = regionFilterText(m_regionText);
     COMTableWidget *t = twCreditHolderList;
+    const dbhealth::ReadWatch reading;
+    QList<QCOM_CreditHolderItem *> found =
+        m_db->getCreditHolderList(m_date, cbxShowCount->currentData().toString(), txtSearchArea->text(), regions);
+    m_unread = reading.failed();
+    if (m_unread) {
+        // A list that could not be read is no empty list: the rows shown stay.
+        qDeleteAll(found);
+        m_pages->showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
     t->clearContents();
     qDeleteAll(m_result);
-    m_result = m_db->getCreditHolderList(m_date, cbxShowCount->currentData().toString(), txtSearchArea->text(), regions);
+    m_result = found;
 
     t->scrollToTop();
     m_pages->setFirstPage(getPageRowCount());
@@ -331,6 +343,13 @@ void CreditHolderDetail::openHolderInfoTab(QString sInfo)
 void CreditHolderDetail::on_btnExportExcel_clicked()
 {
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%s", m_date.toUtf8().constData());
+    // No "nothing to export" over a list that could not be read: it is read again first.
+    if (m_unread && twCreditHolderList->rowCount() == 0)
+        setCreditHolderList();
+    if (m_unread && twCreditHolderList->rowCount() == 0) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
+        return;
+    }
     if (twCreditHolderList->rowCount() == 0) {
         showError(QStringLiteral("E0009"), QString(), QString(), this);
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing to export");

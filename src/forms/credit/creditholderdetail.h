@@ -61,6 +61,7 @@ private:
     QString m_regionText;
     dbcreditholderdetail *m_db = nullptr;
     QList<QCOM_CreditHolderItem *> m_result;
+    bool m_unread = false; // the last reading of the list failed
     PagedList *m_pages = nullptr;
     QString m_exportPath;
     QMap<QString, QString> m_regionMap;

@@ -1,8 +1,10 @@
 #include "forms/multiperiod/holdermultidatecompareformlo_comparelist.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholdermultidatecompare.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/MultiPeriodExport.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
@@ -234,13 +236,16 @@ void MultiDateCompareListPage::showListData()
 {
     shownDates = dateList;
     columnCount = 4 * shownDates.size() + (m_linked ? 3 : 2);
-    buildGrids();
+    if (!buildGrids()) {
+        // The comparison could not be read: the grids shown stay, and their count line.
+        return;
+    }
     updateCountCaption();
     wireGrids();
     emit gridsRebuilt(m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0);
 }
 
-void MultiDateCompareListPage::buildGrids()
+bool MultiDateCompareListPage::buildGrids()
 {
     LOG_START("%s", "");
     MultiDateCompareFilter filter;
@@ -256,7 +261,16 @@ void MultiDateCompareListPage::buildGrids()
     std::function<void(int)> progress;
     if (m_linked)
         progress = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const dbhealth::ReadWatch reading;
     const std::shared_ptr<const MultiDateComparison> comparison = compareDb->compare(filter, progress);
+    if (reading.failed()) {
+        if (m_detailGrid) {
+            LOG_END("Return:%s", "not read");
+            return false;
+        }
+    }
+    // Nothing shown yet: empty grids, and the count line says the comparison was not read.
+    m_unread = reading.failed();
     m_headGrid = nullptr;
     m_detailGrid = nullptr;
     m_totalGrid = nullptr;
@@ -274,6 +288,7 @@ void MultiDateCompareListPage::buildGrids()
     connect(m_detailGrid, &MultiDateCompareGrid::nameClicked, this, &MultiDateCompareListPage::openHolderInfoTab);
     putGrid(wListTotal, m_totalGrid);
     LOG_END("Return:%d", comparison->rowCount());
+    return true;
 }
 
 void MultiDateCompareListPage::wireGrids()
@@ -290,6 +305,10 @@ void MultiDateCompareListPage::wireGrids()
 
 void MultiDateCompareListPage::updateCountCaption()
 {
+    if (m_unread) {
+        lblShowCountInfo->setText(getMessageText(QStringLiteral("E0130")));
+        return;
+    }
     const int rows = m_detailGrid && m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0;
     lblShowCountInfo->setText((m_linked ? QStringLiteral("环比") : QStringLiteral("对比"))
                               + QString::number(shownDates.size()) + QStringLiteral("期股东数据 / 显示")
@@ -323,8 +342,11 @@ void MultiDateCompareListPage::textChanged(QString)
 
 void MultiDateCompareListPage::doSearch()
 {
+    if (!buildGrids()) {
+        m_filters.tagRow->searchRefused(); // the grids shown are those of the search before
+        return;
+    }
     m_filters.tagRow->searchRan();
-    buildGrids();
     updateCountCaption();
     wireGrids();
     emit gridsRebuilt(m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0);
@@ -339,7 +361,8 @@ void MultiDateCompareListPage::onStateChanged(int state)
 {
     onlyChanges = state == Qt::Checked ? 1 : 0;
     // The flag changes the columns, not the rows: the caption stays.
-    buildGrids();
+    if (!buildGrids())
+        return;
     wireGrids();
     emit gridsRebuilt(m_detailGrid->compareModel() ? m_detailGrid->compareModel()->rowCount() : 0);
 }
@@ -393,6 +416,13 @@ void MultiDateCompareListPage::on_btnExportExcel_clicked()
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder record(m_linked ? QStringLiteral("股东对比分析--多期环比--导出Excel")
                                   : QStringLiteral("股东对比分析--多期对比--导出Excel"));
+    // No "nothing to export" over a comparison that could not be read: it is read again first.
+    if (m_unread)
+        doSearch();
+    if (m_unread) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "%s", "not read");
+        return;
+    }
     MultiDateCompareModel *detail = m_detailGrid ? m_detailGrid->compareModel() : nullptr;
     const int rows = detail ? detail->rowCount() : 0;
     if (rows == 0) {

@@ -72,11 +72,14 @@ private:
     void doInit();
     void showEventMessageInfo();
     void showListData();
-    void buildGrids();
+    // Builds the grids over one comparison; false when it could not be read and grids are
+    // shown already (they stay).
+    bool buildGrids();
     void wireGrids();
     void updateCountCaption();
 
     bool m_linked;
+    bool m_unread = false; // the grids shown are empty because their comparison could not be read
     QStringList dateList;
     QString excelExportPath;
     QTabWidget *tabWidget = nullptr;

@@ -177,6 +177,13 @@ void ClassStatisticsForm::on_btnExportExcel_clicked()
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%s", analyzeDate.toUtf8().constData());
     ClickRecorder click(QStringLiteral("股东性质分类统计--导出所选项"));
     QTableWidget *t = ui->twClassStatistics;
+    // No "choose what to export" over figures that could not be read: they are read again first.
+    if (m_unread && t->rowCount() == 0)
+        showHolderTypeClassStatisticsList();
+    if (m_unread && t->rowCount() == 0) {
+        LOG_WRITE(LOG_TAG_EXCEL_END, "%s", "not read");
+        return;
+    }
     QList<int> ticked;
     for (int r = 0; r < t->rowCount(); ++r) {
         if (QCheckBox *box = rowCheckBox(r); box && box->isChecked())

@@ -222,6 +222,13 @@ void newHolderInfoFormLO_GroupInfo::on_btnExportExcel_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东分组统计信息--导出所选项"));
+    // No "choose what to export" over groups that could not be read: they are read again first.
+    if (m_unread && twGroupInfoList->rowCount() == 0)
+        showGroupInfoList();
+    if (m_unread && twGroupInfoList->rowCount() == 0) {
+        LOG_END("%s", "not read");
+        return;
+    }
     if (groupkit::checkedRowCount(twGroupInfoList) == 0) {
         showError(QStringLiteral("E0009"), QString(), QString(), this);
         return;
