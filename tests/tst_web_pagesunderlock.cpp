@@ -32,6 +32,8 @@
 #include "common/constants.h"
 #include "forms/abview/newholderinfoformloforab.h"
 #include "forms/compare/holdercompareformio.h"
+#include "forms/datamanage/holderdatamanage.h"
+#include "forms/datamanage/holderdatamanageformlo.h"
 #include "forms/holdertablink.h"
 #include "forms/personal/personalcenterformlo.h"
 #include "forms/personal/personalcenterformlo_focusholder.h"
@@ -655,6 +657,43 @@ void TestWebPagesUnderLock::addFigureCases()
                       // The button reads its own list again; the groups wait for the centre's refresh.
                       [centreFaults] { return centreFaults(false).filter(QStringLiteral("follows")); }});
 
+    // The register date's editors of 股东数据管理: no "the date has no holdings" and no editor
+    // over totals that could not be read.
+    const auto dataManage = [this] {
+        auto *form = qobject_cast<holderDataManageFormLO *>(shownPage());
+        return form ? form->page() : nullptr;
+    };
+    const auto openDataManage = [this, runs] {
+        freshOverview();
+        clickTile(QStringLiteral("ShareholderDataManagement"));
+        backToEventLoop();
+        *runs = 0;
+    };
+    const auto editDetail = [this, dataManage] {
+        if (holderDataManage *page = dataManage())
+            page->editDetail(m_dates.value(0));
+    };
+    m_figures.insert(QStringLiteral("股东数据管理 编辑明细"),
+                     {openDataManage, {editDetail}, {"E0130"},
+                      [this] { return tabs()->count() == 1 ? QStringList() : QStringList{QStringLiteral("an editor tab")}; },
+                      editDetail, {},
+                      [this] { return tabs()->count() == 2 ? QStringList() : QStringList{QStringLiteral("no editor tab")}; }});
+    const auto editCount = countRuns([this, dataManage] {
+        if (holderDataManage *page = dataManage())
+            page->editCount(m_dates.value(0));
+    });
+    m_figures.insert(QStringLiteral("股东数据管理 编辑总数"), {openDataManage, {editCount}, {"E0130"}, noRun, editCount, {}, oneRun});
+    // The holder card's editors.
+    const auto openHolder = [openSecondHolder, runs] {
+        openSecondHolder();
+        *runs = 0;
+    };
+    for (const char *button : {"btnEditBaseInfo", "tBtnSetHolder"}) {
+        const auto edit = countRuns([clickChild, button] { clickChild(button); });
+        m_figures.insert(QStringLiteral("股东信息 ") + QString::fromLatin1(button),
+                         {openHolder, {edit}, {"E0130"}, noRun, edit, {}, oneRun});
+    }
+
     m_figures.insert(QStringLiteral("股东信息 关注股东"),
                      {openSecondHolder, {followOnCard}, {"I0067"}, [] { return QStringList(); }, followOnCard, {"I0035"},
                       [followed] {
@@ -735,6 +774,7 @@ void TestWebPagesUnderLock::figuresUnderLock_data()
     for (const char *name : {"机构股东分析", "机构股东分析 对比期", "股东数据管理 股东分组管理", "个人中心", "个人中心 取消关注",
                              "股东对比分析", "股东对比分析 btnMultiCompare", "股东对比分析 btnMultiCompareLinkRelative",
                              "户均持股分析 导出Excel", "信用分析 导出Excel", "分组 股东期数", "分组 编辑分组", "标签定义",
+                             "股东数据管理 编辑明细", "股东数据管理 编辑总数", "股东信息 btnEditBaseInfo", "股东信息 tBtnSetHolder",
                              "股东列表 关注股东", "股东信息 关注股东"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
