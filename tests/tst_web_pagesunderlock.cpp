@@ -9,6 +9,7 @@
 #include "fixtures/dbfaults.h"
 #include "fixtures/dblock.h"
 #include "fixtures/demoimport.h"
+#include "fixtures/reportdocs.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
@@ -53,6 +54,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -261,7 +263,10 @@ private slots:
     void listKeptUnderLock();
     void comparisonKeptUnderLock();
     void listDateKeptUnderLock();
+    void exportUnderLock_data();
+    void exportUnderLock();
     void damageOfAnotherFile();
+    void damagedReportCheck();
     void damagedRows_data();
     void damagedRows();
     // Last: its last row closes the window.
@@ -290,7 +295,9 @@ void TestWebPagesUnderLock::initTestCase()
     }
     for (const QDate &d : fixtures::demoRegisterDates())
         m_dates.prepend(d.toString(Qt::ISODate));
+    // The two latest dates matched with their B registers: the A+B report compares them.
     QVERIFY(dbMateDatePopForm().mateDates(m_dates.value(0), m_dates.value(0)));
+    QVERIFY(dbMateDatePopForm().mateDates(m_dates.value(1), m_dates.value(1)));
     // A group of the ten largest holders, for the group page.
     QVERIFY(fixtures::workRun("INSERT INTO holderGroupMst (userId, groupId, stockCode, groupName, deleteFlg) "
                               "VALUES ('u1', '1', ?, '十大股东', '0')", {config.currentStockCode}));
@@ -312,6 +319,8 @@ void TestWebPagesUnderLock::initTestCase()
                               "AND currentRank <= 3",
                               {config.currentStockCode, m_dates.value(0)}));
     m_workPath = g_workDb.databaseName();
+    // The report templates where the login puts them; no pause between a report's steps.
+    QVERIFY(fixtures::prepareReportButtons(QStringLiteral("exportWordTemplate.docx")));
     QVERIFY(showMainWindow(QSize(1400, 950)));
     sqlite3_busy_timeout(sqliteHandle(g_workDb), kBusyWaitMs);
     backToEventLoop();
@@ -933,6 +942,98 @@ void TestWebPagesUnderLock::comparisonKeptUnderLock()
     backToEventLoop();
 }
 
+void TestWebPagesUnderLock::exportUnderLock_data()
+{
+    QTest::addColumn<QString>("failedCode"); // the message of the export whose readings failed
+    QTest::addColumn<QString>("doneCode");   // the closing message once the lock is gone
+    QTest::newRow("最新股东概况 导出报告") << "E0060" << "I0037";
+    QTest::newRow("A+B 导出报告") << "E0060" << "I0037";
+    QTest::newRow("多期对比 导出Excel") << "I0038" << "I0016";
+}
+
+// A report or a workbook that reads the company database while it is written, and another
+// program takes the database once it has begun (its progress bar moves): nothing is written, an
+// earlier file at the target stays as it was, one message names the database held; once the
+// other program has let go, the same click writes the file.
+void TestWebPagesUnderLock::exportUnderLock()
+{
+    QFETCH(QString, failedCode);
+    QFETCH(QString, doneCode);
+    const QString row = QString::fromUtf8(QTest::currentDataTag());
+    const bool report = row.endsWith(QStringLiteral("导出报告"));
+    const QString busy = QStringLiteral("公司数据库“%1”正被其他程序使用").arg(QFileInfo(m_workPath).fileName());
+    QWidget *page = nullptr;
+    if (row.startsWith(QStringLiteral("A+B"))) {
+        showAB(true);
+        clickTile(QStringLiteral("LatestShareholderProfileAB"));
+        backToEventLoop();
+        page = tabs()->widget(0);
+    } else if (report) {
+        showAB(false);
+        freshOverview();
+        page = overview();
+    } else {
+        // The three latest dates ticked, "一键对比".
+        showAB(false);
+        tickTwoLatestDates();
+        auto *list = shownPage()->findChild<QTableWidget *>(QStringLiteral("twCompareList"));
+        QVERIFY(list && list->rowCount() > 2);
+        qobject_cast<QCheckBox *>(list->cellWidget(2, 0))->click();
+        click(shownPage()->findChild<QToolButton *>(QStringLiteral("btnMultiCompare")));
+        backToEventLoop();
+        page = shownPage();
+    }
+    QVERIFY(page);
+    auto *button = page->findChild<QToolButton *>(QLatin1String(report ? "btnExportWord" : "btnExportExcel"));
+    QVERIFY2(button && button->isVisible(), qPrintable(m_prompts->codes().join(QLatin1Char(','))));
+    const QString target = m_dir.filePath(QStringLiteral("export-under-lock") + (report ? ".docx" : ".xlsx"));
+    {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier export") > 0);
+    }
+    const QByteArray digest = fileDigest(target);
+    const auto press = [this, button, report] {
+        std::unique_ptr<ScopedDialogRunner> runner;
+        if (report)
+            runner.reset(new ScopedDialogRunner(fixtures::reportExportRunner()));
+        click(button);
+        backToEventLoop();
+    };
+    m_prompts->clear();
+    {
+        // Another program takes the database when the export's bar first moves.
+        std::unique_ptr<fixtures::DatabaseLockHolder> other;
+        QList<QMetaObject::Connection> hooks;
+        for (QProgressBar *bar : page->findChildren<QProgressBar *>())
+            hooks << connect(bar, &QProgressBar::valueChanged, this, [this, &other] {
+                if (!other)
+                    other.reset(new fixtures::DatabaseLockHolder(m_workPath, 60000));
+            });
+        m_prompts->chooseNext(target);
+        press();
+        for (const QMetaObject::Connection &hook : hooks)
+            disconnect(hook);
+        QVERIFY2(other && other->locked(), qPrintable(QStringLiteral("the export's bar never moved: ") + m_prompts->codes().join(QLatin1Char(','))));
+        QCOMPARE(m_prompts->codes(), QStringList{failedCode});
+        QVERIFY2(m_prompts->messages.first().text.contains(busy), qPrintable(m_prompts->messages.first().text));
+        QCOMPARE(fileDigest(target), digest);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".lumo-part-*")}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(button->isVisible());
+        other->release();
+    }
+    m_prompts->clear();
+    m_prompts->chooseNext(target);
+    m_prompts->answerNext(doneCode, PROMPT_CANCEL);
+    press();
+    QCOMPARE(m_prompts->codes(), QStringList{doneCode});
+    QVERIFY(fileDigest(target) != digest);
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly) && written.read(2) == "PK");
+    m_prompts->clear();
+    if (row.startsWith(QStringLiteral("A+B")))
+        showAB(false);
+}
+
 // A damaged file that is not the company database (a backup being looked at) marks nothing: the
 // company database is written as before.
 void TestWebPagesUnderLock::damageOfAnotherFile()
@@ -956,6 +1057,46 @@ void TestWebPagesUnderLock::damageOfAnotherFile()
     QVERIFY(!dbhealth::isDamaged());
     QCOMPARE(m_prompts->codes(), QStringList());
     QVERIFY(dbBuriedPoint().saveBuriedPoint(QStringLiteral("written"), QStringLiteral("2026-01-01 00:00:00")));
+}
+
+// The report button's own check (the kinds of the two registers) reads an index that is
+// damaged, which nothing of the overview reads: the first click finds the damage, the second
+// comes after the session's damage message. Each says why no report comes, and no options
+// dialog opens.
+void TestWebPagesUnderLock::damagedReportCheck()
+{
+    showAB(false);
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged-kinds.db"));
+    g_workDb.close();
+    QFile::remove(damaged);
+    QVERIFY(QFile::copy(m_workPath, damaged));
+    QVERIFY(fixtures::damageIndexRoot(damaged, QStringLiteral("idx_analyzeFileTable_stockCode_date")));
+    openWork(damaged);
+    m_prompts->clear();
+    freshOverview();
+    QCOMPARE(m_prompts->codes(), QStringList());
+    auto *button = overview() ? overview()->findChild<QToolButton *>(QStringLiteral("btnExportWord")) : nullptr;
+    QVERIFY(button && button->isVisible());
+    int dialogs = 0;
+    {
+        ScopedDialogRunner count([&dialogs](QDialog &) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        });
+        for (int k = 0; k < 2; ++k) {
+            click(button);
+            backToEventLoop();
+            QCOMPARE(m_prompts->codes().size(), k + 1);
+            const QString text = m_prompts->messages.last().text;
+            QVERIFY2(text.contains(QDir::toNativeSeparators(damaged)) && text.contains(QStringLiteral("数据备份管理")),
+                     qPrintable(text));
+        }
+    }
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(m_prompts->codes(), (QStringList{"E0136", "E0136"}));
+    QVERIFY(dbhealth::isDamaged());
+    openWork(m_workPath);
+    m_prompts->clear();
 }
 
 void TestWebPagesUnderLock::damagedFile_data()

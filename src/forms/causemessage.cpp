@@ -55,4 +55,14 @@ bool refuseWhileDamaged(QWidget *parent)
     return true;
 }
 
+void showUnread(const QString &code, const QString &arg1, dbfailure::Kind kind, QWidget *parent)
+{
+    if (refuseWhileDamaged(parent))
+        return;
+    // A reading that failed without a cause of its own still names the database.
+    const dbfailure::Kind cause = dbfailure::firstKnown(kind, dbfailure::Kind::Other);
+    LOG_PROCESS("Error:%s not written, the company database could not be read (%d)", code.toUtf8().constData(), int(cause));
+    show(PromptIcon::Critical, code, arg1, dbfailure::userText(cause, g_workDb.databaseName()), parent);
+}
+
 } // namespace causemessage

@@ -36,4 +36,10 @@ void showStoreFailure(dbfailure::Kind kind, const QString &what, const QString &
 // sound.
 bool refuseWhileDamaged(QWidget *parent);
 
+// An export or report whose readings of the company database failed while it was being made:
+// nothing was written, and `code` (with arg1) says so with the cause's sentence
+// (dbfailure::userText: another program holds the database, ...) on the next line; while the
+// file is marked damaged "E0136" instead. The end of the action tells nothing more.
+void showUnread(const QString &code, const QString &arg1, dbfailure::Kind kind, QWidget *parent);
+
 } // namespace causemessage

@@ -8,6 +8,7 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/causemessage.h"
+#include "platform/files/atomicfile.h"
 #include "platform/files/writecause.h"
 
 #include <QDir>
@@ -22,10 +23,14 @@ namespace excelexportflow {
 
 namespace {
 const QString kExcelFolderKind = QStringLiteral("1");
+// Why the readings of the workbook writeWithProgress wrote last failed (None: they did not);
+// finish names it. Each export starts afresh at its save dialog.
+dbfailure::Kind g_writeUnread = dbfailure::Kind::None;
 }
 
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName)
 {
+    g_writeUnread = dbfailure::Kind::None;
     // What a damaged file gives may lack rows: no file is asked for.
     if (causemessage::refuseWhileDamaged(parent))
         return QString();
@@ -65,12 +70,20 @@ void finish(QWidget *parent, const QString &path, bool saved, OpenOffer offer, c
 void finish(QWidget *parent, const QString &path, bool saved, const QString &code, const QString &arg1,
             OpenOffer offer)
 {
+    const dbfailure::Kind unread = g_writeUnread;
+    g_writeUnread = dbfailure::Kind::None;
     // The file was found damaged while the export read it: what was written may lack rows, so
     // it is not left behind as an export.
     if (dbhealth::isDamaged()) {
         if (saved && QFile::remove(path))
             LOG_PROCESS("Error:export removed, the company database is damaged %s", path.toUtf8().constData());
         causemessage::refuseWhileDamaged(parent);
+        return;
+    }
+    if (unread != dbfailure::Kind::None) {
+        // What the workbook is made of could not be read while it was written (another program
+        // holds the company database): it was not put in place, and the cause is named.
+        causemessage::showUnread(QStringLiteral("I0038"), QStringLiteral("导出"), unread, parent);
         return;
     }
     if (!saved) {
@@ -109,7 +122,19 @@ bool writeWithProgress(QProgressBar *bar, int steps,
     bar->setRange(0, steps + 1);
     bar->setValue(1);
     bar->show();
-    const bool saved = write([bar](int k) { bar->setValue(k); });
+    // What the workbook holds may be read while it is written (ranks, notes): a reading that
+    // fails meanwhile keeps the workbook from the target, which stays as it was.
+    const dbhealth::ReadWatch reading;
+    bool saved = false;
+    {
+        const atomicfile::PlaceOnlyIf placeOnlyIfRead([&reading] { return !reading.failed(); });
+        saved = write([bar](int k) { bar->setValue(k); });
+    }
+    if (reading.failed()) {
+        LOG_PROCESS("%s", "Error:a reading failed while the workbook was written: not exported");
+        g_writeUnread = dbfailure::firstKnown(reading.cause(), dbfailure::Kind::Other);
+        saved = false;
+    }
     bar->setValue(steps + 1);
     return saved;
 }

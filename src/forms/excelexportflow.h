@@ -42,7 +42,11 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
 void refuseUnloaded(QWidget *parent, const QString &what, const QString &why);
 
 // Runs `write` with the progress bar shown from 1 to `steps` + 1 (it stays shown at its end;
-// `write` gets the function that moves it).
+// `write` gets the function that moves it). What `write` reads from the company database is
+// read under a dbhealth::ReadWatch: when a reading fails the workbook is not put in place (an
+// earlier file at the target stays as it was: atomicfile::PlaceOnlyIf), false is returned, and
+// the finish that follows names the cause ("I0038" with the company database's sentence)
+// instead of the file's.
 bool writeWithProgress(QProgressBar *bar, int steps,
                        const std::function<bool(const std::function<void(int)> &progress)> &write);
 

@@ -1,6 +1,7 @@
 #include "newholderinfoformlo_analyzearea.h"
 
 #include "DBSrc/dbexportwordreport.h"
+#include "forms/causemessage.h"
 #include "forms/report/wordreportexportflow.h"
 #include "ui_newholderinfoformlo_analyzearea.h"
 
@@ -203,14 +204,20 @@ void newholderinfoformlo_AnalyzeArea::on_btnExportWord_clicked()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s", period.toUtf8().constData());
     ClickRecorder click(QStringLiteral("最新股东概况--导出报告"));
-    // A reading that failed decides nothing (no "no earlier date", no question): it is told at
-    // the end of the action.
+    // Nothing is reported from a damaged file: said before any check reads it.
+    if (causemessage::refuseWhileDamaged(this)) {
+        LOG_WRITE(LOG_TAG_WORD_END, "%s", "damaged");
+        return;
+    }
+    // A reading that failed decides nothing (no "no earlier date", no question): a file found
+    // damaged by it is named here, any other cause at the end of the action.
     const dbhealth::ReadWatch reading;
     dbExportWordReport reportQuery;
     compareDate = reportQuery.getBeforeDate(period);
     const bool held = !compareDate.isEmpty() && query->checkDataByDate(period) && query->checkDataByDate(compareDate);
     const bool sameKinds = held && query->checkCompareFilesType(period, compareDate);
     if (reading.failed()) {
+        causemessage::refuseWhileDamaged(this);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "data unread");
         return;
     }

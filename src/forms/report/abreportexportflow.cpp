@@ -33,6 +33,9 @@ Result runAB(const Request &request)
     const bool first = overview.getMinDate() == analyzeDate;
     const bool held = !first && overview.checkDataByDate(analyzeDate) && overview.checkDataByDate(beforeDate);
     if (reading.failed()) {
+        // A file found damaged now, or marked so earlier (its message told once a session): the
+        // click says why nothing happens.
+        causemessage::refuseWhileDamaged(request.parent);
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "data unread");
         return Result::Cancelled;
     }
@@ -46,7 +49,14 @@ Result runAB(const Request &request)
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "E0034");
         return Result::Cancelled;
     }
+    // The dialog offers the dates it reads: over dates that could not be read it is not opened.
+    const dbhealth::ReadWatch dialogReading;
     exportWordSettingFromABPopForm dialog(analyzeDate, beforeDate);
+    if (dialogReading.failed()) {
+        causemessage::refuseWhileDamaged(request.parent);
+        LOG_WRITE(LOG_TAG_WORD_END, "%s", "dates unread");
+        return Result::Failed;
+    }
     if (runDialog(dialog) != QDialog::Accepted) {
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
         return Result::Cancelled;

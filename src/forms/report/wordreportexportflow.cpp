@@ -72,6 +72,14 @@ private:
     int m_step = 1;
 };
 
+// The report's readings failed: nothing is written, and the cause is named once ("E0060" with
+// the company database's sentence, "E0136" for a damaged file).
+void tellUnread(const dbhealth::ReadWatch &reading, QWidget *parent)
+{
+    LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "Error:the company database could not be read");
+    causemessage::showUnread(QStringLiteral("E0060"), QString(), reading.cause(), parent);
+}
+
 } // namespace
 
 int progressWaitMs()
@@ -103,14 +111,28 @@ Result run(const Request &request)
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", request.currentDate.toUtf8().constData(),
               request.compareDate.toUtf8().constData());
     exportWordCommonReport builder;
+    // The dialog offers the groups it reads: over groups that could not be read it is not
+    // opened (the failure is told at the end of the action).
+    const dbhealth::ReadWatch dialogReading;
     exportWordSettingPopForm dialog(request.currentDate, request.compareDate);
+    if (dialogReading.failed()) {
+        causemessage::refuseWhileDamaged(request.parent);
+        LOG_WRITE(LOG_TAG_WORD_END, "%s", "groups unread");
+        return Result::Failed;
+    }
     if (runDialog(dialog) != QDialog::Accepted) {
         LOG_WRITE(LOG_TAG_WORD_END, "%s", "cancelled");
         return Result::Cancelled;
     }
     const QStringList values = dialog.getReturnValue();
     dbExportWordReport query;
+    const dbhealth::ReadWatch groupReading;
     const int groups = groupCountFor(values.value(3), query.getGroupInfoList(request.currentDate, request.compareDate).size());
+    if (groupReading.failed()) {
+        tellUnread(groupReading, request.parent);
+        LOG_WRITE(LOG_TAG_WORD_END, "%s", "groups unread");
+        return Result::Failed;
+    }
     builder.groupCodes = values.value(3);
     builder.groupNames = values.value(4);
     builder.groupCount = groups;
@@ -227,10 +249,17 @@ Result write(const Request &request, const WriteSteps &steps)
     QString failedPath;
     int failedErrno = 0;
     qint64 failedBytes = 0;
+    // Every figure of the report is read under this watch: a report whose readings failed
+    // (another program holds the company database) lacks what it should say, and is no report.
+    // Once one failed the remaining steps run without their pause.
+    const dbhealth::ReadWatch reading;
     try {
-        ok = steps.build && steps.build([&progress] { progress.step(); });
+        ok = steps.build && steps.build([&progress, &reading] {
+            if (!reading.failed())
+                progress.step();
+        });
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出终了");
-        if (ok) {
+        if (ok && !reading.failed()) {
             LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD保存文件开始");
             WordTemplateWriter::instance()->save(tempFile);
             LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD保存文件结束");
@@ -260,6 +289,17 @@ Result write(const Request &request, const WriteSteps &steps)
         restore();
         return Result::Failed;
     }
+    // The closing note's count is read before the report replaces the target, under the same
+    // watch.
+    QString unmatched = QStringLiteral("0");
+    if (ok && !reading.failed() && steps.unmatchedCount)
+        unmatched = steps.unmatchedCount();
+    if (reading.failed()) {
+        QFile::remove(tempFile);
+        tellUnread(reading, request.parent);
+        restore();
+        return Result::Failed;
+    }
     if (ok) {
         // The finished document replaces the target whole (a cut copy is never put in place).
         failedBytes = QFileInfo(tempFile).size();
@@ -279,7 +319,6 @@ Result write(const Request &request, const WriteSteps &steps)
         return Result::Failed;
     }
     progress.finish();
-    const QString unmatched = steps.unmatchedCount ? steps.unmatchedCount() : QStringLiteral("0");
     PromptRequest message;
     message.icon = PromptIcon::Information;
     message.code = QStringLiteral("I0037");

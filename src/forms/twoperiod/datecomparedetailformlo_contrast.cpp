@@ -12,6 +12,7 @@
 #include "common/TextHelpers.h"
 #include "common/TwoPeriodExport.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
 #include "forms/pagedlist.h"
@@ -584,9 +585,17 @@ void dateCompareDetailFormLO_contrast::on_btnExportWord_clicked()
 {
     LOG_WRITE(LOG_TAG_WORD_START, "Param:%s,%s", dateP1.toUtf8().constData(), dateP2.toUtf8().constData());
     ClickRecorder record(QStringLiteral("股东对比分析--两期对比--导出分析报告"));
+    // Nothing is reported from a damaged file: said before the check reads it.
+    if (causemessage::refuseWhileDamaged(this)) {
+        LOG_WRITE(LOG_TAG_WORD_END, "Return:%s", "damaged");
+        return;
+    }
     const dbhealth::ReadWatch reading;
     const bool sameKinds = compareDb->checkCompareFilesType(dateP1, dateP2);
-    if (reading.failed()) { // told at the end of the action; nothing is asked on it
+    if (reading.failed()) {
+        // Nothing is asked on it: a file found damaged by it is named here, any other cause at
+        // the end of the action.
+        causemessage::refuseWhileDamaged(this);
         LOG_WRITE(LOG_TAG_WORD_END, "Return:%s", "kinds unread");
         return;
     }

@@ -15,6 +15,8 @@ namespace atomicfile {
 
 namespace {
 
+thread_local PlaceOnlyIf *t_placeGate = nullptr;
+
 // Feeds the new file beside a target and puts it in place; every step keeps the error number
 // of its failure.
 class NewFile
@@ -86,6 +88,10 @@ public:
             m_error = errno;
             return false;
         }
+        if (t_placeGate && !t_placeGate->allowed()) {
+            m_error = ECANCELED;
+            return false;
+        }
         if (::rename(m_part.constData(), m_target.constData()) != 0) {
             m_error = errno;
             return false;
@@ -117,6 +123,16 @@ bool finish(const QString &path, bool placed, int error, int *savedErrno)
 }
 
 } // namespace
+
+PlaceOnlyIf::PlaceOnlyIf(std::function<bool()> allowed) : m_allowed(std::move(allowed)), m_outer(t_placeGate)
+{
+    t_placeGate = this;
+}
+
+PlaceOnlyIf::~PlaceOnlyIf()
+{
+    t_placeGate = m_outer;
+}
 
 bool write(const QString &path, const QByteArray &data, int *savedErrno)
 {

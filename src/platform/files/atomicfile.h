@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace atomicfile {
 
 // Writes `data` to `path`. True when the file is in place; else false with *savedErrno (when
@@ -17,5 +19,24 @@ bool write(const QString &path, const QByteArray &data, int *savedErrno = nullpt
 // Copies the file `source` to `target` the same way. A source that cannot be read fails too
 // (its error number is handed back, but noted for the source, not the target).
 bool copy(const QString &source, const QString &target, int *savedErrno = nullptr);
+
+// While it lives, the files written on the calling thread are put in place only when `allowed`
+// says so at the moment a new file would take the target's name; otherwise the new file is
+// removed, the target stays as it was and the write fails with ECANCELED. What a file is made of
+// may be read while it is written (an export's figures): a reading that failed meanwhile keeps
+// the file from the user. Scopes nest; the innermost decides.
+class PlaceOnlyIf
+{
+public:
+    explicit PlaceOnlyIf(std::function<bool()> allowed);
+    ~PlaceOnlyIf();
+    PlaceOnlyIf(const PlaceOnlyIf &) = delete;
+    PlaceOnlyIf &operator=(const PlaceOnlyIf &) = delete;
+    bool allowed() const { return !m_allowed || m_allowed(); }
+
+private:
+    std::function<bool()> m_allowed;
+    PlaceOnlyIf *m_outer;
+};
 
 } // namespace atomicfile
