@@ -6,7 +6,9 @@
 // after it where a file could not be written (read-only place, full disk, ...), restores the
 // button, removes the temporary document and leaves any earlier file at the target as it was.
 // While the company database is marked damaged (dbhealth.h) no report is written: "E0136" before
-// the options dialog, and again when the file is found damaged while the report is built.
+// the options dialog, and again when the file is found damaged while the report is built. A
+// report whose readings failed (another program holds the company database) is no report either:
+// nothing is written, any earlier file at the target stays, and "E0060" names the cause once.
 #include <QString>
 #include <QStringList>
 
@@ -65,8 +67,9 @@ private:
 // (range 0 to groups + 23), build(step) fills the template writer and calls step once per progress
 // step of its builder (false or an exception: failure), the document is saved into the temporary
 // folder and put in place of targetPath only when complete, and the closing message names
-// the unmatched institution holders (unmatchedCount, when given and not "0"). Any failure
-// shows "E0060" and keeps an earlier file at the target.
+// the unmatched institution holders (unmatchedCount, when given and not "0", read before the
+// target is replaced). Any failure shows "E0060" and keeps an earlier file at the target; a
+// reading of build or unmatchedCount that failed is one, with the company database's sentence.
 struct WriteSteps
 {
     std::function<bool(const std::function<void()> &step)> build;
