@@ -21,6 +21,17 @@ const QString ServiceEmulator::ControlPath = QStringLiteral("/emulator/fault");
 
 namespace {
 
+// Closes the connection once `ms` have passed (0: once the present request is done with),
+// unless it went before.
+void closeAfter(QTcpSocket *socket, int ms)
+{
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(ms, socket, [guard] {
+        if (guard)
+            guard->disconnectFromHost();
+    });
+}
+
 QString collapseSlashes(QString path)
 {
     static const QRegularExpression many(QStringLiteral("/{2,}"));
@@ -582,22 +593,14 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
         case Fault::CloseUnanswered: {
             // Carried out (the handler ran), never answered; closed once this request is
             // done with.
-            QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(0, this, [guard] {
-                if (guard)
-                    guard->disconnectFromHost();
-            });
+            closeAfter(socket, 0);
             return;
         }
         case Fault::NotHttp: {
             // What another kind of server on the port might say.
             socket->write("SSH-2.0-OpenSSH_9.2p1\r\n\x00\x00\x01\x14\x08\x14");
             socket->flush();
-            QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(50, this, [guard] {
-                if (guard)
-                    guard->disconnectFromHost();
-            });
+            closeAfter(socket, 50);
             return;
         }
         case Fault::CloseMidReply: {
@@ -606,11 +609,7 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
                               + QByteArray::number(response.body.size()) + "\r\n\r\n";
             socket->write(head + half.body.left(qMax(1, int(response.body.size() / 2))));
             socket->flush();
-            QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(50, this, [guard] {
-                if (guard)
-                    guard->disconnectFromHost();
-            });
+            closeAfter(socket, 50);
             return;
         }
         }
