@@ -956,7 +956,7 @@ void TestWebPagesUnderLock::addListFigureCases()
                       [picker, pickerState, unread, chosenBefore] {
                           if (*picker)
                               testutil::saveScreenshot(picker->get(), QStringLiteral("pagesunderlock"),
-                                                       QStringLiteral("新增组成员 检索 locked.png"));
+                                                       QStringLiteral("新增组成员 检索 picker locked.png"));
                           const QStringList state = pickerState();
                           return state == QStringList{QStringLiteral("0"), unread, QString::number(*chosenBefore)} ? QStringList()
                                                                                                                  : state;
