@@ -10,6 +10,7 @@
 #include "fixtures/dblock.h"
 #include "fixtures/demoimport.h"
 #include "fixtures/reportdocs.h"
+#include "fixtures/savedsearch.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
@@ -27,6 +28,7 @@
 #include "app/centerwindow.h"
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
+#include "app/pageregistry.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
@@ -35,10 +37,16 @@
 #include "forms/compare/holdercompareformio.h"
 #include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/holderdatamanageformlo.h"
+#include "forms/groups/addgroupholderpopform.h"
+#include "forms/holder/addholderpopform.h"
+#include "forms/holder/holdersettingpopform.h"
 #include "forms/holdertablink.h"
 #include "forms/personal/personalcenterformlo.h"
 #include "forms/personal/personalcenterformlo_focusholder.h"
+#include "forms/personal/personalcenterformlo_smstemplate.h"
 #include "forms/rangechartkit.h"
+#include "forms/search/holdersearchformlo_search.h"
+#include "forms/search/searchtagrow.h"
 #include "forms/overview/newholderinfoformlo.h"
 #include "forms/overview/newholderinfoformlo_groupinfo.h"
 #include "forms/overview/newholderinfoformlo_holderlist.h"
@@ -46,6 +54,7 @@
 #include "framer/comwidgets.h"
 #include "framer/fnavgationbar.h"
 #include "framer/ftitlebar.h"
+#include "framer/lumotagbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +63,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -176,6 +186,9 @@ class TestWebPagesUnderLock : public QObject, testutil::CompanyPagesTest
     };
     QMap<QString, FigureCase> m_figures;
     void addFigureCases();
+    // The lists' actions over rows that could not be read, the saved searches, and the editors,
+    // pickers and searches of the dialogs opened from the pages.
+    void addListFigureCases();
 
     QTabWidget *tabs() const { return m_window->tabs(); }
     QWidget *shownPage() const { return tabs()->currentWidget(); }
@@ -385,6 +398,7 @@ void TestWebPagesUnderLock::initTestCase()
                      {[this] { showAB(true); clickTile(QStringLiteral("LatestShareholderProfileAB")); backToEventLoop(); },
                       abList, abList});
     addFigureCases();
+    addListFigureCases();
 }
 
 void TestWebPagesUnderLock::addFigureCases()
@@ -710,6 +724,405 @@ void TestWebPagesUnderLock::addFigureCases()
                       }});
 }
 
+void TestWebPagesUnderLock::addListFigureCases()
+{
+    const QString unread = getMessageText(QStringLiteral("E0130"));
+    const auto child = [this](const QString &name) -> QWidget * {
+        return shownPage() ? shownPage()->findChild<QWidget *>(name) : nullptr;
+    };
+    const auto clickChild = [this, child](const QString &name) {
+        if (QWidget *w = child(name))
+            click(w);
+    };
+    const auto runs = std::make_shared<int>(0);
+    const auto countRuns = [runs](const std::function<void()> &act) {
+        return [runs, act] {
+            ScopedDialogRunner leave([runs](QDialog &) {
+                ++*runs;
+                return int(QDialog::Rejected);
+            });
+            act();
+        };
+    };
+    const auto followed = [] { return fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'u1'"); };
+    const auto followedBefore = std::make_shared<QString>();
+
+    // "关注股东", "添加到分组" and "导出所选项" over a list whose rows could not be read: no
+    // "choose the holders" nor "choose what to export", nothing followed, no dialog, no file
+    // asked for; the list says that it could not be read and the next refresh shows it.
+    const auto listFaults = [this, runs, followed, followedBefore, unread](const QString &tableName, const QString &countName,
+                                                                           bool locked) {
+        QWidget *page = shownPage();
+        auto *rows = page ? page->findChild<QTableWidget *>(tableName) : nullptr;
+        auto *count = page ? page->findChild<QLabel *>(countName) : nullptr;
+        if (!rows || !count)
+            return QStringList{QStringLiteral("no list")};
+        QStringList faults;
+        if (locked) {
+            if (rows->rowCount() != 0 || count->text() != unread)
+                faults << QStringLiteral("%1 rows, count line %2").arg(rows->rowCount()).arg(count->text());
+            if (*runs != 0 || !m_prompts->fileDialogs.isEmpty())
+                faults << QStringLiteral("%1 dialogs, %2 files asked for").arg(*runs).arg(m_prompts->fileDialogs.size());
+            faults << noDataTexts(page);
+        } else {
+            if (rows->rowCount() == 0 || count->text() == unread)
+                faults << QStringLiteral("%1 rows, count line %2").arg(rows->rowCount()).arg(count->text());
+            // Nothing was followed under the lock (the refresh follows nothing).
+            if (followed() != *followedBefore)
+                faults << QStringLiteral("followed: %1, before: %2").arg(followed(), *followedBefore);
+        }
+        return faults;
+    };
+    const auto startCount = [this, runs, followed, followedBefore] {
+        freshOverview();
+        *runs = 0;
+        *followedBefore = followed();
+    };
+    const QString listTable = QStringLiteral("twHolderList"), listCount = QStringLiteral("lblShowCountInfo");
+    const auto holderList = [this] { clickOverviewButton("btnHolderDetail"); };
+    // A button of the holder list (the overview's other sections have buttons of these names).
+    const auto listButton = [this](const char *name) {
+        if (overview() && overview()->holderList())
+            click(overview()->holderList()->findChild<QToolButton *>(QString::fromLatin1(name)));
+    };
+    m_figures.insert(QStringLiteral("股东列表 未读取时 关注 分组 导出"),
+                     {startCount,
+                      {holderList, [listButton] { listButton("btnFocusHolders"); },
+                       countRuns([listButton] { listButton("btnAddGroup"); }), [listButton] { listButton("btnExportExcel"); }},
+                      {"E0130", "E0130", "E0130", "E0130"},
+                      [listFaults, listTable, listCount] { return listFaults(listTable, listCount, true); }, holderList, {},
+                      [listFaults, listTable, listCount] { return listFaults(listTable, listCount, false); }});
+    const auto searchTile = [this] { clickTile(QStringLiteral("ShareholderInformationInquiry")); };
+    const QString searchTable = QStringLiteral("twSearchList"), searchCount = QStringLiteral("lblShowCount");
+    m_figures.insert(QStringLiteral("股东信息查询 未读取时 关注 分组 导出"),
+                     {startCount,
+                      {searchTile, [clickChild] { clickChild(QStringLiteral("FocusHolders")); },
+                       countRuns([clickChild] { clickChild(QStringLiteral("btnAddGroup")); }),
+                       [clickChild] { clickChild(QStringLiteral("btnExportExcel")); }},
+                      {"E0130", "E0130", "E0130", "E0130"},
+                      [listFaults, searchTable, searchCount] { return listFaults(searchTable, searchCount, true); },
+                      [clickChild] { clickChild(QStringLiteral("searchButton")); }, {},
+                      [listFaults, searchTable, searchCount] { return listFaults(searchTable, searchCount, false); }});
+
+    // The saved searches of a page opened under the lock: no empty row, and a search saved once
+    // the lock is gone joins the saved searches instead of standing alone.
+    const auto searchPage = [this] {
+        return shownPage() ? shownPage()->findChild<holderSearchFormLO_Search *>() : nullptr;
+    };
+    const auto tagState = [searchPage] {
+        holderSearchFormLO_Search *page = searchPage();
+        if (!page)
+            return QStringList{QStringLiteral("no search page")};
+        QStringList state;
+        for (LumoTagButton *tag : page->tagRow()->buttons())
+            state << tag->toolTip();
+        state.sort();
+        for (QLabel *note : page->findChildren<QLabel *>(QStringLiteral("lblTagsUnread")))
+            if (!note->isHidden())
+                state << QStringLiteral("note: ") + note->text();
+        return state;
+    };
+    m_figures.insert(QStringLiteral("股东信息查询 常用检索"),
+                     {[this] {
+                          if (fixtures::workText("SELECT COUNT(*) FROM searchBaseInfoTable WHERE name = '大户'") == QLatin1String("0"))
+                              QVERIFY(!fixtures::saveSearchTag("3", "3", QStringLiteral("大户"), QStringLiteral("7=00 9=000000 4=0;5"),
+                                                               g_appConfig->currentStockCode)
+                                           .isEmpty());
+                          freshOverview();
+                      },
+                      {searchTile}, {"E0130"},
+                      [tagState, unread] {
+                          const QStringList state = tagState();
+                          return state == QStringList{QStringLiteral("note: ") + unread} ? QStringList() : state;
+                      },
+                      // "高级检索" saves a search of its own.
+                      [searchPage] {
+                          ScopedDialogRunner save([](QDialog &dialog) {
+                              dialog.findChild<QCheckBox *>(QStringLiteral("cbxSaveSearch"))->click();
+                              dialog.findChild<QLineEdit *>(QStringLiteral("lEditSearchName"))->setText(QStringLiteral("小户"));
+                              dialog.findChild<QToolButton *>(QStringLiteral("tBtnOk"))->click();
+                              return dialog.result();
+                          });
+                          if (holderSearchFormLO_Search *page = searchPage())
+                              page->findChild<QPushButton *>(QStringLiteral("pBtnAdvanceSearch"))->click();
+                      },
+                      {},
+                      [tagState] {
+                          const QStringList state = tagState();
+                          return state == QStringList{QStringLiteral("大户"), QStringLiteral("小户")} ? QStringList() : state;
+                      }});
+
+    // The totals editor the import opens for its register date ("确认合计数"): not over totals that
+    // could not be read; once the lock is gone it shows the stored totals.
+    const auto totalsShown = std::make_shared<QString>();
+    const auto importTotals = [this, runs, totalsShown] {
+        ScopedDialogRunner look([runs, totalsShown](QDialog &dialog) {
+            ++*runs;
+            *totalsShown = dialog.findChild<QLineEdit *>(QStringLiteral("txtTotalCount"))->text();
+            return int(QDialog::Rejected);
+        });
+        if (auto *form = qobject_cast<holderDataManageFormLO *>(shownPage()))
+            form->page()->importFlow().editTotals(m_dates.value(0), form->page()->importFlow().marketCode, true);
+    };
+    m_figures.insert(QStringLiteral("数据导入 确认合计数"),
+                     {[this, runs] {
+                          freshOverview();
+                          clickTile(QStringLiteral("ShareholderDataManagement"));
+                          backToEventLoop();
+                          *runs = 0;
+                      },
+                      {importTotals}, {"E0130"},
+                      [runs] { return *runs == 0 ? QStringList() : QStringList{QStringLiteral("an editor was opened")}; },
+                      importTotals, {},
+                      [this, runs, totalsShown] {
+                          const QString stored = fixtures::workText("SELECT totalCount FROM holdingTotalInfoTable WHERE stockCode = ? "
+                                                                    "AND currentAnalyzeDate = ?",
+                                                                    {g_appConfig->currentStockCode, m_dates.value(0)});
+                          return *runs == 1 && !stored.isEmpty() && *totalsShown == stored
+                              ? QStringList()
+                              : QStringList{QStringLiteral("%1 editors, totals %2 (stored %3)").arg(*runs).arg(*totalsShown, stored)};
+                      }});
+
+    // "详情" of a linked identity in "设置相同股东": no identity shown as removed ("--" throughout)
+    // from a reading that failed; once the lock is gone both identities are shown.
+    const auto holderAt = [this](int rank, const char *column) {
+        return fixtures::workText(QStringLiteral("SELECT %1 FROM holdingDetailTable WHERE stockCode = ? AND currentAnalyzeDate = ? "
+                                                 "AND currentRank = ?")
+                                      .arg(QLatin1String(column)),
+                                  {g_appConfig->currentStockCode, m_dates.value(0), rank});
+    };
+    const auto setting = std::make_shared<std::unique_ptr<HolderSettingPopForm>>();
+    const auto detailShown = std::make_shared<QStringList>();
+    const auto openDetail = [this, setting, runs, detailShown, holderAt] {
+        ScopedDialogRunner look([runs, detailShown](QDialog &dialog) {
+            ++*runs;
+            auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("twSimilarDetail"));
+            for (int c = 1; table && c <= 2; ++c)
+                *detailShown << (table->item(0, c) ? table->item(0, c)->text() : QString());
+            return int(QDialog::Rejected);
+        });
+        if (*setting)
+            if (auto *link = (*setting)->findChild<QLabel *>(QStringLiteral("lblDetail")))
+                emit link->linkActivated(holderAt(5, "holderId"));
+    };
+    m_figures.insert(QStringLiteral("设置相同股东 详情"),
+                     {[this, setting, runs, detailShown, holderAt] {
+                          freshOverview();
+                          QVERIFY(fixtures::workRun("INSERT INTO holderRelationshipTable (certificateId, accountName, IDNumber, "
+                                                    "holderId, masterHolderId) SELECT certificateId, accountName, IDNumber, "
+                                                    "holderId, ? FROM holderInfoTable WHERE holderId = ?",
+                                                    {holderAt(2, "holderId"), holderAt(5, "holderId")}));
+                          setting->reset(new HolderSettingPopForm(holderAt(2, "holderId"), m_dates.value(0)));
+                          *runs = 0;
+                          detailShown->clear();
+                      },
+                      {openDetail}, {"E0130"},
+                      [runs] { return *runs == 0 ? QStringList() : QStringList{QStringLiteral("the details were opened")}; },
+                      openDetail, {},
+                      [setting, runs, detailShown, holderAt] {
+                          setting->reset();
+                          const QStringList names{holderAt(2, "accountName"), holderAt(5, "accountName")};
+                          const bool unlinked =
+                              fixtures::workRun("DELETE FROM holderRelationshipTable WHERE holderId = ?", {holderAt(5, "holderId")});
+                          return unlinked && *runs == 1 && *detailShown == names
+                              ? QStringList()
+                              : QStringList{QStringLiteral("%1 opened: ").arg(*runs) + detailShown->join(QLatin1Char('|'))};
+                      }});
+
+    // The group member picker's search that could not be read: no "no holders found" over it, and
+    // "全部添加" asks nothing about it; the next search finds the holders.
+    const auto picker = std::make_shared<std::unique_ptr<addGroupHolderPopForm>>();
+    const auto chosenBefore = std::make_shared<int>(0);
+    const auto searchPicker = [picker] {
+        if (*picker)
+            QTest::keyClick((*picker)->searchEdit(), Qt::Key_Return);
+    };
+    const auto pickerState = [picker] {
+        if (!*picker)
+            return QStringList{QStringLiteral("no picker")};
+        auto *note = (*picker)->findChild<QLabel *>(QStringLiteral("lblUnread"));
+        return QStringList{QString::number((*picker)->leftTable()->rowCount()),
+                           note && !note->isHidden() ? note->text() : QStringLiteral("no note"),
+                           QString::number((*picker)->chosenCount())};
+    };
+    m_figures.insert(QStringLiteral("新增组成员 检索"),
+                     {[this, picker, holderAt, chosenBefore] {
+                          freshOverview();
+                          picker->reset(new addGroupHolderPopForm(QStringLiteral("1"), m_dates.value(0), QString(), QString()));
+                          (*picker)->show();
+                          // A search that finds no holder, then the name of one typed in.
+                          (*picker)->searchEdit()->setText(QStringLiteral("无此股东"));
+                          (*picker)->doSearch();
+                          (*picker)->searchEdit()->setText(holderAt(1, "accountName"));
+                          *chosenBefore = (*picker)->chosenCount();
+                      },
+                      {searchPicker, [this, picker] {
+                           if (*picker)
+                               click((*picker)->findChild<QToolButton *>(QStringLiteral("btnAddAll")));
+                       }},
+                      {"E0130", "E0130"},
+                      [picker, pickerState, unread, chosenBefore] {
+                          if (*picker)
+                              testutil::saveScreenshot(picker->get(), QStringLiteral("pagesunderlock"),
+                                                       QStringLiteral("新增组成员 检索 picker locked.png"));
+                          const QStringList state = pickerState();
+                          return state == QStringList{QStringLiteral("0"), unread, QString::number(*chosenBefore)} ? QStringList()
+                                                                                                                 : state;
+                      },
+                      searchPicker, {},
+                      [picker, pickerState] {
+                          const QStringList state = pickerState();
+                          picker->reset();
+                          return state.value(0).toInt() > 0 && state.value(1) == QLatin1String("no note") ? QStringList() : state;
+                      }});
+
+    // "设定控股股东及一致行动人" of the overview: no editor over holders that could not be read.
+    const auto setHolders = countRuns([this] {
+        if (overview())
+            click(overview()->findChild<QWidget *>(QStringLiteral("btnSetHolder")));
+    });
+    m_figures.insert(QStringLiteral("设定控股股东"),
+                     {[this, runs] { freshOverview(); *runs = 0; }, {setHolders}, {"E0130"},
+                      [runs] { return *runs == 0 ? QStringList() : QStringList{QStringLiteral("an editor was opened")}; },
+                      setHolders, {},
+                      [runs] { return *runs == 1 ? QStringList() : QStringList{QStringLiteral("%1 editors").arg(*runs)}; }});
+
+    // A search in "编辑明细" that could not be read keeps the rows shown (and what was typed into
+    // them) and its count line; the next search shows what it finds.
+    const auto editTab = [this]() -> QWidget * { return tabs()->count() > 1 ? tabs()->widget(1) : nullptr; };
+    const auto editState = [editTab] {
+        QWidget *tab = editTab();
+        auto *rows = tab ? tab->findChild<QTableWidget *>(QStringLiteral("twEditDetail")) : nullptr;
+        auto *count = tab ? tab->findChild<QLabel *>(QStringLiteral("lblShowCount")) : nullptr;
+        return rows && count ? QStringList{QString::number(rows->rowCount()), count->text()} : QStringList{QStringLiteral("no editor")};
+    };
+    const auto searchEdits = [editTab] {
+        if (QWidget *tab = editTab())
+            QTest::keyClick(tab->findChild<QLineEdit *>(QStringLiteral("txtSearchArea")), Qt::Key_Return);
+    };
+    const auto editShown = std::make_shared<QStringList>();
+    m_figures.insert(QStringLiteral("编辑明细 检索"),
+                     {[this, editTab, editState, editShown, holderAt] {
+                          freshOverview();
+                          clickTile(QStringLiteral("ShareholderDataManagement"));
+                          backToEventLoop();
+                          if (auto *form = qobject_cast<holderDataManageFormLO *>(shownPage()))
+                              form->page()->editDetail(m_dates.value(0));
+                          backToEventLoop();
+                          *editShown = editState();
+                          if (QWidget *tab = editTab())
+                              tab->findChild<QLineEdit *>(QStringLiteral("txtSearchArea"))->setText(holderAt(1, "accountName"));
+                      },
+                      {searchEdits}, {"E0130"},
+                      [editState, editShown] {
+                          return editState() == *editShown && editShown->value(0).toInt() > 1 ? QStringList()
+                                                                                               : editState() + *editShown;
+                      },
+                      searchEdits, {},
+                      [editState, editShown] {
+                          const QStringList now = editState();
+                          return now.value(0) == QLatin1String("1") && now.value(1) != editShown->value(1) ? QStringList() : now;
+                      }});
+
+    // "马上分析" of the label matching: no "nothing imported" and no question about the
+    // registers' kinds from a reading that failed; nothing is analysed.
+    const auto matching = std::make_shared<std::unique_ptr<QDialog>>();
+    m_figures.insert(QStringLiteral("股东行为特征分析 马上分析"),
+                     {[matching] { matching->reset(PageRegistry::createDialog(QStringLiteral("mateHolderLabelPopForm"), nullptr, 0)); },
+                      {[this, matching] {
+                          if (*matching)
+                              click((*matching)->findChild<QToolButton *>(QStringLiteral("pBtnOk")));
+                      }},
+                      {"E0130"},
+                      [matching] {
+                          auto *bar = *matching ? (*matching)->findChild<QProgressBar *>(QStringLiteral("wMateProgressBar")) : nullptr;
+                          return bar && bar->isHidden() ? QStringList() : QStringList{QStringLiteral("analysis started")};
+                      },
+                      // Once the lock is gone the matching is left (running it rewrites every label).
+                      [matching] { matching->reset(); }, {}, [] { return QStringList(); }});
+
+    // A template of "短信模板" opened for editing under the lock: not over what could not be read;
+    // once the lock is gone it shows the stored title.
+    const auto titleShown = std::make_shared<QString>();
+    const auto editTemplate = [this, runs, titleShown] {
+        ScopedDialogRunner look([runs, titleShown](QDialog &dialog) {
+            ++*runs;
+            *titleShown = dialog.findChild<QLineEdit *>(QStringLiteral("lineEditName"))->text();
+            return int(QDialog::Rejected);
+        });
+        auto *centre = qobject_cast<personalCenterFormLo *>(shownPage());
+        auto *link = centre ? centre->smsTemplatePage()->findChild<QLabel *>(QStringLiteral("editLink")) : nullptr;
+        if (link)
+            emit link->linkActivated(fixtures::workText("SELECT smsId FROM smsInfoTable WHERE smsTitle = '节日问候'"));
+    };
+    m_figures.insert(QStringLiteral("短信模板 编辑"),
+                     {[this, runs] {
+                          if (fixtures::workText("SELECT COUNT(*) FROM smsInfoTable WHERE smsTitle = '节日问候'") == QLatin1String("0"))
+                              QVERIFY(fixtures::workRun("INSERT INTO smsInfoTable (smsId, smsTitle, smsContents, smsDateTime) "
+                                                        "VALUES (9001, '节日问候', '节日快乐', '2026-01-01 00:00:00')"));
+                          freshOverview();
+                          m_window->personCenter();
+                          backToEventLoop();
+                          *runs = 0;
+                      },
+                      {editTemplate}, {"E0130"},
+                      [runs] { return *runs == 0 ? QStringList() : QStringList{QStringLiteral("an editor was opened")}; },
+                      editTemplate, {},
+                      [runs, titleShown] {
+                          return *runs == 1 && *titleShown == QStringLiteral("节日问候")
+                              ? QStringList()
+                              : QStringList{QStringLiteral("%1 editors: %2").arg(*runs).arg(*titleShown)};
+                      }});
+
+    // "添加股东" of "设置相同股东": a name search that could not be read says so over its empty
+    // table, with no "nothing matches", and "确定" asks for no choice over it.
+    const auto adding = std::make_shared<std::unique_ptr<AddHolderPopForm>>();
+    const auto searchNames = [adding] {
+        if (*adding)
+            QTest::keyClick((*adding)->findChild<QLineEdit *>(QStringLiteral("lineEditSearchHolderName")), Qt::Key_Return);
+    };
+    const auto addingState = [adding] {
+        if (!*adding)
+            return QStringList{QStringLiteral("no dialog")};
+        auto *note = (*adding)->findChild<QLabel *>(QStringLiteral("lblUnread"));
+        return QStringList{QString::number((*adding)->findChild<QTableWidget *>(QStringLiteral("twHolderList"))->rowCount()),
+                           note && !note->isHidden() ? note->text() : QStringLiteral("no note")};
+    };
+    m_figures.insert(QStringLiteral("设置相同股东 添加股东"),
+                     {[this, adding] {
+                          freshOverview();
+                          // A holder who entered at the latest date, and one who left before it: a
+                          // candidate of the name search (they were never registered on one date).
+                          const QString entered = fixtures::workText(
+                              "SELECT holderId FROM holdingDetailTable WHERE stockCode = ? GROUP BY holderId "
+                              "HAVING MIN(currentAnalyzeDate) = ? ORDER BY holderId LIMIT 1",
+                              {g_appConfig->currentStockCode, m_dates.value(0)});
+                          QVERIFY(!entered.isEmpty());
+                          adding->reset(new AddHolderPopForm(m_dates.value(0), QString(), QString(), QString(), QString(), entered));
+                          const QString left = fixtures::workText(
+                              "SELECT accountName FROM holdingDetailTable WHERE stockCode = ? GROUP BY holderId "
+                              "HAVING MAX(currentAnalyzeDate) < ? ORDER BY holderId LIMIT 1",
+                              {g_appConfig->currentStockCode, m_dates.value(0)});
+                          QVERIFY(!left.isEmpty());
+                          (*adding)->findChild<QLineEdit *>(QStringLiteral("lineEditSearchHolderName"))->setText(left);
+                      },
+                      {searchNames, [this, adding] {
+                           if (*adding)
+                               click((*adding)->findChild<QToolButton *>(QStringLiteral("tBtnOk")));
+                       }},
+                      {"E0130", "E0130"},
+                      [addingState, unread] {
+                          const QStringList state = addingState();
+                          return state == QStringList{QStringLiteral("0"), unread} ? QStringList() : state;
+                      },
+                      searchNames, {},
+                      [adding, addingState] {
+                          const QStringList state = addingState();
+                          adding->reset();
+                          return state.value(0).toInt() > 0 && state.value(1) == QLatin1String("no note") ? QStringList() : state;
+                      }});
+}
+
 void TestWebPagesUnderLock::actionUnderLock_data()
 {
     QTest::addColumn<QString>("action");
@@ -785,6 +1198,10 @@ void TestWebPagesUnderLock::figuresUnderLock_data()
                              "户均持股分析 导出Excel", "信用分析 导出Excel", "分组 股东期数", "分组 编辑分组", "标签定义",
                              "股东数据管理 编辑明细", "股东数据管理 编辑总数", "股东信息 btnEditBaseInfo", "股东信息 tBtnSetHolder",
                              "股东列表 关注股东", "股东信息 关注股东"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+    for (const char *name : {"股东列表 未读取时 关注 分组 导出", "股东信息查询 未读取时 关注 分组 导出", "股东信息查询 常用检索",
+                             "数据导入 确认合计数", "设置相同股东 详情", "新增组成员 检索", "设定控股股东", "编辑明细 检索",
+                             "股东行为特征分析 马上分析", "短信模板 编辑", "设置相同股东 添加股东"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 

@@ -109,6 +109,7 @@ void HolderListSection::startList(const Look &look)
                             [this](int row, bool checked) { m_pages->putHolderRow(row, *m_rows.at(row), checked, m_look.cells); },
                             this);
     m_pages->setReader([this](int end) { loadRowsUpTo(end); return int(m_rows.size()); });
+    m_pages->setReadAgain([this] { refreshIfUnread(); });
     m_pages->setEndsPastTotal(look.endsPastTotal);
     m_pages->setCountLabel(lblShowCountInfo);
     m_pages->setCheckColumn(ColCheck, chkSelectAll);
@@ -343,7 +344,7 @@ void HolderListSection::on_btnExportExcel_clicked()
     const QList<int> checked = m_pages->checkedRows();
     // "全选" at the moment of the click exports the whole result, also rows not loaded yet.
     const bool allHolders = chkSelectAll->isChecked();
-    const QString path = pagedlist::askCheckedExportTarget(this, checked, QStringLiteral("导出股东列表文件"),
+    const QString path = pagedlist::askCheckedExportTarget(this, m_pages, QStringLiteral("导出股东列表文件"),
                                                            getMarketLabel() + m_period + QStringLiteral("期 股东列表.xlsx"));
     if (path.isEmpty()) {
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing written");

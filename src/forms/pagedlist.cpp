@@ -157,6 +157,8 @@ void PagedList::showFirstPage(int total)
     m_shown = qMax(0, qMin(total, m_firstPage));
     m_allShown = m_total < m_firstPage;
     m_readShort = false;
+    m_unread = false;
+    showUnreadNote(false);
     if (m_reader) {
         const int have = m_reader(m_shown);
         if (have < m_shown) {
@@ -203,6 +205,8 @@ bool PagedList::showNextPage()
 void PagedList::showNothing()
 {
     m_readShort = false;
+    m_unread = false;
+    showUnreadNote(false);
     tableClearContents();
     tableRowCount(0);
     m_total = m_shown = 0;
@@ -213,8 +217,43 @@ void PagedList::showNothing()
 void PagedList::showUnread()
 {
     m_allShown = true;
+    m_unread = true;
     if (m_shown == 0 && m_countLabel)
         m_countLabel->setText(getMessageText(QStringLiteral("E0130")));
+    if (!m_countLabel)
+        showUnreadNote(m_table->rowCount() == 0);
+}
+
+void PagedList::showUnreadNote(bool on)
+{
+    if (!on) {
+        if (m_unreadNote)
+            m_unreadNote->hide();
+        return;
+    }
+    if (!m_unreadNote) {
+        m_unreadNote = new QLabel(getMessageText(QStringLiteral("E0130")), m_table->viewport());
+        m_unreadNote->setObjectName(QStringLiteral("lblUnread"));
+        m_unreadNote->setAlignment(Qt::AlignCenter);
+        m_unreadNote->setStyleSheet(QSS_LABEL_NO_BORDER);
+    }
+    m_unreadNote->setGeometry(m_table->viewport()->rect());
+    m_unreadNote->show();
+}
+
+bool PagedList::nothingRead() const
+{
+    return (m_unread || m_readShort) && m_table->rowCount() == 0;
+}
+
+bool PagedList::readyForChecked()
+{
+    if (!nothingRead())
+        return true;
+    if (m_readAgain)
+        m_readAgain();
+    LOG_PROCESS("%s", nothingRead() ? "list not read" : "list read again");
+    return false;
 }
 
 void PagedList::setCheckColumn(int column, QCheckBox *selectAll, bool handCursor, bool greyCaption)
@@ -367,8 +406,10 @@ QList<QCOM_HolderListItem *> PagedList::checkedHolders() const
 
 bool PagedList::addCheckedToGroups(QWidget *page,
                                    const std::function<bool(const QList<QCOM_HolderListItem *> &)> &save,
-                                   const QString &date) const
+                                   const QString &date)
 {
+    if (!readyForChecked())
+        return false;
     const QList<QCOM_HolderListItem *> holders = checkedHolders();
     if (holders.isEmpty()) {
         showError(QStringLiteral("E0038"), QString(), QString(), page);
@@ -617,10 +658,11 @@ QString shownCodes(const CheckboxCombo *box, const QMap<QString, QString> &codes
     return codes.join(QLatin1Char(','));
 }
 
-QString askCheckedExportTarget(QWidget *page, const QList<int> &checkedRows, const QString &caption,
-                               const QString &fileName)
+QString askCheckedExportTarget(QWidget *page, PagedList *list, const QString &caption, const QString &fileName)
 {
-    if (checkedRows.isEmpty()) {
+    if (!list->readyForChecked())
+        return QString();
+    if (list->checkedRows().isEmpty()) {
         showError(QStringLiteral("E0009"), QString(), QString(), page);
         LOG_PROCESS("%s", "none checked");
         return QString();

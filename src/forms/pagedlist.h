@@ -84,12 +84,25 @@ public:
     // No result: an empty table, nothing to load.
     void showNothing();
     // The result could not be read (dbhealth::ReadWatch): the rows shown stay and no more are
-    // asked for; a table that shows none says "数据未能读取。" in its count line, never "共0条".
+    // asked for; a table that shows none says "数据未能读取。" in its count line, never "共0条"
+    // (a list without one says it over its empty table, never "nothing found").
     void showUnread();
     // Whether the reader gave fewer rows than the total promised (a counted result only): the
     // reading failed part-way, the rows read are shown, the count line says "数据未能读取。" and
     // dbhealth is told as of any failed read. Until the next result.
     bool readShort() const { return m_readShort; }
+    // Whether the table shows no rows because the reading of its result failed (showUnread, a
+    // short first page), until the next result.
+    bool nothingRead() const;
+    // How the page reads its result again (its refresh) when an action over the checked rows
+    // finds nothing read.
+    void setReadAgain(std::function<void()> readAgain) { m_readAgain = std::move(readAgain); }
+    // Before an action over the checked rows ("关注股东", "添加到分组", "导出所选项"): false when the
+    // table shows no rows because their reading failed. The result is read again first, and
+    // the action decides nothing this time either way: no "请选择…" over rows that could not be
+    // read; dbhealth tells why the reading failed at the end of the action, or the list now
+    // shows the rows to choose from.
+    bool readyForChecked();
 
     int total() const { return m_total; }
     int shown() const { return m_shown; }
@@ -142,9 +155,10 @@ public:
     QString cellText(int row, int column) const;
     // "添加到分组" of a list: the checked holders go into the scratch selection through `save`
     // (E0038 when none is checked, E0024 when it fails), then the add-to-group dialog runs for
-    // `date`. True when a group changed.
+    // `date`; nothing over a list whose rows could not be read (readyForChecked). True when a
+    // group changed.
     bool addCheckedToGroups(QWidget *page, const std::function<bool(const QList<QCOM_HolderListItem *> &)> &save,
-                            const QString &date) const;
+                            const QString &date);
 
     // ---- resizing
     // On every resize of the table: the first columns take these shares (per mille) of its
@@ -176,12 +190,14 @@ private:
     void tableColumnWidth(int column, int width) const;
     void showCount();
     void noteShortRead(int promised, int read);
+    void showUnreadNote(bool on);
 
     QTableWidget *m_table;
     int m_firstPage;
     Filler m_filler;
     Reader m_reader;
     QLabel *m_countLabel = nullptr;
+    QLabel *m_unreadNote = nullptr; // over the empty table of a list without a count line
     bool m_sortingAround = true;
     bool m_selectsFirstRow = true;
     bool m_endsPastTotal = false;
@@ -189,6 +205,8 @@ private:
     int m_shown = 0;
     bool m_allShown = true;
     bool m_readShort = false;
+    bool m_unread = false;
+    std::function<void()> m_readAgain;
     bool m_filling = false;
     bool m_fillingFirst = false;
 
@@ -271,10 +289,10 @@ QMap<QString, QString> setUpRegionBox(CheckboxCombo *box);
 // name gives an empty code.
 QString shownCodes(const CheckboxCombo *box, const QMap<QString, QString> &codesAndNames);
 
-// The export of a list's checked rows: E0009 when none is checked, else the save dialog with
-// `caption` and `fileName`. The chosen path, or "" when nothing is to be written.
-QString askCheckedExportTarget(QWidget *page, const QList<int> &checkedRows, const QString &caption,
-                               const QString &fileName);
+// The export of a list's checked rows: nothing over a list whose rows could not be read
+// (PagedList::readyForChecked), E0009 when none is checked, else the save dialog with `caption`
+// and `fileName`. The chosen path, or "" when nothing is to be written.
+QString askCheckedExportTarget(QWidget *page, PagedList *list, const QString &caption, const QString &fileName);
 // The texts of the totals strip's cells `from` to `to` of its row.
 QStringList stripTexts(const QTableWidget *strip, int from, int to);
 

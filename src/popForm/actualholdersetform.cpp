@@ -1,5 +1,6 @@
 #include "popForm/actualholdersetform.h"
 
+#include "DBSrc/dbhealth.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
@@ -142,7 +143,9 @@ void ActualHolderSetDlg::setActualHolderList()
 {
     twActualHolderList->clearContents();
     qDeleteAll(holderList);
+    const dbhealth::ReadWatch reading;
     holderList = sql->selectActualHolderList(date);
+    m_listRead = !reading.failed();
     total = holderList.size();
     allLoaded = total < kFirstPage;
     loaded = allLoaded ? total : kFirstPage;

@@ -25,6 +25,9 @@ public:
     // reported to the user) when the store fails.
     bool save(int range);
     bool selectionChanged() const;
+    // Whether the date's holders and their marks were read (the editor is not offered
+    // otherwise: its save would store the marks of what it could not read).
+    bool listRead() const { return m_listRead; }
 
     int totalCount() const { return total; }
     int loadedCount() const { return loaded; }
@@ -54,6 +57,7 @@ private:
     int total = 0;
     int loaded = 0;
     bool allLoaded = false;
+    bool m_listRead = false;
     QList<QCOM_ActualHolderItem *> holderList;
     QString date;
     QString initialRanks;

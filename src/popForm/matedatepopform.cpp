@@ -1,5 +1,6 @@
 #include "popForm/matedatepopform.h"
 
+#include "DBSrc/dbhealth.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
@@ -126,8 +127,17 @@ void mateDatePopForm::setTableStyle()
 void mateDatePopForm::showMateDateList()
 {
     LOG_START("%s", "");
+    const dbhealth::ReadWatch reading;
+    QList<QCOM_MateDateItem *> found = sql->getMateDateList(otherCode);
+    if (reading.failed()) {
+        // Candidates that could not be read are no "nothing to pair": the rows shown stay (the
+        // failure is told).
+        qDeleteAll(found);
+        LOG_END("%s", "not read");
+        return;
+    }
     qDeleteAll(mateDateList);
-    mateDateList = sql->getMateDateList(otherCode);
+    mateDateList = found;
     QTableWidget *t = twMateDateFileList;
     t->clearContents();
     t->setRowCount(0);

@@ -1,11 +1,13 @@
 #include "forms/datamanage/editdetailformlo_editdetail.h"
 
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
 #include "DBSrc/Common/dbregiontable.h"
+#include "DBSrc/dbhealth.h"
 #include "forms/causemessage.h"
 #include "forms/holdertablink.h"
 #include "framer/checkboxcombo.h"
@@ -201,10 +203,21 @@ void EditDetail::updateCountLabel() { lblShowCount->setText(countText()); }
 
 void EditDetail::setEditDetailTable()
 {
+    const dbhealth::ReadWatch reading;
+    QList<QCOM_EditDetailItem *> found = sql->selectEditDetailList(date, txtSearchArea->text());
+    if (reading.failed()) {
+        // A search that could not be read found nothing: the rows shown stay with what was typed
+        // into them, and a table that shows none says so instead of "共0条" (the failure is told).
+        qDeleteAll(found);
+        if (twEditDetail->rowCount() == 0)
+            lblShowCount->setText(getMessageText(QStringLiteral("E0130")));
+        LOG_PROCESS("%s", "not read");
+        return;
+    }
     twEditDetail->clearContents();
     twEditDetail->setRowCount(0);
     qDeleteAll(rows);
-    rows = sql->selectEditDetailList(date, txtSearchArea->text());
+    rows = found;
     total = rows.size();
     pageSize = getPageRowCount();
     allShown = total < pageSize;

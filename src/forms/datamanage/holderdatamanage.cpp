@@ -89,6 +89,17 @@ void styleAsLink(QPushButton *button)
                           + FONT_FAMILY + QStringLiteral("';padding:0px 2px;}"));
 }
 
+// The totals editor of `date` through the dialog seam (the import's own one with `confirm`):
+// not opened over totals that could not be read, whose save would store what it could not
+// read (the failure is told at the end of the action). True when the totals were saved.
+bool runTotalsEditor(const QString &date, int market, bool confirm)
+{
+    editTotalInfoForm editor(date, market, confirm);
+    if (!editor.totalsRead())
+        return false;
+    return runDialog(editor) == QDialog::Accepted;
+}
+
 QString deleteAllText()
 {
     if (g_appConfig && g_appConfig->shareStructure == QLatin1String("2")) {
@@ -128,10 +139,7 @@ holderDataManage::holderDataManage(const QString &plate, QTabWidget *tabs, QWidg
     connect(&flow, &RegisterImportFlow::newHolderDataImportSignal, this, &holderDataManage::newHolderDataImportSignal);
     connect(&flow, &RegisterImportFlow::sendUpdateLabelSignalFromSub, this,
             &holderDataManage::sendUpdateLabelSignalFromSub);
-    flow.editTotals = [](const QString &date, int market, bool confirm) {
-        editTotalInfoForm editor(date, market, confirm);
-        return editor.exec() == QDialog::Accepted;
-    };
+    flow.editTotals = &runTotalsEditor;
     flow.askAnalyzeDate = &setAnalyzeDatePopForm::ask;
     flow.requestOnlineData = [this](const QString &) { requestOnlineData(); };
     actions.changed = [this] {
@@ -542,11 +550,7 @@ void holderDataManage::on_delAll_clicked()
 
 void holderDataManage::editCount(const QString &strDate)
 {
-    editTotalInfoForm editor(strDate, flow.marketCode, false);
-    // Totals that could not be read are not offered for editing (the failure is told).
-    if (!editor.totalsRead())
-        return;
-    if (runDialog(editor) == QDialog::Accepted)
+    if (runTotalsEditor(strDate, flow.marketCode, false))
         doSearch();
 }
 

@@ -1,7 +1,9 @@
 #include "forms/groups/addgroupholderpopform.h"
 
 #include "DBSrc/dbaddgroupholderpop.h"
+#include "DBSrc/dbhealth.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
@@ -142,6 +144,12 @@ addGroupHolderPopForm::addGroupHolderPopForm(const QString &group, const QString
     twGroupHolderList->setColumnHidden(RHolderId, true);
     twGroupHolderList->setColumnHidden(RCertificate, true);
     twGroupHolderList->setColumnWidth(RName, twGroupHolderList->width() * 86 / 100);
+    // Over an empty left list: its search could not be read (no "no holders found").
+    lblUnread = new QLabel(getMessageText(QStringLiteral("E0130")), twHolderList->viewport());
+    lblUnread->setObjectName(QStringLiteral("lblUnread"));
+    lblUnread->setAlignment(Qt::AlignCenter);
+    lblUnread->setStyleSheet(QSS_LABEL_NO_BORDER);
+    lblUnread->hide();
 
     m_db = new dbAddGroupHolderPop;
     if (analyzeDate.isEmpty())
@@ -202,9 +210,17 @@ void addGroupHolderPopForm::doSearch()
         qDeleteAll(searchResults);
         searchResults.clear();
         leftShown = 0;
+        showSearchUnread(false);
         return;
     }
     setSearchHolderListAtLeft(true);
+}
+
+void addGroupHolderPopForm::showSearchUnread(bool unread)
+{
+    m_searchUnread = unread;
+    lblUnread->setGeometry(twHolderList->viewport()->rect());
+    lblUnread->setVisible(unread && twHolderList->rowCount() == 0);
 }
 
 void addGroupHolderPopForm::textChanged(const QString &text)
@@ -218,12 +234,22 @@ void addGroupHolderPopForm::textChanged(const QString &text)
 
 void addGroupHolderPopForm::setSearchHolderListAtLeft(bool reload)
 {
-    twHolderList->clearContents();
     if (reload) {
+        const dbhealth::ReadWatch reading;
+        QList<HolderSearchResultItem *> found = m_db->getSearchHolderList(
+            txtSearch->text(), selectedTypeCodes, cbxDateFrom->currentText(), cbxDateTo->currentText());
+        if (reading.failed()) {
+            // A search that could not be read found nothing: the holders shown stay, and the
+            // next search reads again (the failure is told).
+            qDeleteAll(found);
+            showSearchUnread(true);
+            return;
+        }
         qDeleteAll(searchResults);
-        searchResults = m_db->getSearchHolderList(txtSearch->text(), selectedTypeCodes, cbxDateFrom->currentText(),
-                                                  cbxDateTo->currentText());
+        searchResults = found;
+        showSearchUnread(false);
     }
+    twHolderList->clearContents();
     leftShown = qMin(int(searchResults.size()), kFirstPage);
     twHolderList->setRowCount(leftShown);
     for (int r = 0; r < leftShown; ++r)
@@ -358,6 +384,12 @@ void addGroupHolderPopForm::OnBtnDelClicked()
 
 void addGroupHolderPopForm::on_btnAddAll_clicked()
 {
+    // Not every holder of a search that could not be read: it is searched again first, and
+    // nothing is added while it cannot be.
+    if (m_searchUnread)
+        doSearch();
+    if (m_searchUnread)
+        return;
     if (searchResults.isEmpty() || twHolderList->rowCount() == 0)
         return;
     PromptRequest ask;

@@ -35,6 +35,8 @@ public:
     QLabel *busyLabel() const { return lblInfo; }
     CheckboxCombo *typeBox() const { return cbxHolderType; }
     QLabel *selectedCountLabel() const { return lblSelectedCount; }
+    // Whether the last search could not be read (the holders of the one before stay shown).
+    bool searchUnread() const { return m_searchUnread; }
     int searchResultCount() const { return searchResults.size(); }
     int chosenCount() const { return chosenList.size(); }
     // The group number the last successful save created (new-group mode).
@@ -64,6 +66,7 @@ private slots:
 
 private:
     void setSearchHolderListAtLeft(bool reload);
+    void showSearchUnread(bool unread);
     void setGroupHolderListAtRight(bool reload);
     void fillLeftRow(int row);
     void fillRightRow(int row);
@@ -80,6 +83,7 @@ private:
     QList<HolderSearchResultItem *> chosenList;
     QSet<QString> chosenIds;
     int leftShown = 0, rightShown = 0;
+    bool m_searchUnread = false;
     QString m_createdGroupId;
     dbAddGroupHolderPop *m_db = nullptr;
 
@@ -89,6 +93,7 @@ private:
     QComboBox *cbxDateTo = nullptr;
     QLabel *lblSelectedCount = nullptr;
     QLabel *lblInfo = nullptr;
+    QLabel *lblUnread = nullptr;
     COMTableWidget *twHolderList = nullptr;
     COMTableWidget *twGroupHolderList = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "forms/holder/addholderpopform.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbholdersettingpop.h"
 #include "DBSrc/holderrecompute.h"
 #include "common/AppConfig.h"
@@ -147,6 +148,7 @@ void AddHolderPopForm::doInit()
     m_pages->setSortingAround(false);
     m_pages->setSelectsFirstRow(false);
     m_pages->setReader([this](int end) { return readUpTo(end); });
+    m_pages->setReadAgain([this] { doSearch(); });
     sql = new dbHolderSettingPop;
     showHolderList();
 
@@ -183,6 +185,7 @@ void AddHolderPopForm::clearResults()
 void AddHolderPopForm::doSearch()
 {
     LOG_START("Param:%s", cbxSearch->currentText().toUtf8().constData());
+    const dbhealth::ReadWatch reading;
     clearResults();
     readsByName = cbxSearch->currentText() != BySimilarity;
     if (readsByName) {
@@ -194,6 +197,12 @@ void AddHolderPopForm::doSearch()
                                                       currentAddress, holderId);
     }
     showHolderList();
+    if (reading.failed()) {
+        // No "nothing matches" over a search that could not be read (the failure is told).
+        m_pages->showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
     if (holderList.isEmpty())
         showMessage(PromptIcon::Information, QStringLiteral("E0049"), QString(), QString(), this);
     LOG_END("Return:%d", int(holderList.size()));
@@ -262,6 +271,11 @@ QRadioButton *AddHolderPopForm::radioAt(int row) const
 void AddHolderPopForm::on_tBtnOk_clicked()
 {
     LOG_START("%s", "");
+    // No "choose the holder" over a search that could not be read: it is searched again instead.
+    if (!m_pages->readyForChecked()) {
+        LOG_END("%s", "not read");
+        return;
+    }
     int chosen = -1;
     for (int row = 0; row < twHolderList->rowCount(); ++row) {
         const QRadioButton *radio = radioAt(row);

@@ -183,8 +183,15 @@ void HolderSettingPopForm::showSameHolderList()
 
 void HolderSettingPopForm::reloadSameHolderList()
 {
+    const dbhealth::ReadWatch reading;
+    QList<SimilarHolderItem *> linked = sql->getRelationshipHolderInfoList(holderId);
+    if (reading.failed()) {
+        // Links that could not be read are no links gone: the table shown stays (the failure is told).
+        qDeleteAll(linked);
+        return;
+    }
     qDeleteAll(sameHolderList);
-    sameHolderList = sql->getRelationshipHolderInfoList(holderId);
+    sameHolderList = linked;
     showSameHolderList();
 }
 
@@ -195,7 +202,12 @@ void HolderSettingPopForm::on_tBtnClose_clicked()
 
 void HolderSettingPopForm::editDetail(const QString &sSimilarityHolderId)
 {
+    const dbhealth::ReadWatch reading;
     HolderSimilarDetailPopForm dialog(holderId, sSimilarityHolderId);
+    // Identities that could not be read are not shown as ones removed ("--" throughout): the
+    // details are not opened (the failure is told).
+    if (reading.failed())
+        return;
     runDialog(dialog);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DBSrc/comholderindicatorcompute.h"
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbmateholderlabelpop.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
@@ -106,12 +107,21 @@ void mateHolderLabelPopForm::on_pBtnOk_clicked()
 {
     LOG_START("%s", "");
     { ClickRecorder click(QStringLiteral("股东行为特征分析-马上分析")); }
-    if (sql->checkFilesCount() == 0) {
+    const dbhealth::ReadWatch reading;
+    const int registers = sql->checkFilesCount();
+    const bool sameKinds = registers == 0 || sql->checkAllFileType();
+    if (reading.failed()) {
+        // No "nothing imported" and no question about the registers' kinds from a reading that
+        // failed: nothing is analysed (the failure is told).
+        LOG_END("%s", "not read");
+        return;
+    }
+    if (registers == 0) {
         showInformation(QStringLiteral("I0071"), QString(), QString(), this);
         LOG_END("%s", "no register");
         return;
     }
-    if (!sql->checkAllFileType()) {
+    if (!sameKinds) {
         PromptRequest ask;
         ask.icon = PromptIcon::Question;
         ask.code = QStringLiteral("Q0045");

@@ -192,6 +192,12 @@ void newholderinfoformlo_AnalyzeArea::on_btnSetHolder_clicked()
 {
     LOG_START("Param:%s", period.toUtf8().constData());
     ActualHolderSetDlg dialog(period);
+    // No editor over holders that could not be read: no "共0条", no marks saved from it (the
+    // failure is told).
+    if (!dialog.listRead()) {
+        LOG_END("%s", "not read");
+        return;
+    }
     if (runDialog(dialog) == QDialog::Accepted) {
         setAnalyzeInfo();
         emit document->renderPieChart();

@@ -132,6 +132,11 @@ void newHolderInfoFormLO_HolderList::on_btnFocusHolders_clicked()
 {
     LOG_START("Param:");
     ClickRecorder record(QStringLiteral("股东列表--关注股东"));
+    // No "choose the holders" over a list that could not be read: it is read again instead.
+    if (!m_pages->readyForChecked()) {
+        LOG_END("Return:%s", "list not read");
+        return;
+    }
     const QList<QCOM_HolderListItem *> holders = m_pages->checkedHolders();
     if (holders.isEmpty()) {
         showError(QStringLiteral("E0068"), QString(), QString(), this);

@@ -92,6 +92,8 @@ void personalCenterFormLo::doInit(bool refresh)
     if (refresh) {
         if (m_focusHolder)
             m_focusHolder->showFocusHolderList();
+        if (m_smsTemplate)
+            m_smsTemplate->showSmsTemplateList();
         if (m_groupPage && m_groupPage->metaObject()->indexOfMethod("showGroupInfoList(QString)") >= 0)
             QMetaObject::invokeMethod(m_groupPage, "showGroupInfoList", Q_ARG(QString, QString()));
         LOG_END("%s", "");

@@ -1,9 +1,11 @@
 #include "forms/personal/personalcenterformlo_smstemplate.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbpersonalcenter.h"
 #include "app/dialogrunner.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/causemessage.h"
@@ -76,8 +78,25 @@ void personalCenterFormLo_smsTemplate::doInit()
 
 void personalCenterFormLo_smsTemplate::showSmsTemplateList()
 {
-    twSmsTemplateList->clearContents();
+    const dbhealth::ReadWatch reading;
     const QList<QCOM_SmsTemplateItem *> list = m_db->getSmsTemplateList();
+    if (reading.failed()) {
+        // Templates that could not be read are no templates gone: the rows shown stay (the
+        // failure is told), and the centre's next refresh reads them again.
+        qDeleteAll(list);
+        if (!lblUnread) {
+            lblUnread = new QLabel(getMessageText(QStringLiteral("E0130")), twSmsTemplateList->viewport());
+            lblUnread->setObjectName(QStringLiteral("lblUnread"));
+            lblUnread->setAlignment(Qt::AlignCenter);
+            lblUnread->setStyleSheet(QSS_LABEL_NO_BORDER);
+        }
+        lblUnread->setGeometry(twSmsTemplateList->viewport()->rect());
+        lblUnread->setVisible(twSmsTemplateList->rowCount() == 0);
+        return;
+    }
+    if (lblUnread)
+        lblUnread->hide();
+    twSmsTemplateList->clearContents();
     twSmsTemplateList->setRowCount(list.size());
     for (int i = 0; i < list.size(); ++i) {
         const QCOM_SmsTemplateItem *item = list.at(i);
@@ -114,7 +133,12 @@ void personalCenterFormLo_smsTemplate::on_btnNewSmsTemplate_clicked()
 
 void personalCenterFormLo_smsTemplate::editSmsTemplate(const QString &sSmsId)
 {
+    const dbhealth::ReadWatch reading;
     SmsTemplatePopForm dialog(sSmsId);
+    // No editor over a template that could not be read: its save would store the empty
+    // fields it shows (the failure is told).
+    if (reading.failed())
+        return;
     runDialog(dialog);
     showSmsTemplateList();
 }

@@ -14,6 +14,8 @@ public:
     explicit personalCenterFormLo_smsTemplate(QWidget *parent = nullptr);
     ~personalCenterFormLo_smsTemplate() override;
 
+    // Reads and shows the templates; a reading that fails keeps the rows shown (an empty list
+    // says "数据未能读取。" over it).
     void showSmsTemplateList();
     QTableWidget *templateTable() const { return twSmsTemplateList; }
 
@@ -30,5 +32,6 @@ private:
 
     dbPersonalCenter *m_db = nullptr;
     QTableWidget *twSmsTemplateList = nullptr;
+    class QLabel *lblUnread = nullptr;
     QToolButton *btnNewSmsTemplate = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "forms/personal/sendsmsmsgpopform.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbsendsmsmsgpop.h"
 #include "InterfaceHttps/lumosendsmshttp.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/SmsText.h"
 #include "common/constants.h"
@@ -218,7 +220,17 @@ void sendSmsMsgPopForm::OnBtnClicked()
 
 void sendSmsMsgPopForm::showSmsList()
 {
+    const dbhealth::ReadWatch reading;
     m_templates = m_db->getSmsList();
+    if (reading.failed()) {
+        // Templates that could not be read are no templates: the box says so and offers none
+        // (the failure is told).
+        m_templates.clear();
+        const QSignalBlocker block(cbxSmsTemplate);
+        cbxSmsTemplate->addItem(getMessageText(QStringLiteral("E0130")));
+        cbxSmsTemplate->setEnabled(false);
+        return;
+    }
     if (m_templates.isEmpty()) {
         lblTemplate->hide();
         templateWidget->hide();

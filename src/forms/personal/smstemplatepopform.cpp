@@ -1,5 +1,6 @@
 #include "forms/personal/smstemplatepopform.h"
 
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbsmstemplatepop.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
@@ -72,6 +73,8 @@ void SmsTemplatePopForm::showSmsTemplate()
         return;
     const QList<QCOM_SmsTemplateItem *> list = m_db->getSmsTemplateList(m_smsId);
     if (!list.isEmpty()) {
+        m_baseName = list.first()->smsTitle;
+        m_baseContent = list.first()->smsContents;
         lineEditName->setText(list.first()->smsTitle);
         textEditContent->setPlainText(list.first()->smsContents);
         // A text stored by other means may be longer than the editor allows.
@@ -127,9 +130,12 @@ void SmsTemplatePopForm::on_btnClose_clicked()
     const QString name = lineEditName->text();
     const QString content = textEditContent->toPlainText();
     if (!newTemplate) {
+        const dbhealth::ReadWatch reading;
         const QList<QCOM_SmsTemplateItem *> list = m_db->getSmsTemplateList(m_smsId);
-        const bool stored = !list.isEmpty();
-        if (stored) {
+        // A template that could not be read is not one deleted meanwhile: the close is judged
+        // against the template as it was shown (the failure is told).
+        const bool stored = !list.isEmpty() || reading.failed();
+        if (!list.isEmpty()) {
             m_baseName = list.first()->smsTitle;
             m_baseContent = list.first()->smsContents;
         }

@@ -279,6 +279,7 @@ void holderSearchFormLO_Search::doInit()
     m_pages->setCheckColumn(ColCheck, cbxSelectAll, true, true);
     m_pages->setHolderKeys(ColCertificate, ColPlainName, ColHolderId);
     m_pages->setWholeRows(kHeaderHeight, kRowHeight);
+    m_pages->setReadAgain([this] { doSearch(); });
     connect(m_pages, &PagedList::rowCheckClicked, this, &holderSearchFormLO_Search::doRecalculateTotal);
     m_db = new dbholdersearch;
     readBoxEntries();

@@ -138,6 +138,11 @@ void holderSearchFormLO_Search::on_FocusHolders_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息检索--批量关注股东"));
+    // No "choose the holders" over a result that could not be read: it is searched again instead.
+    if (!m_pages->readyForChecked()) {
+        LOG_END("Return:%s", "result not read");
+        return;
+    }
     const QList<int> rows = checkedRows();
     if (rows.isEmpty()) {
         showError(QStringLiteral("E0068"), QString(), QString(), this);
@@ -194,6 +199,10 @@ void holderSearchFormLO_Search::on_btnSendSmsInfo_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息查询--发送问候短信"));
+    if (!m_pages->readyForChecked()) {
+        LOG_END("Return:%s", "result not read");
+        return;
+    }
     const QList<int> rows = checkedRows();
     if (rows.isEmpty()) {
         showError(QStringLiteral("E0028"), QString(), QString(), this);
@@ -219,7 +228,7 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
     const QList<int> rows = checkedRows();
     // "全选" checked: every result of the search, also the rows not loaded yet.
     const bool wholeResult = cbxSelectAll->isChecked();
-    const QString path = pagedlist::askCheckedExportTarget(this, rows, QStringLiteral("导出股东信息文件"),
+    const QString path = pagedlist::askCheckedExportTarget(this, m_pages, QStringLiteral("导出股东信息文件"),
                                                            getMarketLabel() + QStringLiteral("股东基本信息列表.xlsx"));
     if (path.isEmpty()) {
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "nothing written");

@@ -1,14 +1,17 @@
 #include "forms/search/searchtagrow.h"
 
 #include "DBSrc/dbadvancesearch.h"
+#include "DBSrc/dbhealth.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/causemessage.h"
 #include "framer/lumotagbutton.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QWidget>
 
@@ -31,15 +34,38 @@ SearchTagRow::~SearchTagRow() = default;
 
 void SearchTagRow::loadSearchTags()
 {
+    const dbhealth::ReadWatch reading;
     dbAdvanceSearch db;
-    m_tags = db.getSearchTagMap(m_hostFormCode, currentStock());
+    const QMap<QString, QString> tags = db.getSearchTagMap(m_hostFormCode, currentStock());
+    m_tagsRead = !reading.failed();
+    if (m_tagsRead)
+        m_tags = tags;
+    else
+        LOG_PROCESS("%s", "saved searches not read");
+}
+
+void SearchTagRow::readTagsIfUnread()
+{
+    if (m_tagsRead)
+        return;
+    loadSearchTags();
+    if (!m_tagsRead)
+        return;
+    clearSearchTags();
+    showSearchTags();
 }
 
 void SearchTagRow::showSearchTags()
 {
     QWidget *page = m_row->parentWidget();
     if (m_caption)
-        m_caption->setVisible(!m_tags.isEmpty());
+        m_caption->setVisible(!m_tags.isEmpty() || !m_tagsRead);
+    if (!m_tagsRead) {
+        auto *unread = new QLabel(getMessageText(QStringLiteral("E0130")), page);
+        unread->setObjectName(QStringLiteral("lblTagsUnread"));
+        unread->setStyleSheet(QSS_LABEL_NO_BORDER);
+        m_row->addWidget(unread);
+    }
     for (auto it = m_tags.cbegin(); it != m_tags.cend(); ++it) {
         auto *tag = new LumoTagButton(it.value(), it.key(), page);
         tag->setCheckable(true);
@@ -64,6 +90,7 @@ void SearchTagRow::showHighlight()
 
 void SearchTagRow::searchRan()
 {
+    readTagsIfUnread();
     m_shown = m_applying;
     m_applying.clear();
     showHighlight();
@@ -136,6 +163,9 @@ SearchTagRow::Action SearchTagRow::handleTagEvent(LumoTagButton *tag, const QStr
 void SearchTagRow::applySavedSearch(int mode, const QString &id, const QString &name)
 {
     LOG_START("Param:%d,%s,%s", mode, id.toUtf8().constData(), name.toUtf8().constData());
+    // The saved searches not read before are read with the one just saved: no row of it alone.
+    if (!m_tagsRead)
+        loadSearchTags();
     if (mode == 1 || mode == 2) {
         m_tags.insert(id, name);
         m_applying = id;

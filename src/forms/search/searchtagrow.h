@@ -19,6 +19,10 @@
 // Deleting happens here: the saved search is removed at once (no question) and its tag with
 // it; when the removal fails, "I0038" is shown and the tag stays.
 //
+// Saved searches that could not be read are no saved searches: the tags shown before stay, the
+// row says "数据未能读取。" after its caption, and they are read again at the next search
+// (searchRan) or save (applySavedSearch).
+//
 // A highlighted (checked) tag names the results shown: the search a tag applies, or the one a
 // dialog has just saved and runs, highlights its tag alone; any other search highlights none.
 #include "common/CommonItems.h"
@@ -57,8 +61,11 @@ public:
     SearchTagRow(QBoxLayout *row, QWidget *caption, const QString &hostFormCode, QObject *parent = nullptr);
     ~SearchTagRow() override;
 
-    // Reads the saved searches of the host form and the current stock into the tag map.
+    // Reads the saved searches of the host form and the current stock into the tag map (a
+    // reading that fails keeps the map).
     void loadSearchTags();
+    // Whether the last reading of the saved searches worked.
+    bool tagsRead() const { return m_tagsRead; }
     // Builds the tags of the map after the caption (the caption hidden when there is none) and
     // a stretch at the end.
     void showSearchTags();
@@ -87,11 +94,14 @@ signals:
 
 private:
     void showHighlight();
+    // Saved searches that could not be read before are read and shown now.
+    void readTagsIfUnread();
 
     QBoxLayout *m_row = nullptr;
     QPointer<QWidget> m_caption;
     QString m_hostFormCode;
     QMap<QString, QString> m_tags;
+    bool m_tagsRead = true;
     QList<QPointer<LumoTagButton>> m_buttons;
     // The saved search whose results are shown, and the one whose search is about to run.
     QString m_shown, m_applying;
