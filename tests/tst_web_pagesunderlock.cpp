@@ -48,8 +48,10 @@
 #include "forms/search/holdersearchformlo_search.h"
 #include "forms/search/searchtagrow.h"
 #include "forms/overview/newholderinfoformlo.h"
+#include "forms/overview/newholderinfoformlo_classstatisticsform.h"
 #include "forms/overview/newholderinfoformlo_groupinfo.h"
 #include "forms/overview/newholderinfoformlo_holderlist.h"
+#include "forms/overview/newholderinfoformlo_regionstatisticsform.h"
 #include "forms/twoperiod/datecomparedetailformlo_contrast.h"
 #include "framer/comwidgets.h"
 #include "framer/fnavgationbar.h"
@@ -280,6 +282,7 @@ private slots:
     void exportUnderLock();
     void damageOfAnotherFile();
     void damagedReportCheck();
+    void damagedStatisticsExport();
     void damagedRows_data();
     void damagedRows();
     // Last: its last row closes the window.
@@ -1512,6 +1515,39 @@ void TestWebPagesUnderLock::damagedReportCheck()
     QCOMPARE(dialogs, 0);
     QCOMPARE(m_prompts->codes(), (QStringList{"E0136", "E0136"}));
     QVERIFY(dbhealth::isDamaged());
+    openWork(m_workPath);
+    m_prompts->clear();
+}
+
+// The statistics sections whose readings failed on a damaged file: their exports read them
+// again first, which fails on the damage after it was told once; the click is refused with the
+// damage named instead of ending without a word.
+void TestWebPagesUnderLock::damagedStatisticsExport()
+{
+    showAB(false);
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged-summary.db"));
+    g_workDb.close();
+    QFile::remove(damaged);
+    QVERIFY(QFile::copy(m_workPath, damaged));
+    QVERIFY(fixtures::damageIndexRoot(damaged, QStringLiteral("holdingSummaryTable")));
+    openWork(damaged);
+    m_prompts->clear();
+    freshOverview();
+    clickOverviewButton("btnClassificationStatistics");
+    backToEventLoop();
+    QVERIFY(dbhealth::isDamaged());
+    QCOMPARE(m_prompts->codes(), QStringList{"E0131"});
+    QWidget *const statistics[] = {overview()->classStatistics(), overview()->regionStatistics()};
+    for (QWidget *form : statistics) {
+        QVERIFY(form);
+        auto *exportButton = form->findChild<QAbstractButton *>(QStringLiteral("btnExportExcel"));
+        QVERIFY(exportButton);
+        m_prompts->clear();
+        exportButton->click();
+        backToEventLoop();
+        QCOMPARE(m_prompts->codes(), QStringList{"E0136"});
+        QCOMPARE(m_prompts->fileDialogs.size(), 0);
+    }
     openWork(m_workPath);
     m_prompts->clear();
 }

@@ -10,6 +10,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/compare/comparepagekit.h"
 #include "forms/rangechartkit.h"
 
@@ -168,6 +169,9 @@ void avgCountPerAccountFormIO_analyze::buildLineChart()
 
 void avgCountPerAccountFormIO_analyze::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder click(QStringLiteral("户均持股分析--导出Excel"));
     // No "choose the periods" over a table that could not be read: it is read again first.

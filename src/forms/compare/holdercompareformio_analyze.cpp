@@ -10,6 +10,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/compare/avgcountperaccountformio.h"
 #include "forms/compare/comparepagekit.h"
 #include "forms/rangechartkit.h"
@@ -299,6 +300,9 @@ void holderCompareFormIO_Analyze::on_btnMultiCompareLinkRelative_clicked()
 
 void holderCompareFormIO_Analyze::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder click(QStringLiteral("股东对比分析--导出Excel"));
     if (!periodsShown())

@@ -8,6 +8,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/credit/creditholderdetailformlo.h"
 #include "forms/compare/comparepagekit.h"
 #include "forms/rangechartkit.h"
@@ -205,6 +206,9 @@ void creditAnalyzeFormLO_Analyze::showCreditDetailInfo(QString sDate)
 
 void creditAnalyzeFormLO_Analyze::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder record(QStringLiteral("信用分析--导出Excel"));
     // No "nothing to export" over a table that could not be read: it is read again first.

@@ -9,6 +9,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
 #include "forms/pagedlist.h"
@@ -342,6 +343,9 @@ void CreditHolderDetail::openHolderInfoTab(QString sInfo)
 
 void CreditHolderDetail::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%s", m_date.toUtf8().constData());
     // No "nothing to export" over a list that could not be read: it is read again first.
     if (m_unread && twCreditHolderList->rowCount() == 0)

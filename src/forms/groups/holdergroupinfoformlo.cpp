@@ -8,6 +8,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/groups/groupdialogkit.h"
 #include "forms/groups/groupevents.h"
@@ -331,6 +332,9 @@ void holderGroupInfoFormLo_baseInfo::on_btnHolderManage_clicked()
 
 void holderGroupInfoFormLo_baseInfo::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("分组信息--导出Excel"));
     // No "nothing to export" over a group that could not be read: it is read again first.

@@ -9,6 +9,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/groups/groupdialogkit.h"
 #include "forms/rangechartkit.h"
 #include "framer/daterangebar.h"
@@ -268,6 +269,9 @@ QString holderGroupInfoFormLo_holdingChange::exportFileName() const
 
 void holderGroupInfoFormLo_holdingChange::on_btnOutputExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("分组信息--导出Excel"));
     if (!periodsShown()) {

@@ -7,6 +7,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/rangechartkit.h"
 #include "framer/comwidgets.h"
 
@@ -243,6 +244,9 @@ void holderinfoformLO_IOSituation::showHoldingDetailList()
 
 void holderinfoformLO_IOSituation::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     QTableWidget *t = twHoldingDetailList;
     rangechart::exportWithProgress(

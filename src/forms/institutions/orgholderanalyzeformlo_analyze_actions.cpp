@@ -6,6 +6,7 @@
 #include "DBSrc/dbfundproductinfotable.h"
 #include "DBSrc/dbhealth.h"
 #include "DBSrc/dbunmatchedorgholder.h"
+#include "forms/causemessage.h"
 #include "InterfaceHttps/lumofundproduct.h"
 #include "app/dialogrunner.h"
 #include "common/Logger.h"
@@ -289,6 +290,9 @@ void orgHolderAnalyzeFormLO_Analyze::uploadUnmatchedHoldersSlot(QList<QCOM_FundP
 
 void orgHolderAnalyzeFormLO_Analyze::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder record(QStringLiteral("机构股东分析--导出全体机构"));
     if (compareDateAfterCurrent()) {
@@ -333,6 +337,9 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnExportExcel_clicked()
 
 void orgHolderAnalyzeFormLO_Analyze::on_btnExportOrgInfo_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder record(QStringLiteral("机构股东分析--导出所选机构"));
     // No "nothing chosen" over a list that could not be read.

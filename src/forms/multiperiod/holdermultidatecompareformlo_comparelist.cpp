@@ -9,6 +9,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/holdertablink.h"
 #include "forms/multiperiod/comfreezetableview.h"
@@ -413,6 +414,9 @@ void MultiDateCompareListPage::openHolderInfoTab(QString sHolderId)
 
 void MultiDateCompareListPage::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "%s", "");
     ClickRecorder record(m_linked ? QStringLiteral("股东对比分析--多期环比--导出Excel")
                                   : QStringLiteral("股东对比分析--多期对比--导出Excel"));

@@ -1,6 +1,7 @@
 #include "newholderinfoformlo_classstatisticsform.h"
 #include "ui_newholderinfoformlo_classstatisticsform.h"
 
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "statisticstable.h"
 
@@ -174,6 +175,9 @@ void ClassStatisticsForm::on_cbAllDisplay_clicked()
 
 void ClassStatisticsForm::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%s", analyzeDate.toUtf8().constData());
     ClickRecorder click(QStringLiteral("股东性质分类统计--导出所选项"));
     QTableWidget *t = ui->twClassStatistics;

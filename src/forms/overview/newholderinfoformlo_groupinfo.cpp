@@ -9,6 +9,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "forms/groups/groupdialogkit.h"
 #include "forms/groups/groupflows.h"
@@ -220,6 +221,9 @@ void newHolderInfoFormLO_GroupInfo::on_btnAddGroup_clicked()
 
 void newHolderInfoFormLO_GroupInfo::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东分组统计信息--导出所选项"));
     // No "choose what to export" over groups that could not be read: they are read again first.

@@ -1,6 +1,7 @@
 #include "newholderinfoformlo_regionstatisticsform.h"
 #include "ui_newholderinfoformlo_regionstatisticsform.h"
 
+#include "forms/causemessage.h"
 #include "forms/excelexportflow.h"
 #include "statisticstable.h"
 
@@ -249,6 +250,9 @@ bool RegionStatisticsForm::eventFilter(QObject *watched, QEvent *event)
 
 void RegionStatisticsForm::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%s", analyzeDate.toUtf8().constData());
     ClickRecorder click(QStringLiteral("股东地域分类统计--导出所选项"));
     QTableWidget *t = ui->twRegionStatistics;

@@ -223,6 +223,9 @@ void holderSearchFormLO_Search::on_btnSendSmsInfo_clicked()
 
 void holderSearchFormLO_Search::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", int(m_result.size()));
     ClickRecorder record(QStringLiteral("股东信息查询--导出Excel"));
     const QList<int> rows = checkedRows();

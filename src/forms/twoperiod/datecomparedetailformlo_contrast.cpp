@@ -532,6 +532,9 @@ void dateCompareDetailFormLO_contrast::on_pBtnDefaultSearch_clicked()
 
 void dateCompareDetailFormLO_contrast::on_btnExportExcel_clicked()
 {
+    // Nothing read from a damaged file is exported: the click says so before any check.
+    if (causemessage::refuseWhileDamaged(this))
+        return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", int(compareList.size()));
     ClickRecorder record(QStringLiteral("股东对比分析--两期对比--导出Excel"));
     if (twCompareList->rowCount() == 0) {
