@@ -265,6 +265,19 @@ class TestWebPagesUnderLock : public QObject, testutil::CompanyPagesTest
         dbhealth::workDatabaseOpened(g_workDb);
         sqlite3_busy_timeout(sqliteHandle(g_workDb), kBusyWaitMs);
     }
+    // The work connection on a copy (`name`) of the company database whose b-tree `tree` (an index
+    // or a table) has a damaged root page; the copy's path, empty when it could not be made.
+    QString openDamagedCopy(const QString &name, const QString &tree)
+    {
+        const QString damaged = m_dir.filePath(name);
+        g_workDb.close();
+        QFile::remove(damaged);
+        if (!QFile::copy(m_workPath, damaged) || !fixtures::damageIndexRoot(damaged, tree))
+            return QString();
+        openWork(damaged);
+        m_prompts->clear();
+        return damaged;
+    }
 
 private slots:
     void initTestCase();
@@ -1486,13 +1499,8 @@ void TestWebPagesUnderLock::damageOfAnotherFile()
 void TestWebPagesUnderLock::damagedReportCheck()
 {
     showAB(false);
-    const QString damaged = m_dir.filePath(QStringLiteral("damaged-kinds.db"));
-    g_workDb.close();
-    QFile::remove(damaged);
-    QVERIFY(QFile::copy(m_workPath, damaged));
-    QVERIFY(fixtures::damageIndexRoot(damaged, QStringLiteral("idx_analyzeFileTable_stockCode_date")));
-    openWork(damaged);
-    m_prompts->clear();
+    const QString damaged = openDamagedCopy(QStringLiteral("damaged-kinds.db"), QStringLiteral("idx_analyzeFileTable_stockCode_date"));
+    QVERIFY(!damaged.isEmpty());
     freshOverview();
     QCOMPARE(m_prompts->codes(), QStringList());
     auto *button = overview() ? overview()->findChild<QToolButton *>(QStringLiteral("btnExportWord")) : nullptr;
@@ -1525,13 +1533,8 @@ void TestWebPagesUnderLock::damagedReportCheck()
 void TestWebPagesUnderLock::damagedStatisticsExport()
 {
     showAB(false);
-    const QString damaged = m_dir.filePath(QStringLiteral("damaged-summary.db"));
-    g_workDb.close();
-    QFile::remove(damaged);
-    QVERIFY(QFile::copy(m_workPath, damaged));
-    QVERIFY(fixtures::damageIndexRoot(damaged, QStringLiteral("holdingSummaryTable")));
-    openWork(damaged);
-    m_prompts->clear();
+    const QString damaged = openDamagedCopy(QStringLiteral("damaged-summary.db"), QStringLiteral("holdingSummaryTable"));
+    QVERIFY(!damaged.isEmpty());
     freshOverview();
     clickOverviewButton("btnClassificationStatistics");
     backToEventLoop();
@@ -1568,13 +1571,8 @@ void TestWebPagesUnderLock::damagedFile()
 {
     QFETCH(QString, write);
     showAB(false);
-    const QString damaged = m_dir.filePath(QStringLiteral("damaged.db"));
-    g_workDb.close();
-    QFile::remove(damaged);
-    QVERIFY(QFile::copy(m_workPath, damaged));
-    QVERIFY(fixtures::damageIndexRoot(damaged, QStringLiteral("idx_holdingDetailTable_stockCode_date_rank")));
-    openWork(damaged);
-    m_prompts->clear();
+    const QString damaged = openDamagedCopy(QStringLiteral("damaged.db"), QStringLiteral("idx_holdingDetailTable_stockCode_date_rank"));
+    QVERIFY(!damaged.isEmpty());
 
     clickTile(QStringLiteral("LatestShareholderProfile"));
     backToEventLoop();
