@@ -417,6 +417,22 @@ void TestWebPagesUnderLock::initTestCase()
     addListFigureCases();
 }
 
+namespace {
+
+// The act, with every dialog it runs counted in *runs and left at once.
+std::function<void()> dialogsCounted(const std::shared_ptr<int> &runs, const std::function<void()> &act)
+{
+    return [runs, act] {
+        ScopedDialogRunner leave([runs](QDialog &) {
+            ++*runs;
+            return int(QDialog::Rejected);
+        });
+        act();
+    };
+}
+
+} // namespace
+
 void TestWebPagesUnderLock::addFigureCases()
 {
     const QString unread = getMessageText(QStringLiteral("E0130"));
@@ -642,15 +658,7 @@ void TestWebPagesUnderLock::addFigureCases()
     // An editor over what could not be read is not opened (its save would store the nothing it
     // shows); once the lock is gone it opens.
     const auto runs = std::make_shared<int>(0);
-    const auto countRuns = [runs](const std::function<void()> &act) {
-        return [runs, act] {
-            ScopedDialogRunner leave([runs](QDialog &) {
-                ++*runs;
-                return int(QDialog::Rejected);
-            });
-            act();
-        };
-    };
+    const auto countRuns = [runs](const std::function<void()> &act) { return dialogsCounted(runs, act); };
     const auto noRun = [runs] { return *runs == 0 ? QStringList() : QStringList{QStringLiteral("an editor was opened")}; };
     const auto oneRun = [runs] {
         return *runs == 1 ? QStringList() : QStringList{QStringLiteral("%1 editors opened").arg(*runs)};
@@ -751,15 +759,7 @@ void TestWebPagesUnderLock::addListFigureCases()
             click(w);
     };
     const auto runs = std::make_shared<int>(0);
-    const auto countRuns = [runs](const std::function<void()> &act) {
-        return [runs, act] {
-            ScopedDialogRunner leave([runs](QDialog &) {
-                ++*runs;
-                return int(QDialog::Rejected);
-            });
-            act();
-        };
-    };
+    const auto countRuns = [runs](const std::function<void()> &act) { return dialogsCounted(runs, act); };
     const auto followed = [] { return fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'u1'"); };
     const auto followedBefore = std::make_shared<QString>();
 
