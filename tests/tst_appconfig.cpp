@@ -191,7 +191,7 @@ private slots:
         config.readLoginIni(path, m_dir.filePath("none.cfg")); // a FIFO is never waited on
         QCOMPARE(config.loginIniPath, path);
         QVERIFY2(config.loginIniFault.contains(cause), qPrintable(config.loginIniFault));
-        for (const QString &key : {"[VERSION] NO", "[AUTHORIZATION] URL", "[AUTHORIZATION_IDM] URL"})
+        for (const char *key : {"[VERSION] NO", "[AUTHORIZATION] URL", "[AUTHORIZATION_IDM] URL"})
             QVERIFY2(config.loginIniFault.contains(key + QStringLiteral("（")) == keys.contains(key), qPrintable(config.loginIniFault));
         // What the program cannot do without gets no built-in value; the rest keeps its defaults.
         if (keys.contains("[VERSION] NO") || keys.isEmpty())

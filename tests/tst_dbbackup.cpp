@@ -63,16 +63,6 @@ QStringList padding(int rows)
                 .arg(rows)};
 }
 
-// A row page near the end of the file overwritten.
-bool damagePage(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    const qint64 pageSize = 4096;
-    return f.seek((f.size() / pageSize - 8) * pageSize) && f.write(QByteArray(pageSize, '\xff')) == pageSize;
-}
-
 QByteArray contentsOf(const QString &path)
 {
     QFile f(path);
