@@ -1,6 +1,6 @@
 // The service protocol against the local emulator over loopback: reading "success" both
 // ways, failures that must not be parsed, replies out of order, a client destroyed with a
-// request in flight, and the form encoding round trip.
+// request in flight, and the form encoding round trip; the web pages of the demo's login.ini.
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/httpapi.h"
@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QSettings>
+#include <QTextCodec>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -751,6 +753,85 @@ private slots:
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(0).at(0).toInt(), int(service::ReplyOutcome::Ok));
         QCOMPARE(emu->requests().value(0).rawPath, QStringLiteral("/capital-cloud-api//analyze/getLastVersion"));
+    }
+
+    // Every web page that the demo's login.ini names (its [INTENET] addresses but the update
+    // package) is answered with a page in Chinese that says what it stands for: HTML in
+    // UTF-8, to GET and to HEAD. A link added to login.ini without a page fails the last row.
+    void demoWebPages_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("home page") << "HOMEPAGE_URL" << QStringLiteral("厂商官网（演示）");
+        QTest::newRow("microblog") << "WEIBO_URL" << QStringLiteral("官方微博（演示）");
+        QTest::newRow("help centre") << "HELPCENTER_URL" << QStringLiteral("帮助中心（演示）");
+        QTest::newRow("installer page") << "INSTALLER_URL" << QStringLiteral("产品下载（演示）");
+        QTest::newRow("customer service") << "CUSTOMER_SERVICE_URL" << QStringLiteral("在线咨询（演示）");
+        QTest::newRow("meeting tool download") << "PELLMEET_DOWNLOAD_URL" << QStringLiteral("股东大会现场服务工具下载（演示）");
+        QTest::newRow("no other web address") << QString() << QString();
+    }
+    void demoWebPages()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        QSettings ini(testutil::stageDir() + QStringLiteral("/login.ini"), QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
+        ini.beginGroup(QStringLiteral("INTENET"));
+        if (key.isEmpty()) {
+            QStringList addresses;
+            for (const QString &k : ini.childKeys())
+                if (k.endsWith(QLatin1String("_URL")) && k != QLatin1String("DOWNLOAD_URL"))
+                    addresses << k;
+            addresses.sort();
+            QCOMPARE(addresses, (QStringList{"CUSTOMER_SERVICE_URL", "HELPCENTER_URL", "HOMEPAGE_URL", "INSTALLER_URL",
+                                             "PELLMEET_DOWNLOAD_URL", "WEIBO_URL"}));
+            return;
+        }
+        QString address = ini.value(key).toString();
+        QVERIFY2(address.startsWith(QLatin1String("http://127.0.0.1:47310/")), qPrintable(address));
+        // The demo run points the staged port at the emulator's.
+        address.replace(QStringLiteral("http://127.0.0.1:47310"), emu->baseUrl());
+        QNetworkAccessManager manager;
+        for (const QByteArray &method : {QByteArray("GET"), QByteArray("HEAD")}) {
+            const QNetworkRequest request{QUrl(address)};
+            QNetworkReply *reply = method == "HEAD" ? manager.head(request) : manager.get(request);
+            QSignalSpy done(reply, &QNetworkReply::finished);
+            QVERIFY(done.wait(5000));
+            const QByteArray body = reply->readAll();
+            const QString length = reply->header(QNetworkRequest::ContentLengthHeader).toString();
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            QCOMPARE(reply->rawHeader("Content-Type"), QByteArray("text/html; charset=UTF-8"));
+            delete reply;
+            if (method == "HEAD") {
+                QVERIFY(body.isEmpty());
+                QVERIFY(length.toInt() > 0);
+                continue;
+            }
+            QCOMPARE(length.toInt(), body.size());
+            QTextCodec::ConverterState state;
+            const QString html = QTextCodec::codecForName("UTF-8")->toUnicode(body.constData(), body.size(), &state);
+            QCOMPARE(state.invalidChars, 0);
+            QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+            QVERIFY2(html.contains(QStringLiteral("<title>") + title + QStringLiteral("</title>")), qPrintable(html));
+            QVERIFY2(html.contains(QStringLiteral("此演示环境中")), qPrintable(html));
+        }
+        QCOMPARE(emu->requests().size(), 2);
+        QCOMPARE(emu->requests().at(0).method, QStringLiteral("GET"));
+    }
+
+    // Beside the pages, a path that is no service function keeps its envelope with 404.
+    void unknownPathKeepsTheEnvelope()
+    {
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(url(QStringLiteral("/no-such-page.html")))));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
+        delete reply;
+        QCOMPARE(envelope.value("errorCode").toString(), QStringLiteral("error.404"));
+        QCOMPARE(envelope.value("errorMsg").toString(), QStringLiteral("no such service function: /no-such-page.html"));
+        QCOMPARE(envelope.value("success").toBool(true), false);
     }
 };
 

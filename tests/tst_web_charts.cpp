@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
+#include <QWindow>
 
 namespace {
 
@@ -142,6 +144,8 @@ QJsonObject mapOption()
 
 // A holder whose name needs escaping: it must arrive in the page unchanged.
 const QString kAwkwardName = QString::fromUtf8("O'Neil \"投资\" A\\B 基金");
+// A name from the service that looks like markup: shown as text.
+const QString kMarkupName = QString::fromUtf8("<b>赵六</b>（监事）");
 
 QJsonObject forceData()
 {
@@ -180,7 +184,7 @@ QJsonObject treeData()
     const QJsonObject root{
         {"name", QString::fromUtf8("某某基金管理有限公司")}, {"symbolSize", 20}, {"color", "rgb(246,150,148)"},
         {"children", QJsonArray{branch(QString::fromUtf8("高管"), "rgb(125,219,255)", "rgb(125,219,225)",
-                                       {QString::fromUtf8("李四（董事长）"), QString::fromUtf8("王五（总经理）")}),
+                                       {QString::fromUtf8("李四（董事长）"), QString::fromUtf8("王五（总经理）"), kMarkupName}),
                                 branch(QString::fromUtf8("股东"), "rgb(239,183,102)", "rgb(239,183,102)",
                                        {QString::fromUtf8("某某证券股份有限公司（51.00%）"),
                                         QString::fromUtf8("某某信托有限公司（49.00%）")}),
@@ -259,6 +263,7 @@ private:
     QJsonObject readBack(WebAxWidget *view = nullptr);
     QVariant evaluate(const QString &script, WebAxWidget *view = nullptr);
     bool drawnPicture(WebAxWidget *view, const QString &name);
+    QString hoverTreeNode(const QString &name, QString *html);
 
     QTemporaryDir m_data;
     ChartPageProbe *m_probe = nullptr;
@@ -411,6 +416,58 @@ void TestWebCharts::pages()
     }
 
     QVERIFY(drawnPicture(m_view, QFileInfo(file).completeBaseName()));
+
+    if (file == WEB_TREE_PAGE) {
+        // The pointer on a node: the tooltip is the node's own text, not its path from the root
+        // ("某某基金管理有限公司.高管.李四（董事长）"), and a name is shown as text.
+        for (const QString &name : {QString::fromUtf8("李四（董事长）"), QString::fromUtf8("股东"), kMarkupName}) {
+            QString html;
+            QCOMPARE(hoverTreeNode(name, &html), name);
+            QVERIFY2(!html.contains("<b>"), qPrintable(html));
+        }
+        QTest::qWait(500); // the tooltip glides to its place
+        QVERIFY(m_view->grab().save(testutil::outputDir("charts") + "/tree-tooltip.png"));
+    }
+}
+
+// Moves the pointer onto the tree node of that name, as the window system hands a move over,
+// and reads the tooltip the page then shows: its text (its markup in *html); empty when none
+// shows.
+QString TestWebCharts::hoverTreeNode(const QString &name, QString *html)
+{
+    const QString nameText = QString::fromUtf8(QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact));
+    const QStringList xy =
+        evaluate(QStringLiteral("(function (name) { var c = echarts.getInstanceByDom(document.getElementById('main'));"
+                                " var data = c.getModel().getSeriesByIndex(0).getData();"
+                                " var el = data.getItemGraphicEl(data.indexOfName(name)); if (!el) return '';"
+                                " var p = el.parent.transformCoordToGlobal(el.position[0], el.position[1]);"
+                                " return Math.round(p[0]) + ',' + Math.round(p[1]); })(%1[0])")
+                     .arg(nameText))
+            .toString()
+            .split(',');
+    if (xy.size() != 2)
+        return QString();
+    QWidget *surface = m_view->focusProxy();
+    QWindow *window = surface->window()->windowHandle();
+    const QPoint at(xy.at(0).toInt(), xy.at(1).toInt());
+    // From beside the node onto it: the page sees the pointer arrive.
+    QTest::mouseMove(window, surface->mapTo(surface->window(), at + QPoint(30, 30)));
+    QTest::qWait(50);
+    QTest::mouseMove(window, surface->mapTo(surface->window(), at));
+    const QString readTip = QStringLiteral(
+        "(function () { var all = document.getElementById('main').querySelectorAll('div');"
+        " for (var i = 0; i < all.length; ++i) { var d = all[i];"
+        "  if (d.style.zIndex === '9999999' && d.style.display !== 'none' && d.innerText)"
+        "   return JSON.stringify([d.innerText, d.innerHTML]); }"
+        " return '[]'; })()");
+    QString text;
+    waitFor([&] {
+        const QJsonArray tip = QJsonDocument::fromJson(evaluate(readTip).toString().toUtf8()).array();
+        text = tip.at(0).toString();
+        *html = tip.at(1).toString();
+        return text == name;
+    }, 5000);
+    return text;
 }
 
 void TestWebCharts::loadReports()

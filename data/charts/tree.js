@@ -70,5 +70,14 @@ function renderForceChart(text, height) {
     }
     // The tree stands in a scrolling column: Ctrl + wheel zooms it, the wheel alone scrolls.
     LumoChart.zoomWithCtrlOnly();
-    LumoChart.draw({ tooltip: { trigger: 'item', triggerOn: 'mousemove' }, series: [series] }, height);
+    // The tooltip names the node itself ("刘建华（理事长）"), not its path from the root joined
+    // with dots as the library would; the name is written as text, never as markup.
+    var tooltip = {
+        trigger: 'item',
+        triggerOn: 'mousemove',
+        formatter: function (p) {
+            return echarts.format.encodeHTML(p && p.name !== undefined && p.name !== null ? String(p.name) : '');
+        }
+    };
+    LumoChart.draw({ tooltip: tooltip, series: [series] }, height);
 }

@@ -1,13 +1,13 @@
 #include "checkupdatepopform.h"
 
 #include "InterfaceHttps/updatepackage.h"
+#include "app/mainwindow.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -255,7 +255,8 @@ void CheckUpdatePopForm::on_btnMin_clicked()
 void CheckUpdatePopForm::openUrl(const QString &url)
 {
     const QString target = g_appConfig->installerPageUrl.isEmpty() ? url : g_appConfig->installerPageUrl;
-    QDesktopServices::openUrl(QUrl(target));
+    // In the system's browser; a desktop without one is told so, with the address.
+    MainWindow::openUrl(QUrl(target));
 }
 
 void CheckUpdatePopForm::mousePressEvent(QMouseEvent *event)

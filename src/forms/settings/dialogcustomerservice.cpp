@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "platform/webview/webaxwidget.h"
+#include "platform/webview/webpageload.h"
 
 #include <QGridLayout>
 #include <QUrl>
@@ -30,9 +31,10 @@ void DialogCustomerService::doInit()
     setWindowTitle(MAKER_LEGAL_NAME + QStringLiteral("-对话窗口"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    // The address is a web page of the provider, not a local file.
+    // The address is a web page of the provider, not a local file: a page that cannot be
+    // reached is said in the window, in Chinese, with the address and a button to try again.
     const QString address = g_appConfig ? g_appConfig->customerServiceUrl : QString();
-    if (!address.isEmpty())
-        m_axWidget->navigate(QUrl(address));
+    m_load = new WebPageLoad(m_axWidget);
+    m_load->open(QUrl(address));
     LOG_END("%s", "");
 }

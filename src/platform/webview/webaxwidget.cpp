@@ -37,6 +37,15 @@ protected:
                         msg.toUtf8().constData());
         return false;
     }
+    // Every navigation of the main frame is told (the address of a web page shown in a window
+    // and the links followed from it are watched by WebPageLoad); each is allowed.
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame)
+            if (auto *view = qobject_cast<WebAxWidget *>(parent()))
+                emit view->mainFrameNavigation(url, type == NavigationTypeTyped, type == NavigationTypeRedirect);
+        return true;
+    }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
                                   const QString &sourceID) override
     {

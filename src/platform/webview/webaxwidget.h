@@ -52,6 +52,9 @@ public:
 signals:
     void NavigateComplete(QString url);
     void ProgressChange(int progress, int progressMax);
+    // The main frame is about to go to url: opened by the program (typed), a redirect of the
+    // server, or anything else (a link followed in the page, a script, a reload).
+    void mainFrameNavigation(QUrl url, bool typed, bool redirect);
 
 protected:
     bool event(QEvent *event) override;

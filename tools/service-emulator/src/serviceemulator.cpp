@@ -525,6 +525,8 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
         response.status = 404;
     }
 
+    // A HEAD is answered as its GET would be, without the body.
+    response.headOnly = request.method == QLatin1String("HEAD");
     if (pending) {
         const Fault fault = *pending;
         switch (fault.kind) {
@@ -614,6 +616,7 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
         }
         }
     }
+    response.headOnly = request.method == QLatin1String("HEAD");
     send(socket, response);
 }
 
@@ -693,7 +696,8 @@ void ServiceEmulator::send(QTcpSocket *socket, const Response &response)
     for (const auto &h : response.headers)
         out += h.first + ": " + h.second + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
-    out += response.body;
+    if (!response.headOnly)
+        out += response.body;
     socket->write(out);
 }
 
@@ -704,6 +708,7 @@ void ServiceEmulator::registerDefaultRoutes()
     registerRelationRoutes(*this);
     registerHolderInfoRoutes(*this);
     registerOrgInfoRoutes(*this);
+    registerWebPageRoutes(*this);
 }
 
 } // namespace emulator

@@ -42,6 +42,7 @@ struct Response
     QByteArray body;
     QByteArray contentType = "application/json;charset=UTF-8";
     QList<QPair<QByteArray, QByteArray>> headers;
+    bool headOnly = false; // the answer to HEAD: the headers of the answer, no body
 };
 
 struct Fault
@@ -197,5 +198,6 @@ void registerMarketRoutes(ServiceEmulator &emu);
 void registerRelationRoutes(ServiceEmulator &emu);
 void registerHolderInfoRoutes(ServiceEmulator &emu);
 void registerOrgInfoRoutes(ServiceEmulator &emu);
+void registerWebPageRoutes(ServiceEmulator &emu);
 
 } // namespace emulator
