@@ -232,6 +232,7 @@ private slots:
         QTest::newRow("self-signed certificate") << "self-signed" << QStringLiteral("服务器的证书不受信任（自签名证书）");
         QTest::newRow("expired certificate through a tunnel") << "expired, tunnel" << QStringLiteral("服务器的证书已过期");
         QTest::newRow("nothing listening") << "refused" << QStringLiteral("服务器拒绝连接");
+        QTest::newRow("TLS handshake cut off") << "cut" << QStringLiteral("与服务器的安全连接（TLS）在建立时被中断");
     }
     void downloadFailureCauses()
     {
@@ -251,7 +252,7 @@ private slots:
         std::unique_ptr<netfixtures::Certificates> certs;
         std::unique_ptr<netfixtures::TlsFront> front;
         netfixtures::TestProxy proxy;
-        if (how.contains(QLatin1String("self-signed")) || how.contains(QLatin1String("expired"))) {
+        if (how.contains(QLatin1String("self-signed")) || how.contains(QLatin1String("expired")) || how == QLatin1String("cut")) {
             certs.reset(new netfixtures::Certificates);
             if (!certs->ready())
                 QSKIP(qPrintable(certs->error()));
@@ -259,6 +260,7 @@ private slots:
                                                                   ? netfixtures::Certificates::Expired
                                                                   : netfixtures::Certificates::SelfSigned),
                                                   emu.port()));
+            front->cutHandshake = how == QLatin1String("cut");
             url = QUrl(front->url(file));
         }
         std::unique_ptr<netfixtures::TrustedRoot> root(certs ? new netfixtures::TrustedRoot(certs->root()) : nullptr);

@@ -27,6 +27,8 @@ const char kSecondsProperty[] = "lumoServiceSeconds";
 const char kMaxBytesProperty[] = "lumoServiceMaxBytes";
 // What the TLS handshake found wrong with the server's certificate (certificateProblem).
 const char kCertificateProperty[] = "lumoServiceCertificate";
+// Whether the TLS handshake ended well (the reply's encrypted signal came).
+const char kEncryptedProperty[] = "lumoServiceEncrypted";
 
 void endReply(QNetworkReply *reply, Fault fault, const QString &detail)
 {
@@ -227,6 +229,7 @@ void bindReply(QNetworkReply *reply, const ReplyLimits &limits)
             texts.append(e.errorString());
         LOG_PROCESS("SslErrors:%s", texts.join(QStringLiteral("; ")).toUtf8().constData());
     });
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [reply] { reply->setProperty(kEncryptedProperty, true); });
     const qint64 maxBytes = limits.maxBytes;
     // An announced length past the bound is refused before a byte of the body is read.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
@@ -364,10 +367,17 @@ Failure transportFailure(const QNetworkReply *reply)
         // service untouched: the request never reached it.
         const auto *own = qobject_cast<const ServiceReply *>(reply);
         f.fault = own && !own->requestSent() ? Fault::Unreachable : Fault::ConnectionLost;
+        // Qt's own reply (a download) closed on an https address before it was encrypted:
+        // the TLS handshake was cut off, and nothing was asked.
+        if (!own && error == QNetworkReply::RemoteHostClosedError && reply->url().scheme() == QLatin1String("https")
+            && !reply->property(kEncryptedProperty).toBool()) {
+            f.fault = Fault::Unreachable;
+            f.cause = QStringLiteral("与服务器的安全连接（TLS）在建立时被中断");
+        }
         break;
     }
     }
-    if (f.fault == Fault::Unreachable)
+    if (f.fault == Fault::Unreachable && f.cause.isEmpty())
         nameUnreachableCause(reply, &f);
     return f;
 }
