@@ -12,6 +12,8 @@ PACKAGES=(
   # The Word reports name Times New Roman for their figures; LibreOffice shows it in this
   # metric-compatible face, without which a wider serif breaks the figures in table cells.
   fonts-liberation2
+  # The tests make the certificates of their TLS servers with the openssl command line.
+  openssl
   nodejs npm
 )
 

@@ -6,6 +6,7 @@
 #include "InterfaceHttps/httpapi.h"
 #include "InterfaceHttps/serviceprotocol.h"
 #include "InterfaceHttps/servicereply.h"
+#include "fixtures/netfixtures.h"
 #include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
@@ -51,98 +52,8 @@ private:
     service::SuccessWay m_way;
 };
 
-// Takes a whole request (head and Content-Length body) off the front of buffer.
-bool takeRequest(QByteArray &buffer, QByteArray *head)
-{
-    const int end = buffer.indexOf("\r\n\r\n");
-    if (end < 0)
-        return false;
-    int length = 0;
-    for (const QByteArray &line : buffer.left(end).split('\n'))
-        if (line.toLower().startsWith("content-length:"))
-            length = line.mid(15).trimmed().toInt();
-    if (buffer.size() < end + 4 + length)
-        return false;
-    *head = buffer.left(end);
-    buffer.remove(0, end + 4 + length);
-    return true;
-}
-
-// A server on loopback that answers each request with the bytes it is given and closes
-// (or keeps the connection), counting the requests it took; over TLS when given a
-// certificate. With no answer and a close it is a proxy whose service has stopped.
-class ScriptedServer : public QTcpServer
-{
-public:
-    QByteArray answer;
-    bool closeAfter = true;
-    QSslCertificate certificate;
-    QSslKey key;
-    QList<QByteArray> heads; // of the requests taken
-    QString url(const QString &path = QStringLiteral("/probe")) const
-    {
-        return QStringLiteral("%1://127.0.0.1:%2").arg(certificate.isNull() ? "http" : "https").arg(serverPort()) + path;
-    }
-
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        QTcpSocket *s = certificate.isNull() ? new QTcpSocket(this) : new QSslSocket(this);
-        s->setSocketDescriptor(handle);
-        if (auto *ssl = qobject_cast<QSslSocket *>(s)) {
-            ssl->setLocalCertificate(certificate);
-            ssl->setPrivateKey(key);
-            ssl->startServerEncryption();
-        }
-        auto buffer = std::make_shared<QByteArray>();
-        connect(s, &QIODevice::readyRead, this, [this, s, buffer] {
-            *buffer += s->readAll();
-            QByteArray head;
-            while (takeRequest(*buffer, &head)) {
-                heads.append(head);
-                s->write(answer);
-                if (closeAfter)
-                    s->disconnectFromHost();
-            }
-        });
-        connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
-    }
-};
-
-// An HTTP proxy that tunnels CONNECT requests to loopback ports.
-class TunnelProxy : public QTcpServer
-{
-public:
-    QList<QByteArray> connects;
-
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        auto *client = new QTcpSocket(this);
-        client->setSocketDescriptor(handle);
-        auto buffer = std::make_shared<QByteArray>();
-        auto *upstream = new QTcpSocket(client);
-        connect(client, &QIODevice::readyRead, this, [this, client, upstream, buffer] {
-            if (upstream->state() == QAbstractSocket::ConnectedState) {
-                upstream->write(client->readAll());
-                return;
-            }
-            *buffer += client->readAll();
-            QByteArray head;
-            if (!takeRequest(*buffer, &head))
-                return;
-            const QByteArray line = head.split('\r').value(0);
-            connects.append(line);
-            const quint16 port = quint16(line.split(' ').value(1).split(':').value(1).toUInt());
-            upstream->connectToHost(QHostAddress::LocalHost, port);
-        });
-        connect(upstream, &QAbstractSocket::connected, client,
-                [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
-        connect(upstream, &QIODevice::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
-        connect(upstream, &QAbstractSocket::disconnected, client, &QAbstractSocket::disconnectFromHost);
-        connect(client, &QAbstractSocket::disconnected, client, &QObject::deleteLater);
-    }
-};
+using netfixtures::ScriptedServer;
+using netfixtures::TestProxy;
 
 // One post through the base and what came of it.
 struct Exchange
@@ -152,6 +63,8 @@ struct Exchange
     int status = 0;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QVariant redirect;
+    QVariant length; // the Content-Length the reply tells
+    QString text;    // the message the user is shown of a failure
 };
 
 Exchange exchange(QNetworkAccessManager &manager, const QNetworkRequest &request, int timeoutMs = 3000)
@@ -166,6 +79,8 @@ Exchange exchange(QNetworkAccessManager &manager, const QNetworkRequest &request
     e.status = service::httpStatusOf(reply);
     e.error = reply->error();
     e.redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    e.length = reply->header(QNetworkRequest::ContentLengthHeader);
+    e.text = service::failureText(e.failure);
     delete reply;
     return e;
 }
@@ -183,11 +98,13 @@ class TestHttpProtocol : public QObject
     Q_OBJECT
 private:
     ServiceEmulator *emu = nullptr;
+    std::unique_ptr<netfixtures::Certificates> certs;
     QString url(const QString &path) const { return emu->baseUrl() + path; }
 
 private slots:
     void initTestCase()
     {
+        certs.reset(new netfixtures::Certificates);
         emu = new ServiceEmulator(this);
         QVERIFY(emu->loadFixtures());
         QVERIFY(emu->listen(0));
@@ -436,6 +353,13 @@ private slots:
         QTest::newRow("Content-Length") << ok + "Content-Length: 7\r\n\r\n{\"a\":1}" << false << none << 200 << QByteArray("{\"a\":1}");
         QTest::newRow("chunked") << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\n{\"a\r\n4;x=1\r\n\":1}\r\n0\r\nX-T: 1\r\n\r\n"
                                  << false << none << 200 << QByteArray("{\"a\":1}");
+        // The chunks frame the body, whatever length stands beside them (RFC 9112 6.3).
+        QTest::newRow("chunked with a longer Content-Length")
+            << ok + "Content-Length: 500\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n{\"a\":1}\r\n0\r\n\r\n" << false << none << 200
+            << QByteArray("{\"a\":1}");
+        QTest::newRow("chunked with a shorter Content-Length")
+            << ok + "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n7\r\n{\"a\":1}\r\n0\r\n\r\n" << true << none << 200
+            << QByteArray("{\"a\":1}");
         QTest::newRow("until the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\n{\"a\":1}") << true << none << 200
                                          << QByteArray("{\"a\":1}");
         QTest::newRow("interim answer first") << "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 2\r\n\r\n{}" << false
@@ -481,6 +405,11 @@ private slots:
         QCOMPARE(server.heads.size(), 1);
         QVERIFY(server.heads.first().startsWith("POST /probe HTTP/1.1\r\n"));
         QVERIFY(server.heads.first().contains("\r\nConnection: close"));
+        // A whole answer's length, where it tells one, is its body's; a chunked one tells none.
+        if (status == 200 && failure == int(service::Fault::None) && e.length.isValid())
+            QCOMPARE(e.length.toInt(), body.size());
+        if (answer.contains("chunked"))
+            QVERIFY(!e.length.isValid());
         if (status == 404)
             QCOMPARE(e.error, QNetworkReply::ContentNotFoundError);
         if (status == 302)
@@ -538,45 +467,55 @@ private slots:
                  QStringLiteral("Basic ") + QString::fromLatin1(QStringLiteral("证券部:p:w").toUtf8().toBase64()));
     }
 
-    // https as Qt checks it: a certificate nobody trusts ends the exchange before the request
-    // is sent (the sslErrors signals come, and whoever listens may accept it); one the
-    // request's configuration trusts is taken, directly and through an HTTP proxy's tunnel.
+    // https as Qt checks it: a certificate that is not trusted ends the exchange before the
+    // request is sent, and the failure names the certificate and what is wrong with it,
+    // directly and through an HTTP proxy's tunnel (the sslErrors signals come, and whoever
+    // listens may accept it); one the system (here the test root), the request's
+    // configuration or a listener trusts is taken.
     void tls_data()
     {
-        QTest::addColumn<QString>("trust"); // "none", "configuration", "listener"
+        QTest::addColumn<int>("kind"); // netfixtures::Certificates::Kind
+        QTest::addColumn<QString>("trust"); // "system", "configuration", "listener"
         QTest::addColumn<bool>("tunnel");
-        QTest::addColumn<int>("failure");
-        QTest::newRow("untrusted certificate") << "none" << false << int(service::Fault::Unreachable);
-        QTest::newRow("trusted by the request") << "configuration" << false << int(service::Fault::None);
-        QTest::newRow("accepted by the listener") << "listener" << false << int(service::Fault::None);
-        QTest::newRow("through a CONNECT tunnel") << "configuration" << true << int(service::Fault::None);
-        QTest::newRow("untrusted through a tunnel") << "none" << true << int(service::Fault::Unreachable);
+        QTest::addColumn<QString>("cause"); // of the refusal; "" taken
+        using C = netfixtures::Certificates;
+        const QString self = QStringLiteral("服务器的证书不受信任（自签名证书）");
+        const QString expired = QStringLiteral("服务器的证书已过期");
+        const QString other = QStringLiteral("服务器的证书颁发给其他主机（other.example）");
+        const QString stranger = QStringLiteral("服务器的证书不受信任（颁发者未知）");
+        QTest::newRow("self-signed") << int(C::SelfSigned) << "system" << false << self;
+        QTest::newRow("self-signed through a tunnel") << int(C::SelfSigned) << "system" << true << self;
+        QTest::newRow("expired") << int(C::Expired) << "system" << false << expired;
+        QTest::newRow("expired through a tunnel") << int(C::Expired) << "system" << true << expired;
+        QTest::newRow("issued to another host") << int(C::OtherHost) << "system" << false << other;
+        QTest::newRow("another host through a tunnel") << int(C::OtherHost) << "system" << true << other;
+        QTest::newRow("unknown issuer") << int(C::UnknownIssuer) << "system" << false << stranger;
+        QTest::newRow("trusted by the system") << int(C::Trusted) << "system" << false << "";
+        QTest::newRow("trusted through a tunnel") << int(C::Trusted) << "system" << true << "";
+        QTest::newRow("self-signed, trusted by the request") << int(C::SelfSigned) << "configuration" << false << "";
+        QTest::newRow("self-signed, accepted by the listener") << int(C::SelfSigned) << "listener" << false << "";
     }
     void tls()
     {
+        QFETCH(int, kind);
         QFETCH(QString, trust);
         QFETCH(bool, tunnel);
-        QFETCH(int, failure);
-        if (!QSslSocket::supportsSsl())
-            QSKIP("no TLS library");
-        QFile certFile(testutil::sourceDir() + "/tests/fixtures/tls/loopback.crt");
-        QFile keyFile(testutil::sourceDir() + "/tests/fixtures/tls/loopback.key");
-        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        QFETCH(QString, cause);
+        if (!certs->ready())
+            QSKIP(qPrintable(certs->error()));
+        netfixtures::TrustedRoot root(certs->root());
         ScriptedServer server;
-        server.certificate = QSslCertificate(certFile.readAll());
-        server.key = QSslKey(keyFile.readAll(), QSsl::Rsa);
+        server.identity = certs->make(netfixtures::Certificates::Kind(kind));
+        QVERIFY(!server.identity.isNull());
         server.answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
-        QVERIFY(!server.certificate.isNull() && !server.key.isNull());
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        TunnelProxy proxy;
-        QVERIFY(proxy.listen(QHostAddress::LocalHost, 0));
+        TestProxy proxy;
         QNetworkAccessManager manager;
-        manager.setProxy(tunnel ? QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.serverPort())
-                                : QNetworkProxy(QNetworkProxy::NoProxy));
+        manager.setProxy(tunnel ? proxy.proxy() : QNetworkProxy(QNetworkProxy::NoProxy));
         QNetworkRequest request = service::makeRequest(QUrl(server.url()));
         if (trust == QLatin1String("configuration")) {
             QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-            conf.setCaCertificates({server.certificate});
+            conf.setCaCertificates({server.identity.certificate});
             request.setSslConfiguration(conf);
         }
         int errorsSeen = 0;
@@ -586,13 +525,151 @@ private slots:
                 reply->ignoreSslErrors();
         });
         const Exchange e = exchange(manager, request);
-        QCOMPARE(int(e.failure.fault), failure);
-        QCOMPARE(server.heads.size(), failure == int(service::Fault::None) ? 1 : 0);
-        QCOMPARE(errorsSeen > 0, trust != QLatin1String("configuration"));
-        if (failure == int(service::Fault::None))
+        const bool taken = cause.isEmpty();
+        QCOMPARE(int(e.failure.fault), taken ? int(service::Fault::None) : int(service::Fault::Certificate));
+        QCOMPARE(e.failure.cause, cause);
+        QVERIFY(!e.failure.outcomeUnknown()); // the request never went out
+        QCOMPARE(server.heads.size(), taken ? 1 : 0);
+        QCOMPARE(errorsSeen > 0, !taken || trust == QLatin1String("listener"));
+        if (taken)
             QCOMPARE(e.body, QByteArray("{}"));
+        else
+            QCOMPARE(e.text, QStringLiteral("无法与服务器建立安全连接：%1。请确认服务器地址无误，或请网络管理员检查网络环境。").arg(cause));
         if (tunnel)
             QCOMPARE(proxy.connects, QList<QByteArray>{"CONNECT 127.0.0.1:" + QByteArray::number(server.serverPort()) + " HTTP/1.1"});
+    }
+
+    // A request that never reached the service says what kept it away, each in its own words:
+    // a refused connection, a TLS handshake cut off or one with a server that speaks no TLS, a
+    // refused certificate, a proxy that is not there, refuses the tunnel, or wants a login
+    // that was not given or that it does not take, forwarded and tunnelled. None reads like
+    // another, and none reaches the service.
+    void unreachableCauses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        const QString network = QStringLiteral("网络连接失败：%1，请检查网络后重试。");
+        const QString proxy = QStringLiteral("网络连接失败：%1，请检查代理设置后重试。");
+        QTest::newRow("nothing listening") << "refused" << network.arg("服务器拒绝连接");
+        QTest::newRow("TLS handshake cut off") << "cut" << network.arg("与服务器的安全连接（TLS）在建立时被中断");
+        QTest::newRow("no TLS on the https port") << "plain" << network.arg("未能与服务器建立安全连接（TLS握手失败）");
+        QTest::newRow("self-signed certificate")
+            << "self-signed"
+            << QStringLiteral("无法与服务器建立安全连接：服务器的证书不受信任（自签名证书）。请确认服务器地址无误，或请网络管理员检查网络环境。");
+        QTest::newRow("proxy not listening") << "proxy absent" << proxy.arg("代理服务器拒绝连接");
+        QTest::newRow("proxy refuses the tunnel") << "tunnel refused" << proxy.arg("代理服务器拒绝转接到服务器的连接");
+        QTest::newRow("forwarding proxy wants a login, none given")
+            << "forward, no login" << proxy.arg("代理服务器要求登录，但代理设置中没有填写用户名和密码");
+        QTest::newRow("tunnelling proxy wants a login, none given")
+            << "tunnel, no login" << proxy.arg("代理服务器要求登录，但代理设置中没有填写用户名和密码");
+        QTest::newRow("forwarding proxy refuses the login")
+            << "forward, wrong login" << proxy.arg("代理服务器不接受代理设置中的用户名和密码");
+        QTest::newRow("tunnelling proxy refuses the login")
+            << "tunnel, wrong login" << proxy.arg("代理服务器不接受代理设置中的用户名和密码");
+    }
+    void unreachableCauses()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        if (!certs->ready())
+            QSKIP(qPrintable(certs->error()));
+        netfixtures::TrustedRoot root(certs->root());
+        netfixtures::TlsFront front(certs->make(netfixtures::Certificates::Trusted), emu->port());
+        front.cutHandshake = how == QLatin1String("cut");
+        ScriptedServer server; // self-signed, never answering; or plain HTTP, answering anything with 400
+        if (how == QLatin1String("self-signed"))
+            server.identity = certs->make(netfixtures::Certificates::SelfSigned);
+        server.answerAnyBytes = how == QLatin1String("plain");
+        server.answer = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        TestProxy proxy;
+        proxy.refuseTunnels = how == QLatin1String("tunnel refused");
+        proxy.forwardLogin = how.startsWith(QLatin1String("forward")) ? TestProxy::Login::Basic : TestProxy::Login::None;
+        proxy.tunnelLogin = how.startsWith(QLatin1String("tunnel,")) ? TestProxy::Login::Digest : TestProxy::Login::None;
+        QNetworkAccessManager manager;
+        QString target = front.url(QStringLiteral("/probe"));
+        if (how == QLatin1String("refused"))
+            target = servicefaults::deadUrl(QStringLiteral("/probe"));
+        else if (how == QLatin1String("plain"))
+            target = QStringLiteral("https://127.0.0.1:%1/probe").arg(server.serverPort());
+        else if (how == QLatin1String("self-signed"))
+            target = server.url();
+        else if (how.startsWith(QLatin1String("forward")))
+            target = url(QStringLiteral("/probe"));
+        if (how == QLatin1String("proxy absent"))
+            manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                           quint16(QUrl(servicefaults::deadUrl()).port())));
+        else if (how.contains(QLatin1String("no login")))
+            manager.setProxy(proxy.proxy(QString(), QString()));
+        else if (how.contains(QLatin1String("wrong login")))
+            manager.setProxy(proxy.proxy(proxy.user, QStringLiteral("wrong")));
+        else if (how.contains(QLatin1String("tunnel")))
+            manager.setProxy(proxy.proxy());
+        const Exchange e = exchange(manager, service::makeRequest(QUrl(target)));
+        QVERIFY2(e.failure.namedObstacle(), qPrintable(e.failure.detail));
+        QVERIFY(!e.failure.outcomeUnknown());
+        QCOMPARE(e.text, text);
+        QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), 0);
+        QCOMPARE(server.heads.size(), 0);
+    }
+
+    // An http service address through a proxy that asks for a Digest login: the forwarded
+    // request the proxy answers itself with its challenge goes again, once, through a tunnel
+    // whose login the socket answers; a proxy that refuses tunnels then names the login it
+    // wanted. Basic logins are answered on the forwarded request itself, and https goes
+    // through the tunnel from the start. The service takes each request once, or never.
+    void proxyLogins_data()
+    {
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<int>("forward"); // TestProxy::Login
+        QTest::addColumn<int>("tunnel");
+        QTest::addColumn<bool>("refuseTunnels");
+        QTest::addColumn<int>("forwarded"); // requests the proxy passed on as they came
+        QTest::addColumn<int>("tunnels");
+        QTest::addColumn<QString>("text"); // of the failure, "" none
+        const int none = int(TestProxy::Login::None), basic = int(TestProxy::Login::Basic),
+                  digest = int(TestProxy::Login::Digest);
+        QTest::newRow("Digest, then a Digest tunnel") << false << digest << digest << false << 0 << 1 << "";
+        QTest::newRow("Digest, then an open tunnel") << false << digest << none << false << 0 << 1 << "";
+        QTest::newRow("Basic on the forwarded request") << false << basic << basic << false << 1 << 0 << "";
+        QTest::newRow("Digest, no tunnels") << false << digest << digest << true << 0 << 0
+                                            << "网络连接失败：代理服务器要求的登录方式（Digest）本程序不支持，请检查代理设置后重试。";
+        QTest::newRow("https through a Digest tunnel") << true << digest << digest << false << 0 << 1 << "";
+    }
+    void proxyLogins()
+    {
+        QFETCH(bool, https);
+        QFETCH(int, forward);
+        QFETCH(int, tunnel);
+        QFETCH(bool, refuseTunnels);
+        QFETCH(int, forwarded);
+        QFETCH(int, tunnels);
+        QFETCH(QString, text);
+        if (https && !certs->ready())
+            QSKIP(qPrintable(certs->error()));
+        netfixtures::TrustedRoot root(certs->root());
+        netfixtures::TlsFront front(certs->make(netfixtures::Certificates::Trusted), emu->port());
+        TestProxy proxy;
+        proxy.forwardLogin = TestProxy::Login(forward);
+        proxy.tunnelLogin = TestProxy::Login(tunnel);
+        proxy.refuseTunnels = refuseTunnels;
+        QNetworkAccessManager manager;
+        manager.setProxy(proxy.proxy());
+        const Exchange e = exchange(manager, service::makeRequest(QUrl(https ? front.url("/probe?x=1") : url("/probe?x=1"))));
+        QCOMPARE(e.text, text);
+        QCOMPARE(int(e.failure.fault), text.isEmpty() ? int(service::Fault::None) : int(service::Fault::Unreachable));
+        QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), text.isEmpty() ? 1 : 0);
+        QCOMPARE(proxy.forwarded, forwarded);
+        QCOMPARE(proxy.connects.size(), tunnels);
+        if (forward == int(TestProxy::Login::Digest))
+            QVERIFY(proxy.challenges > 0); // the login was asked for, and answered where it could be
+        if (!text.isEmpty())
+            return;
+        QVERIFY2(e.body.contains("\"tag\":\"t\""), e.body.constData());
+        // Through the tunnel the request is the service's own: its path, no proxy login.
+        const emulator::Request taken = emu->requestsTo(QStringLiteral("/probe")).first();
+        QCOMPARE(taken.target, tunnels ? QStringLiteral("/probe?x=1") : url("/probe?x=1"));
+        QVERIFY(!taken.headers.contains(QStringLiteral("proxy-authorization")));
     }
 
     // Many requests to one host at once travel on at most six connections; the others wait

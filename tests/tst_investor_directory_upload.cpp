@@ -1,6 +1,7 @@
 // The investor-directory upload as a page runs it, offscreen: the statement question through
 // the prompt seam, the prompt dialog's paging and answer, the finish dialog's texts, and the
 // whole round trip against the emulator (add, overwrite, time-out, late reply).
+#include "fixtures/netfixtures.h"
 #include "fixtures/servicefaults.h"
 #include "testutil/testutil.h"
 
@@ -22,6 +23,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(QList<QCOM_InvestorDirectoryItem *>)
 
@@ -263,29 +266,48 @@ private slots:
         QVERIFY(!upload->isWaiting());
     }
 
-    // An upload whose connection does not end in a valid answer (taken and closed
-    // unanswered, bytes that are not HTTP, never answered, garbage, no service) reaches the
-    // service once at most, never twice, and is never told as added.
+    // An upload whose connection does not end in a valid answer reaches the service once at
+    // most, never twice, and is never told as added. Where the holders went out (taken and
+    // closed unanswered, bytes that are not HTTP, never answered, garbage) the finish says that
+    // the service may have taken them, with what went wrong; where they never reached it
+    // (nothing listening, a certificate that is not trusted) it says what kept them away.
     void uploadFaults_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::addColumn<bool>("dead");
-        QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << false;
-        QTest::newRow("not HTTP") << int(Fault::NotHttp) << false;
-        QTest::newRow("never answered") << int(Fault::NoAnswer) << false;
-        QTest::newRow("garbage") << int(Fault::Garbage) << false;
-        QTest::newRow("nothing listening") << int(Fault::None) << true;
+        QTest::addColumn<QString>("where"); // "service", "nothing listening", "self-signed"
+        QTest::addColumn<QString>("text");
+        const QString unknown = QStringLiteral("<font color='Red'>投资者名录添加结果未知！</font><br>"
+                                               "无法确认添加投资者名录的结果：%1，数据可能已上传到服务器，请核实后再决定是否重新上传。");
+        const QString failed = QStringLiteral("<font color='Red'>投资者名录添加失败！</font><br>%1");
+        QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << "service" << unknown.arg("与服务器的连接中断");
+        QTest::newRow("not HTTP") << int(Fault::NotHttp) << "service" << unknown.arg("服务器返回的数据格式不正确");
+        QTest::newRow("never answered") << int(Fault::NoAnswer) << "service" << unknown.arg("服务器在1秒内没有响应");
+        QTest::newRow("garbage") << int(Fault::Garbage) << "service" << unknown.arg("服务器返回的数据格式不正确");
+        QTest::newRow("nothing listening") << int(Fault::None) << "nothing listening"
+                                           << failed.arg("网络连接失败：服务器拒绝连接，请检查网络后重试。");
+        QTest::newRow("self-signed certificate")
+            << int(Fault::None) << "self-signed"
+            << failed.arg("无法与服务器建立安全连接：服务器的证书不受信任（自签名证书）。请确认服务器地址无误，或请网络管理员检查网络环境。");
     }
     void uploadFaults()
     {
         QFETCH(int, fault);
-        QFETCH(bool, dead);
+        QFETCH(QString, where);
+        QFETCH(QString, text);
         Fault f;
         f.kind = Fault::Kind(fault);
         emu->setFault(uploadPath(), f);
         const QString base = config.companyServiceUrl;
-        if (dead)
+        if (where == QLatin1String("nothing listening"))
             config.companyServiceUrl = servicefaults::deadUrl(ServiceEmulator::companyServicePath("600999"));
+        std::unique_ptr<netfixtures::TlsFront> front;
+        if (where == QLatin1String("self-signed")) {
+            netfixtures::Certificates certs;
+            if (!certs.ready())
+                QSKIP(qPrintable(certs.error()));
+            front.reset(new netfixtures::TlsFront(certs.make(netfixtures::Certificates::SelfSigned), emu->port()));
+            config.companyServiceUrl = front->url(ServiceEmulator::companyServicePath("600999"));
+        }
         QWidget page;
         auto *upload = new InvestorDirectoryUpload(&page);
         upload->setReplyTimeout(400);
@@ -294,13 +316,13 @@ private slots:
         config.companyServiceUrl = base;
         QVERIFY(started);
         QVERIFY(done.wait(5000));
-        QCOMPARE(shown, QStringList{QStringLiteral(
-                            "finish[<font color='Red'>投资者名录添加失败！</font><br>请检查网络后重新尝试添加。]")});
-        QCOMPARE(emu->requestsTo(uploadPath()).size(), dead ? 0 : 1);
+        QCOMPARE(shown, QStringList{QStringLiteral("finish[%1]").arg(text)});
+        QCOMPARE(emu->requestsTo(uploadPath()).size(), where == QLatin1String("service") ? 1 : 0);
     }
 
-    // The time-out ends the wait with the failure text, and the request with it: the answer
-    // the service would give later never comes, and nothing more is shown.
+    // The time-out ends the wait, saying that the service may have taken the holders, and the
+    // request with it: the answer the service would give later never comes, and nothing more
+    // is shown.
     void timeoutThenLateReply()
     {
         Fault slow;
@@ -315,8 +337,9 @@ private slots:
                             &LumoInvestorDirectoryHttp::sendAddInvestorDirectoryFinishSignal);
         QVERIFY(upload->upload({holder(QStringLiteral("慢股东"), QStringLiteral("330000000001"))}));
         QVERIFY(done.wait(5000));
-        QCOMPARE(shown, QStringList{QStringLiteral(
-                            "finish[<font color='Red'>投资者名录添加失败！</font><br>请检查网络后重新尝试添加。]")});
+        QCOMPARE(shown, QStringList{QStringLiteral("finish[<font color='Red'>投资者名录添加结果未知！</font><br>"
+                                                   "无法确认添加投资者名录的结果：服务器在1秒内没有响应，数据可能已上传到服务器，"
+                                                   "请核实后再决定是否重新上传。]")});
         QVERIFY(answered.count() == 1 || answered.wait(5000)); // the ended request's one answer
         QTest::qWait(600); // the service's own answer would have come by now
         QCOMPARE(answered.count(), 1);

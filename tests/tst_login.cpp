@@ -304,15 +304,26 @@ private slots:
         QCOMPARE(runLogin(chain, phone, code, user, secret), expected);
     }
 
+    // A service that is not there is said to refuse the connection: the login ends with it,
+    // and so does a code request (no code can come, so the countdown stops).
     void serviceDown()
     {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         config.cloudApiUrl = QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort());
+        config.identityApiUrl = QStringLiteral("http://127.0.0.1:%1/capital-idm/").arg(probe.serverPort());
         probe.close();
         LoginChain chain;
+        QSignalSpy failed(&chain, &LoginChain::failed);
         QCOMPARE(runLogin(chain, false, QStringLiteral("600999"), QStringLiteral("demo"), QStringLiteral("Demo@2026")),
-                 QStringLiteral("I0026"));
+                 QStringLiteral("E0151"));
+        QCOMPARE(failed.at(0).at(0).value<LoginMessage>().arg1, QStringLiteral("服务器拒绝连接"));
+        QSignalSpy ended(&chain, &LoginChain::verifyCodeEnded);
+        chain.sendVerifyCode(QStringLiteral("13800138000"));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+        const LoginMessage m = ended.at(0).at(0).value<LoginMessage>();
+        QCOMPARE(m.code, QStringLiteral("E0151"));
+        QCOMPARE(m.arg1, QStringLiteral("服务器拒绝连接"));
     }
 
     void templateMissingIsReported()

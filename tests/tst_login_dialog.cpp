@@ -9,6 +9,7 @@
 #include "InterfaceHttps/proxysettings.h"
 #include "InterfaceHttps/updatepackage.h"
 #include "common/AppConfig.h"
+#include "fixtures/netfixtures.h"
 #include "fixtures/servicedbfixture.h"
 #include "fixtures/servicefaults.h"
 #include "common/Messages.h"
@@ -25,12 +26,16 @@
 #include <QLabel>
 #include <QCryptographicHash>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <memory>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -220,6 +225,91 @@ private slots:
         QCOMPARE(dialog.txtUserNameAt1->text(), QStringLiteral("demo")); // typed values kept
     }
 
+    // What kept a login from the service is said in its box as the user reads it: a
+    // certificate that is not trusted (directly and through the proxy's tunnel), a refused
+    // connection, a proxy that wants a login the settings do not hold. Through a proxy that
+    // asks for a Digest login, an http service address logs in, and the service takes each
+    // request once.
+    void loginThroughTheNetwork_data()
+    {
+        QTest::addColumn<int>("certificate"); // netfixtures::Certificates::Kind of an https service; -1 http
+        QTest::addColumn<QString>("proxy");   // "", "digest", "digest without a login"
+        QTest::addColumn<QString>("text");    // of the box; "" the login goes through
+        using C = netfixtures::Certificates;
+        const QString tls = QStringLiteral("无法与服务器建立安全连接：%1。请确认服务器地址无误，或请网络管理员检查网络环境。");
+        QTest::newRow("self-signed service") << int(C::SelfSigned) << "" << tls.arg("服务器的证书不受信任（自签名证书）");
+        QTest::newRow("self-signed service through a Digest proxy")
+            << int(C::SelfSigned) << "digest" << tls.arg("服务器的证书不受信任（自签名证书）");
+        QTest::newRow("expired certificate") << int(C::Expired) << "" << tls.arg("服务器的证书已过期");
+        QTest::newRow("certificate of another host") << int(C::OtherHost) << ""
+                                                     << tls.arg("服务器的证书颁发给其他主机（other.example）");
+        QTest::newRow("nothing listening") << -2 << "" << QStringLiteral("网络连接失败：服务器拒绝连接，请检查网络后重试。");
+        QTest::newRow("http service through a Digest proxy") << -1 << "digest" << "";
+        QTest::newRow("Digest proxy without a login")
+            << -1 << "digest without a login"
+            << QStringLiteral("网络连接失败：代理服务器要求登录，但代理设置中没有填写用户名和密码，请检查代理设置后重试。");
+    }
+    void loginThroughTheNetwork()
+    {
+        QFETCH(int, certificate);
+        QFETCH(QString, proxy);
+        QFETCH(QString, text);
+        netfixtures::Certificates certs;
+        if (!certs.ready())
+            QSKIP(qPrintable(certs.error()));
+        netfixtures::TrustedRoot root(certs.root());
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+        // The texts as the installation has them.
+        const QString catalogue = messageCatalogPath();
+        setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
+        const auto ownCatalogue = qScopeGuard([catalogue] { setMessageCatalogPath(catalogue); });
+        netfixtures::TlsFront front(certs.make(netfixtures::Certificates::Kind(qMax(certificate, 0))), emu->port());
+        netfixtures::TestProxy testProxy;
+        testProxy.forwardLogin = netfixtures::TestProxy::Login::Digest;
+        testProxy.tunnelLogin = netfixtures::TestProxy::Login::Digest;
+        // Through the proxy the service has a name of its own: loopback is never proxied.
+        const QString host = proxy.isEmpty() ? QStringLiteral("127.0.0.1") : netfixtures::ServiceHost;
+        const QString base = emulator::ServiceEmulator::CloudBase + QLatin1Char('/');
+        config.cloudApiUrl = certificate == -2 ? servicefaults::deadUrl(base)
+                             : certificate == -1 ? QStringLiteral("http://%1:%2").arg(host).arg(emu->port()) + base
+                                                 : QStringLiteral("https://%1:%2").arg(host).arg(front.serverPort()) + base;
+        if (!proxy.isEmpty()) {
+            ProxySettings settings;
+            settings.read();
+            settings.selectedType = ProxySettings::HttpProxy;
+            settings.http = {QStringLiteral("127.0.0.1"), QString::number(testProxy.serverPort()),
+                             proxy == QLatin1String("digest") ? testProxy.user : QString(),
+                             proxy == QLatin1String("digest") ? testProxy.password : QString()};
+            QVERIFY(settings.save());
+        }
+        emu->clearRequests();
+        QFile::remove(companydb::databaseFilePath(QStringLiteral("600999")));
+        loginFormForV2 dialog; // applies the proxy settings
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.txtCompanyCodeAt1->setText(QStringLiteral("600999"));
+        dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
+        dialog.txtPasswordAt1->setText(QStringLiteral("Demo@2026"));
+        dialog.btnLoginAt1->click();
+        const QString lookup = emulator::ServiceEmulator::CloudBase + QStringLiteral("/application/portCloudApplicationForAnalyze");
+        if (text.isEmpty()) {
+            QVERIFY2(accepted.wait(10000), qPrintable(prompts().isEmpty() ? QString() : prompts().first().text));
+            QVERIFY(prompts().isEmpty());
+            QCOMPARE(emu->requestsTo(lookup).size(), 1);
+            QCOMPARE(emu->requestsTo(emulator::ServiceEmulator::companyServicePath(QStringLiteral("600999"))
+                                     + QStringLiteral("/api/analyzeLogin")).size(),
+                     1);
+            QVERIFY(testProxy.challenges > 0);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 1, 10000);
+        QCOMPARE(prompts().at(0).text, text);
+        QVERIFY(prompts().at(0).icon == PromptIcon::Critical || prompts().at(0).icon == PromptIcon::Information);
+        QVERIFY(!dialog.waitingShown());
+        QVERIFY(dialog.btnLoginAt1->isEnabled());
+        QCOMPARE(emu->requestsTo(lookup).size(), 0);
+        QCOMPARE(front.encrypted, 0);
+    }
+
     void verificationCountdown()
     {
         emu->clearRequests();
@@ -401,10 +491,12 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("connection refused") << "refused" << "E0147" << "无法连接到服务器";
+        QTest::newRow("connection refused") << "refused" << "E0147" << "服务器拒绝连接";
         QTest::newRow("standing still") << "hang" << "E0147" << "服务器在1秒内没有响应";
         QTest::newRow("cut off") << "close-mid-reply" << "E0147" << "与服务器的连接中断";
-        QTest::newRow("no such file") << "missing" << "E0147" << "服务器返回错误";
+        QTest::newRow("no such file") << "missing" << "E0147" << "服务器上没有这个更新包（404）";
+        QTest::newRow("status 500") << "http500" << "E0147" << "服务器返回错误（HTTP 500）";
+        QTest::newRow("self-signed certificate") << "self-signed" << "E0147" << "服务器的证书不受信任（自签名证书）";
         QTest::newRow("digest differs") << "digest" << "E0095" << "";
     }
     void updateFailureOffersRetry()
@@ -420,10 +512,18 @@ private slots:
         QFile::remove(install.filePath(QStringLiteral("retry.zip")));
         const QString goodUrl = emu->baseUrl() + packageUrl;
         const QString digest = QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex());
+        std::unique_ptr<netfixtures::TlsFront> front;
+        if (how == QLatin1String("self-signed")) {
+            netfixtures::Certificates certs;
+            if (!certs.ready())
+                QSKIP(qPrintable(certs.error()));
+            front.reset(new netfixtures::TlsFront(certs.make(netfixtures::Certificates::SelfSigned), emu->port()));
+        }
         config.updateExeName = exeName;
-        config.updateDownloadUrl = how == QLatin1String("refused")   ? servicefaults::deadUrl(packageUrl)
-                                   : how == QLatin1String("missing") ? emu->baseUrl() + QStringLiteral("/anaylzeupdate/none.zip")
-                                                                     : goodUrl;
+        config.updateDownloadUrl = how == QLatin1String("refused")       ? servicefaults::deadUrl(packageUrl)
+                                   : how == QLatin1String("missing")     ? emu->baseUrl() + QStringLiteral("/anaylzeupdate/none.zip")
+                                   : how == QLatin1String("self-signed") ? front->url(packageUrl)
+                                                                         : goodUrl;
         config.updateSha256 = how == QLatin1String("digest") ? QString(64, QLatin1Char('a')) : digest;
         emulator::Fault fault;
         if (emulator::Fault::fromName(how, &fault))

@@ -205,7 +205,7 @@ private slots:
             for (const char *section : sections)
                 QTest::addRow("%s: %s", m.name, section) << QString::fromLatin1(section) << int(m.kind) << m.declareLength
                                                          << m.dead << QString::fromLatin1(m.code)
-                                                         << QString(m.kind == Fault::NoAnswer ? "1" : "");
+                                                         << QString::fromUtf8(m.kind == Fault::NoAnswer ? "1" : m.cause);
     }
     void serviceFaults()
     {

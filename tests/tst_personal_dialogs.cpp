@@ -5,6 +5,7 @@
 // followed-holders page (empty selections, an unfollow that fails half-way, the dialog it
 // opens), the about page's log out and the data-management button that opens the centre.
 #include "fixtures/companydb.h"
+#include "fixtures/netfixtures.h"
 #include "fixtures/servicefaults.h"
 #include "testutil/testutil.h"
 
@@ -382,15 +383,16 @@ private slots:
     // A send whose outcome cannot be known (no answer in time, garbage, wrong types, too much,
     // a connection broken mid-reply or closed unanswered, bytes that are not HTTP, an error
     // status) goes out once and says that the SMS may not have been
-    // sent; one that never reached the service, or whose token renewal failed, says it was
-    // not sent. Always within the send's time, and the button is enabled again.
+    // sent; one that never reached the service (nothing listening, a certificate that is not
+    // trusted) says what kept it away, and one whose token renewal failed says it was not
+    // sent. Always within the send's time, and the button is enabled again.
     void sendFaults_data()
     {
         QTest::addColumn<bool>("renewal"); // the fault hits the token renewal after an expired token
         QTest::addColumn<int>("fault");
-        QTest::addColumn<bool>("dead");
+        QTest::addColumn<QString>("where"); // "service", "nothing listening", "self-signed", "expired"
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("text");
         // The cause the message names, by what went wrong.
         const QMap<service::Fault, QString> causes{
             {service::Fault::Timeout, QStringLiteral("服务器在1秒内没有响应")},
@@ -398,31 +400,53 @@ private slots:
             {service::Fault::TooLarge, QStringLiteral("服务器返回的数据超出上限")},
             {service::Fault::ConnectionLost, QStringLiteral("与服务器的连接中断")},
         };
-        QTest::newRow("send: status 500") << false << int(Fault::Http500) << false << "I0096" << "服务器返回错误";
-        QTest::newRow("renewal: status 500") << true << int(Fault::Http500) << false << "I0038" << "";
+        const QString send = QStringLiteral("发送短信");
+        const QString notSent = getMessageText(QStringLiteral("I0038"), send);
+        QTest::newRow("send: status 500") << false << int(Fault::Http500) << "service" << "I0096"
+                                          << getMessageText(QStringLiteral("I0096"), send, QStringLiteral("服务器返回错误"));
+        QTest::newRow("renewal: status 500") << true << int(Fault::Http500) << "service" << "I0038" << notSent;
         for (const servicefaults::Mode &m : servicefaults::modes()) {
-            if (!m.declareLength)
+            if (!m.declareLength || m.dead)
                 continue; // one 190 MB row is enough here
-            QTest::addRow("send: %s", m.name) << false << int(m.kind) << m.dead << (m.dead ? "I0026" : "I0096")
-                                              << causes.value(m.failure);
-            if (!m.dead)
-                QTest::addRow("renewal: %s", m.name) << true << int(m.kind) << false << "I0038" << "";
+            QTest::addRow("send: %s", m.name) << false << int(m.kind) << "service" << "I0096"
+                                              << getMessageText(QStringLiteral("I0096"), send, causes.value(m.failure));
+            QTest::addRow("renewal: %s", m.name) << true << int(m.kind) << "service" << "I0038" << notSent;
         }
+        QTest::newRow("send: service stopped") << false << int(Fault::None) << "nothing listening" << "E0151"
+                                               << QStringLiteral("网络连接失败：服务器拒绝连接，请检查网络后重试。");
+        const QString tls = QStringLiteral("无法与服务器建立安全连接：%1。请确认服务器地址无误，或请网络管理员检查网络环境。");
+        QTest::newRow("send: self-signed certificate") << false << int(Fault::None) << "self-signed" << "E0150"
+                                                       << tls.arg("服务器的证书不受信任（自签名证书）");
+        QTest::newRow("send: expired certificate") << false << int(Fault::None) << "expired" << "E0150"
+                                                   << tls.arg("服务器的证书已过期");
     }
     void sendFaults()
     {
         QFETCH(bool, renewal);
         QFETCH(int, fault);
-        QFETCH(bool, dead);
+        QFETCH(QString, where);
         QFETCH(QString, code);
-        QFETCH(QString, cause);
+        QFETCH(QString, text);
         const QString sendPath = ServiceEmulator::companyServicePath(kCompany) + "/api/analyze/sendSMS";
         const QString refreshPath = ServiceEmulator::companyServicePath(kCompany) + "/api/refreshToken";
         emu->setFault(renewal ? refreshPath : sendPath, servicefaults::fault(fault));
         if (renewal)
             emu->setFault(sendPath, ::fault(Fault::TokenExpiredOnce));
-        if (dead)
+        const bool reached = where == QLatin1String("service");
+        if (where == QLatin1String("nothing listening"))
             config.companyServiceUrl = servicefaults::deadUrl();
+        std::unique_ptr<netfixtures::Certificates> certs;
+        std::unique_ptr<netfixtures::TlsFront> front;
+        if (!reached && where != QLatin1String("nothing listening")) {
+            certs.reset(new netfixtures::Certificates);
+            if (!certs->ready())
+                QSKIP(qPrintable(certs->error()));
+            front.reset(new netfixtures::TlsFront(certs->make(where == QLatin1String("expired") ? netfixtures::Certificates::Expired
+                                                                                                 : netfixtures::Certificates::SelfSigned),
+                                                  emu->port()));
+            config.companyServiceUrl = front->url(ServiceEmulator::companyServicePath(kCompany));
+        }
+        std::unique_ptr<netfixtures::TrustedRoot> root(certs ? new netfixtures::TrustedRoot(certs->root()) : nullptr);
         const QString oldAccess = config.accessToken;
         ScriptedPromptHandler prompts;
         auto *dialog = new sendSmsMsgPopForm(Recipients{{"甲", "13800138000"}});
@@ -439,14 +463,14 @@ private slots:
         QVERIFY(testutil::waitFor([&] { return !prompts.messages.isEmpty(); }));
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(prompts.codes(), QStringList{code});
-        QCOMPARE(prompts.messages.first().text, getMessageText(code, QStringLiteral("发送短信"), cause));
+        QCOMPARE(prompts.messages.first().text, text);
         if (code == QLatin1String("I0096"))
             QVERIFY(prompts.messages.first().text.contains(QStringLiteral("短信可能未发出")));
         QVERIFY(!prompts.messages.first().text.contains(QStringLiteral("成功")));
         // One click, one SMS request at the service, whatever the connection did after it
         // (taken and closed unanswered, bytes that are not HTTP, never answered): nothing
         // sends it again but the user.
-        QCOMPARE(emu->requestsTo(sendPath).size(), dead ? 0 : 1);
+        QCOMPARE(emu->requestsTo(sendPath).size(), reached ? 1 : 0);
         QVERIFY(dialog->sendButton()->isEnabled());
         QCOMPARE(dialog->sendButton()->text(), QStringLiteral("发送"));
         QCOMPARE(config.accessToken, oldAccess); // a failed renewal stores no token

@@ -2,6 +2,7 @@
 // the label-match indicator, the close question and the restart code.
 #include "testutil/testutil.h"
 #include "fixtures/companydb.h"
+#include "fixtures/netfixtures.h"
 #include "fixtures/shellfixture.h"
 
 #include "app/centerwindow.h"
@@ -27,6 +28,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QWindow>
+#include <memory>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -425,26 +427,31 @@ private slots:
 
     // 更新版本 asks the service: a valid answer opens the dialog, kept above the main window
     // (its transient) while the action is greyed; any failure says why, opens no dialog (never
-    // "已经是最新版本") and leaves the action enabled. Within the check's time.
+    // "已经是最新版本") and leaves the action enabled. Within the check's time. A service that
+    // is not there, or shows a certificate that is not trusted, is named as such.
     void updateMenu_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::addColumn<bool>("dead");
+        QTest::addColumn<QString>("where"); // "service", "stopped", "self-signed"
         QTest::addColumn<QString>("version"); // the one sent: what is newer depends on it
         QTest::addColumn<QString>("shown");   // the dialog's line, or the message code
-        QTest::newRow("a newer version") << int(Fault::None) << false << "1.0" << "检查到新版本：股东分析V2.11.0";
-        QTest::newRow("nothing newer") << int(Fault::None) << false << "99.0" << "已经是最新版本";
-        QTest::newRow("hang") << int(Fault::NoAnswer) << false << "1.0" << "I0095";
-        QTest::newRow("garbage") << int(Fault::Garbage) << false << "1.0" << "E0053";
-        QTest::newRow("wrong types") << int(Fault::WrongTypes) << false << "1.0" << "E0053";
-        QTest::newRow("190 MB") << int(Fault::Oversize) << false << "1.0" << "E0133";
-        QTest::newRow("status 500") << int(Fault::Http500) << false << "1.0" << "I0054";
-        QTest::newRow("service stopped") << int(Fault::None) << true << "1.0" << "I0026";
+        QTest::newRow("a newer version") << int(Fault::None) << "service" << "1.0" << "检查到新版本：股东分析V2.11.0";
+        QTest::newRow("nothing newer") << int(Fault::None) << "service" << "99.0" << "已经是最新版本";
+        QTest::newRow("hang") << int(Fault::NoAnswer) << "service" << "1.0" << "I0095";
+        QTest::newRow("garbage") << int(Fault::Garbage) << "service" << "1.0" << "E0053";
+        QTest::newRow("wrong types") << int(Fault::WrongTypes) << "service" << "1.0" << "E0053";
+        QTest::newRow("190 MB") << int(Fault::Oversize) << "service" << "1.0" << "E0133";
+        QTest::newRow("status 500") << int(Fault::Http500) << "service" << "1.0" << "I0054";
+        QTest::newRow("service stopped") << int(Fault::None) << "stopped" << "1.0"
+                                         << "E0151:网络连接失败：服务器拒绝连接，请检查网络后重试。";
+        QTest::newRow("self-signed service")
+            << int(Fault::None) << "self-signed" << "1.0"
+            << "E0150:无法与服务器建立安全连接：服务器的证书不受信任（自签名证书）。请确认服务器地址无误，或请网络管理员检查网络环境。";
     }
     void updateMenu()
     {
         QFETCH(int, fault);
-        QFETCH(bool, dead);
+        QFETCH(QString, where);
         QFETCH(QString, version);
         QFETCH(QString, shown);
         ServiceEmulator emu;
@@ -457,9 +464,18 @@ private slots:
         emu.setFault(ServiceEmulator::CloudBase + QStringLiteral("/analyze/getLastVersion"), f);
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        g_appConfig->cloudApiUrl = dead ? QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort())
-                                        : emu.cloudUrl();
+        g_appConfig->cloudApiUrl = where == QLatin1String("stopped")
+                                       ? QStringLiteral("http://127.0.0.1:%1/capital-cloud-api/").arg(probe.serverPort())
+                                       : emu.cloudUrl();
         probe.close();
+        std::unique_ptr<netfixtures::TlsFront> front;
+        if (where == QLatin1String("self-signed")) {
+            netfixtures::Certificates certs;
+            if (!certs.ready())
+                QSKIP(qPrintable(certs.error()));
+            front.reset(new netfixtures::TlsFront(certs.make(netfixtures::Certificates::SelfSigned), emu.port()));
+            g_appConfig->cloudApiUrl = front->url(ServiceEmulator::CloudBase + QLatin1Char('/'));
+        }
         g_appConfig->version = version;
         versioncheck::setTimeout(500);
         MainWindow *w = openWindow();
@@ -480,7 +496,9 @@ private slots:
         versioncheck::setTimeout(0);
         if (shown.startsWith(QLatin1Char('I')) || shown.startsWith(QLatin1Char('E'))) {
             QVERIFY(!dialog);
-            QCOMPARE(m_prompts->codes(), QStringList{shown});
+            QCOMPARE(m_prompts->codes(), QStringList{shown.section(QLatin1Char(':'), 0, 0)});
+            if (shown.contains(QLatin1Char(':'))) // and the text the user reads
+                QCOMPARE(m_prompts->messages.first().text, shown.section(QLatin1Char(':'), 1));
             QVERIFY(action->isEnabled());
             return;
         }

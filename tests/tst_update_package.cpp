@@ -5,6 +5,8 @@
 #include "InterfaceHttps/updatepackage.h"
 #include "common/AppConfig.h"
 #include "demoupdate.h"
+#include "fixtures/netfixtures.h"
+#include "fixtures/servicefaults.h"
 #include "serviceemulator.h"
 
 #include <QCryptographicHash>
@@ -12,7 +14,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -212,6 +217,84 @@ private slots:
         QFile installer(target + QStringLiteral("/LumoAnaylze_Windows_UpdateInstaller.exe"));
         QVERIFY(installer.open(QIODevice::ReadOnly));
         QVERIFY(installer.readAll().startsWith("#!/bin/sh\n"));
+    }
+
+    // A download that fails says why in the user's words: a package the server does not
+    // have, another error status, a certificate that is not trusted (directly and through a
+    // proxy's tunnel), nothing listening. No partial file stays.
+    void downloadFailureCauses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no such package") << "missing" << QStringLiteral("服务器上没有这个更新包（404）");
+        QTest::newRow("status 500") << "http500" << QStringLiteral("服务器返回错误（HTTP 500）");
+        QTest::newRow("status 503") << "http503" << QStringLiteral("服务器返回错误（HTTP 503）");
+        QTest::newRow("self-signed certificate") << "self-signed" << QStringLiteral("服务器的证书不受信任（自签名证书）");
+        QTest::newRow("expired certificate through a tunnel") << "expired, tunnel" << QStringLiteral("服务器的证书已过期");
+        QTest::newRow("nothing listening") << "refused" << QStringLiteral("服务器拒绝连接");
+        QTest::newRow("TLS handshake cut off") << "cut" << QStringLiteral("与服务器的安全连接（TLS）在建立时被中断");
+    }
+    void downloadFailureCauses()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, cause);
+        emulator::ServiceEmulator emu;
+        QVERIFY(emu.listen(0));
+        const QString file = QStringLiteral("/anaylzeupdate/pkg.zip");
+        emu.setStaticFile(file, QByteArray(1000, 'z'));
+        if (how.startsWith(QLatin1String("http"))) {
+            emulator::Fault f;
+            f.kind = emulator::Fault::Http500;
+            f.status = how.mid(4).toInt();
+            emu.setFault(file, f);
+        }
+        QUrl url(emu.baseUrl() + (how == QLatin1String("missing") ? QStringLiteral("/anaylzeupdate/none.zip") : file));
+        std::unique_ptr<netfixtures::Certificates> certs;
+        std::unique_ptr<netfixtures::TlsFront> front;
+        netfixtures::TestProxy proxy;
+        if (how.contains(QLatin1String("self-signed")) || how.contains(QLatin1String("expired")) || how == QLatin1String("cut")) {
+            certs.reset(new netfixtures::Certificates);
+            if (!certs->ready())
+                QSKIP(qPrintable(certs->error()));
+            front.reset(new netfixtures::TlsFront(certs->make(how.contains(QLatin1String("expired"))
+                                                                  ? netfixtures::Certificates::Expired
+                                                                  : netfixtures::Certificates::SelfSigned),
+                                                  emu.port()));
+            front->cutHandshake = how == QLatin1String("cut");
+            url = QUrl(front->url(file));
+        }
+        std::unique_ptr<netfixtures::TrustedRoot> root(certs ? new netfixtures::TrustedRoot(certs->root()) : nullptr);
+        if (how == QLatin1String("refused"))
+            url.setPort(QUrl(servicefaults::deadUrl()).port());
+        const QString path = dir.filePath(QStringLiteral("failed.zip"));
+        UpdateDownloader downloader;
+        if (how.contains(QLatin1String("tunnel")))
+            downloader.findChild<QNetworkAccessManager *>()->setProxy(proxy.proxy());
+        QSignalSpy done(&downloader, &UpdateDownloader::finished);
+        QVERIFY(downloader.start(url, path));
+        QVERIFY(done.wait(5000));
+        QVERIFY(!done.at(0).at(0).toBool());
+        QCOMPARE(downloader.failureCause(), cause);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(proxy.connects.size(), how.contains(QLatin1String("tunnel")) ? 1 : 0);
+    }
+
+    // A package sent in chunks is whole with its chunks, whatever length stands beside them.
+    void chunkedDownload()
+    {
+        netfixtures::ScriptedServer server;
+        QByteArray chunks;
+        for (int i = 0; i < 10; ++i)
+            chunks += "3e8\r\n" + QByteArray(1000, char('a' + i)) + "\r\n";
+        server.answer = "HTTP/1.1 200 OK\r\nContent-Length: 999999\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks + "0\r\n\r\n";
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const QString path = dir.filePath(QStringLiteral("chunked.zip"));
+        UpdateDownloader downloader;
+        QSignalSpy done(&downloader, &UpdateDownloader::finished);
+        QVERIFY(downloader.start(QUrl(server.url(QStringLiteral("/pkg.zip"))), path));
+        QVERIFY(done.wait(5000));
+        QVERIFY2(done.at(0).at(0).toBool(), qPrintable(downloader.failureCause()));
+        QCOMPARE(QFileInfo(path).size(), 10000);
     }
 
     void downloadErrorRemovesPartialFile()

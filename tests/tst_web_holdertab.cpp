@@ -315,7 +315,8 @@ private slots:
     }
 
     // The card's record goes to the company's investor directory through the upload flow; an
-    // answer after the reply guard has fired changes nothing.
+    // answer after the reply guard has fired changes nothing, and the guard's end says that
+    // the service may have taken the record.
     void uploadToInvestorDirectory_data()
     {
         QTest::addColumn<int>("delayMs");
@@ -323,7 +324,7 @@ private slots:
         QTest::addColumn<QString>("finishText");
         QTest::newRow("answered in time") << 0 << 60000 << "已成功添加";
         // The guard leaves time for the request to reach the service on a busy machine.
-        QTest::newRow("answer after the guard") << 2500 << 500 << "添加失败";
+        QTest::newRow("answer after the guard") << 2500 << 500 << "数据可能已上传到服务器";
     }
     void uploadToInvestorDirectory()
     {

@@ -402,34 +402,38 @@ private slots:
         QMetaObject::invokeMethod(page(), "on_defaultSearch_clicked");
     }
 
-    // "上传匹配" says "上传成功。" only for answers that say so; every failure is named with its
-    // cause (nothing listening, a connection closed after the request, as a proxy whose
-    // service stopped closes it, or mid-reply, bytes that are not HTTP, garbage, a refusal, an
-    // error status), a silent service with "I0060" at the end of the guard. The names go out
-    // once.
+    // "上传匹配" says "上传成功。" only for answers that say so. An upload whose names went out
+    // without a valid answer coming (a connection closed after the request, as a proxy whose
+    // service stopped closes it, or mid-reply, bytes that are not HTTP, garbage, an error
+    // status) says that the service may have taken them, with what went wrong; one that never
+    // reached the service (nothing listening) or that it refused says so; a silent service
+    // "I0060" at the end of the guard. The names go out once.
     void unmatchedUpload_data()
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("where"); // "service", "nothing listening"
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("text");
         using emulator::Fault;
-        QTest::newRow("service answers: I0037") << int(Fault::None) << "service" << "I0037" << QStringLiteral("上传");
-        QTest::newRow("no answer within the guard: I0060") << int(Fault::NoAnswer) << "service" << "I0060" << "";
-        QTest::newRow("nothing listening") << int(Fault::None) << "nothing listening" << "I0026" << "";
-        QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << "service" << "I0026" << "";
-        QTest::newRow("cut reply") << int(Fault::CloseMidReply) << "service" << "I0026" << "";
-        QTest::newRow("not HTTP") << int(Fault::NotHttp) << "service" << "E0053" << "";
-        QTest::newRow("garbage") << int(Fault::Garbage) << "service" << "E0053" << "";
-        QTest::newRow("refused") << int(Fault::Refuse) << "service" << "E0134" << QStringLiteral("暂停服务");
-        QTest::newRow("status 500") << int(Fault::Http500) << "service" << "I0054" << "";
+        const QString unknown = QStringLiteral("无法确认上传的结果：%1，数据可能已上传到服务器，请核实后再决定是否重新上传。");
+        QTest::newRow("service answers: I0037") << int(Fault::None) << "service" << "I0037" << QStringLiteral("上传成功。");
+        QTest::newRow("no answer within the guard: I0060") << int(Fault::NoAnswer) << "service" << "I0060"
+                                                           << QStringLiteral("上传超时，请稍后重试。");
+        QTest::newRow("nothing listening") << int(Fault::None) << "nothing listening" << "E0151"
+                                           << QStringLiteral("网络连接失败：服务器拒绝连接，请检查网络后重试。");
+        QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << "service" << "E0153" << unknown.arg("与服务器的连接中断");
+        QTest::newRow("cut reply") << int(Fault::CloseMidReply) << "service" << "E0153" << unknown.arg("与服务器的连接中断");
+        QTest::newRow("not HTTP") << int(Fault::NotHttp) << "service" << "E0153" << unknown.arg("服务器返回的数据格式不正确");
+        QTest::newRow("garbage") << int(Fault::Garbage) << "service" << "E0153" << unknown.arg("服务器返回的数据格式不正确");
+        QTest::newRow("refused") << int(Fault::Refuse) << "service" << "E0134" << QStringLiteral("服务器未能完成请求：暂停服务");
+        QTest::newRow("status 500") << int(Fault::Http500) << "service" << "E0153" << unknown.arg("服务器返回错误（HTTP 500）");
     }
     void unmatchedUpload()
     {
         QFETCH(int, fault);
         QFETCH(QString, where);
         QFETCH(QString, code);
-        QFETCH(QString, arg);
+        QFETCH(QString, text);
         const QString path = emulator::ServiceEmulator::CloudBase + API_GET_FUND_PRODUCT_LIST;
         m_emu->setFault(path, servicefaults::fault(fault));
         m_emu->clearRequests();
@@ -458,7 +462,7 @@ private slots:
         unmatchedOrgHolderPopFormBase::setUploadGuardMs(5000);
         QVERIFY(sawDialog);
         QCOMPARE(m_prompts->codes(), QStringList{code});
-        QCOMPARE(m_prompts->messages.first().text, getMessageText(code, arg));
+        QCOMPARE(m_prompts->messages.first().text, text);
         QCOMPARE(page()->fundProductClient()->getSendRequestCount(), 0);
         QCOMPARE(m_emu->requestsTo(path).size(), where == QLatin1String("service") ? 1 : 0);
     }
@@ -468,8 +472,8 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("code");
-        QTest::newRow("not HTTP") << int(emulator::Fault::NotHttp) << "E0053";
-        QTest::newRow("closed unanswered") << int(emulator::Fault::CloseUnanswered) << "I0026";
+        QTest::newRow("not HTTP") << int(emulator::Fault::NotHttp) << "E0153";
+        QTest::newRow("closed unanswered") << int(emulator::Fault::CloseUnanswered) << "E0153";
     }
     void hintUploadFailure()
     {

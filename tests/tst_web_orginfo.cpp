@@ -324,7 +324,7 @@ private slots:
                 if (!m.dead && m.declareLength)
                     QTest::addRow("%s: %s", allocation ? "allocation" : "relations", m.name)
                         << allocation << int(m.kind) << QString::fromLatin1(m.code)
-                        << QString(m.kind == emulator::Fault::NoAnswer ? "1" : "");
+                        << QString::fromUtf8(m.kind == emulator::Fault::NoAnswer ? "1" : m.cause);
     }
     void failuresAreNotNoData()
     {

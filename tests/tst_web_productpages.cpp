@@ -534,7 +534,7 @@ private slots:
             for (const servicefaults::Mode &m : servicefaults::modes())
                 if (m.declareLength)
                     QTest::addRow("%s: %s", kind, m.name) << fund << int(m.kind) << m.dead << QString::fromLatin1(m.code)
-                                                          << QString(m.kind == Fault::NoAnswer ? "1" : "");
+                                                          << QString::fromUtf8(m.kind == Fault::NoAnswer ? "1" : m.cause);
         }
     }
     void failingService()

@@ -126,9 +126,10 @@ bool LoginChain::failOnTransport(QNetworkReply *reply, LoginMessage::Icon icon, 
         return false;
     service::logFailure(f);
     LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
-    // No answer in time, an answer past its bound and one that is not HTTP are said as such;
-    // a network that fails otherwise is told as before.
-    if (f.fault == service::Fault::Timeout || f.fault == service::Fault::TooLarge || f.fault == service::Fault::BadReply) {
+    // No answer in time, an answer past its bound, one that is not HTTP, a refused
+    // certificate and a connection kept from the service for a known cause are said as
+    // such; a network that fails otherwise is told as before.
+    if (f.namedObstacle() || f.fault == service::Fault::Timeout || f.fault == service::Fault::TooLarge || f.fault == service::Fault::BadReply) {
         const service::FailureMessage m = service::failureMessage(f);
         fail(icon, m.code, QString(), m.arg1);
     } else {
@@ -568,6 +569,19 @@ void LoginChain::sendVerifyCodeReply()
         LoginMessage m;
         m.icon = LoginMessage::Critical;
         m.code = QStringLiteral("E0067");
+        emit verifyCodeEnded(m);
+        return;
+    }
+    // A request kept from the service for a named cause (a refused certificate, a proxy that
+    // wants a login) brings no code: the countdown stops and the cause is said.
+    const service::Failure f = service::transportFailure(reply);
+    if (f.namedObstacle()) {
+        service::logFailure(f);
+        const service::FailureMessage fm = service::failureMessage(f);
+        LoginMessage m;
+        m.icon = LoginMessage::Critical;
+        m.code = fm.code;
+        m.arg1 = fm.arg1;
         emit verifyCodeEnded(m);
         return;
     }

@@ -106,12 +106,13 @@ void LumoSendSmsHttp::finish(const QString &code, const QString &cause)
 void LumoSendSmsHttp::finishFailed(const service::Failure &failure, bool ofSend)
 {
     service::logFailure(failure);
-    if (!ofSend)
-        finish(QStringLiteral("I0038")); // the service refused the old token: nothing was sent
-    else if (failure.outcomeUnknown())
+    const service::FailureMessage m = service::failureMessage(failure);
+    if (!ofSend && !failure.namedObstacle())
+        finish(QStringLiteral("I0038")); // the token renewal failed: nothing was sent
+    else if (ofSend && failure.outcomeUnknown())
         finish(QStringLiteral("I0096"), service::failureCause(failure));
     else
-        finish(QStringLiteral("I0026"));
+        finish(m.code, m.arg1); // the service was never reached: not sent, and said why
 }
 
 bool LumoSendSmsHttp::takeReply(QNetworkReply *reply, QJsonObject *object, bool *success)

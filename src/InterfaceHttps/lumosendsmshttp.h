@@ -40,7 +40,8 @@ public:
 
 signals:
     // The outcome of a send: "I0037" (accepted), "I0038" (refused or failed before it reached
-    // the sending: not sent), "I0026" (the service could not be reached: not sent), or
+    // the sending: not sent), the message of a service that could not be reached (not sent:
+    // "I0026", or "E0150", "E0151", "E0152" with cause, what kept it from the service), or
     // "I0096" (not known whether it was sent; cause is what went wrong).
     void sendFinished(const QString &code, const QString &cause);
 

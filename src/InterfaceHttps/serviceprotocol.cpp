@@ -11,6 +11,7 @@
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QTimer>
 #include <QUrl>
 #include <QtNumeric>
@@ -24,6 +25,10 @@ namespace {
 const char kFaultProperty[] = "lumoServiceFault";
 const char kSecondsProperty[] = "lumoServiceSeconds";
 const char kMaxBytesProperty[] = "lumoServiceMaxBytes";
+// What the TLS handshake found wrong with the server's certificate (certificateProblem).
+const char kCertificateProperty[] = "lumoServiceCertificate";
+// Whether the TLS handshake ended well (the reply's encrypted signal came).
+const char kEncryptedProperty[] = "lumoServiceEncrypted";
 
 void endReply(QNetworkReply *reply, Fault fault, const QString &detail)
 {
@@ -51,6 +56,11 @@ FailureMessage failureMessage(const Failure &failure)
     case Fault::None:
         return {};
     case Fault::Unreachable:
+        if (!failure.cause.isEmpty())
+            return {failure.ofProxy ? QStringLiteral("E0152") : QStringLiteral("E0151"), failure.cause, QString()};
+        return {QStringLiteral("I0026"), QString(), QString()};
+    case Fault::Certificate:
+        return {QStringLiteral("E0150"), failure.cause, QString()};
     case Fault::ConnectionLost:
         return {QStringLiteral("I0026"), QString(), QString()};
     case Fault::Timeout:
@@ -79,11 +89,13 @@ QString failureCause(const Failure &failure)
 {
     switch (failure.fault) {
     case Fault::None: return QString();
-    case Fault::Unreachable: return QStringLiteral("无法连接到服务器");
+    case Fault::Unreachable: return failure.cause.isEmpty() ? QStringLiteral("无法连接到服务器") : failure.cause;
+    case Fault::Certificate: return failure.cause;
     case Fault::ConnectionLost: return QStringLiteral("与服务器的连接中断");
     case Fault::Timeout: return QStringLiteral("服务器在%1秒内没有响应").arg(failure.seconds);
     case Fault::TooLarge: return QStringLiteral("服务器返回的数据超出上限");
-    case Fault::HttpStatus: return QStringLiteral("服务器返回错误");
+    case Fault::HttpStatus:
+        return failure.status > 0 ? QStringLiteral("服务器返回错误（HTTP %1）").arg(failure.status) : QStringLiteral("服务器返回错误");
     case Fault::BadReply: return QStringLiteral("服务器返回的数据格式不正确");
     case Fault::Refused: return QStringLiteral("服务器拒绝了请求");
     }
@@ -95,8 +107,101 @@ void logFailure(const Failure &failure)
     if (failure.ok())
         return;
     static const char *const names[] = {"none", "unreachable", "connection lost", "timeout", "too large",
-                                        "http status", "bad reply", "refused"};
+                                        "http status", "bad reply", "refused", "certificate"};
     LOG_PROCESS("ServiceFault:%s %s", names[int(failure.fault)], failure.detail.toUtf8().constData());
+}
+
+QString certificateProblem(const QList<QSslError> &errors)
+{
+    // Trust first, then the time of validity, then the host, each said once.
+    QStringList trust, time, other;
+    QString host;
+    bool noCertificate = false;
+    const auto add = [](QStringList &list, const QString &problem) {
+        if (!list.contains(problem))
+            list.append(problem);
+    };
+    for (const QSslError &e : errors) {
+        switch (e.error()) {
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+            add(trust, QStringLiteral("不受信任（自签名证书）"));
+            break;
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+            add(trust, QStringLiteral("不受信任（颁发者未知）"));
+            break;
+        case QSslError::CertificateUntrusted:
+        case QSslError::CertificateRejected:
+            add(trust, QStringLiteral("不受信任"));
+            break;
+        case QSslError::InvalidCaCertificate:
+        case QSslError::PathLengthExceeded:
+        case QSslError::SubjectIssuerMismatch:
+        case QSslError::AuthorityIssuerSerialNumberMismatch:
+            add(trust, QStringLiteral("不受信任（证书链无效）"));
+            break;
+        case QSslError::CertificateSignatureFailed:
+        case QSslError::UnableToDecryptCertificateSignature:
+        case QSslError::UnableToDecodeIssuerPublicKey:
+            add(trust, QStringLiteral("签名无效"));
+            break;
+        case QSslError::CertificateRevoked:
+        case QSslError::CertificateBlacklisted:
+            add(trust, QStringLiteral("已被吊销"));
+            break;
+        case QSslError::CertificateExpired:
+            add(time, QStringLiteral("已过期"));
+            break;
+        case QSslError::CertificateNotYetValid:
+            add(time, QStringLiteral("尚未生效"));
+            break;
+        case QSslError::InvalidNotBeforeField:
+        case QSslError::InvalidNotAfterField:
+            add(time, QStringLiteral("有效期无法识别"));
+            break;
+        case QSslError::InvalidPurpose:
+            add(other, QStringLiteral("不能用于服务器"));
+            break;
+        case QSslError::HostNameMismatch: {
+            const QSslCertificate c = e.certificate();
+            QStringList names = c.subjectAlternativeNames().values(QSsl::DnsEntry);
+            names += c.subjectAlternativeNames().values(QSsl::IpAddressEntry);
+            if (names.isEmpty())
+                names = c.subjectInfo(QSslCertificate::CommonName);
+            names.removeAll(QString());
+            const QString shown = names.mid(0, 3).join(QStringLiteral("、")) + (names.size() > 3 ? QStringLiteral("等") : QString());
+            host = shown.isEmpty() ? QStringLiteral("颁发给其他主机") : QStringLiteral("颁发给其他主机（%1）").arg(shown);
+            break;
+        }
+        case QSslError::NoPeerCertificate:
+            noCertificate = true;
+            break;
+        case QSslError::CertificateStatusUnknown:
+        case QSslError::OcspNoResponseFound:
+        case QSslError::OcspMalformedRequest:
+        case QSslError::OcspMalformedResponse:
+        case QSslError::OcspInternalError:
+        case QSslError::OcspTryLater:
+        case QSslError::OcspSigRequred:
+        case QSslError::OcspUnauthorized:
+        case QSslError::OcspResponseCannotBeTrusted:
+        case QSslError::OcspResponseCertIdUnknown:
+        case QSslError::OcspResponseExpired:
+        case QSslError::OcspStatusUnknown:
+            add(other, QStringLiteral("吊销状态无法确认"));
+            break;
+        default:
+            break;
+        }
+    }
+    QStringList problems = trust + time + other;
+    if (!host.isEmpty())
+        problems.append(host);
+    if (problems.isEmpty())
+        return noCertificate ? QStringLiteral("服务器没有出示证书") : QString();
+    return QStringLiteral("服务器的证书") + problems.join(QStringLiteral("、"));
 }
 
 void bindReply(QNetworkReply *reply, const ReplyLimits &limits)
@@ -115,13 +220,22 @@ void bindReply(QNetworkReply *reply, const ReplyLimits &limits)
         QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
         deadline->start(limits.timeoutMs);
     }
+    // What a refused certificate is refused for, kept for the message: the handshake ends
+    // with a bare error unless a listener accepts the certificate.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &errors) {
+        reply->setProperty(kCertificateProperty, certificateProblem(errors));
+        QStringList texts;
+        for (const QSslError &e : errors)
+            texts.append(e.errorString());
+        LOG_PROCESS("SslErrors:%s", texts.join(QStringLiteral("; ")).toUtf8().constData());
+    });
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, [reply] { reply->setProperty(kEncryptedProperty, true); });
     const qint64 maxBytes = limits.maxBytes;
     // An announced length past the bound is refused before a byte of the body is read.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
-            endReply(reply, Fault::TooLarge,
-                     QStringLiteral("announced length %1 past the bound %2").arg(length.toLongLong()).arg(maxBytes));
+        const qint64 length = announcedLength(reply);
+        if (length > maxBytes)
+            endReply(reply, Fault::TooLarge, QStringLiteral("announced length %1 past the bound %2").arg(length).arg(maxBytes));
     });
     // The bytes come so far (decompressed: what is kept in memory) are counted as they come.
     auto check = [reply, maxBytes] {
@@ -146,6 +260,58 @@ QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest reque
     return reply;
 }
 
+namespace {
+
+// What kept a request from the service, as far as the network error and the exchange tell.
+void nameUnreachableCause(const QNetworkReply *reply, Failure *f)
+{
+    const auto *own = qobject_cast<const ServiceReply *>(reply);
+    if (own && !own->unreachableCause().isEmpty()) {
+        f->cause = own->unreachableCause();
+        f->ofProxy = own->unreachableCauseOfProxy();
+        return;
+    }
+    const QString proxyHost = own ? own->proxyUsed().hostName() : QString();
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        f->cause = QStringLiteral("服务器拒绝连接");
+        break;
+    case QNetworkReply::HostNotFoundError:
+        f->cause = QStringLiteral("找不到服务器（%1）").arg(reply->url().host());
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        f->cause = QStringLiteral("未能与服务器建立安全连接（TLS握手失败）");
+        break;
+    case QNetworkReply::ProtocolUnknownError:
+        f->cause = QStringLiteral("服务器地址不是http或https地址");
+        break;
+    case QNetworkReply::ProxyConnectionRefusedError:
+        f->cause = QStringLiteral("代理服务器拒绝连接");
+        f->ofProxy = true;
+        break;
+    case QNetworkReply::ProxyNotFoundError:
+        f->cause = proxyHost.isEmpty() ? QStringLiteral("找不到代理服务器") : QStringLiteral("找不到代理服务器（%1）").arg(proxyHost);
+        f->ofProxy = true;
+        break;
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        f->cause = QStringLiteral("代理服务器要求登录，未接受代理设置中的用户名和密码");
+        f->ofProxy = true;
+        break;
+    case QNetworkReply::ProxyConnectionClosedError:
+        f->cause = QStringLiteral("代理服务器断开了连接");
+        f->ofProxy = true;
+        break;
+    case QNetworkReply::UnknownProxyError:
+        f->cause = QStringLiteral("代理服务器的应答无法识别");
+        f->ofProxy = true;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 Failure transportFailure(const QNetworkReply *reply)
 {
     Failure f;
@@ -168,6 +334,12 @@ Failure transportFailure(const QNetworkReply *reply)
                              || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     if (httpStatusOf(reply) != 0 && statusError)
         return f;
+    const QString certificate = reply->property(kCertificateProperty).toString();
+    if (error == QNetworkReply::SslHandshakeFailedError && !certificate.isEmpty()) {
+        f.fault = Fault::Certificate;
+        f.cause = certificate;
+        return f;
+    }
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
@@ -195,10 +367,27 @@ Failure transportFailure(const QNetworkReply *reply)
         // service untouched: the request never reached it.
         const auto *own = qobject_cast<const ServiceReply *>(reply);
         f.fault = own && !own->requestSent() ? Fault::Unreachable : Fault::ConnectionLost;
+        // Qt's own reply (a download) closed on an https address before it was encrypted:
+        // the TLS handshake was cut off, and nothing was asked.
+        if (!own && error == QNetworkReply::RemoteHostClosedError && reply->url().scheme() == QLatin1String("https")
+            && !reply->property(kEncryptedProperty).toBool()) {
+            f.fault = Fault::Unreachable;
+            f.cause = QStringLiteral("与服务器的安全连接（TLS）在建立时被中断");
+        }
         break;
     }
     }
+    if (f.fault == Fault::Unreachable && f.cause.isEmpty())
+        nameUnreachableCause(reply, &f);
     return f;
+}
+
+qint64 announcedLength(const QNetworkReply *reply)
+{
+    if (reply->hasRawHeader("Transfer-Encoding") || reply->hasRawHeader("Content-Encoding"))
+        return -1;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
 }
 
 QByteArray takeBody(QNetworkReply *reply)
@@ -211,8 +400,8 @@ QByteArray takeBody(QNetworkReply *reply)
         return QByteArray();
     }
     // A connection closed before the announced length came is a broken reply, not a short one.
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && !reply->hasRawHeader("Content-Encoding") && reply->bytesAvailable() < length.toLongLong()) {
+    const qint64 length = announcedLength(reply);
+    if (length >= 0 && reply->bytesAvailable() < length) {
         reply->setProperty(kFaultProperty, int(Fault::ConnectionLost));
         return QByteArray();
     }
@@ -276,6 +465,7 @@ Envelope readEnvelope(const QByteArray &body, int httpStatus, SuccessWay way)
         env.outcome = ReplyOutcome::HttpFailure;
         env.failure.fault = Fault::HttpStatus;
         env.failure.detail = QStringLiteral("status %1").arg(httpStatus);
+        env.failure.status = httpStatus;
         return env;
     }
     QJsonParseError err;

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPair>
+#include <QSslError>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -25,7 +26,8 @@ enum class Fault {
     TooLarge,       // the reply, or a list in it, is longer than its route can carry
     HttpStatus,     // a status other than 200
     BadReply,       // not a JSON object, or a field missing or of the wrong type
-    Refused         // the service said "success": false
+    Refused,        // the service said "success": false
+    Certificate     // the server's TLS certificate was refused: the request never went out
 };
 
 struct Failure
@@ -35,15 +37,32 @@ struct Failure
     int seconds = 0;   // Timeout: the time the request had
     QString errorCode; // Refused: the service's code and text
     QString errorMsg;
+    // Unreachable, Certificate: what stood in the way, in the user's words ("服务器拒绝连接",
+    // "服务器的证书已过期"); empty when nothing more is known than that no connection came.
+    QString cause;
+    bool ofProxy = false; // Unreachable: the cause lies with the proxy (its settings are to check)
+    int status = 0;       // HttpStatus: the status answered, 0 when none is known
     bool ok() const { return fault == Fault::None; }
+    // The request never reached the service, for a cause that is named (a certificate, a
+    // refused connection, the proxy's login, ...).
+    bool namedObstacle() const
+    {
+        return fault == Fault::Certificate || (fault == Fault::Unreachable && !cause.isEmpty());
+    }
     // The service may have carried the request out although no valid answer came (a send
-    // whose outcome is unknown): everything but a refused connection and a refusal.
-    bool outcomeUnknown() const { return fault != Fault::None && fault != Fault::Unreachable && fault != Fault::Refused; }
+    // whose outcome is unknown): everything but a connection that never reached the service
+    // and a refusal.
+    bool outcomeUnknown() const
+    {
+        return fault != Fault::None && fault != Fault::Unreachable && fault != Fault::Certificate && fault != Fault::Refused;
+    }
 };
 
-// The coded message that tells the user what went wrong ("I0026" unreachable or connection
-// lost, "I0095" no answer in time, "E0133" too large, "I0054" another status, "E0053" a bad
-// reply, "E0134" a refusal), its arguments filled.
+// The coded message that tells the user what went wrong ("I0026" connection lost or no
+// connection for no known cause, "E0151" no connection for a cause of the network or the
+// service, "E0152" for a cause of the proxy, "E0150" a refused certificate, "I0095" no answer
+// in time, "E0133" too large, "I0054" another status, "E0053" a bad reply, "E0134" a
+// refusal), its arguments filled.
 struct FailureMessage
 {
     QString code;
@@ -57,6 +76,11 @@ QString failureText(const Failure &failure);
 QString failureCause(const Failure &failure);
 // One log line naming the fault and its detail.
 void logFailure(const Failure &failure);
+
+// What is wrong with a server's certificate, in the user's words, from the errors of its TLS
+// handshake: "服务器的证书" and each problem ("不受信任（自签名证书）", "已过期", "颁发给其他主机
+// （other.example）", ...); empty when none of the errors is about the certificate.
+QString certificateProblem(const QList<QSslError> &errors);
 
 // The bounds of one request: the whole exchange within timeoutMs, a reply of at most
 // maxBytes (the route's: a single record needs less than a list).
@@ -88,6 +112,10 @@ Failure transportFailure(const QNetworkReply *reply);
 // The body of a finished reply: empty when the transport failed or the body is longer than
 // the reply's bound (then marked TooLarge).
 QByteArray takeBody(QNetworkReply *reply);
+// The length a reply's headers announce for its body, -1 when they announce none: a
+// Content-Length beside a Transfer-Encoding is no length (the chunks frame the body), nor
+// is one of an encoded body.
+qint64 announcedLength(const QNetworkReply *reply);
 
 using FormFields = QList<QPair<QString, QString>>;
 

@@ -1,5 +1,8 @@
 #include "servicereply.h"
 
+#include "common/Logger.h"
+#include "common/constants.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -71,6 +74,30 @@ bool takeLine(QByteArray &buffer, QByteArray *line)
         line->chop(1);
     buffer.remove(0, end + 1);
     return true;
+}
+
+// The login schemes a proxy's 407 offers: the first word of each challenge of its
+// Proxy-Authenticate headers ("Digest realm=..., qop=...", "NTLM", "Basic realm=...").
+QStringList proxyLoginSchemes(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    QStringList schemes;
+    for (const auto &h : headers) {
+        if (h.first.toLower() != "proxy-authenticate")
+            continue;
+        for (const QByteArray &part : h.second.split(',')) {
+            const QByteArray item = part.trimmed();
+            int end = 0;
+            while (end < item.size() && item.at(end) != ' ' && item.at(end) != '=')
+                ++end;
+            // A parameter ("qop=auth") continues the challenge before it.
+            if (end == 0 || (end < item.size() && item.at(end) == '=') || !isToken(item.left(end)))
+                continue;
+            const QString scheme = QString::fromLatin1(item.left(end));
+            if (!schemes.contains(scheme, Qt::CaseInsensitive))
+                schemes.append(scheme);
+        }
+    }
+    return schemes;
 }
 
 QByteArray acceptLanguage()
@@ -271,6 +298,13 @@ void ServiceReply::begin()
                 [this] { fail(TimeoutError, QStringLiteral("nothing came for %1 ms").arg(m_idleMs)); });
         m_idle->start(m_idleMs);
     }
+    openConnection();
+}
+
+void ServiceReply::openConnection()
+{
+    const QUrl target = url();
+    const QString scheme = target.scheme();
     const quint16 port = quint16(target.port(defaultPort(scheme)));
     if (scheme == QLatin1String("https")) {
         if (!QSslSocket::supportsSsl()) {
@@ -310,8 +344,14 @@ void ServiceReply::begin()
     connect(m_socket, &QIODevice::readyRead, this, &ServiceReply::socketReadable);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &ServiceReply::socketFailed);
     connect(m_socket, &QIODevice::bytesWritten, this, &ServiceReply::touch);
-    // A forwarding proxy is connected to directly; a tunnel or SOCKS is the socket's.
-    m_socket->setProxy(m_forwardingProxy ? QNetworkProxy(QNetworkProxy::NoProxy) : m_proxy);
+    // A forwarding proxy is connected to directly; a tunnel or SOCKS is the socket's (a
+    // caching proxy tunnels as an HTTP proxy).
+    QNetworkProxy socketProxy = m_proxy;
+    if (m_forwardingProxy)
+        socketProxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    else if (socketProxy.type() == QNetworkProxy::HttpCachingProxy)
+        socketProxy.setType(QNetworkProxy::HttpProxy);
+    m_socket->setProxy(socketProxy);
     if (m_forwardingProxy)
         m_socket->connectToHost(m_proxy.hostName(), m_proxy.port());
     else if (auto *ssl = qobject_cast<QSslSocket *>(m_socket))
@@ -387,7 +427,48 @@ void ServiceReply::connected()
     m_requestSent = true;
     m_stage = Stage::StatusLine;
     m_socket->write(out);
-    m_requestBody.clear();
+    // A forwarding proxy may answer the request itself and ask for a tunnel: kept till then.
+    if (!m_forwardingProxy)
+        m_requestBody.clear();
+}
+
+void ServiceReply::setCause(const QString &cause, bool ofProxy)
+{
+    m_cause = cause;
+    m_causeOfProxy = ofProxy;
+}
+
+bool ServiceReply::answerProxyChallenge()
+{
+    const QStringList schemes = proxyLoginSchemes(m_headers);
+    bool basic = false;
+    for (const QString &s : schemes)
+        basic = basic || s.compare(QLatin1String("Basic"), Qt::CaseInsensitive) == 0;
+    LOG_PROCESS("Proxy asks for a login: %s", schemes.join(QLatin1Char(',')).toUtf8().constData());
+    if (m_proxy.user().isEmpty()) {
+        setCause(QStringLiteral("代理服务器要求登录，但代理设置中没有填写用户名和密码"), true);
+        return false;
+    }
+    if (basic || schemes.isEmpty()) {
+        setCause(QStringLiteral("代理服务器不接受代理设置中的用户名和密码"), true);
+        return false;
+    }
+    // The proxy answered the request itself: it never reached the service, so it goes again,
+    // once, through a tunnel whose login (Digest, NTLM, Basic) the socket answers.
+    m_challengeSchemes = schemes;
+    releaseSocket();
+    m_forwardingProxy = false;
+    m_requestSent = false;
+    m_anyByte = false;
+    m_stage = Stage::Connecting;
+    m_in.clear();
+    m_headerBytes = 0;
+    m_status = 0;
+    m_reason.clear();
+    m_headers.clear();
+    touch();
+    openConnection();
+    return true;
 }
 
 void ServiceReply::socketReadable()
@@ -423,7 +504,10 @@ void ServiceReply::socketFailed()
         }
         if (!m_requestSent) {
             // Closed before the request went out (a TLS handshake cut off, say): never sent.
-            fail(m_socket->inherits("QSslSocket") ? SslHandshakeFailedError : RemoteHostClosedError,
+            const bool tls = m_socket->inherits("QSslSocket");
+            if (tls)
+                setCause(QStringLiteral("与服务器的安全连接（TLS）在建立时被中断"), false);
+            fail(tls ? SslHandshakeFailedError : RemoteHostClosedError,
                  QStringLiteral("the connection was closed before the request was sent"));
             return;
         }
@@ -451,6 +535,24 @@ void ServiceReply::socketFailed()
     case QAbstractSocket::ProxyNotFoundError: error = ProxyNotFoundError; break;
     case QAbstractSocket::ProxyProtocolError: error = UnknownProxyError; break;
     default: break;
+    }
+    const bool tunnel = !m_forwardingProxy && m_proxy.type() != QNetworkProxy::NoProxy
+                        && m_proxy.type() != QNetworkProxy::Socks5Proxy;
+    if (e == QAbstractSocket::ProxyAuthenticationRequiredError) {
+        setCause(m_proxy.user().isEmpty() ? QStringLiteral("代理服务器要求登录，但代理设置中没有填写用户名和密码")
+                                          : QStringLiteral("代理服务器不接受代理设置中的用户名和密码"),
+                 true);
+    } else if (tunnel && !m_requestSent && (e == QAbstractSocket::SocketAccessError || e == QAbstractSocket::ProxyProtocolError)) {
+        // The proxy would not open the tunnel. Where it asked for a login of its own kind
+        // for forwarding first, that login is what cannot be answered.
+        if (!m_challengeSchemes.isEmpty())
+            setCause(QStringLiteral("代理服务器要求的登录方式（%1）本程序不支持")
+                         .arg(m_challengeSchemes.join(QStringLiteral("、"))),
+                     true);
+        else if (e == QAbstractSocket::SocketAccessError)
+            setCause(QStringLiteral("代理服务器拒绝转接到服务器的连接"), true);
+        if (error == UnknownNetworkError)
+            error = UnknownProxyError;
     }
     fail(error, text);
 }
@@ -554,12 +656,21 @@ void ServiceReply::headersDone()
         m_stage = Stage::StatusLine; // an interim answer: the real one follows
         return;
     }
+    if (m_status == 407 && m_forwardingProxy && answerProxyChallenge())
+        return;
     // Repeated headers are joined as the manager joins them.
     QList<QPair<QByteArray, QByteArray>> joined;
     QByteArray length, transfer, encoding;
     bool lengthConflict = false;
+    bool coded = false;
+    for (const auto &h : m_headers)
+        coded = coded || h.first.toLower() == "transfer-encoding";
     for (const auto &h : m_headers) {
         const QByteArray lower = h.first.toLower();
+        // A length beside a transfer coding is none: the coding frames the body, and the
+        // length is not told on to whoever reads the reply.
+        if (lower == "content-length" && coded)
+            continue;
         if (lower == "content-length") {
             if (!length.isNull() && length != h.second)
                 lengthConflict = true;

@@ -16,6 +16,12 @@
 // and tunnels an https one with CONNECT, a SOCKS5 proxy is the socket's), the manager's
 // cookie jar, and at most six connections at a time to one host per manager; the others wait
 // for their turn. No compression is offered, so a compressed answer is a bad answer.
+//
+// A forwarded request carries the proxy's credentials as Basic. A proxy that answers it
+// itself with 407 and offers no Basic login (Digest, NTLM) has not passed it on: the request
+// goes again, once, through a CONNECT tunnel, whose login Qt's socket answers in any of
+// those schemes; so the service still takes it once at most. What kept a request from the
+// service is named (unreachableCause) where the network error alone does not say it.
 #include <QByteArray>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -49,6 +55,12 @@ public:
     bool requestSent() const { return m_requestSent; }
     // The proxy the exchange goes through (NoProxy for a direct connection).
     QNetworkProxy proxyUsed() const { return m_proxy; }
+    // What kept the request from the service, in the user's words, when the exchange knows
+    // more than its network error (a TLS handshake cut off, a proxy login that was missing,
+    // refused or in a scheme that cannot be answered); empty otherwise. OfProxy: the cause
+    // lies with the proxy.
+    QString unreachableCause() const { return m_cause; }
+    bool unreachableCauseOfProxy() const { return m_causeOfProxy; }
 
     // The most connections one manager keeps open to one host at a time.
     static const int MaxConnectionsPerHost = 6;
@@ -69,6 +81,10 @@ private:
 
     friend class ConnectionPool;
     void chooseProxy();
+    void openConnection();
+    // A 407 of a forwarding proxy: true when the exchange goes on through a tunnel.
+    bool answerProxyChallenge();
+    void setCause(const QString &cause, bool ofProxy);
     void connected();
     void socketReadable();
     void socketFailed();
@@ -90,6 +106,11 @@ private:
     bool m_holdsSlot = false;
     QNetworkProxy m_proxy;
     bool m_forwardingProxy = false; // an HTTP proxy takes the request in absolute form
+    // The login schemes a forwarding proxy asked for before the exchange went into a tunnel
+    // (empty while none did).
+    QStringList m_challengeSchemes;
+    QString m_cause;
+    bool m_causeOfProxy = false;
     QAbstractSocket *m_socket = nullptr;
     QTimer *m_idle = nullptr;
     int m_idleMs = 0;

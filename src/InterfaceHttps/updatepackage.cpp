@@ -268,6 +268,7 @@ void UpdateDownloader::replyFinished()
         if (m_failure.ok()) {
             m_failure.fault = service::Fault::HttpStatus;
             m_failure.detail = service::networkErrorName(reply->error());
+            m_failure.status = service::httpStatusOf(reply);
         }
         service::logFailure(m_failure);
         m_file.close();
@@ -277,13 +278,14 @@ void UpdateDownloader::replyFinished()
     }
     const QByteArray rest = reply->readAll();
     m_writeFailed = m_file.write(rest) != rest.size() || !m_file.flush();
-    // A package is whole only with every byte its reply announced.
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool cut = length.isValid() && !reply->hasRawHeader("Content-Encoding") && m_file.size() < length.toLongLong();
+    // A package is whole only with every byte its reply announced (a chunked reply announces
+    // none: its chunks frame it).
+    const qint64 length = service::announcedLength(reply);
+    const bool cut = length >= 0 && m_file.size() < length;
     if (m_writeFailed || cut) {
         if (cut) {
             m_failure.fault = service::Fault::ConnectionLost;
-            m_failure.detail = QStringLiteral("%1 of %2 bytes came").arg(m_file.size()).arg(length.toLongLong());
+            m_failure.detail = QStringLiteral("%1 of %2 bytes came").arg(m_file.size()).arg(length);
             service::logFailure(m_failure);
         } else {
             LOG_PROCESS("Error:the package could not be written: %s", m_file.errorString().toUtf8().constData());
@@ -295,4 +297,13 @@ void UpdateDownloader::replyFinished()
     }
     m_file.close();
     emit finished(true);
+}
+
+QString UpdateDownloader::failureCause() const
+{
+    if (m_writeFailed)
+        return QStringLiteral("更新包文件无法写入");
+    if (m_failure.fault == service::Fault::HttpStatus && m_failure.status == 404)
+        return QStringLiteral("服务器上没有这个更新包（404）");
+    return service::failureCause(m_failure);
 }

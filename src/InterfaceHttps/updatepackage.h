@@ -65,6 +65,9 @@ public:
     // that could not be written (writeFailed(), the failure is None then).
     const service::Failure &failure() const { return m_failure; }
     bool writeFailed() const { return m_writeFailed; }
+    // What ended the last download that failed, in the user's words ("服务器上没有这个更新包
+    // （404）", "服务器返回错误（HTTP 500）", "服务器的证书已过期", "更新包文件无法写入", ...).
+    QString failureCause() const;
 
 signals:
     void progress(qint64 received, qint64 total);

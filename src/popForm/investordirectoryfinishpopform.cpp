@@ -1,13 +1,16 @@
 #include "investordirectoryfinishpopform.h"
 
 #include "common/Logger.h"
+#include "common/Messages.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
 
-investorDirectoryFinishPopForm::investorDirectoryFinishPopForm(int successCount, QWidget *parent)
+investorDirectoryFinishPopForm::investorDirectoryFinishPopForm(int successCount, QWidget *parent,
+                                                               const service::Failure &failure)
     : DraggablePopup(parent)
     , m_successCount(successCount)
+    , m_failure(failure)
 {
     LOG_START("Param:%d", successCount);
     initUI();
@@ -16,8 +19,14 @@ investorDirectoryFinishPopForm::investorDirectoryFinishPopForm(int successCount,
 
 investorDirectoryFinishPopForm::~investorDirectoryFinishPopForm() = default;
 
-QString investorDirectoryFinishPopForm::resultText(int successCount)
+QString investorDirectoryFinishPopForm::resultText(int successCount, const service::Failure &failure)
 {
+    if (successCount == -1 && failure.outcomeUnknown())
+        return QStringLiteral("<font color='Red'>投资者名录添加结果未知！</font>\r\n")
+               + getMessageText(QStringLiteral("E0153"), QStringLiteral("添加投资者名录"), service::failureCause(failure))
+                     .toHtmlEscaped();
+    if (successCount == -1 && failure.namedObstacle())
+        return QStringLiteral("<font color='Red'>投资者名录添加失败！</font>\r\n") + service::failureText(failure).toHtmlEscaped();
     if (successCount == -1)
         return QStringLiteral("<font color='Red'>投资者名录添加失败！</font>\r\n") + QStringLiteral("请检查网络后重新尝试添加。");
     return QStringLiteral("已成功添加 <font color='Red'><b>") + QString::number(successCount)
@@ -29,7 +38,7 @@ void investorDirectoryFinishPopForm::initUI()
     QWidget *body = setUpPopForm(this, QStringLiteral("提示"), QSize(550, 240));
 
     // The line break of the text is kept as a break of the rich text.
-    lblAddHint = new QLabel(resultText(m_successCount).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
+    lblAddHint = new QLabel(resultText(m_successCount, m_failure).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
     lblAddHint->setObjectName(QStringLiteral("hintDialogHugeFont"));
     lblAddHint->setAlignment(Qt::AlignCenter);
     lblAddHint->setTextFormat(Qt::RichText);

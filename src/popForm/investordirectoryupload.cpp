@@ -134,7 +134,10 @@ void InvestorDirectoryUpload::uploadInvestorDirectorySlot(int successCount, int 
     m_spinner->stop();
     m_coverRequested = false;
     if (failedCount < 1) {
-        runDialog(new investorDirectoryFinishPopForm(successCount, m_page));
+        // A failed upload is told with what went wrong: the service may have taken the
+        // holders although no valid answer came.
+        runDialog(new investorDirectoryFinishPopForm(successCount, m_page,
+                                                     successCount == -1 ? m_client->lastFailure() : service::Failure()));
     } else {
         auto *prompt = new investorDirectoryPromptPopForm(successCount, failedCount, investorDirectoryList, m_page);
         connect(prompt, &investorDirectoryPromptPopForm::sendCoverInvestorDirectorySignal, this,
@@ -167,7 +170,11 @@ void InvestorDirectoryUpload::replyTimeoutSlot()
     LOG_START("Param:");
     m_replyTimer->stop();
     m_spinner->stop();
-    runDialog(new investorDirectoryFinishPopForm(-1, m_page));
+    // The holders went out and no answer came in time: the service may have taken them.
+    service::Failure silent;
+    silent.fault = service::Fault::Timeout;
+    silent.seconds = (m_replyTimer->interval() + 999) / 1000;
+    runDialog(new investorDirectoryFinishPopForm(-1, m_page, silent));
     if (!isWaiting())
         emit uploadFinishedSignal();
     LOG_END("Return:");

@@ -1,7 +1,8 @@
 #pragma once
 // The upload of holders into the company's online investor directory, as the holder card
 // and the holder inquiry page run it: send the holders ("00", add), wait with a spinner and
-// a reply timer, then show the finish dialog (how many were added, or the failure) or, when
+// a reply timer, then show the finish dialog (how many were added, or what went wrong: where
+// the holders went out and no valid answer came, that the service may have taken them) or, when
 // the directory already held some of them, the prompt that lists them and offers to
 // overwrite them ("01"), which starts the next round. A reply that comes after the timer
 // has fired is dropped.

@@ -170,6 +170,13 @@ void unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersFinishedSlot(const ser
         request.icon = PromptIcon::Information;
         request.code = QStringLiteral("I0037");
         request.arg1 = QStringLiteral("上传");
+    } else if (failure.outcomeUnknown()) {
+        // The names went out and no valid answer came: the service may have taken them, so
+        // the user checks before sending them again.
+        request.icon = PromptIcon::Warning;
+        request.code = QStringLiteral("E0153");
+        request.arg1 = QStringLiteral("上传");
+        request.arg2 = service::failureCause(failure);
     } else {
         // Success only for answers that say so: anything else is named with its cause.
         const service::FailureMessage m = service::failureMessage(failure);

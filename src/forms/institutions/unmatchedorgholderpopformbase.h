@@ -4,8 +4,9 @@
 // Two dialogs share it: the list behind the page's "查看未匹配股东" button and the hint shown
 // when the page opens after start-up or an import. An upload ends with all answers stored
 // ("I0037"), with the message of what went wrong when an answer was not a valid one (the
-// service could not be reached, the connection broke, a bad or refused answer), or after its
-// guard time ("I0060"), whichever comes first.
+// service could not be reached or refused them; "E0153" where the names went out and no valid
+// answer came: the service may have taken them), or after its guard time ("I0060"),
+// whichever comes first.
 #include "InterfaceHttps/serviceprotocol.h"
 #include "popForm/draggablepopup.h"
 

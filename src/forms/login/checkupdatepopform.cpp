@@ -183,8 +183,7 @@ void CheckUpdatePopForm::downloadFinished(bool ok)
     // Every download that failed is said with its cause (refused, standing still, cut off,
     // too large, an error status) and can be tried again.
     if (!ok) {
-        const QString cause = m_downloader->writeFailed() ? QStringLiteral("更新包文件无法写入")
-                                                           : service::failureCause(m_downloader->failure());
+        const QString cause = m_downloader->failureCause();
         offerRetry(QStringLiteral("E0147"), cause.isEmpty() ? QStringLiteral("下载未完成") : cause);
     }
     emit downloadResult(ok ? 0 : -1);

@@ -456,6 +456,7 @@ void loginFormForV2::verifyCodeEnded(const LoginMessage &message)
     r.parent = this;
     r.icon = message.icon == LoginMessage::Critical ? PromptIcon::Critical : PromptIcon::Information;
     r.code = message.code;
+    r.arg1 = message.arg1;
     r.text = message.text;
     showMessage(r);
 }

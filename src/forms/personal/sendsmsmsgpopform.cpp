@@ -29,17 +29,21 @@
 namespace {
 enum { ColNo = 0, ColName, ColPhone, ColAction };
 
-// The outcome of a send ("I0037" sent, "I0038" or "I0026" not sent, "I0096" not known, with its
-// cause), over the dialog while it is open, else on its own.
+// The outcome of a send ("I0037" sent, "I0038" not sent, "I0096" not known, with its cause;
+// else the message of a service that was never reached, with what kept it from it), over the
+// dialog while it is open, else on its own.
 void showSendOutcome(const QString &code, const QString &cause, QWidget *parent)
 {
     if (code.isEmpty())
         return;
     PromptRequest r;
-    r.icon = code == QLatin1String("I0096") ? PromptIcon::Warning : PromptIcon::Information;
+    r.icon = code == QLatin1String("I0096") ? PromptIcon::Warning
+             : code.startsWith(QLatin1Char('E')) ? PromptIcon::Critical
+                                                 : PromptIcon::Information;
     r.code = code;
-    r.arg1 = QStringLiteral("发送短信");
-    r.arg2 = cause;
+    const bool ofSend = code == QLatin1String("I0037") || code == QLatin1String("I0038") || code == QLatin1String("I0096");
+    r.arg1 = ofSend ? QStringLiteral("发送短信") : cause;
+    r.arg2 = ofSend ? cause : QString();
     r.parent = parent;
     showMessage(r);
 }
