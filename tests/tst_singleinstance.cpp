@@ -2,7 +2,8 @@
 // doubles as the helper processes it starts: "--hold-lock" takes the one-copy locks (or answers
 // I0022 and ends with -1 as the program does, or names the lock that cannot be made),
 // "--restart <marker>" takes them and starts anew in its own process as the log out does,
-// "--crash <folder> <how>" installs the crash handler and dies.
+// "--restart-children <folder>" starts anew leaving children behind, as the web engine's helper
+// processes are left, "--crash <folder> <how>" installs the crash handler and dies.
 #include "testutil/testutil.h"
 
 #include "common/Paths.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +94,66 @@ int restartOnce(int argc, char **argv)
     return 0;
 }
 
+// A child that reads what `path` names (or, without one, `fd`) to its end and ends then. It
+// keeps none of the test's pipes open and closes `otherFd`.
+pid_t childReadingToTheEnd(const char *path, int fd, int otherFd)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(0);
+        ::close(1);
+        ::close(otherFd);
+        if (path) {
+            ::close(fd);
+            fd = ::open(path, O_RDONLY); // a FIFO: waits for the test to open it
+        }
+        char c;
+        while (fd >= 0 && ::read(fd, &c, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    return pid;
+}
+
+// The first image starts two children that outlive it, as the web engine's helper processes
+// do: one ends when the image ends (the pipe it reads is closed by the replacement), the other
+// when the test closes the FIFO "<folder>/fifo". The image after it runs a process of its own and
+// says how that ended, then holds until the test closes its input.
+int restartWithChildren(int argc, char **argv)
+{
+    restart::rememberStart(argc, argv);
+    const QByteArray folder(argv[2]);
+    const QByteArray marker = folder + "/marker";
+    if (::access(marker.constData(), F_OK) != 0) {
+        int pipeEnds[2];
+        const int note = ::open(marker.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (note < 0 || ::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return 3;
+        ::close(note);
+        const QByteArray fifo = folder + "/fifo";
+        const pid_t withImage = childReadingToTheEnd(nullptr, pipeEnds[0], pipeEnds[1]);
+        const pid_t afterImage = childReadingToTheEnd(fifo.constData(), pipeEnds[0], pipeEnds[1]);
+        if (withImage < 0 || afterImage < 0)
+            return 3;
+        std::printf("FIRST CHILDREN:%d,%d\n", int(withImage), int(afterImage));
+        std::fflush(stdout);
+        QString why;
+        restart::replaceProcess(&why);
+        std::printf("FAILED:%s\n", qPrintable(why));
+        return 4;
+    }
+    QCoreApplication app(argc, argv);
+    // While the child that outlives the first image still runs, and is waited for.
+    QProcess own;
+    own.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 7")});
+    const bool finished = own.waitForFinished(10000);
+    std::printf("AGAIN FINISHED:%d STATUS:%d CODE:%d\n", int(finished), int(own.exitStatus()), own.exitCode());
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
+
 int crashNow(int argc, char **argv)
 {
     if (argc < 4)
@@ -145,6 +207,21 @@ class TestSingleInstance : public QObject
         QDir().mkpath(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return path;
+    }
+    // The children of a process and their states ('Z': ended and not waited for).
+    static QMap<qint64, QChar> childStates(qint64 parent)
+    {
+        QMap<qint64, QChar> children;
+        for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1].toLongLong() == parent)
+                children.insert(entry.toLongLong(), QLatin1Char(fields[0].at(0)));
+        }
+        return children;
     }
     static void stop(QProcess *p)
     {
@@ -283,6 +360,52 @@ private slots:
         QVERIFY(QDir(work.filePath("run")).entryList(QDir::Files).isEmpty()); // released at its end
     }
 
+    // The children an earlier image left (the web engine's zygotes end after the image that
+    // started them) are waited for as they end, whether they ended with that image or end later
+    // on: none stays a zombie of the process. A process that the new image starts keeps its
+    // exit status.
+    void childrenOfTheEarlierImageAreReaped()
+    {
+        QTemporaryDir work;
+        QVERIFY(::mkfifo(QFile::encodeName(work.filePath("fifo")).constData(), 0600) == 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", work.path());
+        env.insert("XDG_RUNTIME_DIR", runtimeFolder(work));
+        QProcess *run = startHelper({"--restart-children", work.path()}, env);
+        QByteArray out;
+        const bool again = waitForLine(run, "CODE:", &out);
+        const QRegularExpressionMatch first = QRegularExpression("FIRST CHILDREN:(\\d+),(\\d+)\n").match(out);
+        // The test ends the child that outlives the first image now: it opens the FIFO once the
+        // child has opened it for reading (before, the open is refused), and closes it.
+        const QByteArray fifoPath = QFile::encodeName(work.filePath("fifo"));
+        int fifo = -1;
+        const bool opened = again && QTest::qWaitFor([&] {
+                                return (fifo = ::open(fifoPath.constData(), O_WRONLY | O_NONBLOCK)) >= 0;
+                            }, 10000);
+        if (opened)
+            ::close(fifo);
+        const qint64 helper = run->processId();
+        QList<qint64> left;
+        for (int i = 1; i <= 2; ++i)
+            left << first.captured(i).toLongLong();
+        // Each child is gone from the process table once waited for; a zombie would stay.
+        const bool reaped = first.hasMatch() && QTest::qWaitFor([&] {
+                                for (const qint64 pid : qAsConst(left))
+                                    if (QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
+                                        return false;
+                                return true;
+                            }, 10000);
+        QStringList children;
+        const QMap<qint64, QChar> states = childStates(helper);
+        for (auto it = states.cbegin(); it != states.cend(); ++it)
+            children << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+        stop(run);
+        QVERIFY2(again && opened, out.constData());
+        QVERIFY2(out.contains("AGAIN FINISHED:1 STATUS:0 CODE:7"), out.constData());
+        QVERIFY2(reaped, qPrintable(QString::fromUtf8(out) + "children left: " + children.join(' ')));
+        QVERIFY2(!states.values().contains(QLatin1Char('Z')), qPrintable(children.join(' ')));
+    }
+
     void lockIsGivenUpWhenReleased()
     {
         QCOMPARE(checkSingleInstance(kKey), 0);
@@ -391,6 +514,8 @@ int main(int argc, char **argv)
         return crashNow(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--restart") == 0)
         return restartOnce(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--restart-children") == 0)
+        return restartWithChildren(argc, argv);
     testutil::prepareEnvironment();
     QCoreApplication app(argc, argv);
     TestSingleInstance tc;

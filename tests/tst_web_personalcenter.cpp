@@ -2,14 +2,18 @@
 // order, the company and version lines, the groups, the followed holders (unfollow, the
 // send-SMS dialog), a holder followed elsewhere appearing when tab 0 is current again, and log
 // out (Cancel changes nothing, OK ends the window with the restart code). Screenshots go to
-// build/test-output/personalcenter/.
+// build/test-output/personalcenter/. A run that ends with chart pages open, by a log out or a
+// quit, deletes every page before the browser profile goes: the test program doubles as that run
+// ("--end-of-run <how>"), which reports what Qt warned of up to its application object's end.
 #include "fixtures/companydb.h"
+#include "fixtures/holderfixtures.h"
 #include "fixtures/shellfixture.h"
 #include "testutil/layoutchecks.h"
 #include "testutil/promptlook.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
+#include "app/endofrun.h"
 #include "app/mainwindow.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
@@ -17,12 +21,14 @@
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/builtinpages.h"
+#include "forms/holdertablink.h"
 #include "forms/personal/personalcenterformlo.h"
 #include "forms/personal/personalcenterformlo_focusholder.h"
 #include "forms/personal/personalcenterformlo_groupinfo.h"
 #include "forms/personal/personalcenterformlo_smstemplate.h"
 #include "forms/personal/sendsmsmsgpopform.h"
 #include "framer/comwidgets.h"
+#include "platform/webview/webaxwidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,8 +42,11 @@
 #include <QTextEdit>
 #include <QComboBox>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 QStringList column(QTableWidget *t, int c)
@@ -65,6 +74,76 @@ bool follow(int id, const QString &name, const QString &phone, const QString &ti
                              "holderId) VALUES (?, ?, 'P001', ?, ?, ?)",
                              {"C" + QString::number(id), name, stock, time, id});
 }
+QStringList g_warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << text;
+}
+
+// A run of the program from its main window to the end of the run, as main() ends it: the
+// overview's charts drawn in tab 0, a holder's tab with its chart, the online service's dialog
+// (a pop-up with a page of its own), then a log out through the personal centre ("log-out": the
+// overview's page is replaced in the same click, its deletion left for later) or a quit by
+// closing the main window ("quit": the pop-up hidden). Prints what the event loop returned, how
+// many web views there were, and every warning up to the application object's end.
+class EndOfRun : public testutil::CompanyPagesTest
+{
+public:
+    int run(int argc, char **argv)
+    {
+        const bool logOut = std::strcmp(argv[2], "log-out") == 0;
+        auto *app = new QApplication(argc, argv);
+        app->setAttribute(Qt::AA_Use96Dpi, true);
+        QString error;
+        if (!openCompanyDatabase(false, &error) || !fixtures::seedHolderHistory())
+            return 3;
+        g_appConfig->currentStockCode = fixtures::kHolderStock;
+        g_appConfig->personId = QStringLiteral("u1");
+        g_appConfig->customerServiceUrl = QStringLiteral("about:blank");
+        if (!showMainWindow(QSize(1400, 1000)))
+            return 3;
+        MainWindow *window = m_window;
+        window->setAttribute(Qt::WA_DeleteOnClose); // as the program shows it
+        window->doLatestShareholderProfile();
+        openHolderTab(window->tabs(), makeHolderLink("C7", QStringLiteral("张三"), "7"), "2024-12-31");
+        window->tabs()->setCurrentIndex(0);
+        window->online();
+        QWidget *popUp = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("DialogCustomerService"))
+                popUp = w;
+        if (!popUp || !testutil::waitForShownCharts(window))
+            return 3;
+        int views = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            views += w->findChildren<WebAxWidget *>().size();
+        if (!logOut)
+            popUp->hide();
+        ScriptedPromptHandler *prompts = m_prompts;
+        QTimer::singleShot(0, window, [window, prompts, logOut] {
+            if (logOut) {
+                window->personCenter();
+                prompts->answerNext(QStringLiteral("Q0010"), PROMPT_OK);
+                window->tabs()->widget(0)->findChild<QToolButton *>(QStringLiteral("btnExitTool"))->click();
+            } else {
+                prompts->answerNext(QStringLiteral("Q0009"), PROMPT_OK);
+                window->close();
+            }
+        });
+        const int result = app->exec();
+        const bool answered = prompts->codes() == QStringList{logOut ? "Q0010" : "Q0009"};
+        endRun(app); // as main() ends the run
+        m_window = nullptr;
+        closeCompany();
+        std::printf("RESULT:%d VIEWS:%d ANSWERED:%d\n", result, views, int(answered));
+        for (const QString &warning : qAsConst(g_warnings))
+            std::printf("WARNING:%s\n", warning.toUtf8().constData());
+        return 0;
+    }
+};
+
 } // namespace
 
 class TestWebPersonalCenter : public QObject
@@ -294,7 +373,46 @@ private slots:
         QTimer::singleShot(0, exit, [exit] { exit->click(); });
         QCOMPARE(loop.exec(), 773);
     }
+
+    // However the run ends, every chart page goes before the browser profile: the engine warns
+    // of none left behind (a page of a tab replaced in the last click, of a secondary tab, of a
+    // pop-up, shown or hidden, of a window whose deletion was left for later).
+    void endOfRunLeavesNoPageBehind_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("log out, a pop-up open") << "log-out" << int(MainWindow::kRestartCode);
+        QTest::newRow("quit, a pop-up hidden") << "quit" << 0;
+    }
+    void endOfRunLeavesNoPageBehind()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {"--end-of-run", how});
+        QVERIFY(run.waitForFinished(120000));
+        const QByteArray out = run.readAllStandardOutput();
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, out.constData());
+        const QRegularExpressionMatch end = QRegularExpression("RESULT:(-?\\d+) VIEWS:(\\d+) ANSWERED:1\n").match(out);
+        QVERIFY2(end.hasMatch(), out.constData());
+        QCOMPARE(end.captured(1).toInt(), result);
+        // The overview's charts, the holder tab's chart and the pop-up's page.
+        QVERIFY2(end.captured(2).toInt() >= 3, out.constData());
+        QVERIFY2(!out.contains("WebEnginePage still not deleted"), out.constData());
+    }
 };
 
-LUMO_TEST_MAIN(TestWebPersonalCenter)
+int main(int argc, char **argv)
+{
+    testutil::prepareEnvironment();
+    if (argc >= 3 && std::strcmp(argv[1], "--end-of-run") == 0) {
+        qInstallMessageHandler(recordWarning);
+        return EndOfRun().run(argc, argv);
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWebPersonalCenter tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return testutil::finishTests(QTest::qExec(&tc, argc, argv));
+}
 #include "tst_web_personalcenter.moc"

@@ -1,6 +1,7 @@
 // Program entry: application state, crash reports, the one-copy guard, the log, the update
 // check, the two database connections, the style sheet, the login and the main window.
 #include "forms/builtinpages.h"
+#include "app/endofrun.h"
 #include "app/mainwindow.h"
 #include "app/stylesheet.h"
 #include "app/qttranslations.h"
@@ -161,17 +162,12 @@ int main(int argc, char **argv)
         loginFormForV2 login;
         if (login.exec() == QDialog::Accepted) {
             result = runMainWindow(*app);
-            // The user has quit: what still runs while the program ends (a chart page that
-            // finishes loading late, a reply) asks nothing more. A box no window shows would
-            // keep the process alive.
-            setPromptHandler(nullptr);
-            g_workDb.close();
-            g_templateDb.close();
             startAnew = result == kRestartCode;
         }
     }
-    setPromptHandler(nullptr);
-    delete app;
+    // The run is over (the login closed, a quit, a log out): the windows, and with them the chart
+    // pages, go before the database connections and the application object.
+    endRun(app);
     if (startAnew) {
         // The same process goes on with a new login, so that whoever started the program waits
         // for it; the one-copy locks stay with it.

@@ -12,6 +12,10 @@
 #include <fcntl.h>
 #include <set>
 #include <string>
+#include <system_error>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -52,6 +56,62 @@ std::set<int> openDescriptors()
     return fds;
 }
 
+// The children of this process as /proc lists them now (running or ended and not waited for).
+std::vector<pid_t> childrenNow()
+{
+    std::vector<pid_t> children;
+    const pid_t self = ::getpid();
+    DIR *dir = ::opendir("/proc");
+    if (!dir)
+        return children;
+    while (const dirent *entry = ::readdir(dir)) {
+        char *end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || pid <= 0)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        FILE *file = std::fopen(path, "re");
+        if (!file)
+            continue; // ended meanwhile, or not ours to read
+        char line[1024];
+        const bool read = std::fgets(line, sizeof line, file) != nullptr;
+        std::fclose(file);
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses, the last ')' ends it.
+        const char *close = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        long parent = 0;
+        if (close && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == long(self))
+            children.push_back(pid_t(pid));
+    }
+    ::closedir(dir);
+    return children;
+}
+
+// Waits for each of the children an earlier image of this process left as it ends, each in a
+// thread of its own: one may run as long as the process does (a filter its output is piped
+// into), the others end each in its own time. Nothing else waits for them: the code that started
+// them went with the earlier image. Only these pids are waited for, never any child: a child that this image starts afterwards
+// keeps its exit status for whoever started it.
+void reapLeftChildren()
+{
+    static bool started = false; // once per image: what this image starts later is its own
+    if (started)
+        return;
+    started = true;
+    for (const pid_t pid : childrenNow()) {
+        try {
+            std::thread([pid] {
+                int status = 0;
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to spare: that child stays a zombie until the process ends.
+        }
+    }
+}
+
 std::vector<char *> pointers(std::vector<std::string> &strings)
 {
     std::vector<char *> list;
@@ -84,6 +144,8 @@ void rememberStart(int argc, char **argv)
             s.ignoredSignals.insert(sig);
     }
     s.remembered = true;
+    // Before this image starts anything of its own.
+    reapLeftChildren();
 }
 
 bool replaceProcess(QString *why)

@@ -11,7 +11,11 @@ namespace restart {
 
 // Keeps what the process was started with: its arguments (before QApplication takes its own
 // out), its environment, the program's file and the descriptors it inherited. Called first in
-// main().
+// main(), before anything of the new image starts a process: the children the process has then
+// were left by what ran in it before (an earlier image's web engine helper processes, which end
+// after the image that started them) and are waited for in the background as they end, so that
+// none of them stays behind as a zombie. Only those pids are waited for: a child that the new image starts
+// (a QProcess) keeps its exit status.
 void rememberStart(int argc, char **argv);
 
 // Replaces the process image by the program as it was started: every descriptor opened since
