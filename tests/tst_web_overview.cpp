@@ -188,6 +188,8 @@ private slots:
     void chartPictureFaults_data();
     void chartPictureFaults();
     void secondSaveWhileAsking();
+    void chartPictureRefused_data();
+    void chartPictureRefused();
     void webPageDownloadIsNoChartPicture();
     void wordReportChecks_data();
     void wordReportChecks();
@@ -833,6 +835,37 @@ void TestWebOverview::secondSaveWhileAsking()
         QVERIFY(QFileInfo(path).size() > 0);
     }
     QCOMPARE(partFiles(folder.path()), QStringList());
+}
+
+// What a chart page hands over that is no picture to save is refused with its cause before
+// anything is asked; nothing is written.
+void TestWebOverview::chartPictureRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    QByteArray wide;
+    {
+        QBuffer buffer(&wide);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage picture(chartpictureflow::kLargestSide + 1, 2, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(&buffer, "png"));
+    }
+    QTest::newRow("no PNG") << QByteArray("<svg/>") << QStringLiteral("不是可以读取的PNG图片");
+    QTest::newRow("larger than a chart") << wide << QStringLiteral("图片过大");
+}
+
+void TestWebOverview::chartPictureRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    WebAxWidget *view = showChart(QStringLiteral("pie"));
+    QVERIFY(view);
+    m_prompts->clear();
+    QVERIFY(!chartpictureflow::save(view, bytes, view->pictureName()));
+    QCOMPARE(m_prompts->codes(), QStringList{"E0148"});
+    QVERIFY2(m_prompts->messages.first().text.contains(says), qPrintable(m_prompts->messages.first().text));
+    QVERIFY(m_prompts->fileDialogs.isEmpty());
 }
 
 // A download that a web page shown in a view offers (the customer service window shows the
