@@ -1,9 +1,16 @@
-// Script statements for the chart pages, the chart bridge's dispatch and the page addresses.
+// Script statements for the chart pages, the chart bridge's dispatch and the page addresses; the
+// names and checks of the pictures that 保存 in a chart's toolbox writes.
+#include "common/AppConfig.h"
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
+#include "common/constants.h"
+#include "forms/chartpictureflow.h"
 #include "platform/webview/document.h"
 #include "platform/webview/webaxwidget.h"
 #include "testutil/testutil.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -74,6 +81,12 @@ private slots:
     void pagePath();
     void pageUrl_data();
     void pageUrl();
+    void pictureFileName_data();
+    void pictureFileName();
+    void pictureOfAddress_data();
+    void pictureOfAddress();
+    void pictureCheck_data();
+    void pictureCheck();
 };
 
 void TestChartScripts::scriptText_data()
@@ -214,6 +227,125 @@ void TestChartScripts::pageUrl()
     QFETCH(QString, location);
     QFETCH(QUrl, expected);
     QCOMPARE(WebAxWidget::urlFromLocation(location), expected);
+}
+
+namespace {
+QByteArray pictureBytes(const QSize &size, const char *format)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+} // namespace
+
+void TestChartScripts::pictureFileName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("stockCode"); // of an A+B company with A "600999", B "900999"; empty: one class
+    QTest::addColumn<QString>("name");
+    const QString from = QStringLiteral("2025-12-31"), to = QStringLiteral("2026-06-30");
+    QTest::newRow("one register date") << QStringLiteral("持股比例") << to << QString() << QString()
+                                       << QStringLiteral("2026-06-30期 持股比例.png");
+    QTest::newRow("a range") << QStringLiteral("信用数据变化") << from << to << QString()
+                             << QStringLiteral("2025-12-31期 ~ 2026-06-30期 信用数据变化.png");
+    QTest::newRow("a range of one date") << QStringLiteral("持股变化情况") << to << to << QString()
+                                         << QStringLiteral("2026-06-30期 持股变化情况.png");
+    QTest::newRow("a title naming its range") << QStringLiteral("从2025-12-31期 到 2026-06-30期  股东趋势情况分析") << from << to
+                                              << QString() << QStringLiteral("2025-12-31期 ~ 2026-06-30期 股东趋势情况分析.png");
+    QTest::newRow("an institution in the title")
+        << QStringLiteral("从2025-12-31期 到 2026-06-30期  某某基金  持股趋势分析") << from << to << QString()
+        << QStringLiteral("2025-12-31期 ~ 2026-06-30期 某某基金 持股趋势分析.png");
+    QTest::newRow("a holder name that names folders")
+        << QStringLiteral("【../A/B\\C:\"投资\"】 持股变化情况") << from << to << QString()
+        << QStringLiteral("2025-12-31期 ~ 2026-06-30期 【.._A_B_C__投资_】 持股变化情况.png");
+    QTest::newRow("no date") << QStringLiteral("净值走势图") << QString() << QString() << QString()
+                             << QStringLiteral("净值走势图.png");
+    QTest::newRow("no title, no date") << QString() << QString() << QString() << QString() << QStringLiteral("图表.png");
+    QTest::newRow("A share of an A+B company") << QStringLiteral("持股比例") << to << QString() << QStringLiteral("600999")
+                                               << QStringLiteral("【A股】2026-06-30期 持股比例.png");
+    QTest::newRow("A+B combined") << QStringLiteral("持股比例") << to << QString() << QStringLiteral("600999,900999")
+                                  << QStringLiteral("【AB股合并】2026-06-30期 持股比例.png");
+    const QString longName = QString(100, QChar(0x80A1));
+    QTest::newRow("a very long title is cut") << longName << to << QString() << QString()
+                                              << QStringLiteral("2026-06-30期 ") + longName.left(60) + QStringLiteral(".png");
+}
+
+void TestChartScripts::pictureFileName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, stockCode);
+    QFETCH(QString, name);
+    AppConfig config;
+    config.shareStructure = stockCode.isEmpty() ? QStringLiteral("0") : SHARE_STRUCTURE_AB;
+    config.aShareCode = QStringLiteral("600999");
+    config.bShareCode = QStringLiteral("900999");
+    config.currentStockCode = stockCode;
+    AppConfig *before = g_appConfig;
+    g_appConfig = &config;
+    const QString made = chartpicture::fileName(title, from, to);
+    // The same from the title a chart option carries.
+    const QString fromOption = chartpicture::fileName(QJsonObject{{"title", QJsonObject{{"text", title}}}}, from, to);
+    g_appConfig = before;
+    QCOMPARE(made, name);
+    QCOMPARE(fromOption, name);
+}
+
+// The picture of "data:image/png;base64,..." addresses, and nothing from any other.
+void TestChartScripts::pictureOfAddress_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("picture");
+    const QByteArray png = pictureBytes(QSize(30, 20), "png");
+    QTest::newRow("PNG in base64") << QByteArray("data:image/png;base64," + png.toBase64()) << true;
+    QTest::newRow("JPEG") << QByteArray("data:image/jpeg;base64," + pictureBytes(QSize(30, 20), "jpg").toBase64()) << false;
+    QTest::newRow("not base64") << QByteArray("data:image/png;base64,%%%%" + png.toBase64()) << false;
+    QTest::newRow("not encoded") << QByteArray("data:image/png," + png.toHex()) << false;
+    QTest::newRow("web address") << QByteArray("http://127.0.0.1/picture.png") << false;
+}
+
+void TestChartScripts::pictureOfAddress()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(bool, picture);
+    const QByteArray got = WebAxWidget::pictureOfAddress(QUrl::fromEncoded(address));
+    QCOMPARE(!got.isEmpty(), picture);
+    if (picture)
+        QCOMPARE(got, pictureBytes(QSize(30, 20), "png"));
+}
+
+// What a chart page hands over is saved only when it is a whole PNG picture of a chart's size.
+void TestChartScripts::pictureCheck_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("fault");
+    const QByteArray png = pictureBytes(QSize(435, 325), "png");
+    QTest::newRow("a chart's picture") << png << int(chartpictureflow::Fault::None);
+    QTest::newRow("nothing") << QByteArray() << int(chartpictureflow::Fault::NotPng);
+    QTest::newRow("cut short") << png.left(png.size() / 2) << int(chartpictureflow::Fault::NotPng);
+    QTest::newRow("only the header") << png.left(40) << int(chartpictureflow::Fault::NotPng);
+    QTest::newRow("JPEG") << pictureBytes(QSize(435, 325), "jpg") << int(chartpictureflow::Fault::NotPng);
+    QTest::newRow("wider than any chart") << pictureBytes(QSize(chartpictureflow::kLargestSide + 1, 4), "png")
+                                          << int(chartpictureflow::Fault::TooLarge);
+    QTest::newRow("more bytes than any chart")
+        << png + QByteArray(int(chartpictureflow::kLargestBytes), '\0') << int(chartpictureflow::Fault::TooLarge);
+}
+
+void TestChartScripts::pictureCheck()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, fault);
+    QSize size;
+    QCOMPARE(int(chartpictureflow::check(bytes, &size)), fault);
+    if (fault == int(chartpictureflow::Fault::None))
+        QCOMPARE(size, QSize(435, 325));
 }
 
 LUMO_TEST_GUILESS_MAIN(TestChartScripts)

@@ -5,13 +5,13 @@
 // cancels.
 #include "DBSrc/Common/dbfileurltable.h"
 #include "DBSrc/dbfilesmanageform.h"
-#include "DBSrc/dbhealth.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
 #include "forms/datamanage/holderaccountimporthbpopform.h"
 #include "forms/datamanage/iodatabase.h"
 #include "forms/excelexportflow.h"
@@ -25,11 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <memory>
-#include <sqlite3.h>
 
 void lumoInitResources();
 
@@ -209,7 +207,7 @@ private slots:
     {
         QFETCH(QString, dialog);
         QFETCH(QString, refusal);
-        markDamaged();
+        QVERIFY(fixtures::markWorkDatabaseDamaged());
         open(dialog);
         QCOMPARE(m_prompts->fileDialogs.size(), refusal.isEmpty() ? 1 : 0);
         QCOMPARE(m_prompts->codes(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
@@ -225,7 +223,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("rows") == 4);
         file.close();
-        markDamaged();
+        QVERIFY(fixtures::markWorkDatabaseDamaged());
         QProgressBar bar;
         bool wrote = false;
         QVERIFY(!excelexportflow::writeWithProgress(&bar, 3, [&wrote](const std::function<void(int)> &) {
@@ -238,15 +236,6 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
-private:
-    // What a reading that meets a damaged page does to the session.
-    static void markDamaged()
-    {
-        const QVariant handle = g_workDb.driver()->handle();
-        QCOMPARE(handle.typeName(), "sqlite3*");
-        dbhealth::noteFailure(*static_cast<sqlite3 *const *>(handle.constData()), 11 /* SQLITE_CORRUPT */, true);
-        QVERIFY(dbhealth::isDamaged());
-    }
 };
 
 LUMO_TEST_MAIN(TestFileDialogs)

@@ -159,6 +159,10 @@ private slots:
         QCOMPARE(lengths, QJsonArray({5, 5}));
         auto *view = analysis()->findChild<WebAxWidget *>("axWidget");
         QVERIFY(testutil::waitForChartFinished(view));
+        // 保存 proposes the range and the chart's title for the picture.
+        QVERIFY2(view->pictureName().contains(QRegularExpression(
+                     QStringLiteral("^\\d{4}-\\d\\d-\\d\\d期 ~ \\d{4}-\\d\\d-\\d\\d期 信用数据变化\\.png$"))),
+                 qPrintable(view->pictureName())); // a company of one share class: no share label
         screenshot("credit_analysis.png");
         analysis()->findChild<QRadioButton *>("rdoShowDatas")->click();
         QVERIFY(testutil::waitForChartFinished(view));

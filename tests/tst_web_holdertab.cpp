@@ -189,6 +189,11 @@ private slots:
             return chart.value("lengths").toArray().size() == 3;
         }));
         QCOMPARE(chart.value("lengths").toArray(), QJsonArray({dates.size(), dates.size(), dates.size()}));
+        // 保存 proposes the holder, the range and the chart's title for the picture.
+        QVERIFY2(view->pictureName().startsWith(getMarketLabel() + dates.last() + QStringLiteral("期 ~ ") + dates.first()
+                                                + QStringLiteral("期 【")),
+                 qPrintable(view->pictureName()));
+        QVERIFY2(view->pictureName().endsWith(QStringLiteral("】 持股变化情况.png")), qPrintable(view->pictureName()));
 
         QVERIFY(testutil::waitForChartFinished(view));
         QTest::qWait(100);

@@ -277,6 +277,10 @@ private slots:
         QCOMPARE(drawn.value("lengths").toArray(), (QJsonArray{2, 2, 2}));
         // The option sent holds the institution's holdings, oldest first.
         QVERIFY(page()->lastChartScript().contains(QStringLiteral("易方达基金  持股趋势分析")));
+        // 保存 proposes the range and the chart's title for the picture.
+        QCOMPARE(page()->findChild<WebAxWidget *>("axWidget")->pictureName(),
+                 getMarketLabel() + page()->compareDate() + QStringLiteral("期 ~ ") + page()->currentDate()
+                     + QStringLiteral("期 易方达基金 持股趋势分析.png"));
         // Radio buttons redraw without refilling the lists.
         const int searches = page()->searchCount();
         const int charts = page()->chartRequestCount();

@@ -260,6 +260,11 @@ private slots:
         QCOMPARE(nodes.at(4)["locHoldingDatas"].toString(), QStringLiteral("1200000"));
         QCOMPARE(nodes.at(3)["locHoldingDatas"].toString(), QStringLiteral("1000000"));
         QCOMPARE(nodes.at(2)["locHoldingDatas"].toString(), QStringLiteral("0"));
+        // 保存 in the pop-up's chart proposes its range and title for the picture.
+        QCOMPARE(change->findChild<WebAxWidget *>("axWidget")->pictureName(),
+                 getMarketLabel() + change->findChild<QComboBox *>("cbxReportDateFrom")->currentText() + QStringLiteral("期 ~ ")
+                     + change->findChild<QComboBox *>("cbxReportDateTo")->currentText()
+                     + QStringLiteral("期 [示范成长] 持本公司股份变化.png"));
         shoot(change, "holding-change-fund");
         // A range that is not valid: "E0093" and nothing sent.
         change->findChild<QComboBox *>("cbxReportDateFrom")->setCurrentIndex(0);

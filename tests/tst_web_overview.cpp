@@ -7,6 +7,8 @@
 #include "testutil/testutil.h"
 #include "framer/comwidgets.h"
 
+#include "DBSrc/Common/dbfileurltable.h"
+#include "DBSrc/dbhealth.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "app/dialogrunner.h"
@@ -17,6 +19,7 @@
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "forms/builtinpages.h"
+#include "forms/chartpictureflow.h"
 #include "forms/overview/newholderinfoformlo.h"
 #include "forms/overview/newholderinfoformlo_analyzearea.h"
 #include "forms/overview/newholderinfoformlo_classstatisticsform.h"
@@ -25,7 +28,9 @@
 #include "forms/overview/newholderinfoformlo_holderrelation.h"
 #include "forms/overview/newholderinfoformlo_regionstatisticsform.h"
 #include "platform/webview/webaxwidget.h"
+#include "fixtures/dbfaults.h"
 #include "platform/xlsx/xlsxdocument.h"
+#include "serviceemulator.h"
 
 #include <QCheckBox>
 #include <QScrollArea>
@@ -43,7 +48,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QBuffer>
+#include <QImageReader>
+#include <QSignalSpy>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 namespace {
 
@@ -130,6 +139,29 @@ QString text(QWidget *root, const char *name)
     return testutil::labelText(root, name);
 }
 
+// A prompt script that, the first time a file is asked for, runs `whileAsking` before it answers:
+// what happens while the save dialog is open.
+class AskingPrompts : public ScriptedPromptHandler
+{
+public:
+    std::function<void()> whileAsking;
+    QStringList chooseFiles(const FileDialogRequest &request) override
+    {
+        if (whileAsking) {
+            const std::function<void()> act = std::move(whileAsking);
+            whileAsking = nullptr;
+            act();
+        }
+        return ScriptedPromptHandler::chooseFiles(request);
+    }
+};
+
+// Files the atomic writer left beside its targets in a folder (none, ever).
+QStringList partFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".lumo-part-*")}, QDir::Files | QDir::Hidden);
+}
+
 } // namespace
 
 void lumoInitResources();
@@ -151,6 +183,14 @@ private slots:
     void periodWithoutShareTotal();
     void controllingHolderSaved();
     void missingChartPage();
+    void chartPictureSaved_data();
+    void chartPictureSaved();
+    void chartPictureFaults_data();
+    void chartPictureFaults();
+    void secondSaveWhileAsking();
+    void chartPictureRefused_data();
+    void chartPictureRefused();
+    void webPageDownloadIsNoChartPicture();
     void wordReportChecks_data();
     void wordReportChecks();
     void mainWindowOpensOverview();
@@ -160,6 +200,8 @@ private:
     QPushButton *button(const char *name) const { return m_frame->findChild<QPushButton *>(QString::fromLatin1(name)); }
     QComboBox *periodCombo() const { return m_frame->findChild<QComboBox *>(QStringLiteral("cbxDate")); }
     void screenshot(const QString &name);
+    WebAxWidget *showChart(const QString &chart);
+    bool clickSave(WebAxWidget *view, QSignalSpy &offered, int offers = 1);
 
     QTemporaryDir m_dir;
     ScriptedPromptHandler *m_prompts = nullptr;
@@ -200,6 +242,8 @@ void TestWebOverview::initTestCase()
     for (const QString &page : loginfiles::chartPageFiles())
         QVERIFY2(QFile::exists(getDataFolderPath() + page), qPrintable(page));
     m_prompts = new ScriptedPromptHandler;
+    // As at the program's start: the pages, and the save of a chart's picture.
+    registerBuiltInPages();
     MainWindow::setUrlOpener([](const QUrl &) { return true; });
 
     m_tabs = new QTabWidget;
@@ -597,6 +641,272 @@ void TestWebOverview::missingChartPage()
         QTRY_VERIFY_WITH_TIMEOUT(hint.isHidden(), kTimeout);
     }
     QVERIFY(QFile::rename(page + ".away", page));
+}
+
+// The overview's chart `chart` ("pie" on page 1, "map" on page 2) for the newest date, shown and
+// drawn; null when it was not drawn.
+WebAxWidget *TestWebOverview::showChart(const QString &chart)
+{
+    periodCombo()->setCurrentIndex(0);
+    QTest::mouseClick(button(chart == QLatin1String("map") ? "btnClassificationStatistics" : "btnSituationAnalyze"),
+                      Qt::LeftButton);
+    WebAxWidget *view = chart == QLatin1String("map") ? frame()->regionStatistics()->chartView()
+                                                     : frame()->analyzeArea()->chartView();
+    // A page made by the click is shown once its layout has placed it.
+    if (!view || !waitFor([view] { return view->isVisible(); }) || !testutil::waitForChartFinished(view))
+        return nullptr;
+    return view;
+}
+
+// 保存 clicked in the chart's toolbox as a user does; true once the chart page has handed over
+// its picture `offers` times in all (offered counts them) and the save has ended.
+bool TestWebOverview::clickSave(WebAxWidget *view, QSignalSpy &offered, int offers)
+{
+    if (!testutil::clickChartTool(view, QStringLiteral("保存")))
+        return false;
+    return waitFor([&] { return offered.count() >= offers; }) && waitFor([] { return !chartpictureflow::isSaving(); });
+}
+
+// 保存 in the toolbox of the overview's charts writes the picture the chart library drew, through
+// the dialog of the page's exports: it starts in the remembered export folder with the chart's
+// title and date, the folder chosen is remembered, and the closing message offers to open the
+// file. An earlier file of that name is replaced.
+void TestWebOverview::chartPictureSaved_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("holding pie") << "pie" << QStringLiteral("2026-06-30期 持股比例.png") << false;
+    QTest::newRow("region map") << "map" << QStringLiteral("2026-06-30期 股东分布图.png") << false;
+    QTest::newRow("holding pie over an earlier file") << "pie" << QStringLiteral("2026-06-30期 持股比例.png") << true;
+}
+
+void TestWebOverview::chartPictureSaved()
+{
+    QFETCH(QString, chart);
+    QFETCH(QString, name);
+    QFETCH(bool, earlier);
+    WebAxWidget *view = showChart(chart);
+    QVERIFY(view);
+    QCOMPARE(view->pictureName(), name);
+    QSize drawnSize;
+    QVERIFY(!testutil::chartToolIconAt(view, QStringLiteral("保存"), &drawnSize).isNull());
+    // What the chart library draws of the chart, the toolbox left out, as 保存 has it drawn.
+    const QImage drawn = QImage::fromData(WebAxWidget::pictureOfAddress(QUrl(testutil::runScript(view, QStringLiteral(
+        "echarts.getInstanceByDom(document.getElementById('main')).getDataURL({type: 'png', pixelRatio: 1, "
+        "backgroundColor: '#fff', excludeComponents: ['toolbox']})")).toString())), "png");
+    QVERIFY(!drawn.isNull());
+
+    QTemporaryDir remembered, chosen;
+    QVERIFY(dbFileUrlTable::updateFileUrl(remembered.path() + QLatin1Char('/'), QStringLiteral("1")));
+    const QString path = chosen.filePath(name);
+    if (earlier) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("an earlier picture") > 0);
+    }
+    m_prompts->clear();
+    m_prompts->chooseNext(path);
+    m_prompts->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL); // "确    定": the file stays closed
+    QSignalSpy offered(view, &WebAxWidget::pictureOffered);
+    QVERIFY(clickSave(view, offered));
+    QCOMPARE(offered.count(), 1);
+
+    QCOMPARE(m_prompts->fileDialogs.size(), 1);
+    const FileDialogRequest asked = m_prompts->fileDialogs.first();
+    QCOMPARE(asked.kind, FileDialogKind::SaveFile);
+    QCOMPARE(asked.dir, QDir(remembered.path()).filePath(name));
+    QCOMPARE(asked.filter, QStringLiteral("PNG 图片(*.png)"));
+    QCOMPARE(m_prompts->codes(), QStringList{"I0016"});
+    QCOMPARE(m_prompts->messages.first().okText, QStringLiteral("打开文件"));
+    QCOMPARE(dbFileUrlTable::getFileUrl(QStringLiteral("1")), chosen.path() + QLatin1Char('/'));
+
+    // A PNG of the chart's size that shows the chart as it was drawn.
+    QImageReader reader(path, "png");
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage written = reader.read();
+    QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(written.size(), drawnSize);
+    QCOMPARE(written.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
+    QVERIFY(partFiles(chosen.path()).isEmpty());
+    const QString kept = testutil::outputDir(QStringLiteral("overview")) + QLatin1Char('/') + QStringLiteral("saved-") + name;
+    QFile::remove(kept);
+    QVERIFY(QFile::copy(path, kept));
+}
+
+// A place that cannot take the picture names its cause the way the page's exports do, an
+// earlier file there stays as it was and no part of the new one is left; a cancelled dialog
+// writes nothing; while the company database is marked damaged nothing is asked or written.
+void TestWebOverview::chartPictureFaults_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("says"); // in the message's text
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("read-only folder") << "read-only folder" << QStringList{"I0038"}
+                                      << QStringLiteral(".png”无法写入，请确认该文件及其所在文件夹和磁盘可以写入") << 1;
+    QTest::newRow("full disk, earlier picture kept") << "full disk" << QStringList{"I0038"}
+                                                     << QStringLiteral("磁盘空间已满，文件“") << 1;
+    QTest::newRow("cancelled") << "cancelled" << QStringList() << QString() << 1;
+    QTest::newRow("damaged company database") << "damaged" << QStringList{"E0136"} << QStringLiteral("数据备份管理") << 0;
+}
+
+void TestWebOverview::chartPictureFaults()
+{
+    QFETCH(QString, place);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, says);
+    QFETCH(int, dialogs);
+    WebAxWidget *view = showChart(QStringLiteral("pie"));
+    QVERIFY(view);
+    testutil::SmallFileSystem disk(12 << 20);
+    const bool mounted = place == QLatin1String("read-only folder") || place == QLatin1String("full disk");
+    if (mounted && !disk.ready())
+        QSKIP("no file system can be mounted here");
+    QTemporaryDir plain;
+    const QString folder = mounted ? disk.path() : plain.path();
+    const QString path = QDir(folder).filePath(view->pictureName());
+    const QByteArray earlier("an earlier picture");
+    if (place == QLatin1String("full disk")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        file.close();
+        QVERIFY(disk.fill());
+    }
+    if (place == QLatin1String("read-only folder"))
+        QVERIFY(disk.setReadOnly(true));
+    if (place == QLatin1String("damaged"))
+        QVERIFY(fixtures::markWorkDatabaseDamaged());
+
+    m_prompts->clear();
+    if (mounted)
+        m_prompts->chooseNext(path); // a cancelled dialog chooses nothing
+    QSignalSpy offered(view, &WebAxWidget::pictureOffered);
+    const bool clicked = clickSave(view, offered);
+    if (place == QLatin1String("damaged"))
+        fixtures::clearWorkDatabaseDamage();
+    QVERIFY(clicked);
+    QCOMPARE(m_prompts->fileDialogs.size(), dialogs);
+    QCOMPARE(m_prompts->codes(), codes);
+    if (!says.isEmpty())
+        QVERIFY2(m_prompts->messages.first().text.contains(says), qPrintable(m_prompts->messages.first().text));
+    if (place == QLatin1String("full disk")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+    } else {
+        QVERIFY(!QFileInfo::exists(path));
+    }
+    QVERIFY(partFiles(folder).isEmpty());
+}
+
+// While the save dialog is open, 保存 clicked again opens no second dialog: the picture it brings
+// is dropped, the first save goes on, and once it has ended 保存 saves again.
+void TestWebOverview::secondSaveWhileAsking()
+{
+    WebAxWidget *view = showChart(QStringLiteral("pie"));
+    QVERIFY(view);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(view->pictureName());
+    QSignalSpy offered(view, &WebAxWidget::pictureOffered);
+    {
+        AskingPrompts prompts;
+        bool clickedAgain = false;
+        prompts.whileAsking = [&] {
+            clickedAgain = testutil::clickChartTool(view, QStringLiteral("保存"))
+                           && waitFor([&] { return offered.count() == 2; });
+            QCoreApplication::sendPostedEvents();
+        };
+        prompts.chooseNext(path);
+        prompts.answerNext(QStringLiteral("I0016"), PROMPT_CANCEL);
+        QVERIFY(clickSave(view, offered));
+        QVERIFY(clickedAgain);
+        QCOMPARE(offered.count(), 2);
+        QCOMPARE(prompts.fileDialogs.size(), 1);
+        QCOMPARE(prompts.codes(), QStringList{"I0016"});
+        QVERIFY(QFileInfo(path).size() > 0);
+
+        prompts.clear();
+        QVERIFY(QFile::remove(path));
+        prompts.chooseNext(path);
+        prompts.answerNext(QStringLiteral("I0016"), PROMPT_CANCEL);
+        QVERIFY(clickSave(view, offered, 3));
+        QCOMPARE(prompts.fileDialogs.size(), 1);
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+    QCOMPARE(partFiles(folder.path()), QStringList());
+}
+
+// What a chart page hands over that is no picture to save is refused with its cause before
+// anything is asked; nothing is written.
+void TestWebOverview::chartPictureRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    QByteArray wide;
+    {
+        QBuffer buffer(&wide);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage picture(chartpictureflow::kLargestSide + 1, 2, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(&buffer, "png"));
+    }
+    QTest::newRow("no PNG") << QByteArray("<svg/>") << QStringLiteral("不是可以读取的PNG图片");
+    QTest::newRow("larger than a chart") << wide << QStringLiteral("图片过大");
+}
+
+void TestWebOverview::chartPictureRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    WebAxWidget *view = showChart(QStringLiteral("pie"));
+    QVERIFY(view);
+    m_prompts->clear();
+    QVERIFY(!chartpictureflow::save(view, bytes, view->pictureName()));
+    QCOMPARE(m_prompts->codes(), QStringList{"E0148"});
+    QVERIFY2(m_prompts->messages.first().text.contains(says), qPrintable(m_prompts->messages.first().text));
+    QVERIFY(m_prompts->fileDialogs.isEmpty());
+}
+
+// A download that a web page shown in a view offers (the customer service window shows the
+// provider's pages in one) is no chart's picture: nothing is asked, saved or said.
+void TestWebOverview::webPageDownloadIsNoChartPicture()
+{
+    emulator::ServiceEmulator service;
+    QVERIFY(service.listen());
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(&buffer, "png"));
+    }
+    service.addRoute(QStringLiteral("/service-page"), [png](const emulator::Request &) {
+        emulator::Response page;
+        page.contentType = "text/html;charset=UTF-8";
+        page.body = "<html><body><a id=\"picture\" download=\"picture.png\" href=\"data:image/png;base64,"
+                    + png.toBase64() + "\">picture</a></body></html>";
+        return page;
+    });
+    WebAxWidget view;
+    view.resize(400, 300);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.navigate(QUrl(service.baseUrl() + QStringLiteral("/service-page")));
+    QVERIFY(loaded.wait(kTimeout));
+    QVERIFY(loaded.first().first().toBool());
+    int requested = 0;
+    connect(view.page()->profile(), &QWebEngineProfile::downloadRequested, &view, [&requested] { ++requested; });
+    QSignalSpy offered(&view, &WebAxWidget::pictureOffered);
+    m_prompts->clear();
+    testutil::runScript(&view, QStringLiteral("document.getElementById('picture').click(); true"));
+    QVERIFY(waitFor([&] { return requested == 1; }));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(offered.count(), 0);
+    QVERIFY(!chartpictureflow::isSaving());
+    QVERIFY(m_prompts->fileDialogs.isEmpty());
+    QVERIFY(m_prompts->messages.isEmpty());
 }
 
 // The report compares a date with the one before it: the earliest date has none; otherwise the

@@ -19,6 +19,7 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
+#include "common/TextHelpers.h"
 #include "forms/holder/holderinfoformlo.h"
 #include "forms/holder/holderinfoformlo_fundbaseinfo.h"
 #include "forms/holder/holderinfoformlo_fundindustryconfiguration.h"
@@ -395,6 +396,10 @@ private slots:
         QCOMPARE(label.value("formatter").toString() + label.value("normal").toObject().value("formatter").toString(),
                  QString("13,851")); // the chart library may lift the label out of "normal"
         QVERIFY(allocation->lastScript().endsWith("\"," + QString::number(view->height() - 30) + ")"));
+        // 保存 proposes the product, the report date and the chart for the picture.
+        QVERIFY2(view->pictureName().startsWith(getMarketLabel() + allocation->reportDate() + QStringLiteral("期 "))
+                     && view->pictureName().endsWith(QStringLiteral(" 行业配置.png")),
+                 qPrintable(view->pictureName()));
         QVERIFY(testutil::waitForChartFinished(view));
         screenshot(tab, "scrollArea_4", "fund.png");
         // The chart does nothing with the wheel: over it the wheel scrolls the fund's page.
@@ -633,6 +638,9 @@ private slots:
         QCOMPARE(shownDates.last().toString(), sent.first().toObject().value("CHANGEDATE").toString());
         QVERIFY(tab->productNetWorthChartPage()->lastScript().endsWith(
             "\"," + QString::number(view->height() + 25) + ")"));
+        // 保存 proposes the dates the chart runs over for the picture.
+        QCOMPARE(view->pictureName(), getMarketLabel() + shownDates.first().toString() + QStringLiteral("期 ~ ") + shownDates.last().toString()
+                                          + QStringLiteral("期 净值走势图.png"));
 
         // The holdings: 60 entries of 58 securities.
         holderInfoFormLO_ProductHolding *page = tab->productHoldingPage();

@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "DBSrc/dbburiedpoint.h"
+#include "forms/chartpictureflow.h"
 #include "forms/abview/newholderinfoformloforab.h"
 #include "forms/compare/holdercompareformio.h"
 #include "forms/compareopeners.h"
@@ -74,6 +75,8 @@ void openDataBackupTab(QWidget *pageWidget)
 
 void registerBuiltInPages()
 {
+    // 保存 in the toolbox of every chart writes the chart's picture.
+    chartpictureflow::install();
     PageRegistry::registerPage(QStringLiteral("holderDataManageFormLO"), [](const PageContext &context) -> QWidget * {
         auto *frame = new holderDataManageFormLO(context.tabWidget, context.belongsPlate);
         frame->page()->setFundProduct(qobject_cast<LumoFundProduct *>(context.fundProduct));

@@ -28,7 +28,7 @@ const QString kExcelFolderKind = QStringLiteral("1");
 dbfailure::Kind g_writeUnread = dbfailure::Kind::None;
 }
 
-QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName)
+QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName, const QString &filter)
 {
     g_writeUnread = dbfailure::Kind::None;
     // What a damaged file gives may lack rows: no file is asked for.
@@ -37,7 +37,7 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
     const QString start =
         QDir(dbFileUrlTable::startFolder(dbFileUrlTable::keyOfKind(kExcelFolderKind))).filePath(defaultFileName);
     const QString path =
-        promptSaveFileName(parent, caption, start, QStringLiteral("Excel 工作薄(*.xlsx)"));
+        promptSaveFileName(parent, caption, start, filter.isEmpty() ? QStringLiteral("Excel 工作薄(*.xlsx)") : filter);
     if (path.isEmpty())
         return QString();
     dbFileUrlTable::updateFileUrl(QFileInfo(path).absolutePath() + QLatin1Char('/'), kExcelFolderKind);

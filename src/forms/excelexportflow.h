@@ -1,7 +1,8 @@
 #pragma once
-// The user-facing steps every Excel export of a page shares: the save dialog that starts in
-// the remembered export folder, remembering the chosen folder, refusing a file that cannot be
-// replaced, and the closing message that offers to open the written file.
+// The user-facing steps every Excel export of a page shares (and the picture of a chart that 保存
+// in its toolbox writes, chartpictureflow.h): the save dialog that starts in the remembered
+// export folder, remembering the chosen folder, refusing a file that cannot be replaced, and the
+// closing message that offers to open the written file.
 #include <QString>
 
 #include <functional>
@@ -18,9 +19,11 @@ namespace excelexportflow {
 // Asks for the target file. Returns the chosen path, or an empty text when the user cancelled
 // or an existing file there cannot be replaced: "I0025" when another program has it open (an
 // office program's lock beside it, or a file too busy to be removed), "E0132" with the cause
-// otherwise (a read-only file, folder or disk, a folder in its place). An existing file is
-// removed. The chosen folder is remembered before anything is written.
-QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName);
+// otherwise (a read-only file, folder or disk, a folder in its place). An existing file stays
+// until the new one replaces it whole. The chosen folder is remembered before anything is
+// written. The dialog offers workbooks unless `filter` names other files (a chart's picture).
+QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName,
+                      const QString &filter = QString());
 
 // How the closing message offers to open the file: as information with "打开文件" as the
 // default button, or as a question whose default answer leaves the file closed.

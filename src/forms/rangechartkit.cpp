@@ -1,5 +1,6 @@
 #include "forms/rangechartkit.h"
 
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
@@ -490,6 +491,10 @@ QString RangeChartKit::draw(const QJsonObject &option)
         return m_lastScript;
     m_lastScript = lineChartScript(chartJsonText(option), m_view->height() - 30);
     m_view->execScript(m_lastScript);
+    QString title = chartpicture::optionTitle(option);
+    if (!m_pictureSubject.isEmpty())
+        title = m_pictureSubject + QLatin1Char(' ') + title;
+    m_view->setPictureName(chartpicture::fileName(title, dateFrom(), dateTo()));
     return m_lastScript;
 }
 

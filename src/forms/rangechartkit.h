@@ -263,6 +263,10 @@ public:
     // buildLineChart, an option built from readings that failed is not drawn (the chart shown
     // stays) and the last script comes back.
     QString draw(const QJsonObject &option);
+    // Whose figures the chart shows, where its title does not say (a holder, a group): the name
+    // that 保存 proposes for the chart's picture starts with it. The name is the chart's title
+    // and the range of the bar (chartpicture::fileName), given to the view at every draw.
+    void setPictureSubject(const QString &subject) { m_pictureSubject = subject; }
     // The data-label choice: styles the hint and redraws the chart.
     void showLabels(bool shown);
     // The price adjustment: the chart and the table follow.
@@ -298,6 +302,7 @@ private:
     bool m_datesRead = false;
     bool m_pageLoaded = false;
     bool m_labelsShown = false;
+    QString m_pictureSubject;
     int m_priceMode = 0;
     QString m_lastScript;
     QTableWidget *m_table = nullptr;

@@ -1,6 +1,7 @@
 #include "popForm/fundorgrangechartpopform.h"
 
 #include "common/AppConfig.h"
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
 #include "common/OrgInfoCharts.h"
 #include "common/Paths.h"
@@ -173,6 +174,7 @@ void fundOrgRangeChartPopForm::runChartScript(const QString &json)
 {
     m_lastJson = json;
     axWidget->execScript(lineChartScript(json, axWidget->height() + 25));
+    axWidget->setPictureName(chartpicture::fileName(lblTitle->text(), rangeFrom(), rangeTo()));
 }
 
 void fundOrgRangeChartPopForm::on_btnClose_clicked() { close(); }

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -95,6 +96,62 @@ QVariant runScript(QWebEngineView *view, const QString &script, int timeout)
     if (!waitFor([&] { return answer->done; }, timeout))
         return QVariant();
     return answer->value;
+}
+
+QPoint chartToolIconAt(QWebEngineView *view, const QString &title, QSize *chartSize)
+{
+    // The toolbox's icons are elements of the chart's drawing that carry their title; their
+    // place is their shape's bounds through their transform, within the chart's element.
+    const QString script = QStringLiteral(R"((function (title) {
+    var el = document.getElementById('main');
+    var chart = el && window.echarts ? echarts.getInstanceByDom(el) : null;
+    if (!chart) return null;
+    // Made anew: a picture of the chart (getDataURL) leaves out what it excludes until the
+    // chart is drawn again.
+    var list = chart.getZr().storage.getDisplayList(true);
+    var box = el.getBoundingClientRect();
+    for (var i = 0; i < list.length; ++i) {
+        var icon = list[i];
+        if (icon.__title !== title) continue;
+        var r = icon.getBoundingRect().clone();
+        if (icon.transform) r.applyTransform(icon.transform);
+        return JSON.stringify({x: box.left + r.x + r.width / 2, y: box.top + r.y + r.height / 2,
+                               width: chart.getWidth(), height: chart.getHeight()});
+    }
+    return null;
+})('%1'))").arg(title);
+    const QJsonObject at = QJsonDocument::fromJson(runScript(view, script).toString().toUtf8()).object();
+    if (at.isEmpty())
+        return QPoint();
+    if (chartSize)
+        *chartSize = QSize(at.value(QStringLiteral("width")).toInt(), at.value(QStringLiteral("height")).toInt());
+    const qreal zoom = view->zoomFactor();
+    return QPoint(qRound(at.value(QStringLiteral("x")).toDouble() * zoom), qRound(at.value(QStringLiteral("y")).toDouble() * zoom));
+}
+
+bool clickChartTool(QWebEngineView *view, const QString &title)
+{
+    const QPoint at = chartToolIconAt(view, title);
+    if (at.isNull())
+        return false;
+    // The icon scrolled into sight where the chart stands in a scrolling column.
+    for (QWidget *around = view->parentWidget(); around; around = around->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(around);
+        if (area && area->widget() && area->widget()->isAncestorOf(view)) {
+            const QPoint inColumn = view->mapTo(area->widget(), at);
+            area->ensureVisible(inColumn.x(), inColumn.y(), 30, 30);
+            QCoreApplication::processEvents();
+        }
+    }
+    QWidget *drawn = view->focusProxy() ? view->focusProxy() : view;
+    const QPoint inDrawn = drawn->mapFrom(view, at);
+    QWidget *window = drawn->window();
+    if (window->childAt(drawn->mapTo(window, inDrawn)) != drawn)
+        return false; // something else lies over the icon
+    QTest::mouseMove(drawn->window()->windowHandle(), drawn->mapTo(drawn->window(), inDrawn));
+    QCoreApplication::processEvents();
+    pressAndRelease(drawn, inDrawn, inDrawn);
+    return true;
 }
 
 QJsonObject chartReadBack(QWebEngineView *view)

@@ -18,6 +18,7 @@
 #include "fixtures/companydb.h"
 
 #include <QJsonObject>
+#include <QPoint>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QString>
@@ -61,6 +62,16 @@ QJsonObject chartReadBack(QWebEngineView *view);
 // Waits until the chart page of view has finished drawing (LumoChart.finished()); false after
 // timeout ms.
 bool waitForChartFinished(QWebEngineView *view, int timeout = 20000);
+
+// Where the chart page of `view` draws the icon of its toolbox titled `title` ("保存"): the
+// middle of the icon in the view's coordinates, as the chart library placed it; a null point
+// while the chart shows no such icon. The size of the drawn chart in *chartSize (when given).
+QPoint chartToolIconAt(QWebEngineView *view, const QString &title, QSize *chartSize = nullptr);
+// Clicks that icon as a user does: scrolled into sight where the view stands in a scrolling
+// column, the pointer moved onto it, the left button pressed and let go there, handed to the
+// view's drawing widget through its window. False when the chart shows no such icon or
+// something else lies over it.
+bool clickChartTool(QWebEngineView *view, const QString &title);
 
 // Charts animate: waits until every chart shown under root (each visible web view with its page
 // loaded) has finished drawing, or has no chart; false when one did not within 20 s.

@@ -4,6 +4,7 @@
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "common/ABOverviewCharts.h"
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
 #include "common/Logger.h"
 #include "common/Prompt.h"
@@ -231,8 +232,9 @@ void newholderinfoformloforab_AnalyzeArea::buildPieChart()
     }
     if (counts.value(0) == 0)
         showInformation(QStringLiteral("I0015"), QString(), QString(), this);
-    const QString json = chartJsonText(abOverviewPieOption(counts.value(0), counts.value(1), counts.value(2)));
-    axWidget->execScript(pieChartScript(json, axWidget->height() - 30));
+    const QJsonObject option = abOverviewPieOption(counts.value(0), counts.value(1), counts.value(2));
+    axWidget->execScript(pieChartScript(chartJsonText(option), axWidget->height() - 30));
+    axWidget->setPictureName(chartpicture::fileName(option, analyzeDate));
     emit pieChartDrawn();
     LOG_END("%s", "");
 }

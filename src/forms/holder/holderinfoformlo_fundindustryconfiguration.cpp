@@ -1,5 +1,6 @@
 #include "forms/holder/holderinfoformlo_fundindustryconfiguration.h"
 
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
 #include "common/Logger.h"
 #include "common/ProductCharts.h"
@@ -199,6 +200,7 @@ void holderInfoFormLO_FundIndustryConfiguration::buildLineChart()
     const QJsonObject option = fundIndustryAllocationOption(list, item ? item->belongIndustryName : QString());
     m_lastScript = lineChartScript(chartJsonText(option), axWidget->height() - 30);
     axWidget->execScript(m_lastScript);
+    axWidget->setPictureName(chartpicture::fileName(securityName + QStringLiteral(" 行业配置"), sReportDate));
     LOG_END("Return:%d", int(list.size()));
 }
 

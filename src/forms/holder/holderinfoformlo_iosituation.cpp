@@ -78,6 +78,8 @@ holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accoun
     t->setSortingEnabled(false);
 
     m_db = new dbHolderInfo;
+    // The chart's picture is named after the holder, as the detail list's export is.
+    m_kit->setPictureSubject(QStringLiteral("【") + m_holderName + QStringLiteral("】"));
     // The whole range of the stock's register dates, "全部" highlighted; the chart follows the
     // chart page's load.
     m_kit->start(this, [this] { return m_db->getDateList(); });

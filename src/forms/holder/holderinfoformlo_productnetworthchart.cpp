@@ -1,5 +1,6 @@
 #include "forms/holder/holderinfoformlo_productnetworthchart.h"
 
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
 #include "common/Logger.h"
 #include "common/ProductCharts.h"
@@ -136,5 +137,8 @@ void holderInfoFormLO_ProductNetWorthChart::buildLineChart()
     axWidget->show();
     m_lastScript = lineChartScript(chartJsonText(productNetWorthNodes(m_points)), axWidget->height() + 25);
     axWidget->execScript(m_lastScript);
+    // The points come newest first: the chart runs from the last to the first.
+    axWidget->setPictureName(chartpicture::fileName(QStringLiteral("净值走势图"), m_points.last()->CHANGEDATE,
+                                                    m_points.first()->CHANGEDATE));
     LOG_END("Return:%d", int(m_points.size()));
 }

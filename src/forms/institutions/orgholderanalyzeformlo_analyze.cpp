@@ -6,6 +6,7 @@
 #include "DBSrc/dbunmatchedorgholder.h"
 #include "InterfaceHttps/lumofundproduct.h"
 #include "common/AppConfig.h"
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
 #include "common/Messages.h"
 #include "common/Logger.h"
@@ -999,6 +1000,7 @@ void orgHolderAnalyzeFormLO_Analyze::buildLineChart()
     }
     const QJsonObject option = orgholder::trendChartOption(title, points, m_dataLabelMode == 1);
     m_lastChartScript = lineChartScript(chartJsonText(option), axWidget->height() - 30);
+    axWidget->setPictureName(chartpicture::fileName(option, m_compareDate, m_currentDate));
     // Before the chart page has loaded there is nothing to draw into; the load draws it.
     if (axWidget->isPageLoaded())
         axWidget->execScript(m_lastChartScript);

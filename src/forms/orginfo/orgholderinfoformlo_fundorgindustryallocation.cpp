@@ -3,6 +3,7 @@
 #include "InterfaceHttps/lumofundorgholdindustryallocationinfohttp.h"
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
+#include "common/ChartPictureName.h"
 #include "common/ChartScripts.h"
 #include "common/DateHelpers.h"
 #include "common/Logger.h"
@@ -198,6 +199,7 @@ void orgHolderInfoFormLO_fundOrgIndustryAllocation::buildLineChart()
     }
     m_lastJson = chartJsonText(orginfo::allocationOption(m_industries, m_summary.belongIndustryName));
     axWidget->execScript(lineChartScript(m_lastJson, axWidget->height() - 30));
+    axWidget->setPictureName(chartpicture::fileName(m_name + QStringLiteral(" 行业配置"), m_reportDate));
     LOG_END("Return:");
 }
 

@@ -11,6 +11,7 @@
 #include "DBSrc/dbhealth.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/ChartScripts.h"
+#include "common/ChartPictureName.h"
 #include "common/Logger.h"
 #include "common/OverviewCharts.h"
 #include "common/Prompt.h"
@@ -167,8 +168,9 @@ void newholderinfoformlo_AnalyzeArea::buildPieChart()
     }
     if (counts.first == 0)
         showInformation(QStringLiteral("I0015"), QString(), QString(), this);
-    const QString json = chartJsonText(overviewPieOption(counts.first, counts.second));
-    ui->axWidget->execScript(pieChartScript(json, ui->axWidget->height() - 30));
+    const QJsonObject option = overviewPieOption(counts.first, counts.second);
+    ui->axWidget->execScript(pieChartScript(chartJsonText(option), ui->axWidget->height() - 30));
+    ui->axWidget->setPictureName(chartpicture::fileName(option, period));
     emit pieChartDrawn();
     LOG_END("%s", "");
 }

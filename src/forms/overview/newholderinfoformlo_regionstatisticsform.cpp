@@ -9,6 +9,7 @@
 #include "DBSrc/dbburiedpoint.h"
 #include "DBSrc/dbnewholderinfo.h"
 #include "common/ChartScripts.h"
+#include "common/ChartPictureName.h"
 #include "common/ExcelExportLayout.h"
 #include "common/Logger.h"
 #include "common/OverviewCharts.h"
@@ -210,8 +211,9 @@ void RegionStatisticsForm::buildMapChart()
         hasData = !list.isEmpty();
         qDeleteAll(list);
     }
-    const QString json = chartJsonText(regionMapOption(counts, hasData));
-    ui->axWidget->execScript(mapChartScript(json, ui->axWidget->height() - 30));
+    const QJsonObject option = regionMapOption(counts, hasData);
+    ui->axWidget->execScript(mapChartScript(chartJsonText(option), ui->axWidget->height() - 30));
+    ui->axWidget->setPictureName(chartpicture::fileName(option, analyzeDate));
     emit mapChartDrawn();
     LOG_END("Return:%d", int(counts.size()));
 }

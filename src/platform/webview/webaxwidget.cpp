@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QWheelEvent>
+#include <QWebEngineDownloadItem>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 namespace {
 
@@ -56,7 +58,46 @@ protected:
     }
 };
 
+WebAxWidget::PictureSaver &pictureSaver()
+{
+    static WebAxWidget::PictureSaver saver;
+    return saver;
+}
+
+// What a name proposed by the page keeps: no folder, no control character.
+QString plainFileName(QString name)
+{
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('_');
+    name = name.trimmed();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QStringLiteral("图表"));
+    if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        name += QStringLiteral(".png");
+    return name;
+}
+
 } // namespace
+
+void WebAxWidget::setPictureSaver(PictureSaver saver)
+{
+    pictureSaver() = std::move(saver);
+}
+
+QByteArray WebAxWidget::pictureOfAddress(const QUrl &address)
+{
+    static const QByteArray head("data:image/png;base64,");
+    if (address.scheme() != QLatin1String("data"))
+        return QByteArray();
+    const QByteArray encoded = address.toEncoded();
+    if (encoded.size() > kLargestPictureAddress || !encoded.startsWith(head))
+        return QByteArray();
+    const QByteArray base64 = QByteArray::fromPercentEncoding(encoded.mid(head.size()));
+    const QByteArray::FromBase64Result png =
+        QByteArray::fromBase64Encoding(base64, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    return png ? *png : QByteArray();
+}
 
 WebAxWidget::WebAxWidget(QWidget *parent) : QWebEngineView(parent)
 {
@@ -67,6 +108,8 @@ WebAxWidget::WebAxWidget(QWidget *parent) : QWebEngineView(parent)
     connect(this, &QWebEngineView::loadStarted, this, &WebAxWidget::onLoadStarted);
     connect(this, &QWebEngineView::loadProgress, this, &WebAxWidget::onLoadProgress);
     connect(this, &QWebEngineView::loadFinished, this, &WebAxWidget::onLoadFinished);
+    // Every view's page shares the profile: each view takes only the downloads of its own page.
+    connect(page()->profile(), &QWebEngineProfile::downloadRequested, this, &WebAxWidget::onDownloadRequested);
 }
 
 WebAxWidget::~WebAxWidget() = default;
@@ -143,6 +186,31 @@ bool WebAxWidget::setControl(const QString &control)
 {
     m_control = control;
     return true;
+}
+
+void WebAxWidget::onDownloadRequested(QWebEngineDownloadItem *download)
+{
+    if (!download || download->page() != page())
+        return;
+    // Only a chart page of ours hands over pictures; what a web page offers is not ours to take.
+    if (!url().isLocalFile())
+        return;
+    if (download->state() != QWebEngineDownloadItem::DownloadRequested)
+        return;
+    const QUrl address = download->url();
+    if (address.scheme() != QLatin1String("data")) {
+        LOG_WRITE_LEVEL(LOG_WARN, LOG_TAG_PROCESS, "Page download dropped: %s", address.toString().left(200).toUtf8().constData());
+        return; // not accepted: the engine drops it
+    }
+    // The engine saves nothing itself: the picture is in the address.
+    download->cancel();
+    const QByteArray picture = pictureOfAddress(address);
+    const QString name = m_pictureName.isEmpty() ? plainFileName(download->downloadFileName()) : m_pictureName;
+    LOG_WRITE_LEVEL(LOG_INFO, LOG_TAG_PROCESS, "Chart picture offered: %s, %lld bytes", name.toUtf8().constData(),
+                    qint64(picture.size()));
+    emit pictureOffered(name);
+    if (pictureSaver())
+        pictureSaver()(this, picture, name);
 }
 
 void WebAxWidget::onLoadStarted()

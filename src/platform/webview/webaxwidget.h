@@ -6,9 +6,14 @@
 //     on_axWidget_NavigateComplete(QString)  -> set the page-loaded flag
 //     on_axWidget_ProgressChange(int, int)   -> when equal and the flag is set: draw, clear
 // (connected by object name, "axWidget") draw exactly once after every navigation.
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineView>
+
+#include <functional>
+
+class QWebEngineDownloadItem;
 
 class WebAxWidget : public QWebEngineView
 {
@@ -42,6 +47,26 @@ public:
     void setWheelScrollsAround(bool on) { m_wheelScrollsAround = on; }
     bool wheelScrollsAround() const { return m_wheelScrollsAround; }
 
+    // 保存 in a chart's toolbox: the chart library hands the picture it drew to the browser as
+    // the download of a "data:image/png;base64,..." address. A view on a chart page (a local
+    // file) takes such a download of its own page, never lets the engine save it, and hands the
+    // picture's bytes, as the chart library made them, to the picture saver the program installs
+    // once (chartpictureflow), with the name its page gave (setPictureName), else the one the
+    // chart proposed. Downloads of a web page (not a local file) are left to whoever takes them;
+    // the engine drops a download that nobody accepts.
+    using PictureSaver = std::function<void(WebAxWidget *view, const QByteArray &picture, const QString &fileName)>;
+    static void setPictureSaver(PictureSaver saver);
+    // The file name 保存 proposes for the chart's picture (chartpicture::fileName: the chart's
+    // title and the date or range it shows); a page sets it whenever it draws.
+    void setPictureName(const QString &fileName) { m_pictureName = fileName; }
+    QString pictureName() const { return m_pictureName; }
+    // The most bytes the address of a picture may hold; a larger one is handed over as no
+    // picture (the saver names it).
+    static constexpr qint64 kLargestPictureAddress = 64LL * 1024 * 1024;
+    // The PNG bytes of a "data:image/png;base64,..." address; empty for any other address or
+    // one that is not whole base64.
+    static QByteArray pictureOfAddress(const QUrl &address);
+
     bool displayAlerts() const { return m_displayAlerts; }
     void setDisplayAlerts(bool display) { m_displayAlerts = display; }
     // Forms name the browser control they host; this view is that control, so the name is
@@ -55,6 +80,8 @@ signals:
     // The main frame is about to go to url: opened by the program (typed), a redirect of the
     // server, or anything else (a link followed in the page, a script, a reload).
     void mainFrameNavigation(QUrl url, bool typed, bool redirect);
+    // The page handed over a picture of its chart (保存), before the saver has it.
+    void pictureOffered(const QString &fileName);
 
 protected:
     bool event(QEvent *event) override;
@@ -64,10 +91,12 @@ private:
     void onLoadStarted();
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
+    void onDownloadRequested(QWebEngineDownloadItem *download);
 
     bool m_pageLoaded = false;
     bool m_loading = false; // a navigation has started and its load is not reported yet
     bool m_displayAlerts = true;
     bool m_wheelScrollsAround = false;
     QString m_control;
+    QString m_pictureName;
 };
