@@ -199,6 +199,23 @@ private slots:
         QCOMPARE(later.requestsTo(kPagePath).size(), 1);
         QVERIFY(testutil::saveScreenshot(window.get(), "customerservice", "retry-after.png"));
     }
+
+    // Esc closes the window while its page has the keyboard (without a window manager the
+    // window has no frame to close it by).
+    void escapeCloses()
+    {
+        QString address = stagedAddress;
+        address.replace(QStringLiteral("http://127.0.0.1:47310"), emu->baseUrl());
+        std::unique_ptr<DialogCustomerService> window = openWindow(address);
+        QCOMPARE(window->pageLoad()->state(), WebPageLoad::State::Shown);
+        QWidget *surface = window->browser()->focusProxy();
+        QVERIFY(surface);
+        QApplication::setActiveWindow(window.get());
+        testutil::clickInWindow(surface, QPoint(200, 200));
+        QVERIFY(waitFor([&] { return surface->hasFocus(); }, 5000));
+        QTest::keyClick(surface, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !window->isVisible(); }, 5000));
+    }
 };
 
 LUMO_TEST_MAIN(TestWebCustomerService)

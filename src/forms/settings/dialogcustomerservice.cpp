@@ -7,6 +7,8 @@
 #include "platform/webview/webpageload.h"
 
 #include <QGridLayout>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QUrl>
 
 DialogCustomerService::DialogCustomerService(QWidget *parent) : QDialog(parent)
@@ -31,6 +33,9 @@ void DialogCustomerService::doInit()
     setWindowTitle(MAKER_LEGAL_NAME + QStringLiteral("-对话窗口"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Esc closes the window as it closes any dialog, also while the page has the keyboard: on a
+    // desktop without a window manager the window has no frame to close it by.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QDialog::close, Qt::WindowShortcut);
     // The address is a web page of the provider, not a local file: a page that cannot be
     // reached is said in the window, in Chinese, with the address and a button to try again.
     const QString address = g_appConfig ? g_appConfig->customerServiceUrl : QString();
