@@ -16,12 +16,10 @@ constexpr int kLongestTitle = 60;
 QString fileName(const QString &title, const QString &from, const QString &to)
 {
     static const QRegularExpression rangeInTitle(QStringLiteral("^\\s*从\\s*\\S+?\\s*期\\s*到\\s*\\S+?\\s*期"));
-    static const QRegularExpression notInName(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]"));
     QString shown = title;
     if (!from.isEmpty())
         shown.remove(rangeInTitle);
-    shown.replace(notInName, QStringLiteral("_"));
-    shown = shown.simplified();
+    shown = fileNameText(shown).simplified();
     if (shown.size() > kLongestTitle)
         shown = shown.left(kLongestTitle).trimmed();
     QString dates;
@@ -31,7 +29,7 @@ QString fileName(const QString &title, const QString &from, const QString &to)
         dates = from + QStringLiteral("期 ~ ") + to + QStringLiteral("期 ");
     else if (!to.isEmpty())
         dates = to + QStringLiteral("期 ");
-    dates.replace(notInName, QStringLiteral("_"));
+    dates = fileNameText(dates);
     QString name = (getMarketLabel() + dates + shown).trimmed();
     if (name.isEmpty())
         name = QStringLiteral("图表");

@@ -97,10 +97,7 @@ QString fundBaseInfoExportTitle(const QString &fullNameCellText)
 QString fundBaseInfoExportFileName(const QString &fullNameCellText)
 {
     // The name comes from the service: it must not lead the file into another folder.
-    QString name = fundBaseInfoExportTitle(fullNameCellText);
-    for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
-        name.replace(c, QLatin1Char('_'));
-    return name + QStringLiteral(".xlsx");
+    return fileNameText(fundBaseInfoExportTitle(fullNameCellText)) + QStringLiteral(".xlsx");
 }
 
 QString productScaleLabel(const QCOM_OrgProductInfoItem &item)

@@ -90,9 +90,9 @@ std::vector<pid_t> childrenNow()
 
 // Waits for each of the children an earlier image of this process left as it ends, each in a
 // thread of its own: one may run as long as the process does (a filter its output is piped
-// into), the others end each in its own time. Nothing else waits for them: the code that started
-// them went with the earlier image. Only these pids are waited for, never any child: a child that this image starts afterwards
-// keeps its exit status for whoever started it.
+// into), the others end each in its own time. Nothing else waits for them: the code that
+// started them went with the earlier image. Only these pids are waited for, never any child:
+// a child that this image starts afterwards keeps its exit status for whoever started it.
 void reapLeftChildren()
 {
     static bool started = false; // once per image: what this image starts later is its own

@@ -137,6 +137,12 @@ QString escapeJsString(const QString &text)
     return out;
 }
 
+QString fileNameText(QString name)
+{
+    static const QRegularExpression notInName(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]"));
+    return name.replace(notInName, QStringLiteral("_"));
+}
+
 QString getHashHex(const QString &text, QCryptographicHash::Algorithm algorithm)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), algorithm).toHex());

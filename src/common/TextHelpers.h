@@ -35,6 +35,11 @@ QString decodeLinkText(const QString &text);
 // or the service can never end a literal or a script line early.
 QString escapeJsString(const QString &text);
 
+// A name from a file, a page or the service made fit to stand in a file name: the characters a
+// file name may not hold on any system the files travel to (\ / : * ? " < > |) and control
+// characters become "_", so that the name never leads into another folder.
+QString fileNameText(QString name);
+
 // Lower-case hex digest of text's UTF-8 bytes.
 QString getHashHex(const QString &text, QCryptographicHash::Algorithm algorithm = QCryptographicHash::Md5);
 

@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -40,10 +39,6 @@ constexpr int kNextPage = 15;
 enum { ColNo = 0, ColName, ColRank, ColTotal, ColRatio, ColGeneral, ColCredit, ColCertificate, ColPlainName, ColHolderId };
 const QString kTwo = QStringLiteral("  ");
 
-QString safeFileName(QString name)
-{
-    return name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
-}
 } // namespace
 
 holderGroupInfoFormLo_baseInfo::holderGroupInfoFormLo_baseInfo(QTabWidget *tabWidget, const QString &groupId,
@@ -348,7 +343,7 @@ void holderGroupInfoFormLo_baseInfo::on_btnExportExcel_clicked()
         return;
     }
     const QString fileName =
-        getMarketLabel() + period + QStringLiteral("期 ") + safeFileName(m_groupName) + QStringLiteral("列表.xlsx");
+        getMarketLabel() + period + QStringLiteral("期 ") + fileNameText(m_groupName) + QStringLiteral("列表.xlsx");
     const QString path = excelexportflow::askTargetPath(this, QStringLiteral("导出分组股东列表文件"), fileName);
     if (path.isEmpty())
         return;

@@ -44,10 +44,7 @@ QStringList holderinfoformLO_IOSituation::detailHeaders()
 QString holderinfoformLO_IOSituation::defaultExportFileName(const QString &accountName)
 {
     // A holder name comes from the register: it must not turn the file name into another folder.
-    QString name = accountName;
-    for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
-        name.replace(c, QLatin1Char('_'));
-    return getMarketLabel() + QStringLiteral("【") + name + QStringLiteral("】 持股明细.xlsx");
+    return getMarketLabel() + QStringLiteral("【") + fileNameText(accountName) + QStringLiteral("】 持股明细.xlsx");
 }
 
 holderinfoformLO_IOSituation::holderinfoformLO_IOSituation(const QString &accountName, const QString &holderId,

@@ -1,6 +1,7 @@
 #include "webaxwidget.h"
 
 #include "common/Logger.h"
+#include "common/TextHelpers.h"
 #include "common/constants.h"
 
 #include <QAbstractScrollArea>
@@ -67,10 +68,7 @@ WebAxWidget::PictureSaver &pictureSaver()
 // What a name proposed by the page keeps: no folder, no control character.
 QString plainFileName(QString name)
 {
-    for (QChar &c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = QLatin1Char('_');
-    name = name.trimmed();
+    name = fileNameText(name).trimmed();
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         name.prepend(QStringLiteral("图表"));
     if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
