@@ -483,6 +483,7 @@ private slots:
         const QString expired = QStringLiteral("服务器的证书已过期");
         const QString other = QStringLiteral("服务器的证书颁发给其他主机（other.example）");
         const QString stranger = QStringLiteral("服务器的证书不受信任（颁发者未知）");
+        const QString strangeRoot = QStringLiteral("服务器的证书不受信任（颁发者不受信任）");
         QTest::newRow("self-signed") << int(C::SelfSigned) << "system" << false << self;
         QTest::newRow("self-signed through a tunnel") << int(C::SelfSigned) << "system" << true << self;
         QTest::newRow("expired") << int(C::Expired) << "system" << false << expired;
@@ -490,6 +491,9 @@ private slots:
         QTest::newRow("issued to another host") << int(C::OtherHost) << "system" << false << other;
         QTest::newRow("another host through a tunnel") << int(C::OtherHost) << "system" << true << other;
         QTest::newRow("unknown issuer") << int(C::UnknownIssuer) << "system" << false << stranger;
+        // Its own certificate is no self-signed one: the root it sends along is not trusted.
+        QTest::newRow("untrusted root sent along") << int(C::UntrustedRoot) << "system" << false << strangeRoot;
+        QTest::newRow("untrusted root through a tunnel") << int(C::UntrustedRoot) << "system" << true << strangeRoot;
         QTest::newRow("trusted by the system") << int(C::Trusted) << "system" << false << "";
         QTest::newRow("trusted through a tunnel") << int(C::Trusted) << "system" << true << "";
         QTest::newRow("self-signed, trusted by the request") << int(C::SelfSigned) << "configuration" << false << "";
@@ -611,6 +615,87 @@ private slots:
         QCOMPARE(e.text, text);
         QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), 0);
         QCOMPARE(server.heads.size(), 0);
+    }
+
+    // A proxy that takes the connection and never does its part: the wait ends while the
+    // proxy had not yet made the connection to the service (SOCKS5, an HTTP proxy's tunnel),
+    // and the message names the proxy, whose settings are to check; nothing was sent. A
+    // forwarding proxy that took the request and never answers may be waiting for the
+    // service: that wait is the service's, and the request may have been carried out.
+    void proxyThatNeverAnswers_data()
+    {
+        QTest::addColumn<QString>("kind"); // "socks5", "tunnel", "forwarding"
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("text");
+        const QString proxy = QStringLiteral("网络连接失败：代理服务器在1秒内没有响应，请检查代理设置后重试。");
+        QTest::newRow("SOCKS5 proxy") << "socks5" << int(service::Fault::Unreachable) << proxy;
+        QTest::newRow("HTTP proxy, its tunnel never opened") << "tunnel" << int(service::Fault::Unreachable) << proxy;
+        QTest::newRow("HTTP proxy, the request forwarded") << "forwarding" << int(service::Fault::Timeout)
+                                                           << QStringLiteral("服务器在1秒内没有响应，请检查网络后重试。");
+    }
+    void proxyThatNeverAnswers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, failure);
+        QFETCH(QString, text);
+        ScriptedServer silent; // takes the connection (and a request, if any), answers nothing
+        silent.closeAfter = false;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy(kind == QLatin1String("socks5") ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
+                                       QStringLiteral("127.0.0.1"), silent.serverPort()));
+        // An https address goes through the HTTP proxy's tunnel; an http one is forwarded.
+        const QString target = (kind == QLatin1String("tunnel") ? QStringLiteral("https://") : QStringLiteral("http://"))
+                               + netfixtures::ServiceHost + QStringLiteral(":%1/probe").arg(emu->port());
+        const Exchange e = exchange(manager, service::makeRequest(QUrl(target)), 300);
+        QCOMPARE(int(e.failure.fault), failure);
+        QCOMPARE(e.text, text);
+        QCOMPARE(e.failure.outcomeUnknown(), kind == QLatin1String("forwarding"));
+        QCOMPARE(silent.heads.size(), kind == QLatin1String("socks5") ? 0 : 1);
+        if (kind == QLatin1String("tunnel"))
+            QVERIFY(silent.heads.first().startsWith("CONNECT "));
+        QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), 0);
+    }
+
+    // A HEAD asks without a body and reads no body, whatever length the answer tells, as soon
+    // as the headers are in; it goes out once, through a proxy in absolute form as a post does.
+    void headAsksWithoutBody_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("proxied");
+        QTest::newRow("404 with a length, connection kept")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 120\r\n\r\n") << 404 << false;
+        QTest::newRow("200, chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n") << 200 << false;
+        QTest::newRow("through a proxy") << QByteArray("HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 9\r\n\r\n") << 405 << true;
+    }
+    void headAsksWithoutBody()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(bool, proxied);
+        ScriptedServer server;
+        server.answer = answer;
+        server.closeAfter = false;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QNetworkAccessManager manager;
+        if (proxied)
+            manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.serverPort()));
+        const QUrl url(proxied ? QStringLiteral("http://%1:8080/base/").arg(netfixtures::ServiceHost) : server.url());
+        QNetworkReply *reply = service::headBounded(manager, QNetworkRequest(url), {3000, 64 * 1024});
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(2000)); // not the time limit
+        QCOMPARE(int(service::transportFailure(reply).fault), int(service::Fault::None));
+        QCOMPARE(service::httpStatusOf(reply), status);
+        QCOMPARE(service::takeBody(reply), QByteArray());
+        QCOMPARE(int(service::transportFailure(reply).fault), int(service::Fault::None));
+        delete reply;
+        QCOMPARE(server.heads.size(), 1);
+        const QByteArray head = server.heads.first();
+        QVERIFY2(head.startsWith(proxied ? "HEAD " + url.toEncoded() + " HTTP/1.1\r\n" : QByteArray("HEAD /probe HTTP/1.1\r\n")),
+                 head.constData());
+        QVERIFY(!head.toLower().contains("content-length"));
+        QVERIFY(!head.toLower().contains("content-type"));
     }
 
     // An http service address through a proxy that asks for a Digest login: the forwarded

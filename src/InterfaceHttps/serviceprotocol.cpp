@@ -57,7 +57,7 @@ FailureMessage failureMessage(const Failure &failure)
         return {};
     case Fault::Unreachable:
         if (!failure.cause.isEmpty())
-            return {failure.ofProxy ? QStringLiteral("E0152") : QStringLiteral("E0151"), failure.cause, QString()};
+            return {failure.ofProxy() ? QStringLiteral("E0152") : QStringLiteral("E0151"), failure.cause, QString()};
         return {QStringLiteral("I0026"), QString(), QString()};
     case Fault::Certificate:
         return {QStringLiteral("E0150"), failure.cause, QString()};
@@ -124,8 +124,12 @@ QString certificateProblem(const QList<QSslError> &errors)
     for (const QSslError &e : errors) {
         switch (e.error()) {
         case QSslError::SelfSignedCertificate:
-        case QSslError::SelfSignedCertificateInChain:
             add(trust, QStringLiteral("不受信任（自签名证书）"));
+            break;
+        case QSslError::SelfSignedCertificateInChain:
+            // The server sent the root of its chain along, and the system does not trust that
+            // root: its own certificate is issued by another, not signed by itself.
+            add(trust, QStringLiteral("不受信任（颁发者不受信任）"));
             break;
         case QSslError::UnableToGetIssuerCertificate:
         case QSslError::UnableToGetLocalIssuerCertificate:
@@ -249,6 +253,13 @@ void bindReply(QNetworkReply *reply, const ReplyLimits &limits)
     });
 }
 
+QNetworkReply *headBounded(QNetworkAccessManager &manager, const QNetworkRequest &request, const ReplyLimits &limits)
+{
+    auto *reply = new ServiceReply(manager, request, QByteArray(), 0, QNetworkAccessManager::HeadOperation);
+    bindReply(reply, limits);
+    return reply;
+}
+
 QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
                            const ReplyLimits &limits)
 {
@@ -268,7 +279,7 @@ void nameUnreachableCause(const QNetworkReply *reply, Failure *f)
     const auto *own = qobject_cast<const ServiceReply *>(reply);
     if (own && !own->unreachableCause().isEmpty()) {
         f->cause = own->unreachableCause();
-        f->ofProxy = own->unreachableCauseOfProxy();
+        f->proxyFault = own->unreachableProxyFault();
         return;
     }
     const QString proxyHost = own ? own->proxyUsed().hostName() : QString();
@@ -287,27 +298,43 @@ void nameUnreachableCause(const QNetworkReply *reply, Failure *f)
         break;
     case QNetworkReply::ProxyConnectionRefusedError:
         f->cause = QStringLiteral("代理服务器拒绝连接");
-        f->ofProxy = true;
+        f->proxyFault = ProxyFault::Reach;
         break;
     case QNetworkReply::ProxyNotFoundError:
         f->cause = proxyHost.isEmpty() ? QStringLiteral("找不到代理服务器") : QStringLiteral("找不到代理服务器（%1）").arg(proxyHost);
-        f->ofProxy = true;
+        f->proxyFault = ProxyFault::Reach;
         break;
     case QNetworkReply::ProxyAuthenticationRequiredError:
         f->cause = QStringLiteral("代理服务器要求登录，未接受代理设置中的用户名和密码");
-        f->ofProxy = true;
+        f->proxyFault = ProxyFault::Login;
         break;
     case QNetworkReply::ProxyConnectionClosedError:
         f->cause = QStringLiteral("代理服务器断开了连接");
-        f->ofProxy = true;
+        f->proxyFault = ProxyFault::Reach;
         break;
     case QNetworkReply::UnknownProxyError:
         f->cause = QStringLiteral("代理服务器的应答无法识别");
-        f->ofProxy = true;
+        f->proxyFault = ProxyFault::Reach;
         break;
     default:
         break;
     }
+}
+
+// A wait that ended before the proxy had made the connection to the service is the proxy's:
+// nothing of the request went out, and the proxy's settings are to check. seconds: the time
+// the wait had.
+bool waitedForProxy(const QNetworkReply *reply, int seconds, Failure *f)
+{
+    const auto *own = qobject_cast<const ServiceReply *>(reply);
+    if (!own || !own->waitingForProxy())
+        return false;
+    f->fault = Fault::Unreachable;
+    f->seconds = seconds;
+    f->cause = QStringLiteral("代理服务器在%1秒内没有响应").arg(seconds);
+    f->proxyFault = ProxyFault::Reach;
+    f->detail = QStringLiteral("the proxy did not make the connection within %1 s").arg(seconds);
+    return true;
 }
 
 } // namespace
@@ -319,6 +346,8 @@ Failure transportFailure(const QNetworkReply *reply)
     const QVariant marked = reply->property(kFaultProperty);
     if (marked.isValid()) {
         f.fault = Fault(marked.toInt());
+        if (f.fault == Fault::Timeout && waitedForProxy(reply, f.seconds, &f))
+            return f;
         f.detail = f.fault == Fault::Timeout          ? QStringLiteral("no whole reply within %1 s").arg(f.seconds)
                    : f.fault == Fault::ConnectionLost ? QStringLiteral("closed before the announced length")
                                                       : QStringLiteral("reply longer than %1")
@@ -354,10 +383,18 @@ Failure transportFailure(const QNetworkReply *reply)
         f.fault = Fault::Unreachable;
         break;
     case QNetworkReply::OperationCanceledError: // Qt's transfer limit
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
         f.fault = Fault::Timeout;
         break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError: {
+        // The exchange's idle limit, or the socket's own limit of a connection attempt, which
+        // may be shorter than the request's time: the seconds it waited.
+        const auto *own = qobject_cast<const ServiceReply *>(reply);
+        if (own && waitedForProxy(reply, int(own->elapsedMs() / 1000), &f))
+            break;
+        f.fault = Fault::Timeout;
+        break;
+    }
     case QNetworkReply::ProtocolFailure: // bytes that are not HTTP
     case QNetworkReply::ProtocolInvalidOperationError:
         f.fault = Fault::BadReply;
@@ -399,9 +436,10 @@ QByteArray takeBody(QNetworkReply *reply)
         reply->setProperty(kFaultProperty, int(Fault::TooLarge));
         return QByteArray();
     }
-    // A connection closed before the announced length came is a broken reply, not a short one.
+    // A connection closed before the announced length came is a broken reply, not a short one
+    // (the answer to a HEAD tells the length of a body it does not carry).
     const qint64 length = announcedLength(reply);
-    if (length >= 0 && reply->bytesAvailable() < length) {
+    if (reply->operation() != QNetworkAccessManager::HeadOperation && length >= 0 && reply->bytesAvailable() < length) {
         reply->setProperty(kFaultProperty, int(Fault::ConnectionLost));
         return QByteArray();
     }

@@ -30,6 +30,14 @@ enum class Fault {
     Certificate     // the server's TLS certificate was refused: the request never went out
 };
 
+// Which part of a proxy's work kept a request from the service (Unreachable).
+enum class ProxyFault {
+    None,  // the cause is not the proxy's
+    Reach, // the proxy could not be reached, broke off or did not answer its part in time
+    Login, // it wants a login the settings do not hold, refuses theirs, or one of a kind not answered
+    Onward // it would not, or could not, connect on to the service
+};
+
 struct Failure
 {
     Fault fault = Fault::None;
@@ -40,9 +48,11 @@ struct Failure
     // Unreachable, Certificate: what stood in the way, in the user's words ("服务器拒绝连接",
     // "服务器的证书已过期"); empty when nothing more is known than that no connection came.
     QString cause;
-    bool ofProxy = false; // Unreachable: the cause lies with the proxy (its settings are to check)
+    ProxyFault proxyFault = ProxyFault::None; // Unreachable: what of the proxy's part failed
     int status = 0;       // HttpStatus: the status answered, 0 when none is known
     bool ok() const { return fault == Fault::None; }
+    // Unreachable: the cause lies with the proxy (its settings are to check).
+    bool ofProxy() const { return proxyFault != ProxyFault::None; }
     // The request never reached the service, for a cause that is named (a certificate, a
     // refused connection, the proxy's login, ...).
     bool namedObstacle() const
@@ -78,8 +88,10 @@ QString failureCause(const Failure &failure);
 void logFailure(const Failure &failure);
 
 // What is wrong with a server's certificate, in the user's words, from the errors of its TLS
-// handshake: "服务器的证书" and each problem ("不受信任（自签名证书）", "已过期", "颁发给其他主机
-// （other.example）", ...); empty when none of the errors is about the certificate.
+// handshake: "服务器的证书" and each problem ("不受信任（自签名证书）" for a certificate signed by
+// itself, "不受信任（颁发者不受信任）" for one whose chain ends in a root the system does not trust,
+// "已过期", "颁发给其他主机（other.example）", ...); empty when none of the errors is about the
+// certificate.
 QString certificateProblem(const QList<QSslError> &errors);
 
 // The bounds of one request: the whole exchange within timeoutMs, a reply of at most
@@ -103,6 +115,9 @@ struct ReplyLimits
 // a request that changes something on the service goes out once per user action.
 QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
                            const ReplyLimits &limits);
+// Asks the address with a HEAD, once, over a connection of its own as postBounded does: a
+// request that changes nothing on the service and whose answer carries no body.
+QNetworkReply *headBounded(QNetworkAccessManager &manager, const QNetworkRequest &request, const ReplyLimits &limits);
 // Ends the reply once the time is over, once its announced length (before any byte is read)
 // or the bytes come so far pass the bound; transportFailure tells which afterwards.
 void bindReply(QNetworkReply *reply, const ReplyLimits &limits);

@@ -169,15 +169,16 @@ private:
 };
 
 ServiceReply::ServiceReply(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &body,
-                           int idleMs)
+                           int idleMs, QNetworkAccessManager::Operation operation)
     : QNetworkReply(&manager)
     , m_manager(&manager)
-    , m_requestBody(body)
+    , m_requestBody(operation == QNetworkAccessManager::HeadOperation ? QByteArray() : body)
+    , m_operation(operation == QNetworkAccessManager::HeadOperation ? operation : QNetworkAccessManager::PostOperation)
     , m_idleMs(idleMs)
 {
     setRequest(request);
     setUrl(request.url());
-    setOperation(QNetworkAccessManager::PostOperation);
+    setOperation(m_operation);
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_sslConfiguration = request.sslConfiguration();
     // The manager hears of the reply first, as of its own replies.
@@ -290,6 +291,7 @@ void ServiceReply::begin()
         return;
     }
     chooseProxy();
+    m_clock.start();
     m_stage = Stage::Connecting;
     if (m_idleMs > 0) {
         m_idle = new QTimer(this);
@@ -339,8 +341,16 @@ void ServiceReply::openConnection()
                 });
     } else {
         m_socket = new QTcpSocket(this);
-        connect(m_socket, &QAbstractSocket::connected, this, &ServiceReply::connected);
     }
+    m_opened = true;
+    m_socketConnected = false;
+    // First the connection itself (for https before its handshake): from here on the proxy
+    // has done its part.
+    connect(m_socket, &QAbstractSocket::connected, this, [this] {
+        m_socketConnected = true;
+        if (!qobject_cast<QSslSocket *>(m_socket))
+            connected();
+    });
     connect(m_socket, &QIODevice::readyRead, this, &ServiceReply::socketReadable);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &ServiceReply::socketFailed);
     connect(m_socket, &QIODevice::bytesWritten, this, &ServiceReply::touch);
@@ -392,13 +402,15 @@ void ServiceReply::connected()
     if (target.port() != -1 && target.port() != defaultPort(target.scheme()))
         host += ':' + QByteArray::number(target.port());
 
-    QByteArray out = "POST " + path + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    const bool head = m_operation == QNetworkAccessManager::HeadOperation;
+    QByteArray out = (head ? "HEAD " : "POST ") + path + " HTTP/1.1\r\nHost: " + host + "\r\n";
     bool contentType = false, userAgent = false, language = false, cookie = false;
     for (const QByteArray &name : req.rawHeaderList()) {
         const QByteArray lower = name.toLower();
         // The framing and the connection are this exchange's own.
         if (lower == "host" || lower == "content-length" || lower == "connection" || lower == "transfer-encoding"
-            || lower == "accept-encoding" || lower == "keep-alive" || lower.startsWith("proxy-"))
+            || lower == "accept-encoding" || lower == "keep-alive" || lower.startsWith("proxy-")
+            || (head && lower == "content-type"))
             continue;
         contentType = contentType || lower == "content-type";
         userAgent = userAgent || lower == "user-agent";
@@ -406,7 +418,7 @@ void ServiceReply::connected()
         cookie = cookie || lower == "cookie";
         out += name + ": " + req.rawHeader(name) + "\r\n";
     }
-    if (!contentType)
+    if (!contentType && !head)
         out += "Content-Type: application/x-www-form-urlencoded\r\n";
     if (!language)
         out += "Accept-Language: " + acceptLanguage() + "\r\n";
@@ -422,7 +434,9 @@ void ServiceReply::connected()
     if (m_forwardingProxy && !m_proxy.user().isEmpty())
         out += "Proxy-Authorization: Basic " + (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64()
                + "\r\n";
-    out += "Content-Length: " + QByteArray::number(m_requestBody.size()) + "\r\nConnection: close\r\n\r\n";
+    if (!head)
+        out += "Content-Length: " + QByteArray::number(m_requestBody.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
     out += m_requestBody;
     m_requestSent = true;
     m_stage = Stage::StatusLine;
@@ -432,7 +446,12 @@ void ServiceReply::connected()
         m_requestBody.clear();
 }
 
-void ServiceReply::setCause(const QString &cause, bool ofProxy)
+bool ServiceReply::waitingForProxy() const
+{
+    return m_opened && m_proxy.type() != QNetworkProxy::NoProxy && !m_socketConnected;
+}
+
+void ServiceReply::setCause(const QString &cause, ProxyFault ofProxy)
 {
     m_cause = cause;
     m_causeOfProxy = ofProxy;
@@ -446,11 +465,11 @@ bool ServiceReply::answerProxyChallenge()
         basic = basic || s.compare(QLatin1String("Basic"), Qt::CaseInsensitive) == 0;
     LOG_PROCESS("Proxy asks for a login: %s", schemes.join(QLatin1Char(',')).toUtf8().constData());
     if (m_proxy.user().isEmpty()) {
-        setCause(QStringLiteral("代理服务器要求登录，但代理设置中没有填写用户名和密码"), true);
+        setCause(QStringLiteral("代理服务器要求登录，但代理设置中没有填写用户名和密码"), ProxyFault::Login);
         return false;
     }
     if (basic || schemes.isEmpty()) {
-        setCause(QStringLiteral("代理服务器不接受代理设置中的用户名和密码"), true);
+        setCause(QStringLiteral("代理服务器不接受代理设置中的用户名和密码"), ProxyFault::Login);
         return false;
     }
     // The proxy answered the request itself: it never reached the service, so it goes again,
@@ -459,6 +478,7 @@ bool ServiceReply::answerProxyChallenge()
     releaseSocket();
     m_forwardingProxy = false;
     m_requestSent = false;
+    m_socketConnected = false;
     m_anyByte = false;
     m_stage = Stage::Connecting;
     m_in.clear();
@@ -506,7 +526,7 @@ void ServiceReply::socketFailed()
             // Closed before the request went out (a TLS handshake cut off, say): never sent.
             const bool tls = m_socket->inherits("QSslSocket");
             if (tls)
-                setCause(QStringLiteral("与服务器的安全连接（TLS）在建立时被中断"), false);
+                setCause(QStringLiteral("与服务器的安全连接（TLS）在建立时被中断"), ProxyFault::None);
             fail(tls ? SslHandshakeFailedError : RemoteHostClosedError,
                  QStringLiteral("the connection was closed before the request was sent"));
             return;
@@ -541,16 +561,16 @@ void ServiceReply::socketFailed()
     if (e == QAbstractSocket::ProxyAuthenticationRequiredError) {
         setCause(m_proxy.user().isEmpty() ? QStringLiteral("代理服务器要求登录，但代理设置中没有填写用户名和密码")
                                           : QStringLiteral("代理服务器不接受代理设置中的用户名和密码"),
-                 true);
+                 ProxyFault::Login);
     } else if (tunnel && !m_requestSent && (e == QAbstractSocket::SocketAccessError || e == QAbstractSocket::ProxyProtocolError)) {
         // The proxy would not open the tunnel. Where it asked for a login of its own kind
         // for forwarding first, that login is what cannot be answered.
         if (!m_challengeSchemes.isEmpty())
             setCause(QStringLiteral("代理服务器要求的登录方式（%1）本程序不支持")
                          .arg(m_challengeSchemes.join(QStringLiteral("、"))),
-                     true);
+                     ProxyFault::Login);
         else if (e == QAbstractSocket::SocketAccessError)
-            setCause(QStringLiteral("代理服务器拒绝转接到服务器的连接"), true);
+            setCause(QStringLiteral("代理服务器拒绝转接到服务器的连接"), ProxyFault::Onward);
         if (error == UnknownNetworkError)
             error = UnknownProxyError;
     }
@@ -697,7 +717,8 @@ void ServiceReply::headersDone()
         fail(ProtocolFailure, QStringLiteral("the answer is encoded (%1), which was not asked for").arg(QString::fromLatin1(encoding)));
         return;
     }
-    const bool noBody = m_status == 204 || m_status == 304;
+    // The answer to a HEAD has no body, whatever length it tells (that of the GET's body).
+    const bool noBody = m_status == 204 || m_status == 304 || m_operation == QNetworkAccessManager::HeadOperation;
     if (noBody) {
         m_framing = Framing::None;
     } else if (!transfer.isEmpty()) {

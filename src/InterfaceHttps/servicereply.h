@@ -22,7 +22,14 @@
 // goes again, once, through a CONNECT tunnel, whose login Qt's socket answers in any of
 // those schemes; so the service still takes it once at most. What kept a request from the
 // service is named (unreachableCause) where the network error alone does not say it.
+//
+// Most exchanges post a form; one that only asks whether the service answers (the proxy
+// test) sends a HEAD, which changes nothing on the service and whose answer has no body.
+#include "serviceprotocol.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
@@ -39,9 +46,11 @@ class ServiceReply : public QNetworkReply
 {
     Q_OBJECT
 public:
-    // Posts body to the request's URL. idleMs > 0 ends an exchange in which nothing moved for
-    // that long (TimeoutError); the reply's whole deadline is bindReply's.
-    ServiceReply(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &body, int idleMs);
+    // Posts body to the request's URL (or sends a HEAD, without a body, for HeadOperation).
+    // idleMs > 0 ends an exchange in which nothing moved for that long (TimeoutError); the
+    // reply's whole deadline is bindReply's.
+    ServiceReply(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &body, int idleMs,
+                 QNetworkAccessManager::Operation operation = QNetworkAccessManager::PostOperation);
     ~ServiceReply() override;
 
     void abort() override;
@@ -55,12 +64,21 @@ public:
     bool requestSent() const { return m_requestSent; }
     // The proxy the exchange goes through (NoProxy for a direct connection).
     QNetworkProxy proxyUsed() const { return m_proxy; }
+    // Whether an HTTP proxy takes the request in absolute form and passes it on (an http
+    // address), rather than a tunnel or SOCKS5 carrying it: its answers may be the proxy's own.
+    bool forwardedByProxy() const { return m_forwardingProxy; }
     // What kept the request from the service, in the user's words, when the exchange knows
     // more than its network error (a TLS handshake cut off, a proxy login that was missing,
     // refused or in a scheme that cannot be answered); empty otherwise. OfProxy: the cause
     // lies with the proxy.
     QString unreachableCause() const { return m_cause; }
-    bool unreachableCauseOfProxy() const { return m_causeOfProxy; }
+    ProxyFault unreachableProxyFault() const { return m_causeOfProxy; }
+    // Whether the exchange was still waiting for its proxy when it ended: no connection to
+    // the service had been made through a SOCKS5 proxy or an HTTP proxy's tunnel, or none
+    // to a forwarding proxy itself. Nothing of the request had gone out then.
+    bool waitingForProxy() const;
+    // The time since the exchange began (its turn among the manager's connections came).
+    qint64 elapsedMs() const { return m_clock.isValid() ? m_clock.elapsed() : 0; }
 
     // The most connections one manager keeps open to one host at a time.
     static const int MaxConnectionsPerHost = 6;
@@ -84,7 +102,7 @@ private:
     void openConnection();
     // A 407 of a forwarding proxy: true when the exchange goes on through a tunnel.
     bool answerProxyChallenge();
-    void setCause(const QString &cause, bool ofProxy);
+    void setCause(const QString &cause, ProxyFault ofProxy);
     void connected();
     void socketReadable();
     void socketFailed();
@@ -110,7 +128,13 @@ private:
     // (empty while none did).
     QStringList m_challengeSchemes;
     QString m_cause;
-    bool m_causeOfProxy = false;
+    ProxyFault m_causeOfProxy = ProxyFault::None;
+    QNetworkAccessManager::Operation m_operation = QNetworkAccessManager::PostOperation;
+    // The socket's connection is made: through a SOCKS5 proxy or a tunnel, to the service; to
+    // a forwarding proxy, to the proxy.
+    bool m_socketConnected = false;
+    bool m_opened = false; // a connection was begun
+    QElapsedTimer m_clock;
     QAbstractSocket *m_socket = nullptr;
     QTimer *m_idle = nullptr;
     int m_idleMs = 0;
