@@ -5,6 +5,7 @@
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/companydatabase.h"
+#include "InterfaceHttps/loginchain.h"
 #include "InterfaceHttps/loginhousekeeping.h"
 #include "InterfaceHttps/proxysettings.h"
 #include "InterfaceHttps/updatepackage.h"
@@ -17,6 +18,8 @@
 #include "forms/login/loginform_setnetworkproxypopforv2.h"
 #include "forms/login/loginformforv2.h"
 #include "InterfaceHttps/lumoversionhttp.h"
+#include "app/dialogrunner.h"
+#include "app/startupcheck.h"
 #include "common/Paths.h"
 #include "demoupdate.h"
 #include "common/Prompt.h"
@@ -341,6 +344,217 @@ private slots:
         QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("获取验证码"));
         QVERIFY(dialog.verifyCodeButton->isEnabled());
         emu->clearFaults();
+    }
+
+    // A code request that brings no valid answer is said, in the words of the personal
+    // centre's SMS for the same causes; the countdown stops, so that a new code can be asked
+    // for at once, and each click asks the service once.
+    void verificationCodeFailures_data()
+    {
+        QTest::addColumn<int>("fault"); // emulator::Fault::Kind of the code request
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("icon");
+        using F = emulator::Fault;
+        const int warning = int(PromptIcon::Warning), critical = int(PromptIcon::Critical);
+        QTest::newRow("a gateway's page") << int(F::NonJson) << 10000 << "I0097/服务器返回的数据格式不正确" << warning;
+        QTest::newRow("garbage") << int(F::Garbage) << 10000 << "I0097/服务器返回的数据格式不正确" << warning;
+        QTest::newRow("bytes that are not HTTP") << int(F::NotHttp) << 10000 << "I0097/服务器返回的数据格式不正确" << warning;
+        QTest::newRow("closed after the request") << int(F::CloseUnanswered) << 10000 << "I0097/与服务器的连接中断" << warning;
+        QTest::newRow("no answer") << int(F::NoAnswer) << 300 << "I0097/服务器在1秒内没有响应" << warning;
+        QTest::newRow("status 500") << int(F::Http500) << 10000 << "E0067" << critical;
+    }
+    void verificationCodeFailures()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, timeoutMs);
+        QFETCH(QString, expected);
+        QFETCH(int, icon);
+        const QString route = emulator::ServiceEmulator::IdentityBase + QStringLiteral("/api/user/getVerifyCode");
+        emulator::Fault f;
+        f.kind = emulator::Fault::Kind(fault);
+        emu->setFault(route, f);
+        const auto clear = qScopeGuard([this] { emu->clearFaults(); });
+        emu->clearRequests();
+        loginFormForV2 dialog;
+        dialog.loginChain()->setTransferTimeout(timeoutMs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.btnPhoneLogin, Qt::LeftButton);
+        dialog.txtCompanyCodeAt2->setText(QStringLiteral("600999"));
+        dialog.txtPhoneNoAt2->setText(QStringLiteral("13800138000"));
+        for (int click = 1; click <= 2; ++click) {
+            handler->clear();
+            QTest::mouseClick(dialog.verifyCodeButton, Qt::LeftButton);
+            QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("60(S)重新获取"));
+            QVERIFY(!dialog.verifyCodeButton->isEnabled());
+            QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 1, 5000);
+            QCOMPARE(codes(), QStringList{expected});
+            QCOMPARE(int(prompts().first().icon), icon);
+            QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("获取验证码"));
+            QVERIFY(dialog.verifyCodeButton->isEnabled());
+            QCOMPARE(emu->requestsTo(route).size(), click);
+        }
+        // The words the user reads.
+        const QString catalogue = messageCatalogPath();
+        setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
+        const QString text = getMessageText(prompts().first().code, prompts().first().arg1);
+        setMessageCatalogPath(catalogue);
+        if (expected.startsWith(QLatin1String("I0097")))
+            QCOMPARE(text, QStringLiteral("无法确认验证码的发送结果（%1），验证码可能已发出，也可能未发出；如未收到短信，请重新获取。")
+                               .arg(expected.section(QLatin1Char('/'), 1)));
+    }
+
+    // 测试 asks, through the proxy typed in, for the service address the login asks first (a
+    // HEAD, which changes nothing), and says what it found: any answer of the service is a
+    // proxy that works (the bare base address is 404 here); a proxy that refuses the login,
+    // one where nothing listens, one that cannot reach the service (502) and one that never
+    // answers are each named. Nothing goes anywhere else.
+    void proxyTest_data()
+    {
+        QTest::addColumn<QString>("proxy"); // "open", "basic", "wrong password", "nothing listening", "502", "silent", "silent socks5"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("works");
+        QTest::newRow("a proxy that passes it on") << "open" << "成功连接到代理服务器。" << true;
+        QTest::newRow("a proxy with a Basic login") << "basic" << "成功连接到代理服务器。" << true;
+        QTest::newRow("a wrong password")
+            << "wrong password" << "代理服务器登录失败：代理服务器不接受代理设置中的用户名和密码。请检查用户名和密码，或请网络管理员确认代理服务器的登录方式。"
+            << false;
+        QTest::newRow("nothing listens on the port")
+            << "nothing listening" << "无法连接到代理服务器：代理服务器拒绝连接，请检查代理服务器的地址和端口。" << false;
+        QTest::newRow("a proxy that answers 502")
+            << "502"
+            << "已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 502）。请网络管理员确认代理服务器可以访问该地址。"
+            << false;
+        QTest::newRow("a proxy that never answers")
+            << "silent" << "代理测试在1秒内没有得到应答，请检查代理设置和网络后重试。" << false;
+        QTest::newRow("a SOCKS5 proxy that never answers")
+            << "silent socks5" << "无法连接到代理服务器：代理服务器在1秒内没有响应，请检查代理服务器的地址和端口。" << false;
+    }
+    void proxyTest()
+    {
+        QFETCH(QString, proxy);
+        QFETCH(QString, text);
+        QFETCH(bool, works);
+        const QString catalogue = messageCatalogPath();
+        setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
+        const auto ownCatalogue = qScopeGuard([catalogue] { setMessageCatalogPath(catalogue); });
+        // The service by a name of its own, which only the test's proxies know.
+        config.cloudApiUrl = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+                             + emulator::ServiceEmulator::CloudBase + QLatin1Char('/');
+        netfixtures::TestProxy passing;
+        passing.forwardLogin = proxy == QLatin1String("open") ? netfixtures::TestProxy::Login::None
+                                                              : netfixtures::TestProxy::Login::Basic;
+        netfixtures::ScriptedServer scripted; // a gateway that answers 502, or one that never answers
+        scripted.answer = proxy == QLatin1String("502")
+                              ? QByteArray("HTTP/1.1 502 Bad Gateway\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\nerror")
+                              : QByteArray();
+        scripted.closeAfter = proxy == QLatin1String("502");
+        QVERIFY(scripted.listen(QHostAddress::LocalHost, 0));
+        quint16 port = passing.serverPort();
+        if (proxy == QLatin1String("nothing listening"))
+            port = quint16(QUrl(servicefaults::deadUrl()).port());
+        else if (proxy == QLatin1String("502") || proxy.startsWith(QLatin1String("silent")))
+            port = scripted.serverPort();
+        emu->clearRequests();
+
+        loginForm_setNetworkProxyPopForV2 dialog;
+        dialog.setTestTimeout(300);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.cbxProxyType->setCurrentText(proxy == QLatin1String("silent socks5") ? ProxySettings::Socks5Proxy
+                                                                                     : ProxySettings::HttpProxy);
+        dialog.txtAddress->setText(QStringLiteral("127.0.0.1"));
+        dialog.txtPort->setText(QString::number(port));
+        dialog.txtUserName->setText(passing.user);
+        dialog.txtPassword->setText(proxy == QLatin1String("wrong password") ? QStringLiteral("wrong") : passing.password);
+        QTest::mouseClick(dialog.btnProxyTest, Qt::LeftButton);
+        QVERIFY(!dialog.btnProxyTest->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 1, 5000);
+        const PromptRequest &shown = prompts().first();
+        QCOMPARE(shown.title, QStringLiteral("代理测试结果"));
+        QCOMPARE(getMessageText(shown.code, shown.arg1, shown.arg2), text.contains(QLatin1String("%1")) ? text.arg(config.cloudApiUrl) : text);
+        QCOMPARE(shown.icon, works ? PromptIcon::Information : PromptIcon::Warning);
+        QVERIFY(dialog.btnProxyTest->isEnabled());
+        // What was asked is the service's base address of login.ini, with a HEAD, once.
+        const QByteArray asked = "HEAD " + config.cloudApiUrl.toUtf8() + " HTTP/1.1";
+        if (works) {
+            QCOMPARE(emu->requests().size(), 1);
+            QCOMPARE(emu->requests().first().method, QStringLiteral("HEAD"));
+            QCOMPARE(emu->requests().first().target, config.cloudApiUrl);
+        } else {
+            QCOMPARE(emu->requests().size(), 0);
+        }
+        if (proxy == QLatin1String("502") || proxy == QLatin1String("silent")) {
+            QCOMPARE(scripted.heads.size(), 1);
+            QVERIFY2(scripted.heads.first().startsWith(asked), scripted.heads.first().constData());
+        }
+        QCOMPARE(passing.forwarded, works ? 1 : 0);
+        QCOMPARE(passing.connects.size(), 0);
+        // Nothing was saved by a test.
+        QVERIFY(!QFile::exists(ProxySettings::filePath()));
+    }
+
+    // The start of a run applies the proxy the user saved before its first request: the
+    // version check and the update download it offers go through that proxy, and the service
+    // sees each once. Without a saved proxy they go to the service directly.
+    void startGoesThroughTheSavedProxy_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("an HTTP proxy saved") << true;
+        QTest::newRow("none saved") << false;
+    }
+    void startGoesThroughTheSavedProxy()
+    {
+        QFETCH(bool, saved);
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+        netfixtures::TestProxy proxy;
+        proxy.forwardLogin = netfixtures::TestProxy::Login::Basic;
+        // Behind the proxy the service has a name only the proxy knows: loopback is never proxied.
+        const QString base = saved ? QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port()) : emu->baseUrl();
+        config.cloudApiUrl = base + emulator::ServiceEmulator::CloudBase + QLatin1Char('/');
+        const QString packagePath = QStringLiteral("/anaylzeupdate/LumoAnaylze_Windows_UpdateInstaller.zip");
+        config.updateSha256 = emulator::offerDemoUpdate(*emu, QStringLiteral("2.11.0"));
+        config.updateDownloadUrl = base + packagePath;
+        config.updateExeName = QStringLiteral("LumoAnaylze_Windows_UpdateInstaller.exe");
+        if (saved) {
+            ProxySettings settings;
+            settings.read();
+            settings.selectedType = ProxySettings::HttpProxy;
+            settings.http = {QStringLiteral("127.0.0.1"), QString::number(proxy.serverPort()), proxy.user, proxy.password};
+            QVERIFY(settings.save());
+        }
+        emu->clearRequests();
+        QStringList started;
+        int offers = 0;
+        // The offer as the user takes it: 立即更新, then the download runs to its end.
+        ScopedDialogRunner runner([&](QDialog &dialog) {
+            auto *offer = qobject_cast<CheckUpdatePopForm *>(&dialog);
+            if (!offer)
+                return int(QDialog::Rejected);
+            ++offers;
+            offer->setInstallerStarter([&started](const QString &program) {
+                started.append(program);
+                return true;
+            });
+            QSignalSpy installed(offer, &CheckUpdatePopForm::installResult);
+            offer->show();
+            QTest::mouseClick(offer->BtnCheckVersion, Qt::LeftButton);
+            installed.wait(10000);
+            return int(QDialog::Accepted);
+        });
+        startup::checkForUpdate();
+        QCOMPARE(offers, 1);
+        QCOMPARE(started, QStringList{updatepackage::unpackFolder() + config.updateExeName});
+        QVERIFY(codes().isEmpty());
+        const QString check = emulator::ServiceEmulator::CloudBase + QStringLiteral("/analyze/getLastVersion");
+        QCOMPARE(emu->requestsTo(check).size(), 1);
+        QCOMPARE(emu->requestsTo(packagePath).size(), 1);
+        // Through the proxy each request came in absolute form, the proxy's login answered.
+        QCOMPARE(proxy.forwarded, saved ? 2 : 0);
+        QCOMPARE(emu->requestsTo(check).first().target.startsWith(QLatin1String("http://")), saved);
+        QCOMPARE(emu->requestsTo(packagePath).first().target.startsWith(QLatin1String("http://")), saved);
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), saved ? QNetworkProxy::HttpProxy : QNetworkProxy::NoProxy);
     }
 
     void closingAsks()

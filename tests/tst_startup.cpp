@@ -4,6 +4,9 @@
 #include "testutil/testutil.h"
 
 #include "InterfaceHttps/loginhousekeeping.h"
+#include "InterfaceHttps/proxysettings.h"
+#include "fixtures/netfixtures.h"
+#include "serviceemulator.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,6 +185,49 @@ private slots:
         QVERIFY(!heard);
         QVERIFY2(!log.contains(QStringLiteral("getLastVersion")), qPrintable(log));
         QVERIFY(!log.contains(QStringLiteral("网络连接失败")));
+    }
+
+    // A user who saved an HTTP proxy in 网络设置, in a network where the service is reached
+    // only through it: the version check the program makes at start, its first request, goes
+    // through that proxy (the service's name is known to the proxy alone), and the service
+    // takes it once.
+    void theSavedProxyCarriesTheFirstRequest()
+    {
+        emulator::ServiceEmulator emu;
+        QVERIFY(emu.loadFixtures());
+        QVERIFY(emu.listen(0));
+        netfixtures::TestProxy proxy;
+        QTemporaryDir install, home, elsewhere;
+        QVERIFY(stageCopy(install.path()));
+        QFile stagedIni(testutil::stageDir() + "/login.ini");
+        QVERIFY(stagedIni.open(QIODevice::ReadOnly));
+        const QByteArray service = (netfixtures::ServiceHost + QStringLiteral(":%1").arg(emu.port())).toUtf8();
+        const QByteArray ini = stagedIni.readAll().replace("127.0.0.1:47310", service);
+        QFile file(install.filePath("login.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size());
+        file.close();
+        ProxySettings saved;
+        saved.read(QString());
+        saved.selectedType = ProxySettings::HttpProxy;
+        saved.http = {QStringLiteral("127.0.0.1"), QString::number(proxy.serverPort()), QString(), QString()};
+        QVERIFY(saved.save(home.filePath("Documents/LumoAnalyze Files/Setting/netProxy")));
+        QProcessEnvironment env = freshUser(home);
+        QVERIFY(!env.isEmpty());
+
+        QProcess run;
+        QVERIFY2(startProgram(run, env, elsewhere.path(), install.path()), qPrintable(run.errorString()));
+        const QString check = emulator::ServiceEmulator::CloudBase + QStringLiteral("/analyze/getLastVersion");
+        const bool asked = testutil::waitFor([&] { return !emu.requestsTo(check).isEmpty(); }, 60000);
+        QTest::qWait(100); // room for a second one, which must not come
+        run.kill();
+        run.waitForFinished(10000);
+        QVERIFY2(asked, qPrintable(logOf(home)));
+        QCOMPARE(emu.requestsTo(check).size(), 1);
+        // In absolute form: the proxy passed it on.
+        QCOMPARE(emu.requestsTo(check).first().target,
+                 QStringLiteral("http://%1/capital-cloud-api//analyze/getLastVersion").arg(QString::fromUtf8(service)));
+        QCOMPARE(proxy.forwarded, 1);
+        QVERIFY(!logOf(home).contains(QStringLiteral("HostNotFound")));
     }
 
     // The login copies the report templates into the run's temporary folder. A run that is

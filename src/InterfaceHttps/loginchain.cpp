@@ -563,35 +563,46 @@ void LoginChain::sendVerifyCodeReply()
     QNetworkReply *reply = takeReply();
     if (!reply)
         return;
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::InternalServerError || error == QNetworkReply::ContentNotFoundError
-        || error == QNetworkReply::UnknownServerError) {
-        LoginMessage m;
-        m.icon = LoginMessage::Critical;
+    const QByteArray body = service::takeBody(reply);
+    service::Failure f = service::transportFailure(reply);
+    LoginMessage m;
+    m.icon = LoginMessage::Critical;
+    // A whole answer with an error status: no code was sent.
+    if (f.ok() && reply->error() != QNetworkReply::NoError) {
+        LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
         m.code = QStringLiteral("E0067");
         emit verifyCodeEnded(m);
         return;
     }
-    // A request kept from the service for a named cause (a refused certificate, a proxy that
-    // wants a login) brings no code: the countdown stops and the cause is said.
-    const service::Failure f = service::transportFailure(reply);
-    if (f.namedObstacle()) {
+    QJsonObject o;
+    if (f.ok() && !readObject(body, &o)) {
+        // A page of a proxy or a gateway, or bytes of no JSON at all: not the service's answer.
+        f.fault = service::Fault::BadReply;
+        f.detail = QStringLiteral("not a JSON object");
+    }
+    if (!f.ok()) {
         service::logFailure(f);
-        const service::FailureMessage fm = service::failureMessage(f);
-        LoginMessage m;
-        m.icon = LoginMessage::Critical;
-        m.code = fm.code;
-        m.arg1 = fm.arg1;
+        if (f.outcomeUnknown()) {
+            // The request went out and no valid answer came (none in time, a broken connection,
+            // a bad reply): the code may have been sent or not. The countdown stops, so that a
+            // new code can be asked for at once; the message says what is not known and why.
+            m.icon = LoginMessage::Warning;
+            m.code = QStringLiteral("I0097");
+            m.arg1 = service::failureCause(f);
+        } else {
+            // Kept from the service (a refused certificate, a proxy that wants a login, no
+            // connection): no code can come, and the cause is said.
+            const service::FailureMessage fm = service::failureMessage(f);
+            m.code = fm.code;
+            m.arg1 = fm.arg1;
+        }
         emit verifyCodeEnded(m);
         return;
     }
-    if (error != QNetworkReply::NoError)
-        return; // the countdown runs on
-    const QJsonDocument doc = QJsonDocument::fromJson(service::takeBody(reply));
-    if (doc.isObject() && successIsFalse(doc.object())) {
-        LoginMessage m;
+    if (successIsFalse(o)) {
         m.icon = LoginMessage::Information;
-        m.text = refusal(doc.object());
+        m.text = refusal(o);
         emit verifyCodeEnded(m);
     }
+    // Otherwise the code is on its way: the countdown runs on.
 }

@@ -54,8 +54,9 @@ signals:
     void companyInformationStored();
     // The whole login is done: accept the dialog.
     void succeeded();
-    // The code request ended early (refused or failed): stop the countdown and show message
-    // when it has a code or a text.
+    // The code request ended without the code being known to be on its way (refused, kept
+    // from the service, or no valid answer came: "I0097", the code may or may not have been
+    // sent): stop the countdown and show message.
     void verifyCodeEnded(const LoginMessage &message);
 
 private slots:

@@ -133,3 +133,18 @@ bool ProxySettings::apply(bool *changed) const
         *changed = false;
     return false;
 }
+
+bool ProxySettings::applySaved(bool *inUse, const QString &path)
+{
+    ProxySettings settings;
+    // No file: nothing is selected, so nothing is applied.
+    if (!settings.read(path))
+        settings.selectedType.clear();
+    bool changed = false;
+    const bool used = settings.apply(&changed);
+    if (changed && inUse)
+        *inUse = used;
+    if (changed)
+        LOG_PROCESS("Proxy:%s", used ? settings.selectedType.toUtf8().constData() : "none");
+    return changed;
+}

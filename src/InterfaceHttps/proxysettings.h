@@ -35,6 +35,12 @@ public:
     // now in use; *changed tells whether anything was set (unknown names change nothing).
     bool apply(bool *changed = nullptr) const;
 
+    // Reads the user's file and applies what it selects, as the program does from its start
+    // on, so that the first request of a run (the version check) goes the way every later one
+    // does. A missing or empty file selects nothing and changes nothing. *inUse: whether a
+    // proxy is now in use; returns whether anything was set.
+    static bool applySaved(bool *inUse = nullptr, const QString &path = filePath());
+
     QStringList typeNames;
     QString selectedType;
     QCOM_ProxyInfoItem http;

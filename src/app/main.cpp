@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/stylesheet.h"
 #include "app/qttranslations.h"
+#include "app/startupcheck.h"
 #include "app/widgetprompthandler.h"
 #include "common/AppConfig.h"
 #include "common/FontSetup.h"
@@ -15,10 +16,8 @@
 #include "common/Restart.h"
 #include "common/SingleInstance.h"
 #include "common/constants.h"
-#include "forms/login/checkupdatepopform.h"
 #include "forms/login/loginformforv2.h"
 #include "InterfaceHttps/companydatabase.h"
-#include "InterfaceHttps/lumoversionhttp.h"
 #include "framer/windowguards.h"
 #include "platform/crash/crashhandler.h"
 #include "platform/files/writecause.h"
@@ -137,14 +136,8 @@ int main(int argc, char **argv)
     // register among it) goes; what a running copy uses stays.
     removeLeftTempFolders();
 
-    {
-        LumoVersionHttp versionCheck;
-        versionCheck.sendGetVersionInfoRequest();
-    }
-    if (!g_appConfig->updateVersion.isEmpty()) {
-        CheckUpdatePopForm updateForm(g_appConfig->updateVersion, g_appConfig->updateNotes);
-        updateForm.exec();
-    }
+    // The saved proxy holds from the first request on.
+    startup::checkForUpdate();
 
     g_workDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("work"));
     g_templateDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("template"));

@@ -1,7 +1,8 @@
 #include "loginform_setnetworkproxypopforv2.h"
 
+#include "InterfaceHttps/proxycheck.h"
 #include "InterfaceHttps/proxysettings.h"
-#include "InterfaceHttps/serviceprotocol.h"
+#include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "common/Prompt.h"
@@ -19,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The test page is read no further than this: an answer through the proxy is all that counts.
-const qint64 kTestPageBytes = 8 * 1024 * 1024;
 // A field of a proxy type without settings: grey, its text hidden in the same grey.
 const QString kDisabledField = QStringLiteral("QLineEdit{border:1px solid rgb(211,211,211);border-radius:5px;"
                                               "background:rgb(236,236,236);color:rgb(236,236,236);font-size:")
@@ -30,6 +29,7 @@ const QString kDisabledField = QStringLiteral("QLineEdit{border:1px solid rgb(21
 loginForm_setNetworkProxyPopForV2::loginForm_setNetworkProxyPopForV2(QWidget *parent)
     : BorderDialog(parent)
     , m_settings(new ProxySettings)
+    , m_testTimeoutMs(proxycheck::kTimeoutMs)
 {
     doInit();
 }
@@ -196,43 +196,30 @@ void loginForm_setNetworkProxyPopForV2::setInputsEnabled(bool enabled)
 void loginForm_setNetworkProxyPopForV2::on_btnProxyTest_clicked()
 {
     setInputsEnabled(false);
-    QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-    if (cbxProxyType->currentText() == ProxySettings::Socks5Proxy)
-        proxy.setType(QNetworkProxy::Socks5Proxy);
-    else if (cbxProxyType->currentText() == ProxySettings::HttpProxy)
-        proxy.setType(QNetworkProxy::HttpProxy);
-    proxy.setHostName(txtAddress->text());
-    proxy.setPort(quint16(txtPort->text().toUInt()));
-    if (!txtUserName->text().isEmpty())
-        proxy.setUser(txtUserName->text());
-    if (!txtPassword->text().isEmpty())
-        proxy.setPassword(txtPassword->text());
+    // Exactly what is typed: a field left empty is no user name or password, whatever the
+    // proxy in use holds.
+    const QNetworkProxy::ProxyType type =
+        cbxProxyType->currentText() == ProxySettings::Socks5Proxy ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy;
+    const QNetworkProxy proxy(type, txtAddress->text().trimmed(), quint16(txtPort->text().toUInt()), txtUserName->text(),
+                              txtPassword->text());
     delete m_testManager;
     m_testManager = new QNetworkAccessManager(this);
-    m_testManager->setProxy(proxy);
-    connect(m_testManager, &QNetworkAccessManager::finished, this, &loginForm_setNetworkProxyPopForV2::replyTestProxyFinished);
-    QNetworkRequest request{QUrl(m_testUrl)};
-    request.setTransferTimeout(30000);
-    // Only whether an answer comes through counts: the page itself is never kept in full.
-    service::bindReply(m_testManager->get(request), {30000, kTestPageBytes});
+    // The service address the login asks first, and nothing outside login.ini.
+    QNetworkReply *reply = proxycheck::start(*m_testManager, proxy, QUrl(g_appConfig->cloudApiUrl), m_testTimeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { replyTestProxyFinished(reply); });
 }
 
 void loginForm_setNetworkProxyPopForV2::replyTestProxyFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
+    const proxycheck::Result result = proxycheck::read(reply);
     PromptRequest r;
     r.parent = this;
     r.title = QStringLiteral("代理测试结果");
-    r.code = QStringLiteral("I0050");
-    const bool answered = reply->error() == QNetworkReply::NoError
-                          || service::transportFailure(reply).fault == service::Fault::TooLarge;
-    if (!answered) {
-        r.icon = PromptIcon::Warning;
-        r.arg1 = QStringLiteral("无法");
-    } else {
-        r.icon = PromptIcon::Information;
-        r.arg1 = QStringLiteral("成功");
-    }
+    r.icon = result.works() ? PromptIcon::Information : PromptIcon::Warning;
+    r.code = result.message.code;
+    r.arg1 = result.message.arg1;
+    r.arg2 = result.message.arg2;
     showMessage(r);
     setInputsEnabled(true);
     setTestButtonStatus();

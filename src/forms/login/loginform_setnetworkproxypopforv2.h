@@ -1,6 +1,7 @@
 #pragma once
 // Network settings of the login: no proxy, an HTTP or SOCKS5 proxy, or the system's proxy.
-// OK saves the per-user proxy file; the login applies it afterwards.
+// OK saves the per-user proxy file; the login applies it afterwards. 测试 asks the service
+// address of login.ini through the proxy typed in (proxycheck) and says what it found.
 #include "app/borderdialog.h"
 
 #include <QPoint>
@@ -20,8 +21,8 @@ public:
     explicit loginForm_setNetworkProxyPopForV2(QWidget *parent = nullptr);
     ~loginForm_setNetworkProxyPopForV2() override;
 
-    // Address fetched by the proxy test (a plain HTTP page); tests point it at the emulator.
-    void setTestUrl(const QString &url) { m_testUrl = url; }
+    // The time the proxy test waits for an answer (15 s unless set; tests shorten it).
+    void setTestTimeout(int ms) { m_testTimeoutMs = ms; }
 
     QComboBox *cbxProxyType = nullptr;
     QLineEdit *txtAddress = nullptr;
@@ -57,7 +58,7 @@ private:
 
     ProxySettings *m_settings;
     QNetworkAccessManager *m_testManager = nullptr;
-    QString m_testUrl = QStringLiteral("http://www.example.com/");
+    int m_testTimeoutMs;
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

@@ -54,7 +54,6 @@ QLineEdit *rowEdit(const QString &name, int y, QWidget *parent)
 loginFormForV2::loginFormForV2(QWidget *parent)
     : BorderDialog(parent)
     , m_chain(new LoginChain(this))
-    , m_proxy(new ProxySettings)
     , m_verifyCodeTimer(new QTimer(this))
 {
     LOG_START("Param:");
@@ -65,8 +64,7 @@ loginFormForV2::loginFormForV2(QWidget *parent)
     readSpecialCompanyRelation();
     checkFlie();
     initWidgets();
-    readProxySetting();
-    setSystemProxy();
+    applyProxySetting();
 
     connect(m_chain, &LoginChain::failed, this, &loginFormForV2::loginFailed);
     connect(m_chain, &LoginChain::succeeded, this, &QDialog::accept);
@@ -75,10 +73,7 @@ loginFormForV2::loginFormForV2(QWidget *parent)
     LOG_END("Return:");
 }
 
-loginFormForV2::~loginFormForV2()
-{
-    delete m_proxy;
-}
+loginFormForV2::~loginFormForV2() = default;
 
 void loginFormForV2::buildWidgets()
 {
@@ -454,7 +449,9 @@ void loginFormForV2::verifyCodeEnded(const LoginMessage &message)
     changeBtnStates();
     PromptRequest r;
     r.parent = this;
-    r.icon = message.icon == LoginMessage::Critical ? PromptIcon::Critical : PromptIcon::Information;
+    r.icon = message.icon == LoginMessage::Critical ? PromptIcon::Critical
+                                                    : (message.icon == LoginMessage::Warning ? PromptIcon::Warning
+                                                                                             : PromptIcon::Information);
     r.code = message.code;
     r.arg1 = message.arg1;
     r.text = message.text;
@@ -488,10 +485,8 @@ void loginFormForV2::on_btnMin_clicked()
 void loginFormForV2::on_btnNetProxy_clicked()
 {
     loginForm_setNetworkProxyPopForV2 dialog;
-    if (dialog.exec() == QDialog::Accepted) {
-        readProxySetting();
-        setSystemProxy();
-    }
+    if (dialog.exec() == QDialog::Accepted)
+        applyProxySetting();
 }
 
 void loginFormForV2::clearTempFolder()
@@ -529,20 +524,11 @@ void loginFormForV2::checkFlie()
     loginfiles::checkFlie();
 }
 
-void loginFormForV2::readProxySetting()
+void loginFormForV2::applyProxySetting()
 {
-    m_proxy->read();
-    // No file: nothing is selected, so nothing is applied.
-    if (!QFileInfo(ProxySettings::filePath()).exists() || QFileInfo(ProxySettings::filePath()).size() == 0)
-        m_proxy->selectedType.clear();
-}
-
-void loginFormForV2::setSystemProxy()
-{
-    bool changed = false;
-    const bool inUse = m_proxy->apply(&changed);
-    if (changed)
-        m_proxyInUse = inUse;
+    // The start applied the same file already; the dialog learns from it whether a proxy is in
+    // use, and applies what 网络设置 saved since.
+    ProxySettings::applySaved(&m_proxyInUse);
 }
 
 void loginFormForV2::mousePressEvent(QMouseEvent *event)

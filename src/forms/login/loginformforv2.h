@@ -17,7 +17,6 @@ class QToolButton;
 class QWidget;
 class LoginChain;
 struct LoginMessage;
-class ProxySettings;
 
 class loginFormForV2 : public BorderDialog
 {
@@ -62,8 +61,7 @@ private:
     void saveUserInfo();
     void readSpecialCompanyRelation();
     void checkFlie();
-    void readProxySetting();
-    void setSystemProxy();
+    void applyProxySetting();
     void showWaiting(bool shown);
     void setTabLook(QPushButton *button, bool selected);
     void setVerifyButtonLook(bool counting);
@@ -94,7 +92,6 @@ public:
 
 private:
     LoginChain *m_chain;
-    ProxySettings *m_proxy;
     QTimer *m_verifyCodeTimer;
     QMovie *m_waitingMovie = nullptr;
     QStringList m_rememberedLogin;
