@@ -200,7 +200,7 @@ void loginForm_setNetworkProxyPopForV2::on_btnProxyTest_clicked()
     // proxy in use holds.
     const QNetworkProxy::ProxyType type =
         cbxProxyType->currentText() == ProxySettings::Socks5Proxy ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy;
-    const QNetworkProxy proxy(type, txtAddress->text().trimmed(), quint16(txtPort->text().toUInt()), txtUserName->text(),
+    const QNetworkProxy proxy(type, txtAddress->text(), quint16(txtPort->text().toUInt()), txtUserName->text(),
                               txtPassword->text());
     delete m_testManager;
     m_testManager = new QNetworkAccessManager(this);
