@@ -132,13 +132,15 @@ class Keeper : public QObject
 public:
     bool draining = false;
     std::vector<Held> held;
+    QList<QPointer<QWidget>> windowsAtBegin;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Close && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && widget->isVisible()) {
+            // A message or dialog the work itself opens closes as it always does.
+            if (widget->isWindow() && widget->isVisible() && windowsAtBegin.contains(widget)) {
                 bool kept = false;
                 for (const Held &h : held)
                     kept = kept || (!h.event && h.target == watched);
@@ -175,9 +177,13 @@ void begin()
     qApp->installEventFilter(g_keeper);
     // What a dialog that closed a moment ago left on the screen is painted over now, before the
     // work's first step, whether or not the window system has told the windows yet.
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && !window->isMinimized())
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        g_keeper->windowsAtBegin << QPointer<QWidget>(window);
+        if (!window->isMinimized())
             window->repaint();
+    }
     longwork::letPaint();
 }
 

@@ -747,7 +747,12 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
         xml.writeAttribute(QStringLiteral("count"), QString::number(std::max<qint64>(stringCells, book.strings.size())));
         xml.writeAttribute(QStringLiteral("uniqueCount"), QString::number(book.strings.size()));
         const QString kSi = QStringLiteral("si"), kT = QStringLiteral("t");
+        int stringsWritten = 0;
         for (const QString &s : book.strings.all()) {
+            if (++stringsWritten % (4 * kRowsPerTick) == 0) {
+                if (void (*tick)() = g_writeTick.load())
+                    tick();
+            }
             xml.writeStartElement(kSi);
             writeTextElement(xml, kT, s);
             xml.writeEndElement();
