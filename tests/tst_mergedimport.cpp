@@ -14,6 +14,7 @@
 #include "DBSrc/dbholderdatamanage.h"
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
+#include "common/LongWork.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -25,6 +26,9 @@
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QDate>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -721,6 +725,74 @@ private slots:
         QCOMPARE(prompts.codes(), accept ? QStringList{"I0001"} : QStringList());
         QCOMPARE(page.totalRows(), accept ? 1 : 0);
         QCOMPARE(storedHoldings().size(), accept ? 6 : 0);
+    }
+
+    // Once the dialog has closed, the store is a long work: the page paints again (where the
+    // dialog was) and events are let through at the writers' steps before the closing message,
+    // with the dialog gone and the page's bar in place of its button.
+    void storeLetsThePagePaint()
+    {
+        const QString ordinary = writeRegister(dir(), "mc", mcFile(2, szHolders(2)), Form::Dbf);
+        const QString credit = writeRegister(dir(), "na", naFile(2, szCredits()), Form::Dbf);
+        holderDataManage page("00");
+        page.resize(1200, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ScriptedPromptHandler prompts;
+        int paints = 0;
+        struct Seen
+        {
+            bool ticked = false, working = false, dialogShown = true, barShown = false;
+            int paintsBefore = -1;
+        } seen;
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.setInterval(0);
+        QPointer<QDialog> shownDialog;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            seen.ticked = true;
+            seen.working = longwork::running();
+            seen.dialogShown = shownDialog && shownDialog->isVisible();
+            seen.barShown = page.findChild<QProgressBar *>("wImportProgressBar")->isVisibleTo(&page);
+            seen.paintsBefore = paints;
+        });
+        struct PaintCount : QObject
+        {
+            QWidget *window;
+            int *paints;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget *>(o)->window() == window)
+                    ++*paints;
+                return false;
+            }
+        } counter;
+        counter.window = &page;
+        counter.paints = &paints;
+        ScopedDialogRunner runner([&](QDialog &shown) {
+            auto *dialog = qobject_cast<HolderAccountImportHBPopForm *>(&shown);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            shownDialog = dialog;
+            dialog->findChild<QLineEdit *>("txtGenFile")->setText(ordinary);
+            dialog->findChild<QLineEdit *>("txtCreFile")->setText(credit);
+            dialog->show();
+            dialog->findChild<QToolButton *>("btnOk")->click(); // reads and merges, then closes
+            paints = 0;
+            qApp->installEventFilter(&counter);
+            tick.start(); // fires only when the store lets events through
+            return dialog->result();
+        });
+        page.on_btnImportHB_clicked();
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(prompts.codes(), QStringList{"I0001"});
+        QVERIFY2(seen.ticked, "no event was let through while the merged registers were stored");
+        QVERIFY(seen.working);
+        QVERIFY(!seen.dialogShown);
+        QVERIFY(seen.barShown);
+        QVERIFY2(seen.paintsBefore > 0, "the page was not painted again once the dialog closed");
+        QCOMPARE(storedHoldings().size(), 6);
+        QVERIFY(!longwork::running());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/RatioText.h"
 #include "common/constants.h"
 
@@ -292,7 +293,7 @@ void dbHolderDataManage::reportRowProgress(int iRow, int rowCount)
 {
     if (iRow == 1 || iRow % kProgressStep == 0 || iRow == rowCount) {
         emit valueChanged(iRow);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        longwork::letPaint();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "servicedbtransaction.h"
 
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/constants.h"
 #include "dbhealth.h"
 #include "dbholderdatamanage.h"
@@ -52,10 +53,15 @@ bool runServiceWrite(const QString &what, std::function<bool()> write)
 {
     if (dbhealth::writesRefused(serviceWorkDb(), "service reply"))
         return false;
-    if (dbHolderDataManage::ImportScope::anyOpen() || g_running) {
+    // A long work (an export reading what it writes, an import) reads one state of the company
+    // database: a reply that arrives while it lets the window paint waits for its end.
+    const bool working = longwork::running();
+    if (dbHolderDataManage::ImportScope::anyOpen() || g_running || working) {
         g_pending.append(qMakePair(what, std::move(write)));
-        LOG_PROCESS("ServiceWriteWaits:%s (%d waiting for the import to end)", what.toUtf8().constData(),
+        LOG_PROCESS("ServiceWriteWaits:%s (%d waiting for the import or work to end)", what.toUtf8().constData(),
                     int(g_pending.size()));
+        if (working)
+            longwork::whenEnded(&runPendingServiceWrites);
         return true;
     }
     return write();
@@ -65,6 +71,8 @@ void runPendingServiceWrites()
 {
     if (g_running)
         return; // the loop below takes what arrives meanwhile
+    if (longwork::running())
+        return; // the end of the work runs them (whenEnded)
     g_running = true;
     while (!g_pending.isEmpty() && !dbHolderDataManage::ImportScope::anyOpen()) {
         const QPair<QString, std::function<bool()>> next = g_pending.takeFirst();

@@ -1,5 +1,7 @@
 #include "sqlitereader.h"
 
+#include "common/LongWork.h"
+
 #include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbhealth.h"
 #include "DBSrc/sqlitestatement.h"
@@ -92,8 +94,13 @@ bool SqliteReader::next()
     if (!m_statement || !m_error.isEmpty())
         return false;
     const int rc = sqlite3_step(m_statement);
-    if (rc == SQLITE_ROW)
+    if (rc == SQLITE_ROW) {
+        // A long work reads hundreds of thousands of rows: every few thousand the window paints.
+        static thread_local unsigned rowsRead = 0;
+        if ((++rowsRead & 4095u) == 0 && longwork::running())
+            longwork::letPaint();
         return true;
+    }
     if (rc != SQLITE_DONE) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         dbsql::logFailure(m_sql, m_error);

@@ -5,6 +5,7 @@
 #include "DBSrc/dbhealth.h"
 #include "common/Paths.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/causemessage.h"
@@ -30,6 +31,12 @@ dbfailure::Kind g_writeUnread = dbfailure::Kind::None;
 
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName, const QString &filter)
 {
+    // A click that reached a page while another export, report or import works (a dialog's
+    // loop inside it) starts nothing inside that work.
+    if (longwork::running()) {
+        LOG_PROCESS("%s", "Export not started: another work runs");
+        return QString();
+    }
     g_writeUnread = dbfailure::Kind::None;
     // What a damaged file gives may lack rows: no file is asked for.
     if (causemessage::refuseWhileDamaged(parent))
@@ -122,13 +129,20 @@ bool writeWithProgress(QProgressBar *bar, int steps,
     bar->setRange(0, steps + 1);
     bar->setValue(1);
     bar->show();
+    // The save dialog has closed: the page is painted again where it was, and at every step of
+    // the bar it repaints (covered, uncovered, the bar moving) while the user's input waits for
+    // the end of the work (common/LongWork.h).
+    const longwork::Scope work;
     // What the workbook holds may be read while it is written (ranks, notes): a reading that
     // fails meanwhile keeps the workbook from the target, which stays as it was.
     const dbhealth::ReadWatch reading;
     bool saved = false;
     {
         const atomicfile::PlaceOnlyIf placeOnlyIfRead([&reading] { return !reading.failed(); });
-        saved = write([bar](int k) { bar->setValue(k); });
+        saved = write([bar](int k) {
+            bar->setValue(k);
+            longwork::letPaint();
+        });
     }
     if (reading.failed()) {
         LOG_PROCESS("%s", "Error:a reading failed while the workbook was written: not exported");

@@ -16,6 +16,9 @@ namespace excelexportflow {
 // asks for no file, writeWithProgress writes none, and finish removes what was written; the two
 // that end the export say "E0136" (causemessage::refuseWhileDamaged), never "导出完成".
 //
+// While another export, report or import works (common/LongWork.h) askTargetPath asks nothing
+// and returns an empty text.
+//
 // Asks for the target file. Returns the chosen path, or an empty text when the user cancelled
 // or an existing file there cannot be replaced: "I0025" when another program has it open (an
 // office program's lock beside it, or a file too busy to be removed), "E0132" with the cause
@@ -45,7 +48,9 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
 void refuseUnloaded(QWidget *parent, const QString &what, const QString &why);
 
 // Runs `write` with the progress bar shown from 1 to `steps` + 1 (it stays shown at its end;
-// `write` gets the function that moves it). What `write` reads from the company database is
+// `write` gets the function that moves it) as a long work (common/LongWork.h): the window is
+// painted again where the save dialog was, repaints at every step of the bar and while the
+// workbook is written out, and the user's input waits until the export has ended. What `write` reads from the company database is
 // read under a dbhealth::ReadWatch: when a reading fails the workbook is not put in place (an
 // earlier file at the target stays as it was: atomicfile::PlaceOnlyIf), false is returned, and
 // the finish that follows names the cause ("I0038" with the company database's sentence)

@@ -1,4 +1,5 @@
 #include "framer/windowguards.h"
+#include "framer/longworkwindows.h"
 
 #include "framer/xcbconnection.h"
 
@@ -95,6 +96,8 @@ void installWindowGuards(QApplication *app)
     auto *guards = new WindowGuards(app);
     guards->setObjectName(name);
     app->installEventFilter(guards);
+    // A long work on the main thread keeps the windows painted and their input for its end.
+    installLongWorkWindows(app);
 }
 
 QPoint shownPosition(const QWidget *window)

@@ -21,7 +21,8 @@ class QWidget;
 
 namespace framer {
 
-// Installs the watcher on the application, once.
+// Installs the watcher on the application, once, and the windows' side of a long work
+// (longworkwindows.h).
 void installWindowGuards(QApplication *app);
 
 // The top-left of a top-level window's client area on the screen, as the X server has it (Qt's

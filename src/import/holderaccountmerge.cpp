@@ -4,6 +4,7 @@
 #include "DBSrc/dbholderaccountimporthb.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/RatioText.h"
@@ -79,7 +80,7 @@ HolderAccountMerge::HolderAccountMerge(int market, const QString &catalogue, con
     m_reader.marketCode = market;
     if (!baseDir.isEmpty())
         m_reader.setBaseDir(baseDir);
-    m_reader.seams.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    m_reader.seams.processEvents = &longwork::letPaint;
     m_reader.readFileFormat(catalogue);
     // Only the layouts of the two files of a merge take part in the recognition, in this order.
     const bool sh = isShanghai();

@@ -4,6 +4,7 @@
 #include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
@@ -99,7 +100,7 @@ void RegisterImportFlow::connectSeams()
     // import (ImportProgress).
     s.progressRange = [this](int lo, int hi) { m_writeRows = qMax(0, hi - lo); };
     s.recordRead = [this](quint32 record) { m_progress.reading(record, importer.registerFile.recordCount()); };
-    s.processEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    s.processEvents = &longwork::letPaint;
     connectStorageQueries(s, [this](dbfailure::Kind kind, const QString &) {
         m_storeFailure = dbfailure::firstKnown(m_storeFailure, kind);
     });

@@ -6,9 +6,12 @@
 
 #include "DBSrc/dbholderdatamanage.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "import/holderaccountmerge.h"
+
+#include <memory>
 
 namespace {
 
@@ -35,8 +38,12 @@ struct MergedRun
 int RegisterImportFlow::importMerged(const HolderAccountMerge &merge)
 {
     LOG_START("Param:%d", merge.marketCode());
-    if (running)
+    if (running || longwork::running())
         return Declined;
+    // The dialog has closed: from here to the closing message the store is a long work
+    // (common/LongWork.h), the page painted again where the dialog was and repainted at the
+    // writers' steps, the user's input kept for the end.
+    auto work = std::make_unique<longwork::Scope>();
     failedFiles.clear();
     lastFailure.clear();
     lastFailureNotTheFile = false;
@@ -82,6 +89,7 @@ int RegisterImportFlow::importMerged(const HolderAccountMerge &merge)
 
     emit registerListChanged();
     emit progressVisible(false);
+    work.reset();
     if (stored) {
         showInformation(QStringLiteral("I0001"), QString(), QString(), dialogParent);
     } else {

@@ -5,6 +5,7 @@
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
@@ -28,6 +29,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
 namespace wordreportflow {
 
@@ -234,8 +236,11 @@ Result write(const Request &request, const WriteSteps &steps)
     if (request.progressBar) {
         request.progressBar->setValue(1);
         request.progressBar->show();
-        request.progressBar->repaint();
     }
+    // From here to the closing message the report is a long work (common/LongWork.h): the page
+    // is painted again where the options dialog was and repaints while the report is built,
+    // and the user's input waits for the end. Every message ends the work first.
+    auto work = std::make_unique<longwork::Scope>();
     Progress progress(request.progressBar, steps.groups);
     progress.start();
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出开始");
@@ -285,6 +290,7 @@ Result write(const Request &request, const WriteSteps &steps)
     if (dbhealth::isDamaged()) {
         QFile::remove(tempFile);
         LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "Error:the company database is damaged");
+        work.reset();
         causemessage::refuseWhileDamaged(request.parent);
         restore();
         return Result::Failed;
@@ -296,6 +302,7 @@ Result write(const Request &request, const WriteSteps &steps)
         unmatched = steps.unmatchedCount();
     if (reading.failed()) {
         QFile::remove(tempFile);
+        work.reset();
         tellUnread(reading, request.parent);
         restore();
         return Result::Failed;
@@ -314,11 +321,13 @@ Result write(const Request &request, const WriteSteps &steps)
             failedPath.isEmpty() ? writecause::Cause::None : writecause::diagnose(failedPath, failedBytes, failedErrno);
         if (cause != writecause::Cause::None)
             LOG_WRITE(LOG_TAG_WORD_PROCESS, "Error:cause %d of %s", int(cause), failedPath.toUtf8().constData());
+        work.reset();
         causemessage::showFileFailure(QStringLiteral("E0060"), QString(), cause, failedPath, request.parent);
         restore();
         return Result::Failed;
     }
     progress.finish();
+    work.reset();
     PromptRequest message;
     message.icon = PromptIcon::Information;
     message.code = QStringLiteral("I0037");

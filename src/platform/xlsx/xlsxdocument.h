@@ -146,4 +146,8 @@ private:
     QString m_path;
 };
 
+// Called every few thousand rows while a workbook is written out (saveAs), on the writing thread:
+// the program lets its window paint there (common/LongWork.h). Null: nothing is called.
+void setWriteTick(void (*tick)());
+
 } // namespace Xlsx

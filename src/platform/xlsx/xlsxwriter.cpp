@@ -12,13 +12,27 @@
 #include <QSet>
 #include <QXmlStreamWriter>
 
+#include <atomic>
 #include <cmath>
 #include <set>
 
 namespace Xlsx {
+
+namespace {
+std::atomic<void (*)()> g_writeTick{nullptr};
+} // namespace
+
+void setWriteTick(void (*tick)())
+{
+    g_writeTick.store(tick);
+}
+
 namespace detail {
 
 namespace {
+
+// Rows between two calls of the write tick.
+constexpr int kRowsPerTick = 2048;
 
 const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -589,6 +603,7 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
                           [&](QXmlStreamWriter &xml) { writeStyles(xml, book.formats); }, error);
 
     qint64 stringCells = 0;
+    int rowsWritten = 0;
     for (int i = 0; ok && i < sheetCount; ++i) {
         const Worksheet &ws = *doc.m_sheets[size_t(i)];
         ok = writeEntry(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), [&](QXmlStreamWriter &xml) {
@@ -656,6 +671,10 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
                     ++heightIt;
                 if ((!cells || cells->empty()) && !ws.m_rowHeights.contains(row))
                     continue;
+                if (++rowsWritten % kRowsPerTick == 0) {
+                    if (void (*tick)() = g_writeTick.load())
+                        tick();
+                }
                 const QString rowText = QString::number(row);
                 xml.writeStartElement(kRow);
                 xml.writeAttribute(kR, rowText);
@@ -728,7 +747,12 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
         xml.writeAttribute(QStringLiteral("count"), QString::number(std::max<qint64>(stringCells, book.strings.size())));
         xml.writeAttribute(QStringLiteral("uniqueCount"), QString::number(book.strings.size()));
         const QString kSi = QStringLiteral("si"), kT = QStringLiteral("t");
+        int stringsWritten = 0;
         for (const QString &s : book.strings.all()) {
+            if (++stringsWritten % (4 * kRowsPerTick) == 0) {
+                if (void (*tick)() = g_writeTick.load())
+                    tick();
+            }
             xml.writeStartElement(kSi);
             writeTextElement(xml, kT, s);
             xml.writeEndElement();

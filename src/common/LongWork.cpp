@@ -1,0 +1,83 @@
+#include "LongWork.h"
+
+#include "platform/xlsx/xlsxdocument.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <vector>
+
+namespace longwork {
+
+namespace {
+
+int g_depth = 0;
+WindowSide g_side;
+std::vector<std::function<void()>> g_whenEnded;
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+void letPaint()
+{
+    if (onMainThread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool running()
+{
+    return g_depth > 0;
+}
+
+void whenEnded(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (g_depth == 0) {
+        then();
+        return;
+    }
+    g_whenEnded.push_back(std::move(then));
+}
+
+Scope::Scope()
+{
+    if (!onMainThread()) {
+        // Only the main thread's work keeps windows; another thread's scope counts for nothing.
+        m_counted = false;
+        return;
+    }
+    m_counted = true;
+    // A workbook of hundreds of thousands of rows takes seconds to be written out: its rows let
+    // the window paint too.
+    Xlsx::setWriteTick(&letPaint);
+    if (g_depth++ == 0 && g_side.begin)
+        g_side.begin();
+}
+
+Scope::~Scope()
+{
+    if (!m_counted)
+        return;
+    if (g_depth == 1 && g_side.end)
+        g_side.end();
+    if (--g_depth > 0)
+        return;
+    // What waited for the work runs in the order it came; what it starts waits no more.
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(g_whenEnded);
+    for (const std::function<void()> &then : waiting)
+        then();
+}
+
+void setWindowSide(const WindowSide &side)
+{
+    g_side = side;
+}
+
+} // namespace longwork

@@ -1,0 +1,25 @@
+#pragma once
+// The windows' side of a long work on the main thread (common/LongWork.h).
+//
+// At its begin every shown window is painted again at once: a dialog that just closed over the
+// page (the save dialog, the merged import's dialog) leaves no picture of itself there, with or
+// without a compositing manager. While it runs, a window that was shown at its begin stays open
+// when it is closed (a close request that is no user input) until the work has ended; a message
+// or dialog the work opens closes as always.
+//
+// The user's input waited in the queue while the work ran (it lets only paints, timers and
+// replies through). When the work ends it is taken from the queue and held: the flow's closing
+// message comes next, and it would block every click on the page and could take a key typed
+// meanwhile as its answer. Once control is back in the event loop the work began in, no other
+// long work runs and no modal window is open, the held input is handed to its windows in the
+// order it was made, and the held close requests are carried out. When a held click opens a
+// modal dialog, the input held after it is dropped: the user has acted on that dialog since.
+// A shortcut key typed during the work is dropped.
+class QApplication;
+
+namespace framer {
+
+// Installs the window side on the application, once (installWindowGuards calls it).
+void installLongWorkWindows(QApplication *app);
+
+} // namespace framer
