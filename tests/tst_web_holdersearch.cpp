@@ -57,6 +57,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QThread>
 #include <QScreen>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -948,6 +950,38 @@ private slots:
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM wkSelectedHolderDetailTable"), QString("6"));
         QVERIFY(!page()->searching());
         QCOMPARE(names(), (QStringList{"王五", "O'Brien Ltd"}));
+    }
+
+    // Holders followed while a search runs: the result that comes shows them followed, also when
+    // the search had read the follows before (here it has read everything when the follow is
+    // saved, its result not shown yet).
+    void followWhileSearching()
+    {
+        openPage();
+        const auto searchConnection = [] {
+            const QStringList names = QSqlDatabase::connectionNames();
+            return std::any_of(names.cbegin(), names.cend(), [](const QString &n) { return n.startsWith("holderSearch_"); });
+        };
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        {
+            fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 60000);
+            QVERIFY(other.locked());
+            page()->findChild<CheckboxCombo *>("cbxHolderRegion")->setCheckedTexts({"上海"});
+            QVERIFY(page()->searching());
+            // The search's thread waits for the other program on its connection.
+            QVERIFY(waitFor(searchConnection));
+            other.release();
+        }
+        // Its search read to the end and gave up its connection; this thread has not seen the result.
+        for (int i = 0; i < 4000 && searchConnection(); ++i)
+            QThread::msleep(5);
+        QVERIFY(!searchConnection());
+        click("FocusHolders"); // over the six rows shown, all checked
+        QCOMPARE(m_prompts->codes(), QStringList{"I0035"});
+        QVERIFY(searched());
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(names(), (QStringList{"★ 王五", "★ O'Brien Ltd"}));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'P1'"), QString("5")); // 赵六 once
     }
 
     void exportWorkbook_data()
