@@ -1,14 +1,19 @@
 // The holder information inquiry on a generated company database: 40 register dates of 200,000
 // holders (set-based SQL, no import; every 50th holder labelled), median time of the first
-// search (whole range, no filters), a keyword, a label and a ratio-minimum search, the Excel
-// export of the whole first result, and a raw baseline: one covering read of every holding row
-// of the range, the least any search over the whole range has to do.
-// Usage: bench_search [holders] [dates] [runs]
+// search (whole range, no filters), a keyword, a label and a ratio-minimum search, what a click
+// in the filter lists runs (one holder type; every region but one, which reads holder by holder),
+// the first search as the page runs it (on the search's own thread and read-only connection,
+// from the request to the result in the page's thread, the connection's opening with it), the
+// Excel export of the whole first result, and a raw baseline: one covering read of every holding
+// row of the range, the least any search over the whole range has to do.
+// Usage: bench_search [holders] [dates] [runs]   (a company of the size: 300000 6)
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
 
+#include "DBSrc/Common/dbregiontable.h"
 #include "DBSrc/dbholdersearch.h"
+#include "DBSrc/holdersearchrunner.h"
 #include "DBSrc/dbupdatedatabase.h"
 #include "DBSrc/sqlitereader.h"
 #include "common/AppConfig.h"
@@ -16,6 +21,7 @@
 #include "common/constants.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -48,6 +54,12 @@ int main(int argc, char **argv)
     label.labelCodes = QStringList{QStringLiteral("BL1")};
     HolderSearchCriteria ratio = all;
     ratio.ratioMin = QStringLiteral("0.0005");
+    // The clicks of the filter lists: one type ticked; one region unticked from "全部".
+    HolderSearchCriteria type = all;
+    type.typeCodes = QStringList{QStringLiteral("01")};
+    HolderSearchCriteria regions = all;
+    regions.regionNames = dbRegionTable::getRegionNameList();
+    regions.regionNames.removeAll(QStringLiteral("北京"));
 
     int found = 0;
     auto search = [&](const HolderSearchCriteria &c) {
@@ -63,13 +75,37 @@ int main(int argc, char **argv)
     };
     QList<Figure> figures;
     for (const auto &entry : QList<QPair<const char *, const HolderSearchCriteria *>>{
-             {"default", &all}, {"keyword", &keyword}, {"label", &label}, {"ratio", &ratio}}) {
+             {"default", &all}, {"keyword", &keyword}, {"label", &label}, {"ratio", &ratio}, {"type", &type},
+             {"regions", &regions}}) {
         qint64 cpu = 0;
         const qint64 ms = testutil::medianMs(runs, [&] { search(*entry.second); }, &cpu);
         figures.append({entry.first, ms, found});
         std::printf("%-8s median_ms=%lld cpu_ms=%lld rows=%d\n", entry.first, ms, cpu, found);
         std::fflush(stdout);
     }
+
+    // The first search as the page runs it: asked for here, read on the search's thread through
+    // a connection of its own, its result back in this thread.
+    HolderSearchRunner runner;
+    int threadRows = 0;
+    bool threadFailed = false;
+    QObject::connect(&runner, &HolderSearchRunner::finished,
+                     [&](QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind) {
+                         threadRows = rows.size();
+                         threadFailed = failed;
+                         qDeleteAll(rows);
+                     });
+    qint64 threadCpu = 0;
+    const qint64 threadMs = testutil::medianMs(runs, [&] {
+        QEventLoop loop;
+        const QMetaObject::Connection done = QObject::connect(&runner, &HolderSearchRunner::finished, &loop, &QEventLoop::quit);
+        runner.start(all);
+        loop.exec();
+        QObject::disconnect(done);
+    }, &threadCpu);
+    std::printf("thread   median_ms=%lld cpu_ms=%lld rows=%d%s\n", threadMs, threadCpu, threadRows,
+                threadFailed ? " (failed)" : "");
+    std::fflush(stdout);
 
     // The export of the whole first result, as the page writes it when "全选" is checked.
     const QList<HolderSearchResultItem *> result = db.getSearchList(all);
@@ -109,7 +145,9 @@ int main(int argc, char **argv)
     std::printf("raw      median_ms=%lld cpu_ms=%lld rows=%lld\n", rawMs, rawCpu, rawRows);
     fixtures::closeCompanyDatabase();
 
-    std::printf("default_ms=%lld keyword_ms=%lld label_ms=%lld ratio_ms=%lld export_ms=%lld raw_ms=%lld\n",
-                figures.at(0).ms, figures.at(1).ms, figures.at(2).ms, figures.at(3).ms, exportMs, rawMs);
+    std::printf("default_ms=%lld keyword_ms=%lld label_ms=%lld ratio_ms=%lld type_ms=%lld regions_ms=%lld thread_ms=%lld "
+                "export_ms=%lld raw_ms=%lld\n",
+                figures.at(0).ms, figures.at(1).ms, figures.at(2).ms, figures.at(3).ms, figures.at(4).ms, figures.at(5).ms,
+                threadMs, exportMs, rawMs);
     return 0;
 }

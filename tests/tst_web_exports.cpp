@@ -343,6 +343,9 @@ QString TestWebExports::runExport(const QString &name)
     }
     if (name == QStringLiteral("股东信息查询")) {
         auto *frame = shown(new holderSearchFormLO(m_tabs), QStringLiteral("    股东信息查询"));
+        // The search runs on a thread of its own: the rows are there once it has come back.
+        if (!waitFor([frame] { return !frame->page()->searching(); }))
+            return QString();
         return exportThrough(frame->page(), "on_btnExportExcel_clicked", name);
     }
     if (name == QStringLiteral("两期对比")) {

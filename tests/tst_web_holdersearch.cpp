@@ -3,8 +3,15 @@
 // date and its count line, paging, the frozen columns and numeric sorting, select-all, the
 // label hint, following, the group and SMS actions, the saved-search tags and the reset (each
 // exactly one search), the advanced dialog, the region box's text cut at its end, the holder
-// link, and both export sources read back through the xlsx layer. Screenshots go to build/test-output/holdersearch/.
+// link, and both export sources read back through the xlsx layer; the list clicks made while a
+// search runs (a company of the tests' generator, held by another program meanwhile, so that the
+// search waits as a search of a large company reads), what the page shows while it searches, a
+// search that cannot read, and a result that waits for the action over the rows shown.
+// Screenshots go to build/test-output/holdersearch/.
+#include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "fixtures/dbfaults.h"
+#include "fixtures/dblock.h"
 #include "fixtures/savedsearch.h"
 #include "fixtures/searchfixtures.h"
 #include "testutil/layoutchecks.h"
@@ -13,6 +20,10 @@
 #include "testutil/testutil.h"
 
 #include "DBSrc/Common/dbregiontable.h"
+#include "DBSrc/dbhealth.h"
+#include "DBSrc/dbholdersearch.h"
+#include "DBSrc/holdersearchrunner.h"
+#include "DBSrc/sqlitestatement.h"
 #include "app/dialogrunner.h"
 #include "app/pageregistry.h"
 #include "app/stylesheet.h"
@@ -20,6 +31,7 @@
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
+#include "common/constants.h"
 #include "forms/builtinpages.h"
 #include "forms/holder/holderinfoformlo.h"
 #include "forms/personal/sendsmsmsgpopform.h"
@@ -31,6 +43,7 @@
 #include "framer/comwidgets.h"
 #include "framer/lumofrozencolumntablewidget.h"
 #include "framer/lumotagbutton.h"
+#include "framer/waitingspinnerwidget.h"
 #include "platform/xlsx/xlsxdocument.h"
 
 #include <QCheckBox>
@@ -44,9 +57,15 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QScreen>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -55,6 +74,17 @@ using testutil::waitFor;
 enum { ColName = 1, ColLabels = 2, ColDate = 3, ColTotal = 4, ColRatio = 5, ColCredit = 6, ColDates = 7,
        ColFirst = 8, ColMaxDates = 9, ColMax = 10, ColTypes = 11, ColPhone = 12, ColAddress = 13,
        ColCertificate = 14, ColPlainName = 15, ColHolderId = 16, ColRegion = 17, ColFollowed = 18 };
+
+// Control goes back to the event loop and the loop waits for events: what the action has to
+// tell is told.
+void backToEventLoop()
+{
+    for (int i = 0; i < 3; ++i) {
+        QTimer::singleShot(0, [] {});
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+}
 
 QString saveSearch(const QString &name, const QString &conditions)
 {
@@ -83,6 +113,21 @@ class TestWebHolderSearch : public QObject, testutil::ScratchPageTest
     }
     QStringList names() const { return testutil::columnTexts(table(), ColName); }
     QList<LumoTagButton *> tagButtons() const { return page()->tagRow()->buttons(); }
+    // The search runs on a thread of its own: its result is shown once it has come.
+    bool searched() const
+    {
+        return waitFor([this] { return !page()->searching(); });
+    }
+    HolderSearchRunner *runner() const { return page()->findChild<HolderSearchRunner *>("searchRunner"); }
+    QWidget *spinner() const { return page()->findChild<QWidget *>("searchSpinner"); }
+    // The holder ids and certificates of a result, in its order.
+    static QStringList keysOf(const QList<HolderSearchResultItem *> &rows)
+    {
+        QStringList keys;
+        for (const HolderSearchResultItem *r : rows)
+            keys << r->holderId + '/' + r->certificateId;
+        return keys;
+    }
     void openPage()
     {
         m_frame = new holderSearchFormLO(m_tabs);
@@ -91,6 +136,7 @@ class TestWebHolderSearch : public QObject, testutil::ScratchPageTest
         m_tabs->resize(1400, 800);
         m_tabs->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        QVERIFY(searched());
     }
     void scrollToBottom() { testutil::scrollToBottom(table()); }
     void click(const char *name) { page()->findChild<QToolButton *>(name)->click(); }
@@ -106,7 +152,20 @@ private slots:
     void init()
     {
         QVERIFY(openCompany());
-        QVERIFY(fixtures::seedHolderSearch());
+        // The list clicks search a company of the tests' generator: holders of several types in
+        // every region over six dates, some holding through a credit account or two identities.
+        if (QByteArray(QTest::currentTestFunction()).startsWith("clicks")) {
+            fixtures::BenchCompanyOptions company;
+            company.holders = 3000;
+            company.dates = 6;
+            company.creditRowsPerDate = 100;
+            company.twoIdentityHolders = 50;
+            company.groupMembers = 0;
+            QString error;
+            QVERIFY2(fixtures::generateBenchCompany(company, &error), qPrintable(error));
+        } else {
+            QVERIFY(fixtures::seedHolderSearch());
+        }
         startPage();
         QSettings settings(getSettingsFilePath(), QSettings::IniFormat);
         settings.remove("HolderLabel/MateFlgForA");
@@ -232,11 +291,14 @@ private slots:
         openPage();
         if (what == "dates")
             page()->findChild<QComboBox *>("cbxDateTo")->setCurrentIndex(1); // one search, 2024-03-31 .. 2024-09-30
+        QVERIFY(searched());
         QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
         if (what == "dates")
             page()->findChild<QComboBox *>("cbxDateFrom")->setCurrentIndex(0); // 2024-12-31 .. 2024-09-30
         else
             page()->findChild<CheckboxCombo *>(what == "types" ? "cbxHolderType" : "cbxHolderRegion")->setCheckedTexts({});
+        QVERIFY(!page()->searching());
+        QCoreApplication::processEvents();
         QCOMPARE(table()->rowCount(), 0);
         QCOMPARE(countLine(), QString("显示至0条 / 共0条"));
         QVERIFY(m_prompts->messages.isEmpty());
@@ -248,8 +310,10 @@ private slots:
         openPage();
         QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
         page()->findChild<CheckboxCombo *>("cbxHolderRegion")->setCheckedTexts({"上海"});
+        QVERIFY(searched());
         QCOMPARE(names(), (QStringList{"王五", "O'Brien Ltd"}));
         page()->findChild<CheckboxCombo *>("cbxHolderType")->setCheckedTexts({"一般机构法人"});
+        QVERIFY(searched());
         QCOMPARE(names(), QStringList{"O'Brien Ltd"});
         QCOMPARE(searches.count(), 2);
         // Typing searches nothing; Enter does.
@@ -257,6 +321,7 @@ private slots:
         QTest::keyClicks(keyword, "Brien");
         QCOMPARE(searches.count(), 2);
         QTest::keyClick(keyword, Qt::Key_Return);
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 3);
         QCOMPARE(names(), QStringList{"O'Brien Ltd"});
     }
@@ -345,6 +410,7 @@ private slots:
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable"), QString("2"));
         // A search shows the mark from the database.
         page()->doSearch();
+        QVERIFY(searched());
         QVERIFY(names().contains("★ 王五"));
         screenshot(m_tabs, "followed");
     }
@@ -436,19 +502,23 @@ private slots:
         QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
 
         tagButtons().at(0)->click();
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 1);
         QCOMPARE(names(), (QStringList{"李四", "王五", "张小三"}));
         QCOMPARE(cell(2, ColDates), QString("3"));
         QCOMPARE(page()->findChild<QLineEdit *>("txtSearchArea")->text(), QString());
         // The next search (a date change) runs without the 5 % limit.
         page()->findChild<QComboBox *>("cbxDateTo")->setCurrentIndex(1);
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 2);
         QCOMPARE(names(), (QStringList{"李四", "王五", "张小三", "赵六", "赵六"}));
         page()->findChild<QComboBox *>("cbxDateTo")->setCurrentIndex(0);
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 3);
 
         // Labels A or B in 上海 and 广东.
         tagButtons().at(1)->click();
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 4);
         QCOMPARE(page()->findChild<CheckboxCombo *>("cbxHolderRegion")->currentText(), QString("上海,广东"));
         QCOMPARE(names(), (QStringList{"李四", "O'Brien Ltd"}));
@@ -457,6 +527,7 @@ private slots:
         // "清空检索": all types and regions, no keyword, every date, one search.
         page()->findChild<QLineEdit *>("txtSearchArea")->setText("x");
         page()->findChild<QPushButton *>("pBtnDefaultSearch")->click();
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 5);
         QCOMPARE(page()->findChild<CheckboxCombo *>("cbxHolderRegion")->currentText(), QString("全部"));
         QCOMPARE(page()->findChild<QComboBox *>("cbxDateTo")->currentIndex(), 0);
@@ -521,6 +592,7 @@ private slots:
         else if (then == "delete")
             tag("大户")->menu()->actions().at(1)->trigger();
         QCoreApplication::processEvents();
+        QVERIFY(searched());
         QCOMPARE(testutil::highlightedTags(page()->tagRow()), highlighted);
         screenshot(m_tabs, "tag_highlight_" + QString(QTest::currentDataTag()).remove(',').replace(' ', '_'));
     }
@@ -542,6 +614,7 @@ private slots:
         openPage();
         QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
         tagButtons().at(0)->click();
+        QVERIFY(searched());
         const QString chosen = page()->findChild<CheckboxCombo *>(box)->currentText();
         QVERIFY(!chosen.isEmpty() && chosen != "全部");
         const QStringList shown = names();
@@ -549,6 +622,7 @@ private slots:
         m_tabs->setCurrentIndex(m_tabs->addTab(other, "其他"));
         m_tabs->setCurrentIndex(0);
         QCOMPARE(page()->findChild<CheckboxCombo *>(box)->currentText(), chosen);
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 1);
         QCOMPARE(names(), shown);
     }
@@ -598,6 +672,7 @@ private slots:
             });
             page()->findChild<QPushButton *>("pBtnAdvanceSearch")->click();
         }
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 1);
         QCOMPARE(names(), (QStringList{"张小三", "赵六", "赵六", "O'Brien Ltd"}));
         QCOMPARE(tagButtons().size(), 1);
@@ -617,6 +692,7 @@ private slots:
             tagButtons().at(0)->menu()->actions().at(0)->trigger();
         }
         QCoreApplication::processEvents();
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 2);
         QCOMPARE(tagButtons().size(), 1); // the page keeps its own map; "之后" shows after a reload
         QCOMPARE(tagButtons().at(0)->toolTip(), QString("小户2"));
@@ -686,7 +762,226 @@ private slots:
         openPage();
         QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
         QVERIFY(QMetaObject::invokeMethod(m_frame, "doRefreshHolderListSignal"));
+        QVERIFY(searched());
         QCOMPARE(searches.count(), 1);
+    }
+
+    // Three quick clicks in an open filter list while a search runs (here it waits for another
+    // program that holds the company database, as a search of a large company reads for seconds):
+    // each tick shows at once and none is lost or turned around; the page says that it searches and
+    // keeps drawing; one search comes after the third click, and its result is that of the final
+    // choice.
+    void clicksWhileSearching_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("clicks");
+        // The entries ("全部" aside) the clicks leave ticked: these, or with `allBut` every other one.
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("allBut");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("股东性质: 全部 off, 社保基金 and 一般机构法人 on")
+            << "cbxHolderType" << QStringList{"全部", "社保基金", "一般机构法人"} << QStringList{"一般机构法人", "社保基金"}
+            << false << "types-two";
+        QTest::newRow("股东性质: 个人 off, on, off")
+            << "cbxHolderType" << QStringList{"个人", "个人", "个人"} << QStringList{"个人"} << true << "types-one-off";
+        QTest::newRow("股东地域: 北京 off, 上海 off, 北京 on")
+            << "cbxHolderRegion" << QStringList{"北京", "上海", "北京"} << QStringList{"上海"} << true << "regions";
+    }
+    void clicksWhileSearching()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, allBut);
+        QFETCH(QString, shot);
+        openPage();
+        const QStringList before = keysOf(page()->searchResult());
+        QVERIFY(before.size() > 2000);
+        auto *filter = page()->findChild<CheckboxCombo *>(box);
+        QWidget *list = filter->view()->window();
+        testutil::clickInWindow(filter->lineEdit(), filter->lineEdit()->rect().center());
+        QVERIFY(waitFor([list] { return list->isVisible(); }, 2000));
+
+        const QString file = g_workDb.databaseName();
+        // A search waits for the other program as long as the work connection would (a minute
+        // here: it is let go long before).
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), 60000);
+        fixtures::DatabaseLockHolder other(file, 60000);
+        QVERIFY(other.locked());
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        for (const QString &entry : clicks) {
+            const int row = filter->findText(entry);
+            QVERIFY(row >= 0);
+            const QModelIndex index = filter->model()->index(row, filter->modelColumn());
+            filter->view()->scrollTo(index);
+            const int was = index.data(Qt::CheckStateRole).toInt();
+            testutil::clickInWindow(filter->view()->viewport(), filter->view()->visualRect(index).center());
+            QVERIFY2(index.data(Qt::CheckStateRole).toInt() != was, qPrintable(entry + ": the click was lost"));
+        }
+        QVERIFY(list->isVisible());
+        // Still held: nothing of the clicks waited for the other program.
+        QVERIFY(!fixtures::anotherWriterGetsIn(file));
+        QCOMPARE(searches.count(), 0);
+
+        // What the user sees meanwhile: the ticks as the clicks left them, drawn; "正在查询…" over
+        // the rows shown before, and the spinner over the table.
+        QStringList ticked;
+        for (int r = 1; r < filter->count(); ++r)
+            if (entries.contains(filter->itemText(r)) != allBut)
+                ticked << filter->itemText(r);
+        QCOMPARE(filter->checkedTexts(), ticked);
+        QCOMPARE(filter->isAllChecked(), ticked.size() == filter->count() - 1);
+        QVERIFY(page()->searching());
+        QCOMPARE(countLine(), QString("正在查询…"));
+        QVERIFY(spinner() && spinner()->isVisible());
+        QCOMPARE(keysOf(page()->searchResult()), before);
+        QTest::qWait(50); // the window and the list are drawn
+        const QRect area = QRect(m_tabs->mapToGlobal(QPoint(0, 0)), m_tabs->size()).united(list->geometry());
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(screen.save(testutil::outputDir("holdersearch") + "/clicks-while-searching-" + shot + ".png"));
+        const QString ticks = testutil::tickBoxesShown(screen, area.topLeft(), filter);
+        QVERIFY2(ticks.isEmpty(), qPrintable(ticks));
+
+        // The other program lets go: one search, for the final choice.
+        other.release();
+        QVERIFY(searched());
+        QVERIFY(waitFor([this] { return !runner()->running(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(searches.count(), 1);
+        QVERIFY(!spinner()->isVisible());
+        QCOMPARE(filter->checkedTexts(), ticked);
+        HolderSearchCriteria choice;
+        choice.typeCodes = page()->findChild<CheckboxCombo *>("cbxHolderType")->isAllChecked()
+            ? QStringList{"00"}
+            : page()->findChild<CheckboxCombo *>("cbxHolderType")->checkedKeys();
+        choice.regionNames = page()->findChild<CheckboxCombo *>("cbxHolderRegion")->isAllChecked()
+            ? QStringList{"全部"}
+            : page()->findChild<CheckboxCombo *>("cbxHolderRegion")->checkedTexts();
+        const QStringList dates = fixtures::benchDates(6);
+        choice.dateFrom = dates.first();
+        choice.dateTo = dates.last();
+        const QList<HolderSearchResultItem *> expected = dbholdersearch().getSearchList(choice);
+        const QStringList wanted = keysOf(expected);
+        qDeleteAll(expected);
+        QVERIFY(!wanted.isEmpty() && wanted != before);
+        QCOMPARE(keysOf(page()->searchResult()), wanted);
+        QCOMPARE(countLine(), QString("显示至%1条 / 共%2条").arg(table()->rowCount()).arg(wanted.size()));
+        QCOMPARE(m_prompts->messages.size(), 0);
+        filter->hidePopup();
+    }
+
+    // A search that cannot read: the rows shown stay, the count line names no count of none, and
+    // the user is told why once; a damaged page found by the search marks the file damaged.
+    void searchUnread_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("another program holds the company database") << false;
+        QTest::newRow("a damaged page") << true;
+    }
+    void searchUnread()
+    {
+        QFETCH(bool, damaged);
+        const QString file = g_workDb.databaseName();
+        if (damaged) {
+            // The index the search reads the whole range through.
+            g_workDb.close();
+            QVERIFY(fixtures::damageIndexRoot(file, "idx_holdingDetailTable_stockCode_date_holderId_figures"));
+            QVERIFY(g_workDb.open());
+            dbhealth::workDatabaseOpened(g_workDb);
+        }
+        dbhealth::setTelling(true);
+        const auto quiet = qScopeGuard([] { dbhealth::setTelling(false); });
+        openPage();
+        if (damaged) {
+            backToEventLoop();
+            QCOMPARE(m_prompts->codes(), QStringList{"E0131"});
+            QVERIFY(dbhealth::isDamaged());
+            QCOMPARE(table()->rowCount(), 0);
+            QCOMPARE(countLine(), getMessageText("E0130"));
+            QVERIFY(!spinner()->isVisible());
+            fixtures::clearWorkDatabaseDamage();
+            return;
+        }
+        QCOMPARE(table()->rowCount(), 6);
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), 300);
+        {
+            fixtures::DatabaseLockHolder other(file, 60000);
+            QVERIFY(other.locked());
+            QTest::mouseClick(page()->findChild<QToolButton *>("searchButton"), Qt::LeftButton);
+            QVERIFY(page()->searching());
+            QVERIFY(searched());
+            backToEventLoop();
+            QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+            QVERIFY2(m_prompts->messages.at(0).text.contains("正被其他程序使用"), qPrintable(m_prompts->messages.at(0).text));
+            QCOMPARE(table()->rowCount(), 6);
+            QCOMPARE(countLine(), QString("显示至6条 / 共6条"));
+            QVERIFY(!spinner()->isVisible());
+            other.release();
+        }
+        m_prompts->clear();
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        QTest::mouseClick(page()->findChild<QToolButton *>("searchButton"), Qt::LeftButton);
+        QVERIFY(searched());
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(m_prompts->codes(), QStringList());
+    }
+
+    // A result that comes while an action over the rows shown has its dialog open waits for the
+    // action's end: the action acts on the rows it was started over.
+    void resultWaitsForAction()
+    {
+        openPage();
+        const QStringList before = names();
+        QStringList namesInDialog;
+        bool searchedMeanwhile = false;
+        ScopedDialogRunner dialogs([&](QDialog &) {
+            page()->findChild<CheckboxCombo *>("cbxHolderRegion")->setCheckedTexts({"上海"});
+            searchedMeanwhile = waitFor([this] { return !runner()->running(); });
+            QCoreApplication::processEvents();
+            namesInDialog = names();
+            return int(QDialog::Rejected);
+        });
+        click("btnAddGroup");
+        QVERIFY(searchedMeanwhile);
+        QCOMPARE(namesInDialog, before);
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM wkSelectedHolderDetailTable"), QString("6"));
+        QVERIFY(!page()->searching());
+        QCOMPARE(names(), (QStringList{"王五", "O'Brien Ltd"}));
+    }
+
+    // Holders followed while a search runs: the result that comes shows them followed, also when
+    // the search had read the follows before (here it has read everything when the follow is
+    // saved, its result not shown yet).
+    void followWhileSearching()
+    {
+        openPage();
+        const auto searchConnection = [] {
+            const QStringList names = QSqlDatabase::connectionNames();
+            return std::any_of(names.cbegin(), names.cend(), [](const QString &n) { return n.startsWith("holderSearch_"); });
+        };
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        {
+            fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 60000);
+            QVERIFY(other.locked());
+            page()->findChild<CheckboxCombo *>("cbxHolderRegion")->setCheckedTexts({"上海"});
+            QVERIFY(page()->searching());
+            // The search's thread waits for the other program on its connection.
+            QVERIFY(waitFor(searchConnection));
+            other.release();
+        }
+        // Its search read to the end and gave up its connection; this thread has not seen the result.
+        for (int i = 0; i < 4000 && searchConnection(); ++i)
+            QThread::msleep(5);
+        QVERIFY(!searchConnection());
+        click("FocusHolders"); // over the six rows shown, all checked
+        QCOMPARE(m_prompts->codes(), QStringList{"I0035"});
+        QVERIFY(searched());
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(names(), (QStringList{"★ 王五", "★ O'Brien Ltd"}));
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'P1'"), QString("5")); // 赵六 once
     }
 
     void exportWorkbook_data()

@@ -201,6 +201,16 @@ class TestWebPagesUnderLock : public QObject, testutil::CompanyPagesTest
             if (tile->objectName() == name)
                 click(tile);
     }
+    // The holder search reads on a thread of its own: what it found (or that it could not read)
+    // is shown once it has come back.
+    void searchesShown()
+    {
+        QVERIFY(testutil::waitFor([this] {
+            const QList<holderSearchFormLO_Search *> pages = tabs()->findChildren<holderSearchFormLO_Search *>();
+            return std::none_of(pages.cbegin(), pages.cend(), [](holderSearchFormLO_Search *page) { return page->searching(); });
+        }));
+        backToEventLoop();
+    }
     newHolderInfoFormLO *overview() const { return qobject_cast<newHolderInfoFormLO *>(tabs()->widget(0)); }
     void clickOverviewButton(const char *name)
     {
@@ -1173,6 +1183,7 @@ void TestWebPagesUnderLock::actionUnderLock()
         backToEventLoop();
         QTest::qWait(200); // what the action left to run (chart pages) runs without the user
         backToEventLoop();
+        searchesShown();
         QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
         QVERIFY2(m_prompts->messages.first().text.contains(busy), qPrintable(m_prompts->messages.first().text));
         const QStringList noData = noDataTexts(shownPage());
@@ -1184,6 +1195,7 @@ void TestWebPagesUnderLock::actionUnderLock()
     backToEventLoop();
     QTest::qWait(200);
     backToEventLoop();
+    searchesShown();
     QCOMPARE(m_prompts->codes(), QStringList());
     const QStringList refreshed = shownData(shownPage());
 
@@ -1196,6 +1208,7 @@ void TestWebPagesUnderLock::actionUnderLock()
     backToEventLoop();
     QTest::qWait(200);
     backToEventLoop();
+    searchesShown();
     QCOMPARE(m_prompts->codes(), QStringList());
     const QStringList fresh = shownData(shownPage());
     QVERIFY2(holdsData(fresh), qPrintable(fresh.join(QLatin1Char('|'))));
@@ -1243,6 +1256,7 @@ void TestWebPagesUnderLock::figuresUnderLock()
             backToEventLoop();
             QTest::qWait(200); // what the action left to run (chart pages) runs without the user
             backToEventLoop();
+            searchesShown();
         }
         QCOMPARE(m_prompts->codes(), f.codes);
         for (const PromptRequest &message : qAsConst(m_prompts->messages))
@@ -1258,6 +1272,7 @@ void TestWebPagesUnderLock::figuresUnderLock()
     backToEventLoop();
     QTest::qWait(200);
     backToEventLoop();
+    searchesShown();
     QCOMPARE(m_prompts->codes(), f.refreshCodes);
     const QStringList faults = f.refreshFaults();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('|'))));

@@ -273,6 +273,29 @@ void openAction()
     g_action.level = QThread::currentThread()->loopLevel();
 }
 
+// Another program's lock was waited out in the action in progress: the work connection's later
+// statements of the action fail at once.
+void stopWaitingInAction(sqlite3 *work)
+{
+    if (!work || g_action.fastFailing || !g_action.open)
+        return;
+    const int ms = busyWaitOf(work);
+    if (ms > 0) {
+        sqlite3_busy_timeout(work, 0);
+        g_action.fastFailing = work;
+        g_action.busyWaitMs = ms;
+        LOG_PROCESS("Busy:the company database is held by another program; the rest of this action does not wait "
+                    "(%d ms)", ms);
+    }
+}
+
+void noteActionReadFailed(dbfailure::Kind kind)
+{
+    g_action.readFailed = true;
+    if (g_action.readKind != dbfailure::Kind::Damaged)
+        g_action.readKind = dbfailure::firstKnown(kind, g_action.readKind);
+}
+
 // The mark changed: the shell is told on the main thread.
 void tellMarkChanged(bool damaged)
 {
@@ -372,21 +395,28 @@ void noteFailure(sqlite3 *handle, int code, bool reads)
     if (!main)
         return; // the file library's worker tells its own failures
     openAction();
-    if (kind == dbfailure::Kind::Busy && handle == work && !g_action.fastFailing && g_action.open) {
-        const int ms = busyWaitOf(handle);
-        if (ms > 0) {
-            sqlite3_busy_timeout(handle, 0);
-            g_action.fastFailing = handle;
-            g_action.busyWaitMs = ms;
-            LOG_PROCESS("Busy:the company database is held by another program; the rest of this action does not wait "
-                        "(%d ms)", ms);
-        }
-    }
-    if (reads) {
-        g_action.readFailed = true;
-        if (g_action.readKind != dbfailure::Kind::Damaged)
-            g_action.readKind = dbfailure::firstKnown(kind, g_action.readKind);
-    }
+    if (kind == dbfailure::Kind::Busy && handle == work)
+        stopWaitingInAction(handle);
+    if (reads)
+        noteActionReadFailed(kind);
+}
+
+void readFailedBeside(dbfailure::Kind kind)
+{
+    if (!onMainThread())
+        return;
+    if (kind == dbfailure::Kind::None)
+        kind = dbfailure::Kind::Other;
+    if (g_damaged && kind == dbfailure::Kind::Other)
+        kind = dbfailure::Kind::Damaged;
+    if (t_quiet > 0)
+        return;
+    ++t_failures;
+    t_lastKind = kind;
+    openAction();
+    if (kind == dbfailure::Kind::Busy)
+        stopWaitingInAction(sqliteHandle(g_workDb));
+    noteActionReadFailed(kind);
 }
 
 void noteShortRead(const char *what, qint64 promised, qint64 read)

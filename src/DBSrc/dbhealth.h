@@ -22,6 +22,8 @@
 // unless the action told the cause itself (dbfailure::userText). Pages ask whether their reads
 // failed with a ReadWatch and then keep what they showed instead of showing "nothing imported".
 // The file library's worker has its own connection and thread: its failures mark damage only.
+// The holder search reads on a thread and connection of its own too; the page hands a failure of
+// it over with readFailedBeside, and it is told as a read of the main thread would be.
 #include "dbfailure.h"
 
 #include <QObject>
@@ -51,6 +53,14 @@ void noteFailure(sqlite3 *handle, int code, bool reads);
 // The same from a Qt query that failed: its driver's handle, its error's code, and whether its
 // statement only reads.
 void noteFailure(const QSqlQuery &query);
+
+// A reading for the user's action that ran on a thread and connection of its own (the holder
+// search) failed with `kind` (Other when unknown); called on the main thread when its result
+// arrives. It is a failed read of the main thread: ReadWatch counts it, and the end of the action
+// tells it ("E0130" with the cause; a damaged file as the damage, once). Another program's lock
+// waited out there is this action's wait: the work connection's later statements of the action
+// fail at once.
+void readFailedBeside(dbfailure::Kind kind);
 
 // How long a statement on the company database waits now for another program's lock, in ms: the
 // work connection's busy wait, 0 once the action in progress has waited it out. A connection of

@@ -150,8 +150,8 @@ QString byDateIndex(const QString &table)
 class HoldingStream
 {
 public:
-    bool open(const QString &table, ReadOrder order, const QString &narrowing, const HolderSearchCriteria &c,
-              const IdentityFilter &filter, QHash<int, QString> &dateTexts)
+    bool open(const HolderSearchSource &source, const QString &table, ReadOrder order, const QString &narrowing,
+              const HolderSearchCriteria &c, const IdentityFilter &filter, QHash<int, QString> &dateTexts)
     {
         m_dateTexts = &dateTexts;
         m_order = order;
@@ -170,9 +170,9 @@ public:
                              "AND currentAnalyzeDate <= :dateTo AND holderId IS NOT NULL "
                              "ORDER BY currentAnalyzeDate, holderId")
                   .arg(table, byDateIndex(table));
-        if (!m_reader.prepare(g_workDb, sql))
+        if (!m_reader.prepare(source.db, sql))
             return false;
-        m_reader.bindText(QStringLiteral(":stockCode"), currentStock());
+        m_reader.bindText(QStringLiteral(":stockCode"), source.stockCode);
         m_reader.bindText(QStringLiteral(":dateFrom"), c.dateFrom);
         m_reader.bindText(QStringLiteral(":dateTo"), c.dateTo);
         if (!narrowing.isEmpty())
@@ -348,6 +348,14 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const QString &key
 
 QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearchCriteria &c)
 {
+    return getSearchList(c, HolderSearchSource{g_workDb, currentStock(), currentUser()});
+}
+
+QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearchCriteria &c, const HolderSearchSource &source,
+                                                              bool *readFailed)
+{
+    if (readFailed)
+        *readFailed = false;
     LOG_START("Param:%s,%s,%s,%s,%s,%s,%s,%s,%s,%s", c.keyword.toUtf8().constData(),
               c.typeCodes.join(QLatin1Char(',')).toUtf8().constData(),
               c.regionNames.join(QLatin1Char(',')).toUtf8().constData(), c.dateFrom.toUtf8().constData(),
@@ -357,12 +365,14 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
     QList<HolderSearchResultItem *> result;
     const IdentityFilter filter = identityFilter(c);
     auto bindAll = [&](SqliteReader &reader) {
-        reader.bindText(QStringLiteral(":stockCode"), currentStock());
-        reader.bindText(QStringLiteral(":userID"), currentUser());
+        reader.bindText(QStringLiteral(":stockCode"), source.stockCode);
+        reader.bindText(QStringLiteral(":userID"), source.userId);
         for (const auto &b : filter.binds)
             reader.bindText(b.first, b.second);
     };
     auto failed = [&]() {
+        if (readFailed)
+            *readFailed = true;
         qDeleteAll(result);
         result.clear();
         LOG_END("Return:%s", "read failed");
@@ -378,8 +388,8 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
     const QString narrowing = filter.narrows()
         ? QStringLiteral(" AND holderId IN (SELECT i.holderId FROM holderInfoTable i WHERE 1%1)").arg(filter.conditions())
         : QString();
-    const ReadOrder readOrder = !filter.narrows() && SqliteReader::indexExists(g_workDb, byDateIndex(QStringLiteral("holdingDetailTable")))
-            && SqliteReader::indexExists(g_workDb, byDateIndex(QStringLiteral("creditDetailTable")))
+    const ReadOrder readOrder = !filter.narrows() && SqliteReader::indexExists(source.db, byDateIndex(QStringLiteral("holdingDetailTable")))
+            && SqliteReader::indexExists(source.db, byDateIndex(QStringLiteral("creditDetailTable")))
         ? ReadOrder::ByDate
         : ReadOrder::ByHolder;
     const std::optional<double> ratioLow = boundOf(c.ratioMin), ratioHigh = boundOf(c.ratioMax);
@@ -438,8 +448,8 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
         };
 
         HoldingStream ordinary, credit;
-        if (!ordinary.open(QStringLiteral("holdingDetailTable"), readOrder, narrowing, c, filter, dateTexts)
-            || !credit.open(QStringLiteral("creditDetailTable"), readOrder, narrowing, c, filter, dateTexts))
+        if (!ordinary.open(source, QStringLiteral("holdingDetailTable"), readOrder, narrowing, c, filter, dateTexts)
+            || !credit.open(source, QStringLiteral("creditDetailTable"), readOrder, narrowing, c, filter, dateTexts))
             return failed();
         while (ordinary.valid() || credit.valid()) {
             // A holder is found on a date when its ordinary or its credit register row of that
@@ -491,7 +501,7 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
                       .arg(filter.conditions());
         sql += QStringLiteral(" ORDER BY d.holderId, d.labelCode");
         SqliteReader reader;
-        if (!reader.prepare(g_workDb, sql))
+        if (!reader.prepare(source.db, sql))
             return failed();
         bindAll(reader);
         while (reader.next()) {
@@ -506,7 +516,7 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
     QSet<qint64> followedIds;
     {
         SqliteReader reader;
-        if (!reader.prepare(g_workDb, QStringLiteral("SELECT DISTINCT holderId FROM focusHolderTable "
+        if (!reader.prepare(source.db, QStringLiteral("SELECT DISTINCT holderId FROM focusHolderTable "
                                                      "WHERE userId = :userID AND stockCode = :stockCode")))
             return failed();
         bindAll(reader);
@@ -523,7 +533,7 @@ QList<HolderSearchResultItem *> dbholdersearch::getSearchList(const HolderSearch
         ? QString()
         : QStringLiteral(" AND t.holderTypeCode IN (%1)").arg(filter.typeCodesIn);
     SqliteReader reader;
-    if (!reader.prepare(g_workDb,
+    if (!reader.prepare(source.db,
                         QStringLiteral("SELECT i.rowid, i.holderId, i.certificateId, i.accountName, i.telephone, "
                                        "i.currentAddress, i.regionName, t.holderTypeCode, t.holderTypeName "
                                        "FROM holderInfoTable i JOIN holderTypeTable t ON t.certificateId = i.certificateId "

@@ -5,7 +5,8 @@
 // the personal centre (list with member counts, delete, the latest register dates).
 //
 // Every statement runs on the "work" connection and is limited to the current stock of
-// g_appConfig. Values are always bound: the keyword pattern is one parameter, every type code,
+// g_appConfig; the search may run on another connection, for a stock and user it is given
+// (HolderSearchSource: a thread of its own reads through a connection of its own). Values are always bound: the keyword pattern is one parameter, every type code,
 // region name and label code its own, range bounds are numbers. No state; records returned are
 // the caller's (qDeleteAll).
 #include "DBSrc/dbfailure.h"
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,15 @@ struct HolderSearchCriteria
     QString countMin;         // shares, decimal text
     QString countMax;
     QStringList labelCodes;   // holderLabelMT.labelCode values: holders with any of them
+};
+
+// Where a search reads: the connection (open on the company database, used by the calling thread
+// only) and the stock and user it searches for.
+struct HolderSearchSource
+{
+    QSqlDatabase db;
+    QString stockCode;
+    QString userId;
 };
 
 class dbholdersearch : public QObject
@@ -53,6 +64,11 @@ public:
     // holderInfoTable row of a found holder is one record (identities sharing a holderId are
     // listed once each, with the holder's holdings).
     QList<HolderSearchResultItem *> getSearchList(const HolderSearchCriteria &criteria);
+    // The same through `source`; nothing touches g_appConfig or the work connection, so that
+    // another thread may run it. *readFailed (when given) says whether a statement failed: the
+    // list is then empty, never "nothing found".
+    static QList<HolderSearchResultItem *> getSearchList(const HolderSearchCriteria &criteria,
+                                                         const HolderSearchSource &source, bool *readFailed = nullptr);
     QList<HolderSearchResultItem *> getSearchList(const QString &keyword, const QStringList &typeCodes,
                                                   const QStringList &regionNames, const QString &dateFrom,
                                                   const QString &dateTo, const QString &ratioMin,

@@ -5,8 +5,24 @@
 #include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbhealth.h"
 #include "DBSrc/sqlitestatement.h"
+#include "common/Logger.h"
+#include "common/constants.h"
 
 #include <sqlite3.h>
+
+namespace {
+
+// A statement its connection's progress handler stopped (a search for a choice that is no longer
+// current) failed on purpose: the log says so, not that SQL failed.
+void logFailure(const QString &sql, const QString &error, int code)
+{
+    if ((code & 0xff) == SQLITE_INTERRUPT)
+        LOG_PROCESS("stopped: %s", sql.simplified().left(120).toUtf8().constData());
+    else
+        dbsql::logFailure(sql, error);
+}
+
+} // namespace
 
 SqliteReader::~SqliteReader()
 {
@@ -28,7 +44,7 @@ bool SqliteReader::prepare(const QSqlDatabase &db, const QString &sql)
     if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_statement, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         m_statement = nullptr;
-        dbsql::logFailure(sql, m_error);
+        logFailure(sql, m_error, sqlite3_extended_errcode(m_db));
         dbhealth::noteFailure(m_db, sqlite3_extended_errcode(m_db), true);
         return false;
     }
@@ -103,7 +119,7 @@ bool SqliteReader::next()
     }
     if (rc != SQLITE_DONE) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        dbsql::logFailure(m_sql, m_error);
+        logFailure(m_sql, m_error, rc);
         dbhealth::noteFailure(m_db, rc, sqlite3_stmt_readonly(m_statement) != 0);
     }
     return false;

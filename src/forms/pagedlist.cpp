@@ -136,8 +136,18 @@ void PagedList::showCount()
 {
     if (!m_countLabel)
         return;
+    if (m_searching) {
+        m_countLabel->setText(QStringLiteral("正在查询…"));
+        return;
+    }
     // Rows the count promised and the reading did not give: no "显示至N条 / 共M条" over them.
     m_countLabel->setText(m_readShort ? getMessageText(QStringLiteral("E0130")) : shownCountText(m_shown, m_total));
+}
+
+void PagedList::showSearching()
+{
+    m_searching = true;
+    showCount();
 }
 
 void PagedList::noteShortRead(int promised, int read)
@@ -158,6 +168,7 @@ void PagedList::showFirstPage(int total)
     m_allShown = m_total < m_firstPage;
     m_readShort = false;
     m_unread = false;
+    m_searching = false;
     showUnreadNote(false);
     if (m_reader) {
         const int have = m_reader(m_shown);
@@ -206,6 +217,7 @@ void PagedList::showNothing()
 {
     m_readShort = false;
     m_unread = false;
+    m_searching = false;
     showUnreadNote(false);
     tableClearContents();
     tableRowCount(0);
@@ -218,8 +230,12 @@ void PagedList::showUnread()
 {
     m_allShown = true;
     m_unread = true;
+    m_searching = false;
+    // Rows shown stay with their count; no "共0条" over none.
     if (m_shown == 0 && m_countLabel)
         m_countLabel->setText(getMessageText(QStringLiteral("E0130")));
+    else
+        showCount();
     if (!m_countLabel)
         showUnreadNote(m_table->rowCount() == 0);
 }

@@ -87,6 +87,10 @@ public:
     // asked for; a table that shows none says "数据未能读取。" in its count line, never "共0条"
     // (a list without one says it over its empty table, never "nothing found").
     void showUnread();
+    // A new result is being read (by a thread of its own): the count line says "正在查询…" until
+    // it is shown (showFirstPage, showNothing, showUnread); the rows shown stay and page on.
+    void showSearching();
+    bool searching() const { return m_searching; }
     // Whether the reader gave fewer rows than the total promised (a counted result only): the
     // reading failed part-way, the rows read are shown, the count line says "数据未能读取。" and
     // dbhealth is told as of any failed read. Until the next result.
@@ -206,6 +210,7 @@ private:
     bool m_allShown = true;
     bool m_readShort = false;
     bool m_unread = false;
+    bool m_searching = false;
     std::function<void()> m_readAgain;
     bool m_filling = false;
     bool m_fillingFirst = false;

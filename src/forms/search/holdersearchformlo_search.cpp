@@ -1,6 +1,7 @@
 #include "forms/search/holdersearchformlo_search.h"
 
 #include "DBSrc/dbhealth.h"
+#include "DBSrc/holdersearchrunner.h"
 #include "DBSrc/Common/dbregiontable.h"
 #include "DBSrc/dbburiedpoint.h"
 #include "common/AppConfig.h"
@@ -17,6 +18,7 @@
 #include "framer/lumofrozencolumntablewidget.h"
 #include "framer/lumotagbutton.h"
 #include "framer/sectionform.h"
+#include "framer/waitingspinnerwidget.h"
 #include "forms/tablecells.h"
 
 #include <QCheckBox>
@@ -71,6 +73,10 @@ holderSearchFormLO_Search::holderSearchFormLO_Search(QTabWidget *tabWidget, QWid
 
 holderSearchFormLO_Search::~holderSearchFormLO_Search()
 {
+    // The search's thread ends first: nothing it finds is told to a page being taken apart.
+    delete m_runner;
+    m_runner = nullptr;
+    dropHeldResult();
     qDeleteAll(m_result);
     delete m_db;
 }
@@ -281,11 +287,20 @@ void holderSearchFormLO_Search::doInit()
     m_pages->setWholeRows(kHeaderHeight, kRowHeight);
     m_pages->setReadAgain([this] { doSearch(); });
     connect(m_pages, &PagedList::rowCheckClicked, this, &holderSearchFormLO_Search::doRecalculateTotal);
+    m_spinner = new WaitingSpinnerWidget(twSearchList, true, false);
+    m_spinner->setObjectName(QStringLiteral("searchSpinner"));
+    // Over the middle of the table, also when the window is resized while it turns.
+    connect(m_pages, &PagedList::resized, m_spinner, [this] {
+        if (m_spinner->isSpinning())
+            m_spinner->start();
+    });
+    m_runner = new HolderSearchRunner(this);
+    m_runner->setObjectName(QStringLiteral("searchRunner"));
+    connect(m_runner, &HolderSearchRunner::finished, this, &holderSearchFormLO_Search::searchArrived);
     m_db = new dbholdersearch;
     readBoxEntries();
-    setSearchList();
     cbxSelectAll->setChecked(true);
-    selectAllData(true);
+    setSearchList();
 
     // 7. The remaining connections; the date boxes only now, so that filling them searched nothing.
     setFontStyle();
@@ -430,13 +445,97 @@ void holderSearchFormLO_Search::doSearch()
         return;
     }
     setSearchList();
-    if (!m_result.isEmpty())
-        selectAllData(true);
+}
+
+bool holderSearchFormLO_Search::searching() const
+{
+    return m_pages->searching();
 }
 
 void holderSearchFormLO_Search::showEmptyResult()
 {
+    // A search still running for the choice before would show its rows over the refusal.
+    stopSearch();
     m_pages->showNothing();
+}
+
+void holderSearchFormLO_Search::startSearch(const HolderSearchCriteria &criteria)
+{
+    m_criteria = criteria;
+    dropHeldResult();
+    m_runner->start(criteria);
+    m_pages->showSearching();
+    m_spinner->start();
+    m_spinner->raise(); // over the frozen columns' table
+}
+
+void holderSearchFormLO_Search::stopSearch()
+{
+    m_runner->cancel();
+    dropHeldResult();
+    m_spinner->stop();
+}
+
+void holderSearchFormLO_Search::searchArrived(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause)
+{
+    if (m_holds > 0) {
+        // An action over the rows shown runs (a dialog of it is open): the rows stay as it
+        // found them until it ends.
+        dropHeldResult();
+        m_held.held = true;
+        m_held.rows = rows;
+        m_held.failed = failed;
+        m_held.cause = cause;
+        return;
+    }
+    showSearchResult(rows, failed, cause);
+}
+
+void holderSearchFormLO_Search::showSearchResult(QList<HolderSearchResultItem *> found, bool failed, dbfailure::Kind cause)
+{
+    LOG_START("Param:%d,%d", int(found.size()), int(failed));
+    m_spinner->stop();
+    if (failed) {
+        // A search that could not be read found nothing: the result shown before stays, and the
+        // user is told why as of any reading that failed.
+        qDeleteAll(found);
+        dbhealth::readFailedBeside(cause);
+        m_pages->showUnread();
+        LOG_END("Return:%s", "not read");
+        return;
+    }
+    twSearchList->clearContents();
+    clearResult();
+    m_result = found;
+    m_shownDateTo = m_criteria.dateTo;
+
+    m_pages->setFirstPage(getPageRowCount());
+    m_pages->showFirstPage(m_result.size());
+    showLabelMateWarning();
+    if (!m_result.isEmpty())
+        selectAllData(true);
+    LOG_END("Return:%d", m_pages->total());
+    emit searchFinished(m_pages->total());
+}
+
+void holderSearchFormLO_Search::holdResults()
+{
+    ++m_holds;
+}
+
+void holderSearchFormLO_Search::releaseResults()
+{
+    if (--m_holds > 0 || !m_held.held)
+        return;
+    HeldResult held = m_held;
+    m_held = HeldResult();
+    showSearchResult(held.rows, held.failed, held.cause);
+}
+
+void holderSearchFormLO_Search::dropHeldResult()
+{
+    qDeleteAll(m_held.rows);
+    m_held = HeldResult();
 }
 
 void holderSearchFormLO_Search::clearResult()
@@ -450,6 +549,7 @@ void holderSearchFormLO_Search::setSearchList()
     LOG_START("%s", "");
     // Boxes without their entries (dates, types) ask for no result: what was shown stays.
     if (!m_entriesRead) {
+        stopSearch();
         m_pages->showUnread();
         LOG_END("Return:%s", "no dates");
         return;
@@ -468,24 +568,8 @@ void holderSearchFormLO_Search::setSearchList()
     c.countMin = m_countMin;
     c.countMax = m_countMax;
     c.labelCodes = split(m_labelCodes);
-    const dbhealth::ReadWatch watch;
-    QList<HolderSearchResultItem *> found = m_db->getSearchList(c);
-    if (watch.failed()) {
-        // A search that could not be read found nothing: the result shown before stays.
-        qDeleteAll(found);
-        m_pages->showUnread();
-        LOG_END("Return:%s", "not read");
-        return;
-    }
-    twSearchList->clearContents();
-    clearResult();
-    m_result = found;
-
-    m_pages->setFirstPage(getPageRowCount());
-    m_pages->showFirstPage(m_result.size());
-    showLabelMateWarning();
-    LOG_END("Return:%d", m_pages->total());
-    emit searchFinished(m_pages->total());
+    startSearch(c);
+    LOG_END("%s", "searching");
 }
 
 void holderSearchFormLO_Search::fillRow(int row, const HolderSearchResultItem &r, bool checked)

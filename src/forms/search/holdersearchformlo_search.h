@@ -8,8 +8,14 @@
 // above the table (host form "3"); "清空检索" brings back the full criteria.
 //
 // Every search runs once with the final criteria: applying a tag, the dialog's conditions or
-// the reset changes the boxes silently and then searches. searchFinished(total) tells after
-// each search that ran.
+// the reset changes the boxes silently and then searches. The search runs on a thread of its
+// own (HolderSearchRunner): a tick in a filter box shows at once, the page keeps drawing, the
+// count line says "正在查询…" over the rows shown and a spinner turns over the table until the
+// result comes; a choice made meanwhile stops that search and starts its own, so the result
+// shown is always that of the last choice. The actions over the rows (follow, add to group,
+// SMS, export) act on the result shown: one that comes while such an action runs waits for its
+// end. searchFinished(total) tells after each result shown.
+#include "DBSrc/dbfailure.h"
 #include "DBSrc/dbholdersearch.h"
 #include "common/CommonItems.h"
 
@@ -19,6 +25,7 @@
 #include <QWidget>
 
 class CheckboxCombo;
+class HolderSearchRunner;
 class LumoFrozenColumnTableWidget;
 class LumoTagButton;
 class PagedList;
@@ -32,6 +39,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class SearchTagRow;
+class WaitingSpinnerWidget;
 
 class holderSearchFormLO_Search : public QWidget
 {
@@ -45,6 +53,8 @@ public:
     QMap<QString, QString> holderTypeMap() const { return m_typeMap; }
     QMap<QString, QString> regionMap() const { return m_regionMap; }
     SearchTagRow *tagRow() const { return m_tagRow; }
+    // Whether a search runs whose result is not shown yet ("正在查询…").
+    bool searching() const;
 
 signals:
     // A search ran and found total holders.
@@ -91,6 +101,17 @@ private:
     QString cellText(int row, int column) const;
     QList<int> checkedRows() const;
     void clearResult();
+    // Starts the search with the criteria (the one running stops) and shows that it runs.
+    void startSearch(const HolderSearchCriteria &criteria);
+    // No search runs any more (refused criteria, boxes without entries).
+    void stopSearch();
+    // The result of the latest search came back.
+    void searchArrived(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause);
+    void showSearchResult(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause);
+    // While an action over the rows runs, a result that comes is kept until its end.
+    void holdResults();
+    void releaseResults();
+    void dropHeldResult();
     // The conditions' values in the boxes and the page state, without any search.
     void applySearchConditions(const QList<QCOM_SearchConditionItem *> &conditions);
     void resetSearchCriteria();
@@ -110,6 +131,20 @@ private:
     QMap<QString, QString> m_typeMap;
     QMap<QString, QString> m_regionMap;
     QList<HolderSearchResultItem *> m_result;
+    HolderSearchRunner *m_runner = nullptr;
+    WaitingSpinnerWidget *m_spinner = nullptr;
+    // The criteria of the search started last, and the last date of the result shown.
+    HolderSearchCriteria m_criteria;
+    QString m_shownDateTo;
+    int m_holds = 0;
+    struct HeldResult
+    {
+        bool held = false;
+        QList<HolderSearchResultItem *> rows;
+        bool failed = false;
+        dbfailure::Kind cause = dbfailure::Kind::None;
+    };
+    HeldResult m_held;
     bool m_entriesRead = false;
     bool m_fillingBoxes = false;
     PagedList *m_pages = nullptr;

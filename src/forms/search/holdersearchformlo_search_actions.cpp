@@ -4,6 +4,7 @@
 #include "forms/groups/groupflows.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/holdersearchrunner.h"
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
 #include "common/HolderSearchExport.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -138,6 +140,8 @@ void holderSearchFormLO_Search::on_FocusHolders_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息检索--批量关注股东"));
+    holdResults();
+    const auto release = qScopeGuard([this] { releaseResults(); });
     // No "choose the holders" over a result that could not be read: it is searched again instead.
     if (!m_pages->readyForChecked()) {
         LOG_END("Return:%s", "result not read");
@@ -178,6 +182,9 @@ void holderSearchFormLO_Search::on_FocusHolders_clicked()
         for (HolderSearchResultItem *item : qAsConst(m_result))
             if (followedIds.contains(item->holderId))
                 item->hasFoucs = QStringLiteral("1");
+        // A search running now may have read the follows before these: it runs again.
+        if (m_runner->running() || m_held.held)
+            startSearch(m_criteria);
         showInformation(QStringLiteral("I0035"), QString(), QString(), this);
     } else {
         causemessage::showStoreFailure(m_db->failureKind(), QStringLiteral("关注"), QStringLiteral("I0036"), QString(), this);
@@ -190,8 +197,11 @@ void holderSearchFormLO_Search::on_btnAddGroup_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息查询--添加到分组"));
+    holdResults();
+    const auto release = qScopeGuard([this] { releaseResults(); });
     const auto save = [this](const QList<QCOM_HolderListItem *> &holders) { return m_db->saveWkSelected(holders); };
-    m_pages->addCheckedToGroups(this, save, cbxDateTo->currentText());
+    // The date of the rows shown, also while a search for other dates runs.
+    m_pages->addCheckedToGroups(this, save, m_shownDateTo.isEmpty() ? cbxDateTo->currentText() : m_shownDateTo);
     LOG_END("Return:%d", int(checkedRows().size()));
 }
 
@@ -199,6 +209,8 @@ void holderSearchFormLO_Search::on_btnSendSmsInfo_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息查询--发送问候短信"));
+    holdResults();
+    const auto release = qScopeGuard([this] { releaseResults(); });
     if (!m_pages->readyForChecked()) {
         LOG_END("Return:%s", "result not read");
         return;
@@ -228,6 +240,9 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
         return;
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", int(m_result.size()));
     ClickRecorder record(QStringLiteral("股东信息查询--导出Excel"));
+    // The rows checked now are the rows written, whatever result comes while the save dialog is open.
+    holdResults();
+    const auto release = qScopeGuard([this] { releaseResults(); });
     const QList<int> rows = checkedRows();
     // "全选" checked: every result of the search, also the rows not loaded yet.
     const bool wholeResult = cbxSelectAll->isChecked();

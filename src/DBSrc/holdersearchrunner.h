@@ -1,0 +1,61 @@
+#pragma once
+// The holder search (dbholdersearch::getSearchList) on a thread of its own, so that the page
+// keeps drawing and taking clicks while a search of a large company runs: a whole range of
+// 300,000 holders over six register dates reads for seconds.
+//
+// Each search reads through a read-only connection of its own to the company database file (the
+// work connection's file when it was asked for), opened for it and closed after it, since a
+// restore puts another file under the same name; it searches for the stock and user of the moment
+// it was asked for. Only the latest search counts: a new one, or cancel(), stops the one running
+// at its next step (also while it waits for another program's lock), and a result that comes back
+// for an earlier one is dropped, so `finished` tells only the result of the last search asked for.
+// It waits for another program's lock as long as the work connection waits in the action that
+// asked (dbhealth::busyWaitMs). A statement that fails on a damaged page marks the file damaged as
+// any reading does (dbhealth); the other failures come back with the result for the page to hand
+// over (dbhealth::readFailedBeside).
+#include "DBSrc/dbfailure.h"
+#include "DBSrc/dbholdersearch.h"
+
+#include <QList>
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+class HolderSearchRunner : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HolderSearchRunner(QObject *parent = nullptr);
+    // Stops a running search and waits for its thread; nothing more is told.
+    ~HolderSearchRunner() override;
+
+    // Starts a search with these criteria for the current stock and user (g_appConfig) on the
+    // work connection's file; the one running, if any, stops and is never told.
+    void start(const HolderSearchCriteria &criteria);
+    // No search asked for so far is told: the one running stops.
+    void cancel();
+    // Whether the latest search asked for has not been told yet.
+    bool running() const { return m_waiting; }
+
+signals:
+    // The result of the latest search, on the thread that asked for it: its records (the
+    // receiver's, qDeleteAll), or, with `failed`, none, because a statement failed for `cause`
+    // (never "nothing found").
+    void finished(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause);
+
+private:
+    struct Request;
+    struct Found;
+    void runPending();
+    void deliver(quint64 serial, const std::shared_ptr<Found> &found);
+
+    QThread *m_thread = nullptr;
+    QObject *m_context = nullptr; // lives on m_thread: what runs there is queued to it
+    std::atomic<quint64> m_latest{0};
+    bool m_waiting = false;
+    struct Pending;
+    std::unique_ptr<Pending> m_pending;
+};
