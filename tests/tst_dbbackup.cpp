@@ -742,6 +742,37 @@ private slots:
         QCOMPARE(dbIODatabase().exportDatabase(m_work), dbIODatabase::SameFile);
     }
 
+    // A restored backup of an earlier version that cannot be brought up to this version (here:
+    // the template database cannot be read) stays in place, but the restore says so instead of
+    // "完成", with where the replaced database was kept.
+    void restoreWhoseUpgradeFailsSaysSo()
+    {
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        const QString backup = path(QStringLiteral("older.db"));
+        prompts.chooseNext(backup);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        QVERIFY(runOn(backup, {QStringLiteral("DELETE FROM applicationInfoTable WHERE fieldName = 'appVersion'"),
+                               QStringLiteral("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES ('appVersion', '2.9.0')")}));
+        addHolder(QStringLiteral("备份后"));
+        g_templateDb.close();
+
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("E0162")}));
+        const QStringList kept = companyfile::keptCopies(m_work);
+        QCOMPARE(kept.size(), 1);
+        const QString text = prompts.messages.last().text;
+        QVERIFY2(text.startsWith(getMessageText(QStringLiteral("E0162"))) && text.contains(QDir::toNativeSeparators(kept.first())),
+                 qPrintable(text));
+        QCOMPARE(holders(), QStringLiteral("备份前"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = 'appVersion'")),
+                 QStringLiteral("2.9.0"));
+    }
+
     // A restore of a large company database keeps the window alive. Its copy and the check of the
     // copy run beside the window: the page is drawn while the check runs, and the bar moves through
     // the whole check, also through the part that reads the rows again (a bar that followed the

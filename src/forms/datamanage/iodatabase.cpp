@@ -415,7 +415,9 @@ void IODataBase::on_btnImportDB_clicked()
     ui->progressBar->setRange(0, range);
     ui->progressBar->setValue(barUnits(size));
     connect(&update, &CUpdateDatabase::tableDone, this, &IODataBase::updateProgress);
-    update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables);
+    // The restored file stays whatever its upgrade does (the login tries a failed upgrade again),
+    // but a failed one is said instead of "完成".
+    const bool upgraded = update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables);
     update.updateHolderIdAndIDNumberOnce();
     // The company's A and B codes are known: a restored file of an older layout is
     // converted completely now, not only at the next login.
@@ -431,8 +433,8 @@ void IODataBase::on_btnImportDB_clicked()
         IODataBaseServices::requestSharesChange(this);
     emit update.tableDone(1);
     hold.release();
-    finishProgress();
-    LOG_END("%s", "");
+    finishProgress(upgraded);
+    LOG_END("Return:%s", upgraded ? "restored" : "restored, not upgraded");
 }
 
 void IODataBase::updateProgress()
@@ -440,10 +442,14 @@ void IODataBase::updateProgress()
     ui->progressBar->setValue(qMin(ui->progressBar->value() + 1, ui->progressBar->maximum()));
 }
 
-void IODataBase::finishProgress()
+void IODataBase::finishProgress(bool upgraded)
 {
-    ui->lblInfo->setText(QStringLiteral("导入数据库完成。"));
-    showCoded(QStringLiteral("I0013"), QString(), QString(), m_restoreNote, this, PromptIcon::Information);
+    if (upgraded) {
+        ui->lblInfo->setText(QStringLiteral("导入数据库完成。"));
+        showCoded(QStringLiteral("I0013"), QString(), QString(), m_restoreNote, this, PromptIcon::Information);
+    } else {
+        showCoded(QStringLiteral("E0162"), QString(), QString(), m_restoreNote, this);
+    }
     ui->lblInfo->hide();
     ui->progressBar->hide();
 }

@@ -43,7 +43,9 @@ public slots:
 
 private:
     void getFundProductInfo();
-    void finishProgress();
+    // "I0013", or "E0162" when the restored database could not be upgraded; where the
+    // replaced one was kept.
+    void finishProgress(bool upgraded);
     // "E0126": the work database is damaged (what was found), where it lies, and the way back.
     void showDamage();
     QString startFolder();
