@@ -6,6 +6,7 @@
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/cutoffvfs.h"
 #include "fixtures/dbfaults.h"
@@ -13,10 +14,16 @@
 #include "DBSrc/sqlitestatement.h"
 #include "forms/datamanage/iodatabase.h"
 #include "forms/datamanage/iodatabaseformlo.h"
+#include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QProgressBar>
@@ -83,6 +90,63 @@ QString withoutPath(QString text, const QString &path)
 {
     return text.remove(QDir::toNativeSeparators(path));
 }
+
+// What the backup page shows while one of its actions runs, seen from the event loop: each turn
+// of a 20 ms timer notes the label's text and the bar's value and asks for the label to be drawn
+// again; the paint events the page gets are counted per label text. `during` runs once at the
+// first turn that finds the label at its text.
+class PageWatch : public QObject
+{
+public:
+    PageWatch(QWidget *page, const QString &phase, std::function<void()> during = {})
+        : m_page(page), m_phase(phase), m_during(std::move(during)), m_label(page->findChild<QLabel *>(QStringLiteral("lblInfo"))),
+          m_bar(page->findChild<QProgressBar *>(QStringLiteral("progressBar")))
+    {
+        qApp->installEventFilter(this);
+        connect(&m_timer, &QTimer::timeout, this, [this] { turn(); });
+        m_timer.start(20);
+    }
+    ~PageWatch() override { qApp->removeEventFilter(this); }
+
+    QList<int> values;   // the bar's values the turns found in the phase, each once
+    int maximum = 0;     // the bar's maximum in the phase
+    int paints = 0;      // paint events of the page and its children in the phase
+    int turnsInPhase = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && inPhase()
+            && (watched == m_page || m_page->isAncestorOf(static_cast<QWidget *>(watched))))
+            ++paints;
+        return false;
+    }
+
+private:
+    bool inPhase() const { return m_bar->isVisible() && m_label->text() == m_phase; }
+    void turn()
+    {
+        if (!inPhase())
+            return;
+        ++turnsInPhase;
+        maximum = m_bar->maximum();
+        if (values.isEmpty() || values.last() != m_bar->value())
+            values.append(m_bar->value());
+        m_label->update();
+        if (m_during) {
+            const std::function<void()> during = std::move(m_during);
+            m_during = nullptr;
+            during();
+        }
+    }
+
+    QWidget *m_page;
+    QString m_phase;
+    std::function<void()> m_during;
+    QLabel *m_label;
+    QProgressBar *m_bar;
+    QTimer m_timer;
+};
 
 const QFileDevice::Permissions kOthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -676,6 +740,108 @@ private slots:
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0066")});
         QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
         QCOMPARE(dbIODatabase().exportDatabase(m_work), dbIODatabase::SameFile);
+    }
+
+    // A restored backup of an earlier version that cannot be brought up to this version (here:
+    // the template database cannot be read) stays in place, but the restore says so instead of
+    // "完成", with where the replaced database was kept.
+    void restoreWhoseUpgradeFailsSaysSo()
+    {
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        const QString backup = path(QStringLiteral("older.db"));
+        prompts.chooseNext(backup);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        QVERIFY(runOn(backup, {QStringLiteral("DELETE FROM applicationInfoTable WHERE fieldName = 'appVersion'"),
+                               QStringLiteral("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES ('appVersion', '2.9.0')")}));
+        addHolder(QStringLiteral("备份后"));
+        g_templateDb.close();
+
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("E0162")}));
+        const QStringList kept = companyfile::keptCopies(m_work);
+        QCOMPARE(kept.size(), 1);
+        const QString text = prompts.messages.last().text;
+        QVERIFY2(text.startsWith(getMessageText(QStringLiteral("E0162"))) && text.contains(QDir::toNativeSeparators(kept.first())),
+                 qPrintable(text));
+        QCOMPARE(holders(), QStringLiteral("备份前"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT fieldValue FROM applicationInfoTable WHERE fieldName = 'appVersion'")),
+                 QStringLiteral("2.9.0"));
+    }
+
+    // A restore of a large company database keeps the window alive. Its copy and the check of the
+    // copy run beside the window: the page is drawn while the check runs, and the bar moves through
+    // the whole check, also through the part that reads the rows again (a bar that followed the
+    // bytes read stood full there, the longest part). A click on the page and the window system's
+    // request to close the window are dropped, then and once the restore has ended: nothing else
+    // touches the company database while it is replaced. The company is the benches' generator's
+    // (six registers of 10,000 holders, about 29 MB); the same code path serves 900 MB.
+    void restoreOfALargeDatabaseKeepsTheWindowAlive()
+    {
+        g_appConfig->currentStockCode = QStringLiteral("000001");
+        fixtures::BenchCompanyOptions options;
+        options.holders = 10000;
+        options.dates = 6;
+        QString error;
+        QVERIFY2(fixtures::generateBenchCompany(options, &error), qPrintable(error));
+        const QString holderCount = scalar(g_workDb, QStringLiteral("SELECT count(*) FROM holdingDetailTable"));
+        QVERIFY(holderCount.toInt() > 50000);
+
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        page.resize(900, 480);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *importButton = page.findChild<QToolButton *>(QStringLiteral("btnImportDB"));
+        auto *exportButton = page.findChild<QToolButton *>(QStringLiteral("btnExportDB"));
+        const QString backup = path(QStringLiteral("large.db"));
+        prompts.chooseNext(backup);
+        testutil::clickInWindow(exportButton, exportButton->rect().center());
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        addHolder(QStringLiteral("备份后"));
+
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        bool windowShownAfterClose = false;
+        PageWatch checking(&page, QStringLiteral("正在检查数据库..."), [&] {
+            testutil::clickInWindow(importButton, importButton->rect().center());
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            qApp->notify(page.windowHandle(), &close);
+            windowShownAfterClose = page.isVisible();
+        });
+        testutil::clickInWindow(importButton, importButton->rect().center());
+        QCoreApplication::processEvents();
+
+        // The restore went through, once.
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
+        QCOMPARE(prompts.fileDialogs.size(), 1);
+        QVERIFY(windowShownAfterClose);
+        QVERIFY(page.isVisible());
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT count(*) FROM holdingDetailTable")), holderCount);
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT count(*) FROM holderInfoTable WHERE accountName = '备份后'")),
+                 QStringLiteral("0"));
+        QCOMPARE(companyfile::keptCopies(m_work).size(), 1);
+        // While the check ran, the page was drawn, and its bar moved, only forwards, below its end.
+        QVERIFY2(checking.turnsInPhase >= 3, qPrintable(QString::number(checking.turnsInPhase)));
+        QVERIFY2(checking.paints >= 3, qPrintable(QString::number(checking.paints)));
+        QList<int> moving;
+        for (int value : checking.values) {
+            if (value > 0 && value < checking.maximum)
+                moving.append(value);
+        }
+        QVERIFY2(moving.size() >= 3, qPrintable(QStringLiteral("values %1 of %2").arg(QString::number(checking.values.size()),
+                                                                                    QString::number(checking.maximum))));
+        QVERIFY(std::is_sorted(checking.values.begin(), checking.values.end()));
+        // Nothing the click or the close began is left to run.
+        QTest::qWait(50);
+        QCOMPARE(prompts.fileDialogs.size(), 1);
+        QCOMPARE(prompts.codes().size(), 2);
     }
 
     void tabHostsThePage()

@@ -4,26 +4,34 @@
 #include "DBSrc/companyfile.h"
 #include "DBSrc/dbfailure.h"
 #include "DBSrc/dbhealth.h"
+#include "DBSrc/schema/dbschema.h"
 #include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
 #include "common/constants.h"
 #include "platform/files/durablefile.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <QVariant>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -98,10 +106,11 @@ PageCheck checkPages(QSqlDatabase &db, bool integrity, QString *damage, QString 
     return PageCheck::Sound;
 }
 
-// The bytes this process has read so far (rchar of /proc/self/io); -1 where it is not known.
-qint64 bytesReadSoFar()
+// The bytes the thread `thread` of this process has read so far (rchar of its io counters); -1
+// where it is not known.
+qint64 bytesReadBy(long thread)
 {
-    QFile io(QStringLiteral("/proc/self/io"));
+    QFile io(QStringLiteral("/proc/self/task/%1/io").arg(thread));
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : io.readAll().split('\n')) {
@@ -111,38 +120,146 @@ qint64 bytesReadSoFar()
     return -1;
 }
 
-// Follows a page check of the file at path: the check reads every page about once, and SQLite
-// reports nothing while one runs, so its progress is what the process has read since it began
-// against the file's bytes.
-class CheckProgress
+long currentThreadId()
+{
+    return long(::syscall(SYS_gettid));
+}
+
+// The first value of sql on db (a text bound to its one parameter, when given); -1 when the
+// statement fails or gives no number.
+qint64 firstNumber(sqlite3 *db, const char *sql, const QByteArray &bound = QByteArray())
+{
+    sqlite3_stmt *statement = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+        && (bound.isNull() || sqlite3_bind_text(statement, 1, bound.constData(), bound.size(), SQLITE_TRANSIENT) == SQLITE_OK)
+        && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Follows a page check (PRAGMA quick_check or integrity_check) of an open database for a bar.
+// SQLite checks in two parts. It first walks every page of every tree within one step of its
+// program, reporting nothing meanwhile: the meter follows the bytes the checking thread reads
+// against the file's size. Then it reads each table's rows again, checking each row's columns
+// and, in an integrity check, finding the row in every index of its table: steps of its program,
+// which the meter counts (sqlite3_progress_handler) against an estimate of them. Per row SQLite
+// runs about 3 steps and one per column, and about 5 more per index in an integrity check; a
+// table of the program's holds about as many rows as its largest rowid. On a file in the system's
+// cache the walk is about a tenth of an integrity check and two fifths of a quick check.
+//
+// The fraction only grows, and stays below 1 until the check has ended: rows the estimate does
+// not know of (a table the program does not have) slow the bar near its end instead of holding
+// it full while the check goes on.
+class CheckMeter
 {
 public:
-    CheckProgress(const QString &path, const dbIODatabase::Progress &progress)
-        : m_total(QFileInfo(path).size()), m_start(bytesReadSoFar()), m_progress(progress)
+    CheckMeter(qint64 fileBytes, bool integrity) : m_fileBytes(fileBytes), m_walkShare(integrity ? 0.1 : 0.4), m_integrity(integrity)
     {
     }
-    void tick() const
+
+    // On the checking thread, on the connection that checks, right before the check.
+    void begin(sqlite3 *db)
     {
-        if (!m_progress)
-            return;
-        const qint64 now = m_start < 0 ? -1 : bytesReadSoFar();
-        m_progress(now < 0 ? 0 : qBound<qint64>(0, now - m_start, m_total), m_total);
+        m_estimate = estimateSteps(db);
+        const long thread = currentThreadId();
+        m_readAtBegin = bytesReadBy(thread);
+        m_thread = thread;
+        sqlite3_progress_handler(db, kStepsPerCall, &CheckMeter::onSteps, this);
     }
-    void done() const
+    // On the checking thread once the check has ended.
+    void end(sqlite3 *db)
     {
-        if (m_progress)
-            m_progress(m_total, m_total);
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        m_ended = true;
+    }
+
+    // How far the check has come, 0 to 1 (1 once it has ended). On one thread only (the one
+    // that shows it), any time: before, while and after the check runs.
+    double fraction()
+    {
+        if (m_ended)
+            return 1.0;
+        double now = 0;
+        const qint64 steps = m_steps;
+        if (steps == 0) {
+            const long thread = m_thread;
+            const qint64 atBegin = m_readAtBegin;
+            const qint64 read = thread ? bytesReadBy(thread) : -1;
+            if (atBegin >= 0 && read >= atBegin && m_fileBytes > 0)
+                now = m_walkShare * qMin(1.0, double(read - atBegin) / double(m_fileBytes));
+        } else {
+            const double rows = double(steps) / double(qMax<qint64>(1, m_estimate));
+            // Near the end of the estimate the bar slows down, so that it never stands full.
+            const double shown = rows <= 0.95 ? rows : 0.95 + 0.05 * (1.0 - std::exp(-(rows - 0.95) / 0.05));
+            now = m_walkShare + (1.0 - m_walkShare) * shown;
+        }
+        m_shown = qMax(m_shown, qMin(now, 0.999));
+        return m_shown;
     }
 
 private:
-    qint64 m_total;
-    qint64 m_start;
-    dbIODatabase::Progress m_progress;
+    static constexpr int kStepsPerCall = 1000;
+
+    static int onSteps(void *meter)
+    {
+        static_cast<CheckMeter *>(meter)->m_steps += kStepsPerCall;
+        return 0; // the check goes on
+    }
+
+    // The steps the row part of the check takes, from the program's tables in the file. Only
+    // names of the program's schema go into a statement; the file's own names are bound.
+    qint64 estimateSteps(sqlite3 *db) const
+    {
+        qint64 steps = 0;
+        for (const QString &table : dbSchema::tableNames()) {
+            const QByteArray name = table.toUtf8();
+            if (firstNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE "
+                                "AND sql NOT LIKE 'CREATE VIRTUAL%'",
+                            name)
+                != 1)
+                continue; // not in the file, or no table of rows (a view, a virtual table)
+            const qint64 rows = firstNumber(db, QByteArray("SELECT max(rowid) FROM \"" + name + "\"").constData());
+            if (rows <= 0)
+                continue;
+            const qint64 columns = qMax<qint64>(0, firstNumber(db, "SELECT count(*) FROM pragma_table_info(?)", name));
+            const qint64 indexes = m_integrity ? qMax<qint64>(0, firstNumber(db, "SELECT count(*) FROM pragma_index_list(?)", name)) : 0;
+            steps += rows * (3 + columns + 5 * indexes);
+        }
+        return steps;
+    }
+
+    const qint64 m_fileBytes;
+    const double m_walkShare;
+    const bool m_integrity;
+    std::atomic<qint64> m_estimate{0};
+    std::atomic<qint64> m_readAtBegin{-1};
+    std::atomic<long> m_thread{0};
+    std::atomic<qint64> m_steps{0};
+    std::atomic<bool> m_ended{false};
+    double m_shown = 0;
 };
 
-// Runs work on a thread of its own (which makes and uses its own connections); on the calling
-// thread `tick` runs every 50 ms until the work ends, so that the caller's window is drawn again
-// while a long check runs.
+// checkPages, with its progress followed by meter.
+PageCheck checkPagesMetered(QSqlDatabase &db, bool integrity, CheckMeter &meter, QString *damage, QString *described = nullptr,
+                            dbfailure::Kind *cause = nullptr)
+{
+    sqlite3 *handle = sqliteHandle(db);
+    if (handle)
+        meter.begin(handle);
+    const PageCheck check = checkPages(db, integrity, damage, described, cause);
+    if (handle)
+        meter.end(handle);
+    return check;
+}
+
+// Runs work on a thread of its own (which makes and uses its own connections, never the work
+// connection); on the calling thread `tick` runs every 50 ms until the work ends. On the
+// application's thread the wait is an event loop of its own: the caller's windows are drawn,
+// its timers run, and what input reaches them is the caller's to decide (the backup page holds
+// it back). The wait never ends before the work: an application told to quit meanwhile quits
+// once the work has ended.
 template <typename Work>
 auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
 {
@@ -152,11 +269,33 @@ auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
         result = work();
         done = true;
     });
-    do {
-        if (tick)
-            tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (!done.load());
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        QEventLoop loop;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+            if (tick)
+                tick();
+            if (done.load())
+                loop.quit();
+        });
+        timer.start(50);
+        while (!done.load()) {
+            loop.exec();
+            // An application that is quitting ends every event loop at once: its events are
+            // handled here until the work has ended.
+            if (!done.load()) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+    } else {
+        while (!done.load()) {
+            if (tick)
+                tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
     worker.join();
     return result;
 }
@@ -315,7 +454,11 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
     const qint64 size = QFileInfo(work).size();
     // Another program's lock is waited for as long as the work connection waits, once an action.
     const int busyWaitMs = dbhealth::busyWaitMs();
-    const CheckProgress checking(work, checkProgress);
+    CheckMeter meter(size, false);
+    auto showCheck = [&] {
+        if (checkProgress)
+            checkProgress(qint64(meter.fraction() * double(size)), size);
+    };
     std::atomic<bool> copying{false};
     std::atomic<qint64> copiedSoFar{0};
     const Result result = runBeside(
@@ -327,7 +470,7 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
                 // commits a write in between, so the file copied is the file checked.
                 QSqlQuery(db).exec(QStringLiteral("BEGIN"));
                 Result copiedResult = Ok;
-                const PageCheck check = checkPages(db, false, &m_damage, &m_damageText, &m_readCause);
+                const PageCheck check = checkPagesMetered(db, false, meter, &m_damage, &m_damageText, &m_readCause);
                 if (check != PageCheck::Sound) {
                     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the work database fails its check: %s",
                                     m_damage.toUtf8().constData());
@@ -352,12 +495,12 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
         },
         [&] {
             if (!copying)
-                checking.tick();
+                showCheck();
             else if (progress)
                 progress(copiedSoFar, size);
         });
     if (copying) {
-        checking.done();
+        showCheck();
         if (progress)
             progress(copiedSoFar, size);
     }
@@ -395,25 +538,55 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
         LOG_END("Return:%s", "a journal beside the copy's name cannot be set aside");
         return result;
     }
-    const qint64 copied = durablefile::copy(source, incoming, progress, &savedErrno);
-    if (copied != size) {
-        result = copied == durablefile::kSourceFailed   ? CannotOpen
-                 : copied == durablefile::kTargetFailed ? refuseWrite(CannotWrite, incoming, size, savedErrno)
-                                                        : refuseWrite(ShortCopy, incoming, size - copied, savedErrno);
+    // The copy and its check run beside the window, with a connection of their own to the copy:
+    // what is checked is what will be the company database, the copy, not the chosen file.
+    std::atomic<qint64> copiedSoFar{0};
+    std::atomic<bool> checking{false};
+    CheckMeter meter(size, true);
+    QString damage;
+    struct CopyAndCheck
+    {
+        qint64 copied = 0;
+        int savedErrno = 0;
+        PageCheck check = PageCheck::Unreadable;
+    };
+    const CopyAndCheck done = runBeside(
+        [&] {
+            CopyAndCheck outcome;
+            outcome.copied = durablefile::copy(source, incoming, [&](qint64 bytes, qint64) { copiedSoFar = bytes; },
+                                               &outcome.savedErrno);
+            if (outcome.copied != size)
+                return outcome;
+            checking = true;
+            outcome.check = withReadConnection(
+                incoming, privateName("restore"),
+                [&](QSqlDatabase &db) { return checkPagesMetered(db, true, meter, &damage); }, PageCheck::Unreadable);
+            return outcome;
+        },
+        [&] {
+            if (!checking) {
+                if (progress)
+                    progress(copiedSoFar, size);
+            } else if (checkProgress) {
+                checkProgress(qint64(meter.fraction() * double(size)), size);
+            }
+        });
+    if (done.copied != size) {
+        if (progress && done.copied > 0)
+            progress(done.copied, size);
+        savedErrno = done.savedErrno;
+        result = done.copied == durablefile::kSourceFailed   ? CannotOpen
+                 : done.copied == durablefile::kTargetFailed ? refuseWrite(CannotWrite, incoming, size, savedErrno)
+                                                             : refuseWrite(ShortCopy, incoming, size - done.copied, savedErrno);
         QFile::remove(incoming);
         LOG_END("Return:%s", "copy failed");
         return result;
     }
-    // What is checked is what will be the company database: the copy, not the chosen file.
-    QString damage;
-    const CheckProgress checking(incoming, checkProgress);
-    const PageCheck check = runBeside(
-        [&] {
-            return withReadConnection(incoming, privateName("restore"),
-                                      [&](QSqlDatabase &db) { return checkPages(db, true, &damage); }, PageCheck::Unreadable);
-        },
-        [&checking] { checking.tick(); });
-    checking.done();
+    if (progress)
+        progress(size, size);
+    if (checkProgress)
+        checkProgress(size, size);
+    const PageCheck check = done.check;
     if (check != PageCheck::Sound) {
         QFile::remove(incoming);
         m_damage = damage;

@@ -70,14 +70,19 @@ public:
     Result refusesBackup();
 
     // Copies the work database file (g_workDb's file) to target after checking it; the work
-    // database itself is never a target, nor a file marked damaged (refusesBackup). The check and the copy run on a thread of their own;
-    // `checkProgress` (the check) and `progress` (the copy) are called on the calling thread a
-    // few times a second meanwhile.
+    // database itself is never a target, nor a file marked damaged (refusesBackup). The check
+    // and the copy run on a thread of their own, with a connection of their own; `checkProgress`
+    // (the check) and `progress` (the copy) are called on the calling thread every 50 ms
+    // meanwhile, the check's in bytes of the file as far as the check has come. On the
+    // application's thread the call waits in an event loop of its own: windows are drawn and
+    // timers run meanwhile (what input gets through is the caller's to decide).
     Result exportDatabase(const QString &target, const Progress &progress = Progress(),
                           const Progress &checkProgress = Progress());
-    // Replaces the work database by the file at source (see above) and reopens g_workDb.
-    // `checkProgress` follows the integrity check of the copy. The schema upgrade is the
-    // caller's next step.
+    // Replaces the work database by the file at source (see above) and reopens g_workDb. The
+    // copy and its integrity check run as a backup's check and copy do (`progress` follows the
+    // copy, `checkProgress` the check); the work connection is used on the calling thread only,
+    // and the file under the company's name is replaced while no events are handled. The schema
+    // upgrade is the caller's next step.
     Result restoreDatabase(const QString &source, const Progress &progress = Progress(),
                            const Progress &checkProgress = Progress());
 

@@ -18,10 +18,11 @@
 #include "common/constants.h"
 #include "forms/causemessage.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
+#include <QWindow>
 
 std::function<void(LumoFundProduct *, QObject *)> IODataBaseServices::refreshFundProducts =
     [](LumoFundProduct *fundProduct, QObject *) {
@@ -49,6 +50,84 @@ QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
+
+// While a backup or a restore works on the company database, the program's windows are drawn
+// and the page's bar moves, but no input reaches the windows that were open when it began: a
+// click, a key, the wheel or a request to close a window is dropped, not kept for later (another
+// action would touch the company database while it is checked, copied or replaced, or act on
+// what the screen shows once it is done). A window that opens meanwhile (a message that another
+// part of the program shows) takes its input as usual, so that it can be answered. The pointer
+// shows that the program is busy. release() drops what came in during the steps that handle no
+// events (the replacement and the upgrade), before anything is asked or told.
+class InputHold : public QObject
+{
+public:
+    InputHold()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            m_held.insert(window);
+            if (window->windowHandle())
+                m_held.insert(window->windowHandle());
+        }
+        qApp->installEventFilter(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~InputHold() override { release(); }
+    InputHold(const InputHold &) = delete;
+    InputHold &operator=(const InputHold &) = delete;
+
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        const QObject *window = receiver->isWidgetType() ? static_cast<QWidget *>(receiver)->window() : receiver;
+        if (!m_held.contains(window))
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+        case QEvent::NativeGesture:
+            return true;
+        case QEvent::Close:
+            // The window system's request (its close button, Alt+F4); the program's own closes go on.
+            if (!event->spontaneous())
+                return false;
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QSet<const QObject *> m_held; // the windows open at the start, and their platform windows
+    bool m_released = false;
+};
 
 // A coded message (critical unless told) with what names its cause on the lines after the
 // code's text.
@@ -159,6 +238,7 @@ void IODataBase::on_btnExportDB_clicked()
         return;
     }
     // The work database is checked page by page first: a damaged file is no backup.
+    InputHold hold;
     showPhase(QStringLiteral("正在检查数据库..."));
     const qint64 size = QFileInfo(g_workDb.databaseName()).size();
     bool copying = false;
@@ -176,6 +256,7 @@ void IODataBase::on_btnExportDB_clicked()
             ui->progressBar->setRange(0, barUnits(total));
             showProgress(barUnits(done));
         });
+    hold.release();
     if (result != dbIODatabase::Ok) { // no "checking..." behind the refusal
         ui->lblInfo->hide();
         ui->progressBar->hide();
@@ -233,8 +314,6 @@ void IODataBase::showPhase(const QString &text)
     ui->progressBar->setRange(0, 0);
     ui->progressBar->setValue(0);
     ui->progressBar->show();
-    m_lastPaint.invalidate();
-    showProgress(0);
 }
 
 int IODataBase::barUnits(qint64 bytes) const
@@ -250,13 +329,9 @@ qint64 IODataBase::barUnitFor(qint64 bytes)
 
 void IODataBase::showProgress(int value)
 {
+    // The copy and the check run beside the window while the button's slot waits in an event
+    // loop of its own: the bar is drawn with the window.
     ui->progressBar->setValue(value);
-    // The check and the copy run inside the button's slot: the window is drawn again a few
-    // times a second, with the user's input held back until the action ends.
-    if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= 100) {
-        m_lastPaint.start();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
 }
 
 void IODataBase::on_btnImportDB_clicked()
@@ -298,6 +373,7 @@ void IODataBase::on_btnImportDB_clicked()
     const qint64 size = QFileInfo(source).size();
     m_barUnit = barUnitFor(size);
     const int range = barUnits(size) + tables.size() + 4;
+    InputHold hold;
     showPhase(QStringLiteral("正在导入数据库..."));
     ui->progressBar->setRange(0, range);
     bool checking = false;
@@ -312,6 +388,7 @@ void IODataBase::on_btnImportDB_clicked()
             showProgress(barUnits(done));
         });
     if (result != dbIODatabase::Ok) {
+        hold.release();
         // No "checking..." stands behind the refusal.
         ui->lblInfo->hide();
         ui->progressBar->hide();
@@ -338,7 +415,9 @@ void IODataBase::on_btnImportDB_clicked()
     ui->progressBar->setRange(0, range);
     ui->progressBar->setValue(barUnits(size));
     connect(&update, &CUpdateDatabase::tableDone, this, &IODataBase::updateProgress);
-    update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables);
+    // The restored file stays whatever its upgrade does (the login tries a failed upgrade again),
+    // but a failed one is said instead of "完成".
+    const bool upgraded = update.updateDatabase(QStringLiteral("work"), QStringLiteral("template"), tables);
     update.updateHolderIdAndIDNumberOnce();
     // The company's A and B codes are known: a restored file of an older layout is
     // converted completely now, not only at the next login.
@@ -353,20 +432,24 @@ void IODataBase::on_btnImportDB_clicked()
     if (IODataBaseServices::requestSharesChange)
         IODataBaseServices::requestSharesChange(this);
     emit update.tableDone(1);
-    LOG_END("%s", "");
+    hold.release();
+    finishProgress(upgraded);
+    LOG_END("Return:%s", upgraded ? "restored" : "restored, not upgraded");
 }
 
 void IODataBase::updateProgress()
 {
-    ui->progressBar->setValue(ui->progressBar->value() + 1);
-    if (ui->progressBar->value() == ui->progressBar->maximum())
-        finishProgress();
+    ui->progressBar->setValue(qMin(ui->progressBar->value() + 1, ui->progressBar->maximum()));
 }
 
-void IODataBase::finishProgress()
+void IODataBase::finishProgress(bool upgraded)
 {
-    ui->lblInfo->setText(QStringLiteral("导入数据库完成。"));
-    showCoded(QStringLiteral("I0013"), QString(), QString(), m_restoreNote, this, PromptIcon::Information);
+    if (upgraded) {
+        ui->lblInfo->setText(QStringLiteral("导入数据库完成。"));
+        showCoded(QStringLiteral("I0013"), QString(), QString(), m_restoreNote, this, PromptIcon::Information);
+    } else {
+        showCoded(QStringLiteral("E0162"), QString(), QString(), m_restoreNote, this);
+    }
     ui->lblInfo->hide();
     ui->progressBar->hide();
 }

@@ -2,7 +2,6 @@
 // The backup page: copies the company database to a file of the user's choice and restores
 // such a copy in its place, then upgrades it and asks the online services again for the data
 // that depend on the holder list. The file work is dbIODatabase's.
-#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -44,12 +43,13 @@ public slots:
 
 private:
     void getFundProductInfo();
-    void finishProgress();
+    // "I0013", or "E0162" when the restored database could not be upgraded; where the
+    // replaced one was kept.
+    void finishProgress(bool upgraded);
     // "E0126": the work database is damaged (what was found), where it lies, and the way back.
     void showDamage();
     QString startFolder();
-    // The label's text over a bar that waits for its range; the bar's value, the window drawn
-    // again a few times a second.
+    // The label's text over a bar that waits for its range; the bar's value.
     void showPhase(const QString &text);
     void showProgress(int value);
     // Bytes in the bar's units (bytes, or KiB for a database of more than 512 MiB).
@@ -60,7 +60,6 @@ private:
     dbIODatabase *m_db;
     QString m_importFileName;
     QString m_restoreNote; // after I0013's text: where the replaced database was kept
-    QElapsedTimer m_lastPaint;
     qint64 m_barUnit = 1;
     LumoFundProduct *m_fundProduct;
 };

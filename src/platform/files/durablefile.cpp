@@ -65,6 +65,21 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
+// A large copy goes to the disk while it is written, a stretch behind: the stretch just written
+// is handed to the disk, and the one before it waited for. So the bytes copied so far are about
+// the bytes on the disk (the final fsync has little left to do, instead of holding the caller for
+// the whole file at the end), and the copy does not fill the system's memory with pages that wait
+// to be written. Only a pace: whether the copy is on the disk is what the final fsync says.
+constexpr qint64 kWriteBackStretch = 8 * 1024 * 1024;
+
+void paceWriteBack(int fd, qint64 from, qint64 length)
+{
+    if (from >= kWriteBackStretch)
+        ::sync_file_range(fd, from - kWriteBackStretch, kWriteBackStretch,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    ::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
+}
+
 } // namespace
 
 qint64 copy(const QString &source, const QString &target, const Progress &progress, int *savedErrno)
@@ -94,6 +109,7 @@ qint64 copy(const QString &source, const QString &target, const Progress &progre
     }
     const qint64 total = qint64(st.st_size);
     qint64 done = 0;
+    qint64 handedOver = 0; // bytes whose write to the disk has been started
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
@@ -106,6 +122,10 @@ qint64 copy(const QString &source, const QString &target, const Progress &progre
             return done;
         }
         done += n;
+        if (done - handedOver >= kWriteBackStretch) {
+            paceWriteBack(out.get(), handedOver, done - handedOver);
+            handedOver = done;
+        }
         if (progress)
             progress(done, total);
     }
