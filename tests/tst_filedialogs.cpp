@@ -396,8 +396,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("depth"); // folders of 200 bytes the dialog starts in
         QTest::addColumn<QString>("says");
-        const QString latin = QString(295, QLatin1Char('a'));       // 300 bytes with ".xlsx"
-        const QString chinese = QString(100, QChar(0x80A1));         // 股 x 100: 300 bytes, 100 characters
+        // 300 bytes with ".xlsx"; a "%2" in a name is shown as it is.
+        const QString latin = QStringLiteral("%2") + QString(293, QLatin1Char('a'));
+        const QString chinese = QString(100, QChar(0x80A1)); // 股 x 100: 300 bytes, 100 characters
         const QString name = QString(200, QLatin1Char('n'));
         QTest::newRow("workbook, 300 Latin bytes") << "Excel export" << latin << 0 << "”过长：文件名最多255字节";
         QTest::newRow("workbook, 100 Chinese characters") << "Excel export" << chinese << 0 << "”过长：文件名最多255字节";
@@ -429,7 +430,8 @@ private slots:
         QVERIFY2(text.contains(says), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("详见日志")), qPrintable(text));
         // The name shown is cut to its start and end, with its suffix.
-        QVERIFY2(text.contains(QChar(0x2026) + typed.right(12 - suffix.size()) + suffix), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("“") + typed.left(24) + QChar(0x2026) + typed.right(12 - suffix.size()) + suffix),
+                 qPrintable(text));
         QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
 
         // A write that meets the name anyway: nothing is left, and the cause is named.

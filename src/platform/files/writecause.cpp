@@ -41,7 +41,6 @@ long longestName(const QString &folder)
     QString place = folder;
     for (int up = 0; up < 64 && !place.isEmpty(); ++up) {
         const QByteArray native = QFile::encodeName(place);
-        errno = 0;
         const long most = ::pathconf(native.constData(), _PC_NAME_MAX);
         if (most > 0)
             return most;
@@ -214,12 +213,10 @@ QString userText(Cause cause, const QString &path)
         return QStringLiteral("文件“%1”未能写入，详见日志。").arg(name);
     case Cause::NameTooLong:
         return QStringLiteral("文件名“%1”过长：文件名最多%2字节（一个汉字占3字节），请改用较短的文件名。")
-            .arg(shortened(name))
-            .arg(longestName(nativeFolderOf(path)));
+            .arg(shortened(name), QString::number(longestName(nativeFolderOf(path))));
     case Cause::PathTooLong:
         return QStringLiteral("文件“%1”的路径过长：路径最多%2字节，请选择层级较少的文件夹或较短的文件名。")
-            .arg(shortened(name))
-            .arg(kLongestPath - 1);
+            .arg(shortened(name), QString::number(kLongestPath - 1));
     }
     return QString();
 }
