@@ -21,6 +21,7 @@
 #include "forms/personal/personalcenterformlo_groupinfo.h"
 #include "framer/comwidgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -150,28 +151,82 @@ private slots:
         m_company.reset();
     }
 
+    // The name is checked when "下一步" is clicked, or Enter (also the keypad's) pressed in the
+    // name box, which has the keyboard when the dialog opens: the name typed key by key.
     void nameDialog_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("step"); // "click", "Return" or "Enter"
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("name");
-        QTest::newRow("blanks only") << "   " << "I0043" << "";
-        QTest::newRow("taken by this stock") << "核心" << "E0044" << "";
-        QTest::newRow("trimmed") << "  新组 " << "" << "新组";
-        QTest::newRow("used only by the other share") << "B组" << "" << "B组";
+        QTest::newRow("blanks only") << "   " << "click" << "I0043" << "";
+        QTest::newRow("taken by this stock") << "核心" << "click" << "E0044" << "";
+        QTest::newRow("trimmed") << "  新组 " << "click" << "" << "新组";
+        QTest::newRow("used only by the other share") << "B组" << "click" << "" << "B组";
+        QTest::newRow("Enter, trimmed") << "  新组 " << "Return" << "" << "新组";
+        QTest::newRow("Enter, taken by this stock") << "核心" << "Return" << "E0044" << "";
+        QTest::newRow("Enter, blanks only") << "   " << "Return" << "I0043" << "";
+        QTest::newRow("the keypad's Enter") << "Dahu" << "Enter" << "" << "Dahu";
     }
     void nameDialog()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, step);
         QFETCH(QString, message);
         QFETCH(QString, name);
         editGroupNamePopForm dialog{QString(), QString()};
         QCOMPARE(dialog.nameEdit()->maxLength(), 256);
-        dialog.nameEdit()->setText(typed);
-        click(&dialog, "pBtnOk");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), dialog.nameEdit());
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, dialog.windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(dialog.nameEdit()->text(), typed);
+        if (step == "click")
+            click(&dialog, "pBtnOk");
+        else
+            QTest::keyClick(dialog.windowHandle(), step == "Enter" ? Qt::Key_Enter : Qt::Key_Return,
+                            step == "Enter" ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(m_prompts->codes(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(dialog.getReturnValue(), name.isEmpty() ? 0 : 1);
         QCOMPARE(dialog.getGroupName(), name);
+        // Taken on: the dialog closes; refused: it stays open with the name.
+        QCOMPARE(dialog.isVisible(), name.isEmpty());
+    }
+
+    // Tab goes from the name box to "下一步", "取    消", the close button and back; Enter on a
+    // focused button presses it, Esc cancels.
+    void nameDialogKeys_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("returned"); // getReturnValue
+        QTest::newRow("Enter on 下一步") << 1 << int(Qt::Key_Return) << 1;
+        QTest::newRow("Enter on 取消") << 2 << int(Qt::Key_Return) << 0;
+        QTest::newRow("Esc") << 0 << int(Qt::Key_Escape) << 0;
+    }
+    void nameDialogKeys()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(int, returned);
+        editGroupNamePopForm dialog{QString(), QString()};
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClicks(dialog.nameEdit(), "Dahu");
+        QStringList walked;
+        for (int k = 0; k < 4; ++k) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        }
+        QCOMPARE(walked, (QStringList{"lineEditGroupName", "pBtnOk", "pBtnCancel", "btnClose"}));
+        QCOMPARE(QApplication::focusWidget(), dialog.nameEdit());
+        for (int k = 0; k < tabs; ++k)
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key(key));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.getReturnValue(), returned);
+        QVERIFY(m_prompts->codes().isEmpty());
     }
 
     // From the overview's holder list into an existing group: the list reloads afterwards.

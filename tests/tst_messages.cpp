@@ -176,6 +176,34 @@ private slots:
         QVERIFY(prompts.unexpectedQuestions.isEmpty());
     }
 
+    // A save dialog hands back the chosen name with the suffix of its type, whoever answers it
+    // (here the script, as a typed name): a name ending in a suffix the filter names keeps it.
+    void saveNameTakesSuffix_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("handed"); // what promptSaveFileName gives
+        QTest::newRow("no suffix") << "Excel 工作薄(*.xlsx)" << "/o/noext" << "/o/noext.xlsx";
+        QTest::newRow("a dot inside") << "Excel 工作薄(*.xlsx)" << "/o/报表.2026" << "/o/报表.2026.xlsx";
+        QTest::newRow("in a folder with a dot") << "PNG 图片(*.png)" << "/o/v1.2/图" << "/o/v1.2/图.png";
+        QTest::newRow("the suffix in capitals") << "Word 文档(*.docx)" << "/o/报告.DOCX" << "/o/报告.DOCX";
+        QTest::newRow("another filter's suffix") << "A (*.a);;B (*.b *.c)" << "/o/x.c" << "/o/x.c";
+        QTest::newRow("none of the filters'") << "A (*.a);;B (*.b *.c)" << "/o/x" << "/o/x.a";
+        QTest::newRow("patterns without a name") << "*.zip" << "/o/x" << "/o/x.zip";
+        QTest::newRow("a filter of any file") << "所有文件(*)" << "/o/x" << "/o/x";
+        QTest::newRow("no filter") << "" << "/o/x" << "/o/x";
+    }
+    void saveNameTakesSuffix()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, chosen);
+        QFETCH(QString, handed);
+        ScriptedPromptHandler prompts;
+        prompts.chooseNext(chosen);
+        QCOMPARE(promptSaveFileName(nullptr, "c", "/o/", filter), handed);
+        QCOMPARE(promptSaveFileName(nullptr, "c", "/o/", filter), QString()); // cancelled
+    }
+
     // What the script answers, and which requests are faults of the script: a fault is
     // reported (here captured instead of failing this test) and answered Cancel.
     void scriptFaults_data()

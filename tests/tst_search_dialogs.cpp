@@ -22,6 +22,7 @@
 #include "framer/lumoadvancesearchlabelbutton.h"
 #include "framer/lumotagbutton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -444,6 +445,70 @@ private slots:
             QVERIFY(!editable());
             QVERIFY(name->text().isEmpty());
         }
+    }
+
+    // The keyboard: the dialog opens with its first field focused, and Tab walks the fields as
+    // they stand from top to bottom (a row from left to right; the label buttons and the behaviour
+    // boxes included), then the save box, OK, Cancel and the close button, and round again. Space
+    // checks the save box, and the name box it opens comes next after it.
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("tabs"); // the focused widgets from the first, label buttons by caption
+        const QStringList behaviours{"cbxStable", "cbxIn", "cbxOut", "cbxAdd", "cbxMinus"};
+        const QStringList ranges{"lEditShareholdingRatioMin", "lEditShareholdingRatioMax", "lEditShareholdingCountMin",
+                                 "lEditShareholdingCountMax"};
+        const QStringList end{"cbxSaveSearch", "tBtnOk", "tBtnCancel", "tBtnClose"};
+        QTest::newRow("holder search") << "holder"
+                                       << QStringList{"ccbxHolderType", "ccbxHolderRegion"} + ranges
+                                              + QStringList{"稳定", "大户", "活跃"} + end;
+        QTest::newRow("two-period comparison") << "compare"
+                                               << QStringList{"cbxRange", "ccbxHolderType", "ccbxHolderGroup"} + ranges
+                                                      + behaviours + end;
+        QTest::newRow("multi-period comparison") << "multi"
+                                                 << QStringList{"cbxRange", "ccbxHolderType", "ccbxHolderGroup"} + ranges
+                                                        + end;
+        QTest::newRow("institution analysis")
+            << "org"
+            << QStringList{"cbxFundType", "cbxProductType", "txtRatioMin", "txtRatioMax", "txtNumberMin", "txtNumberMax"}
+                   + behaviours
+                   // Its name box is read-only, not disabled, until the save box is checked.
+                   + QStringList{"cbxSaveSearch", "txtSearchName", "tBtnCommit", "tBtnCancel", "tBtnClose"};
+    }
+    void keyboard()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, tabs);
+        std::unique_ptr<AdvanceSearchPopFormBase> dialog(makeDialog(kind, 1, {}, QString(), QString()));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const auto focused = [&dialog]() -> QString {
+            QWidget *w = QApplication::focusWidget();
+            if (auto *label = qobject_cast<LumoAdvanceSearchLabelButton *>(w))
+                return label->text();
+            // A box's own line edit stands for the box.
+            while (w && w != dialog.get() && (w->objectName().isEmpty() || !w->parentWidget()
+                                              || qobject_cast<QComboBox *>(w->parentWidget())))
+                w = w->parentWidget();
+            return w ? w->objectName() : QString();
+        };
+        QStringList walked{focused()};
+        for (int k = 0; k < tabs.size(); ++k) {
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+            walked << focused();
+        }
+        QCOMPARE(walked, tabs + QStringList{tabs.first()});
+        // Space on the save box opens the name box, which Tab reaches next.
+        const int save = tabs.indexOf("cbxSaveSearch");
+        for (int k = 0; k < save; ++k)
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(focused(), QString("cbxSaveSearch"));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Space);
+        QVERIFY(dialog->findChild<QCheckBox *>("cbxSaveSearch")->isChecked());
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(focused(), widgetName(kind, "name"));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(focused(), widgetName(kind, "ok"));
     }
 
     // Labels are offered three to a row, in code order, and a preset checks them by code.

@@ -667,10 +667,10 @@ bool TestWebOverview::clickSave(WebAxWidget *view, QSignalSpy &offered, int offe
     return waitFor([&] { return offered.count() >= offers; }) && waitFor([] { return !chartpictureflow::isSaving(); });
 }
 
-// 保存 in the toolbox of the overview's charts writes the picture the chart library drew, through
-// the dialog of the page's exports: it starts in the remembered export folder with the chart's
-// title and date, the folder chosen is remembered, and the closing message offers to open the
-// file. An earlier file of that name is replaced.
+// 保存 in the toolbox of the overview's charts writes the picture the chart library drew, at the
+// pixels it has on the screen, through the dialog of the page's exports: it starts in the
+// remembered export folder with the chart's title and date, the folder chosen is remembered, and
+// the closing message offers to open the file. An earlier file of that name is replaced.
 void TestWebOverview::chartPictureSaved_data()
 {
     QTest::addColumn<QString>("chart");
@@ -691,10 +691,20 @@ void TestWebOverview::chartPictureSaved()
     QCOMPARE(view->pictureName(), name);
     QSize drawnSize;
     QVERIFY(!testutil::chartToolIconAt(view, QStringLiteral("保存"), &drawnSize).isNull());
-    // What the chart library draws of the chart, the toolbox left out, as 保存 has it drawn.
+    // The pixels the chart is drawn with on the screen: its canvas, the chart's size in the page
+    // times the screen's scale (ctest runs this function again with QT_SCALE_FACTOR 1.25 and 1.5,
+    // as on a 125 % or 150 % screen).
+    const QJsonObject canvas = QJsonDocument::fromJson(testutil::runScript(view, QStringLiteral(
+        "(function () { var c = document.querySelector('#main canvas');"
+        " return c ? JSON.stringify({width: c.width, height: c.height}) : null; })()")).toString().toUtf8()).object();
+    const QSize screenPixels(canvas.value(QStringLiteral("width")).toInt(), canvas.value(QStringLiteral("height")).toInt());
+    const qreal scale = view->devicePixelRatioF();
+    QCOMPARE(screenPixels, QSize(int(drawnSize.width() * scale), int(drawnSize.height() * scale)));
+    // What the chart library draws of the chart at those pixels, the toolbox left out, as 保存
+    // has it drawn.
     const QImage drawn = QImage::fromData(WebAxWidget::pictureOfAddress(QUrl(testutil::runScript(view, QStringLiteral(
-        "echarts.getInstanceByDom(document.getElementById('main')).getDataURL({type: 'png', pixelRatio: 1, "
-        "backgroundColor: '#fff', excludeComponents: ['toolbox']})")).toString())), "png");
+        "echarts.getInstanceByDom(document.getElementById('main')).getDataURL({type: 'png', "
+        "pixelRatio: window.devicePixelRatio, backgroundColor: '#fff', excludeComponents: ['toolbox']})")).toString())), "png");
     QVERIFY(!drawn.isNull());
 
     QTemporaryDir remembered, chosen;
@@ -720,13 +730,13 @@ void TestWebOverview::chartPictureSaved()
     QCOMPARE(m_prompts->messages.first().okText, QStringLiteral("打开文件"));
     QCOMPARE(dbFileUrlTable::getFileUrl(QStringLiteral("1")), chosen.path() + QLatin1Char('/'));
 
-    // A PNG of the chart's size that shows the chart as it was drawn.
+    // A PNG of the pixels the chart has on the screen that shows the chart as it was drawn.
     QImageReader reader(path, "png");
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), QByteArray("png"));
     const QImage written = reader.read();
     QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
-    QCOMPARE(written.size(), drawnSize);
+    QCOMPARE(written.size(), screenPixels);
     QCOMPARE(written.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
     QVERIFY(partFiles(chosen.path()).isEmpty());
     const QString kept = testutil::outputDir(QStringLiteral("overview")) + QLatin1Char('/') + QStringLiteral("saved-") + name;

@@ -89,8 +89,24 @@ var LumoChart = (function () {
         return option;
     }
 
+    // 保存 in a chart's toolbox writes the chart at the pixels it is drawn with on the screen: on a
+    // scaled display (a 125 % or 150 % screen) the page has more device pixels than CSS pixels,
+    // and the chart library would otherwise save the smaller, unscaled picture.
+    function saveAtScreenPixels(option) {
+        var boxes = option && option.toolbox;
+        if (!boxes || typeof boxes !== 'object')
+            return;
+        var ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+        (Array.isArray(boxes) ? boxes : [boxes]).forEach(function (box) {
+            var save = box && box.feature && box.feature.saveAsImage;
+            if (save && typeof save === 'object' && save.pixelRatio === undefined)
+                save.pixelRatio = ratio;
+        });
+    }
+
     function draw(option, height) {
         var el = element();
+        saveAtScreenPixels(option);
         requestedHeight = Number(height);
         el.style.height = effectiveHeight() + 'px';
         if (!chart) {

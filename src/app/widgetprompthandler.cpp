@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/constants.h"
 #include "mymessagebox.h"
+#include "platform/files/writecause.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
@@ -90,6 +92,50 @@ public:
 private:
     QTreeView *m_view;
     int m_minimum;
+};
+
+// Qt's own dialog with the names a save dialog of the program hands back. A name typed without
+// the suffix of the chosen type gets it (withFilterSuffix) before the dialog looks at it, so that
+// its question before replacing a file, and the program's checks after it, are about the file
+// that will be written: "noext" with "noext.xlsx" there asks to replace "noext.xlsx". A typed
+// folder is still opened, as Qt does. A name longer than its file system takes is handed back as
+// it is, for the program to say why it cannot be written: Qt's dialog would stay open without a
+// word (it counts characters, the system counts bytes).
+class FileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The file chosen past Qt's own checks (a name too long); empty when Qt chose.
+    QString chosenPastChecks() const { return m_chosen; }
+
+    void accept() override
+    {
+        auto *edit = acceptMode() == AcceptSave ? findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        const QString typed = edit ? edit->text() : QString();
+        if (typed.isEmpty() || typed.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString place = QDir(directory().absolutePath()).absoluteFilePath(typed);
+        if (QFileInfo(place).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString named = withFilterSuffix(typed, selectedNameFilter());
+        const QString path = QDir::cleanPath(QDir(directory().absolutePath()).absoluteFilePath(named));
+        if (writecause::tooLong(path) != writecause::Cause::None) {
+            m_chosen = path;
+            QDialog::accept();
+            return;
+        }
+        if (named != typed)
+            edit->setText(named);
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_chosen;
 };
 
 } // namespace
@@ -222,7 +268,7 @@ QString WidgetPromptHandler::startPath(const QString &dir)
 QStringList WidgetPromptHandler::chooseFiles(const FileDialogRequest &request)
 {
     QWidget *owner = owningWindow(request.parent);
-    QFileDialog dialog(nullptr, request.caption, startPath(request.dir), request.filter);
+    FileDialog dialog(nullptr, request.caption, startPath(request.dir), request.filter);
     prepareFileDialog(dialog, request, owner);
     // Over the middle of the window that raised it, inside that window's screen.
     if (owner && owner->isVisible()) {
@@ -239,6 +285,8 @@ QStringList WidgetPromptHandler::chooseFiles(const FileDialogRequest &request)
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    if (!dialog.chosenPastChecks().isEmpty())
+        return {dialog.chosenPastChecks()};
     const QStringList chosen = dialog.selectedFiles();
     if (request.kind == FileDialogKind::OpenFiles || chosen.isEmpty())
         return chosen;

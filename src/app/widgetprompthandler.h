@@ -1,6 +1,9 @@
 #pragma once
 // The prompt seam's implementation for the running program: MyMessageBox for messages,
-// Qt's own QFileDialog for files and folders.
+// Qt's own QFileDialog for files and folders. A save dialog completes a typed name with the
+// suffix of its type before Qt's dialog checks it (its question before replacing a file names
+// the file that will be written), and hands back a name too long for the system for the
+// caller to say so.
 //
 // A prompt is a window of its own: it has no parent widget and belongs to the window that
 // raised it only as that window's transient (kept above it, centred on it, modal). A parent

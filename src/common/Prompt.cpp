@@ -4,6 +4,8 @@
 #include "Messages.h"
 #include "constants.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Used until the program or a test installs a handler: never blocks.
@@ -127,12 +129,45 @@ QStringList promptOpenFileNames(QWidget *parent, const QString &caption, const Q
 
 QString promptSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
-    return firstOrEmpty(choose(FileDialogKind::SaveFile, parent, caption, dir, filter));
+    const QString chosen = firstOrEmpty(choose(FileDialogKind::SaveFile, parent, caption, dir, filter));
+    return chosen.isEmpty() ? chosen : withFilterSuffix(chosen, filter);
 }
 
 QString promptExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
     return firstOrEmpty(choose(FileDialogKind::ExistingDirectory, parent, caption, dir, QString()));
+}
+
+QStringList filterSuffixes(const QString &filter)
+{
+    QStringList suffixes;
+    for (const QString &one : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        // "Name (patterns)", or the patterns alone.
+        QString patterns = one;
+        const int open = one.lastIndexOf(QLatin1Char('(')), close = one.lastIndexOf(QLatin1Char(')'));
+        if (open >= 0 && close > open)
+            patterns = one.mid(open + 1, close - open - 1);
+        for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString suffix = pattern.mid(2);
+            if (pattern.startsWith(QLatin1String("*.")) && !suffix.isEmpty()
+                && !suffix.contains(QRegularExpression(QStringLiteral("[*?\\[\\]./]"))) && !suffixes.contains(suffix))
+                suffixes << suffix;
+        }
+    }
+    return suffixes;
+}
+
+QString withFilterSuffix(const QString &path, const QString &filter)
+{
+    const QStringList suffixes = filterSuffixes(filter);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (suffixes.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return path;
+    for (const QString &suffix : suffixes) {
+        if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+            return path;
+    }
+    return path + (name.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + suffixes.first();
 }
 
 namespace {

@@ -86,9 +86,22 @@ QString promptOpenFileName(QWidget *parent, const QString &caption, const QStrin
                            const QString &filter = QString());
 QStringList promptOpenFileNames(QWidget *parent, const QString &caption, const QString &dir = QString(),
                                 const QString &filter = QString());
+// The name chosen in a save dialog, with the suffix of the type the dialog offers
+// (withFilterSuffix): whatever handler answers, "noext" comes back as "noext.xlsx".
 QString promptSaveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
                            const QString &filter = QString());
 QString promptExistingDirectory(QWidget *parent, const QString &caption, const QString &dir = QString());
+
+// The suffixes a file dialog's filter names, in its order: "xlsx" of "Excel 工作薄(*.xlsx)"; of
+// "A (*.a);;B (*.b *.c)" "a", "b" and "c". Patterns that are no plain "*.<suffix>" ("*") name none.
+QStringList filterSuffixes(const QString &filter);
+// A name typed into a save dialog completed with the suffix of the dialog's type, as users of
+// save dialogs expect: a name that does not end in a suffix the filter names (in any case) gets
+// the filter's first. A dot inside a name is no suffix of the type: "报表.2026" becomes
+// "报表.2026.xlsx", and "a.txt" becomes "a.txt.xlsx", since what is written there is a workbook;
+// a name ending in a dot takes the suffix after it ("a." becomes "a.xlsx"). A filter that names
+// no suffix leaves the name as it is.
+QString withFilterSuffix(const QString &path, const QString &filter);
 
 // Answers from a script and records every request (tests, and helper processes of tests).
 // It installs itself while it lives and puts back the handler it replaced.

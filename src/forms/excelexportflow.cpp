@@ -53,9 +53,11 @@ QString askTargetPath(QWidget *parent, const QString &caption, const QString &de
     // (an office program's lock beside it); any other cause (a read-only file, folder or disk, a
     // folder in its place) is named. Nothing is removed: the workbook is written beside the file
     // and put in its place once whole, so an export that fails (a full disk) leaves it as it
-    // was. A place that cannot take a new file says so when the workbook is written.
-    const writecause::Cause cause =
-        QFileInfo::exists(path) ? writecause::beforeWriting(path) : writecause::Cause::None;
+    // was. A place that cannot take a new file says so when the workbook is written; a name or
+    // path longer than the system takes is refused at once, since no file can be put there.
+    writecause::Cause cause = writecause::tooLong(path);
+    if (cause == writecause::Cause::None && QFileInfo::exists(path))
+        cause = writecause::beforeWriting(path);
     if (cause == writecause::Cause::InUse) {
         showInformation(QStringLiteral("I0025"), QString(), QString(), parent);
         return QString();

@@ -22,7 +22,9 @@ namespace excelexportflow {
 // Asks for the target file. Returns the chosen path, or an empty text when the user cancelled
 // or an existing file there cannot be replaced: "I0025" when another program has it open (an
 // office program's lock beside it, or a file too busy to be removed), "E0132" with the cause
-// otherwise (a read-only file, folder or disk, a folder in its place). An existing file stays
+// otherwise (a read-only file, folder or disk, a folder in its place, a name or path longer than
+// the system takes: writecause::tooLong). The name has the suffix of the dialog's type
+// (promptSaveFileName), and every check looks at that name. An existing file stays
 // until the new one replaces it whole. The chosen folder is remembered before anything is
 // written. The dialog offers workbooks unless `filter` names other files (a chart's picture).
 QString askTargetPath(QWidget *parent, const QString &caption, const QString &defaultFileName,

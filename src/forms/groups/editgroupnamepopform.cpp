@@ -6,6 +6,7 @@
 #include "common/constants.h"
 #include "forms/groups/groupdialogkit.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -45,7 +46,24 @@ editGroupNamePopForm::editGroupNamePopForm(const QString &first, const QString &
     pBtnCancel->setStyleSheet(QSS_BUTTON_WHITE);
     for (QToolButton *b : {pBtnOk, pBtnCancel, btnClose})
         b->setCursor(Qt::PointingHandCursor);
+    setTabOrder(lineEditGroupName, pBtnOk);
+    setTabOrder(pBtnOk, pBtnCancel);
+    setTabOrder(pBtnCancel, btnClose);
+    // The only field has the keyboard as soon as the dialog shows.
+    lineEditGroupName->setFocus();
     LOG_END("%s", "");
+}
+
+void editGroupNamePopForm::keyPressEvent(QKeyEvent *event)
+{
+    // The name box passes Enter on; the buttons are tool buttons, which take no Enter themselves.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *focused = qobject_cast<QToolButton *>(focusWidget());
+        (focused ? focused : pBtnOk)->click();
+        return;
+    }
+    DraggablePopup::keyPressEvent(event);
 }
 
 void editGroupNamePopForm::on_pBtnOk_clicked()

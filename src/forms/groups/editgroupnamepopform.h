@@ -1,7 +1,9 @@
 #pragma once
 // "新建股东分组": asks the name of a new holder group. A name is trimmed; an empty one gives
 // I0043, one that a group of the current stock bears gives E0044. The group itself is made
-// afterwards by the member picker.
+// afterwards by the member picker. The dialog opens with the name box focused; Enter takes the
+// next step as "下一步" does (on a focused button it presses that button), Esc cancels, and Tab
+// goes from the name box to "下一步", "取    消" and the close button.
 #include "popForm/draggablepopup.h"
 
 class QLabel;
@@ -22,6 +24,9 @@ public slots:
     void on_pBtnOk_clicked();
     void on_pBtnCancel_clicked() { close(); }
     void on_btnClose_clicked() { close(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString groupName;

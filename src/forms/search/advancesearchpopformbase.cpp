@@ -246,6 +246,16 @@ void AdvanceSearchPopFormBase::buildSaveRows(int lineY, int saveY, int nameY, in
     connect(m_cancel, &QToolButton::clicked, this, &AdvanceSearchPopFormBase::on_tBtnCancel_clicked);
 }
 
+void AdvanceSearchPopFormBase::orderTabs(const QList<QWidget *> &fields)
+{
+    QList<QWidget *> order = fields;
+    order << m_saveSearch << m_searchName << m_ok << m_cancel << m_close;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
+    if (!fields.isEmpty())
+        fields.first()->setFocus();
+}
+
 void AdvanceSearchPopFormBase::buildBehaviourBoxes(const QList<QRect> &places)
 {
     struct Behaviour

@@ -123,6 +123,10 @@ protected:
                        int saveWidth = 211, int saveHeight = 21, int nameLabelX = 30, int nameHeight = 31);
     // The five behaviour boxes at the given places (稳定, 新进, 退出, 增持, 减持).
     void buildBehaviourBoxes(const QList<QRect> &places);
+    // Tab walks the dialog's `fields` in the order given (as they stand from top to bottom, a row
+    // from left to right), then the save box, the name box, OK, Cancel and the close button; the
+    // first field has the keyboard when the dialog opens.
+    void orderTabs(const QList<QWidget *> &fields);
 
     // Presets shared by the dialogs.
     void presetRange(const QString &distinguish, const QString &text);

@@ -70,12 +70,10 @@ void holderCompareAdvanceSearchPopForm::initUI(const QMap<int, QString> &rangeMa
     } else {
         buildSaveRows(260, 270, 300, 340, QRect(140, 14, 100, 32), QRect(270, 14, 100, 32));
     }
-    QList<QWidget *> order{m_ratioMin, m_ratioMax, m_countMin, m_countMax};
+    QList<QWidget *> fields{m_range, m_types, m_groups, m_ratioMin, m_ratioMax, m_countMin, m_countMax};
     for (QCheckBox *box : qAsConst(m_behaviours))
-        order << box;
-    order << m_saveSearch << m_searchName << m_range << m_types << m_groups << m_ok << m_cancel << m_close;
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order.at(i), order.at(i + 1));
+        fields << box;
+    orderTabs(fields);
 }
 
 void holderCompareAdvanceSearchPopForm::initRange(const QMap<int, QString> &rangeMap)

@@ -45,16 +45,10 @@ void holderSearchFormLO_AdvanceSearchPopForm::initUI(const QMap<QString, QString
     addFieldLabel("lblShareholdingLabel", QStringLiteral("股东特征标签："), QRect(30, 220, 141, 31));
     initLabelButtons();
     buildSaveRows(330, 340, 370, 410, QRect(140, 14, 100, 32), QRect(270, 14, 100, 32));
-    setTabOrder(m_ratioMin, m_ratioMax);
-    setTabOrder(m_ratioMax, m_countMin);
-    setTabOrder(m_countMin, m_countMax);
-    setTabOrder(m_countMax, m_saveSearch);
-    setTabOrder(m_saveSearch, m_searchName);
-    setTabOrder(m_searchName, m_types);
-    setTabOrder(m_types, m_regions);
-    setTabOrder(m_regions, m_ok);
-    setTabOrder(m_ok, m_cancel);
-    setTabOrder(m_cancel, m_close);
+    QList<QWidget *> fields{m_types, m_regions, m_ratioMin, m_ratioMax, m_countMin, m_countMax};
+    for (LumoAdvanceSearchLabelButton *label : qAsConst(m_labels))
+        fields << label;
+    orderTabs(fields);
 }
 
 void holderSearchFormLO_AdvanceSearchPopForm::initLabelButtons()
@@ -65,6 +59,8 @@ void holderSearchFormLO_AdvanceSearchPopForm::initLabelButtons()
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet(QSS_VSCROLL_THIN);
+    // Tab goes to the label buttons themselves (the area scrolls to the one focused), not to the area.
+    area->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(area);
     content->setObjectName(QStringLiteral("horizontalLayoutWidget"));
     auto *rows = new QVBoxLayout(content);

@@ -61,12 +61,10 @@ void orgholderanalyzepopformlo_AdvanceSearch::initUI(const QMap<QString, QString
     buildSaveRows(300, 310, 346, 391, QRect(150, 10, 101, 32), QRect(270, 10, 101, 32), 161, 32, 40, 32);
     disconnect(m_saveSearch, &QCheckBox::clicked, this, &AdvanceSearchPopFormBase::on_cbxSaveSearch_clicked);
     connect(m_saveSearch, &QCheckBox::clicked, this, &orgholderanalyzepopformlo_AdvanceSearch::clickCbxSaveSearch);
-    QList<QWidget *> order{m_ratioMin, m_ratioMax, m_countMin, m_countMax};
+    QList<QWidget *> fields{m_fundTypes, m_productTypes, m_ratioMin, m_ratioMax, m_countMin, m_countMax};
     for (QCheckBox *box : qAsConst(m_behaviours))
-        order << box;
-    order << m_saveSearch << m_searchName << m_fundTypes << m_productTypes << m_ok << m_cancel << m_close;
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order.at(i), order.at(i + 1));
+        fields << box;
+    orderTabs(fields);
 }
 
 void orgholderanalyzepopformlo_AdvanceSearch::initData(const QList<QCOM_SearchConditionItem *> &conditions)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -33,6 +34,36 @@ QString comparable(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The most bytes a file name may have in the file system of `folder` (the nearest folder above it
+// that exists answers for one that does not), else the usual 255.
+long longestName(const QString &folder)
+{
+    QString place = folder;
+    for (int up = 0; up < 64 && !place.isEmpty(); ++up) {
+        const QByteArray native = QFile::encodeName(place);
+        const long most = ::pathconf(native.constData(), _PC_NAME_MAX);
+        if (most > 0)
+            return most;
+        const QString above = QFileInfo(place).absolutePath();
+        if (above == place)
+            break;
+        place = above;
+    }
+    return NAME_MAX;
+}
+
+// A path may have fewer bytes than this, its terminating zero counted in it.
+constexpr int kLongestPath = PATH_MAX;
+
+// A long name as a message shows it: its start and its end, what lies between left out.
+QString shortened(const QString &name)
+{
+    constexpr int kStart = 24, kEnd = 12;
+    if (name.size() <= kStart + kEnd + 4)
+        return name;
+    return name.left(kStart) + QChar(0x2026) + name.right(kEnd);
+}
+
 } // namespace
 
 Cause fromErrno(int error)
@@ -52,6 +83,8 @@ Cause fromErrno(int error)
     case ENOENT:
     case ENOTDIR:
         return Cause::NoFolder;
+    case ENAMETOOLONG:
+        return Cause::NameTooLong;
     default:
         return Cause::None;
     }
@@ -75,8 +108,23 @@ bool openInOfficeProgram(const QString &path)
     return false;
 }
 
+Cause tooLong(const QString &path)
+{
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (name.size() > longestName(info.absolutePath()))
+        return Cause::NameTooLong;
+    if (QFile::encodeName(info.absoluteFilePath()).size() >= kLongestPath)
+        return Cause::PathTooLong;
+    return Cause::None;
+}
+
 Cause beforeWriting(const QString &path)
 {
+    // A name the system refuses would read as a missing folder or file below.
+    const Cause length = tooLong(path);
+    if (length != Cause::None)
+        return length;
     const QString folder = nativeFolderOf(path);
     if (!QFileInfo(folder).isDir())
         return Cause::NoFolder;
@@ -126,6 +174,10 @@ int notedFailure(const QString &path)
 Cause diagnose(const QString &path, qint64 bytesNeeded, int savedErrno)
 {
     const Cause named = fromErrno(savedErrno);
+    // The system found the name or the path too long; the path tells which (a name that fits
+    // leaves the path, or the new file's own path beside it).
+    if (named == Cause::NameTooLong)
+        return tooLong(path) == Cause::NameTooLong ? Cause::NameTooLong : Cause::PathTooLong;
     // A missing folder is only believed when the folder really is missing: ENOENT also comes
     // from a file removed under the writer.
     if (named != Cause::None && named != Cause::NoFolder)
@@ -159,6 +211,12 @@ QString userText(Cause cause, const QString &path)
         return QStringLiteral("文件夹“%1”不存在，文件“%2”未能写入。").arg(QDir::toNativeSeparators(nativeFolderOf(path)), name);
     case Cause::Other:
         return QStringLiteral("文件“%1”未能写入，详见日志。").arg(name);
+    case Cause::NameTooLong:
+        return QStringLiteral("文件名“%1”过长：文件名最多%2字节（一个汉字占3字节），请改用较短的文件名。")
+            .arg(shortened(name), QString::number(longestName(nativeFolderOf(path))));
+    case Cause::PathTooLong:
+        return QStringLiteral("文件“%1”的路径过长：路径最多%2字节，请选择层级较少的文件夹或较短的文件名。")
+            .arg(shortened(name), QString::number(kLongestPath - 1));
     }
     return QString();
 }

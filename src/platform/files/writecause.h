@@ -15,20 +15,31 @@ enum class Cause {
     DiskFull, // no room left for what was to be written
     InUse,    // another program has the file open (an office program's lock beside it)
     NoFolder, // the folder the file was to be written into does not exist
-    Other     // a failure of another kind (see the log)
+    Other,    // a failure of another kind (see the log)
+    // The file's name has more bytes than its file system allows (255 on most; a Chinese
+    // character takes three of them in the name's UTF-8).
+    NameTooLong,
+    PathTooLong // the path as a whole is longer than the system allows (4096 bytes)
 };
 
 // The cause an error number names (EROFS, EACCES, ENOSPC, ...); None for 0 or a number that
-// names none of the causes above.
+// names none of the causes above. ENAMETOOLONG names NameTooLong: whether it is the name or the
+// whole path only the path tells (tooLong, diagnose).
 Cause fromErrno(int error);
+
+// Whether `path` is longer than the system takes: its file name has more bytes than the file
+// system of its folder allows (NameTooLong), or the whole path more than a path may have
+// (PathTooLong). Lengths are counted in bytes of the name as it is handed to the system, never
+// in characters. None when both fit.
+Cause tooLong(const QString &path);
 
 // Why writing `path` (a file to be created or replaced) failed: from `savedErrno` where it names
 // a cause, else from the place itself. `bytesNeeded` is what was to be written (0: unknown), so
 // that a disk with less free space counts as full. Other when nothing explains the failure.
 Cause diagnose(const QString &path, qint64 bytesNeeded = 0, int savedErrno = 0);
 
-// What keeps `path` from being written, looked for before anything is written: the folder is
-// missing, an office program has the file open, the file (or a folder in its place), its folder
+// What keeps `path` from being written, looked for before anything is written: a name or path
+// longer than the system allows (tooLong), the folder is missing, an office program has the file open, the file (or a folder in its place), its folder
 // or its file system cannot be written. None when nothing is found (a full disk shows only once the bytes find no room).
 Cause beforeWriting(const QString &path);
 
