@@ -14,9 +14,11 @@
 #include "DBSrc/sqlitestatement.h"
 #include "forms/datamanage/iodatabase.h"
 #include "forms/datamanage/iodatabaseformlo.h"
+#include "framer/windowguards.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -148,6 +150,19 @@ private:
     QTimer m_timer;
 };
 
+// The prompt script, told of each message before it is answered.
+class NotingPrompts : public ScriptedPromptHandler
+{
+public:
+    std::function<void(const PromptRequest &)> onMessage;
+    int showMessage(const PromptRequest &request) override
+    {
+        if (onMessage)
+            onMessage(request);
+        return ScriptedPromptHandler::showMessage(request);
+    }
+};
+
 const QFileDevice::Permissions kOthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 }
@@ -176,6 +191,8 @@ class TestDbBackup : public QObject
 private slots:
     void initTestCase()
     {
+        // The window side of the program's long works, as the program installs it.
+        framer::installWindowGuards(qApp);
         IODataBaseServices::requestStockPrices = [this](QObject *page) { m_priceRequests.append(page); };
         IODataBaseServices::requestSharesChange = [this](QObject *page) { m_changeRequests.append(page); };
     }
@@ -776,10 +793,12 @@ private slots:
     // A restore of a large company database keeps the window alive. Its copy and the check of the
     // copy run beside the window: the page is drawn while the check runs, and the bar moves through
     // the whole check, also through the part that reads the rows again (a bar that followed the
-    // bytes read stood full there, the longest part). A click on the page and the window system's
-    // request to close the window are dropped, then and once the restore has ended: nothing else
-    // touches the company database while it is replaced. The company is the benches' generator's
-    // (six registers of 10,000 holders, about 29 MB); the same code path serves 900 MB.
+    // bytes read stood full there, the longest part). It is a long work: the pointer is the busy
+    // one; a click that reaches the page meanwhile starts no second restore inside it, then or
+    // after; the window system's request to close the window keeps it open while the restore
+    // runs, and closes it once the restore's closing message has gone. The company is the
+    // benches' generator's (six registers of 10,000 holders, about 29 MB); the same code path
+    // serves 900 MB.
     void restoreOfALargeDatabaseKeepsTheWindowAlive()
     {
         g_appConfig->currentStockCode = QStringLiteral("000001");
@@ -791,7 +810,7 @@ private slots:
         const QString holderCount = scalar(g_workDb, QStringLiteral("SELECT count(*) FROM holdingDetailTable"));
         QVERIFY(holderCount.toInt() > 50000);
 
-        ScriptedPromptHandler prompts;
+        NotingPrompts prompts;
         IODataBase page(nullptr);
         page.resize(900, 480);
         page.show();
@@ -807,22 +826,36 @@ private slots:
         prompts.clear();
         prompts.chooseNext(backup);
         prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        bool busyPointer = false;
+        int dialogsAfterClick = -1;
         bool windowShownAfterClose = false;
         PageWatch checking(&page, QStringLiteral("正在检查数据库..."), [&] {
+            busyPointer = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             testutil::clickInWindow(importButton, importButton->rect().center());
+            dialogsAfterClick = prompts.fileDialogs.size();
             QCloseEvent close;
             QSpontaneKeyEvent::setSpontaneous(&close);
             qApp->notify(page.windowHandle(), &close);
             windowShownAfterClose = page.isVisible();
         });
+        bool shownAtClosingMessage = false;
+        prompts.onMessage = [&](const PromptRequest &request) {
+            if (request.code == QLatin1String("I0013"))
+                shownAtClosingMessage = page.isVisible();
+        };
         testutil::clickInWindow(importButton, importButton->rect().center());
         QCoreApplication::processEvents();
 
-        // The restore went through, once.
+        // The restore went through, once; the click made while it ran started nothing.
         QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
+        QCOMPARE(dialogsAfterClick, 1);
         QCOMPARE(prompts.fileDialogs.size(), 1);
+        QVERIFY(busyPointer);
+        QVERIFY(!QApplication::overrideCursor());
+        // The close request waited for the end of the restore and its message.
         QVERIFY(windowShownAfterClose);
-        QVERIFY(page.isVisible());
+        QVERIFY(shownAtClosingMessage);
+        QTRY_VERIFY(!page.isVisible());
         QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT count(*) FROM holdingDetailTable")), holderCount);
         QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT count(*) FROM holderInfoTable WHERE accountName = '备份后'")),
                  QStringLiteral("0"));
@@ -839,7 +872,7 @@ private slots:
                                                                                     QString::number(checking.maximum))));
         QVERIFY(std::is_sorted(checking.values.begin(), checking.values.end()));
         // Nothing the click or the close began is left to run.
-        QTest::qWait(50);
+        QTest::qWait(100);
         QCOMPARE(prompts.fileDialogs.size(), 1);
         QCOMPARE(prompts.codes().size(), 2);
     }

@@ -5,10 +5,14 @@
 // runs (a timer of the test that fires only while the work lets events through):
 // - the screen, read back from the X server, shows the page where the closed window was;
 // - a window put over the page and taken away again during the export leaves the page painted;
-// - the progress bar moves;
+// - the progress bar moves, and the pointer is the busy one;
 // - a click on the export button, sent through the X server, starts no second export inside the
 //   running one: it waits, and reaches the button once the export and its closing message have
 //   ended (a second save dialog, cancelled).
+// A restore of such a company through the backup page (数据备份管理) is the same kind of work: while
+// its copy is checked beside the window, the page repaints on the X server and its bar moves,
+// and a click on "导入数据库" sent through the X server waits and reaches the button once the
+// restore and its closing message have ended (a second file dialog, cancelled).
 // The screenshots go to build/test-output/longwork/.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
@@ -20,6 +24,7 @@
 #include "common/Prompt.h"
 #include "forms/builtinpages.h"
 #include "forms/compareopeners.h"
+#include "forms/datamanage/iodatabase.h"
 #include "forms/multiperiod/comfreezetableview.h"
 #include "forms/multiperiod/holdermultidatecompareformlo.h"
 #include "forms/multiperiod/holdermultidatecompareformlo_comparelist.h"
@@ -27,11 +32,17 @@
 #include "framer/xcbconnection.h"
 #include "platform/xlsx/xlsxdocument.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -99,6 +110,16 @@ void sendClickThroughX(QWidget *window, const QPoint &pos)
     xcb_flush(c);
 }
 
+// A hash of what the X server shows in `area` (global).
+QByteArray screenPicture(const QRect &area)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    return QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(shot.constBits()), int(shot.sizeInBytes())),
+                                    QCryptographicHash::Md5);
+}
+
 // What the test saw while the export ran.
 struct Probe
 {
@@ -110,6 +131,7 @@ struct Probe
     int pagePaints = 0;         // paint events of the page's widgets while the export ran
     int saveDialogsDuringWork = -1;
     bool workRunningAtTicks = true;
+    bool busyPointerAtTicks = true;
     qint64 longestGapMs = 0;
     QElapsedTimer sinceTick;
 };
@@ -218,6 +240,8 @@ private slots:
             ++probe.ticks;
             probe.longestGapMs = qMax(probe.longestGapMs, probe.sinceTick.restart());
             probe.workRunningAtTicks = probe.workRunningAtTicks && longwork::running();
+            probe.busyPointerAtTicks = probe.busyPointerAtTicks && QApplication::overrideCursor()
+                                       && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             if (probe.barValues.isEmpty() || probe.barValues.last() != bar->value())
                 probe.barValues << bar->value();
             switch (probe.stage) {
@@ -280,6 +304,8 @@ private slots:
         QCOMPARE(script->codes(), QStringList{"I0016"});
         QVERIFY2(probe.ticks > 0, "no event was handled while the export ran");
         QVERIFY(probe.workRunningAtTicks);
+        QVERIFY(probe.busyPointerAtTicks);
+        QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(probe.coverAfterDialog, 0);
         QVERIFY2(probe.stage == 3, qPrintable(QString("the probe stopped at stage %1 (cover pixels after uncovering: %2)")
                                                   .arg(probe.stage)
@@ -295,6 +321,103 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(script->fileDialogs.size(), 2);
         QVERIFY(testutil::saveScreenshot(m_tabs, "longwork", "after-export.png"));
+    }
+
+    void restoreRepaintsAndKeepsClicks()
+    {
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+        auto prompts = std::make_unique<CoveringPrompts>();
+        CoveringPrompts *script = prompts.get();
+        m_prompts = std::move(prompts);
+        // The refreshes a restore asks the service for are not sent.
+        const auto prices = IODataBaseServices::requestStockPrices;
+        const auto changes = IODataBaseServices::requestSharesChange;
+        IODataBaseServices::requestStockPrices = [](QObject *) {};
+        IODataBaseServices::requestSharesChange = [](QObject *) {};
+        const auto restoreServices = qScopeGuard([&] {
+            IODataBaseServices::requestStockPrices = prices;
+            IODataBaseServices::requestSharesChange = changes;
+        });
+
+        auto *page = new IODataBase(nullptr);
+        m_tabs->addTab(page, QStringLiteral("数据备份管理"));
+        m_tabs->setGeometry(40, 40, 1000, 600);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        auto *importButton = page->findChild<QToolButton *>("btnImportDB");
+        auto *exportButton = page->findChild<QToolButton *>("btnExportDB");
+        auto *bar = page->findChild<QProgressBar *>("progressBar");
+        auto *label = page->findChild<QLabel *>("lblInfo");
+        QVERIFY(importButton && exportButton && bar && label);
+        const QString backup = m_company->filePath("backup.db");
+        script->chooseNext(backup);
+        exportButton->click();
+        QCOMPARE(script->codes(), QStringList{"I0006"});
+        QTest::qWait(100);
+
+        // While the copy is checked: the bar's place on the screen, the bar's values, the page's
+        // paints; at the first step a click on the import button, sent through the X server.
+        const QRect barArea(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        PaintCounter paints(m_tabs);
+        int ticks = 0, paintsAtFirst = -1, paintsAtLast = -1;
+        bool clickSentInWork = false, busyPointer = true;
+        QList<int> barValues;
+        QSet<QByteArray> barPictures;
+        int dialogsAtClosingMessage = -1;
+        QTimer tick;
+        tick.setInterval(20);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!bar->isVisible() || label->text() != QStringLiteral("正在检查数据库..."))
+                return;
+            if (++ticks == 1) {
+                paintsAtFirst = paints.paints;
+                clickSentInWork = longwork::running();
+                sendClickThroughX(m_tabs, importButton->mapTo(m_tabs, importButton->rect().center()));
+            }
+            paintsAtLast = paints.paints;
+            busyPointer = busyPointer && QApplication::overrideCursor()
+                          && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            if (barValues.isEmpty() || barValues.last() != bar->value())
+                barValues << bar->value();
+            barPictures.insert(screenPicture(barArea));
+        });
+        script->beforeMessage = [&](const PromptRequest &request) {
+            if (request.code == QLatin1String("I0013"))
+                dialogsAtClosingMessage = script->fileDialogs.size();
+        };
+        script->clear();
+        script->chooseNext(backup);
+        script->answerNext("Q0007", PROMPT_OK);
+        script->chooseNext(QStringList()); // the click made meanwhile: its dialog, cancelled
+        tick.start();
+        QElapsedTimer clock;
+        clock.start();
+        importButton->click();
+        const qint64 restoreMs = clock.elapsed();
+        tick.stop();
+        qInfo("a restore of %lld bytes in %lld ms: %d steps of the probe in its check, %d bar values, %d pictures of "
+              "the bar on the screen, %d paint events of the page",
+              QFileInfo(backup).size(), restoreMs, ticks, int(barValues.size()), int(barPictures.size()),
+              paintsAtLast - paintsAtFirst);
+
+        QCOMPARE(script->codes(), (QStringList{"Q0007", "I0013"}));
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QVERIFY(clickSentInWork);
+        QVERIFY(busyPointer);
+        QVERIFY(!QApplication::overrideCursor());
+        // The page repainted and its bar moved on the screen while the check ran.
+        QVERIFY2(paintsAtLast > paintsAtFirst, qPrintable(QString("%1 -> %2").arg(paintsAtFirst).arg(paintsAtLast)));
+        QVERIFY2(barValues.size() >= 3, qPrintable(QString::number(barValues.size())));
+        QVERIFY(std::is_sorted(barValues.begin(), barValues.end()));
+        QVERIFY2(barPictures.size() >= 3, qPrintable(QString::number(barPictures.size())));
+        // No second restore inside the running one; the click reaches the button after I0013.
+        QCOMPARE(dialogsAtClosingMessage, 1);
+        QTRY_COMPARE(script->fileDialogs.size(), 2);
+        QCOMPARE(script->fileDialogs.last().caption, QStringLiteral("请选择导入的数据库文件..."));
+        QTest::qWait(200);
+        QCOMPARE(script->fileDialogs.size(), 2);
+        QCOMPARE(script->codes(), (QStringList{"Q0007", "I0013"}));
+        QVERIFY(testutil::saveScreenshot(m_tabs, "longwork", "after-restore.png"));
     }
 };
 

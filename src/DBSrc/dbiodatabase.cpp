@@ -8,6 +8,7 @@
 #include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/constants.h"
 #include "platform/files/durablefile.h"
 
@@ -256,10 +257,11 @@ PageCheck checkPagesMetered(QSqlDatabase &db, bool integrity, CheckMeter &meter,
 
 // Runs work on a thread of its own (which makes and uses its own connections, never the work
 // connection); on the calling thread `tick` runs every 50 ms until the work ends. On the
-// application's thread the wait is an event loop of its own: the caller's windows are drawn,
-// its timers run, and what input reaches them is the caller's to decide (the backup page holds
-// it back). The wait never ends before the work: an application told to quit meanwhile quits
-// once the work has ended.
+// application's thread the wait is an event loop of its own that lets the user's input wait
+// (common/LongWork.h): the caller's windows are drawn, its timers and replies run, while a
+// press, key or close request stays in the window system's queue; the caller's long work holds
+// it for its end. The wait never ends before the work: an application told to quit meanwhile
+// quits once the work has ended.
 template <typename Work>
 auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
 {
@@ -281,11 +283,11 @@ auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
         });
         timer.start(50);
         while (!done.load()) {
-            loop.exec();
-            // An application that is quitting ends every event loop at once: its events are
-            // handled here until the work has ended.
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            // An application that is quitting ends every event loop at once: its events, but for
+            // the user's input, are handled here until the work has ended.
             if (!done.load()) {
-                QCoreApplication::processEvents();
+                longwork::letPaint();
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }

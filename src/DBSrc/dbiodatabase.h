@@ -75,7 +75,8 @@ public:
     // (the check) and `progress` (the copy) are called on the calling thread every 50 ms
     // meanwhile, the check's in bytes of the file as far as the check has come. On the
     // application's thread the call waits in an event loop of its own: windows are drawn and
-    // timers run meanwhile (what input gets through is the caller's to decide).
+    // timers run meanwhile, while the user's input waits in the queue (common/LongWork.h: the
+    // caller's long work holds it for its end).
     Result exportDatabase(const QString &target, const Progress &progress = Progress(),
                           const Progress &checkProgress = Progress());
     // Replaces the work database by the file at source (see above) and reopens g_workDb. The

@@ -1,6 +1,6 @@
 #pragma once
-// Long work on the main thread (an export, a Word report, an import) keeps the window painted and
-// takes no input while it runs.
+// Long work on the main thread (an export, a Word report, an import, a backup or a restore) keeps
+// the window painted and takes no input while it runs.
 //
 // Everything runs on the main thread, and the readers of the company database are tied to it,
 // so the work stays there; at its progress steps it lets the event loop through without the
@@ -16,7 +16,8 @@
 // - A window closed by the program meanwhile closes when the work has ended (the window side).
 // - Service replies that write (runServiceWrite) wait for the end of the work, as they wait for
 //   an import's transaction, so that an export reads one state of the company database.
-// - A second export, report or import asks running() and does not start inside the work.
+// - A second export, report, import, backup or restore asks running() and does not start inside
+//   the work.
 // - dbhealth's action: no press or key reaches the program, so the work stays one action; its
 //   busy wait is waited once and a read that failed, also one of a timer's, is the work's failure.
 //

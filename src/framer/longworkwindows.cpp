@@ -175,6 +175,8 @@ void begin()
     g_level = QThread::currentThread()->loopLevel();
     g_keeper = new Keeper;
     qApp->installEventFilter(g_keeper);
+    // The pointer says that the program is busy and that a click now acts later.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // What a dialog that closed a moment ago left on the screen is painted over now, before the
     // work's first step, whether or not the window system has told the windows yet.
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -199,6 +201,7 @@ void end()
     std::vector<Held> held;
     held.swap(g_keeper->held);
     delete g_keeper;
+    QApplication::restoreOverrideCursor();
     if (!held.empty())
         new HeldInput(std::move(held), g_level);
 }

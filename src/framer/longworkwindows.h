@@ -2,10 +2,11 @@
 // The windows' side of a long work on the main thread (common/LongWork.h).
 //
 // At its begin every shown window is painted again at once: a dialog that just closed over the
-// page (the save dialog, the merged import's dialog) leaves no picture of itself there, with or
-// without a compositing manager. While it runs, a window that was shown at its begin stays open
-// when it is closed (a close request that is no user input) until the work has ended; a message
-// or dialog the work opens closes as always.
+// page (the save dialog, the merged import's dialog, the restore's question) leaves no picture of
+// itself there, with or without a compositing manager. While it runs, the pointer is the busy
+// one (the application's override cursor, given back at the end), and a window that was shown
+// at its begin stays open when it is closed (a close request that is no user input) until the
+// work has ended; a message or dialog the work opens closes as always.
 //
 // The user's input waited in the queue while the work ran (it lets only paints, timers and
 // replies through). When the work ends it is taken from the queue and held: the flow's closing

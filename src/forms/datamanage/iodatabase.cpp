@@ -13,16 +13,16 @@
 #include "common/AppConfig.h"
 #include "common/Paths.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
 #include "forms/causemessage.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
-#include <QWindow>
+
+#include <optional>
 
 std::function<void(LumoFundProduct *, QObject *)> IODataBaseServices::refreshFundProducts =
     [](LumoFundProduct *fundProduct, QObject *) {
@@ -50,84 +50,6 @@ QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
-
-// While a backup or a restore works on the company database, the program's windows are drawn
-// and the page's bar moves, but no input reaches the windows that were open when it began: a
-// click, a key, the wheel or a request to close a window is dropped, not kept for later (another
-// action would touch the company database while it is checked, copied or replaced, or act on
-// what the screen shows once it is done). A window that opens meanwhile (a message that another
-// part of the program shows) takes its input as usual, so that it can be answered. The pointer
-// shows that the program is busy. release() drops what came in during the steps that handle no
-// events (the replacement and the upgrade), before anything is asked or told.
-class InputHold : public QObject
-{
-public:
-    InputHold()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
-            m_held.insert(window);
-            if (window->windowHandle())
-                m_held.insert(window->windowHandle());
-        }
-        qApp->installEventFilter(this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~InputHold() override { release(); }
-    InputHold(const InputHold &) = delete;
-    InputHold &operator=(const InputHold &) = delete;
-
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        QCoreApplication::processEvents();
-        qApp->removeEventFilter(this);
-        QApplication::restoreOverrideCursor();
-    }
-
-protected:
-    bool eventFilter(QObject *receiver, QEvent *event) override
-    {
-        const QObject *window = receiver->isWidgetType() ? static_cast<QWidget *>(receiver)->window() : receiver;
-        if (!m_held.contains(window))
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-        case QEvent::NativeGesture:
-            return true;
-        case QEvent::Close:
-            // The window system's request (its close button, Alt+F4); the program's own closes go on.
-            if (!event->spontaneous())
-                return false;
-            event->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QSet<const QObject *> m_held; // the windows open at the start, and their platform windows
-    bool m_released = false;
-};
 
 // A coded message (critical unless told) with what names its cause on the lines after the
 // code's text.
@@ -217,6 +139,12 @@ bool IODataBase::isLumoAnalyzeDB(const QString &path)
 void IODataBase::on_btnExportDB_clicked()
 {
     LOG_START("%s", "");
+    // A click that reached the page while another backup, restore, export or import works
+    // starts nothing inside that work.
+    if (longwork::running()) {
+        LOG_END("%s", "not started: another work runs");
+        return;
+    }
     // A file marked damaged this session is no backup: no file is asked for.
     if (m_db->refusesBackup() == dbIODatabase::Damaged) {
         showDamage();
@@ -237,8 +165,11 @@ void IODataBase::on_btnExportDB_clicked()
         LOG_END("%s", "target is the work database");
         return;
     }
-    // The work database is checked page by page first: a damaged file is no backup.
-    InputHold hold;
+    // The work database is checked page by page first: a damaged file is no backup. From here to
+    // the closing message the backup is a long work (common/LongWork.h): the page is painted
+    // again where the save dialog was and while the check and the copy run beside it, and the
+    // user's input waits for the end.
+    std::optional<longwork::Scope> work(std::in_place);
     showPhase(QStringLiteral("正在检查数据库..."));
     const qint64 size = QFileInfo(g_workDb.databaseName()).size();
     bool copying = false;
@@ -256,7 +187,7 @@ void IODataBase::on_btnExportDB_clicked()
             ui->progressBar->setRange(0, barUnits(total));
             showProgress(barUnits(done));
         });
-    hold.release();
+    work.reset();
     if (result != dbIODatabase::Ok) { // no "checking..." behind the refusal
         ui->lblInfo->hide();
         ui->progressBar->hide();
@@ -337,6 +268,10 @@ void IODataBase::showProgress(int value)
 void IODataBase::on_btnImportDB_clicked()
 {
     LOG_START("%s", "");
+    if (longwork::running()) {
+        LOG_END("%s", "not started: another work runs");
+        return;
+    }
     ui->progressBar->setValue(0);
     const QString source = promptOpenFileName(this, QStringLiteral("请选择导入的数据库文件..."), startFolder(),
                                               QStringLiteral("数据库文件(*.db)"));
@@ -373,7 +308,10 @@ void IODataBase::on_btnImportDB_clicked()
     const qint64 size = QFileInfo(source).size();
     m_barUnit = barUnitFor(size);
     const int range = barUnits(size) + tables.size() + 4;
-    InputHold hold;
+    // Confirmed: from here to the closing message the restore is a long work, as the backup.
+    // The replacement and the upgrade steps handle no events; what is clicked meanwhile waits
+    // in the queue and is held at the end like the rest.
+    std::optional<longwork::Scope> work(std::in_place);
     showPhase(QStringLiteral("正在导入数据库..."));
     ui->progressBar->setRange(0, range);
     bool checking = false;
@@ -388,7 +326,7 @@ void IODataBase::on_btnImportDB_clicked()
             showProgress(barUnits(done));
         });
     if (result != dbIODatabase::Ok) {
-        hold.release();
+        work.reset();
         // No "checking..." stands behind the refusal.
         ui->lblInfo->hide();
         ui->progressBar->hide();
@@ -432,7 +370,7 @@ void IODataBase::on_btnImportDB_clicked()
     if (IODataBaseServices::requestSharesChange)
         IODataBaseServices::requestSharesChange(this);
     emit update.tableDone(1);
-    hold.release();
+    work.reset();
     finishProgress(upgraded);
     LOG_END("Return:%s", upgraded ? "restored" : "restored, not upgraded");
 }
