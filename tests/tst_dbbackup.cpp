@@ -183,6 +183,13 @@ class TestDbBackup : public QObject
         q.bindValue(QStringLiteral(":n"), name);
         QVERIFY(q.exec());
     }
+    // "导出数据库" of the page into `backup`, which says it is done.
+    static void backUp(IODataBase &page, ScriptedPromptHandler &prompts, const QString &backup)
+    {
+        prompts.chooseNext(backup);
+        page.on_btnExportDB_clicked();
+        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+    }
 
     // The online refreshes a restore asks for (pages they were asked for), instead of the
     // service clients.
@@ -226,9 +233,7 @@ private slots:
         IODataBase page(nullptr);
         const QString backup = path(QStringLiteral("backups/copy.db"));
         QVERIFY(QDir().mkpath(path(QStringLiteral("backups"))));
-        prompts.chooseNext(backup);
-        page.on_btnExportDB_clicked();
-        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        backUp(page, prompts, backup);
         QVERIFY(QFile::exists(backup));
         QCOMPARE(dbIODatabase().getFileUrl(), path(QStringLiteral("backups/")));
         // The copy is as private as the company database: no one else may read it.
@@ -273,9 +278,7 @@ private slots:
         ScriptedPromptHandler prompts;
         IODataBase page(nullptr);
         const QString backup = path(QStringLiteral("sound.db"));
-        prompts.chooseNext(backup);
-        page.on_btnExportDB_clicked();
-        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        backUp(page, prompts, backup);
 
         const QVariant handle = g_workDb.driver()->handle();
         QCOMPARE(handle.typeName(), "sqlite3*");
@@ -614,9 +617,7 @@ private slots:
         ScriptedPromptHandler prompts;
         IODataBase page(nullptr);
         const QString backup = path(QStringLiteral("copy.db"));
-        prompts.chooseNext(backup);
-        page.on_btnExportDB_clicked();
-        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        backUp(page, prompts, backup);
         addHolder(QStringLiteral("备份后"));
 
         // A real journal of a write cut off after the file grew.
@@ -767,9 +768,7 @@ private slots:
         ScriptedPromptHandler prompts;
         IODataBase page(nullptr);
         const QString backup = path(QStringLiteral("older.db"));
-        prompts.chooseNext(backup);
-        page.on_btnExportDB_clicked();
-        QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
+        backUp(page, prompts, backup);
         QVERIFY(runOn(backup, {QStringLiteral("DELETE FROM applicationInfoTable WHERE fieldName = 'appVersion'"),
                                QStringLiteral("INSERT INTO applicationInfoTable (fieldName, fieldValue) VALUES ('appVersion', '2.9.0')")}));
         addHolder(QStringLiteral("备份后"));
