@@ -296,6 +296,24 @@ void noteActionReadFailed(dbfailure::Kind kind)
         g_action.readKind = dbfailure::firstKnown(kind, g_action.readKind);
 }
 
+// A failure of a statement, counted for its thread's ReadWatch; on the main thread the action in
+// progress learns of it too: a lock waited out on `waitedOn` (the work connection) is not waited
+// for again, and a failed read is the action's.
+void countFailure(dbfailure::Kind kind, bool main, sqlite3 *waitedOn, bool reads)
+{
+    if (t_quiet > 0)
+        return;
+    ++t_failures;
+    t_lastKind = kind;
+    if (!main)
+        return; // the file library's worker tells its own failures
+    openAction();
+    if (kind == dbfailure::Kind::Busy)
+        stopWaitingInAction(waitedOn);
+    if (reads)
+        noteActionReadFailed(kind);
+}
+
 // The mark changed: the shell is told on the main thread.
 void tellMarkChanged(bool damaged)
 {
@@ -388,17 +406,7 @@ void noteFailure(sqlite3 *handle, int code, bool reads)
     // A write the authorizer refused is no new damage.
     if (kind == dbfailure::Kind::Damaged && (code & 0xff) != SQLITE_AUTH)
         markDamaged(handle, file, code);
-    if (t_quiet > 0)
-        return;
-    ++t_failures;
-    t_lastKind = kind;
-    if (!main)
-        return; // the file library's worker tells its own failures
-    openAction();
-    if (kind == dbfailure::Kind::Busy && handle == work)
-        stopWaitingInAction(handle);
-    if (reads)
-        noteActionReadFailed(kind);
+    countFailure(kind, main, handle == work ? handle : nullptr, reads);
 }
 
 void readFailedBeside(dbfailure::Kind kind)
@@ -409,14 +417,7 @@ void readFailedBeside(dbfailure::Kind kind)
         kind = dbfailure::Kind::Other;
     if (g_damaged && kind == dbfailure::Kind::Other)
         kind = dbfailure::Kind::Damaged;
-    if (t_quiet > 0)
-        return;
-    ++t_failures;
-    t_lastKind = kind;
-    openAction();
-    if (kind == dbfailure::Kind::Busy)
-        stopWaitingInAction(sqliteHandle(g_workDb));
-    noteActionReadFailed(kind);
+    countFailure(kind, true, sqliteHandle(g_workDb), true);
 }
 
 void noteShortRead(const char *what, qint64 promised, qint64 read)
@@ -428,16 +429,7 @@ void noteShortRead(const char *what, qint64 promised, qint64 read)
     LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "Error:%s gave %lld rows of the %lld counted%s", what ? what : "a reading",
                     static_cast<long long>(read), static_cast<long long>(promised),
                     kind == dbfailure::Kind::Damaged ? " (the company database is damaged)" : "");
-    if (t_quiet > 0)
-        return;
-    ++t_failures;
-    t_lastKind = kind;
-    if (!onMainThread())
-        return;
-    openAction();
-    g_action.readFailed = true;
-    if (g_action.readKind != dbfailure::Kind::Damaged)
-        g_action.readKind = dbfailure::firstKnown(kind, g_action.readKind);
+    countFailure(kind, onMainThread(), nullptr, true);
 }
 
 int busyWaitMs()

@@ -451,10 +451,10 @@ bool ServiceReply::waitingForProxy() const
     return m_opened && m_proxy.type() != QNetworkProxy::NoProxy && !m_socketConnected;
 }
 
-void ServiceReply::setCause(const QString &cause, ProxyFault ofProxy)
+void ServiceReply::setCause(const QString &cause, ProxyFault proxyFault)
 {
     m_cause = cause;
-    m_causeOfProxy = ofProxy;
+    m_proxyFault = proxyFault;
 }
 
 bool ServiceReply::answerProxyChallenge()

@@ -69,10 +69,10 @@ public:
     bool forwardedByProxy() const { return m_forwardingProxy; }
     // What kept the request from the service, in the user's words, when the exchange knows
     // more than its network error (a TLS handshake cut off, a proxy login that was missing,
-    // refused or in a scheme that cannot be answered); empty otherwise. OfProxy: the cause
-    // lies with the proxy.
+    // refused or in a scheme that cannot be answered); empty otherwise. Its proxy fault: which
+    // part of the proxy's work it lies with (None when not the proxy's).
     QString unreachableCause() const { return m_cause; }
-    ProxyFault unreachableProxyFault() const { return m_causeOfProxy; }
+    ProxyFault unreachableProxyFault() const { return m_proxyFault; }
     // Whether the exchange was still waiting for its proxy when it ended: no connection to
     // the service had been made through a SOCKS5 proxy or an HTTP proxy's tunnel, or none
     // to a forwarding proxy itself. Nothing of the request had gone out then.
@@ -102,7 +102,7 @@ private:
     void openConnection();
     // A 407 of a forwarding proxy: true when the exchange goes on through a tunnel.
     bool answerProxyChallenge();
-    void setCause(const QString &cause, ProxyFault ofProxy);
+    void setCause(const QString &cause, ProxyFault proxyFault);
     void connected();
     void socketReadable();
     void socketFailed();
@@ -128,7 +128,7 @@ private:
     // (empty while none did).
     QStringList m_challengeSchemes;
     QString m_cause;
-    ProxyFault m_causeOfProxy = ProxyFault::None;
+    ProxyFault m_proxyFault = ProxyFault::None;
     QNetworkAccessManager::Operation m_operation = QNetworkAccessManager::PostOperation;
     // The socket's connection is made: through a SOCKS5 proxy or a tunnel, to the service; to
     // a forwarding proxy, to the proxy.

@@ -11,7 +11,7 @@
 #include "common/Prompt.h"
 #include "import/holderaccountmerge.h"
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,7 +43,7 @@ int RegisterImportFlow::importMerged(const HolderAccountMerge &merge)
     // The dialog has closed: from here to the closing message the store is a long work
     // (common/LongWork.h), the page painted again where the dialog was and repainted at the
     // writers' steps, the user's input kept for the end.
-    auto work = std::make_unique<longwork::Scope>();
+    std::optional<longwork::Scope> work(std::in_place);
     failedFiles.clear();
     lastFailure.clear();
     lastFailureNotTheFile = false;

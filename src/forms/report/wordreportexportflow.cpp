@@ -29,7 +29,7 @@
 #include <QWidget>
 
 #include <exception>
-#include <memory>
+#include <optional>
 
 namespace wordreportflow {
 
@@ -240,7 +240,7 @@ Result write(const Request &request, const WriteSteps &steps)
     // From here to the closing message the report is a long work (common/LongWork.h): the page
     // is painted again where the options dialog was and repaints while the report is built,
     // and the user's input waits for the end. Every message ends the work first.
-    auto work = std::make_unique<longwork::Scope>();
+    std::optional<longwork::Scope> work(std::in_place);
     Progress progress(request.progressBar, steps.groups);
     progress.start();
     LOG_WRITE(LOG_TAG_WORD_PROCESS, "%s", "WORD导出开始");

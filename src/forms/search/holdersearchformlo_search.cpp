@@ -518,11 +518,6 @@ void holderSearchFormLO_Search::showSearchResult(QList<HolderSearchResultItem *>
     emit searchFinished(m_pages->total());
 }
 
-void holderSearchFormLO_Search::holdResults()
-{
-    ++m_holds;
-}
-
 void holderSearchFormLO_Search::releaseResults()
 {
     if (--m_holds > 0 || !m_held.held)

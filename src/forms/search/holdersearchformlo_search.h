@@ -108,8 +108,19 @@ private:
     // The result of the latest search came back.
     void searchArrived(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause);
     void showSearchResult(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause);
-    // While an action over the rows runs, a result that comes is kept until its end.
-    void holdResults();
+    // While an action over the rows runs (as long as its hold lives), a result that comes is kept
+    // until its end.
+    class ResultHold
+    {
+    public:
+        explicit ResultHold(holderSearchFormLO_Search *page) : m_page(page) { ++m_page->m_holds; }
+        ~ResultHold() { m_page->releaseResults(); }
+        ResultHold(const ResultHold &) = delete;
+        ResultHold &operator=(const ResultHold &) = delete;
+
+    private:
+        holderSearchFormLO_Search *m_page;
+    };
     void releaseResults();
     void dropHeldResult();
     // The conditions' values in the boxes and the page state, without any search.

@@ -28,7 +28,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -140,8 +139,7 @@ void holderSearchFormLO_Search::on_FocusHolders_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息检索--批量关注股东"));
-    holdResults();
-    const auto release = qScopeGuard([this] { releaseResults(); });
+    const ResultHold hold(this);
     // No "choose the holders" over a result that could not be read: it is searched again instead.
     if (!m_pages->readyForChecked()) {
         LOG_END("Return:%s", "result not read");
@@ -197,8 +195,7 @@ void holderSearchFormLO_Search::on_btnAddGroup_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息查询--添加到分组"));
-    holdResults();
-    const auto release = qScopeGuard([this] { releaseResults(); });
+    const ResultHold hold(this);
     const auto save = [this](const QList<QCOM_HolderListItem *> &holders) { return m_db->saveWkSelected(holders); };
     // The date of the rows shown, also while a search for other dates runs.
     m_pages->addCheckedToGroups(this, save, m_shownDateTo.isEmpty() ? cbxDateTo->currentText() : m_shownDateTo);
@@ -209,8 +206,7 @@ void holderSearchFormLO_Search::on_btnSendSmsInfo_clicked()
 {
     LOG_START("%s", "");
     ClickRecorder record(QStringLiteral("股东信息查询--发送问候短信"));
-    holdResults();
-    const auto release = qScopeGuard([this] { releaseResults(); });
+    const ResultHold hold(this);
     if (!m_pages->readyForChecked()) {
         LOG_END("Return:%s", "result not read");
         return;
@@ -241,8 +237,7 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
     LOG_WRITE(LOG_TAG_EXCEL_START, "Param:%d", int(m_result.size()));
     ClickRecorder record(QStringLiteral("股东信息查询--导出Excel"));
     // The rows checked now are the rows written, whatever result comes while the save dialog is open.
-    holdResults();
-    const auto release = qScopeGuard([this] { releaseResults(); });
+    const ResultHold hold(this);
     const QList<int> rows = checkedRows();
     // "全选" checked: every result of the search, also the rows not loaded yet.
     const bool wholeResult = cbxSelectAll->isChecked();

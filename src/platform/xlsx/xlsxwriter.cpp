@@ -34,6 +34,15 @@ namespace {
 // Rows between two calls of the write tick.
 constexpr int kRowsPerTick = 2048;
 
+// Counts one more item written; every `every` items the write tick runs.
+void tickEvery(int &written, int every)
+{
+    if (++written % every != 0)
+        return;
+    if (void (*tick)() = g_writeTick.load())
+        tick();
+}
+
 const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString kPkgRelNs = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
@@ -671,10 +680,7 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
                     ++heightIt;
                 if ((!cells || cells->empty()) && !ws.m_rowHeights.contains(row))
                     continue;
-                if (++rowsWritten % kRowsPerTick == 0) {
-                    if (void (*tick)() = g_writeTick.load())
-                        tick();
-                }
+                tickEvery(rowsWritten, kRowsPerTick);
                 const QString rowText = QString::number(row);
                 xml.writeStartElement(kRow);
                 xml.writeAttribute(kR, rowText);
@@ -749,10 +755,7 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
         const QString kSi = QStringLiteral("si"), kT = QStringLiteral("t");
         int stringsWritten = 0;
         for (const QString &s : book.strings.all()) {
-            if (++stringsWritten % (4 * kRowsPerTick) == 0) {
-                if (void (*tick)() = g_writeTick.load())
-                    tick();
-            }
+            tickEvery(stringsWritten, 4 * kRowsPerTick);
             xml.writeStartElement(kSi);
             writeTextElement(xml, kT, s);
             xml.writeEndElement();
