@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QProgressBar>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QSettings>
@@ -405,6 +406,34 @@ private slots:
                                .arg(expected.section(QLatin1Char('/'), 1)));
     }
 
+    // The countdown starts with the click, as on a code sent; a service that never answers is
+    // told after the code request's own limit, well before the countdown's 60 s would end.
+    void silentServiceIsToldBeforeTheCountdownEnds()
+    {
+        const QString route = emulator::ServiceEmulator::IdentityBase + QStringLiteral("/api/user/getVerifyCode");
+        emulator::Fault f;
+        f.kind = emulator::Fault::NoAnswer;
+        emu->setFault(route, f);
+        const auto clear = qScopeGuard([this] { emu->clearFaults(); });
+        emu->clearRequests();
+        handler->clear();
+        loginFormForV2 dialog; // the chain's own limit of 60 s
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.btnPhoneLogin, Qt::LeftButton);
+        dialog.txtCompanyCodeAt2->setText(QStringLiteral("600999"));
+        dialog.txtPhoneNoAt2->setText(QStringLiteral("13800138000"));
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(dialog.verifyCodeButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 1, 25000);
+        QVERIFY(clock.elapsed() < 30000);
+        QCOMPARE(codes(), QStringList{QStringLiteral("I0097/服务器在15秒内没有响应")});
+        QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("获取验证码"));
+        QVERIFY(dialog.verifyCodeButton->isEnabled());
+        QCOMPARE(emu->requestsTo(route).size(), 1);
+    }
+
     // 测试 asks, through the proxy typed in, for the service address the login asks first (a
     // HEAD, which changes nothing), and says what it found: any answer of the service is a
     // proxy that works (the bare base address is 404 here); a proxy that refuses the login,
@@ -497,21 +526,25 @@ private slots:
 
     // The start of a run applies the proxy the user saved before its first request: the
     // version check and the update download it offers go through that proxy, and the service
-    // sees each once. Without a saved proxy they go to the service directly.
+    // sees each once, also a service on this machine (the demo's), which Qt itself would not
+    // send through a proxy. Without a saved proxy they go to the service directly.
     void startGoesThroughTheSavedProxy_data()
     {
         QTest::addColumn<bool>("saved");
-        QTest::newRow("an HTTP proxy saved") << true;
-        QTest::newRow("none saved") << false;
+        QTest::addColumn<bool>("local"); // the service on a loopback address
+        QTest::newRow("an HTTP proxy saved") << true << false;
+        QTest::newRow("an HTTP proxy saved, the service on this machine") << true << true;
+        QTest::newRow("none saved") << false << true;
     }
     void startGoesThroughTheSavedProxy()
     {
         QFETCH(bool, saved);
+        QFETCH(bool, local);
         const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
         netfixtures::TestProxy proxy;
         proxy.forwardLogin = netfixtures::TestProxy::Login::Basic;
-        // Behind the proxy the service has a name only the proxy knows: loopback is never proxied.
-        const QString base = saved ? QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port()) : emu->baseUrl();
+        // Elsewhere the service has a name only the proxy knows.
+        const QString base = local ? emu->baseUrl() : QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port());
         config.cloudApiUrl = base + emulator::ServiceEmulator::CloudBase + QLatin1Char('/');
         const QString packagePath = QStringLiteral("/anaylzeupdate/LumoAnaylze_Windows_UpdateInstaller.zip");
         config.updateSha256 = emulator::offerDemoUpdate(*emu, QStringLiteral("2.11.0"));

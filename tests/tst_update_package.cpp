@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -267,9 +269,11 @@ private slots:
         if (how == QLatin1String("refused"))
             url.setPort(QUrl(servicefaults::deadUrl()).port());
         const QString path = dir.filePath(QStringLiteral("failed.zip"));
-        UpdateDownloader downloader;
+        // Through a tunnel: the proxy the settings put in use.
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
         if (how.contains(QLatin1String("tunnel")))
-            downloader.findChild<QNetworkAccessManager *>()->setProxy(proxy.proxy());
+            QNetworkProxy::setApplicationProxy(proxy.proxy());
+        UpdateDownloader downloader;
         QSignalSpy done(&downloader, &UpdateDownloader::finished);
         QVERIFY(downloader.start(url, path));
         QVERIFY(done.wait(5000));

@@ -90,10 +90,10 @@ QString LoginChain::passwordDigest(const QString &password)
     return getHashHex(password, QCryptographicHash::Md5);
 }
 
-QNetworkReply *LoginChain::post(const QString &url, const QByteArray &body, const char *slot)
+QNetworkReply *LoginChain::post(const QString &url, const QByteArray &body, const char *slot, int timeoutMs)
 {
     QNetworkReply *reply = service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(url, QString())),
-                                                body, {m_timeoutMs, service::kRecordReplyBytes});
+                                                body, {timeoutMs > 0 ? timeoutMs : m_timeoutMs, service::kRecordReplyBytes});
     connect(reply, SIGNAL(finished()), this, slot);
     // Bodies carry passwords, tokens and codes: only their size and the address are logged.
     LOG_PROCESS("Param:%d,%s", int(body.size()), url.toUtf8().constData());
@@ -555,7 +555,7 @@ void LoginChain::sendVerifyCode(const QString &phoneNumber)
          service::formBody({{QStringLiteral("appId"), QStringLiteral("analyze")},
                             {QStringLiteral("userName"), phoneNumber},
                             {QStringLiteral("sendSms"), QStringLiteral("true")}}),
-         SLOT(sendVerifyCodeReply()));
+         SLOT(sendVerifyCodeReply()), qMin(m_timeoutMs, VerifyCodeTimeoutMs));
 }
 
 void LoginChain::sendVerifyCodeReply()

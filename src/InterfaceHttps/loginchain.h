@@ -29,6 +29,10 @@ public:
 
     // Time limit of every request of the chain (60 s unless set; tests shorten it).
     void setTransferTimeout(int ms) { m_timeoutMs = ms; }
+    // The code request waits no longer than this (or the chain's limit, when shorter): the
+    // button counts down 60 s from the click, and a service that does not answer is told well
+    // before the countdown would end as after a code sent.
+    static constexpr int VerifyCodeTimeoutMs = 15000;
     // Whether an application proxy is in use: chooses "I0053" over "I0026".
     void setProxyInUse(bool inUse) { m_proxyInUse = inUse; }
     bool proxyInUse() const { return m_proxyInUse; }
@@ -70,7 +74,8 @@ private slots:
     void sendVerifyCodeReply();
 
 private:
-    QNetworkReply *post(const QString &url, const QByteArray &body, const char *slot);
+    // Posts within timeoutMs, the chain's limit when 0.
+    QNetworkReply *post(const QString &url, const QByteArray &body, const char *slot, int timeoutMs = 0);
     QNetworkReply *takeReply();
     void handleLookup(bool phoneMode);
     void handleLogin(bool phoneMode);

@@ -260,6 +260,19 @@ QNetworkReply *headBounded(QNetworkAccessManager &manager, const QNetworkRequest
     return reply;
 }
 
+QNetworkProxy proxyInUse()
+{
+    const QNetworkProxy set = QNetworkProxy::applicationProxy();
+    switch (set.type()) {
+    case QNetworkProxy::HttpProxy:
+    case QNetworkProxy::Socks5Proxy:
+    case QNetworkProxy::HttpCachingProxy:
+        return set;
+    default:
+        return QNetworkProxy(QNetworkProxy::DefaultProxy);
+    }
+}
+
 QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
                            const ReplyLimits &limits)
 {

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPair>
@@ -118,6 +119,11 @@ QNetworkReply *postBounded(QNetworkAccessManager &manager, QNetworkRequest reque
 // Asks the address with a HEAD, once, over a connection of its own as postBounded does: a
 // request that changes nothing on the service and whose answer carries no body.
 QNetworkReply *headBounded(QNetworkAccessManager &manager, const QNetworkRequest &request, const ReplyLimits &limits);
+// The proxy the program's own requests go through: the one the network settings put in use, for
+// every address, the local machine's too; DefaultProxy when the settings use none, so that a
+// manager chooses as it always does. Qt's own choice never proxies a loopback address, which would
+// take a service on this machine past the proxy the user saved, while 测试 goes through it.
+QNetworkProxy proxyInUse();
 // Ends the reply once the time is over, once its announced length (before any byte is read)
 // or the bytes come so far pass the bound; transportFailure tells which afterwards.
 void bindReply(QNetworkReply *reply, const ReplyLimits &limits);

@@ -255,14 +255,19 @@ void ServiceReply::chooseProxy()
 {
     m_proxy = QNetworkProxy(QNetworkProxy::NoProxy);
     const bool https = url().scheme() == QLatin1String("https");
+    // The manager's own proxy or factory, else the one the settings put in use (also for an
+    // address on this machine), else what Qt chooses.
     QList<QNetworkProxy> candidates;
-    if (m_manager && m_manager->proxy().type() != QNetworkProxy::DefaultProxy) {
+    const QNetworkProxyQuery query(url());
+    const QNetworkProxy inUse = service::proxyInUse();
+    if (m_manager && m_manager->proxy().type() != QNetworkProxy::DefaultProxy)
         candidates.append(m_manager->proxy());
-    } else {
-        const QNetworkProxyQuery query(url());
-        candidates = m_manager && m_manager->proxyFactory() ? m_manager->proxyFactory()->queryProxy(query)
-                                                            : QNetworkProxyFactory::proxyForQuery(query);
-    }
+    else if (m_manager && m_manager->proxyFactory())
+        candidates = m_manager->proxyFactory()->queryProxy(query);
+    else if (inUse.type() != QNetworkProxy::DefaultProxy)
+        candidates.append(inUse);
+    else
+        candidates = QNetworkProxyFactory::proxyForQuery(query);
     // The first that can carry the request, as the manager chooses: a caching proxy cannot
     // tunnel, and one of another kind (FTP) carries no HTTP.
     for (const QNetworkProxy &p : candidates) {

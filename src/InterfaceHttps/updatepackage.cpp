@@ -202,6 +202,9 @@ void UpdateDownloader::request(const QUrl &url)
     // A download may take long, but never stand still longer than the idle limit, and a
     // package announced or come past its bound is ended at once.
     req.setTransferTimeout(m_limits.timeoutMs);
+    // Through the proxy the settings use now, as every request of the service (also to this
+    // machine, which Qt's own choice would take past it).
+    m_manager->setProxy(service::proxyInUse());
     m_reply = m_manager->get(req);
     service::bindReply(m_reply, m_limits);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateDownloader::readyRead);
