@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -514,7 +515,11 @@ private slots:
             fixtures::DatabaseLockHolder other(m_work, 60000);
             QVERIFY(other.locked());
             prompts.chooseNext(target);
+            QElapsedTimer clock;
+            clock.start();
             page.on_btnExportDB_clicked();
+            // One wait of 200 ms, not one for each statement the check runs.
+            QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
             other.release();
         }
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("E0127")});
@@ -530,6 +535,43 @@ private slots:
         page.on_btnExportDB_clicked();
         QCOMPARE(prompts.codes(), QStringList{QStringLiteral("I0006")});
         QVERIFY(QFile::exists(target));
+    }
+
+    // A restore while another program holds the company database, in the middle of a write:
+    // the file is not moved aside under it (its write would be cut off, its journal taken along);
+    // the restore says that the database is in use, and both stay as they were.
+    void restoreUnderLockLeavesTheHolderAlone()
+    {
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), 200);
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        const QString backup = path(QStringLiteral("held.db"));
+        backUp(page, prompts, backup);
+        const QString before = fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")});
+        prompts.clear();
+        {
+            fixtures::DatabaseLockHolder other(
+                m_work, 60000, QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES ('O', '其他程序', 2)"));
+            QVERIFY(other.locked());
+            prompts.chooseNext(backup);
+            prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+            page.on_btnImportDB_clicked();
+            QVERIFY(QFile::exists(m_work + QStringLiteral("-journal"))); // the other program's, in its place
+            other.release();
+        }
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("E0128")}));
+        const QString text = prompts.messages.last().text;
+        QVERIFY2(text.contains(QStringLiteral("“%1”正被其他程序使用").arg(QFileInfo(m_work).fileName())), qPrintable(text));
+        QVERIFY(companyfile::keptCopies(m_work).isEmpty());
+        QVERIFY(!QFile::exists(m_work + QStringLiteral(".restoring")));
+        QVERIFY(g_workDb.isOpen());
+        QCOMPARE(fixtures::dumpSchemaAndRows(g_workDb, {QStringLiteral("fileUrlTable")}), before);
+        // Once the other program has let go, the restore is made.
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
     }
 
     // Writes that fail name their cause: a read-only folder, a full disk, for the backup and

@@ -163,7 +163,12 @@ public:
     // On the checking thread, on the connection that checks, right before the check.
     void begin(sqlite3 *db)
     {
+        // The estimate waits for no other program's lock: where one holds the file the check
+        // that follows waits for it, once.
+        const qint64 busyWaitMs = firstNumber(db, "PRAGMA busy_timeout");
+        sqlite3_busy_timeout(db, 0);
         m_estimate = estimateSteps(db);
+        sqlite3_busy_timeout(db, int(qMax<qint64>(0, busyWaitMs)));
         const long thread = currentThreadId();
         m_readAtBegin = bytesReadBy(thread);
         m_thread = thread;
@@ -216,10 +221,12 @@ private:
         qint64 steps = 0;
         for (const QString &table : dbSchema::tableNames()) {
             const QByteArray name = table.toUtf8();
-            if (firstNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE "
-                                "AND sql NOT LIKE 'CREATE VIRTUAL%'",
-                            name)
-                != 1)
+            const qint64 found = firstNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                 "COLLATE NOCASE AND sql NOT LIKE 'CREATE VIRTUAL%'",
+                                             name);
+            if (found < 0)
+                break; // the file cannot be read now (another program holds it): the check says why
+            if (found != 1)
                 continue; // not in the file, or no table of rows (a view, a virtual table)
             const qint64 rows = firstNumber(db, QByteArray("SELECT max(rowid) FROM \"" + name + "\"").constData());
             if (rows <= 0)
@@ -262,6 +269,50 @@ PageCheck checkPagesMetered(QSqlDatabase &db, bool integrity, CheckMeter &meter,
 // press, key or close request stays in the window system's queue; the caller's long work holds
 // it for its end. The wait never ends before the work: an application told to quit meanwhile
 // quits once the work has ended.
+// An exclusive lock on the file at path, on a connection of its own, for as long as it lives: no
+// other program is in the middle of a read or a write of the file while it is moved aside (its
+// write would be cut off and its journal taken along with the file). A holder is waited for as long
+// as the work connection waits for one.
+class ExclusiveHold
+{
+public:
+    ExclusiveHold() = default;
+    ExclusiveHold(const ExclusiveHold &) = delete;
+    ExclusiveHold &operator=(const ExclusiveHold &) = delete;
+    ~ExclusiveHold() { release(); }
+
+    // False only when another program holds the file; a file that cannot be locked for another
+    // cause (read-only, say) is moved as before, unlocked.
+    bool take(const QString &path, int busyWaitMs)
+    {
+        release();
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            release();
+            return true;
+        }
+        sqlite3_busy_timeout(m_db, qMax(0, busyWaitMs));
+        const int code = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) & 0xff;
+        m_held = code == SQLITE_OK;
+        if (m_held)
+            return true;
+        release();
+        return code != SQLITE_BUSY && code != SQLITE_LOCKED;
+    }
+    void release()
+    {
+        if (m_db && m_held)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (m_db)
+            sqlite3_close(m_db);
+        m_db = nullptr;
+        m_held = false;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
+
 template <typename Work>
 auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
 {
@@ -604,14 +655,21 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
     }
 
     const QString kept = companyfile::newKeptCopyPath(work);
+    const int busyWaitMs = dbhealth::busyWaitMs();
     const bool wasOpen = g_workDb.isOpen();
     g_workDb.close();
     bool linked = false;
+    ExclusiveHold hold;
     // What SQLite keeps beside the work database belongs to the file that is kept: a write cut
     // off is rolled back first, and what stays beside it goes with the kept copy (beside the
-    // restored file it would be played into that).
+    // restored file it would be played into that). Another program that holds the file keeps it.
     if (!settle(work)) {
         result = UnfinishedWrite;
+    } else if (!hold.take(work, busyWaitMs)) {
+        m_cause = writecause::Cause::InUse;
+        m_causePath = work;
+        LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "%s", "another program holds the company database: it is not replaced");
+        result = CannotReplace;
     } else if (!durablefile::keepAs(work, kept, &savedErrno, &linked)) {
         result = refuseWrite(CannotWrite, kept, QFileInfo(work).size(), savedErrno);
     } else if (!companyfile::moveCompanions(work, kept, &savedErrno)) {
@@ -631,6 +689,7 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
             LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "the replaced database stays as %s (errno %d)", kept.toUtf8().constData(),
                             savedErrno);
     }
+    hold.release();
     QFile::remove(incoming);
     // The connection stands on a file again (the restored one, or the old one back): the session
     // judges it afresh, whatever the file it replaced had shown.

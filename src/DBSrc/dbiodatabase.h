@@ -43,7 +43,7 @@ public:
         CannotOpen,      // I0008: a file to be read cannot be opened (or is held by another program); readCause()
         ShortCopy,       // I0007 (backup) / I0014 (restore): the copy was cut off; cause()
         CannotWrite,     // E0127 (backup) / E0128 (restore): the copy cannot be written; cause()
-        CannotReplace,   // E0128: the work database could not be replaced; it is left as it was
+        CannotReplace,   // E0128: the work database could not be replaced (cause() InUse: another program holds it); it is left as it was
         ForeignCompany,  // E0125: another company's database; backupCompany()
         NewerVersion,    // E0123: written by a newer program; fileVersion()
         Damaged,         // E0126: the work database fails its check, or is marked damaged; damageText()
@@ -88,7 +88,7 @@ public:
                            const Progress &checkProgress = Progress());
 
     // What the last operation found, for its message.
-    writecause::Cause cause() const { return m_cause; }       // ShortCopy, CannotWrite
+    writecause::Cause cause() const { return m_cause; }       // ShortCopy, CannotWrite, CannotReplace
     QString causePath() const { return m_causePath; }         // the file that could not be written
     QString keptCopyPath() const { return m_keptCopy; }       // Ok restore: the replaced database
     QStringList removedCopies() const { return m_removedCopies; } // Ok restore: older kept copies removed
