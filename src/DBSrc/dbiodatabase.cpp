@@ -262,13 +262,6 @@ PageCheck checkPagesMetered(QSqlDatabase &db, bool integrity, CheckMeter &meter,
     return check;
 }
 
-// Runs work on a thread of its own (which makes and uses its own connections, never the work
-// connection); on the calling thread `tick` runs every 50 ms until the work ends. On the
-// application's thread the wait is an event loop of its own that lets the user's input wait
-// (common/LongWork.h): the caller's windows are drawn, its timers and replies run, while a
-// press, key or close request stays in the window system's queue; the caller's long work holds
-// it for its end. The wait never ends before the work: an application told to quit meanwhile
-// quits once the work has ended.
 // An exclusive lock on the file at path, on a connection of its own, for as long as it lives: no
 // other program is in the middle of a read or a write of the file while it is moved aside (its
 // write would be cut off and its journal taken along with the file). A holder is waited for as long
@@ -313,6 +306,13 @@ private:
     bool m_held = false;
 };
 
+// Runs work on a thread of its own (which makes and uses its own connections, never the work
+// connection); on the calling thread `tick` runs every 50 ms until the work ends. On the
+// application's thread the wait is an event loop of its own that lets the user's input wait
+// (common/LongWork.h): the caller's windows are drawn, its timers and replies run, while a
+// press, key or close request stays in the window system's queue; the caller's long work holds
+// it for its end. The wait never ends before the work: an application told to quit meanwhile
+// quits once the work has ended.
 template <typename Work>
 auto runBeside(Work work, const std::function<void()> &tick) -> decltype(work())
 {
