@@ -561,7 +561,10 @@ private slots:
             << "self-signed"
             << QStringLiteral("无法与服务器建立安全连接：服务器的证书不受信任（自签名证书）。请确认服务器地址无误，或请网络管理员检查网络环境。");
         QTest::newRow("proxy not listening") << "proxy absent" << proxy.arg("代理服务器拒绝连接");
-        QTest::newRow("proxy refuses the tunnel") << "tunnel refused" << proxy.arg("代理服务器拒绝转接到服务器的连接");
+        // The proxy was reached and would not go on to the service: said as 测试 says it.
+        QTest::newRow("proxy refuses the tunnel")
+            << "tunnel refused"
+            << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器拒绝转接到服务器的连接。请网络管理员确认代理服务器可以访问该地址。");
         QTest::newRow("forwarding proxy wants a login, none given")
             << "forward, no login" << proxy.arg("代理服务器要求登录，但代理设置中没有填写用户名和密码");
         QTest::newRow("tunnelling proxy wants a login, none given")
@@ -612,7 +615,7 @@ private slots:
         const Exchange e = exchange(manager, service::makeRequest(QUrl(target)));
         QVERIFY2(e.failure.namedObstacle(), qPrintable(e.failure.detail));
         QVERIFY(!e.failure.outcomeUnknown());
-        QCOMPARE(e.text, text);
+        QCOMPARE(e.text, text.contains(QLatin1String("%1")) ? text.arg(QStringLiteral("https://127.0.0.1:%1").arg(front.serverPort())) : text);
         QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), 0);
         QCOMPARE(server.heads.size(), 0);
     }
@@ -655,6 +658,76 @@ private slots:
         if (kind == QLatin1String("tunnel"))
             QVERIFY(silent.heads.first().startsWith("CONNECT "));
         QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), 0);
+    }
+
+    // A forwarding proxy's gateway status is its own answer in the service's place, never the
+    // service's: 503, the proxy could not reach the service and nothing of the request did (not
+    // sent, the status named as 测试 names it); 502 and 504, the proxy passed the request on and
+    // lost the answer, or had none in time: the service may have carried it out. A status of
+    // the service itself, without a forwarding proxy, stays the envelope's to judge. The
+    // service takes the request once at most.
+    void proxyGatewayStatuses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("fault");   // service::Fault of the exchange
+        QTest::addColumn<bool>("unknown"); // outcomeUnknown
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("taken");   // requests the service took
+        QTest::addColumn<int>("answered"); // the status the proxy answered itself, 0 none
+        using F = service::Fault;
+        const QString through = QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：%2。请网络管理员确认代理服务器可以访问该地址。");
+        QTest::newRow("service stopped: 503") << "stopped" << int(F::Unreachable) << false
+                                             << through.arg("%1", "代理服务器返回错误（HTTP 503）") << 0 << 503;
+        QTest::newRow("closed after the request: 502") << "closed" << int(F::HttpStatus) << true << "代理服务器返回错误（HTTP 502）" << 1 << 502;
+        QTest::newRow("no answer in time: 504") << "late" << int(F::HttpStatus) << true << "代理服务器返回错误（HTTP 504）" << 1 << 504;
+        QTest::newRow("the service's own 503, no proxy") << "own 503, direct" << int(F::None) << false << "" << 1 << 0;
+        QTest::newRow("service stopped behind a tunnel") << "stopped, tunnel" << int(F::Unreachable) << false
+                                                        << through.arg("%1", "服务器拒绝连接") << 0 << 503;
+    }
+    void proxyGatewayStatuses()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, fault);
+        QFETCH(bool, unknown);
+        QFETCH(QString, cause);
+        QFETCH(int, taken);
+        QFETCH(int, answered);
+        TestProxy proxy;
+        proxy.gateway = true;
+        proxy.gatewayTimeoutMs = 300;
+        Fault f;
+        if (how == QLatin1String("closed")) {
+            f.kind = Fault::CloseUnanswered;
+        } else if (how == QLatin1String("late")) {
+            f.kind = Fault::Delay;
+            f.delayMs = 1500;
+        } else if (how.startsWith(QLatin1String("own 503"))) {
+            f.kind = Fault::Http500;
+            f.status = 503;
+        }
+        emu->setFault(QStringLiteral("/probe"), f);
+        const bool stopped = how.startsWith(QLatin1String("stopped"));
+        const quint16 port = stopped ? quint16(QUrl(servicefaults::deadUrl()).port()) : emu->port();
+        const QString server = QStringLiteral("%1://%2:%3")
+                                   .arg(how.endsWith(QLatin1String("tunnel")) ? "https" : "http",
+                                        how.endsWith(QLatin1String("direct")) ? QStringLiteral("127.0.0.1") : netfixtures::ServiceHost)
+                                   .arg(port);
+        QNetworkAccessManager manager;
+        if (!how.endsWith(QLatin1String("direct")))
+            manager.setProxy(proxy.proxy());
+        const Exchange e = exchange(manager, service::makeRequest(QUrl(server + QStringLiteral("/probe"))));
+        QCOMPARE(int(e.failure.fault), fault);
+        QCOMPARE(e.failure.outcomeUnknown(), unknown);
+        if (fault == int(service::Fault::Unreachable)) {
+            QCOMPARE(e.text, cause.arg(server));
+        } else if (fault == int(service::Fault::HttpStatus)) {
+            QCOMPARE(service::failureCause(e.failure), cause);
+            QCOMPARE(e.body, QByteArray()); // the proxy's page is no answer of the service
+        } else {
+            QCOMPARE(e.status, 503);
+        }
+        QCOMPARE(emu->requestsTo(QStringLiteral("/probe")).size(), taken);
+        QCOMPARE(proxy.gatewayAnswers, answered ? QList<int>{answered} : QList<int>());
     }
 
     // A HEAD asks without a body and reads no body, whatever length the answer tells, as soon
@@ -905,16 +978,44 @@ private slots:
         QCOMPARE(service::jsonString(v), string);
     }
 
-    void defaultPathsAreServed()
+    // A service address of login.ini and a route are joined by one "/", whether the address
+    // ends with one or not: the request line as it arrives holds the path with none doubled,
+    // and a server that refuses "//" (the emulator, as strict servers do) takes it, while the
+    // doubled form would be answered 404.
+    void routesJoinWithOneSlash_data()
     {
-        // The clients join the base of login.ini ("/capital-cloud-api/") and their path
-        // ("/analyze/...") without a separator; the emulator serves that form.
+        QTest::addColumn<QString>("base");
+        QTest::newRow("address ending in /") << "/capital-cloud-api/";
+        QTest::newRow("address without /") << "/capital-cloud-api";
+    }
+    void routesJoinWithOneSlash()
+    {
+        QFETCH(QString, base);
+        const QString route = QStringLiteral("/analyze/getLastVersion");
+        ScriptedServer raw;
+        raw.answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+        QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
         ProbeClient client(service::SuccessWay::A);
         QSignalSpy spy(&client, &ProbeClient::answered);
-        client.post(emu->cloudUrl() + QStringLiteral("/analyze/getLastVersion"), "version=1.0");
+        client.post(service::serviceAddress(raw.url(base), route), "version=1.0");
         QVERIFY(spy.wait(5000));
-        QCOMPARE(spy.at(0).at(0).toInt(), int(service::ReplyOutcome::Ok));
-        QCOMPARE(emu->requests().value(0).rawPath, QStringLiteral("/capital-cloud-api//analyze/getLastVersion"));
+        QCOMPARE(raw.heads.size(), 1);
+        const QByteArray line = raw.heads.first().left(raw.heads.first().indexOf("\r\n"));
+        QCOMPARE(line, QByteArray("POST /capital-cloud-api/analyze/getLastVersion HTTP/1.1"));
+
+        client.post(service::serviceAddress(url(base), route), "version=1.0");
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.last().at(0).toInt(), int(service::ReplyOutcome::Ok));
+        QCOMPARE(emu->requests().value(0).target, QStringLiteral("/capital-cloud-api/analyze/getLastVersion"));
+        // What the clients asked before: the same route behind "//".
+        client.post(url(base) + (base.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + route, "version=1.0");
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(spy.last().at(0).toInt(), int(service::ReplyOutcome::HttpFailure));
+        QCOMPARE(client.lastFailure().status, 404);
+        QCOMPARE(emu->requests().value(1).target, QStringLiteral("/capital-cloud-api//analyze/getLastVersion"));
+        // Nothing else of an address changes; an empty route leaves it as it stands.
+        QCOMPARE(service::serviceAddress(QStringLiteral("https://h:8443/a/?x=1"), QString()), QStringLiteral("https://h:8443/a/?x=1"));
+        QCOMPARE(service::serviceAddress(QStringLiteral("http://h/a/"), QStringLiteral("b/c")), QStringLiteral("http://h/a/b/c"));
     }
 
     // Every web page that the demo's login.ini names (its [INTENET] addresses but the update

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -288,6 +290,17 @@ private slots:
         QTest::newRow("self-signed certificate")
             << int(Fault::None) << "self-signed"
             << failed.arg("无法与服务器建立安全连接：服务器的证书不受信任（自签名证书）。请确认服务器地址无误，或请网络管理员检查网络环境。");
+        // Through a forwarding proxy that answers for the service where it fails it: its 502
+        // and 504 after it passed the holders on leave it open whether the service took them,
+        // its 503 (it could not reach the service) is no upload, with what the proxy said;
+        // "%1" is the service's server.
+        QTest::newRow("closed unanswered behind a proxy, its 502")
+            << int(Fault::CloseUnanswered) << "proxy" << unknown.arg("代理服务器返回错误（HTTP 502）");
+        QTest::newRow("answered too late behind a proxy, its 504")
+            << int(Fault::Delay) << "proxy" << unknown.arg("代理服务器返回错误（HTTP 504）");
+        QTest::newRow("service stopped behind a proxy, its 503")
+            << int(Fault::None) << "proxy, nothing listening"
+            << failed.arg("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。");
     }
     void uploadFaults()
     {
@@ -296,10 +309,23 @@ private slots:
         QFETCH(QString, text);
         Fault f;
         f.kind = Fault::Kind(fault);
+        f.delayMs = 1500; // of a late answer, past the proxy's wait
         emu->setFault(uploadPath(), f);
         const QString base = config.companyServiceUrl;
         if (where == QLatin1String("nothing listening"))
             config.companyServiceUrl = servicefaults::deadUrl(ServiceEmulator::companyServicePath("600999"));
+        netfixtures::TestProxy proxy;
+        proxy.gateway = true;
+        proxy.gatewayTimeoutMs = 300;
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+        QString server;
+        if (where.startsWith(QLatin1String("proxy"))) {
+            // Through the proxy the service has a name only the proxy knows.
+            server = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost)
+                         .arg(where == QLatin1String("proxy") ? emu->port() : quint16(QUrl(servicefaults::deadUrl()).port()));
+            config.companyServiceUrl = server + ServiceEmulator::companyServicePath("600999");
+            QNetworkProxy::setApplicationProxy(proxy.proxy());
+        }
         std::unique_ptr<netfixtures::TlsFront> front;
         if (where == QLatin1String("self-signed")) {
             netfixtures::Certificates certs;
@@ -310,14 +336,14 @@ private slots:
         }
         QWidget page;
         auto *upload = new InvestorDirectoryUpload(&page);
-        upload->setReplyTimeout(400);
+        upload->setReplyTimeout(server.isEmpty() ? 400 : 3000); // the proxy answers first
         QSignalSpy done(upload, &InvestorDirectoryUpload::uploadFinishedSignal);
         const bool started = upload->upload({holder(QStringLiteral("断线股东"), QStringLiteral("330000000002"))});
         config.companyServiceUrl = base;
         QVERIFY(started);
         QVERIFY(done.wait(5000));
-        QCOMPARE(shown, QStringList{QStringLiteral("finish[%1]").arg(text)});
-        QCOMPARE(emu->requestsTo(uploadPath()).size(), where == QLatin1String("service") ? 1 : 0);
+        QCOMPARE(shown, QStringList{QStringLiteral("finish[%1]").arg(text.contains(QLatin1String("%1")) ? text.arg(server) : text)});
+        QCOMPARE(emu->requestsTo(uploadPath()).size(), where == QLatin1String("service") || where == QLatin1String("proxy") ? 1 : 0);
     }
 
     // The time-out ends the wait, saying that the service may have taken the holders, and the

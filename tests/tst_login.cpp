@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -117,10 +118,10 @@ private slots:
         QVERIFY(!storedToken.contains(config.accessToken));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]+$")).match(storedToken).hasMatch());
         QTRY_COMPARE_WITH_TIMEOUT(count("SELECT COUNT(*) FROM manageInfoTable"), 3, 5000);
-        // The paths of the default configuration, base and client path joined as they are.
+        // The paths of the default configuration: base and route joined by one "/".
         const QList<emulator::Request> lookups = emu->requestsTo(cloud + QStringLiteral("/application/portCloudApplicationForAnalyze"));
         QCOMPARE(lookups.size(), 1);
-        QCOMPARE(lookups.at(0).rawPath, QStringLiteral("/capital-cloud-api//application/portCloudApplicationForAnalyze"));
+        QCOMPARE(lookups.at(0).rawPath, QStringLiteral("/capital-cloud-api/application/portCloudApplicationForAnalyze"));
         const emulator::Request login = emu->requestsTo(company + QStringLiteral("/api/analyzeLogin")).value(0);
         QCOMPARE(login.field(QStringLiteral("password")), LoginChain::passwordDigest(QStringLiteral("Demo@2026")));
         QVERIFY(!login.body.contains("Demo@2026"));
@@ -341,6 +342,48 @@ private slots:
         // Nothing was stamped on an empty file: there is no file at all.
         QVERIFY(!QFile::exists(companydb::databaseFilePath(QStringLiteral("600999"))));
         QVERIFY(emu->requestsTo(company + QStringLiteral("/api/analyzeLogin")).isEmpty());
+    }
+
+    // However login.ini writes its service addresses, with the "/" at their end or without,
+    // every request of a login in either mode and of the code request asks its route behind
+    // one "/": the request lines as they arrive hold no "//", and a server that refuses them
+    // (the emulator, as strict servers do) takes each.
+    void requestPathsHoldOneSlash_data()
+    {
+        QTest::addColumn<bool>("slash");
+        QTest::newRow("addresses ending in /") << true;
+        QTest::newRow("addresses without /") << false;
+    }
+    void requestPathsHoldOneSlash()
+    {
+        QFETCH(bool, slash);
+        const QString end = slash ? QStringLiteral("/") : QString();
+        config.cloudApiUrl = emu->baseUrl() + cloud + end;
+        config.identityApiUrl = emu->baseUrl() + ServiceEmulator::IdentityBase + end;
+        LoginChain chain;
+        QCOMPARE(runLogin(chain, false, QStringLiteral("600999"), QStringLiteral("demo"), QStringLiteral("Demo@2026")), QString());
+        QSignalSpy ended(&chain, &LoginChain::verifyCodeEnded);
+        chain.sendVerifyCode(QStringLiteral("13800138000"));
+        QCOMPARE(runLogin(chain, true, QStringLiteral("600999"), QStringLiteral("13800138000"), QStringLiteral("246810")), QString());
+        const QString identity = ServiceEmulator::IdentityBase;
+        const QStringList routes{cloud + "/application/portCloudApplicationForAnalyze", company + "/api/analyzeLogin",
+                                 company + "/api/analyze/getCompanyInfo", company + "/api/analyze/getManagerInfo",
+                                 cloud + "/analyze/getCompanyABShareInfo", cloud + "/analyze/saveAnalyzeLog",
+                                 identity + "/api/user/getVerifyCode", identity + "/api/user/loginByType"};
+        // The manager list and the usage records are not waited for by the login.
+        QVERIFY(testutil::waitFor([&] {
+            QSet<QString> asked;
+            for (const emulator::Request &r : emu->requests())
+                asked.insert(r.target);
+            return asked.size() == routes.size();
+        }));
+        QSet<QString> asked;
+        for (const emulator::Request &r : emu->requests()) {
+            QVERIFY2(!r.target.contains(QLatin1String("//")), qPrintable(r.target));
+            asked.insert(r.target);
+        }
+        QCOMPARE(asked, QSet<QString>(routes.begin(), routes.end()));
+        QCOMPARE(ended.count(), 0); // the code went out as asked
     }
 
     void verificationCode_data()

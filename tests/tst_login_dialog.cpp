@@ -37,6 +37,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpSocket>
 #include <QToolButton>
 
 #include <memory>
@@ -229,11 +230,11 @@ private slots:
         QCOMPARE(dialog.txtUserNameAt1->text(), QStringLiteral("demo")); // typed values kept
     }
 
-    // What kept a login from the service is said in its box as the user reads it: a
-    // certificate that is not trusted (directly and through the proxy's tunnel), a refused
-    // connection, a proxy that wants a login the settings do not hold. Through a proxy that
-    // asks for a Digest login, an http service address logs in, and the service takes each
-    // request once.
+    // What kept a login from the service is said in its box as the user reads it, with the
+    // error icon: a certificate that is not trusted (directly and through the proxy's tunnel),
+    // a refused connection, a proxy that wants a login the settings do not hold, a proxy that
+    // cannot reach the service. Through a proxy that asks for a Digest login, an http service
+    // address logs in, and the service takes each request once.
     void loginThroughTheNetwork_data()
     {
         QTest::addColumn<int>("certificate"); // netfixtures::Certificates::Kind of an https service; -1 http
@@ -252,6 +253,11 @@ private slots:
         QTest::newRow("Digest proxy without a login")
             << -1 << "digest without a login"
             << QStringLiteral("网络连接失败：代理服务器要求登录，但代理设置中没有填写用户名和密码，请检查代理设置后重试。");
+        // A proxy that works, the service behind it stopped: the proxy answers 503 itself. Its
+        // settings are right; what it said of the service is told, as 测试 tells it.
+        QTest::newRow("a working proxy, the service stopped")
+            << -2 << "gateway"
+            << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。");
     }
     void loginThroughTheNetwork()
     {
@@ -269,14 +275,18 @@ private slots:
         const auto ownCatalogue = qScopeGuard([catalogue] { setMessageCatalogPath(catalogue); });
         netfixtures::TlsFront front(certs.make(netfixtures::Certificates::Kind(qMax(certificate, 0))), emu->port());
         netfixtures::TestProxy testProxy;
-        testProxy.forwardLogin = netfixtures::TestProxy::Login::Digest;
-        testProxy.tunnelLogin = netfixtures::TestProxy::Login::Digest;
+        const bool gateway = proxy == QLatin1String("gateway");
+        testProxy.gateway = gateway;
+        testProxy.forwardLogin = gateway ? netfixtures::TestProxy::Login::None : netfixtures::TestProxy::Login::Digest;
+        testProxy.tunnelLogin = testProxy.forwardLogin;
         // Through the proxy the service has a name of its own: loopback is never proxied.
         const QString host = proxy.isEmpty() ? QStringLiteral("127.0.0.1") : netfixtures::ServiceHost;
         const QString base = emulator::ServiceEmulator::CloudBase + QLatin1Char('/');
-        config.cloudApiUrl = certificate == -2 ? servicefaults::deadUrl(base)
-                             : certificate == -1 ? QStringLiteral("http://%1:%2").arg(host).arg(emu->port()) + base
-                                                 : QStringLiteral("https://%1:%2").arg(host).arg(front.serverPort()) + base;
+        const quint16 port = certificate == -2 ? quint16(QUrl(servicefaults::deadUrl()).port())
+                             : certificate == -1 ? emu->port()
+                                                 : front.serverPort();
+        const QString server = QStringLiteral("%1://%2:%3").arg(certificate >= 0 ? "https" : "http", host).arg(port);
+        config.cloudApiUrl = server + base;
         if (!proxy.isEmpty()) {
             ProxySettings settings;
             settings.read();
@@ -284,6 +294,8 @@ private slots:
             settings.http = {QStringLiteral("127.0.0.1"), QString::number(testProxy.serverPort()),
                              proxy == QLatin1String("digest") ? testProxy.user : QString(),
                              proxy == QLatin1String("digest") ? testProxy.password : QString()};
+            if (gateway)
+                settings.http = {QStringLiteral("127.0.0.1"), QString::number(testProxy.serverPort()), QString(), QString()};
             QVERIFY(settings.save());
         }
         emu->clearRequests();
@@ -306,12 +318,13 @@ private slots:
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(prompts().size(), 1, 10000);
-        QCOMPARE(prompts().at(0).text, text);
-        QVERIFY(prompts().at(0).icon == PromptIcon::Critical || prompts().at(0).icon == PromptIcon::Information);
+        QCOMPARE(prompts().at(0).text, text.contains(QLatin1String("%1")) ? text.arg(server) : text);
+        QCOMPARE(prompts().at(0).icon, PromptIcon::Critical);
         QVERIFY(!dialog.waitingShown());
         QVERIFY(dialog.btnLoginAt1->isEnabled());
         QCOMPARE(emu->requestsTo(lookup).size(), 0);
         QCOMPARE(front.encrypted, 0);
+        QCOMPARE(testProxy.gatewayAnswers, gateway ? QList<int>{503} : QList<int>());
     }
 
     void verificationCountdown()
@@ -349,41 +362,73 @@ private slots:
 
     // A code request that brings no valid answer is said, in the words of the personal
     // centre's SMS for the same causes; the countdown stops, so that a new code can be asked
-    // for at once, and each click asks the service once.
+    // for at once, and each click asks the service once. Through a forwarding proxy, the
+    // proxy's own 502 or 504 after it passed the request on leaves the code's fate unknown as
+    // the same fault without a proxy does; its 503 (it could not reach the service) means no
+    // code, with what the proxy said.
     void verificationCodeFailures_data()
     {
         QTest::addColumn<int>("fault"); // emulator::Fault::Kind of the code request
+        QTest::addColumn<QString>("proxy"); // "", "test proxy" (passes bytes on), "gateway" (answers 502, 503, 504 itself)
         QTest::addColumn<int>("timeoutMs");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("expected"); // code/arg1; "%1" the service's server
         QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("taken"); // requests at the service per click
         using F = emulator::Fault;
         const int warning = int(PromptIcon::Warning), critical = int(PromptIcon::Critical);
-        QTest::newRow("a gateway's page") << int(F::NonJson) << 10000 << "I0097/服务器返回的数据格式不正确" << warning;
-        QTest::newRow("garbage") << int(F::Garbage) << 10000 << "I0097/服务器返回的数据格式不正确" << warning;
-        QTest::newRow("bytes that are not HTTP") << int(F::NotHttp) << 10000 << "I0097/服务器返回的数据格式不正确" << warning;
-        QTest::newRow("closed after the request") << int(F::CloseUnanswered) << 10000 << "I0097/与服务器的连接中断" << warning;
-        QTest::newRow("no answer") << int(F::NoAnswer) << 300 << "I0097/服务器在1秒内没有响应" << warning;
-        QTest::newRow("status 500") << int(F::Http500) << 10000 << "E0067" << critical;
+        QTest::newRow("a gateway's page") << int(F::NonJson) << "" << 10000 << "I0097/服务器返回的数据格式不正确" << warning << 1;
+        QTest::newRow("garbage") << int(F::Garbage) << "" << 10000 << "I0097/服务器返回的数据格式不正确" << warning << 1;
+        QTest::newRow("bytes that are not HTTP") << int(F::NotHttp) << "" << 10000 << "I0097/服务器返回的数据格式不正确" << warning << 1;
+        QTest::newRow("closed after the request") << int(F::CloseUnanswered) << "" << 10000 << "I0097/与服务器的连接中断" << warning << 1;
+        QTest::newRow("no answer") << int(F::NoAnswer) << "" << 300 << "I0097/服务器在1秒内没有响应" << warning << 1;
+        QTest::newRow("status 500") << int(F::Http500) << "" << 10000 << "E0067" << critical << 1;
+        QTest::newRow("closed after the request, through the test proxy")
+            << int(F::CloseUnanswered) << "test proxy" << 10000 << "I0097/与服务器的连接中断" << warning << 1;
+        QTest::newRow("closed after the request: the proxy's 502")
+            << int(F::CloseUnanswered) << "gateway" << 10000 << "I0097/代理服务器返回错误（HTTP 502）" << warning << 1;
+        QTest::newRow("answered too late: the proxy's 504")
+            << int(F::Delay) << "gateway" << 10000 << "I0097/代理服务器返回错误（HTTP 504）" << warning << 1;
+        QTest::newRow("the service stopped: the proxy's 503") << -1 << "gateway" << 10000 << "E0156/%1" << critical << 0;
     }
     void verificationCodeFailures()
     {
         QFETCH(int, fault);
+        QFETCH(QString, proxy);
         QFETCH(int, timeoutMs);
         QFETCH(QString, expected);
         QFETCH(int, icon);
+        QFETCH(int, taken);
         const QString route = emulator::ServiceEmulator::IdentityBase + QStringLiteral("/api/user/getVerifyCode");
         emulator::Fault f;
-        f.kind = emulator::Fault::Kind(fault);
+        f.kind = emulator::Fault::Kind(qMax(fault, 0));
+        f.delayMs = 1500;
         emu->setFault(route, f);
         const auto clear = qScopeGuard([this] { emu->clearFaults(); });
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+        netfixtures::TestProxy testProxy;
+        testProxy.gateway = proxy == QLatin1String("gateway");
+        testProxy.gatewayTimeoutMs = 300;
+        QString server = emu->baseUrl();
+        if (!proxy.isEmpty()) {
+            // Through the proxy the service has a name only the proxy knows.
+            server = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost)
+                         .arg(fault < 0 ? quint16(QUrl(servicefaults::deadUrl()).port()) : emu->port());
+            config.identityApiUrl = server + emulator::ServiceEmulator::IdentityBase + QLatin1Char('/');
+            ProxySettings settings;
+            settings.read();
+            settings.selectedType = ProxySettings::HttpProxy;
+            settings.http = {QStringLiteral("127.0.0.1"), QString::number(testProxy.serverPort()), QString(), QString()};
+            QVERIFY(settings.save());
+        }
         emu->clearRequests();
-        loginFormForV2 dialog;
+        loginFormForV2 dialog; // applies the proxy settings
         dialog.loginChain()->setTransferTimeout(timeoutMs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(dialog.btnPhoneLogin, Qt::LeftButton);
         dialog.txtCompanyCodeAt2->setText(QStringLiteral("600999"));
         dialog.txtPhoneNoAt2->setText(QStringLiteral("13800138000"));
+        expected = expected.arg(server);
         for (int click = 1; click <= 2; ++click) {
             handler->clear();
             QTest::mouseClick(dialog.verifyCodeButton, Qt::LeftButton);
@@ -394,16 +439,56 @@ private slots:
             QCOMPARE(int(prompts().first().icon), icon);
             QCOMPARE(dialog.verifyCodeButton->text(), QStringLiteral("获取验证码"));
             QVERIFY(dialog.verifyCodeButton->isEnabled());
-            QCOMPARE(emu->requestsTo(route).size(), click);
+            QCOMPARE(emu->requestsTo(route).size(), click * taken);
         }
+        if (testProxy.gateway)
+            QCOMPARE(testProxy.gatewayAnswers.size(), 2);
         // The words the user reads.
         const QString catalogue = messageCatalogPath();
         setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
-        const QString text = getMessageText(prompts().first().code, prompts().first().arg1);
+        const QString text = getMessageText(prompts().first().code, prompts().first().arg1, prompts().first().arg2);
         setMessageCatalogPath(catalogue);
         if (expected.startsWith(QLatin1String("I0097")))
             QCOMPARE(text, QStringLiteral("无法确认验证码的发送结果（%1），验证码可能已发出，也可能未发出；如未收到短信，请重新获取。")
                                .arg(expected.section(QLatin1Char('/'), 1)));
+        if (expected.startsWith(QLatin1String("E0156")))
+            QCOMPARE(text, QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。")
+                               .arg(server));
+    }
+
+    // A code request still out when the user logs in another way: once the login has ended,
+    // its late result (here: the service broke the connection, the code's fate unknown) is no
+    // box over the main window.
+    void lateCodeResultAfterTheLoginIsDropped()
+    {
+        netfixtures::ScriptedServer identity; // takes the code request and keeps it waiting
+        identity.closeAfter = false;
+        QVERIFY(identity.listen(QHostAddress::LocalHost, 0));
+        config.identityApiUrl = identity.url(emulator::ServiceEmulator::IdentityBase + QLatin1Char('/'));
+        QFile::remove(companydb::databaseFilePath(QStringLiteral("600999")));
+        loginFormForV2 dialog;
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        QSignalSpy ended(dialog.loginChain(), &LoginChain::verifyCodeEnded);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.btnPhoneLogin, Qt::LeftButton);
+        dialog.txtCompanyCodeAt2->setText(QStringLiteral("600999"));
+        dialog.txtPhoneNoAt2->setText(QStringLiteral("13800138000"));
+        QTest::mouseClick(dialog.verifyCodeButton, Qt::LeftButton);
+        QVERIFY(testutil::waitFor([&] { return identity.heads.size() == 1; }));
+        // The user logs in with the password instead.
+        QTest::mouseClick(dialog.btnPSWLogin, Qt::LeftButton);
+        dialog.txtCompanyCodeAt1->setText(QStringLiteral("600999"));
+        dialog.txtUserNameAt1->setText(QStringLiteral("demo"));
+        dialog.txtPasswordAt1->setText(QStringLiteral("Demo@2026"));
+        QTest::mouseClick(dialog.btnLoginAt1, Qt::LeftButton);
+        QVERIFY(accepted.wait(10000));
+        QVERIFY(ended.isEmpty());
+        for (QTcpSocket *socket : identity.findChildren<QTcpSocket *>())
+            socket->disconnectFromHost();
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(ended.first().first().value<LoginMessage>().code, QStringLiteral("I0097"));
+        QVERIFY2(prompts().isEmpty(), qPrintable(codes().join(QLatin1Char(' '))));
     }
 
     // The countdown starts with the click, as on a code sent; a service that never answers is

@@ -32,8 +32,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -419,6 +421,20 @@ private slots:
                                                        << tls.arg("服务器的证书不受信任（自签名证书）");
         QTest::newRow("send: expired certificate") << false << int(Fault::None) << "expired" << "E0150"
                                                    << tls.arg("服务器的证书已过期");
+        // Through a forwarding proxy that answers for the service where it fails it: 502 and 504
+        // after it passed the send on leave the SMS's fate unknown, 503 (it could not reach
+        // the service) is no send, with what the proxy said; "%1" is the service's server.
+        QTest::newRow("send: closed unanswered behind a proxy, its 502")
+            << false << int(Fault::CloseUnanswered) << "proxy" << "I0096"
+            << getMessageText(QStringLiteral("I0096"), send, QStringLiteral("代理服务器返回错误（HTTP 502）"));
+        QTest::newRow("send: answered too late behind a proxy, its 504")
+            << false << int(Fault::Delay) << "proxy" << "I0096"
+            << getMessageText(QStringLiteral("I0096"), send, QStringLiteral("代理服务器返回错误（HTTP 504）"));
+        QTest::newRow("send: service stopped behind a proxy, its 503")
+            << false << int(Fault::None) << "proxy, nothing listening" << "E0156"
+            << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。");
+        QTest::newRow("renewal: closed unanswered behind a proxy, its 502")
+            << true << int(Fault::CloseUnanswered) << "proxy" << "I0038" << notSent;
     }
     void sendFaults()
     {
@@ -429,15 +445,29 @@ private slots:
         QFETCH(QString, text);
         const QString sendPath = ServiceEmulator::companyServicePath(kCompany) + "/api/analyze/sendSMS";
         const QString refreshPath = ServiceEmulator::companyServicePath(kCompany) + "/api/refreshToken";
-        emu->setFault(renewal ? refreshPath : sendPath, servicefaults::fault(fault));
+        emulator::Fault injected = servicefaults::fault(fault);
+        injected.delayMs = 1500; // of a late answer, past the proxy's wait
+        emu->setFault(renewal ? refreshPath : sendPath, injected);
         if (renewal)
             emu->setFault(sendPath, ::fault(Fault::TokenExpiredOnce));
-        const bool reached = where == QLatin1String("service");
+        const bool reached = where == QLatin1String("service") || where == QLatin1String("proxy");
         if (where == QLatin1String("nothing listening"))
             config.companyServiceUrl = servicefaults::deadUrl();
+        netfixtures::TestProxy proxy;
+        proxy.gateway = true;
+        proxy.gatewayTimeoutMs = 300;
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+        QString server;
+        if (where.startsWith(QLatin1String("proxy"))) {
+            // Through the proxy the service has a name only the proxy knows.
+            server = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost)
+                         .arg(where == QLatin1String("proxy") ? emu->port() : quint16(QUrl(servicefaults::deadUrl()).port()));
+            config.companyServiceUrl = server + ServiceEmulator::companyServicePath(kCompany);
+            QNetworkProxy::setApplicationProxy(proxy.proxy());
+        }
         std::unique_ptr<netfixtures::Certificates> certs;
         std::unique_ptr<netfixtures::TlsFront> front;
-        if (!reached && where != QLatin1String("nothing listening")) {
+        if (!reached && !where.contains(QLatin1String("nothing listening"))) {
             certs.reset(new netfixtures::Certificates);
             if (!certs->ready())
                 QSKIP(qPrintable(certs->error()));
@@ -450,7 +480,7 @@ private slots:
         const QString oldAccess = config.accessToken;
         ScriptedPromptHandler prompts;
         auto *dialog = new sendSmsMsgPopForm(Recipients{{"甲", "13800138000"}});
-        dialog->client()->setTimeout(600);
+        dialog->client()->setTimeout(server.isEmpty() ? 600 : 3000); // the proxy answers first
         dialog->textEdit()->setPlainText(QStringLiteral("x"));
         QElapsedTimer clock;
         clock.start();
@@ -463,7 +493,7 @@ private slots:
         QVERIFY(testutil::waitFor([&] { return !prompts.messages.isEmpty(); }));
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(prompts.codes(), QStringList{code});
-        QCOMPARE(prompts.messages.first().text, text);
+        QCOMPARE(prompts.messages.first().text, text.contains(QLatin1String("%1")) ? text.arg(server) : text);
         if (code == QLatin1String("I0096"))
             QVERIFY(prompts.messages.first().text.contains(QStringLiteral("短信可能未发出")));
         QVERIFY(!prompts.messages.first().text.contains(QStringLiteral("成功")));

@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(emu.requestsTo(check).size(), 1);
         // In absolute form: the proxy passed it on.
         QCOMPARE(emu.requestsTo(check).first().target,
-                 QStringLiteral("http://%1/capital-cloud-api//analyze/getLastVersion").arg(QString::fromUtf8(service)));
+                 QStringLiteral("http://%1/capital-cloud-api/analyze/getLastVersion").arg(QString::fromUtf8(service)));
         QCOMPARE(proxy.forwarded, 1);
         QVERIFY(!logOf(home).contains(QStringLiteral("HostNotFound")));
     }

@@ -6,6 +6,7 @@
 // lists once, the unmatched upload ends with "I0037" or "I0060", and both workbooks read back.
 #include "fixtures/companydb.h"
 #include "fixtures/creditfixtures.h"
+#include "fixtures/netfixtures.h"
 #include "fixtures/orgholderfixtures.h"
 #include "fixtures/savedsearch.h"
 #include "fixtures/servicefaults.h"
@@ -46,6 +47,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -431,6 +434,14 @@ private slots:
         QTest::newRow("garbage") << int(Fault::Garbage) << "service" << "E0153" << unknown.arg("服务器返回的数据格式不正确");
         QTest::newRow("refused") << int(Fault::Refuse) << "service" << "E0134" << QStringLiteral("服务器未能完成请求：暂停服务");
         QTest::newRow("status 500") << int(Fault::Http500) << "service" << "E0153" << unknown.arg("服务器返回错误（HTTP 500）");
+        // Through a forwarding proxy that answers for the service where it fails it: its 502
+        // after it passed the names on leaves it open whether they were taken; its 503 (it could
+        // not reach the service) is no upload, with what the proxy said ("%1" the server).
+        QTest::newRow("closed unanswered behind a proxy, its 502")
+            << int(Fault::CloseUnanswered) << "proxy" << "E0153" << unknown.arg("代理服务器返回错误（HTTP 502）");
+        QTest::newRow("service stopped behind a proxy, its 503")
+            << int(Fault::None) << "proxy, nothing listening" << "E0156"
+            << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。");
     }
     void unmatchedUpload()
     {
@@ -442,8 +453,14 @@ private slots:
         m_emu->setFault(path, servicefaults::fault(fault));
         m_emu->clearRequests();
         const bool silent = fault == int(emulator::Fault::NoAnswer);
-        if (where != QLatin1String("service"))
+        const bool reached = where == QLatin1String("service") || where == QLatin1String("proxy");
+        if (!reached)
             m_emu->stopListening();
+        netfixtures::TestProxy proxy;
+        proxy.gateway = true;
+        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+        if (where.startsWith(QLatin1String("proxy")))
+            QNetworkProxy::setApplicationProxy(proxy.proxy()); // the program's requests go through it, to loopback too
         unmatchedOrgHolderPopFormBase::setUploadGuardMs(silent ? 300 : 10000);
         bool sawDialog = false;
         {
@@ -461,14 +478,14 @@ private slots:
             });
             QMetaObject::invokeMethod(page(), "on_btnUnmatchedHolder_clicked");
         }
-        if (where != QLatin1String("service"))
+        if (!reached)
             QVERIFY(m_emu->listen(m_emu->port()));
         unmatchedOrgHolderPopFormBase::setUploadGuardMs(5000);
         QVERIFY(sawDialog);
         QCOMPARE(m_prompts->codes(), QStringList{code});
-        QCOMPARE(m_prompts->messages.first().text, text);
+        QCOMPARE(m_prompts->messages.first().text, text.contains(QLatin1String("%1")) ? text.arg(m_emu->baseUrl()) : text);
         QCOMPARE(page()->fundProductClient()->getSendRequestCount(), 0);
-        QCOMPARE(m_emu->requestsTo(path).size(), where == QLatin1String("service") ? 1 : 0);
+        QCOMPARE(m_emu->requestsTo(path).size(), reached ? 1 : 0);
     }
 
     // The hint's "上传" names a failure the same way.

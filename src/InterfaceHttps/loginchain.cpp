@@ -90,8 +90,10 @@ QString LoginChain::passwordDigest(const QString &password)
     return getHashHex(password, QCryptographicHash::Md5);
 }
 
-QNetworkReply *LoginChain::post(const QString &url, const QByteArray &body, const char *slot, int timeoutMs)
+QNetworkReply *LoginChain::post(const QString &base, const QString &route, const QByteArray &body, const char *slot,
+                                int timeoutMs)
 {
+    const QString url = service::serviceAddress(base, route);
     QNetworkReply *reply = service::postBounded(*m_manager, service::makeRequest(service::serviceUrl(url, QString())),
                                                 body, {timeoutMs > 0 ? timeoutMs : m_timeoutMs, service::kRecordReplyBytes});
     connect(reply, SIGNAL(finished()), this, slot);
@@ -100,13 +102,15 @@ QNetworkReply *LoginChain::post(const QString &url, const QByteArray &body, cons
     return reply;
 }
 
-void LoginChain::fail(LoginMessage::Icon icon, const QString &code, const QString &text, const QString &arg1)
+void LoginChain::fail(LoginMessage::Icon icon, const QString &code, const QString &text, const QString &arg1,
+                      const QString &arg2)
 {
     LoginMessage m;
-    m.icon = icon;
+    m.icon = code.startsWith(QLatin1Char('E')) ? LoginMessage::Critical : icon;
     m.code = code;
     m.text = text;
     m.arg1 = arg1;
+    m.arg2 = arg2;
     LOG_PROCESS("Error:%s", code.isEmpty() ? text.toUtf8().constData() : code.toUtf8().constData());
     emit failed(m);
 }
@@ -127,11 +131,13 @@ bool LoginChain::failOnTransport(QNetworkReply *reply, LoginMessage::Icon icon, 
     service::logFailure(f);
     LOG_PROCESS("Error:%s", service::networkErrorName(reply->error()).toUtf8().constData());
     // No answer in time, an answer past its bound, one that is not HTTP, a refused
-    // certificate and a connection kept from the service for a known cause are said as
+    // certificate, a connection kept from the service for a known cause and a proxy that could
+    // not get the request to the service, or its answer back (its status named), are said as
     // such; a network that fails otherwise is told as before.
-    if (f.namedObstacle() || f.fault == service::Fault::Timeout || f.fault == service::Fault::TooLarge || f.fault == service::Fault::BadReply) {
+    if (f.namedObstacle() || f.proxyFault == service::ProxyFault::Onward || f.fault == service::Fault::Timeout
+        || f.fault == service::Fault::TooLarge || f.fault == service::Fault::BadReply) {
         const service::FailureMessage m = service::failureMessage(f);
-        fail(icon, m.code, QString(), m.arg1);
+        fail(icon, m.code, QString(), m.arg1, m.arg2);
     } else {
         fail(icon, networkFailureCode(reply->error()));
     }
@@ -144,7 +150,7 @@ void LoginChain::startPasswordLogin(const QString &companyCode, const QString &u
     m_companyCode = companyCode;
     m_userName = userName;
     m_password = password;
-    post(g_appConfig->cloudApiUrl + API_COMPANY_APPLICATION,
+    post(g_appConfig->cloudApiUrl, API_COMPANY_APPLICATION,
          service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(authorizationReply()));
 }
 
@@ -154,7 +160,7 @@ void LoginChain::startPhoneLogin(const QString &companyCode, const QString &phon
     m_companyCode = companyCode;
     m_phoneNumber = phoneNumber;
     m_verifyCode = verifyCode;
-    post(g_appConfig->cloudApiUrl + API_COMPANY_APPLICATION,
+    post(g_appConfig->cloudApiUrl, API_COMPANY_APPLICATION,
          service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(authorizationReplyForPhoneMode()));
 }
 
@@ -235,7 +241,7 @@ void LoginChain::handleLookup(bool phoneMode)
         const QByteArray body = service::formBody({{QStringLiteral("userName"), m_userName},
                                                    {QStringLiteral("password"), g_appConfig->passwordHash}});
         m_password.clear();
-        post(g_appConfig->companyServiceUrl + API_ANALYZE_LOGIN, body, SLOT(loginReply()));
+        post(g_appConfig->companyServiceUrl, API_ANALYZE_LOGIN, body, SLOT(loginReply()));
     } else {
         const QByteArray body = service::formBody({{QStringLiteral("companyCode"), m_companyCode},
                                                    {QStringLiteral("mobile"), m_phoneNumber},
@@ -245,7 +251,7 @@ void LoginChain::handleLookup(bool phoneMode)
                                                    {QStringLiteral("personName"), QStringLiteral("1")},
                                                    {QStringLiteral("sign"), QStringLiteral("1")}});
         m_verifyCode.clear();
-        post(g_appConfig->identityApiUrl + API_LOGIN_BY_TYPE, body, SLOT(loginReplyForPhoneMode()));
+        post(g_appConfig->identityApiUrl, API_LOGIN_BY_TYPE, body, SLOT(loginReplyForPhoneMode()));
     }
 }
 
@@ -338,26 +344,26 @@ void LoginChain::handleLogin(bool phoneMode)
 
 void LoginChain::sendGetCompanyInfoRequest()
 {
-    post(g_appConfig->companyServiceUrl + API_GET_COMPANY_INFO,
+    post(g_appConfig->companyServiceUrl, API_GET_COMPANY_INFO,
          service::formBody({{QStringLiteral("accessToken"), g_appConfig->accessToken}}), SLOT(getCompanyInfoReply()));
 }
 
 void LoginChain::sendGetManagerInfoRequest()
 {
-    post(g_appConfig->companyServiceUrl + API_GET_MANAGER_INFO,
+    post(g_appConfig->companyServiceUrl, API_GET_MANAGER_INFO,
          service::formBody({{QStringLiteral("accessToken"), g_appConfig->accessToken}}), SLOT(getManagerInfoReply()));
 }
 
 void LoginChain::sendGetCompanyABShareInfoRequest(const QString &companyCode)
 {
-    post(g_appConfig->cloudApiUrl + API_GET_COMPANY_AB_SHARE_INFO,
+    post(g_appConfig->cloudApiUrl, API_GET_COMPANY_AB_SHARE_INFO,
          service::formBody({{QStringLiteral("companyCode"), companyCode}}), SLOT(getCompanyABShareInfoReply()));
 }
 
 void LoginChain::sendSaveAnalyzeLogRequest(const QString &userId, const QString &userName, const QString &companyCode,
                                            const QString &companyShortName)
 {
-    const QString url = g_appConfig->cloudApiUrl + API_SAVE_ANALYZE_LOG;
+    const QString url = service::serviceAddress(g_appConfig->cloudApiUrl, API_SAVE_ANALYZE_LOG);
     LOG_PROCESS("SaveAnalyzeLogUrl:%s", url.toUtf8().constData());
     const QString head = QStringLiteral("userId=") + userId + QStringLiteral(",userName=") + userName
                          + QStringLiteral(",companyCode=") + companyCode + QStringLiteral(",companyShortName=")
@@ -551,7 +557,7 @@ void LoginChain::getCompanyABShareInfoReply()
 
 void LoginChain::sendVerifyCode(const QString &phoneNumber)
 {
-    post(g_appConfig->identityApiUrl + API_GET_VERIFY_CODE,
+    post(g_appConfig->identityApiUrl, API_GET_VERIFY_CODE,
          service::formBody({{QStringLiteral("appId"), QStringLiteral("analyze")},
                             {QStringLiteral("userName"), phoneNumber},
                             {QStringLiteral("sendSms"), QStringLiteral("true")}}),
@@ -584,17 +590,19 @@ void LoginChain::sendVerifyCodeReply()
         service::logFailure(f);
         if (f.outcomeUnknown()) {
             // The request went out and no valid answer came (none in time, a broken connection,
-            // a bad reply): the code may have been sent or not. The countdown stops, so that a
-            // new code can be asked for at once; the message says what is not known and why.
+            // a bad reply, a proxy that passed it on and lost the answer: 502, 504): the code
+            // may have been sent or not. The countdown stops, so that a new code can be asked
+            // for at once; the message says what is not known and why.
             m.icon = LoginMessage::Warning;
             m.code = QStringLiteral("I0097");
             m.arg1 = service::failureCause(f);
         } else {
-            // Kept from the service (a refused certificate, a proxy that wants a login, no
-            // connection): no code can come, and the cause is said.
+            // Kept from the service (a refused certificate, a proxy that wants a login or could
+            // not reach the service, no connection): no code can come, and the cause is said.
             const service::FailureMessage fm = service::failureMessage(f);
             m.code = fm.code;
             m.arg1 = fm.arg1;
+            m.arg2 = fm.arg2;
         }
         emit verifyCodeEnded(m);
         return;

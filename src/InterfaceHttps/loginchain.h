@@ -16,6 +16,7 @@ struct LoginMessage
     Icon icon = Information;
     QString code;  // catalogue code; empty when text is shown as it stands
     QString arg1;
+    QString arg2;
     QString text;  // the service's own words ("errorCode:errorMsg"), or a replacement text
 };
 Q_DECLARE_METATYPE(LoginMessage)
@@ -74,12 +75,15 @@ private slots:
     void sendVerifyCodeReply();
 
 private:
-    // Posts within timeoutMs, the chain's limit when 0.
-    QNetworkReply *post(const QString &url, const QByteArray &body, const char *slot, int timeoutMs = 0);
+    // Posts to the route of the service address within timeoutMs, the chain's limit when 0.
+    QNetworkReply *post(const QString &base, const QString &route, const QByteArray &body, const char *slot,
+                        int timeoutMs = 0);
     QNetworkReply *takeReply();
     void handleLookup(bool phoneMode);
     void handleLogin(bool phoneMode);
-    void fail(LoginMessage::Icon icon, const QString &code, const QString &text = QString(), const QString &arg1 = QString());
+    // An "E" code is an error, whatever icon the step gives its other messages.
+    void fail(LoginMessage::Icon icon, const QString &code, const QString &text = QString(), const QString &arg1 = QString(),
+              const QString &arg2 = QString());
     void rewriteLoginRow();
     QString networkFailureCode(int error) const;
     // Takes the body of a finished reply; when its transport failed, fails the login with the

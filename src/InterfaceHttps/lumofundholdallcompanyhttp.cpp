@@ -37,7 +37,7 @@ QList<QCOM_FundOrgShareholdingInfoItem *> readFundShareholdingList(const service
 }
 
 LumoFundProductHoldAllCompanyHttp::LumoFundProductHoldAllCompanyHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLD_ALL_COMPANY_LIST)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_HOLD_ALL_COMPANY_LIST))
 {
     setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }
@@ -67,7 +67,7 @@ void LumoFundProductHoldAllCompanyHttp::requestFinished(QNetworkReply *reply, QB
 }
 
 LumoFundOrgHoldAllCompanyHttp::LumoFundOrgHoldAllCompanyHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLD_ALL_COMPANY_LIST)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_ORG_HOLD_ALL_COMPANY_LIST))
 {
     setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }

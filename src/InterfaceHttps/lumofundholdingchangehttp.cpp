@@ -86,7 +86,7 @@ QString attentionParamListText(const QMap<QString, QString> &holdings)
 }
 
 LumoGetFundHoldingshareChangeInfoHttp::LumoGetFundHoldingshareChangeInfoHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLDING_SHARE_CHANGE_INFO)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_HOLDING_SHARE_CHANGE_INFO))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }
@@ -118,7 +118,7 @@ void LumoGetFundHoldingshareChangeInfoHttp::requestFinished(QNetworkReply *reply
 }
 
 LumoFundOrgHoldingshareChangeInfoHttp::LumoFundOrgHoldingshareChangeInfoHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLDING_SHARE_CHANGE_INFO)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_ORG_HOLDING_SHARE_CHANGE_INFO))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }
@@ -150,7 +150,7 @@ void LumoFundOrgHoldingshareChangeInfoHttp::requestFinished(QNetworkReply *reply
 }
 
 LumoFundAttentionDegreeInfoHttp::LumoFundAttentionDegreeInfoHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLDING_EMPHASIS_INFOS)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_HOLDING_EMPHASIS_INFOS))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }
@@ -180,7 +180,7 @@ void LumoFundAttentionDegreeInfoHttp::requestFinished(QNetworkReply *reply, QByt
 }
 
 LumoFundOrgAttentionDegreeInfoHttp::LumoFundOrgAttentionDegreeInfoHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLDING_EMPHASIS_INFOS)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_ORG_HOLDING_EMPHASIS_INFOS))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }

@@ -13,7 +13,7 @@ const int kMaxFundTypes = 200;
 
 LumoFundOrgBaseInfoHttp::LumoFundOrgBaseInfoHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_BASE_INFO)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_ORG_BASE_INFO))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }

@@ -13,7 +13,7 @@ const int kMaxIndustries = 500; // every industry of a standard, with room
 
 LumoFundOrgHoldIndustryAllocationInfoHttp::LumoFundOrgHoldIndustryAllocationInfoHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLD_INDUSTRY_ALLOCATION_INFO)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_ORG_HOLD_INDUSTRY_ALLOCATION_INFO))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }

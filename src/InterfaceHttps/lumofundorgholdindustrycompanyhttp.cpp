@@ -9,7 +9,7 @@
 
 LumoFundOrgHoldIndustryCompanyHttp::LumoFundOrgHoldIndustryCompanyHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_FUND_ORG_HOLD_INDUSTRY_COMPANY_LIST)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_ORG_HOLD_INDUSTRY_COMPANY_LIST))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }

@@ -32,7 +32,7 @@ QByteArray jsonString(const QString &text)
 
 LumoFundProduct::LumoFundProduct(QObject *parent)
     : QObject(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_FUND_PRODUCT_LIST)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_PRODUCT_LIST))
     , manager(new QNetworkAccessManager(this))
 {
 }

@@ -7,7 +7,7 @@
 
 LumoGetFundBaseInfoHttp::LumoGetFundBaseInfoHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_FUND_BASE_INFO)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_BASE_INFO))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }

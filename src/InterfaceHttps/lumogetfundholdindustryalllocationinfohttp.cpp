@@ -13,7 +13,7 @@ const int kMaxIndustries = 500; // every industry of a standard, with room
 
 LumoGetFundHoldIndustryAllLocationInfoHttp::LumoGetFundHoldIndustryAllLocationInfoHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLD_INDUSTRY_ALL_LOCATION_INFO)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_HOLD_INDUSTRY_ALL_LOCATION_INFO))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }

@@ -10,7 +10,7 @@
 
 LumoGetFundHoldIndustryCompanyListHttp::LumoGetFundHoldIndustryCompanyListHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_FUND_HOLD_INDUSTRY_COMPANY_LIST)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_FUND_HOLD_INDUSTRY_COMPANY_LIST))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }

@@ -19,7 +19,7 @@ const int kMaxGraphItems = 20000;
 
 LumoHolderRelationHttp::LumoHolderRelationHttp(QObject *parent)
     : HttpApi(parent)
-    , m_url(g_appConfig->cloudApiUrl + API_GET_HOLDER_RELATION_INFO)
+    , m_url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_HOLDER_RELATION_INFO))
     , m_table(new dbHolderRelationTable(this))
 {
     setReplyLimits({service::kDefaultTimeoutMs, service::kListReplyBytes});

@@ -54,8 +54,8 @@ const int kMaxHeld = 50000;
 
 LumoInvestorDirectoryHttp::LumoInvestorDirectoryHttp(QObject *parent)
     : HttpApi(parent)
-    , m_uploadUrl(g_appConfig->companyServiceUrl + API_ADD_INVESTOR_DIRECTORY)
-    , m_refreshTokenUrl(g_appConfig->companyServiceUrl + API_REFRESH_TOKEN)
+    , m_uploadUrl(service::serviceAddress(g_appConfig->companyServiceUrl, API_ADD_INVESTOR_DIRECTORY))
+    , m_refreshTokenUrl(service::serviceAddress(g_appConfig->companyServiceUrl, API_REFRESH_TOKEN))
 {
     setReplyLimits({service::kGuardedTimeoutMs, 16 * 1024 * 1024});
 }

@@ -31,7 +31,7 @@ QVariantList relationList(service::FieldReader &r, const QJsonValue &value, cons
 } // namespace
 
 LumoOrganizationInfoHttp::LumoOrganizationInfoHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_ORG_INFO)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_ORG_INFO))
 {
     setTimeout(service::kGuardedTimeoutMs);
 }
@@ -79,7 +79,7 @@ void LumoOrganizationInfoHttp::requestFinished(QNetworkReply *reply, QByteArray 
 }
 
 LumoInstitutionRelationHttp::LumoInstitutionRelationHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_INSTITUTION_RELATION_INFO)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_INSTITUTION_RELATION_INFO))
 {
     setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }
@@ -119,7 +119,7 @@ void LumoInstitutionRelationHttp::requestFinished(QNetworkReply *reply, QByteArr
 }
 
 LumoOrgRelationInfoHttp::LumoOrgRelationInfoHttp(QObject *parent)
-    : HttpApi(parent), url(g_appConfig->cloudApiUrl + API_GET_INSTITUTION_RELATION_INFO)
+    : HttpApi(parent), url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_INSTITUTION_RELATION_INFO))
 {
     setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }

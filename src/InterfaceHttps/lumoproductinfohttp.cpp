@@ -16,7 +16,7 @@ const int kMaxHoldings = 5000;
 
 LumoProductInfoHttp::LumoProductInfoHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_PRODUCT_INFO)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_PRODUCT_INFO))
 {
     setReplyLimits({service::kGuardedTimeoutMs, service::kListReplyBytes});
 }

@@ -51,9 +51,9 @@ LumoSendSmsHttp::LumoSendSmsHttp(QObject *parent) : QObject(parent) {}
 
 LumoSendSmsHttp::~LumoSendSmsHttp() { abort(); }
 
-QString LumoSendSmsHttp::sendUrl() const { return g_appConfig->companyServiceUrl + kSendPath; }
+QString LumoSendSmsHttp::sendUrl() const { return service::serviceAddress(g_appConfig->companyServiceUrl, kSendPath); }
 
-QString LumoSendSmsHttp::refreshUrl() const { return g_appConfig->companyServiceUrl + API_REFRESH_TOKEN; }
+QString LumoSendSmsHttp::refreshUrl() const { return service::serviceAddress(g_appConfig->companyServiceUrl, API_REFRESH_TOKEN); }
 
 void LumoSendSmsHttp::sendSmsMessageRequest(const QStringList &numbers, const QString &text)
 {
@@ -97,10 +97,10 @@ void LumoSendSmsHttp::abort()
     }
 }
 
-void LumoSendSmsHttp::finish(const QString &code, const QString &cause)
+void LumoSendSmsHttp::finish(const QString &code, const QString &cause, const QString &more)
 {
     LOG_END("Return:%s", code.toUtf8().constData());
-    emit sendFinished(code, cause);
+    emit sendFinished(code, cause, more);
 }
 
 void LumoSendSmsHttp::finishFailed(const service::Failure &failure, bool ofSend)
@@ -112,7 +112,7 @@ void LumoSendSmsHttp::finishFailed(const service::Failure &failure, bool ofSend)
     else if (ofSend && failure.outcomeUnknown())
         finish(QStringLiteral("I0096"), service::failureCause(failure));
     else
-        finish(m.code, m.arg1); // the service was never reached: not sent, and said why
+        finish(m.code, m.arg1, m.arg2); // the service was never reached: not sent, and said why
 }
 
 bool LumoSendSmsHttp::takeReply(QNetworkReply *reply, QJsonObject *object, bool *success)

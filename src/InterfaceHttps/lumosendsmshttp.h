@@ -41,9 +41,11 @@ public:
 signals:
     // The outcome of a send: "I0037" (accepted), "I0038" (refused or failed before it reached
     // the sending: not sent), the message of a service that could not be reached (not sent:
-    // "I0026", or "E0150", "E0151", "E0152" with cause, what kept it from the service), or
-    // "I0096" (not known whether it was sent; cause is what went wrong).
-    void sendFinished(const QString &code, const QString &cause);
+    // "I0026", or "E0150", "E0151", "E0152" with cause, what kept it from the service, or
+    // "E0156" with the server as cause and what a proxy said of it as more: the proxy could
+    // not reach it), or "I0096" (not known whether it was sent, as after a proxy's 502 or 504;
+    // cause is what went wrong).
+    void sendFinished(const QString &code, const QString &cause, const QString &more);
 
 private slots:
     void sendSmsMessageReply();
@@ -52,7 +54,7 @@ private slots:
 private:
     void postSend();
     void sendRefreshTokenRequest();
-    void finish(const QString &code, const QString &cause = QString());
+    void finish(const QString &code, const QString &cause = QString(), const QString &more = QString());
     // Takes the reply of the request in flight and reads its JSON body and "success" flag.
     // A failed exchange ends the send (with the code the failure calls for): false.
     bool takeReply(QNetworkReply *reply, QJsonObject *object, bool *success);

@@ -19,7 +19,7 @@ const int kMaxEvents = 5000;
 
 LumoSharesChangeEvent::LumoSharesChangeEvent(QObject *parent)
     : QObject(parent)
-    , m_url(g_appConfig->cloudApiUrl + API_GET_SHARES_CHANGE)
+    , m_url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_SHARES_CHANGE))
     , m_manager(new QNetworkAccessManager(this))
     , m_table(new dbSharesChangeTable(this))
 {

@@ -19,7 +19,7 @@ const int kMaxDays = 20000;
 
 LumoStockPriceHttp::LumoStockPriceHttp(QObject *parent)
     : HttpApi(parent)
-    , url(g_appConfig->cloudApiUrl + API_GET_STOCK_PRICE_INFO)
+    , url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_STOCK_PRICE_INFO))
     , table(new dbHolderStockCostInfoTable(this))
 {
     setReplyLimits({service::kDefaultTimeoutMs, kReplyBytes});

@@ -19,7 +19,7 @@ const int kMaxDays = 20000;
 
 LumoTradMtMarginData::LumoTradMtMarginData(QObject *parent)
     : QObject(parent)
-    , m_url(g_appConfig->cloudApiUrl + API_GET_TRAD_MT_MARGIN_DATA)
+    , m_url(service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_TRAD_MT_MARGIN_DATA))
     , m_manager(new QNetworkAccessManager(this))
     , m_table(new dbTradMtMarginTable(this))
 {

@@ -29,7 +29,7 @@ int timeout()
 
 QNetworkReply *post(QNetworkAccessManager &manager, int timeoutMs)
 {
-    const QString url = g_appConfig->cloudApiUrl + API_GET_LAST_VERSION;
+    const QString url = service::serviceAddress(g_appConfig->cloudApiUrl, API_GET_LAST_VERSION);
     LOG_START("Param:%s", url.toUtf8().constData());
     service::ReplyLimits limits = kLimits;
     limits.timeoutMs = timeoutMs;

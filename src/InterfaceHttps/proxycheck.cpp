@@ -18,12 +18,6 @@ QString shownAddress(const QUrl &url)
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
-// Statuses with which a gateway says that it could not get an answer from the server behind it.
-bool gatewayStatus(int status)
-{
-    return status == 502 || status == 503 || status == 504;
-}
-
 Result told(Outcome outcome, const QString &code, const QString &arg1 = QString(), const QString &arg2 = QString())
 {
     Result r;
@@ -48,25 +42,25 @@ QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkProxy &proxy,
 
 Result read(QNetworkReply *reply)
 {
-    const service::Failure f = service::transportFailure(reply);
+    service::Failure f = service::transportFailure(reply);
     const auto *own = qobject_cast<const service::ServiceReply *>(reply);
     const bool forwarded = own && own->forwardedByProxy();
     const QString address = shownAddress(reply->url());
+    const int status = service::httpStatusOf(reply);
+    LOG_PROCESS("ProxyTest:status %d%s", status, forwarded ? " from the proxy's forwarding" : "");
+    // A body to a HEAD past the bound is an answer all the same, the proxy's own where it
+    // answered in the service's place with a gateway status.
+    if (f.fault == service::Fault::TooLarge) {
+        service::Failure gateway;
+        f = service::proxyGatewayFailure(reply, &gateway) ? gateway : service::Failure();
+    }
     Result r;
     switch (f.fault) {
     case service::Fault::None:
-    case service::Fault::TooLarge: { // a body to a HEAD: an answer all the same
-        const int status = service::httpStatusOf(reply);
-        if (forwarded && gatewayStatus(status)) {
-            r = told(Outcome::ServiceUnreachable, QStringLiteral("E0156"), address,
-                     QStringLiteral("代理服务器返回错误（HTTP %1）").arg(status));
-        } else {
-            r = told(Outcome::Works, QStringLiteral("I0050"), QStringLiteral("成功"));
-        }
+    case service::Fault::TooLarge:
+        r = told(Outcome::Works, QStringLiteral("I0050"), QStringLiteral("成功"));
         r.status = status;
-        LOG_PROCESS("ProxyTest:status %d%s", status, forwarded ? " from the proxy's forwarding" : "");
         return r;
-    }
     case service::Fault::Unreachable:
         switch (f.proxyFault) {
         case service::ProxyFault::Reach:
@@ -98,11 +92,12 @@ Result read(QNetworkReply *reply)
                       : told(Outcome::ServiceUnreachable, QStringLiteral("E0156"), address, service::failureCause(f));
         break;
     case service::Fault::ConnectionLost:
-    case service::Fault::HttpStatus:
+    case service::Fault::HttpStatus: // a forwarding proxy's gateway status
     case service::Fault::Refused:
         r = told(Outcome::ServiceUnreachable, QStringLiteral("E0156"), address, service::failureCause(f));
         break;
     }
+    r.status = status;
     r.failure = f;
     service::logFailure(f);
     return r;

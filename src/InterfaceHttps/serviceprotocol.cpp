@@ -56,6 +56,8 @@ FailureMessage failureMessage(const Failure &failure)
     case Fault::None:
         return {};
     case Fault::Unreachable:
+        if (failure.proxyFault == ProxyFault::Onward && !failure.address.isEmpty())
+            return {QStringLiteral("E0156"), failure.address, failureCause(failure)};
         if (!failure.cause.isEmpty())
             return {failure.ofProxy() ? QStringLiteral("E0152") : QStringLiteral("E0151"), failure.cause, QString()};
         return {QStringLiteral("I0026"), QString(), QString()};
@@ -68,6 +70,8 @@ FailureMessage failureMessage(const Failure &failure)
     case Fault::TooLarge:
         return {QStringLiteral("E0133"), QString(), QString()};
     case Fault::HttpStatus:
+        if (failure.proxyFault == ProxyFault::Onward && !failure.address.isEmpty())
+            return {QStringLiteral("E0156"), failure.address, failureCause(failure)};
         return {QStringLiteral("I0054"), QString(), QString()};
     case Fault::BadReply:
         return {QStringLiteral("E0053"), QString(), QString()};
@@ -95,11 +99,18 @@ QString failureCause(const Failure &failure)
     case Fault::Timeout: return QStringLiteral("服务器在%1秒内没有响应").arg(failure.seconds);
     case Fault::TooLarge: return QStringLiteral("服务器返回的数据超出上限");
     case Fault::HttpStatus:
+        if (failure.proxyFault == ProxyFault::Onward && failure.status > 0)
+            return proxyStatusCause(failure.status);
         return failure.status > 0 ? QStringLiteral("服务器返回错误（HTTP %1）").arg(failure.status) : QStringLiteral("服务器返回错误");
     case Fault::BadReply: return QStringLiteral("服务器返回的数据格式不正确");
     case Fault::Refused: return QStringLiteral("服务器拒绝了请求");
     }
     return QString();
+}
+
+QString proxyStatusCause(int status)
+{
+    return QStringLiteral("代理服务器返回错误（HTTP %1）").arg(status);
 }
 
 void logFailure(const Failure &failure)
@@ -334,6 +345,12 @@ void nameUnreachableCause(const QNetworkReply *reply, Failure *f)
     }
 }
 
+// The server of a request as a message names it: its scheme, host and port.
+QString serverOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
 // A wait that ended before the proxy had made the connection to the service is the proxy's:
 // nothing of the request went out, and the proxy's settings are to check. seconds: the time
 // the wait had.
@@ -351,6 +368,26 @@ bool waitedForProxy(const QNetworkReply *reply, int seconds, Failure *f)
 }
 
 } // namespace
+
+bool proxyGatewayFailure(const QNetworkReply *reply, Failure *failure)
+{
+    const auto *own = qobject_cast<const ServiceReply *>(reply);
+    const int status = httpStatusOf(reply);
+    if (!own || !own->forwardedByProxy() || (status != 502 && status != 503 && status != 504))
+        return false;
+    failure->status = status;
+    failure->proxyFault = ProxyFault::Onward;
+    failure->address = serverOf(reply->url());
+    if (status == 503) {
+        failure->fault = Fault::Unreachable;
+        failure->cause = proxyStatusCause(status);
+        failure->detail = QStringLiteral("the proxy answered %1: it could not reach the service").arg(status);
+    } else {
+        failure->fault = Fault::HttpStatus;
+        failure->detail = QStringLiteral("the proxy answered %1 after it passed the request on").arg(status);
+    }
+    return true;
+}
 
 Failure transportFailure(const QNetworkReply *reply)
 {
@@ -371,11 +408,14 @@ Failure transportFailure(const QNetworkReply *reply)
     if (error == QNetworkReply::NoError)
         return f;
     f.detail = networkErrorName(error) + QStringLiteral(": ") + reply->errorString();
-    // A whole HTTP reply with an error status: the envelope reading judges it.
+    // A whole HTTP reply with an error status: the envelope reading judges it, unless it is a
+    // forwarding proxy's own.
     const bool statusError = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
                              || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    if (httpStatusOf(reply) != 0 && statusError)
+    if (httpStatusOf(reply) != 0 && statusError) {
+        proxyGatewayFailure(reply, &f);
         return f;
+    }
     const QString certificate = reply->property(kCertificateProperty).toString();
     if (error == QNetworkReply::SslHandshakeFailedError && !certificate.isEmpty()) {
         f.fault = Fault::Certificate;
@@ -429,6 +469,8 @@ Failure transportFailure(const QNetworkReply *reply)
     }
     if (f.fault == Fault::Unreachable && f.cause.isEmpty())
         nameUnreachableCause(reply, &f);
+    if (f.proxyFault == ProxyFault::Onward)
+        f.address = serverOf(reply->url());
     return f;
 }
 
@@ -504,9 +546,22 @@ QNetworkRequest makeRequest(const QUrl &url)
     return request;
 }
 
-QUrl serviceUrl(const QString &base, const QString &path)
+QString serviceAddress(const QString &base, const QString &route)
 {
-    return QUrl(base + path, QUrl::TolerantMode);
+    if (route.isEmpty())
+        return base;
+    int end = base.size();
+    while (end > 0 && base.at(end - 1) == QLatin1Char('/'))
+        --end;
+    int start = 0;
+    while (start < route.size() && route.at(start) == QLatin1Char('/'))
+        ++start;
+    return base.left(end) + QLatin1Char('/') + route.mid(start);
+}
+
+QUrl serviceUrl(const QString &base, const QString &route)
+{
+    return QUrl(serviceAddress(base, route), QUrl::TolerantMode);
 }
 
 Envelope readEnvelope(const QByteArray &body, int httpStatus, SuccessWay way)

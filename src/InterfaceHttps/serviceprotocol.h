@@ -49,10 +49,15 @@ struct Failure
     // Unreachable, Certificate: what stood in the way, in the user's words ("服务器拒绝连接",
     // "服务器的证书已过期"); empty when nothing more is known than that no connection came.
     QString cause;
-    ProxyFault proxyFault = ProxyFault::None; // Unreachable: what of the proxy's part failed
+    // Unreachable: what of the proxy's part failed. HttpStatus: Onward when the status is a
+    // forwarding proxy's own answer in the service's place (a gateway status).
+    ProxyFault proxyFault = ProxyFault::None;
     int status = 0;       // HttpStatus: the status answered, 0 when none is known
+    // Onward: the server that could not be reached through the proxy ("http://host:port").
+    QString address;
     bool ok() const { return fault == Fault::None; }
-    // Unreachable: the cause lies with the proxy (its settings are to check).
+    // The cause lies with the proxy: Reach and Login, its settings are to check; Onward, it was
+    // reached and could not get the request to the service, or an answer from it.
     bool ofProxy() const { return proxyFault != ProxyFault::None; }
     // The request never reached the service, for a cause that is named (a certificate, a
     // refused connection, the proxy's login, ...).
@@ -71,9 +76,10 @@ struct Failure
 
 // The coded message that tells the user what went wrong ("I0026" connection lost or no
 // connection for no known cause, "E0151" no connection for a cause of the network or the
-// service, "E0152" for a cause of the proxy, "E0150" a refused certificate, "I0095" no answer
-// in time, "E0133" too large, "I0054" another status, "E0053" a bad reply, "E0134" a
-// refusal), its arguments filled.
+// service, "E0152" for a cause of the proxy's settings, "E0156" the proxy reached and the
+// service not through it, with the server and the cause (as 测试 says it), "E0150" a refused
+// certificate, "I0095" no answer in time, "E0133" too large, "I0054" another status, "E0053" a
+// bad reply, "E0134" a refusal), its arguments filled.
 struct FailureMessage
 {
     QString code;
@@ -85,6 +91,15 @@ FailureMessage failureMessage(const Failure &failure);
 QString failureText(const Failure &failure);
 // A short phrase of the cause, to be filled into a longer message.
 QString failureCause(const Failure &failure);
+// The cause a forwarding proxy's gateway status names: "代理服务器返回错误（HTTP 502）".
+QString proxyStatusCause(int status);
+// A whole answer of a forwarding proxy with a gateway status is the proxy's own, in the
+// service's place (its page is no answer of the service): true, and *failure says what it
+// stands for. 503: the proxy could not reach the service, so nothing of the request did
+// (Unreachable, Onward, the cause naming the status). 502 and 504: the proxy passed the
+// request on and lost the answer, or had none in time, so the service may have carried it out
+// (HttpStatus, Onward: an outcome unknown). False for any other answer.
+bool proxyGatewayFailure(const QNetworkReply *reply, Failure *failure);
 // One log line naming the fault and its detail.
 void logFailure(const Failure &failure);
 
@@ -127,8 +142,9 @@ QNetworkProxy proxyInUse();
 // Ends the reply once the time is over, once its announced length (before any byte is read)
 // or the bytes come so far pass the bound; transportFailure tells which afterwards.
 void bindReply(QNetworkReply *reply, const ReplyLimits &limits);
-// The fault of a finished reply's transport: None when a whole HTTP reply came within its
-// limits (whatever its status; the status is the envelope's to judge).
+// The fault of a finished reply's transport: None when a whole HTTP reply of the service came
+// within its limits (whatever its status; the status is the envelope's to judge); a forwarding
+// proxy's gateway status is no answer of the service (proxyGatewayFailure).
 Failure transportFailure(const QNetworkReply *reply);
 // The body of a finished reply: empty when the transport failed or the body is longer than
 // the reply's bound (then marked TooLarge).
@@ -150,8 +166,12 @@ FormFields parseFormBody(const QByteArray &body);
 
 // A request with the two raw headers every service call carries ("Accept" first).
 QNetworkRequest makeRequest(const QUrl &url = QUrl());
-// Base text of the configuration followed directly by the path; no separator is added.
-QUrl serviceUrl(const QString &base, const QString &path);
+// A service address of the configuration (login.ini's, or the company service's) joined with a
+// route ("/analyze/getLastVersion") by exactly one "/", whether or not the address ends with
+// one: servers that refuse a path holding "//" take every request. An empty route leaves the
+// address as it stands.
+QString serviceAddress(const QString &base, const QString &route);
+QUrl serviceUrl(const QString &base, const QString &route);
 
 // How a client reads "success": way A counts only a JSON false as failure (a missing or
 // non-boolean value is success); way B reads it as a boolean defaulting to false.

@@ -578,6 +578,12 @@ void ServiceReply::socketFailed()
             setCause(QStringLiteral("代理服务器拒绝转接到服务器的连接"), ProxyFault::Onward);
         if (error == UnknownNetworkError)
             error = UnknownProxyError;
+    } else if (tunnel && !m_requestSent && (e == QAbstractSocket::ConnectionRefusedError || e == QAbstractSocket::HostNotFoundError)) {
+        // The proxy's answer to the CONNECT (a refused connection or an unknown name of its
+        // own is the socket's proxy error): it was reached, the service not through it.
+        setCause(e == QAbstractSocket::ConnectionRefusedError ? QStringLiteral("服务器拒绝连接")
+                                                              : QStringLiteral("找不到服务器（%1）").arg(url().host()),
+                 ProxyFault::Onward);
     }
     fail(error, text);
 }

@@ -70,6 +70,7 @@ loginFormForV2::loginFormForV2(QWidget *parent)
     connect(m_chain, &LoginChain::succeeded, this, &QDialog::accept);
     connect(m_chain, &LoginChain::companyInformationStored, this, &loginFormForV2::saveRememberedLogin);
     connect(m_chain, &LoginChain::verifyCodeEnded, this, &loginFormForV2::verifyCodeEnded);
+    connect(this, &QDialog::finished, this, [this] { m_finished = true; });
     LOG_END("Return:");
 }
 
@@ -408,6 +409,7 @@ void loginFormForV2::loginFailed(const LoginMessage &message)
                                                                                              : PromptIcon::Information);
     r.code = message.code;
     r.arg1 = message.arg1;
+    r.arg2 = message.arg2;
     r.text = message.text;
     showMessage(r);
     setLoginControlsEnabled(true);
@@ -445,6 +447,13 @@ void loginFormForV2::changeBtnStates()
 
 void loginFormForV2::verifyCodeEnded(const LoginMessage &message)
 {
+    // A code request still out when the login ended another way: its outcome concerns nobody
+    // now, and a box over the main window would not say what it is about.
+    if (m_finished) {
+        LOG_PROCESS("The code request's late result after the login ended is not shown: %s",
+                    (message.code.isEmpty() ? message.text : message.code + QLatin1Char(' ') + message.arg1).toUtf8().constData());
+        return;
+    }
     m_verifyCodeSeconds = 0;
     changeBtnStates();
     PromptRequest r;
@@ -454,6 +463,7 @@ void loginFormForV2::verifyCodeEnded(const LoginMessage &message)
                                                                                              : PromptIcon::Information);
     r.code = message.code;
     r.arg1 = message.arg1;
+    r.arg2 = message.arg2;
     r.text = message.text;
     showMessage(r);
 }

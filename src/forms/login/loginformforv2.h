@@ -97,6 +97,7 @@ private:
     QStringList m_rememberedLogin;
     int m_verifyCodeSeconds = 0;
     bool m_proxyInUse = false;
+    bool m_finished = false; // the login was accepted or given up
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

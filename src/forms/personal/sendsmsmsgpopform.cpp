@@ -32,7 +32,7 @@ enum { ColNo = 0, ColName, ColPhone, ColAction };
 // The outcome of a send ("I0037" sent, "I0038" not sent, "I0096" not known, with its cause;
 // else the message of a service that was never reached, with what kept it from it), over the
 // dialog while it is open, else on its own.
-void showSendOutcome(const QString &code, const QString &cause, QWidget *parent)
+void showSendOutcome(const QString &code, const QString &cause, const QString &more, QWidget *parent)
 {
     if (code.isEmpty())
         return;
@@ -43,7 +43,7 @@ void showSendOutcome(const QString &code, const QString &cause, QWidget *parent)
     r.code = code;
     const bool ofSend = code == QLatin1String("I0037") || code == QLatin1String("I0038") || code == QLatin1String("I0096");
     r.arg1 = ofSend ? QStringLiteral("发送短信") : cause;
-    r.arg2 = ofSend ? cause : QString();
+    r.arg2 = ofSend ? cause : more;
     r.parent = parent;
     showMessage(r);
 }
@@ -84,10 +84,11 @@ sendSmsMsgPopForm::~sendSmsMsgPopForm()
         m_client = nullptr;
         client->disconnect(this);
         client->setParent(QCoreApplication::instance());
-        connect(client, &LumoSendSmsHttp::sendFinished, client, [client](const QString &code, const QString &cause) {
-            client->deleteLater();
-            showSendOutcome(code, cause, nullptr);
-        });
+        connect(client, &LumoSendSmsHttp::sendFinished, client,
+                [client](const QString &code, const QString &cause, const QString &more) {
+                    client->deleteLater();
+                    showSendOutcome(code, cause, more, nullptr);
+                });
     }
     delete m_db;
 }
@@ -310,11 +311,11 @@ void sendSmsMsgPopForm::sendSmsMessageRequest()
     m_client->sendSmsMessageRequest(phoneNumbers(), teSmsInfo->toPlainText());
 }
 
-void sendSmsMsgPopForm::sendFinished(const QString &code, const QString &cause)
+void sendSmsMsgPopForm::sendFinished(const QString &code, const QString &cause, const QString &more)
 {
     btnSendMsg->setEnabled(true);
     btnSendMsg->setText(QStringLiteral("发送"));
-    showSendOutcome(code, cause, this);
+    showSendOutcome(code, cause, more, this);
 }
 
 void sendSmsMsgPopForm::on_btnClose_clicked()

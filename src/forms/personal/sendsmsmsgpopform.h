@@ -48,7 +48,7 @@ public slots:
     void setFontStyle();
 
 private slots:
-    void sendFinished(const QString &code, const QString &cause);
+    void sendFinished(const QString &code, const QString &cause, const QString &more);
 
 private:
     void doInit();

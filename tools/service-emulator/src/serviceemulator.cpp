@@ -462,7 +462,7 @@ void ServiceEmulator::onReadyRead(QTcpSocket *socket)
         if (q >= 0)
             target.truncate(q);
         request.rawPath = QString::fromUtf8(QByteArray::fromPercentEncoding(target));
-        request.path = collapseSlashes(request.rawPath);
+        request.path = request.rawPath;
         int contentLength = 0;
         for (int i = 1; i < lines.size(); ++i) {
             const QByteArray line = lines.at(i).trimmed();
@@ -495,6 +495,14 @@ void ServiceEmulator::dispatch(QTcpSocket *socket, Request request)
 {
     m_requests.append(request);
     emit requestReceived(request.path);
+    // A path with an empty segment names no function, before any route or fault is looked at.
+    if (request.path.contains(QLatin1String("//"))) {
+        Response refused = refuse(QStringLiteral("error.404"), QStringLiteral("no such service function: ") + request.path);
+        refused.status = 404;
+        refused.headOnly = request.method == QLatin1String("HEAD");
+        send(socket, refused);
+        return;
+    }
     if (request.path == ControlPath) {
         send(socket, control(request));
         return;

@@ -26,8 +26,10 @@ struct Request
 {
     QString method;
     QString target;                    // the request target as sent (absolute through a proxy)
-    QString rawPath;                   // as the client sent it (query stripped)
-    QString path;                      // with repeated "/" collapsed: the routing key
+    QString rawPath;                   // as the client sent it (query stripped, decoded)
+    // The routing key: the path as sent, nothing collapsed. One holding "//" is refused (404),
+    // as strict servers and application firewalls do.
+    QString path;
     QMap<QString, QString> headers;    // names lower-cased
     QByteArray body;
     QList<QPair<QString, QString>> form; // decoded form fields in order
