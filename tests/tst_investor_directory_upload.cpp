@@ -20,8 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QNetworkProxy>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -314,18 +312,13 @@ private slots:
         const QString base = config.companyServiceUrl;
         if (where == QLatin1String("nothing listening"))
             config.companyServiceUrl = servicefaults::deadUrl(ServiceEmulator::companyServicePath("600999"));
-        netfixtures::TestProxy proxy;
-        proxy.gateway = true;
-        proxy.gatewayTimeoutMs = 300;
-        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
-        QString server;
+        std::unique_ptr<netfixtures::GatewayInUse> gateway;
         if (where.startsWith(QLatin1String("proxy"))) {
-            // Through the proxy the service has a name only the proxy knows.
-            server = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost)
-                         .arg(where == QLatin1String("proxy") ? emu->port() : quint16(QUrl(servicefaults::deadUrl()).port()));
-            config.companyServiceUrl = server + ServiceEmulator::companyServicePath("600999");
-            QNetworkProxy::setApplicationProxy(proxy.proxy());
+            gateway.reset(new netfixtures::GatewayInUse(where == QLatin1String("proxy") ? emu->port()
+                                                                                        : quint16(QUrl(servicefaults::deadUrl()).port())));
+            config.companyServiceUrl = gateway->server() + ServiceEmulator::companyServicePath("600999");
         }
+        const QString server = gateway ? gateway->server() : QString();
         std::unique_ptr<netfixtures::TlsFront> front;
         if (where == QLatin1String("self-signed")) {
             netfixtures::Certificates certs;

@@ -411,8 +411,7 @@ private slots:
         QString server = emu->baseUrl();
         if (!proxy.isEmpty()) {
             // Through the proxy the service has a name only the proxy knows.
-            server = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost)
-                         .arg(fault < 0 ? quint16(QUrl(servicefaults::deadUrl()).port()) : emu->port());
+            server = netfixtures::proxiedServer(fault < 0 ? quint16(QUrl(servicefaults::deadUrl()).port()) : emu->port());
             config.identityApiUrl = server + emulator::ServiceEmulator::IdentityBase + QLatin1Char('/');
             ProxySettings settings;
             settings.read();

@@ -32,10 +32,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -453,18 +451,13 @@ private slots:
         const bool reached = where == QLatin1String("service") || where == QLatin1String("proxy");
         if (where == QLatin1String("nothing listening"))
             config.companyServiceUrl = servicefaults::deadUrl();
-        netfixtures::TestProxy proxy;
-        proxy.gateway = true;
-        proxy.gatewayTimeoutMs = 300;
-        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
-        QString server;
+        std::unique_ptr<netfixtures::GatewayInUse> gateway;
         if (where.startsWith(QLatin1String("proxy"))) {
-            // Through the proxy the service has a name only the proxy knows.
-            server = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost)
-                         .arg(where == QLatin1String("proxy") ? emu->port() : quint16(QUrl(servicefaults::deadUrl()).port()));
-            config.companyServiceUrl = server + ServiceEmulator::companyServicePath(kCompany);
-            QNetworkProxy::setApplicationProxy(proxy.proxy());
+            gateway.reset(new netfixtures::GatewayInUse(where == QLatin1String("proxy") ? emu->port()
+                                                                                        : quint16(QUrl(servicefaults::deadUrl()).port())));
+            config.companyServiceUrl = gateway->server() + ServiceEmulator::companyServicePath(kCompany);
         }
+        const QString server = gateway ? gateway->server() : QString();
         std::unique_ptr<netfixtures::Certificates> certs;
         std::unique_ptr<netfixtures::TlsFront> front;
         if (!reached && !where.contains(QLatin1String("nothing listening"))) {

@@ -47,8 +47,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QNetworkProxy>
-#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -458,9 +456,9 @@ private slots:
             m_emu->stopListening();
         netfixtures::TestProxy proxy;
         proxy.gateway = true;
-        const auto noProxy = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+        std::unique_ptr<netfixtures::ProxyInUse> inUse; // the program's requests go through it, to loopback too
         if (where.startsWith(QLatin1String("proxy")))
-            QNetworkProxy::setApplicationProxy(proxy.proxy()); // the program's requests go through it, to loopback too
+            inUse.reset(new netfixtures::ProxyInUse(proxy.proxy()));
         unmatchedOrgHolderPopFormBase::setUploadGuardMs(silent ? 300 : 10000);
         bool sawDialog = false;
         {
