@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace durablefile {
 
@@ -82,21 +83,11 @@ void paceWriteBack(int fd, qint64 from, qint64 length)
 
 } // namespace
 
-qint64 copy(const QString &source, const QString &target, const Progress &progress, int *savedErrno)
+namespace {
+
+// The copy's loop, from read into a new file at target.
+qint64 copyInto(const Reader &read, qint64 total, const QString &target, const Progress &progress, int *savedErrno)
 {
-    keep(savedErrno, 0);
-    // Never waits on a FIFO or a device named like a file: opened without blocking, then checked.
-    Fd in(::open(native(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (in.get() < 0) {
-        keep(savedErrno, errno);
-        return kSourceFailed;
-    }
-    struct stat st {};
-    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        keep(savedErrno, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        return kSourceFailed;
-    }
-    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
     Fd out(::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (out.get() < 0) {
         keep(savedErrno, errno);
@@ -107,14 +98,11 @@ qint64 copy(const QString &source, const QString &target, const Progress &progre
         keep(savedErrno, errno);
         return kTargetFailed;
     }
-    const qint64 total = qint64(st.st_size);
     qint64 done = 0;
     qint64 handedOver = 0; // bytes whose write to the disk has been started
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = read(buffer, qint64(sizeof buffer), done);
         if (n <= 0)
             break; // the end, or a read that failed: the count tells
         if (!writeAll(out.get(), buffer, n)) {
@@ -134,6 +122,44 @@ qint64 copy(const QString &source, const QString &target, const Progress &progre
         return kTargetFailed;
     }
     return done;
+}
+
+} // namespace
+
+qint64 copy(const QString &source, const QString &target, const Progress &progress, int *savedErrno)
+{
+    keep(savedErrno, 0);
+    // Never waits on a FIFO or a device named like a file: opened without blocking, then checked.
+    Fd in(::open(native(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0) {
+        keep(savedErrno, errno);
+        return kSourceFailed;
+    }
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        keep(savedErrno, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return kSourceFailed;
+    }
+    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+    const int fd = in.get();
+    const Reader read = [fd](char *buffer, qint64 size, qint64 offset) -> qint64 {
+        for (;;) {
+            const ssize_t n = ::pread(fd, buffer, size_t(size), off_t(offset));
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    };
+    return copyInto(read, qint64(st.st_size), target, progress, savedErrno);
+}
+
+qint64 copy(const HeldFile &source, const QString &target, const Progress &progress, int *savedErrno)
+{
+    keep(savedErrno, 0);
+    if (source.isNull()) {
+        keep(savedErrno, EBADF);
+        return kSourceFailed;
+    }
+    return copyInto(source.read, source.size, target, progress, savedErrno);
 }
 
 bool syncFile(const QString &path, int *savedErrno)
@@ -157,12 +183,33 @@ bool syncFolderOf(const QString &path, int *savedErrno)
     return true;
 }
 
-bool keepAs(const QString &path, const QString &keptPath, int *savedErrno, bool *linked)
+namespace {
+
+// What a NoLinksForTests in force makes of keepAs.
+struct NoLinks
+{
+    int linkErrno = 0;
+    std::function<void()> afterCopy;
+};
+NoLinks *g_noLinks = nullptr;
+
+int makeLink(const QString &path, const QString &linkPath)
+{
+    if (g_noLinks) {
+        errno = g_noLinks->linkErrno;
+        return -1;
+    }
+    return ::link(native(path).constData(), native(linkPath).constData());
+}
+
+} // namespace
+
+bool keepAs(const QString &path, const QString &keptPath, const HeldFile &held, int *savedErrno, bool *linked)
 {
     keep(savedErrno, 0);
     if (linked)
         *linked = false;
-    if (::link(native(path).constData(), native(keptPath).constData()) == 0) {
+    if (makeLink(path, keptPath) == 0) {
         if (linked)
             *linked = true;
         syncFolderOf(keptPath, savedErrno);
@@ -172,18 +219,32 @@ bool keepAs(const QString &path, const QString &keptPath, int *savedErrno, bool 
         keep(savedErrno, EEXIST);
         return false;
     }
-    // No links here (some shared and removable file systems): a copy, whole before it gets the name.
+    // No links here (some shared and removable file systems): a copy, whole before it gets the
+    // name, read through the caller's handle where it holds one (so that its locks stay).
     const QString partial = keptPath + QStringLiteral(".partial");
     int copyErrno = 0;
-    const qint64 size = QFileInfo(path).size();
-    const qint64 copied = copy(path, partial, Progress(), &copyErrno);
+    const qint64 size = held.isNull() ? QFileInfo(path).size() : held.size;
+    const qint64 copied = held.isNull() ? copy(path, partial, Progress(), &copyErrno) : copy(held, partial, Progress(), &copyErrno);
     if (copied != size || ::rename(native(partial).constData(), native(keptPath).constData()) != 0) {
         keep(savedErrno, copied != size ? (copyErrno ? copyErrno : EIO) : errno);
         QFile::remove(partial);
         return false;
     }
     syncFolderOf(keptPath, savedErrno);
+    if (g_noLinks && g_noLinks->afterCopy)
+        g_noLinks->afterCopy();
     return true;
+}
+
+NoLinksForTests::NoLinksForTests(int linkErrno, std::function<void()> afterCopy)
+{
+    g_noLinks = new NoLinks{linkErrno, std::move(afterCopy)};
+}
+
+NoLinksForTests::~NoLinksForTests()
+{
+    delete g_noLinks;
+    g_noLinks = nullptr;
 }
 
 bool replaceByRename(const QString &from, const QString &to, int *savedErrno)
