@@ -611,39 +611,43 @@ private slots:
         QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
     }
 
-    // Where the company folder's file system has no hard links (vfat, exFAT, some network
-    // mounts), the replaced database is kept by a copy. A process's locks on a file end with the
-    // first descriptor of it that the process closes: the copy is read through the handle of the
-    // restore's exclusive lock, so another program that writes once the copy is made finds the
-    // file held, and the copy kept is the database as it was.
+    // On a file system without hard links (vfat, exFAT, some network mounts) the replaced
+    // database is kept by a copy; vfat and exFAT keep no modes of their own either (the mount
+    // gives every file its modes), so a backup onto a USB stick or a restore into a folder there
+    // cannot make its copy private, and is made all the same. A process's locks on a file end
+    // with the first descriptor of it that the process closes: the kept copy is read through
+    // the handle of the restore's exclusive lock, so another program that writes once the copy
+    // is made finds the file held, and the copy kept is the database as it was.
     void restoreWithoutLinksKeepsTheLock_data()
     {
         QTest::addColumn<int>("linkErrno");
-        QTest::newRow("vfat refuses links") << int(EPERM);
-        QTest::newRow("a network mount without links") << int(EOPNOTSUPP);
-        QTest::newRow("links across mounts") << int(EXDEV);
-        QTest::newRow("too many links") << int(EMLINK);
+        QTest::addColumn<int>("modeErrno");
+        QTest::newRow("vfat") << int(EPERM) << int(EPERM);
+        QTest::newRow("a FAT file system through FUSE") << int(EPERM) << int(ENOSYS);
+        QTest::newRow("a network mount without links") << int(EOPNOTSUPP) << 0;
+        QTest::newRow("links across mounts") << int(EXDEV) << 0;
+        QTest::newRow("too many links") << int(EMLINK) << 0;
     }
 
     void restoreWithoutLinksKeepsTheLock()
     {
         QFETCH(int, linkErrno);
+        QFETCH(int, modeErrno);
         ScriptedPromptHandler prompts;
         IODataBase page(nullptr);
         const QString backup = path(QStringLiteral("nolinks.db"));
+        QStringList whileHeld;
+        const durablefile::LimitedFileSystemForTests fileSystem(linkErrno, modeErrno,
+                                                                [&] { whileHeld << anotherProgramWrites(m_work); });
         backUp(page, prompts, backup);
         addHolder(QStringLiteral("备份后"));
         const QString written = QStringLiteral("SELECT count(*) FROM holderInfoTable WHERE accountName = '另一程序'");
         QCOMPARE(anotherProgramWrites(m_work), QStringLiteral("written")); // the file is free before
         QCOMPARE(scalar(g_workDb, written), QStringLiteral("1"));
         prompts.clear();
-        QStringList whileHeld;
-        {
-            const durablefile::NoLinksForTests noLinks(linkErrno, [&] { whileHeld << anotherProgramWrites(m_work); });
-            prompts.chooseNext(backup);
-            prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
-            page.on_btnImportDB_clicked();
-        }
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
         QCOMPARE(whileHeld, QStringList{QStringLiteral("busy")});
         QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
         QCOMPARE(holders(), QStringLiteral("备份前"));
@@ -651,7 +655,6 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QVERIFY(prompts.messages.last().text.contains(QDir::toNativeSeparators(kept.first())));
         QVERIFY(testutil::allLogText().contains(QStringLiteral("the replaced database is kept as %1 (copy)").arg(kept.first())));
-        QCOMPARE(QFile::permissions(kept.first()) & kOthersAndGroup, QFileDevice::Permissions());
         QVERIFY(companyfile::companionsOf(kept.first()).isEmpty());
         // The lock has ended with the restore.
         QCOMPARE(anotherProgramWrites(m_work), QStringLiteral("written"));

@@ -81,9 +81,46 @@ void paceWriteBack(int fd, qint64 from, qint64 length)
     ::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
 }
 
-} // namespace
+// What a LimitedFileSystemForTests in force makes of the calls below.
+struct LimitedFileSystem
+{
+    int linkErrno = 0;
+    int modeErrno = 0;
+    std::function<void()> afterKeptCopy;
+};
+LimitedFileSystem *g_limited = nullptr;
 
-namespace {
+int makeLink(const QString &path, const QString &linkPath)
+{
+    if (g_limited && g_limited->linkErrno) {
+        errno = g_limited->linkErrno;
+        return -1;
+    }
+    return ::link(native(path).constData(), native(linkPath).constData());
+}
+
+// Makes the file open as fd readable and writable by its owner only. A file system that keeps
+// no modes of its own (vfat, exFAT: the mount gives every file its modes) refuses the change
+// (EPERM, or ENOSYS and EOPNOTSUPP through FUSE): then the file is as private as the mount
+// makes it. The owner is never refused so elsewhere, so only the file's owner goes on.
+bool makePrivate(int fd)
+{
+    int result = 0;
+    if (g_limited && g_limited->modeErrno) {
+        errno = g_limited->modeErrno;
+        result = -1;
+    } else {
+        result = ::fchmod(fd, 0600);
+    }
+    if (result == 0)
+        return true;
+    const int error = errno;
+    struct stat st {};
+    if ((error == EPERM || error == ENOSYS || error == EOPNOTSUPP) && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+        return true;
+    errno = error;
+    return false;
+}
 
 // The copy's loop, from read into a new file at target.
 qint64 copyInto(const Reader &read, qint64 total, const QString &target, const Progress &progress, int *savedErrno)
@@ -94,7 +131,7 @@ qint64 copyInto(const Reader &read, qint64 total, const QString &target, const P
         return kTargetFailed;
     }
     // A file that existed keeps its mode through O_CREAT: made private before the first byte.
-    if (::fchmod(out.get(), 0600) != 0) {
+    if (!makePrivate(out.get())) {
         keep(savedErrno, errno);
         return kTargetFailed;
     }
@@ -183,27 +220,6 @@ bool syncFolderOf(const QString &path, int *savedErrno)
     return true;
 }
 
-namespace {
-
-// What a NoLinksForTests in force makes of keepAs.
-struct NoLinks
-{
-    int linkErrno = 0;
-    std::function<void()> afterCopy;
-};
-NoLinks *g_noLinks = nullptr;
-
-int makeLink(const QString &path, const QString &linkPath)
-{
-    if (g_noLinks) {
-        errno = g_noLinks->linkErrno;
-        return -1;
-    }
-    return ::link(native(path).constData(), native(linkPath).constData());
-}
-
-} // namespace
-
 bool keepAs(const QString &path, const QString &keptPath, const HeldFile &held, int *savedErrno, bool *linked)
 {
     keep(savedErrno, 0);
@@ -231,20 +247,20 @@ bool keepAs(const QString &path, const QString &keptPath, const HeldFile &held, 
         return false;
     }
     syncFolderOf(keptPath, savedErrno);
-    if (g_noLinks && g_noLinks->afterCopy)
-        g_noLinks->afterCopy();
+    if (g_limited && g_limited->afterKeptCopy)
+        g_limited->afterKeptCopy();
     return true;
 }
 
-NoLinksForTests::NoLinksForTests(int linkErrno, std::function<void()> afterCopy)
+LimitedFileSystemForTests::LimitedFileSystemForTests(int linkErrno, int modeErrno, std::function<void()> afterKeptCopy)
 {
-    g_noLinks = new NoLinks{linkErrno, std::move(afterCopy)};
+    g_limited = new LimitedFileSystem{linkErrno, modeErrno, std::move(afterKeptCopy)};
 }
 
-NoLinksForTests::~NoLinksForTests()
+LimitedFileSystemForTests::~LimitedFileSystemForTests()
 {
-    delete g_noLinks;
-    g_noLinks = nullptr;
+    delete g_limited;
+    g_limited = nullptr;
 }
 
 bool replaceByRename(const QString &from, const QString &to, int *savedErrno)

@@ -28,7 +28,9 @@ struct HeldFile
 };
 
 // Copies `source` (a regular file only) into `target`, replacing it, in blocks of 4096 bytes,
-// readable and writable by its owner only (mode 0600) from before its first byte, and puts it on
+// readable and writable by its owner only (mode 0600) from before its first byte (on a file
+// system that keeps no modes of its own, such as vfat or exFAT, as private as its mount makes
+// every file), and puts it on
 // the disk before returning; a large copy is handed to the disk while it is written, so that
 // `progress` follows about what is on the disk and the last sync is short. The bytes copied;
 // kSourceFailed when the source cannot be opened (or is no regular file), kTargetFailed when the
@@ -59,16 +61,18 @@ bool keepAs(const QString &path, const QString &keptPath, const HeldFile &held =
 // when the rename failed (then nothing changed).
 bool replaceByRename(const QString &from, const QString &to, int *savedErrno = nullptr);
 
-// For tests, while one lives: keepAs finds no hard links, as on vfat or exFAT (link(2) fails
-// with `linkErrno`, such as EPERM, EXDEV, EOPNOTSUPP or EMLINK), and `afterCopy` runs once the
-// copy made instead has its name, on the thread of keepAs. One at a time.
-class NoLinksForTests
+// For tests, while one lives: the files copied and kept are on a file system like vfat or
+// exFAT. link(2) fails with `linkErrno` (EPERM as on vfat, EXDEV, EOPNOTSUPP, EMLINK; 0: links
+// work), a change of a file's modes with `modeErrno` (EPERM as on vfat, ENOSYS through FUSE; 0:
+// modes work), and `afterKeptCopy` runs once a copy that keepAs made instead of a link has its
+// name, on the thread of keepAs. One at a time.
+class LimitedFileSystemForTests
 {
 public:
-    explicit NoLinksForTests(int linkErrno, std::function<void()> afterCopy = {});
-    ~NoLinksForTests();
-    NoLinksForTests(const NoLinksForTests &) = delete;
-    NoLinksForTests &operator=(const NoLinksForTests &) = delete;
+    LimitedFileSystemForTests(int linkErrno, int modeErrno, std::function<void()> afterKeptCopy = {});
+    ~LimitedFileSystemForTests();
+    LimitedFileSystemForTests(const LimitedFileSystemForTests &) = delete;
+    LimitedFileSystemForTests &operator=(const LimitedFileSystemForTests &) = delete;
 };
 
 } // namespace durablefile
