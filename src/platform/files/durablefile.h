@@ -30,18 +30,18 @@ struct HeldFile
 // Copies `source` (a regular file only) into `target`, replacing it, in blocks of 4096 bytes,
 // readable and writable by its owner only (mode 0600) from before its first byte (on a file
 // system that keeps no modes of its own, such as vfat or exFAT, as private as its mount makes
-// every file), and puts it on
-// the disk before returning; a large copy is handed to the disk while it is written, so that
-// `progress` follows about what is on the disk and the last sync is short. The bytes copied;
-// kSourceFailed when the source cannot be opened (or is no regular file), kTargetFailed when the
-// target cannot be opened or put on the disk, with *savedErrno set; a short count when a read or
-// a write failed part-way (*savedErrno then names the write's failure, 0 for a short read).
+// every file), and puts it on the disk before returning; a large copy is handed to the disk
+// while it is written, so that `progress` follows about what is on the disk and the last sync is
+// short. The bytes copied; kSourceFailed when the source cannot be opened (or is no regular
+// file), kTargetFailed when the target cannot be opened or put on the disk, with *savedErrno set;
+// a short count when a read or a write failed part-way (*savedErrno then names the write's
+// failure, 0 for a short read).
 constexpr qint64 kSourceFailed = -1;
 constexpr qint64 kTargetFailed = -2;
 qint64 copy(const QString &source, const QString &target, const Progress &progress = Progress(),
             int *savedErrno = nullptr);
-// The same from a file its caller holds open: never opens or closes the source. A short count
-// when a read failed part-way (*savedErrno then names the read's failure).
+// The same from a file its caller holds open: never opens or closes the source (kSourceFailed,
+// with EBADF, for a null one).
 qint64 copy(const HeldFile &source, const QString &target, const Progress &progress = Progress(),
             int *savedErrno = nullptr);
 
