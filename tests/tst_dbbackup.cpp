@@ -14,6 +14,7 @@
 #include "DBSrc/sqlitestatement.h"
 #include "forms/datamanage/iodatabase.h"
 #include "forms/datamanage/iodatabaseformlo.h"
+#include "platform/files/durablefile.h"
 #include "framer/windowguards.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
@@ -35,6 +37,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdio>
 #include <sqlite3.h>
 
 using fixtures::scalar;
@@ -163,6 +167,39 @@ public:
         return ScriptedPromptHandler::showMessage(request);
     }
 };
+
+// Another program that writes into the database file named by this variable: the test binary
+// started again, which tries one write without waiting and prints what came of it.
+const char kWriterDb[] = "LUMO_BACKUP_WRITER_DB";
+
+int runWriterChild()
+{
+    sqlite3 *db = nullptr;
+    const QByteArray file = qgetenv(kWriterDb);
+    int code = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 0);
+        code = sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO holderInfoTable (certificateId, accountName, holderId) "
+                                "VALUES ('W', '另一程序', 3); COMMIT;",
+                            nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    std::printf("%s\n", code == SQLITE_OK ? "written" : code == SQLITE_BUSY ? "busy" : qPrintable(QString::number(code)));
+    return 0;
+}
+
+// What became of another program's write into the file at path, now.
+QString anotherProgramWrites(const QString &path)
+{
+    QProcess writer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kWriterDb), path);
+    writer.setProcessEnvironment(env);
+    writer.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!writer.waitForFinished(30000))
+        return QStringLiteral("no answer");
+    return QString::fromUtf8(writer.readAllStandardOutput()).trimmed();
+}
 
 const QFileDevice::Permissions kOthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -574,6 +611,62 @@ private slots:
         QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
     }
 
+    // On a file system without hard links (vfat, exFAT, some network mounts) the replaced
+    // database is kept by a copy; vfat and exFAT keep no modes of their own either (the mount
+    // gives every file its modes), so a backup onto a USB stick or a restore into a folder there
+    // cannot make its copy private, and is made all the same. A process's locks on a file end
+    // with the first descriptor of it that the process closes: the kept copy is read through
+    // the handle of the restore's exclusive lock, so another program that writes once the copy
+    // is made finds the file held, and the copy kept is the database as it was.
+    void restoreWithoutLinksKeepsTheLock_data()
+    {
+        QTest::addColumn<int>("linkErrno");
+        QTest::addColumn<int>("modeErrno");
+        QTest::newRow("vfat") << int(EPERM) << int(EPERM);
+        QTest::newRow("a FAT file system through FUSE") << int(EPERM) << int(ENOSYS);
+        QTest::newRow("a network mount without links") << int(EOPNOTSUPP) << 0;
+        QTest::newRow("links across mounts") << int(EXDEV) << 0;
+        QTest::newRow("too many links") << int(EMLINK) << 0;
+    }
+
+    void restoreWithoutLinksKeepsTheLock()
+    {
+        QFETCH(int, linkErrno);
+        QFETCH(int, modeErrno);
+        ScriptedPromptHandler prompts;
+        IODataBase page(nullptr);
+        const QString backup = path(QStringLiteral("nolinks.db"));
+        QStringList whileHeld;
+        const durablefile::LimitedFileSystemForTests fileSystem(linkErrno, modeErrno,
+                                                                [&] { whileHeld << anotherProgramWrites(m_work); });
+        backUp(page, prompts, backup);
+        addHolder(QStringLiteral("备份后"));
+        const QString written = QStringLiteral("SELECT count(*) FROM holderInfoTable WHERE accountName = '另一程序'");
+        QCOMPARE(anotherProgramWrites(m_work), QStringLiteral("written")); // the file is free before
+        QCOMPARE(scalar(g_workDb, written), QStringLiteral("1"));
+        prompts.clear();
+        prompts.chooseNext(backup);
+        prompts.answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        page.on_btnImportDB_clicked();
+        QCOMPARE(whileHeld, QStringList{QStringLiteral("busy")});
+        QCOMPARE(prompts.codes(), (QStringList{QStringLiteral("Q0007"), QStringLiteral("I0013")}));
+        QCOMPARE(holders(), QStringLiteral("备份前"));
+        const QStringList kept = companyfile::keptCopies(m_work);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(prompts.messages.last().text.contains(QDir::toNativeSeparators(kept.first())));
+        QVERIFY(testutil::allLogText().contains(QStringLiteral("the replaced database is kept as %1 (copy)").arg(kept.first())));
+        QVERIFY(companyfile::companionsOf(kept.first()).isEmpty());
+        // The lock has ended with the restore.
+        QCOMPARE(anotherProgramWrites(m_work), QStringLiteral("written"));
+        QCOMPARE(scalar(g_workDb, written), QStringLiteral("1"));
+        fixtures::closeConnections();
+        QVERIFY(fixtures::openConnections(m_dir->path(), kept.first()));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(scalar(g_workDb, QStringLiteral("SELECT group_concat(accountName) FROM (SELECT accountName FROM holderInfoTable "
+                                                 "ORDER BY rowid)")),
+                 QStringLiteral("备份前,备份后,另一程序"));
+    }
+
     // Writes that fail name their cause: a read-only folder, a full disk, for the backup and
     // for the copy a restore writes beside the work database. Nothing is left half-written.
     void writeFailuresNameTheirCause_data()
@@ -944,5 +1037,15 @@ private slots:
     }
 };
 
-LUMO_TEST_MAIN(TestDbBackup)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kWriterDb))
+        return runWriterChild();
+    testutil::prepareEnvironment();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDbBackup tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return testutil::finishTests(QTest::qExec(&tc, argc, argv));
+}
 #include "tst_dbbackup.moc"

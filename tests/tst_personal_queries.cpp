@@ -230,6 +230,68 @@ private slots:
         QCOMPARE(focusRows(dbPersonalCenter().getFocusHolderList(kUser)), expected);
     }
 
+    // The list reads no holdings: a followed holder is listed whatever it holds or no longer
+    // holds. Holders followed at one moment (a batch) come by certificate id; a holder's types in
+    // the order of their codes; each register identity of a holder id is a row.
+    void focusListRows_data()
+    {
+        QTest::addColumn<QStringList>("statements"); // beside 张三 (1), followed first, holding at both dates
+        QTest::addColumn<QStringList>("expected");
+        const QString lisi = QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, telephone, holderId, "
+                                            "regionName) VALUES ('C2', '李四', '13900000002', 2, '上海')");
+        const QString lisiType = QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, "
+                                                "holderTypeName, holderId) VALUES ('C2', '李四', '02', '个人', 2)");
+        const QString lisiFollowed = QStringLiteral("INSERT INTO focusHolderTable (certificateId, accountName, userId, "
+                                                    "stockCode, focusDateTime, holderId) VALUES ('C2', '李四', 'u1', "
+                                                    "'000001', '2024-02-01 10:00:00.000', 2)");
+        const QString lisiHolds = QStringLiteral("INSERT INTO holdingDetailTable (certificateId, accountName, stockCode, "
+                                                 "currentAnalyzeDate, totalCount, holderId) VALUES ('C2', '李四', '000001', "
+                                                 "'2024-03-31', 500, 2)");
+        const QString zhangsan = QStringLiteral("张三|13900000001||个人|1");
+        const QString lisiRow = QStringLiteral("李四|13900000002||个人|2");
+        QTest::newRow("last held at an older date") << QStringList{lisi, lisiType, lisiFollowed, lisiHolds}
+                                                    << QStringList{lisiRow, zhangsan};
+        QTest::newRow("in no register") << QStringList{lisi, lisiType, lisiFollowed} << QStringList{lisiRow, zhangsan};
+        QTest::newRow("followed in one batch")
+            << QStringList{QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, holderId) VALUES "
+                                          "('C3', '王五', 3), ('C2', '李四', 2)"),
+                           QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, "
+                                          "holderTypeName, holderId) VALUES ('C3', '王五', '02', '个人', 3), "
+                                          "('C2', '李四', '02', '个人', 2)"),
+                           QStringLiteral("INSERT INTO focusHolderTable (certificateId, accountName, userId, stockCode, "
+                                          "focusDateTime, holderId) VALUES ('C3', '王五', 'u1', '000001', "
+                                          "'2024-02-01 10:00:00.000', 3), ('C2', '李四', 'u1', '000001', "
+                                          "'2024-02-01 10:00:00.000', 2)"),
+                           lisiHolds}
+            << QStringList{QStringLiteral("李四|||个人|2"), QStringLiteral("王五|||个人|3"), zhangsan};
+        QTest::newRow("types in code order")
+            << QStringList{lisi,
+                           QStringLiteral("INSERT INTO holderTypeTable (certificateId, accountName, holderTypeCode, "
+                                          "holderTypeName, holderId) VALUES ('C2', '李四', '05', '基金', 2), "
+                                          "('C2', '李四', '01', '机构', 2)"),
+                           lisiFollowed}
+            << QStringList{QStringLiteral("李四|13900000002||机构,基金|2"), zhangsan};
+        QTest::newRow("two register identities under one holder id")
+            << QStringList{lisi, lisiType, lisiFollowed,
+                           QStringLiteral("INSERT INTO holderInfoTable (certificateId, accountName, telephone, holderId) "
+                                          "VALUES ('D2', '李四', '13900000022', 2)")}
+            << QStringList{lisiRow, QStringLiteral("李四|13900000022||个人|2"), zhangsan};
+    }
+    void focusListRows()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, expected);
+        addHolder(1, QStringLiteral("张三"), QStringLiteral("13900000001"), {QStringLiteral("个人")});
+        follow(1, QStringLiteral("张三"), kUser, kStock, "2024-01-01 10:00:00.000");
+        for (const char *date : {"2024-03-31", "2024-06-30"})
+            QVERIFY(fixtures::workRun("INSERT INTO holdingDetailTable (certificateId, accountName, stockCode, "
+                                      "currentAnalyzeDate, totalCount, holderId) VALUES ('C1', '张三', ?, ?, 1000, 1)",
+                                      {kStock, QString::fromLatin1(date)}));
+        for (const QString &sql : qAsConst(statements))
+            QVERIFY2(fixtures::workRun(sql), qPrintable(sql));
+        QCOMPARE(focusRows(dbPersonalCenter().getFocusHolderList(kUser)), expected);
+    }
+
     void unfollow_data()
     {
         QTest::addColumn<QStringList>("ids");

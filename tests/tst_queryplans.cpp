@@ -23,6 +23,7 @@
 #include "DBSrc/dbnewholderinfo.h"
 #include "DBSrc/dbnewholderinfoforab.h"
 #include "DBSrc/dborgholderanalyze.h"
+#include "DBSrc/dbpersonalcenter.h"
 #include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
@@ -238,6 +239,12 @@ const QList<PlanCase> &planCases()
          },
          {QStringLiteral("holdingDetailTable idx_holdingDetailTable_stockCode_holderId_date_figures"),
           QStringLiteral("creditDetailTable idx_creditDetailTable_stockCode_holderId_date_figures")}},
+        // The personal centre's followed holders: the user's follow rows, each one's types through
+        // the identity index of the type table (never a summary of every identity there is).
+        {"followed holders",
+         [] { qDeleteAll(dbPersonalCenter().getFocusHolderList(QStringLiteral("u1"))); },
+         {QStringLiteral("fht idx_focusHolderTable_user_stockCode"), QStringLiteral("t idx_holderTypeTable_identity_code"),
+          QStringLiteral("hit index_holderInfoTable_holderId")}},
         // A register imported into a company holding more holders than it has rows looks its
         // holders up by its own keys, each key through the identity index that serves it, and the
         // later holdings of the holders found through their holder ids. (Last: it adds a date.)

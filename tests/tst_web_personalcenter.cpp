@@ -16,6 +16,7 @@
 #include "app/endofrun.h"
 #include "app/mainwindow.h"
 #include "app/stylesheet.h"
+#include "DBSrc/sqlitestatement.h"
 #include "common/AppConfig.h"
 #include "common/Messages.h"
 #include "common/Prompt.h"
@@ -47,6 +48,8 @@
 #include <QToolButton>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 QStringList column(QTableWidget *t, int c)
@@ -60,6 +63,34 @@ QStringList column(QTableWidget *t, int c)
     }
     return texts;
 }
+
+// How often statements of the work connection begin while it lives, by a piece of their text.
+class StatementCount
+{
+public:
+    explicit StatementCount(const QList<const char *> &pieces) : m_pieces(pieces), m_counts(pieces.size(), 0)
+    {
+        sqlite3_trace_v2(sqliteHandle(g_workDb), SQLITE_TRACE_STMT, &StatementCount::begun, this);
+    }
+    ~StatementCount() { sqlite3_trace_v2(sqliteHandle(g_workDb), 0, nullptr, nullptr); }
+    StatementCount(const StatementCount &) = delete;
+    StatementCount &operator=(const StatementCount &) = delete;
+    // The count of each piece, in their order.
+    QVector<int> counts() const { return m_counts; }
+
+private:
+    static int begun(unsigned, void *self, void *statement, void *)
+    {
+        auto *me = static_cast<StatementCount *>(self);
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        for (int i = 0; sql && i < me->m_pieces.size(); ++i)
+            if (std::strstr(sql, me->m_pieces.at(i)))
+                ++me->m_counts[i];
+        return 0;
+    }
+    const QList<const char *> m_pieces;
+    QVector<int> m_counts;
+};
 
 bool follow(int id, const QString &name, const QString &phone, const QString &time)
 {
@@ -290,6 +321,46 @@ private slots:
         m_window->tabs()->removeTab(1);
         delete other;
         screenshot(m_window, "personalcenter_refreshed.png");
+    }
+
+    // Opening 个人中心 reads each of its lists once, wherever it is opened from (a page just
+    // made is no page come back to); coming back to its tab reads them again, once.
+    void listsReadOnce_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("opened over itself") << "centre";
+        QTest::newRow("opened over another page") << "data management";
+        QTest::newRow("opened with a holder tab in front") << "holder tab";
+        QTest::newRow("back to its tab") << "back";
+    }
+    void listsReadOnce()
+    {
+        QFETCH(QString, from);
+        if (from == QLatin1String("data management")) {
+            m_window->doShareholderDataManagement();
+            QCOMPARE(m_window->tabs()->tabText(0).trimmed(), QStringLiteral("股东数据管理"));
+        }
+        std::unique_ptr<QWidget> other;
+        if (from == QLatin1String("holder tab") || from == QLatin1String("back")) {
+            other.reset(new QWidget);
+            m_window->tabs()->addTab(other.get(), QStringLiteral("【张三】 股东信息 "));
+            m_window->tabs()->setCurrentWidget(other.get());
+        }
+        {
+            // The followed holders, the SMS templates, the groups.
+            const StatementCount reads({"FROM focusHolderTable fht", "FROM smsInfoTable ORDER BY", "FROM holderGroupMst m"});
+            if (from == QLatin1String("back"))
+                m_window->tabs()->setCurrentIndex(0);
+            else
+                m_window->personCenter();
+            QCOMPARE(reads.counts(), QVector<int>({1, 1, 1}));
+        }
+        QVERIFY(centre());
+        QCOMPARE(m_window->tabs()->currentIndex(), 0);
+        const QString followedCount = fixtures::workText(QStringLiteral("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'P001'"));
+        QCOMPARE(QString::number(centre()->focusHolderPage()->holderTable()->rowCount()), followedCount);
+        QCOMPARE(centre()->focusHolderPage()->infoLabel()->text(), QStringLiteral("共关注%1人").arg(followedCount));
+        QVERIFY(m_prompts->messages.isEmpty());
     }
 
     // A name opens the holder's tab; a second click brings the same tab forward.

@@ -262,6 +262,33 @@ PageCheck checkPagesMetered(QSqlDatabase &db, bool integrity, CheckMeter &meter,
     return check;
 }
 
+// The database file of db read through the handle SQLite holds it by (the one that carries the
+// connection's locks), never opened again by its name: closing another descriptor of the file
+// would end every lock of this process on it. Null where db has no file open.
+durablefile::HeldFile heldFileOf(sqlite3 *db)
+{
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 size = 0;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return {};
+    durablefile::HeldFile held;
+    held.size = qint64(size);
+    held.read = [file, size](char *buffer, qint64 wanted, qint64 offset) -> qint64 {
+        const qint64 n = qMin(wanted, qint64(size) - offset);
+        if (n <= 0)
+            return 0;
+        errno = 0;
+        if (file->pMethods->xRead(file, buffer, int(n), sqlite3_int64(offset)) != SQLITE_OK) {
+            if (errno == 0)
+                errno = EIO;
+            return -1;
+        }
+        return n;
+    };
+    return held;
+}
+
 // An exclusive lock on the file at path, on a connection of its own, for as long as it lives: no
 // other program is in the middle of a read or a write of the file while it is moved aside (its
 // write would be cut off and its journal taken along with the file). A holder is waited for as long
@@ -291,6 +318,8 @@ public:
         release();
         return code != SQLITE_BUSY && code != SQLITE_LOCKED;
     }
+    // The file as the lock holds it; null while no lock is held.
+    durablefile::HeldFile file() const { return m_held ? heldFileOf(m_db) : durablefile::HeldFile(); }
     void release()
     {
         if (m_db && m_held)
@@ -531,14 +560,17 @@ dbIODatabase::Result dbIODatabase::exportDatabase(const QString &target, const P
                 } else {
                     copying = true;
                     int savedErrno = 0;
-                    const qint64 copied = durablefile::copy(work, partial, [&](qint64 done, qint64) { copiedSoFar = done; },
+                    // Through the connection's own handle: the read lock stays on the file to
+                    // the end (and every other lock of this process on it).
+                    const durablefile::HeldFile held = heldFileOf(sqliteHandle(db));
+                    const qint64 copied = durablefile::copy(held, partial, [&](qint64 done, qint64) { copiedSoFar = done; },
                                                             &savedErrno);
                     if (copied == durablefile::kSourceFailed)
                         copiedResult = CannotOpen;
                     else if (copied == durablefile::kTargetFailed)
-                        copiedResult = refuseWrite(CannotWrite, target, size, savedErrno);
-                    else if (copied != size)
-                        copiedResult = refuseWrite(ShortCopy, target, size - copied, savedErrno);
+                        copiedResult = refuseWrite(CannotWrite, target, held.size, savedErrno);
+                    else if (copied != held.size)
+                        copiedResult = refuseWrite(ShortCopy, target, held.size - copied, savedErrno);
                     else if (!durablefile::replaceByRename(partial, target, &savedErrno))
                         copiedResult = refuseWrite(CannotWrite, target, 0, savedErrno);
                 }
@@ -670,7 +702,7 @@ dbIODatabase::Result dbIODatabase::restoreDatabase(const QString &source, const 
         m_causePath = work;
         LOG_WRITE_LEVEL(LOG_ERROR, LOG_TAG_PROCESS, "%s", "another program holds the company database: it is not replaced");
         result = CannotReplace;
-    } else if (!durablefile::keepAs(work, kept, &savedErrno, &linked)) {
+    } else if (!durablefile::keepAs(work, kept, hold.file(), &savedErrno, &linked)) {
         result = refuseWrite(CannotWrite, kept, QFileInfo(work).size(), savedErrno);
     } else if (!companyfile::moveCompanions(work, kept, &savedErrno)) {
         result = refuseWrite(CannotWrite, kept, 0, savedErrno);

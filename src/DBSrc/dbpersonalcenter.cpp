@@ -15,22 +15,28 @@ QString currentStock() { return g_appConfig ? g_appConfig->currentStockCode : QS
 QList<QCOM_FocusHolderItem *> dbPersonalCenter::getFocusHolderList(const QString &userId)
 {
     LOG_START("Param:%s", userId.toUtf8().constData());
+    // Driven by the user's follow rows: each one's types through the identity index of the
+    // type table (in code order, as its summary was always joined), never a summary of every
+    // identity of the company. Follows of one moment (a batch) come in identity order.
     const QString sql = QStringLiteral(
         "SELECT fht.certificateId, fht.accountName, hit.telephone, hit.currentAddress, hit.postalcode, "
-        "IFNULL(mit_info.jobName, '') AS jobName, db.holderTypeName, hit.regionName, fht.holderId "
+        "IFNULL(mit_info.jobName, '') AS jobName, "
+        "(SELECT group_concat(y.holderTypeName) FROM (SELECT t.holderTypeName FROM holderTypeTable t "
+        "  WHERE t.certificateId = fht.certificateId AND t.accountName = fht.accountName ORDER BY t.holderTypeCode) y) "
+        "  AS holderTypeName, "
+        "hit.regionName, fht.holderId "
         "FROM focusHolderTable fht "
-        "INNER JOIN (SELECT certificateId, accountName, group_concat(holderTypeCode) AS holderTypeCode, "
-        "  group_concat(holderTypeName) AS holderTypeName FROM holderTypeTable GROUP BY certificateId, accountName) db "
-        "  ON fht.certificateId = db.certificateId AND fht.accountName = db.accountName "
         "INNER JOIN holderInfoTable hit ON fht.holderId = hit.holderId "
         "LEFT JOIN (SELECT personName, group_concat(jobName) AS jobName FROM manageInfoTable GROUP BY personName) mit_info "
         "  ON fht.accountName = mit_info.personName "
         "WHERE fht.userId = :sUserId AND fht.stockCode = :stockCode "
-        "ORDER BY fht.focusDateTime DESC");
+        "AND EXISTS (SELECT 1 FROM holderTypeTable e WHERE e.certificateId = fht.certificateId AND e.accountName = fht.accountName) "
+        "ORDER BY fht.focusDateTime DESC, fht.certificateId, fht.accountName, fht.rowid, hit.rowid");
     QList<QCOM_FocusHolderItem *> list;
     QSqlQuery query(g_workDb);
     if (dbsql::exec(query, sql, {{QStringLiteral(":sUserId"), userId}, {QStringLiteral(":stockCode"), currentStock()}})) {
-        while (query.next()) {
+        // A row that cannot be read is a failed read (ReadWatch), never the list's end.
+        while (dbsql::nextRow(query)) {
             auto *item = new QCOM_FocusHolderItem;
             item->certificateId = query.value(0).toString();
             item->accountName = query.value(1).toString();

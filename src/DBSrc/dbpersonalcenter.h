@@ -16,9 +16,10 @@ class dbPersonalCenter : public QObject
 public:
     dbPersonalCenter() = default;
 
-    // The holders userId follows for the current stock, latest follow first. A holder without
-    // a type row or without a holderInfoTable row is not listed; a holder id with several
-    // holderInfoTable rows gives one row per such row.
+    // The holders userId follows for the current stock, latest follow first (holders followed
+    // at one moment by certificate id and name). A holder without a type row or without a
+    // holderInfoTable row is not listed; a holder id with several holderInfoTable rows gives one
+    // row per such row. Whatever the holder holds (or no longer holds) plays no part.
     QList<QCOM_FocusHolderItem *> getFocusHolderList(const QString &userId);
     // Unfollows the holders for userId and the current stock, all or nothing: 1 when every
     // delete and the commit succeeded; otherwise nothing changed and the result is 0.

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -270,6 +271,7 @@ void MainWindow::showInitForm()
 void MainWindow::installAsTabZero(QWidget *page, const QString &title)
 {
     const int before = tabWidget->count();
+    const QScopedValueRollback<bool> installing(installingTabZero, true);
     tabWidget->insertTab(0, page, title);
     if (QTabBar *bar = tabWidget->findChild<QTabBar *>(QStringLiteral("qt_tabwidget_tabbar"))) {
         if (QWidget *close = bar->tabButton(0, QTabBar::RightSide))
@@ -421,7 +423,7 @@ void MainWindow::exitMainWindow()
 void MainWindow::doRefresh(int iNo)
 {
     LOG_START("Param:%d", iNo);
-    if (iNo < 0 || iNo >= tabWidget->count()) {
+    if (iNo < 0 || iNo >= tabWidget->count() || installingTabZero) {
         LOG_END("%s", "");
         return;
     }

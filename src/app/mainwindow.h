@@ -136,4 +136,7 @@ private:
     LumoTradMtMarginData *marginClient = nullptr;
     QObject *meetingToolDialog = nullptr;
     bool holderDataImported = true;
+    // While a new page is put in front as tab 0: it has just read what it shows, so the change
+    // of the current tab is no return to it (which reads its lists again).
+    bool installingTabZero = false;
 };
