@@ -331,6 +331,36 @@ private:
     QElapsedTimer m_since;
 };
 
+// While it lives, the refreshes a restore asks the service for are not sent.
+class NoServiceRefreshes
+{
+public:
+    NoServiceRefreshes()
+        : m_prices(IODataBaseServices::requestStockPrices), m_changes(IODataBaseServices::requestSharesChange)
+    {
+        IODataBaseServices::requestStockPrices = [](QObject *) {};
+        IODataBaseServices::requestSharesChange = [](QObject *) {};
+    }
+    ~NoServiceRefreshes()
+    {
+        IODataBaseServices::requestStockPrices = m_prices;
+        IODataBaseServices::requestSharesChange = m_changes;
+    }
+
+private:
+    decltype(IODataBaseServices::requestStockPrices) m_prices;
+    decltype(IODataBaseServices::requestSharesChange) m_changes;
+};
+
+// The steps of a work of about 100 ms: at each the window paints, the input waits.
+void workSteps()
+{
+    for (int step = 0; step < 20; ++step) {
+        longwork::letPaint();
+        QThread::msleep(5);
+    }
+}
+
 // Counts the paint events of the widgets of one window.
 class PaintCounter : public QObject
 {
@@ -519,15 +549,7 @@ private slots:
         auto prompts = std::make_unique<CoveringPrompts>();
         CoveringPrompts *script = prompts.get();
         m_prompts = std::move(prompts);
-        // The refreshes a restore asks the service for are not sent.
-        const auto prices = IODataBaseServices::requestStockPrices;
-        const auto changes = IODataBaseServices::requestSharesChange;
-        IODataBaseServices::requestStockPrices = [](QObject *) {};
-        IODataBaseServices::requestSharesChange = [](QObject *) {};
-        const auto restoreServices = qScopeGuard([&] {
-            IODataBaseServices::requestStockPrices = prices;
-            IODataBaseServices::requestSharesChange = changes;
-        });
+        const NoServiceRefreshes noRefreshes;
 
         auto *page = new IODataBase(nullptr);
         m_tabs->addTab(page, QStringLiteral("数据备份管理"));
@@ -642,16 +664,9 @@ private slots:
         auto prompts = std::make_unique<CoveringPrompts>();
         CoveringPrompts *script = prompts.get();
         m_prompts = std::move(prompts);
-        const auto prices = IODataBaseServices::requestStockPrices;
-        const auto changes = IODataBaseServices::requestSharesChange;
-        IODataBaseServices::requestStockPrices = [](QObject *) {};
-        IODataBaseServices::requestSharesChange = [](QObject *) {};
+        const NoServiceRefreshes noRefreshes;
         const int waitMs = wordreportflow::progressWaitMs();
-        const auto restore = qScopeGuard([&] {
-            IODataBaseServices::requestStockPrices = prices;
-            IODataBaseServices::requestSharesChange = changes;
-            wordreportflow::setProgressWaitMs(waitMs);
-        });
+        const auto restoreWait = qScopeGuard([waitMs] { wordreportflow::setProgressWaitMs(waitMs); });
 
         // Another part of the window the user clicks meanwhile (a menu item of the main window).
         QStringList journal;
@@ -903,10 +918,7 @@ private slots:
         {
             std::optional<longwork::Scope> work(std::in_place);
             clickThroughX(menu);
-            for (int step = 0; step < 20; ++step) {
-                longwork::letPaint();
-                QThread::msleep(5);
-            }
+            workSteps();
             // The message posted while the work runs, opened when its event comes.
             QMetaObject::invokeMethod(
                 page,
@@ -990,10 +1002,7 @@ private slots:
                 sendButtonThroughX(window, at, true);
             if (releaseDuring)
                 sendButtonThroughX(window, at, false);
-            for (int step = 0; step < 20; ++step) {
-                longwork::letPaint();
-                QThread::msleep(5);
-            }
+            workSteps();
             work.reset();
             showInformation(QStringLiteral("I0016"), QString(), QString(), page);
         }
