@@ -13,18 +13,39 @@
 // its copy is checked beside the window, the page repaints on the X server and its bar moves,
 // and a click on "导入数据库" sent through the X server waits and reaches the button once the
 // restore and its closing message have ended (a second file dialog, cancelled).
+// Every kind of long work alike (a Word report, an A+B report, the 股东列表 export of the whole
+// list, the 多期对比 export, a merged import, a backup, a restore): at the work's first step the
+// page is painted where its last dialog was and nothing of the work has been read yet, and a click
+// on another part of the window and the window's close request, both sent through the X server
+// then, are carried out once each, in that order, after the closing message.
+// The end of a work: a box that a posted event opens while the input made during the work is
+// taken still takes clicks and keys sent through the X server (and none made during the work), and
+// a press is handed on with its release or not at all.
 // The screenshots go to build/test-output/longwork/.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "fixtures/registerfixtures.h"
+#include "fixtures/reportdocs.h"
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/sqlitestatement.h"
+#include "app/dialogrunner.h"
+#include "app/widgetprompthandler.h"
 #include "common/AppConfig.h"
 #include "common/LongWork.h"
 #include "common/Prompt.h"
+#include "common/constants.h"
 #include "forms/builtinpages.h"
 #include "forms/compareopeners.h"
+#include "forms/datamanage/holderaccountimporthbpopform.h"
+#include "forms/datamanage/holderdatamanage.h"
 #include "forms/datamanage/iodatabase.h"
+#include "forms/overview/newholderinfoformlo_holderlist.h"
+#include "forms/report/abreportexportflow.h"
+#include "forms/report/exportwordabreport.h"
+#include "forms/report/exportwordcommonreport.h"
+#include "forms/report/wordreportexportflow.h"
 #include "forms/multiperiod/comfreezetableview.h"
 #include "forms/multiperiod/holdermultidatecompareformlo.h"
 #include "forms/multiperiod/holdermultidatecompareformlo_comparelist.h"
@@ -32,22 +53,33 @@
 #include "framer/xcbconnection.h"
 #include "platform/xlsx/xlsxdocument.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -83,32 +115,122 @@ int coverPixelsOnScreen(const QRect &area)
     return count;
 }
 
-// A press and release of the left button at `pos` of `window`, sent through the X server as
-// the server hands a click to the program.
-void sendClickThroughX(QWidget *window, const QPoint &pos)
+// A press or a release of the left button at `pos` of `window`, sent through the X server as the
+// server hands it to the program.
+void sendButtonThroughX(QWidget *window, const QPoint &pos, bool press)
 {
     xcb_connection_t *c = framer::ownXcbConnection();
     QVERIFY(c);
     const xcb_window_t target = xcb_window_t(window->winId());
     const QPoint global = window->mapToGlobal(pos);
+    xcb_button_press_event_t event{};
+    event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    event.detail = 1;
+    event.time = XCB_CURRENT_TIME;
+    event.root = framer::ownXcbRoot();
+    event.event = target;
+    event.child = XCB_NONE;
+    event.root_x = qint16(global.x());
+    event.root_y = qint16(global.y());
+    event.event_x = qint16(pos.x());
+    event.event_y = qint16(pos.y());
+    event.state = press ? 0 : XCB_BUTTON_MASK_1;
+    event.same_screen = 1;
+    xcb_send_event(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+// A press and release of the left button at `pos` of `window`, sent through the X server.
+void sendClickThroughX(QWidget *window, const QPoint &pos)
+{
+    sendButtonThroughX(window, pos, true);
+    sendButtonThroughX(window, pos, false);
+}
+
+// A click on the middle of `widget`, sent through the X server to its window.
+void clickThroughX(QWidget *widget)
+{
+    sendClickThroughX(widget->window(), widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+xcb_atom_t atomNamed(const char *name)
+{
+    xcb_connection_t *c = framer::ownXcbConnection();
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// The window's close button, as the window manager tells the program (WM_DELETE_WINDOW).
+void sendCloseRequestThroughX(QWidget *window)
+{
+    xcb_connection_t *c = framer::ownXcbConnection();
+    QVERIFY(c);
+    const xcb_window_t target = xcb_window_t(window->winId());
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = target;
+    message.type = atomNamed("WM_PROTOCOLS");
+    message.data.data32[0] = atomNamed("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}
+
+// A press and release of the key of `keysym` on `window`, sent through the X server.
+void sendKeyThroughX(QWidget *window, xcb_keysym_t keysym)
+{
+    xcb_connection_t *c = framer::ownXcbConnection();
+    QVERIFY(c);
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t *mapping =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+    QVERIFY(mapping);
+    const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+    xcb_keycode_t keycode = 0;
+    for (int k = 0; k < count && keycode == 0; ++k)
+        if (keysyms[k * mapping->keysyms_per_keycode] == keysym)
+            keycode = xcb_keycode_t(setup->min_keycode + k);
+    std::free(mapping);
+    QVERIFY2(keycode != 0, "the X server's keyboard has no such key");
+    const xcb_window_t target = xcb_window_t(window->winId());
     for (const bool press : {true, false}) {
-        xcb_button_press_event_t event{};
-        event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
-        event.detail = 1;
+        xcb_key_press_event_t event{};
+        event.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        event.detail = keycode;
         event.time = XCB_CURRENT_TIME;
         event.root = framer::ownXcbRoot();
         event.event = target;
         event.child = XCB_NONE;
-        event.root_x = qint16(global.x());
-        event.root_y = qint16(global.y());
-        event.event_x = qint16(pos.x());
-        event.event_y = qint16(pos.y());
-        event.state = press ? 0 : XCB_BUTTON_MASK_1;
         event.same_screen = 1;
         xcb_send_event(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
     }
     xcb_flush(c);
 }
+
+// The rows the statements of the work connection have given since it was made.
+class RowCount
+{
+public:
+    RowCount() { sqlite3_trace_v2(sqliteHandle(g_workDb), SQLITE_TRACE_ROW, &RowCount::row, this); }
+    ~RowCount()
+    {
+        if (g_workDb.isOpen())
+            sqlite3_trace_v2(sqliteHandle(g_workDb), 0, nullptr, nullptr);
+    }
+    qint64 rows = 0;
+
+private:
+    static int row(unsigned, void *context, void *, void *)
+    {
+        ++static_cast<RowCount *>(context)->rows;
+        return 0;
+    }
+};
 
 // A hash of what the X server shows in `area` (global).
 QByteArray screenPicture(const QRect &area)
@@ -143,6 +265,8 @@ class CoveringPrompts : public ScriptedPromptHandler
 public:
     std::function<void()> beforeAnswer;
     std::function<void(const PromptRequest &)> beforeMessage;
+    // The messages of this code are the program's own boxes, shown until they are answered.
+    QString shownCode;
     QStringList chooseFiles(const FileDialogRequest &request) override
     {
         if (beforeAnswer)
@@ -153,9 +277,89 @@ public:
     {
         if (beforeMessage)
             beforeMessage(request);
-        return ScriptedPromptHandler::showMessage(request);
+        const int scripted = ScriptedPromptHandler::showMessage(request);
+        return request.code == shownCode ? m_boxes.showMessage(request) : scripted;
     }
+
+private:
+    WidgetPromptHandler m_boxes;
 };
+
+// Answers the next box the program shows (a modal QMessageBox) through the X server: a click on
+// one of its buttons, or the Escape key. A box that takes nothing within 5 s is closed with
+// `took` false, so that a test fails instead of waiting.
+class BoxAnswer : public QObject
+{
+public:
+    BoxAnswer(QMessageBox::StandardButton button, bool byKey) : m_button(button), m_byKey(byKey)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start();
+    }
+    bool took = true;
+    int answered = 0;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box == m_box) {
+            if (m_since.elapsed() > 5000) {
+                took = false;
+                box->done(QMessageBox::Cancel);
+            }
+            return;
+        }
+        m_box = box;
+        m_since.start();
+        ++answered;
+        if (m_byKey) {
+            box->activateWindow(); // as a window manager gives a new dialog the keyboard
+            sendKeyThroughX(box, 0xff1b /* Escape */);
+        } else if (QAbstractButton *button = box->button(m_button)) {
+            clickThroughX(button);
+        }
+    }
+
+    QMessageBox::StandardButton m_button;
+    bool m_byKey;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_box;
+    QElapsedTimer m_since;
+};
+
+// While it lives, the refreshes a restore asks the service for are not sent.
+class NoServiceRefreshes
+{
+public:
+    NoServiceRefreshes()
+        : m_prices(IODataBaseServices::requestStockPrices), m_changes(IODataBaseServices::requestSharesChange)
+    {
+        IODataBaseServices::requestStockPrices = [](QObject *) {};
+        IODataBaseServices::requestSharesChange = [](QObject *) {};
+    }
+    ~NoServiceRefreshes()
+    {
+        IODataBaseServices::requestStockPrices = m_prices;
+        IODataBaseServices::requestSharesChange = m_changes;
+    }
+
+private:
+    decltype(IODataBaseServices::requestStockPrices) m_prices;
+    decltype(IODataBaseServices::requestSharesChange) m_changes;
+};
+
+// The steps of a work of about 100 ms: at each the window paints, the input waits.
+void workSteps()
+{
+    for (int step = 0; step < 20; ++step) {
+        longwork::letPaint();
+        QThread::msleep(5);
+    }
+}
 
 // Counts the paint events of the widgets of one window.
 class PaintCounter : public QObject
@@ -183,14 +387,12 @@ private:
 class TestWebLongWork : public QObject, testutil::ScratchPageTest
 {
     Q_OBJECT
+    // What a table row's last dialog does as it closes.
+    std::function<void()> m_dialogCloses;
 
-private slots:
-    void initTestCase() { setUpLook("longwork"); }
-    void init()
+    // The generated company of 3 dates, no groups, for the current stock.
+    bool generate(fixtures::BenchCompanyOptions options)
     {
-        QVERIFY(openCompany());
-        fixtures::BenchCompanyOptions options;
-        options.holders = holderCount();
         options.dates = 3;
         options.groupMembers = 0;
         options.groups = 0;
@@ -198,8 +400,26 @@ private slots:
         QString error;
         QElapsedTimer clock;
         clock.start();
-        QVERIFY2(fixtures::generateBenchCompany(options, &error), qPrintable(error));
+        if (!fixtures::generateBenchCompany(options, &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
         qInfo("company of %d holders x 3 dates generated in %lld ms", options.holders, clock.elapsed());
+        return true;
+    }
+
+private slots:
+    void initTestCase() { setUpLook("longwork"); }
+    void init()
+    {
+        QVERIFY(openCompany());
+        // The works of a table generate a company of their own for each row.
+        const QByteArray function = QTest::currentTestFunction();
+        if (function == "exportRepaintsAndKeepsClicks" || function == "restoreRepaintsAndKeepsClicks") {
+            fixtures::BenchCompanyOptions options;
+            options.holders = holderCount();
+            QVERIFY(generate(options));
+        }
         startPage();
     }
     void cleanup() { endPage(); }
@@ -329,15 +549,7 @@ private slots:
         auto prompts = std::make_unique<CoveringPrompts>();
         CoveringPrompts *script = prompts.get();
         m_prompts = std::move(prompts);
-        // The refreshes a restore asks the service for are not sent.
-        const auto prices = IODataBaseServices::requestStockPrices;
-        const auto changes = IODataBaseServices::requestSharesChange;
-        IODataBaseServices::requestStockPrices = [](QObject *) {};
-        IODataBaseServices::requestSharesChange = [](QObject *) {};
-        const auto restoreServices = qScopeGuard([&] {
-            IODataBaseServices::requestStockPrices = prices;
-            IODataBaseServices::requestSharesChange = changes;
-        });
+        const NoServiceRefreshes noRefreshes;
 
         auto *page = new IODataBase(nullptr);
         m_tabs->addTab(page, QStringLiteral("数据备份管理"));
@@ -418,6 +630,390 @@ private slots:
         QCOMPARE(script->fileDialogs.size(), 2);
         QCOMPARE(script->codes(), (QStringList{"Q0007", "I0013"}));
         QVERIFY(testutil::saveScreenshot(m_tabs, "longwork", "after-restore.png"));
+    }
+
+    // ---- every kind of long work alike
+
+    void inputDuringWork_data()
+    {
+        QTest::addColumn<QString>("work");
+        for (const char *work : {"Word report", "A+B report", "股东列表 export", "多期对比 export", "merged import", "backup",
+                                 "restore"})
+            QTest::newRow(work) << QString::fromUtf8(work);
+    }
+    void inputDuringWork()
+    {
+        QFETCH(QString, work);
+        const auto is = [&work](const char *name) { return work == QString::fromUtf8(name); };
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+        // A small company: the work lasts its steps (the reports their pauses), and what is sent
+        // through the X server at its first step waits for its end however soon that comes.
+        fixtures::BenchCompanyOptions options;
+        options.holders = 4000;
+        const bool ab = is("A+B report");
+        if (ab) {
+            m_config.shareStructure = QStringLiteral("2");
+            m_config.bShareCode = QStringLiteral("200001");
+            options.bHolders = 500;
+            options.bBothClassHolders = 100;
+            options.bStockCode = m_config.bShareCode;
+            options.matchAB = true;
+        }
+        QVERIFY(generate(options));
+        const QStringList dates = fixtures::benchDates(3);
+        auto prompts = std::make_unique<CoveringPrompts>();
+        CoveringPrompts *script = prompts.get();
+        m_prompts = std::move(prompts);
+        const NoServiceRefreshes noRefreshes;
+        const int waitMs = wordreportflow::progressWaitMs();
+        const auto restoreWait = qScopeGuard([waitMs] { wordreportflow::setProgressWaitMs(waitMs); });
+
+        // Another part of the window the user clicks meanwhile (a menu item of the main window).
+        QStringList journal;
+        auto *menu = new QToolButton;
+        menu->setText(QStringLiteral("股东数据管理"));
+        m_tabs->setCornerWidget(menu, Qt::TopRightCorner);
+        QObject::connect(menu, &QToolButton::clicked, [&] {
+            journal << (longwork::running() || QGuiApplication::modalWindow() ? QStringLiteral("click inside the work")
+                                                                              : QStringLiteral("click"));
+        });
+        struct CloseSeen : QObject
+        {
+            QStringList *journal;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Close)
+                    *journal << (longwork::running() ? QStringLiteral("close inside the work") : QStringLiteral("close"));
+                return false;
+            }
+        } closeSeen;
+        closeSeen.journal = &journal;
+        m_tabs->installEventFilter(&closeSeen);
+
+        // The work's page and what starts it, its last dialog, its closing message.
+        std::function<void()> start;
+        QString closingCode;
+        std::unique_ptr<ScopedDialogRunner> runner;
+        QString target;
+        QWidget *page = nullptr;
+        m_tabs->setGeometry(40, 40, 1100, 650);
+        const auto reportPage = [&](bool abReport) {
+            QVERIFY(fixtures::prepareReportButtons(abReport ? exportWordForABCommonReport::templateFileName
+                                                            : exportWordCommonReport::templateFileName));
+            wordreportflow::setProgressWaitMs(10);
+            page = new QWidget;
+            auto *button = new QToolButton(page);
+            button->setText(QStringLiteral("导出报告"));
+            auto *bar = new QProgressBar(page);
+            bar->hide();
+            auto *row = new QHBoxLayout(page);
+            row->addWidget(button);
+            row->addWidget(bar);
+            row->addStretch();
+            runner = std::make_unique<ScopedDialogRunner>(fixtures::reportExportRunner());
+            target = m_company->filePath(QStringLiteral("report.docx"));
+            closingCode = QStringLiteral("I0037");
+            start = [&dates, page, button, bar, abReport] {
+                wordreportflow::Request request;
+                request.currentDate = dates.last();
+                request.compareDate = dates.at(1);
+                request.parent = page;
+                request.button = button;
+                request.progressBar = bar;
+                if (abReport)
+                    wordreportflow::runAB(request);
+                else
+                    wordreportflow::run(request);
+            };
+        };
+        IODataBase *backupPage = nullptr;
+        if (is("Word report") || ab) {
+            reportPage(ab);
+        } else if (is("股东列表 export")) {
+            auto *list = new newHolderInfoFormLO_HolderList(dates.last(), m_tabs, QStringLiteral("00"));
+            page = list;
+            target = m_company->filePath(QStringLiteral("list.xlsx"));
+            closingCode = QStringLiteral("I0016");
+            start = [list] {
+                auto *all = list->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"));
+                QVERIFY(all);
+                if (!all->isChecked())
+                    all->click();
+                list->findChild<QToolButton *>(QStringLiteral("btnExportExcel"))->click();
+            };
+        } else if (is("多期对比 export")) {
+            registerBuiltInPages();
+            QStringList newestFirst = dates;
+            std::reverse(newestFirst.begin(), newestFirst.end());
+            auto *frame = qobject_cast<MultiDateCompareFrame *>(CompareOpeners::openMultiPeriod(m_tabs, newestFirst, QString()));
+            QVERIFY(frame);
+            page = frame;
+            target = m_company->filePath(QStringLiteral("periods.xlsx"));
+            closingCode = QStringLiteral("I0016");
+            start = [frame] { frame->page()->findChild<QToolButton *>(QStringLiteral("btnExportExcel"))->click(); };
+        } else if (is("merged import")) {
+            const QString date = QStringLiteral("2017-09-30");
+            const QString ordinary = m_company->filePath(QStringLiteral("mc.dbf"));
+            const QString credit = m_company->filePath(QStringLiteral("na.dbf"));
+            QVERIFY(fixtures::writeLargeDbfRegister(ordinary, QStringLiteral("MC2"), 3000, date));
+            QVERIFY(fixtures::writeLargeDbfRegister(credit, QStringLiteral("NA2"), 300, date));
+            auto *manage = new holderDataManage(QStringLiteral("00"));
+            page = manage;
+            closingCode = QStringLiteral("I0001");
+            runner = std::make_unique<ScopedDialogRunner>([this, ordinary, credit](QDialog &shown) {
+                auto *dialog = qobject_cast<HolderAccountImportHBPopForm *>(&shown);
+                if (!dialog)
+                    return int(QDialog::Rejected);
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtGenFile"))->setText(ordinary);
+                dialog->findChild<QLineEdit *>(QStringLiteral("txtCreFile"))->setText(credit);
+                dialog->findChild<QToolButton *>(QStringLiteral("btnOk"))->click(); // reads and merges, then closes
+                m_dialogCloses();
+                return dialog->result();
+            });
+            start = [manage] { manage->on_btnImportHB_clicked(); };
+        } else {
+            backupPage = new IODataBase(nullptr);
+            page = backupPage;
+            target = m_company->filePath(QStringLiteral("backup.db"));
+            closingCode = is("backup") ? QStringLiteral("I0006") : QStringLiteral("I0013");
+            start = [backupPage, is] {
+                backupPage->findChild<QToolButton *>(is("backup") ? "btnExportDB" : "btnImportDB")->click();
+            };
+        }
+        QVERIFY(page);
+        if (m_tabs->indexOf(page) < 0)
+            m_tabs->addTab(page, work);
+        m_tabs->setCurrentWidget(page);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        if (auto *list = qobject_cast<newHolderInfoFormLO_HolderList *>(page))
+            QTRY_VERIFY(list->findChild<QTableWidget *>(QStringLiteral("twHolderList"))->rowCount() > 0);
+        if (is("restore")) {
+            // The backup it restores, made first.
+            script->chooseNext(target);
+            page->findChild<QToolButton *>(QStringLiteral("btnExportDB"))->click();
+            QCOMPARE(script->codes(), QStringList{"I0006"});
+            script->clear();
+        }
+        QTest::qWait(100);
+
+        // The work's last dialog: a window of its own stands over the page until the answer.
+        const QRect area(m_tabs->mapToGlobal(QPoint(350, 220)), QSize(400, 250));
+        Cover cover;
+        cover.setGeometry(area);
+        struct Step
+        {
+            bool taken = false, working = false;
+            int coverPixels = -1;
+            qint64 ms = -1, rows = -1;
+        } first;
+        QElapsedTimer sinceDialog;
+        std::unique_ptr<RowCount> rows;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (!longwork::running())
+                return;
+            tick.stop();
+            first.taken = true;
+            first.working = true;
+            first.ms = sinceDialog.elapsed();
+            first.rows = rows ? rows->rows : -1;
+            first.coverPixels = coverPixelsOnScreen(area);
+            // The user clicks another part of the window, then its close button.
+            clickThroughX(menu);
+            sendCloseRequestThroughX(m_tabs);
+        });
+        m_dialogCloses = [&] {
+            cover.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cover));
+            QTRY_VERIFY(coverPixelsOnScreen(area) > 0);
+            cover.hide();
+            rows = std::make_unique<RowCount>();
+            sinceDialog.start();
+            tick.start();
+        };
+        const auto clearDialogHook = qScopeGuard([this] { m_dialogCloses = nullptr; });
+        script->beforeAnswer = [&] {
+            if (work != QLatin1String("restore") && work != QLatin1String("merged import"))
+                m_dialogCloses();
+        };
+        script->beforeMessage = [&](const PromptRequest &request) {
+            if (request.code == QLatin1String("Q0007"))
+                m_dialogCloses();
+            if (request.code == closingCode)
+                journal << QStringLiteral("message");
+        };
+        if (!target.isEmpty())
+            script->chooseNext(target);
+        if (is("restore"))
+            script->answerNext(QStringLiteral("Q0007"), PROMPT_OK);
+        if (is("merged import"))
+            script->answerNext(QStringLiteral("Q0032"), PROMPT_OK); // registers of the stock are imported
+        // The exports and the reports offer to open what they wrote: "确    定" leaves it closed.
+        if (closingCode == QLatin1String("I0016") || closingCode == QLatin1String("I0037"))
+            script->answerNext(closingCode, PROMPT_CANCEL);
+        // The closing message is the program's box, which blocks the page until "确    定" is clicked.
+        script->shownCode = closingCode;
+        const bool offersToOpen = closingCode == QLatin1String("I0016") || closingCode == QLatin1String("I0037");
+        BoxAnswer closing(offersToOpen ? QMessageBox::Cancel : QMessageBox::Ok, false);
+        start();
+        rows.reset();
+        QVERIFY(closing.took);
+        QCOMPARE(closing.answered, 1);
+        qInfo("%s: the first step %lld ms after the dialog closed, %lld rows read before it", qPrintable(work), first.ms,
+              first.rows);
+
+        QCOMPARE(script->codes().last(), closingCode);
+        QVERIFY2(first.taken, "no event was let through while the work ran");
+        // The page was painted where the dialog was before the work read anything of its rows.
+        QCOMPARE(first.coverPixels, 0);
+        QVERIFY2(first.rows < 100, qPrintable(QString::number(first.rows)));
+        // The click and the close request: carried out once each, in their order, after the
+        // closing message.
+        QTRY_COMPARE(journal, (QStringList{"message", "click", "close"}));
+        QTest::qWait(200);
+        QCOMPARE(journal, (QStringList{"message", "click", "close"}));
+        QVERIFY(!m_tabs->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // ---- the end of a work
+
+    void boxOpenedAsTheWorkEnds_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("its button clicked") << false;
+        QTest::newRow("Escape typed") << true;
+    }
+    // A message that another part of the program posted comes while the input made during the
+    // work is taken (the search's "E0131" for a damaged page): its box opens at once and takes
+    // what the user does there; the click made during the work is not given to it and is carried
+    // out after the work's closing message.
+    void boxOpenedAsTheWorkEnds()
+    {
+        QFETCH(bool, byKey);
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+        auto prompts = std::make_unique<CoveringPrompts>();
+        CoveringPrompts *script = prompts.get();
+        m_prompts = std::move(prompts);
+        WidgetPromptHandler boxes;
+        QStringList journal;
+        script->beforeMessage = [&](const PromptRequest &request) { journal << request.code; };
+
+        auto *page = new QWidget;
+        auto *menu = new QToolButton(page);
+        menu->setText(QStringLiteral("股东信息查询"));
+        menu->setGeometry(20, 20, 120, 32);
+        QObject::connect(menu, &QToolButton::clicked, [&] { journal << QStringLiteral("click"); });
+        m_tabs->addTab(page, QStringLiteral("work"));
+        m_tabs->setGeometry(40, 40, 900, 500);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+
+        // The box of the posted message is answered through the X server once it is shown.
+        int boxResult = -1;
+        BoxAnswer answer(QMessageBox::Ok, byKey);
+
+        {
+            std::optional<longwork::Scope> work(std::in_place);
+            clickThroughX(menu);
+            workSteps();
+            // The message posted while the work runs, opened when its event comes.
+            QMetaObject::invokeMethod(
+                page,
+                [&] {
+                    PromptRequest request;
+                    request.icon = PromptIcon::Critical;
+                    request.code = QStringLiteral("E0131");
+                    request.text = QStringLiteral("posted");
+                    request.withCancel = true;
+                    request.parent = page;
+                    boxResult = boxes.showMessage(request);
+                    journal << QStringLiteral("box closed");
+                },
+                Qt::QueuedConnection);
+            work.reset();
+            showInformation(QStringLiteral("I0016"), QString(), QString(), page);
+        }
+        QTRY_COMPARE(journal, (QStringList{"box closed", "I0016", "click"}));
+        QVERIFY(answer.took);
+        QCOMPARE(answer.answered, 1);
+        QCOMPARE(boxResult, byKey ? PROMPT_CANCEL : PROMPT_OK);
+        QTest::qWait(200);
+        QCOMPARE(journal, (QStringList{"box closed", "I0016", "click"}));
+    }
+
+    void pressAndReleaseAcrossTheEnd_data()
+    {
+        QTest::addColumn<bool>("pressDuring");
+        QTest::addColumn<bool>("releaseDuring");
+        QTest::addColumn<bool>("pressBefore");
+        QTest::addColumn<int>("clicks");
+        // The release comes after the work: the press is not handed on without it.
+        QTest::newRow("pressed during the work, let go after it") << true << false << false << 0;
+        // The press reached the button before the work: its release is handed on, the click is made.
+        QTest::newRow("pressed before the work, let go during it") << false << true << true << 1;
+        // A release whose press the window never had is not handed on.
+        QTest::newRow("let go during the work, never pressed") << false << true << false << 0;
+    }
+    void pressAndReleaseAcrossTheEnd()
+    {
+        QFETCH(bool, pressDuring);
+        QFETCH(bool, releaseDuring);
+        QFETCH(bool, pressBefore);
+        QFETCH(int, clicks);
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+        m_prompts = std::make_unique<CoveringPrompts>();
+        auto *page = new QWidget;
+        auto *button = new QToolButton(page);
+        button->setText(QStringLiteral("股东列表"));
+        button->setGeometry(20, 20, 120, 32);
+        int clicked = 0, releasesAfter = 0;
+        bool workDone = false;
+        QObject::connect(button, &QToolButton::clicked, [&] { ++clicked; });
+        struct Releases : QObject
+        {
+            bool *after;
+            int *count;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::MouseButtonRelease && *after)
+                    ++*count;
+                return false;
+            }
+        } releases;
+        releases.after = &workDone;
+        releases.count = &releasesAfter;
+        button->installEventFilter(&releases);
+        m_tabs->addTab(page, QStringLiteral("work"));
+        m_tabs->setGeometry(40, 40, 900, 500);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        QWidget *window = button->window();
+        const QPoint at = button->mapTo(window, button->rect().center());
+        if (pressBefore) {
+            sendButtonThroughX(window, at, true);
+            QTRY_VERIFY(button->isDown());
+        }
+        {
+            std::optional<longwork::Scope> work(std::in_place);
+            if (pressDuring)
+                sendButtonThroughX(window, at, true);
+            if (releaseDuring)
+                sendButtonThroughX(window, at, false);
+            workSteps();
+            work.reset();
+            showInformation(QStringLiteral("I0016"), QString(), QString(), page);
+        }
+        workDone = true;
+        if (pressDuring)
+            sendButtonThroughX(window, at, false);
+        QTest::qWait(300);
+        QCOMPARE(clicked, clicks);
+        QVERIFY(!button->isDown());
+        if (!pressBefore && !pressDuring)
+            QCOMPARE(releasesAfter, 0);
     }
 };
 

@@ -352,21 +352,8 @@ void HolderListSection::on_btnExportExcel_clicked()
     }
     QList<QStringList> rows;
     QStringList totals;
-    int steps = 0;
-    if (allHolders) {
-        const dbhealth::ReadWatch reading;
-        steps = readWholeList(&rows, &totals);
-        // Fewer rows than the list counts: the reading failed part-way, as one that fails.
-        if (!reading.failed() && rows.size() < m_pages->total())
-            dbhealth::noteShortRead("the holder list's export", m_pages->total(), rows.size());
-        if (reading.failed()) {
-            // Nothing is written from a list that could not be read whole: a damaged file is
-            // named here, any other cause at the end of the action.
-            causemessage::refuseWhileDamaged(this);
-            LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "list not read");
-            return;
-        }
-    } else {
+    bool listUnread = false;
+    if (!allHolders) {
         // In the table's current order; the name from the hidden plain-name column.
         for (int r : checked) {
             QStringList row;
@@ -375,11 +362,31 @@ void HolderListSection::on_btnExportExcel_clicked()
             rows.append(row);
         }
         totals = pagedlist::stripTexts(twSelectedCount, 2, 5);
-        steps = twHolderList->rowCount();
     }
+    // The whole list is read inside the export's long work: the page is painted again where the
+    // save dialog was as soon as it closes, and repaints while the rows are read.
+    const int steps = allHolders ? m_pages->total() : twHolderList->rowCount();
     const bool saved = excelexportflow::writeWithProgress(progressBar, steps, [&](const std::function<void(int)> &progress) {
+        if (allHolders) {
+            const dbhealth::ReadWatch reading;
+            progressBar->setMaximum(readWholeList(&rows, &totals) + 1);
+            // Fewer rows than the list counts: the reading failed part-way, as one that fails.
+            if (!reading.failed() && rows.size() < m_pages->total())
+                dbhealth::noteShortRead("the holder list's export", m_pages->total(), rows.size());
+            listUnread = reading.failed();
+            if (listUnread)
+                return false;
+        }
         return writeWorkbook(path, rows, totals, progress);
     });
+    if (listUnread) {
+        // Nothing is written from a list that could not be read whole: a damaged file is named
+        // here, any other cause at the end of the action.
+        progressBar->hide();
+        causemessage::refuseWhileDamaged(this);
+        LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "list not read");
+        return;
+    }
     progressBar->hide();
     excelexportflow::finish(this, path, saved);
     if (saved)

@@ -3,9 +3,13 @@
 #include "common/Logger.h"
 #include "common/LongWork.h"
 #include "common/constants.h"
+#include "framer/xcbconnection.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +20,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -72,11 +78,100 @@ bool droppedInput(QEvent::Type type)
     }
 }
 
+// What a press and its release share: the mouse button, or the key.
+quint64 pressKey(const QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const quint64 code = key->nativeScanCode() != 0 ? key->nativeScanCode() : quint64(uint(key->key()));
+        return (quint64(1) << 40) | code;
+    }
+    return quint64(static_cast<const QMouseEvent *>(event)->button());
+}
+
+// Leaves out of `held` what would hand on half of a press: a press whose release had not come
+// when the work ended, with the drag and the double click that belong to it, and a release whose
+// press neither is held nor reached its window before the work (the key that closed the work's
+// dialog: its release is no key of the page). A mouse button that was down when the work began
+// was pressed on a window before it: its release and its drag are handed on. Returns how many
+// went.
+int keepWholePresses(std::vector<Held> &held, Qt::MouseButtons downAtBegin)
+{
+    constexpr long kBefore = -1; // a press that reached its window before the work
+    std::vector<bool> keep(held.size(), true);
+    std::map<quint64, std::vector<long>> open; // the presses whose release has not come yet
+    for (quint64 button = 1; button <= quint64(Qt::MaxMouseButton); button <<= 1)
+        if (downAtBegin & Qt::MouseButton(button))
+            open[button].push_back(kBefore);
+    std::vector<std::pair<size_t, long>> partOf; // a drag's move or a double click, and its press
+    for (size_t i = 0; i < held.size(); ++i) {
+        const QEvent *event = held[i].event.get();
+        if (!event)
+            continue;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            open[pressKey(event)].push_back(long(i));
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease: {
+            std::vector<long> &presses = open[pressKey(event)];
+            if (presses.empty())
+                keep[i] = false;
+            else
+                presses.pop_back();
+            break;
+        }
+        case QEvent::MouseButtonDblClick: {
+            const std::vector<long> &presses = open[pressKey(event)];
+            if (presses.empty())
+                keep[i] = false;
+            else
+                partOf.emplace_back(i, presses.back());
+            break;
+        }
+        case QEvent::MouseMove: {
+            const Qt::MouseButtons buttons = static_cast<const QMouseEvent *>(event)->buttons();
+            for (quint64 button = 1; button <= quint64(Qt::MaxMouseButton); button <<= 1) {
+                if (!(buttons & Qt::MouseButton(button)))
+                    continue;
+                const std::vector<long> &presses = open[button];
+                if (presses.empty())
+                    keep[i] = false;
+                else
+                    partOf.emplace_back(i, presses.back());
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    for (const auto &presses : open)
+        for (long i : presses.second)
+            if (i != kBefore)
+                keep[size_t(i)] = false;
+    for (const auto &part : partOf)
+        if (part.second != kBefore && !keep[size_t(part.second)])
+            keep[part.first] = false;
+    int left = 0;
+    std::vector<Held> whole;
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (keep[i])
+            whole.push_back(std::move(held[i]));
+        else
+            ++left;
+    }
+    held.swap(whole);
+    return left;
+}
+
 // What was held when a work ended, handed on once control is back in the loop the work began in.
 class HeldInput : public QObject
 {
 public:
-    HeldInput(std::vector<Held> held, int level) : m_held(std::move(held)), m_level(level)
+    HeldInput(std::vector<Held> held, int level, Qt::MouseButtons downAtBegin)
+        : m_held(std::move(held)), m_level(level), m_downAtBegin(downAtBegin)
     {
         if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
             connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -95,6 +190,8 @@ private:
         if (longwork::running() || QThread::currentThread()->loopLevel() > m_level || QGuiApplication::modalWindow())
             return;
         m_timer.stop();
+        // A press is handed on with its release, or not at all.
+        const int halves = keepWholePresses(m_held, m_downAtBegin);
         m_handing = true;
         int handed = 0, dropped = 0;
         for (Held &held : m_held) {
@@ -113,16 +210,120 @@ private:
             ++handed;
         }
         m_handing = false;
-        LOG_PROCESS("LongWork:%d input events made during the work handed on, %d dropped after a dialog", handed,
-                    dropped);
+        LOG_PROCESS("LongWork:%d input events made during the work handed on, %d dropped after a dialog, %d without "
+                    "their press or release",
+                    handed, dropped, halves);
         deleteLater();
     }
 
     std::vector<Held> m_held;
     int m_level;
+    Qt::MouseButtons m_downAtBegin;
     QTimer m_timer;
     bool m_handing = false;
     bool m_nestedLoop = false;
+};
+
+// The end of what the X server has handed the program when a work ends: a message of our own,
+// sent to one of the program's windows, that the server puts after every event it sent the
+// program before (the clicks, keys and close requests made during the work). Qt sets the user's
+// input aside while the work lets only paints through, and takes it up again only when the
+// window system hands it something new: this message is that, and once it is seen, everything
+// made before it has been handed to the windows.
+class QueueEnd : public QAbstractNativeEventFilter
+{
+public:
+    ~QueueEnd() override
+    {
+        if (m_sent && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    // False where there is no X server to send it through; the input is then taken as it comes.
+    bool send()
+    {
+        xcb_connection_t *c = QGuiApplication::platformName() == QLatin1String("xcb") ? ownXcbConnection() : nullptr;
+        const xcb_atom_t atom = c ? markAtom(c) : XCB_NONE;
+        xcb_window_t target = XCB_NONE;
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (window->handle() && (target == XCB_NONE || window->isVisible()))
+                target = xcb_window_t(window->winId());
+        if (atom == XCB_NONE || target == XCB_NONE)
+            return false;
+        static quint32 serial = 0;
+        m_serial = ++serial;
+        m_atom = atom;
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_sent = true;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = target;
+        message.type = atom;
+        message.data.data32[0] = m_serial;
+        // With no event mask the server gives the message to the client that made the window.
+        xcb_send_event(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(c);
+        return true;
+    }
+
+    bool reached() const { return m_reached; }
+
+    // Lets the event loop through until the message is seen (a second at most: a window that was
+    // destroyed meanwhile never gets it).
+    void waitUntilReached()
+    {
+        if (m_reached)
+            return;
+        QEventLoop loop;
+        m_waiting.push_back(&loop);
+        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_waiting.pop_back();
+        if (!m_reached)
+            LOG_PROCESS("%s", "Error:the end of the window system's queue was not seen");
+    }
+
+protected:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, long *) override
+    {
+        if (m_reached || eventType != QByteArrayLiteral("xcb_generic_event_t"))
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+        if (client->type != m_atom || client->data.data32[0] != m_serial)
+            return false;
+        m_reached = true;
+        for (QEventLoop *loop : m_waiting)
+            loop->quit();
+        return true;
+    }
+
+private:
+    static constexpr int kWaitMs = 1000;
+
+    static xcb_atom_t markAtom(xcb_connection_t *c)
+    {
+        static xcb_atom_t atom = XCB_NONE;
+        if (atom != XCB_NONE)
+            return atom;
+        static const char name[] = "_LUMO_LONG_WORK_END";
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(sizeof(name) - 1), name), nullptr);
+        if (reply) {
+            atom = reply->atom;
+            std::free(reply);
+        }
+        return atom;
+    }
+
+    bool m_sent = false;
+    bool m_reached = false;
+    quint32 m_serial = 0;
+    xcb_atom_t m_atom = XCB_NONE;
+    std::vector<QEventLoop *> m_waiting;
 };
 
 // On the application while a work runs: keeps windows' close requests, and when the work ends
@@ -131,8 +332,23 @@ class Keeper : public QObject
 {
 public:
     bool draining = false;
+    QueueEnd *queueEnd = nullptr;
     std::vector<Held> held;
     QList<QPointer<QWidget>> windowsAtBegin;
+    Qt::MouseButtons downAtBegin;
+
+    // The pointer says that the program is busy and that a click now acts later.
+    void showBusy()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_busy = true;
+    }
+    void showIdle()
+    {
+        if (m_busy)
+            QApplication::restoreOverrideCursor();
+        m_busy = false;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -153,6 +369,17 @@ protected:
         }
         if (!draining)
             return false;
+        if (event->type() == QEvent::Show && opensModally(watched)) {
+            // Something that ran while the input was taken (a message another part of the program
+            // posted) opens a modal box: what was made during the work is taken first, so that
+            // it neither answers the box nor is lost behind it, and the box then takes the
+            // user's clicks and keys as any box does.
+            if (queueEnd)
+                queueEnd->waitUntilReached();
+            draining = false;
+            showIdle();
+            return false;
+        }
         if (droppedInput(event->type()))
             return true;
         if (!watched->isWindowType())
@@ -163,6 +390,17 @@ protected:
         }
         return false;
     }
+
+private:
+    static bool opensModally(const QObject *watched)
+    {
+        if (!watched->isWidgetType())
+            return false;
+        const auto *widget = static_cast<const QWidget *>(watched);
+        return widget->isWindow() && (widget->testAttribute(Qt::WA_ShowModal) || widget->windowModality() != Qt::NonModal);
+    }
+
+    bool m_busy = false;
 };
 
 QPointer<Keeper> g_keeper;
@@ -174,9 +412,9 @@ void begin()
         return;
     g_level = QThread::currentThread()->loopLevel();
     g_keeper = new Keeper;
+    g_keeper->downAtBegin = QGuiApplication::mouseButtons();
     qApp->installEventFilter(g_keeper);
-    // The pointer says that the program is busy and that a click now acts later.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    g_keeper->showBusy();
     // What a dialog that closed a moment ago left on the screen is painted over now, before the
     // work's first step, whether or not the window system has told the windows yet.
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -194,16 +432,26 @@ void end()
     if (!g_keeper)
         return;
     // The input made during the work is still queued: it is taken now, before anything of the
-    // flow's end can block or take it.
+    // flow's end can block or take it, up to the end of what the window system has handed over.
+    QueueEnd queueEnd;
     g_keeper->draining = true;
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    if (queueEnd.send()) {
+        g_keeper->queueEnd = &queueEnd;
+        queueEnd.waitUntilReached();
+    } else {
+        // No X server: what the platform queued comes with the next turns of the loop.
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
     std::vector<Held> held;
     held.swap(g_keeper->held);
+    const Qt::MouseButtons downAtBegin = g_keeper->downAtBegin;
+    g_keeper->showIdle();
     delete g_keeper;
-    QApplication::restoreOverrideCursor();
     if (!held.empty())
-        new HeldInput(std::move(held), g_level);
+        new HeldInput(std::move(held), g_level, downAtBegin);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "DBSrc/dbhealth.h"
 
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/constants.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
+#include <QThread>
 
 namespace dbsql {
 
@@ -26,8 +29,17 @@ bool execPrepared(QSqlQuery &query)
 
 bool nextRow(QSqlQuery &query)
 {
-    if (query.next())
+    if (query.next()) {
+        // A long work reads hundreds of thousands of rows (an export of a whole list): every few
+        // thousand the window paints. Only the main thread's work counts.
+        static thread_local unsigned rowsRead = 0;
+        if ((++rowsRead & 4095u) == 0) {
+            const QCoreApplication *app = QCoreApplication::instance();
+            if (app && QThread::currentThread() == app->thread() && longwork::running())
+                longwork::letPaint();
+        }
         return true;
+    }
     if (query.lastError().type() != QSqlError::NoError) {
         logFailure(query.lastQuery(), query.lastError().text());
         dbhealth::noteFailure(query);

@@ -347,27 +347,30 @@ void holderGroupInfoFormLo_baseInfo::on_btnExportExcel_clicked()
     const QString path = excelexportflow::askTargetPath(this, QStringLiteral("导出分组股东列表文件"), fileName);
     if (path.isEmpty())
         return;
-    QList<QStringList> rows;
-    auto orDash = [](const QString &v, const char *zero) { return v == QLatin1String(zero) ? QStringLiteral("--") : v; };
-    for (int i = 0; i < m_members.size(); ++i) {
-        const QCOM_HolderListItem *m = m_members.at(i);
-        rows << QStringList{QString::number(i + 1), m->accountName,
-                            m->rank == 0 ? QStringLiteral("--") : QString::number(m->rank), orDash(m->totalCount, "0"),
-                            orDash(m->totalRatio, "0.00"), orDash(m->generalHoldingCount, "0"),
-                            orDash(m->creditHoldingCount, "0")};
-    }
-    progressBar->setRange(0, m_members.size() + 1);
-    progressBar->setValue(1);
-    progressBar->show();
-    using K = excelexport::CellKind;
-    const bool saved = excelexport::writeTableWorkbook(
-        path, period,
-        {QStringLiteral("序号"), QStringLiteral("股东名称"), QStringLiteral("本期排名"), QStringLiteral("持股数量(股)"),
-         QStringLiteral("持股比例(%)"), QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")},
-        {7.71, 65.71, 9.71, 18.71, 16.71, 18.71, 18.71},
-        {K::Sequence, K::Left, K::CountCentre, K::Count, K::RatioTwoDecimals, K::Count, K::Count}, rows,
-        [this](int k) { progressBar->setValue(k); });
-    progressBar->setValue(progressBar->maximum());
+    // A group may hold a whole register: its rows are written as a long work, the page painted
+    // again where the save dialog was and repainted while they are written.
+    const bool saved = excelexportflow::writeWithProgress(progressBar, m_members.size(), [&](const std::function<void(int)> &progress) {
+        QList<QStringList> rows;
+        auto orDash = [](const QString &v, const char *zero) { return v == QLatin1String(zero) ? QStringLiteral("--") : v; };
+        for (int i = 0; i < m_members.size(); ++i) {
+            const QCOM_HolderListItem *m = m_members.at(i);
+            rows << QStringList{QString::number(i + 1), m->accountName,
+                                m->rank == 0 ? QStringLiteral("--") : QString::number(m->rank), orDash(m->totalCount, "0"),
+                                orDash(m->totalRatio, "0.00"), orDash(m->generalHoldingCount, "0"),
+                                orDash(m->creditHoldingCount, "0")};
+        }
+        using K = excelexport::CellKind;
+        return excelexport::writeTableWorkbook(
+            path, period,
+            {QStringLiteral("序号"), QStringLiteral("股东名称"), QStringLiteral("本期排名"), QStringLiteral("持股数量(股)"),
+             QStringLiteral("持股比例(%)"), QStringLiteral("普通持股数量(股)"), QStringLiteral("信用持股数量(股)")},
+            {7.71, 65.71, 9.71, 18.71, 16.71, 18.71, 18.71},
+            {K::Sequence, K::Left, K::CountCentre, K::Count, K::RatioTwoDecimals, K::Count, K::Count}, rows,
+            [&progress](int k) {
+                if (k % 500 == 0)
+                    progress(k);
+            });
+    });
     progressBar->hide();
     excelexportflow::finish(this, path, saved);
     LOG_END("Return:%d", int(saved));

@@ -313,23 +313,25 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnExportExcel_clicked()
     }
     m_exportPath = path;
     const int max = m_institutionRecords.size() + 1;
-    progressBar->setRange(0, max);
-    progressBar->setValue(1);
-    progressBar->show();
-    const dbhealth::ReadWatch reading;
-    const orgholderexport::AllInstitutionsData data =
-        orgholderexport::collectAllInstitutions(*m_query, p1, p2, [this, max](int k) {
+    // The holdings are read inside the export's long work: the page repaints from the moment the
+    // save dialog closes, and what is clicked meanwhile waits for the end.
+    orgholderexport::AllInstitutionsData data;
+    bool unread = false;
+    const bool saved = excelexportflow::writeWithProgress(progressBar, max - 1, [&](const std::function<void(int)> &progress) {
+        const dbhealth::ReadWatch reading;
+        data = orgholderexport::collectAllInstitutions(*m_query, p1, p2, [&progress, max](int k) {
             if (k <= max)
-                progressBar->setValue(k);
+                progress(k);
         });
-    if (reading.failed()) {
+        unread = reading.failed();
+        return !unread && orgholderexport::writeAllInstitutionsWorkbook(path, data);
+    });
+    if (unread) {
         // A workbook of what could not be read is no export: nothing is written, the failure is told.
         progressBar->hide();
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
         return;
     }
-    const bool saved = orgholderexport::writeAllInstitutionsWorkbook(path, data);
-    progressBar->setValue(max);
     excelexportflow::finish(this, path, saved);
     progressBar->hide();
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%s", int(data.blocks.size()), saved ? "written" : "not written");
@@ -376,21 +378,28 @@ void orgHolderAnalyzeFormLO_Analyze::on_btnExportOrgInfo_clicked()
             if (const QTableWidgetItem *item = twFundCompanyList->item(r, 2))
                 names << item->text();
     }
-    const dbhealth::ReadWatch reading;
-    const orgholderexport::SelectedData data = orgholderexport::collectSelected(*m_query, p1, p2, names, m_productTypes);
-    if (reading.failed()) {
+    // The holdings are read inside the export's long work, as the whole list's.
+    orgholderexport::SelectedData data;
+    bool unread = false;
+    const bool saved =
+        excelexportflow::writeWithProgress(progressBarForOrg, int(names.size()), [&](const std::function<void(int)> &progress) {
+            const dbhealth::ReadWatch reading;
+            data = orgholderexport::collectSelected(*m_query, p1, p2, names, m_productTypes);
+            unread = reading.failed();
+            if (unread)
+                return false;
+            const int max = qMax(1, int(data.rows.size()));
+            progressBarForOrg->setRange(0, max);
+            return orgholderexport::writeSelectedWorkbook(path, data, [&progress, max](int k) {
+                if (k <= max)
+                    progress(k);
+            });
+        });
+    if (unread) {
+        progressBarForOrg->hide();
         LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%s", "not read");
         return;
     }
-    const int max = qMax(1, int(data.rows.size()));
-    progressBarForOrg->setRange(0, max);
-    progressBarForOrg->setValue(1);
-    progressBarForOrg->show();
-    const bool saved = orgholderexport::writeSelectedWorkbook(path, data, [this, max](int k) {
-        if (k <= max)
-            progressBarForOrg->setValue(k);
-    });
-    progressBarForOrg->setValue(max);
     excelexportflow::finish(this, path, saved);
     progressBarForOrg->hide();
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%s", int(data.rows.size()), saved ? "written" : "not written");
