@@ -8,13 +8,12 @@
 #include "common/constants.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
 
 #include <chrono>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
@@ -30,6 +29,7 @@ struct HolderSearchRunner::Request
 
 struct HolderSearchRunner::Found
 {
+    quint64 serial = 0;
     QList<HolderSearchResultItem *> rows;
     bool failed = false;
     dbfailure::Kind cause = dbfailure::Kind::None;
@@ -39,17 +39,19 @@ struct HolderSearchRunner::Found
 
 struct HolderSearchRunner::Pending
 {
-    QMutex mutex;
+    // Standard mutexes: what a thread sanitizer sees (it does not see into Qt's).
+    std::mutex mutex;
     std::unique_ptr<Request> request; // the latest asked for and not yet taken by the thread
     sqlite3 *reading = nullptr;       // the connection of the search running, while it is open
+    std::shared_ptr<Found> done;      // the last result found, until the runner's thread takes it
     // Held by the thread while it has a request in hand and its connection open: once a writer
     // of ours has made the search outdated, taking this waits until the thread let go of the file.
-    QMutex busy;
+    std::mutex busy;
 
     // The search running stops at once (it is outdated): its statement ends where it is.
     void interrupt()
     {
-        QMutexLocker lock(&mutex);
+        const std::lock_guard<std::mutex> lock(mutex);
         request.reset();
         if (reading)
             sqlite3_interrupt(reading);
@@ -162,7 +164,7 @@ void HolderSearchRunner::start(const HolderSearchCriteria &criteria)
 void HolderSearchRunner::post(std::unique_ptr<Request> request)
 {
     {
-        QMutexLocker lock(&m_pending->mutex);
+        const std::lock_guard<std::mutex> lock(m_pending->mutex);
         m_pending->request = std::move(request);
     }
     QMetaObject::invokeMethod(m_context, [this] { runPending(); }, Qt::QueuedConnection);
@@ -194,7 +196,7 @@ void HolderSearchRunner::giveWayToWrite()
     QElapsedTimer waited;
     waited.start();
     {
-        QMutexLocker busy(&m_pending->busy);
+        const std::lock_guard<std::mutex> busy(m_pending->busy);
     }
     LOG_PROCESS("the holder search gave way to a write of ours (%lld ms); it runs again after it",
                 static_cast<long long>(waited.elapsed()));
@@ -219,10 +221,10 @@ void HolderSearchRunner::resume()
 void HolderSearchRunner::runPending()
 {
     // Taken before the request: a writer that made it outdated waits here until the file is let go.
-    QMutexLocker busy(&m_pending->busy);
+    std::unique_lock<std::mutex> busy(m_pending->busy);
     std::unique_ptr<Request> request;
     {
-        QMutexLocker lock(&m_pending->mutex);
+        const std::lock_guard<std::mutex> lock(m_pending->mutex);
         request = std::move(m_pending->request);
     }
     // Taken by an earlier call, or given up before it began.
@@ -238,7 +240,7 @@ void HolderSearchRunner::runPending()
         sqlite3_busy_handler(handle, &waitUnlessOutdated, &gate);
         sqlite3_progress_handler(handle, 1000, &stopIfOutdated, &gate);
         {
-            QMutexLocker lock(&m_pending->mutex);
+            const std::lock_guard<std::mutex> lock(m_pending->mutex);
             m_pending->reading = handle;
         }
         const dbhealth::ReadWatch watch;
@@ -252,7 +254,7 @@ void HolderSearchRunner::runPending()
             found->rows.clear();
         }
         {
-            QMutexLocker lock(&m_pending->mutex);
+            const std::lock_guard<std::mutex> lock(m_pending->mutex);
             m_pending->reading = nullptr;
         }
         sqlite3_progress_handler(handle, 0, nullptr, nullptr);
@@ -270,15 +272,24 @@ void HolderSearchRunner::runPending()
         found->failed = true;
         found->cause = dbfailure::Kind::Other;
     }
-    const quint64 serial = request->serial;
+    found->serial = request->serial;
+    {
+        const std::lock_guard<std::mutex> lock(m_pending->mutex);
+        m_pending->done = found;
+    }
     // Told on the runner's thread; dropped with the records when the runner is gone by then.
-    QMetaObject::invokeMethod(this, [this, serial, found] { deliver(serial, found); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
-void HolderSearchRunner::deliver(quint64 serial, const std::shared_ptr<Found> &found)
+void HolderSearchRunner::deliver()
 {
-    if (serial != m_latest.load())
-        return; // a later search was asked for meanwhile
+    std::shared_ptr<Found> found;
+    {
+        const std::lock_guard<std::mutex> lock(m_pending->mutex);
+        found.swap(m_pending->done);
+    }
+    if (!found || found->serial != m_latest.load())
+        return; // taken by an earlier call, or a later search was asked for meanwhile
     m_waiting = false;
     QList<HolderSearchResultItem *> rows;
     rows.swap(found->rows);

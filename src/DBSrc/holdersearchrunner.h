@@ -64,7 +64,7 @@ private:
     struct Found;
     void post(std::unique_ptr<Request> request);
     void runPending();
-    void deliver(quint64 serial, const std::shared_ptr<Found> &found);
+    void deliver();
     void giveWayToWrite();
     void resume();
 
