@@ -57,6 +57,27 @@ double variedShare(const QImage &image)
 class TestWebMainWindow : public QObject
 {
     Q_OBJECT
+    // The shell's company in dir, of that share structure, with rows of its A and its B shares.
+    static void openShellCompany(const QTemporaryDir &dir, const QString &structure)
+    {
+        QString error;
+        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
+        fixtures::configureShellCompany(structure);
+        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 2));
+        QVERIFY(fixtures::addShellRows(fixtures::kShellBCode, 3, 0));
+    }
+    // The main window shown and set up as after the login; null when it was not shown.
+    static MainWindow *shownMainWindow()
+    {
+        MainWindow *w = MainWindow::getInstance();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        QMetaObject::invokeMethod(w, "initMain");
+        return w;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -95,18 +116,13 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(QString, shot);
         QTemporaryDir dir;
-        QString error;
-        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
-        fixtures::configureShellCompany(structure);
-        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 2));
-        QVERIFY(fixtures::addShellRows(fixtures::kShellBCode, 3, 0));
+        openShellCompany(dir, structure);
+        if (QTest::currentTestFailed())
+            return;
         ScriptedPromptHandler prompts;
         {
-            MainWindow *w = MainWindow::getInstance();
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w));
-            QMetaObject::invokeMethod(w, "initMain");
+            MainWindow *w = shownMainWindow();
+            QVERIFY(w);
             openOrReuseTab(w->tabs(), QStringLiteral("张三股东信息"), [] { return new QWidget; });
             w->tabs()->setCurrentIndex(0);
             if (switchTo >= 0)
@@ -199,17 +215,12 @@ private slots:
         QFETCH(QString, leave);
         registerBuiltInPages();
         QTemporaryDir dir;
-        QString error;
-        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
-        fixtures::configureShellCompany(SHARE_STRUCTURE_AB);
-        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 2));
-        QVERIFY(fixtures::addShellRows(fixtures::kShellBCode, 3, 0));
+        openShellCompany(dir, SHARE_STRUCTURE_AB);
+        if (QTest::currentTestFailed())
+            return;
         ScriptedPromptHandler prompts;
-        MainWindow *w = MainWindow::getInstance();
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QMetaObject::invokeMethod(w, "initMain");
+        MainWindow *w = shownMainWindow();
+        QVERIFY(w);
         const auto clickTile = [w](const QString &name) {
             for (QPushButton *tile : w->centerWindowWidget()->navgationBar()->tiles())
                 if (tile->objectName() == name && tile->isVisible())
