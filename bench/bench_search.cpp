@@ -3,7 +3,8 @@
 // search (whole range, no filters), a keyword, a label and a ratio-minimum search, what a click
 // in the filter lists runs (one holder type; every region but one, which reads holder by holder),
 // the first search as the page runs it (on the search's own thread and read-only connection,
-// from the request to the result in the page's thread, the connection's opening with it), the
+// from the request to the result in the page's thread, the connection's opening with it; by turns
+// with the same search on the page's thread, window_ms), the
 // Excel export of the whole first result, and a raw baseline: one covering read of every holding
 // row of the range, the least any search over the whole range has to do.
 // Usage: bench_search [holders] [dates] [runs]   (a company of the size: 300000 6)
@@ -95,16 +96,25 @@ int main(int argc, char **argv)
                          threadFailed = failed;
                          qDeleteAll(rows);
                      });
-    qint64 threadCpu = 0;
-    const qint64 threadMs = testutil::medianMs(runs, [&] {
-        QEventLoop loop;
-        const QMetaObject::Connection done = QObject::connect(&runner, &HolderSearchRunner::finished, &loop, &QEventLoop::quit);
-        runner.start(all);
-        loop.exec();
-        QObject::disconnect(done);
-    }, &threadCpu);
-    std::printf("thread   median_ms=%lld cpu_ms=%lld rows=%d%s\n", threadMs, threadCpu, threadRows,
-                threadFailed ? " (failed)" : "");
+    // By turns with the same search on this thread (the window's): a process that has searched
+    // many times searches slower than a fresh one (its heap), so only figures taken together
+    // compare the two threads.
+    QVector<qint64> threadTimes, threadCpus, windowTimes;
+    for (int r = 0; r < runs; ++r) {
+        windowTimes << testutil::medianMs(1, [&] { search(all); });
+        qint64 cpu = 0;
+        threadTimes << testutil::medianMs(1, [&] {
+            QEventLoop loop;
+            const QMetaObject::Connection done = QObject::connect(&runner, &HolderSearchRunner::finished, &loop, &QEventLoop::quit);
+            runner.start(all);
+            loop.exec();
+            QObject::disconnect(done);
+        }, &cpu);
+        threadCpus << cpu;
+    }
+    const qint64 threadMs = testutil::medianOf(threadTimes), windowMs = testutil::medianOf(windowTimes);
+    std::printf("thread   median_ms=%lld cpu_ms=%lld rows=%d%s (the window's thread by turns: %lld ms)\n", threadMs,
+                testutil::medianOf(threadCpus), threadRows, threadFailed ? " (failed)" : "", windowMs);
     std::fflush(stdout);
 
     // The export of the whole first result, as the page writes it when "全选" is checked.
@@ -146,8 +156,8 @@ int main(int argc, char **argv)
     fixtures::closeCompanyDatabase();
 
     std::printf("default_ms=%lld keyword_ms=%lld label_ms=%lld ratio_ms=%lld type_ms=%lld regions_ms=%lld thread_ms=%lld "
-                "export_ms=%lld raw_ms=%lld\n",
+                "window_ms=%lld export_ms=%lld raw_ms=%lld\n",
                 figures.at(0).ms, figures.at(1).ms, figures.at(2).ms, figures.at(3).ms, figures.at(4).ms, figures.at(5).ms,
-                threadMs, exportMs, rawMs);
+                threadMs, windowMs, exportMs, rawMs);
     return 0;
 }

@@ -10,6 +10,7 @@
 // Screenshots go to build/test-output/holdersearch/.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
+#include "fixtures/cutoffvfs.h"
 #include "fixtures/dbfaults.h"
 #include "fixtures/dblock.h"
 #include "fixtures/savedsearch.h"
@@ -28,6 +29,7 @@
 #include "app/pageregistry.h"
 #include "app/stylesheet.h"
 #include "common/AppConfig.h"
+#include "common/LongWork.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
@@ -49,6 +51,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +94,31 @@ QString saveSearch(const QString &name, const QString &conditions)
     return fixtures::saveSearchTag("3", "3", name, conditions);
 }
 
+// The script's answers, and how long after the clock's start the first message or file dialog came.
+class FirstPromptClock : public ScriptedPromptHandler
+{
+public:
+    QElapsedTimer clock;
+    qint64 firstMs = -1;
+    int showMessage(const PromptRequest &request) override
+    {
+        note();
+        return ScriptedPromptHandler::showMessage(request);
+    }
+    QStringList chooseFiles(const FileDialogRequest &request) override
+    {
+        note();
+        return ScriptedPromptHandler::chooseFiles(request);
+    }
+
+private:
+    void note()
+    {
+        if (firstMs < 0)
+            firstMs = clock.elapsed();
+    }
+};
+
 } // namespace
 
 class TestWebHolderSearch : public QObject, testutil::ScratchPageTest
@@ -119,6 +147,12 @@ class TestWebHolderSearch : public QObject, testutil::ScratchPageTest
         return waitFor([this] { return !page()->searching(); });
     }
     HolderSearchRunner *runner() const { return page()->findChild<HolderSearchRunner *>("searchRunner"); }
+    // Whether a search's thread has its connection to the company database open.
+    static bool searchConnectionOpen()
+    {
+        const QStringList names = QSqlDatabase::connectionNames();
+        return std::any_of(names.cbegin(), names.cend(), [](const QString &n) { return n.startsWith("holderSearch_"); });
+    }
     QWidget *spinner() const { return page()->findChild<QWidget *>("searchSpinner"); }
     // The holder ids and certificates of a result, in its order.
     static QStringList keysOf(const QList<HolderSearchResultItem *> &rows)
@@ -958,10 +992,7 @@ private slots:
     void followWhileSearching()
     {
         openPage();
-        const auto searchConnection = [] {
-            const QStringList names = QSqlDatabase::connectionNames();
-            return std::any_of(names.cbegin(), names.cend(), [](const QString &n) { return n.startsWith("holderSearch_"); });
-        };
+        const auto searchConnection = &TestWebHolderSearch::searchConnectionOpen;
         QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
         {
             fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 60000);
@@ -982,6 +1013,164 @@ private slots:
         QCOMPARE(searches.count(), 1);
         QCOMPARE(names(), (QStringList{"★ 王五", "★ O'Brien Ltd"}));
         QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM focusHolderTable WHERE userId = 'P1'"), QString("5")); // 赵六 once
+    }
+
+    // 关注股东 and 导出Excel clicked while a search runs (its reads slowed beside the window, as a
+    // search of a large company reads for seconds). The company database keeps a rollback
+    // journal, so the search's reading would hold off every write of the click (its usage event,
+    // the follows, the remembered folder): the search gives way instead, as to a new choice. The
+    // click starts at once, its writes succeed, and the search then runs again: its result is that
+    // of the choice, with what the click wrote.
+    void clicksThatWriteWhileSearching_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("关注股东") << "FocusHolders" << "股东信息检索--批量关注股东" << "I0035";
+        QTest::newRow("导出Excel") << "btnExportExcel" << "股东信息查询--导出Excel" << "I0016";
+    }
+    void clicksThatWriteWhileSearching()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, event);
+        QFETCH(QString, code);
+        openPage();
+        QSet<QString> checkedHolders;
+        for (int r = 0; r < table()->rowCount(); ++r)
+            if (box(r)->isChecked())
+                checkedHolders.insert(cell(r, ColHolderId));
+        QVERIFY(!checkedHolders.isEmpty());
+        const int before = page()->searchResult().size();
+        const QString path = m_company->filePath("out/holders.xlsx");
+        QDir().mkpath(m_company->filePath("out"));
+
+        // One holder type off: every holding of the range is read in one pass, which the search's
+        // connection holds the file for.
+        auto *types = page()->findChild<CheckboxCombo *>("cbxHolderType");
+        QStringList others;
+        for (int r = 1; r < types->count(); ++r)
+            if (types->itemText(r) != "个人")
+                others << types->itemText(r);
+        fixtures::slowReadsBeside(10);
+        const auto fast = qScopeGuard([] { fixtures::slowReadsBeside(0); });
+        QSignalSpy searches(page(), &holderSearchFormLO_Search::searchFinished);
+        types->setCheckedTexts(others);
+        QVERIFY(page()->searching());
+        // Its thread reads the holdings (its schema and first look-ups take some twenty reads,
+        // the whole search some three hundred and fifty): no write could commit now.
+        QVERIFY(waitFor([] { return fixtures::readsBeside() >= 40; }));
+        QVERIFY(!fixtures::anotherWriterGetsIn(g_workDb.databaseName(), true));
+
+        // A write that met the search's lock would give up after this (as under another program's
+        // lock), and the click's later writes at once.
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), 200);
+        FirstPromptClock prompts;
+        if (button == "btnExportExcel") {
+            prompts.chooseNext(path);
+            prompts.answerNext(PROMPT_CANCEL); // "确    定" rather than opening the file
+        }
+        prompts.clock.start();
+        click(qPrintable(button));
+        const qint64 clickMs = prompts.clock.elapsed();
+        // Started at once (a write that waited for the search would have stood still for it), and done.
+        QVERIFY2(prompts.firstMs >= 0 && prompts.firstMs < 500, qPrintable(QString::number(prompts.firstMs)));
+        QCOMPARE(prompts.codes(), QStringList{code});
+        QCOMPARE(fixtures::workText("SELECT COUNT(*) FROM buriedPointTable WHERE clickButtonName = ?", {event}), QString("1"));
+        if (button == "FocusHolders") {
+            QCOMPARE(fixtures::workText("SELECT COUNT(DISTINCT holderId) FROM focusHolderTable WHERE userId = 'P1'"),
+                     QString::number(checkedHolders.size()));
+        } else {
+            QCOMPARE(fixtures::workText("SELECT fieldValue FROM fileUrlTable WHERE fieldName = 'exportExcelUrl'"),
+                     m_company->filePath("out") + "/");
+            Xlsx::Document written(path);
+            QVERIFY(written.isLoadPackage());
+            // The rows shown when it was clicked: every one of the result before (全选).
+            QCOMPARE(written.read(before + 1, 1).toLongLong(), qint64(before));
+            QVERIFY(written.read(before + 2, 1).toString().isEmpty());
+        }
+
+        // The search runs again after the click's writes; its result is the choice's.
+        fixtures::slowReadsBeside(0);
+        QVERIFY(searched());
+        QCOMPARE(searches.count(), 1);
+        HolderSearchCriteria choice;
+        choice.typeCodes = types->checkedKeys();
+        choice.regionNames = QStringList{"全部"};
+        const QStringList dates = fixtures::benchDates(6);
+        choice.dateFrom = dates.first();
+        choice.dateTo = dates.last();
+        const QList<HolderSearchResultItem *> expected = dbholdersearch().getSearchList(choice);
+        const QStringList wanted = keysOf(expected);
+        QSet<QString> followedThere;
+        for (const HolderSearchResultItem *r : expected)
+            if (r->hasFoucs == "1")
+                followedThere.insert(r->holderId);
+        qDeleteAll(expected);
+        QVERIFY(!wanted.isEmpty() && wanted.size() < before);
+        QCOMPARE(keysOf(page()->searchResult()), wanted);
+        if (button == "FocusHolders") {
+            QVERIFY(!followedThere.isEmpty());
+            for (const HolderSearchResultItem *r : page()->searchResult())
+                QCOMPARE(r->hasFoucs == "1", checkedHolders.contains(r->holderId));
+        }
+        QCOMPARE(prompts.codes(), QStringList{code});
+        qInfo("the click took %lld ms, its first message or dialog came after %lld ms", clickMs, prompts.firstMs);
+    }
+
+    // A search that fails under another program's lock while an export of another tab runs (a
+    // second holder search page, whose export reads nothing of the company database while it
+    // writes): the failure is the search's alone. The export writes its file and says "导出完成。";
+    // the search's page keeps its rows and tells why once the export has ended.
+    void searchFailsBesideAnExport()
+    {
+        // Enough rows that the export lets events through more than once while it writes.
+        QVERIFY(fixtures::seedSearchHolders(1100));
+        openPage();
+        auto *second = new holderSearchFormLO(m_tabs);
+        m_tabs->addTab(second, QStringLiteral("    股东信息查询"));
+        m_tabs->setCurrentWidget(second);
+        QVERIFY(waitFor([second] { return !second->page()->searching(); }));
+        const int rows = table()->rowCount();
+        const QString count = countLine();
+        const QString path = m_company->filePath("beside/holders.xlsx");
+        QDir().mkpath(m_company->filePath("beside"));
+        dbhealth::setTelling(true);
+        const auto quiet = qScopeGuard([] { dbhealth::setTelling(false); });
+
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), 100);
+        fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 60000);
+        QVERIFY(other.locked());
+        // Inside the export's work (the first moment it lets events through): the first page
+        // searches again, and this thread goes on only once that search has failed beside it.
+        bool searchedBeside = false;
+        QTimer::singleShot(0, page(), [&] {
+            QVERIFY(longwork::running());
+            sqlite3_busy_timeout(sqliteHandle(g_workDb), 100); // the search waits that long for the lock
+            page()->doSearch();
+            bool opened = false;
+            for (int i = 0; i < 2000 && !(opened = searchConnectionOpen()); ++i)
+                QThread::msleep(1);
+            for (int i = 0; i < 2000 && searchConnectionOpen(); ++i)
+                QThread::msleep(1);
+            QThread::msleep(20); // its result is posted to this thread
+            searchedBeside = opened && !searchConnectionOpen() && page()->searching();
+        });
+        m_prompts->chooseNext(path);
+        m_prompts->answerNext(PROMPT_CANCEL); // "确    定" rather than opening the file
+        second->page()->findChild<QToolButton *>("btnExportExcel")->click();
+        QVERIFY(searchedBeside);
+        QCOMPARE(m_prompts->codes().value(0), QString("I0016"));
+        Xlsx::Document written(path);
+        QVERIFY(written.isLoadPackage());
+        QCOMPARE(written.read(1107, 1).toLongLong(), 1106LL);
+
+        QVERIFY(searched());
+        QVERIFY(waitFor([this] { return m_prompts->codes().size() == 2; }, 3000));
+        QCOMPARE(m_prompts->codes(), (QStringList{"I0016", "E0130"}));
+        QVERIFY2(m_prompts->messages.at(1).text.contains("正被其他程序使用"), qPrintable(m_prompts->messages.at(1).text));
+        QCOMPARE(table()->rowCount(), rows);
+        QCOMPARE(countLine(), count);
+        other.release();
     }
 
     void exportWorkbook_data()

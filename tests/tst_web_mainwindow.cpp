@@ -4,9 +4,11 @@
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 #include "fixtures/companydb.h"
+#include "fixtures/cutoffvfs.h"
 #include "fixtures/shellfixture.h"
 
 #include "DBSrc/dbburiedpoint.h"
+#include "DBSrc/holdersearchrunner.h"
 #include "app/centerwindow.h"
 #include "app/dialogrunner.h"
 #include "app/mainwindow.h"
@@ -15,6 +17,9 @@
 #include "common/AppConfig.h"
 #include "common/Prompt.h"
 #include "common/constants.h"
+#include "forms/builtinpages.h"
+#include "forms/search/holdersearchformlo.h"
+#include "forms/search/holdersearchformlo_search.h"
 #include "forms/settings/dialogcustomerservice.h"
 #include "forms/settings/settingsgeneral.h"
 #include "framer/fnavgationbar.h"
@@ -25,7 +30,11 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -48,6 +57,27 @@ double variedShare(const QImage &image)
 class TestWebMainWindow : public QObject
 {
     Q_OBJECT
+    // The shell's company in dir, of that share structure, with rows of its A and its B shares.
+    static void openShellCompany(const QTemporaryDir &dir, const QString &structure)
+    {
+        QString error;
+        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
+        fixtures::configureShellCompany(structure);
+        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 2));
+        QVERIFY(fixtures::addShellRows(fixtures::kShellBCode, 3, 0));
+    }
+    // The main window shown and set up as after the login; null when it was not shown.
+    static MainWindow *shownMainWindow()
+    {
+        MainWindow *w = MainWindow::getInstance();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        QMetaObject::invokeMethod(w, "initMain");
+        return w;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -86,18 +116,13 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(QString, shot);
         QTemporaryDir dir;
-        QString error;
-        QVERIFY2(fixtures::openShellCompanyDatabase(dir.path(), &error), qPrintable(error));
-        fixtures::configureShellCompany(structure);
-        QVERIFY(fixtures::addShellRows(fixtures::kShellACode, 5, 2));
-        QVERIFY(fixtures::addShellRows(fixtures::kShellBCode, 3, 0));
+        openShellCompany(dir, structure);
+        if (QTest::currentTestFailed())
+            return;
         ScriptedPromptHandler prompts;
         {
-            MainWindow *w = MainWindow::getInstance();
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w));
-            QMetaObject::invokeMethod(w, "initMain");
+            MainWindow *w = shownMainWindow();
+            QVERIFY(w);
             openOrReuseTab(w->tabs(), QStringLiteral("张三股东信息"), [] { return new QWidget; });
             w->tabs()->setCurrentIndex(0);
             if (switchTo >= 0)
@@ -171,6 +196,70 @@ private slots:
         QVERIFY(w->grab().save(QDir(testutil::outputDir(QStringLiteral("shell")))
                                    .filePath(QStringLiteral("mainwindow_%1x%2.png").arg(size.width()).arg(size.height()))));
         delete w;
+        fixtures::closeCompanyDatabase();
+    }
+
+    // Leaving the holder search while its search runs (its reads slowed beside the window, as a
+    // search of a large company reads for seconds): another menu item, 个人中心 or the other share
+    // class takes the page out of the tabs, and its search stops there; nothing it would have
+    // found is handed to the page, which goes.
+    void searchStopsWhenPageLeft_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("another menu item") << "LatestShareholderProfile";
+        QTest::newRow("个人中心") << "user";
+        QTest::newRow("another share class") << "B";
+    }
+    void searchStopsWhenPageLeft()
+    {
+        QFETCH(QString, leave);
+        registerBuiltInPages();
+        QTemporaryDir dir;
+        openShellCompany(dir, SHARE_STRUCTURE_AB);
+        if (QTest::currentTestFailed())
+            return;
+        ScriptedPromptHandler prompts;
+        MainWindow *w = shownMainWindow();
+        QVERIFY(w);
+        const auto clickTile = [w](const QString &name) {
+            for (QPushButton *tile : w->centerWindowWidget()->navgationBar()->tiles())
+                if (tile->objectName() == name && tile->isVisible())
+                    QTest::mouseClick(tile, Qt::LeftButton);
+        };
+        w->titleBar()->abComboBox()->setCurrentIndex(0); // the A shares
+        clickTile(QStringLiteral("ShareholderInformationInquiry"));
+        auto *frame = qobject_cast<holderSearchFormLO *>(w->tabs()->widget(0));
+        QVERIFY(frame);
+        QPointer<holderSearchFormLO_Search> page(frame->page());
+        QVERIFY(testutil::waitFor([page] { return !page->searching(); }));
+        QPointer<HolderSearchRunner> runner(page->findChild<HolderSearchRunner *>(QStringLiteral("searchRunner")));
+        QVERIFY(runner);
+        const auto searchReads = [] {
+            const QStringList names = QSqlDatabase::connectionNames();
+            return std::any_of(names.cbegin(), names.cend(), [](const QString &n) { return n.startsWith("holderSearch_"); });
+        };
+
+        fixtures::slowReadsBeside(50);
+        auto fast = qScopeGuard([] { fixtures::slowReadsBeside(0); });
+        QSignalSpy results(page.data(), &holderSearchFormLO_Search::searchFinished);
+        page->doSearch();
+        QVERIFY(testutil::waitFor(searchReads));
+        if (leave == QLatin1String("user"))
+            QTest::mouseClick(w->titleBar()->userButton(), Qt::LeftButton);
+        else if (leave == QLatin1String("B"))
+            w->titleBar()->abComboBox()->setCurrentIndex(1);
+        else
+            clickTile(leave);
+        QVERIFY(w->tabs()->indexOf(frame) < 0);
+        // Stopped when the page left: not running, and its thread lets go of the file.
+        QVERIFY(!runner || !runner->running());
+        QVERIFY(testutil::waitFor([&] { return !searchReads(); }, 5000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(page.isNull());
+        QCOMPARE(results.count(), 0);
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.codes().join(',')));
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fixtures::closeCompanyDatabase();
     }
 

@@ -138,16 +138,16 @@ bool pragmaWrites(const char *name, const char *value)
     return false;
 }
 
-// The authorizer of a connection on a damaged file: every statement that would change the file
-// is refused when it is prepared (SQLITE_AUTH); reads, transactions and temporary tables pass.
-int refuseWrites(void *, int action, const char *first, const char *second, const char *database, const char *)
+// Whether an action of a statement being prepared changes the file: reads, transactions and
+// temporary tables do not.
+bool changesFile(int action, const char *first, const char *second, const char *database)
 {
     const bool temporary = database && qstrcmp(database, "temp") == 0;
     switch (action) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        return temporary ? SQLITE_OK : SQLITE_DENY;
+        return !temporary;
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TRIGGER:
@@ -161,12 +161,30 @@ int refuseWrites(void *, int action, const char *first, const char *second, cons
     case SQLITE_ALTER_TABLE:
     case SQLITE_REINDEX:
     case SQLITE_ANALYZE:
-        return SQLITE_DENY;
+        return true;
     case SQLITE_PRAGMA:
-        return pragmaWrites(first, second) ? SQLITE_DENY : SQLITE_OK;
+        return pragmaWrites(first, second);
     default:
-        return SQLITE_OK;
+        return false;
     }
+}
+
+// The authorizer of a connection on a damaged file: every statement that would change the file
+// is refused when it is prepared (SQLITE_AUTH).
+int refuseWrites(void *, int action, const char *first, const char *second, const char *database, const char *)
+{
+    return changesFile(action, first, second, database) ? SQLITE_DENY : SQLITE_OK;
+}
+
+void (*g_letOwnReadersGo)() = nullptr;
+
+// The authorizer of the work connection on a sound file: before a statement that changes the
+// file is prepared, our own readings beside the main thread let go of it.
+int watchWrites(void *, int action, const char *first, const char *second, const char *database, const char *)
+{
+    if (g_letOwnReadersGo && changesFile(action, first, second, database) && onMainThread())
+        g_letOwnReadersGo();
+    return SQLITE_OK;
 }
 
 // On the thread that uses the connection.
@@ -382,8 +400,16 @@ void workDatabaseOpened(const QSqlDatabase &db)
     const bool wasDamaged = g_damaged.exchange(false);
     if (wasDamaged)
         tellMarkChanged(false);
-    if (onMainThread())
+    if (onMainThread()) {
         g_action.fastFailing = nullptr; // the connection it named is gone
+        if (sqlite3 *handle = sqliteHandle(db))
+            sqlite3_set_authorizer(handle, &watchWrites, nullptr);
+    }
+}
+
+void setOwnReadersLetGo(void (*letGo)())
+{
+    g_letOwnReadersGo = letGo;
 }
 
 void noteFailure(sqlite3 *handle, int code, bool reads)
@@ -417,7 +443,13 @@ void readFailedBeside(dbfailure::Kind kind)
         kind = dbfailure::Kind::Other;
     if (g_damaged && kind == dbfailure::Kind::Other)
         kind = dbfailure::Kind::Damaged;
-    countFailure(kind, true, sqliteHandle(g_workDb), true);
+    // A damaged file is told once a session, whoever found it.
+    if (kind == dbfailure::Kind::Damaged) {
+        tellDamageIfDue();
+        return;
+    }
+    if (g_telling)
+        showReadFailure(kind, g_workDb.databaseName());
 }
 
 void noteShortRead(const char *what, qint64 promised, qint64 read)

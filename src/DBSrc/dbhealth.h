@@ -22,8 +22,8 @@
 // unless the action told the cause itself (dbfailure::userText). Pages ask whether their reads
 // failed with a ReadWatch and then keep what they showed instead of showing "nothing imported".
 // The file library's worker has its own connection and thread: its failures mark damage only.
-// The holder search reads on a thread and connection of its own too; the page hands a failure of
-// it over with readFailedBeside, and it is told as a read of the main thread would be.
+// The holder search reads on a thread and connection of its own too: its failures are its page's,
+// never those of the action or work running on the main thread meanwhile (readFailedBeside).
 #include "dbfailure.h"
 
 #include <QObject>
@@ -54,13 +54,19 @@ void noteFailure(sqlite3 *handle, int code, bool reads);
 // statement only reads.
 void noteFailure(const QSqlQuery &query);
 
-// A reading for the user's action that ran on a thread and connection of its own (the holder
-// search) failed with `kind` (Other when unknown); called on the main thread when its result
-// arrives. It is a failed read of the main thread: ReadWatch counts it, and the end of the action
-// tells it ("E0130" with the cause; a damaged file as the damage, once). Another program's lock
-// waited out there is this action's wait: the work connection's later statements of the action
-// fail at once.
+// A reading that ran on a thread and connection of its own (the holder search) failed with `kind`
+// (Other when unknown): its page tells the user now, on the main thread, as the end of an action
+// tells a failed read ("E0130" with the cause; a damaged file as the damage, once a session). It
+// is no failure of the main thread: ReadWatch does not count it, the action or long work running
+// meanwhile (an export) does not fail by it, and the work connection's busy wait stays as it is.
 void readFailedBeside(dbfailure::Kind kind);
+
+// Our own readings beside the main thread (the holder search) hold the company database for
+// reading while they run, and the file keeps a rollback journal: a reader holds off every writer
+// until it ends. Before a statement that changes the file is prepared on the work connection (on
+// the main thread), `letGo` is called: it stops those readings and returns once they have let
+// go of the file, so that a write of ours never waits for a reading of ours.
+void setOwnReadersLetGo(void (*letGo)());
 
 // How long a statement on the company database waits now for another program's lock, in ms: the
 // work connection's busy wait, 0 once the action in progress has waited it out. A connection of

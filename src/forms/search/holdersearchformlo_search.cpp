@@ -7,6 +7,7 @@
 #include "common/AppConfig.h"
 #include "common/HolderSearchExport.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Paths.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
@@ -21,6 +22,7 @@
 #include "framer/waitingspinnerwidget.h"
 #include "forms/tablecells.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -32,7 +34,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -297,6 +301,15 @@ void holderSearchFormLO_Search::doInit()
     m_runner = new HolderSearchRunner(this);
     m_runner->setObjectName(QStringLiteral("searchRunner"));
     connect(m_runner, &HolderSearchRunner::finished, this, &holderSearchFormLO_Search::searchArrived);
+    m_tellLater = new QTimer(this);
+    m_tellLater->setSingleShot(true);
+    m_tellLater->setInterval(100);
+    connect(m_tellLater, &QTimer::timeout, this, &holderSearchFormLO_Search::tellSearchFailure);
+    // Leaving the page takes it out of its tabs.
+    if (auto *stack = m_tabWidget ? m_tabWidget->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                                                  Qt::FindDirectChildrenOnly)
+                                  : nullptr)
+        connect(stack, &QStackedWidget::widgetRemoved, this, &holderSearchFormLO_Search::tabRemoved);
     m_db = new dbholdersearch;
     readBoxEntries();
     cbxSelectAll->setChecked(true);
@@ -459,9 +472,36 @@ void holderSearchFormLO_Search::showEmptyResult()
     m_pages->showNothing();
 }
 
+void holderSearchFormLO_Search::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_shownInTabs = m_shownInTabs || inItsTabs();
+}
+
+bool holderSearchFormLO_Search::inItsTabs() const
+{
+    for (const QWidget *w = this; w && m_tabWidget; w = w->parentWidget())
+        if (m_tabWidget->indexOf(const_cast<QWidget *>(w)) >= 0)
+            return true;
+    return false;
+}
+
+void holderSearchFormLO_Search::tabRemoved()
+{
+    if (m_left || !m_shownInTabs || inItsTabs())
+        return;
+    // The page goes (it is deleted later): its search reads no more for it.
+    LOG_PROCESS("%s", "the holder search page was left: its search stops");
+    m_left = true;
+    stopSearch();
+}
+
 void holderSearchFormLO_Search::startSearch(const HolderSearchCriteria &criteria)
 {
+    if (m_left)
+        return;
     m_criteria = criteria;
+    m_untold = dbfailure::Kind::None; // the last choice is what counts
     dropHeldResult();
     m_runner->start(criteria);
     m_pages->showSearching();
@@ -474,6 +514,8 @@ void holderSearchFormLO_Search::stopSearch()
     m_runner->cancel();
     dropHeldResult();
     m_spinner->stop();
+    m_untold = dbfailure::Kind::None;
+    m_tellLater->stop();
 }
 
 void holderSearchFormLO_Search::searchArrived(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause)
@@ -497,10 +539,11 @@ void holderSearchFormLO_Search::showSearchResult(QList<HolderSearchResultItem *>
     m_spinner->stop();
     if (failed) {
         // A search that could not be read found nothing: the result shown before stays, and the
-        // user is told why as of any reading that failed.
+        // user is told why, as of a reading that failed, by this page.
         qDeleteAll(found);
-        dbhealth::readFailedBeside(cause);
         m_pages->showUnread();
+        m_untold = cause == dbfailure::Kind::None ? dbfailure::Kind::Other : cause;
+        tellSearchFailure();
         LOG_END("Return:%s", "not read");
         return;
     }
@@ -516,6 +559,21 @@ void holderSearchFormLO_Search::showSearchResult(QList<HolderSearchResultItem *>
         selectAllData(true);
     LOG_END("Return:%d", m_pages->total());
     emit searchFinished(m_pages->total());
+}
+
+void holderSearchFormLO_Search::tellSearchFailure()
+{
+    if (m_untold == dbfailure::Kind::None)
+        return;
+    // Never inside another work (an export of another tab lets the result in while it runs), nor
+    // over a dialog: the failure is the search's, told when both are over.
+    if (longwork::running() || QApplication::activeModalWidget()) {
+        m_tellLater->start();
+        return;
+    }
+    const dbfailure::Kind cause = m_untold;
+    m_untold = dbfailure::Kind::None;
+    dbhealth::readFailedBeside(cause);
 }
 
 void holderSearchFormLO_Search::releaseResults()

@@ -14,7 +14,11 @@
 // result comes; a choice made meanwhile stops that search and starts its own, so the result
 // shown is always that of the last choice. The actions over the rows (follow, add to group,
 // SMS, export) act on the result shown: one that comes while such an action runs waits for its
-// end. searchFinished(total) tells after each result shown.
+// end. A search that cannot read is this page's failure: its rows stay and the page tells why
+// (dbhealth::readFailedBeside), once no long work runs and no dialog is open, never as a failure
+// of a work running meanwhile. Leaving the page (it is taken out of its tabs: another menu item,
+// 个人中心, another share class) stops its search; nothing found is handed to the page that goes.
+// searchFinished(total) tells after each result shown.
 #include "DBSrc/dbfailure.h"
 #include "DBSrc/dbholdersearch.h"
 #include "common/CommonItems.h"
@@ -37,6 +41,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class SearchTagRow;
 class WaitingSpinnerWidget;
@@ -67,6 +72,9 @@ public slots:
     // Applies the conditions (taking the records over) and searches with them once.
     void setSearchConditionSlot(QList<QCOM_SearchConditionItem *> conditions);
     void searchTagEvent(LumoTagButton *tag, QString action);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void openHolderInfoTab(QString sInfo);
@@ -108,6 +116,11 @@ private:
     // The result of the latest search came back.
     void searchArrived(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause);
     void showSearchResult(QList<HolderSearchResultItem *> rows, bool failed, dbfailure::Kind cause);
+    // Tells why the last search could not read, when nothing is in the way.
+    void tellSearchFailure();
+    // A tab left the tab widget: when it was this page's, its search stops for good.
+    void tabRemoved();
+    bool inItsTabs() const;
     // While an action over the rows runs (as long as its hold lives), a result that comes is kept
     // until its end.
     class ResultHold
@@ -156,6 +169,10 @@ private:
         dbfailure::Kind cause = dbfailure::Kind::None;
     };
     HeldResult m_held;
+    dbfailure::Kind m_untold = dbfailure::Kind::None; // why the last search could not read, not told yet
+    QTimer *m_tellLater = nullptr;
+    bool m_shownInTabs = false; // the page has stood in its tabs
+    bool m_left = false;        // and has been taken out of them
     bool m_entriesRead = false;
     bool m_fillingBoxes = false;
     PagedList *m_pages = nullptr;
