@@ -9,6 +9,7 @@
 #include "common/AppConfig.h"
 #include "common/HolderSearchExport.h"
 #include "common/Logger.h"
+#include "common/LongWork.h"
 #include "common/Prompt.h"
 #include "common/TextHelpers.h"
 #include "common/constants.h"
@@ -253,22 +254,27 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
         shownHeaders << (header ? header->text() : QString());
     }
     QList<QStringList> lines;
-    if (wholeResult) {
-        lines.reserve(m_result.size());
-        for (int i = 0; i < m_result.size(); ++i)
-            lines.append(rowFromResult(*m_result.at(i), i + 1));
-    } else {
-        for (int i = 0; i < rows.size(); ++i) {
-            const int r = rows.at(i);
-            QStringList shown;
-            for (int c = ColLabels; c <= ColAddress; ++c)
-                shown << cellText(r, c);
-            lines.append(rowFromTable(i + 1, cellText(r, ColPlainName), shown, cellText(r, ColRegion)));
-        }
-    }
     const int steps = wholeResult ? m_result.size() : twSearchList->rowCount();
     const bool saved = excelexportflow::exportWithProgress(
         this, progressBar, path, steps, [&](const std::function<void(int)> &step) {
+            // The rows are made inside the work: a whole result of 300,000 holders takes a moment,
+            // and the page is painted where the save dialog was meanwhile.
+            if (wholeResult) {
+                lines.reserve(m_result.size());
+                for (int i = 0; i < m_result.size(); ++i) {
+                    lines.append(rowFromResult(*m_result.at(i), i + 1));
+                    if ((i & 4095) == 4095)
+                        longwork::letPaint();
+                }
+            } else {
+                for (int i = 0; i < rows.size(); ++i) {
+                    const int r = rows.at(i);
+                    QStringList shown;
+                    for (int c = ColLabels; c <= ColAddress; ++c)
+                        shown << cellText(r, c);
+                    lines.append(rowFromTable(i + 1, cellText(r, ColPlainName), shown, cellText(r, ColRegion)));
+                }
+            }
             return writeWorkbook(path, workbookHeaders(shownHeaders), lines, step);
         });
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), int(lines.size()));
