@@ -19,9 +19,11 @@
 #include "framer/daterangebar.h"
 #include "framer/fprogressbarround.h"
 #include "framer/waitingspinnerwidget.h"
+#include "framer/windowguards.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -33,6 +35,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 void lumoInitResources();
@@ -524,6 +527,35 @@ private slots:
             QCOMPARE(outcome, MeetingTool::Outcome::DownloadPageOpened);
             QCOMPARE(opened, QList<QUrl>{QUrl(expectedUrl)});
         }
+    }
+
+    // A pop-up dialog without a parent widget belongs with the window it was opened over, so that
+    // a window manager keeps it above that window when the window is clicked; a dialog that names
+    // its own window keeps it, and the first window of the program gets none.
+    void parentlessDialogsBelongWithTheirWindow()
+    {
+        framer::installWindowGuards(qobject_cast<QApplication *>(QCoreApplication::instance()));
+        QDialog first(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+        first.show();
+        QVERIFY(first.windowHandle());
+        QVERIFY(!first.windowHandle()->transientParent());
+        first.hide();
+
+        QWidget main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QDialog popup(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+        popup.setWindowModality(Qt::ApplicationModal);
+        popup.show();
+        QCOMPARE(popup.windowHandle()->transientParent(), main.windowHandle());
+
+        QWidget other;
+        other.show();
+        QDialog named(nullptr, Qt::Dialog);
+        named.winId();
+        named.windowHandle()->setTransientParent(other.windowHandle());
+        named.show();
+        QCOMPARE(named.windowHandle()->transientParent(), other.windowHandle());
     }
 
     // Every ":/" picture the application style sheet and the shared constants name exists.

@@ -34,6 +34,22 @@ QWidget *managedUndecoratedWidget(QWindow *window)
     return widget && widget->isWindow() ? widget : nullptr;
 }
 
+// The window a parentless dialog that is being shown belongs with: the active one, else the
+// program's main window (a shown top-level window that is no dialog).
+QWindow *ownerFor(const QWidget *dialog)
+{
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner || owner == dialog || !owner->isVisible()) {
+        owner = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != dialog && window->isVisible() && window->windowType() == Qt::Window) {
+                owner = window;
+                break;
+            }
+    }
+    return owner ? owner->windowHandle() : nullptr;
+}
+
 class WindowGuards : public QObject
 {
 public:
@@ -56,6 +72,21 @@ public:
                 // Ignored, the wheel goes on to the box's parents: the page scrolls.
                 event->ignore();
                 return true;
+            }
+            break;
+        case QEvent::Show:
+            // A pop-up dialog has no parent widget (a page's style sheet would cascade into it).
+            // Without a window of ours to belong to, a window manager such as openbox raises the
+            // main window over it when the main window is clicked: the dialog that blocks it is
+            // hidden behind it and the program looks hung. It is given one before it is mapped.
+            if (watched->isWidgetType()) {
+                auto *widget = static_cast<QWidget *>(watched);
+                if (widget->isWindow() && !widget->parentWidget() && widget->windowType() == Qt::Dialog) {
+                    QWindow *window = widget->windowHandle();
+                    if (window && !window->transientParent())
+                        if (QWindow *owner = ownerFor(widget))
+                            window->setTransientParent(owner);
+                }
             }
             break;
         case QEvent::Expose:

@@ -1,5 +1,5 @@
 #pragma once
-// Two rules for every window of the program, kept by one watcher on the application object.
+// Three rules for every window of the program, kept by one watcher on the application object.
 //
 // The wheel belongs to what the user works with. A combo box or a date (spin) box that is closed
 // and has no focus leaves the wheel to the page around it, which scrolls on: a box that a
@@ -14,6 +14,10 @@
 // land as far off as the window is from the origin. Each time an undecorated window is shown or
 // the window system reports it moved, its place is read back from the X server and Qt's record
 // set to it.
+//
+// A dialog stays above the window it was opened over. A pop-up dialog has no parent widget; when
+// it is shown without a window of the system's to belong to, the active window (else the main
+// window) becomes that window, so that a click on the window it blocks does not bury it.
 #include <QPoint>
 
 class QApplication;
