@@ -8,9 +8,6 @@
 #include "common/Logger.h"
 #include "common/constants.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <sqlite3.h>
 
 namespace {
@@ -25,15 +22,6 @@ void logFailure(const QString &sql, const QString &error, int code)
         dbsql::logFailure(sql, error);
 }
 
-// Rows read by the readers of the main thread.
-unsigned g_mainThreadRows = 0;
-
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 } // namespace
 
 SqliteReader::~SqliteReader()
@@ -46,7 +34,6 @@ bool SqliteReader::prepare(const QSqlDatabase &db, const QString &sql)
 {
     m_sql = sql;
     m_error.clear();
-    m_onMainThread = onMainThread();
     m_db = sqliteHandle(db);
     if (!m_db) {
         m_error = QStringLiteral("not an open SQLite connection");
@@ -124,10 +111,8 @@ bool SqliteReader::next()
         return false;
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW) {
-        // A long work reads hundreds of thousands of rows: every few thousand the window paints.
-        // A reader of another thread (the holder search's) asks nothing of the main thread's work.
-        if (m_onMainThread && (++g_mainThreadRows & 4095u) == 0 && longwork::running())
-            longwork::letPaint();
+        static thread_local unsigned rowsRead = 0;
+        longwork::rowRead(rowsRead);
         return true;
     }
     if (rc != SQLITE_DONE) {

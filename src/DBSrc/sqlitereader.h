@@ -65,7 +65,6 @@ private:
     QList<QByteArray> m_texts; // bound texts, kept alive while the statement runs
     QString m_sql;
     QString m_error;
-    bool m_onMainThread = false; // its rows let the main thread's long work paint
 };
 
 // Short texts that recur in many rows (regions, type codes and names) as rawText hands them

@@ -34,6 +34,12 @@ bool running()
     return g_depth > 0;
 }
 
+void rowsRead()
+{
+    if (onMainThread() && g_depth > 0)
+        letPaint();
+}
+
 void whenEnded(std::function<void()> then)
 {
     if (!then)

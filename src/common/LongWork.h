@@ -34,6 +34,16 @@ void letPaint();
 // Whether a long work runs on the main thread.
 bool running();
 
+// A row read by a reader of the company database, on any thread: every 4,096th row of the
+// caller's count lets the window paint while a long work runs on the main thread (a whole list's
+// read for an export). Another thread's rows ask nothing of the main thread's work.
+void rowsRead();
+inline void rowRead(unsigned &rows)
+{
+    if ((++rows & 4095u) == 0)
+        rowsRead();
+}
+
 // Runs `then` when no long work runs any more: now when none runs, else when the last ends.
 void whenEnded(std::function<void()> then);
 

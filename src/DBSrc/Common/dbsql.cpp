@@ -6,9 +6,7 @@
 #include "common/LongWork.h"
 #include "common/constants.h"
 
-#include <QCoreApplication>
 #include <QSqlError>
-#include <QThread>
 
 namespace dbsql {
 
@@ -30,14 +28,8 @@ bool execPrepared(QSqlQuery &query)
 bool nextRow(QSqlQuery &query)
 {
     if (query.next()) {
-        // A long work reads hundreds of thousands of rows (an export of a whole list): every few
-        // thousand the window paints. Only the main thread's work counts.
         static thread_local unsigned rowsRead = 0;
-        if ((++rowsRead & 4095u) == 0) {
-            const QCoreApplication *app = QCoreApplication::instance();
-            if (app && QThread::currentThread() == app->thread() && longwork::running())
-                longwork::letPaint();
-        }
+        longwork::rowRead(rowsRead);
         return true;
     }
     if (query.lastError().type() != QSqlError::NoError) {
