@@ -358,7 +358,8 @@ private slots:
     // Every reply belongs to its send (the service answers each batch after 300 ms): a second
     // send while the first is out, and a reply that comes after the caller gave up waiting
     // (its guard ended: clearSendRequestCount). The signal comes once, for the latest send,
-    // when its own batches are stored; a reply of an earlier send stores nothing.
+    // when its own batches are stored; the replies of the earlier send are stored all the
+    // same (the service has taken those names) and end nothing.
     void fundProductRepliesBelongToTheirSend_data()
     {
         QTest::addColumn<int>("firstHolders");  // the earlier send, given up or superseded
@@ -396,9 +397,11 @@ private slots:
         dbFundProductInfoTable table;
         LumoFundProduct client;
         client.setFundProductInfoTable(&table);
-        QList<int> storedAtSignal;
-        connect(&client, &LumoFundProduct::saveFundProductFinishedSignal, this,
-                [&] { storedAtSignal.append(count(answered)); });
+        QList<int> latestStoredAtSignal;
+        connect(&client, &LumoFundProduct::saveFundProductFinishedSignal, this, [&] {
+            latestStoredAtSignal.append(count("SELECT COUNT(*) FROM fundProductInfoTable WHERE holderId = '9001' "
+                                              "AND IFNULL(companyName,'')<>''"));
+        });
         client.sendGetFundProductInfo(first, false);
         QTest::qWait(100); // the first send's batches are on their way
         if (secondSend) {
@@ -409,10 +412,10 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(emu->requestsTo(cloud(QStringLiteral("/analyze/getFundProductList"))).size(),
                                   (firstHolders + 299) / 300 + (secondSend ? 1 : 0), 5000);
-        QTest::qWait(900); // every reply has come
+        // Every reply has come once every holder is answered.
+        QTRY_COMPARE_WITH_TIMEOUT(count(answered), firstHolders + (secondSend ? 1 : 0), 5000);
         QCOMPARE(client.getSendRequestCount(), 0);
-        QCOMPARE(storedAtSignal, secondSend ? QList<int>{1} : QList<int>{});
-        QCOMPARE(count(answered), secondSend ? 1 : 0);
+        QCOMPARE(latestStoredAtSignal, secondSend ? QList<int>{1} : QList<int>{});
         qDeleteAll(first);
     }
 

@@ -3,7 +3,8 @@
 // once, the lists equal the query results and page 40 then 15 rows, the total row follows the
 // checked rows, the chart drawn from line.html holds the series sent, radio buttons redraw
 // without refilling, links open holder and institution tabs, a condition set refreshes the
-// lists once, the unmatched upload ends with "I0037" or "I0060", and both workbooks read back.
+// lists once, the unmatched upload ends with "I0037" or, at its guard, "I0098" (an answer that
+// comes later is stored), and both workbooks read back.
 #include "fixtures/companydb.h"
 #include "fixtures/creditfixtures.h"
 #include "fixtures/netfixtures.h"
@@ -53,6 +54,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -412,7 +415,7 @@ private slots:
     // service stopped closes it, or mid-reply, bytes that are not HTTP, garbage, an error
     // status) says that the service may have taken them, with what went wrong; one that never
     // reached the service (nothing listening) or that it refused says so; a silent service
-    // "I0060" at the end of the guard. The names go out once.
+    // "I0098" at the end of the guard (not known yet). The names go out once.
     void unmatchedUpload_data()
     {
         QTest::addColumn<int>("fault");
@@ -422,8 +425,10 @@ private slots:
         using emulator::Fault;
         const QString unknown = QStringLiteral("无法确认上传的结果：%1，数据可能已上传到服务器，请核实后再决定是否重新上传。");
         QTest::newRow("service answers: I0037") << int(Fault::None) << "service" << "I0037" << QStringLiteral("上传成功。");
-        QTest::newRow("no answer within the guard: I0060") << int(Fault::NoAnswer) << "service" << "I0060"
-                                                           << QStringLiteral("上传超时，请稍后重试。");
+        QTest::newRow("no answer within the guard: I0098")
+            << int(Fault::NoAnswer) << "service" << "I0098"
+            << QStringLiteral("上传结果暂未确认：服务器尚未应答，未匹配股东名称可能已上传到服务器。匹配结果到达后将自动保存，"
+                              "请稍后重新打开“查看未匹配股东”查看，再决定是否重新上传。");
         QTest::newRow("nothing listening") << int(Fault::None) << "nothing listening" << "E0151"
                                            << QStringLiteral("网络连接失败：服务器拒绝连接，请检查网络后重试。");
         QTest::newRow("closed unanswered") << int(Fault::CloseUnanswered) << "service" << "E0153" << unknown.arg("与服务器的连接中断");
@@ -512,6 +517,126 @@ private slots:
         QCOMPARE(m_prompts->codes(), QStringList{code});
         QCOMPARE(m_emu->requestsTo(path).size(), 1);
         delete analyze;
+    }
+
+    // The service takes the names and answers after the guard, directly or through a
+    // forwarding proxy: the guard says the outcome is not known yet ("I0098", a warning), and
+    // the answer that comes later is stored as a timely one would be (a reply that is not valid
+    // stores nothing), with no message of its own, from the list as from the hint that is gone.
+    // A second "上传匹配" while the first's answer is out ends once, after its own answer: at
+    // its "上传成功。" the match stored is the one its own answer carried.
+    void unmatchedUploadAnsweredAfterGuard_data()
+    {
+        QTest::addColumn<QString>("dialog"); // "list", "hint"
+        QTest::addColumn<bool>("valid");     // the late answer holds a valid record
+        QTest::addColumn<bool>("viaProxy");
+        QTest::addColumn<bool>("sendAgain"); // a second upload before the first's answer comes
+        QTest::newRow("list, answered after the guard") << "list" << true << false << false;
+        QTest::newRow("list, answered after the guard through a proxy") << "list" << true << true << false;
+        QTest::newRow("list, answer after the guard not valid") << "list" << false << false << false;
+        QTest::newRow("hint, answered after the guard") << "hint" << true << false << false;
+        QTest::newRow("list, uploaded again while the first answer is out") << "list" << true << false << true;
+    }
+    void unmatchedUploadAnsweredAfterGuard()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, valid);
+        QFETCH(bool, viaProxy);
+        QFETCH(bool, sendAgain);
+        const QString path = emulator::ServiceEmulator::CloudBase + API_GET_FUND_PRODUCT_LIST;
+        const QString matchOf = QStringLiteral("SELECT IFNULL(companyName, '') FROM fundProductInfoTable WHERE holderId = 900");
+        // The service matches the unmatched holder now: a rule of its own before the others.
+        const QJsonObject products = m_emu->fixtureValue(QStringLiteral("fundproducts"));
+        const auto answerWith = [&](const QJsonValue &company) {
+            QJsonArray rules = products.value(QStringLiteral("rules")).toArray();
+            rules.prepend(QJsonObject{{"contains", QStringLiteral("未知资管计划")},
+                                      {"product", QJsonObject{{"companyName", company},
+                                                              {"companycode", "80077001"},
+                                                              {"securitycode", "ZG0001"},
+                                                              {"sec_type", QStringLiteral("资管计划")},
+                                                              {"paramchName", QStringLiteral("资产管理公司")}}}});
+            m_emu->fixture(QStringLiteral("fundproducts")).insert(QStringLiteral("rules"), rules);
+        };
+        const auto restore = qScopeGuard([&] {
+            m_emu->fixture(QStringLiteral("fundproducts")) = products;
+            unmatchedOrgHolderPopFormBase::setUploadGuardMs(5000);
+            fixtures::workRun(QStringLiteral("DELETE FROM fundProductInfoTable WHERE holderId = 900"));
+            fixtures::addOrgProduct({900, QStringLiteral("未知资管计划"), QVariant(), QString(), QString(), QString(), QString(), QString()});
+        });
+        answerWith(valid ? QJsonValue(QStringLiteral("晚到资产管理有限公司")) : QJsonValue(12345));
+        emulator::Fault late;
+        late.kind = emulator::Fault::Delay;
+        late.delayMs = 1500;
+        m_emu->setFault(path, late);
+        m_emu->clearRequests();
+        netfixtures::TestProxy proxy;
+        proxy.gateway = true;
+        proxy.gatewayTimeoutMs = 10000; // it waits for the service as an office proxy does
+        std::unique_ptr<netfixtures::ProxyInUse> inUse;
+        if (viaProxy)
+            inUse.reset(new netfixtures::ProxyInUse(proxy.proxy()));
+        unmatchedOrgHolderPopFormBase::setUploadGuardMs(300);
+
+        std::unique_ptr<orgHolderAnalyzeFormLO_Analyze> hintPage;
+        orgHolderAnalyzeFormLO_Analyze *uploader = page();
+        if (dialog == QLatin1String("hint")) {
+            hintPage.reset(new orgHolderAnalyzeFormLO_Analyze(tabs(), true, nullptr));
+            uploader = hintPage.get();
+        }
+        QSignalSpy handled(uploader->fundProductClient()->findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished);
+        QString storedAtEnd; // the match stored when the second upload said it was done
+        int handledAtEnd = -1;
+        int dialogs = 0;
+        ScopedDialogRunner runner([&](QDialog &d) {
+            if (!qobject_cast<unmatchedOrgHolderPopForm *>(&d))
+                return 0;
+            ++dialogs;
+            d.show();
+            d.findChild<QToolButton *>("tBtn_Upload")->click();
+            waitFor([&] { return !d.isVisible(); }, 15000);
+            if (dialogs == 2) {
+                storedAtEnd = fixtures::workText(matchOf);
+                handledAtEnd = handled.count();
+            }
+            return 0;
+        });
+        if (dialog == QLatin1String("hint")) {
+            unmatchedOrgHolderHintPopForm *hint = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *h = qobject_cast<unmatchedOrgHolderHintPopForm *>(w); h && h->isVisible())
+                    hint = h;
+            QVERIFY(hint);
+            hint->findChild<QToolButton *>("tBtn_Upload")->click();
+            QVERIFY(waitFor([&] { return !m_prompts->messages.isEmpty(); }));
+        } else {
+            QMetaObject::invokeMethod(uploader, "on_btnUnmatchedHolder_clicked");
+        }
+        // The guard passed first: not known yet, nothing of the answer stored yet.
+        QCOMPARE(m_prompts->codes(), QStringList{"I0098"});
+        QCOMPARE(int(m_prompts->messages.first().icon), int(PromptIcon::Warning));
+        QCOMPARE(m_prompts->messages.first().text,
+                 QStringLiteral("上传结果暂未确认：服务器尚未应答，未匹配股东名称可能已上传到服务器。匹配结果到达后将自动保存，"
+                                "请稍后重新打开“查看未匹配股东”查看，再决定是否重新上传。"));
+        QCOMPARE(handled.count(), 0);
+        QCOMPARE(fixtures::workText(matchOf), QString());
+        if (sendAgain) {
+            // The list read again still holds the holder; its answer names another institution.
+            answerWith(QStringLiteral("再传资产管理有限公司"));
+            unmatchedOrgHolderPopFormBase::setUploadGuardMs(10000);
+            QMetaObject::invokeMethod(uploader, "on_btnUnmatchedHolder_clicked");
+            QCOMPARE(dialogs, 2);
+            QCOMPARE(m_prompts->codes(), (QStringList{"I0098", "I0037"}));
+            QCOMPARE(handledAtEnd, 2);
+            QCOMPARE(storedAtEnd, QStringLiteral("再传资产管理有限公司"));
+        } else {
+            QVERIFY(waitFor([&] { return handled.count() == 1; }, 10000));
+            QCOMPARE(fixtures::workText(matchOf), valid ? QStringLiteral("晚到资产管理有限公司") : QString());
+            QCOMPARE(m_prompts->codes(), QStringList{"I0098"});
+        }
+        QCOMPARE(uploader->fundProductClient()->getSendRequestCount(), 0);
+        QCOMPARE(m_emu->requestsTo(path).size(), sendAgain ? 2 : 1);
+        if (viaProxy)
+            QCOMPARE(proxy.forwarded, 1);
     }
 
     // The tab waits for lookups in flight: its guard ends the wait, a later finished signal

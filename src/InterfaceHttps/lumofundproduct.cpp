@@ -107,50 +107,58 @@ void LumoFundProduct::clearSendRequestCount()
 
 bool LumoFundProduct::replyGetFundProductInfo(QNetworkReply *networkReply)
 {
-    if (networkReply->property(kSendProperty).toULongLong() != m_generation || sendRequestCount <= 0) {
-        // A reply of a send given up or superseded: nothing waits for it.
-        LOG_PROCESS("%s", "reply of an earlier send dropped");
-        networkReply->deleteLater();
-        return false;
-    }
-    bool result = false;
-    const QByteArray body = service::takeBody(networkReply);
-    const service::Envelope env =
-        service::readReply(networkReply, body, service::httpStatusOf(networkReply), service::SuccessWay::A);
-    if (env.ok()) {
-        // Every record is checked before any is stored.
-        service::FieldReader f;
-        QList<QCOM_FundProductInfo *> records;
-        for (const QJsonObject &o : f.objects(env.result, "result", kMaxProducts)) {
-            auto *r = new QCOM_FundProductInfo;
-            r->holderId = f.code(o, "holderID", service::Need::Required);
-            r->accountName = f.string(o, "holderNameAlias");
-            r->companyName = f.string(o, "companyName");
-            r->companyCode = f.code(o, "companycode");
-            r->securitycode = f.code(o, "securitycode");
-            r->securityname = f.string(o, "securityname");
-            r->securitytype = f.string(o, "sec_type");
-            r->fmanager = f.string(o, "fmanager");
-            r->paramchName = f.string(o, "paramchName");
-            r->othername = f.string(o, "othername");
-            records.append(r);
-        }
-        if (!f.ok())
-            service::logFailure(f.failure());
-        else if (!records.isEmpty())
-            saveFundProductInfo(records);
-        qDeleteAll(records);
-        result = f.ok();
-        if (!f.ok() && m_failure.ok())
-            m_failure = f.failure();
-    } else if (m_failure.ok()) {
-        m_failure = env.failure;
-    }
+    // A reply of a send given up or superseded is read and stored like any other: the service
+    // has taken those names, and its matches are the holders' own. It counts for no newer send.
+    const bool ofLatest = networkReply->property(kSendProperty).toULongLong() == m_generation && sendRequestCount > 0;
+    service::Failure failure;
+    const bool result = readAndSave(networkReply, &failure);
     networkReply->deleteLater();
+    if (!ofLatest) {
+        LOG_PROCESS("reply of an earlier send: %s", result ? "stored" : "not valid, nothing stored");
+        return result;
+    }
+    if (!failure.ok() && m_failure.ok())
+        m_failure = failure;
     --sendRequestCount;
     if (sendRequestCount == 0)
         saveFundProductFinishedSlot();
     return result;
+}
+
+bool LumoFundProduct::readAndSave(QNetworkReply *networkReply, service::Failure *failure)
+{
+    const QByteArray body = service::takeBody(networkReply);
+    const service::Envelope env =
+        service::readReply(networkReply, body, service::httpStatusOf(networkReply), service::SuccessWay::A);
+    if (!env.ok()) {
+        *failure = env.failure;
+        return false;
+    }
+    // Every record is checked before any is stored.
+    service::FieldReader f;
+    QList<QCOM_FundProductInfo *> records;
+    for (const QJsonObject &o : f.objects(env.result, "result", kMaxProducts)) {
+        auto *r = new QCOM_FundProductInfo;
+        r->holderId = f.code(o, "holderID", service::Need::Required);
+        r->accountName = f.string(o, "holderNameAlias");
+        r->companyName = f.string(o, "companyName");
+        r->companyCode = f.code(o, "companycode");
+        r->securitycode = f.code(o, "securitycode");
+        r->securityname = f.string(o, "securityname");
+        r->securitytype = f.string(o, "sec_type");
+        r->fmanager = f.string(o, "fmanager");
+        r->paramchName = f.string(o, "paramchName");
+        r->othername = f.string(o, "othername");
+        records.append(r);
+    }
+    if (!f.ok()) {
+        service::logFailure(f.failure());
+        *failure = f.failure();
+    } else if (!records.isEmpty()) {
+        saveFundProductInfo(records);
+    }
+    qDeleteAll(records);
+    return f.ok();
 }
 
 void LumoFundProduct::saveFundProductFinishedSlot()

@@ -3,9 +3,10 @@
 // 300, and stores each answer; signals when the last batch of a send has been answered.
 // lastFailure tells whether the send was answered validly or why not.
 // Every reply belongs to its send: a newer send, or a caller giving up waiting
-// (clearSendRequestCount, at the end of its guard), leaves the replies of the earlier send
-// out unanswered for good; they are dropped when they come, store nothing and count for
-// nothing, so the signal answers the latest send once, after all its batches are stored.
+// (clearSendRequestCount, at the end of its guard), leaves the earlier send's replies counting
+// for nothing; when they come they are read and stored as any reply is (the service has taken
+// those names), but they neither end nor fail the latest send, so the signal answers the
+// latest send once, after all its own batches are stored.
 #include "serviceprotocol.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ public:
     void sendGetFundProductInfo(const QList<QCOM_FundProductInfo *> &holders, bool saveFlag);
     // The batches of the latest send not answered yet.
     int getSendRequestCount() const { return sendRequestCount; }
-    // Gives the latest send up: nothing waits for its replies any more.
+    // Gives the latest send up: nothing waits for its replies any more (they are still stored).
     void clearSendRequestCount();
     // What went wrong with the latest send, read when its signal comes: the first batch that
     // got no valid answer (None when every batch was answered validly and its records kept).
@@ -49,6 +50,8 @@ public slots:
 
 private:
     void postBatch(const QByteArray &jsonArray, bool saveFlag);
+    // Reads one reply and stores its records when every one is valid; failure: why not.
+    bool readAndSave(QNetworkReply *networkReply, service::Failure *failure);
 
     QString url;
     QNetworkAccessManager *manager;

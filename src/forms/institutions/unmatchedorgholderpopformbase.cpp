@@ -193,9 +193,11 @@ void unmatchedOrgHolderPopFormBase::uploadUnmatchedHoldersTimeoutSlot()
 {
     endUpload();
     emit clearSendRequestCountSignal();
+    // The names may have reached the service: its matches are stored when its answer comes,
+    // so the user looks at the list again before sending them once more.
     PromptRequest request;
-    request.icon = PromptIcon::Information;
-    request.code = QStringLiteral("I0060");
+    request.icon = PromptIcon::Warning;
+    request.code = QStringLiteral("I0098");
     showMessage(request);
     tBtn_Upload->setEnabled(true);
 }

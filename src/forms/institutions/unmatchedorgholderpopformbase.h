@@ -5,7 +5,8 @@
 // when the page opens after start-up or an import. An upload ends with all answers stored
 // ("I0037"), with the message of what went wrong when an answer was not a valid one (the
 // service could not be reached or refused them; "E0153" where the names went out and no valid
-// answer came: the service may have taken them), or after its guard time ("I0060"),
+// answer came: the service may have taken them), or after its guard time ("I0098": not known
+// yet, the matches are stored when the answer comes, though no dialog waits for it any more),
 // whichever comes first.
 #include "InterfaceHttps/serviceprotocol.h"
 #include "popForm/draggablepopup.h"
