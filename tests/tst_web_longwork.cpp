@@ -19,8 +19,9 @@
 // on another part of the window and the window's close request, both sent through the X server
 // then, are carried out once each, in that order, after the closing message.
 // The end of a work: a box that a posted event opens while the input made during the work is
-// taken still takes clicks and keys sent through the X server (and none made during the work), and
-// a press is handed on with its release or not at all.
+// taken still takes clicks and keys sent through the X server (and none made during the work), a
+// click and a key made during the work are kept however a handler that runs as it ends lets the
+// window paint (rows read, a paint call), and a press is handed on with its release or not at all.
 // The screenshots go to build/test-output/longwork/.
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
@@ -29,6 +30,7 @@
 #include "testutil/pagetest.h"
 #include "testutil/testutil.h"
 
+#include "DBSrc/sqlitereader.h"
 #include "DBSrc/sqlitestatement.h"
 #include "app/dialogrunner.h"
 #include "app/widgetprompthandler.h"
@@ -942,6 +944,93 @@ private slots:
         QCOMPARE(boxResult, byKey ? PROMPT_CANCEL : PROMPT_OK);
         QTest::qWait(200);
         QCOMPARE(journal, (QStringList{"box closed", "I0016", "click"}));
+    }
+
+    void inputKeptWhileTheEndPaints_data()
+    {
+        QTest::addColumn<bool>("handler");
+        QTest::addColumn<int>("atMs");
+        QTest::addColumn<bool>("readsRows");
+        QTest::newRow("nothing runs as the work ends") << false << 0 << false;
+        QTest::newRow("5,000 rows read at 0 ms") << true << 0 << true;
+        QTest::newRow("5,000 rows read at 5 ms") << true << 5 << true;
+        QTest::newRow("5,000 rows read at 20 ms") << true << 20 << true;
+        QTest::newRow("a paint call at 5 ms") << true << 5 << false;
+    }
+    // A handler queued as the work ends runs while the end takes the input made during the
+    // work; it keeps the main thread until `atMs` into the end, then lets the window paint: it
+    // reads rows of the company database (every 4,096th row paints) or paints itself. A click
+    // and a key sent through the X server during the work are each carried out once, after the
+    // closing message's box.
+    void inputKeptWhileTheEndPaints()
+    {
+        QFETCH(bool, handler);
+        QFETCH(int, atMs);
+        QFETCH(bool, readsRows);
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+        auto prompts = std::make_unique<CoveringPrompts>();
+        CoveringPrompts *script = prompts.get();
+        m_prompts = std::move(prompts);
+        script->shownCode = QStringLiteral("I0016");
+        QStringList journal;
+        script->beforeMessage = [&](const PromptRequest &request) { journal << request.code; };
+
+        auto *page = new QWidget;
+        auto *menu = new QToolButton(page);
+        menu->setText(QStringLiteral("股东信息查询"));
+        menu->setGeometry(20, 20, 120, 32);
+        menu->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(menu, &QToolButton::clicked, [&] { journal << QStringLiteral("click"); });
+        auto *field = new QLineEdit(page);
+        field->setGeometry(20, 70, 200, 28);
+        QObject::connect(field, &QLineEdit::textEdited, [&](const QString &text) { journal << text; });
+        m_tabs->addTab(page, QStringLiteral("work"));
+        m_tabs->setGeometry(40, 40, 900, 500);
+        m_tabs->show();
+        m_tabs->activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        QTRY_VERIFY(QGuiApplication::focusWindow() == m_tabs->windowHandle());
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        QElapsedTimer sinceEnd;
+        qint64 paintedAtMs = -1;
+        int rowsRead = -1;
+        const auto whileTheEndWaits = [&] {
+            while (sinceEnd.elapsed() < atMs)
+                QThread::msleep(1);
+            paintedAtMs = sinceEnd.elapsed();
+            if (!readsRows) {
+                longwork::letPaint();
+                return;
+            }
+            SqliteReader reader;
+            QVERIFY(reader.prepare(g_workDb, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                                            "FROM n WHERE i < 5000) SELECT i FROM n")));
+            rowsRead = 0;
+            while (reader.next())
+                ++rowsRead;
+        };
+        BoxAnswer closing(QMessageBox::Ok, false);
+        {
+            std::optional<longwork::Scope> work(std::in_place);
+            clickThroughX(menu);
+            sendKeyThroughX(m_tabs, 0x78 /* x */);
+            workSteps();
+            if (handler)
+                QTimer::singleShot(0, page, whileTheEndWaits);
+            sinceEnd.start();
+            work.reset();
+            qInfo("the work's end took %lld ms, its handler began to paint at %lld ms", sinceEnd.elapsed(), paintedAtMs);
+            showInformation(QStringLiteral("I0016"), QString(), QString(), page);
+        }
+        QVERIFY(closing.took);
+        QCOMPARE(closing.answered, 1);
+        QTRY_COMPARE(journal, (QStringList{"I0016", "click", "x"}));
+        QTest::qWait(200);
+        QCOMPARE(journal, (QStringList{"I0016", "click", "x"}));
+        if (readsRows)
+            QCOMPARE(rowsRead, 5000);
     }
 
     void pressAndReleaseAcrossTheEnd_data()

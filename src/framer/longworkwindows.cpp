@@ -224,43 +224,48 @@ private:
     bool m_nestedLoop = false;
 };
 
-// The end of what the X server has handed the program when a work ends: a message of our own,
-// sent to one of the program's windows, that the server puts after every event it sent the
-// program before (the clicks, keys and close requests made during the work). Qt sets the user's
-// input aside while the work lets only paints through, and takes it up again only when the
-// window system hands it something new: this message is that, and once it is seen, everything
-// made before it has been handed to the windows.
-class QueueEnd : public QAbstractNativeEventFilter
+// The end of what the X server has handed the program when a work ends: a mark of our own, sent
+// to one of the program's windows, that the server puts after every event it sent the program
+// before (the clicks, keys and close requests made during the work). Qt sets the user's input
+// aside while the program lets only paints through, and hands what it set aside before anything
+// newer once it takes input again. Whatever runs while the end waits may let only paints through
+// (a handler queued meanwhile reads rows of the company database, or paints): the mark has the
+// form of a window manager's close request, which Qt counts as user input, so it is set aside
+// behind the input made before it and never overtakes it; once it is seen, everything made
+// before it has been handed to the windows. Qt takes up what it set aside only at a turn of the
+// event loop that the window system or a wake-up starts: the loop is woken while it waits.
+class QueueEnd
 {
 public:
-    ~QueueEnd() override
+    ~QueueEnd()
     {
-        if (m_sent && QCoreApplication::instance())
-            QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (s_current == this)
+            s_current = nullptr;
     }
 
     // False where there is no X server to send it through; the input is then taken as it comes.
     bool send()
     {
         xcb_connection_t *c = QGuiApplication::platformName() == QLatin1String("xcb") ? ownXcbConnection() : nullptr;
-        const xcb_atom_t atom = c ? markAtom(c) : XCB_NONE;
+        Marks *marks = c ? Marks::installed(c) : nullptr;
         xcb_window_t target = XCB_NONE;
         for (QWindow *window : QGuiApplication::topLevelWindows())
             if (window->handle() && (target == XCB_NONE || window->isVisible()))
                 target = xcb_window_t(window->winId());
-        if (atom == XCB_NONE || target == XCB_NONE)
+        if (!marks || target == XCB_NONE)
             return false;
         static quint32 serial = 0;
         m_serial = ++serial;
-        m_atom = atom;
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        m_sent = true;
+        s_current = this;
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = target;
-        message.type = atom;
-        message.data.data32[0] = m_serial;
+        message.type = marks->protocols;
+        message.data.data32[0] = marks->deleteWindow;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.data.data32[2] = marks->mark;
+        message.data.data32[3] = m_serial;
         // With no event mask the server gives the message to the client that made the window.
         xcb_send_event(c, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
         xcb_flush(c);
@@ -269,7 +274,7 @@ public:
 
     bool reached() const { return m_reached; }
 
-    // Lets the event loop through until the message is seen (a second at most: a window that was
+    // Lets the event loop through until the mark is seen (a second at most: a window that was
     // destroyed meanwhile never gets it).
     void waitUntilReached()
     {
@@ -277,52 +282,105 @@ public:
             return;
         QEventLoop loop;
         m_waiting.push_back(&loop);
+        QTimer wake;
+        wake.setInterval(kWakeMs);
+        QObject::connect(&wake, &QTimer::timeout, [] { wakeUp(); });
+        wake.start();
         QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
         loop.exec();
         m_waiting.pop_back();
+        if (!m_reached) {
+            // A handler that held the loop past the second may have let the mark be set aside:
+            // one more turn takes it up.
+            wakeUp();
+            QCoreApplication::processEvents();
+        }
         if (!m_reached)
             LOG_PROCESS("%s", "Error:the end of the window system's queue was not seen");
     }
 
-protected:
-    bool nativeEventFilter(const QByteArray &eventType, void *message, long *) override
+private:
+    // The atoms of the mark, and the filter that takes every mark out of the program's X events,
+    // a late one of a wait that gave up too: Qt would carry it out as a close request. Installed
+    // once on the event dispatcher and kept as long as the program runs.
+    class Marks : public QAbstractNativeEventFilter
     {
-        if (m_reached || eventType != QByteArrayLiteral("xcb_generic_event_t"))
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto *client = static_cast<const xcb_client_message_event_t *>(message);
-        if (client->type != m_atom || client->data.data32[0] != m_serial)
-            return false;
+    public:
+        xcb_atom_t protocols = XCB_NONE, deleteWindow = XCB_NONE, mark = XCB_NONE;
+
+        static Marks *installed(xcb_connection_t *c)
+        {
+            static Marks *marks = nullptr;
+            static QPointer<QAbstractEventDispatcher> installedOn;
+            QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+            if (!dispatcher)
+                return nullptr;
+            if (!marks) {
+                auto *made = new Marks;
+                made->protocols = atomNamed(c, "WM_PROTOCOLS");
+                made->deleteWindow = atomNamed(c, "WM_DELETE_WINDOW");
+                made->mark = atomNamed(c, "_LUMO_LONG_WORK_END");
+                if (made->protocols == XCB_NONE || made->deleteWindow == XCB_NONE || made->mark == XCB_NONE) {
+                    delete made;
+                    return nullptr;
+                }
+                marks = made;
+            }
+            if (installedOn != dispatcher) {
+                dispatcher->installNativeEventFilter(marks);
+                installedOn = dispatcher;
+            }
+            return marks;
+        }
+
+        bool nativeEventFilter(const QByteArray &eventType, void *message, long *) override
+        {
+            if (eventType != QByteArrayLiteral("xcb_generic_event_t"))
+                return false;
+            const auto *event = static_cast<const xcb_generic_event_t *>(message);
+            if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                return false;
+            const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+            if (client->format != 32 || client->type != protocols || client->data.data32[0] != deleteWindow
+                || client->data.data32[2] != mark)
+                return false;
+            if (s_current && client->data.data32[3] == s_current->m_serial)
+                s_current->seen();
+            return true;
+        }
+
+    private:
+        static xcb_atom_t atomNamed(xcb_connection_t *c, const char *name)
+        {
+            xcb_intern_atom_reply_t *reply =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+            const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+            std::free(reply);
+            return atom;
+        }
+    };
+
+    static void wakeUp()
+    {
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
+    }
+
+    void seen()
+    {
+        if (m_reached)
+            return;
         m_reached = true;
         for (QEventLoop *loop : m_waiting)
             loop->quit();
-        return true;
     }
 
-private:
     static constexpr int kWaitMs = 1000;
+    static constexpr int kWakeMs = 5;
+    static inline QueueEnd *s_current = nullptr;
 
-    static xcb_atom_t markAtom(xcb_connection_t *c)
-    {
-        static xcb_atom_t atom = XCB_NONE;
-        if (atom != XCB_NONE)
-            return atom;
-        static const char name[] = "_LUMO_LONG_WORK_END";
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(sizeof(name) - 1), name), nullptr);
-        if (reply) {
-            atom = reply->atom;
-            std::free(reply);
-        }
-        return atom;
-    }
-
-    bool m_sent = false;
     bool m_reached = false;
     quint32 m_serial = 0;
-    xcb_atom_t m_atom = XCB_NONE;
     std::vector<QEventLoop *> m_waiting;
 };
 

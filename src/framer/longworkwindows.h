@@ -13,7 +13,9 @@
 // message comes next, and it would block every click on the page and could take a key typed
 // meanwhile as its answer. On X it is taken up to a mark of the program's own that the X server
 // puts after all it had handed over when the work ended, so nothing made during the work is left
-// for the closing message's loop. Once control is back in the event loop the work began in, no
+// for the closing message's loop; the mark waits behind that input as user input does, so a
+// handler that runs meanwhile and lets only paints through (a read of many rows) cannot let the
+// mark overtake it. Once control is back in the event loop the work began in, no
 // other long work runs and no modal window is open, the held input is handed to its windows in
 // the order it was made, and the held close requests are carried out. A press is handed on with
 // its release or not at all (a button still held down when the work ended does nothing), and a
