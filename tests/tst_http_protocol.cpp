@@ -564,7 +564,7 @@ private slots:
         // The proxy was reached and would not go on to the service: said as 测试 says it.
         QTest::newRow("proxy refuses the tunnel")
             << "tunnel refused"
-            << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器拒绝转接到服务器的连接。请网络管理员确认代理服务器可以访问该地址。");
+            << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 403）。请网络管理员确认代理服务器可以访问该地址。");
         QTest::newRow("forwarding proxy wants a login, none given")
             << "forward, no login" << proxy.arg("代理服务器要求登录，但代理设置中没有填写用户名和密码");
         QTest::newRow("tunnelling proxy wants a login, none given")
@@ -590,7 +590,7 @@ private slots:
         server.answer = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         TestProxy proxy;
-        proxy.refuseTunnels = how == QLatin1String("tunnel refused");
+        proxy.tunnelAnswer = how == QLatin1String("tunnel refused") ? 403 : 0;
         proxy.forwardLogin = how.startsWith(QLatin1String("forward")) ? TestProxy::Login::Basic : TestProxy::Login::None;
         proxy.tunnelLogin = how.startsWith(QLatin1String("tunnel,")) ? TestProxy::Login::Digest : TestProxy::Login::None;
         QNetworkAccessManager manager;
@@ -664,7 +664,9 @@ private slots:
     // service's: 503, the proxy could not reach the service and nothing of the request did (not
     // sent, the status named as 测试 names it); 502 and 504, the proxy passed the request on and
     // lost the answer, or had none in time: the service may have carried it out. A status of
-    // the service itself, without a forwarding proxy, stays the envelope's to judge. The
+    // the service itself, without a forwarding proxy, stays the envelope's to judge. Any status
+    // a proxy answers the tunnel request of an https address with is its own, and nothing went
+    // through a tunnel that never opened: not sent, the status named; a 407 is its login. The
     // service takes the request once at most.
     void proxyGatewayStatuses_data()
     {
@@ -682,7 +684,18 @@ private slots:
         QTest::newRow("no answer in time: 504") << "late" << int(F::HttpStatus) << true << "代理服务器返回错误（HTTP 504）" << 1 << 504;
         QTest::newRow("the service's own 503, no proxy") << "own 503, direct" << int(F::None) << false << "" << 1 << 0;
         QTest::newRow("service stopped behind a tunnel") << "stopped, tunnel" << int(F::Unreachable) << false
-                                                        << through.arg("%1", "服务器拒绝连接") << 0 << 503;
+                                                        << through.arg("%1", "代理服务器返回错误（HTTP 503）") << 0 << 503;
+        for (int status : {502, 504, 403})
+            QTest::addRow("the tunnel request answered %d", status)
+                << QStringLiteral("answered %1, tunnel").arg(status) << int(F::Unreachable) << false
+                << through.arg("%1", service::proxyStatusCause(status)) << 0 << status;
+        // After a Digest login Qt's socket opens the tunnel and tells a refusal by its kind only.
+        QTest::newRow("the tunnel request answered 502 after a Digest login")
+            << "answered 502 after a Digest login, tunnel" << int(F::Unreachable) << false
+            << through.arg("%1", "代理服务器没有建立到服务器的连接") << 0 << 502;
+        QTest::newRow("the tunnel request answered 407")
+            << "answered 407, tunnel" << int(F::Unreachable) << false
+            << QStringLiteral("网络连接失败：代理服务器不接受代理设置中的用户名和密码，请检查代理设置后重试。") << 0 << 0;
     }
     void proxyGatewayStatuses()
     {
@@ -695,6 +708,10 @@ private slots:
         TestProxy proxy;
         proxy.gateway = true;
         proxy.gatewayTimeoutMs = 300;
+        if (how.startsWith(QLatin1String("answered ")))
+            proxy.tunnelAnswer = how.mid(9, 3).toInt();
+        if (how.contains(QLatin1String("Digest")))
+            proxy.tunnelLogin = TestProxy::Login::Digest;
         Fault f;
         if (how == QLatin1String("closed")) {
             f.kind = Fault::CloseUnanswered;
@@ -719,7 +736,7 @@ private slots:
         QCOMPARE(int(e.failure.fault), fault);
         QCOMPARE(e.failure.outcomeUnknown(), unknown);
         if (fault == int(service::Fault::Unreachable)) {
-            QCOMPARE(e.text, cause.arg(server));
+            QCOMPARE(e.text, cause.contains(QLatin1String("%1")) ? cause.arg(server) : cause);
         } else if (fault == int(service::Fault::HttpStatus)) {
             QCOMPARE(service::failureCause(e.failure), cause);
             QCOMPARE(e.body, QByteArray()); // the proxy's page is no answer of the service
@@ -781,7 +798,7 @@ private slots:
         QTest::addColumn<bool>("https");
         QTest::addColumn<int>("forward"); // TestProxy::Login
         QTest::addColumn<int>("tunnel");
-        QTest::addColumn<bool>("refuseTunnels");
+        QTest::addColumn<bool>("refuseTunnels"); // a CONNECT is answered with 403
         QTest::addColumn<int>("forwarded"); // requests the proxy passed on as they came
         QTest::addColumn<int>("tunnels");
         QTest::addColumn<QString>("text"); // of the failure, "" none
@@ -810,7 +827,7 @@ private slots:
         TestProxy proxy;
         proxy.forwardLogin = TestProxy::Login(forward);
         proxy.tunnelLogin = TestProxy::Login(tunnel);
-        proxy.refuseTunnels = refuseTunnels;
+        proxy.tunnelAnswer = refuseTunnels ? 403 : 0;
         QNetworkAccessManager manager;
         manager.setProxy(proxy.proxy());
         const Exchange e = exchange(manager, service::makeRequest(QUrl(https ? front.url("/probe?x=1") : url("/probe?x=1"))));

@@ -274,7 +274,7 @@ private slots:
     void uploadFaults_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::addColumn<QString>("where"); // "service", "nothing listening", "self-signed"
+        QTest::addColumn<QString>("where"); // "service", "nothing listening", "self-signed", "proxy…", "tunnel <status>"
         QTest::addColumn<QString>("text");
         const QString unknown = QStringLiteral("<font color='Red'>投资者名录添加结果未知！</font><br>"
                                                "无法确认添加投资者名录的结果：%1，数据可能已上传到服务器，请核实后再决定是否重新上传。");
@@ -290,8 +290,9 @@ private slots:
             << failed.arg("无法与服务器建立安全连接：服务器的证书不受信任（自签名证书）。请确认服务器地址无误，或请网络管理员检查网络环境。");
         // Through a forwarding proxy that answers for the service where it fails it: its 502
         // and 504 after it passed the holders on leave it open whether the service took them,
-        // its 503 (it could not reach the service) is no upload, with what the proxy said;
-        // "%1" is the service's server.
+        // its 503 (it could not reach the service) is no upload, with what the proxy said. A
+        // proxy's answer to the tunnel request of an https address is no upload whatever its
+        // status: nothing went through a tunnel that never opened. "%1" is the service's server.
         QTest::newRow("closed unanswered behind a proxy, its 502")
             << int(Fault::CloseUnanswered) << "proxy" << unknown.arg("代理服务器返回错误（HTTP 502）");
         QTest::newRow("answered too late behind a proxy, its 504")
@@ -299,6 +300,15 @@ private slots:
         QTest::newRow("service stopped behind a proxy, its 503")
             << int(Fault::None) << "proxy, nothing listening"
             << failed.arg("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。");
+        for (int status : {502, 503, 504, 403})
+            QTest::addRow("the tunnel request answered %d", status)
+                << int(Fault::None) << QStringLiteral("tunnel %1").arg(status)
+                << failed.arg(QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP %2）。"
+                                             "请网络管理员确认代理服务器可以访问该地址。")
+                                  .arg(QStringLiteral("%1"), QString::number(status)));
+        QTest::newRow("the tunnel request answered 407")
+            << int(Fault::None) << "tunnel 407"
+            << failed.arg("网络连接失败：代理服务器不接受代理设置中的用户名和密码，请检查代理设置后重试。");
     }
     void uploadFaults()
     {
@@ -318,7 +328,18 @@ private slots:
                                                                                         : quint16(QUrl(servicefaults::deadUrl()).port())));
             config.companyServiceUrl = gateway->server() + ServiceEmulator::companyServicePath("600999");
         }
-        const QString server = gateway ? gateway->server() : QString();
+        // An https address through a proxy that answers its tunnel request itself.
+        netfixtures::TestProxy tunnelling;
+        tunnelling.tunnelAnswer = where.startsWith(QLatin1String("tunnel ")) ? where.mid(7).toInt() : 0;
+        std::unique_ptr<netfixtures::ProxyInUse> tunnel;
+        if (tunnelling.tunnelAnswer) {
+            tunnel.reset(new netfixtures::ProxyInUse(tunnelling.proxy()));
+            config.companyServiceUrl = QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+                                       + ServiceEmulator::companyServicePath("600999");
+        }
+        const QString server = gateway  ? gateway->server()
+                               : tunnel ? QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+                                        : QString();
         std::unique_ptr<netfixtures::TlsFront> front;
         if (where == QLatin1String("self-signed")) {
             netfixtures::Certificates certs;

@@ -233,12 +233,14 @@ private slots:
     // What kept a login from the service is said in its box as the user reads it, with the
     // error icon: a certificate that is not trusted (directly and through the proxy's tunnel),
     // a refused connection, a proxy that wants a login the settings do not hold, a proxy that
-    // cannot reach the service. Through a proxy that asks for a Digest login, an http service
-    // address logs in, and the service takes each request once.
+    // cannot reach the service, or answers the tunnel request of an https address with a
+    // status of its own (nothing was sent: the status is named; a 407 is its login). Through
+    // a proxy that asks for a Digest login, an http service address logs in, and the service
+    // takes each request once.
     void loginThroughTheNetwork_data()
     {
         QTest::addColumn<int>("certificate"); // netfixtures::Certificates::Kind of an https service; -1 http
-        QTest::addColumn<QString>("proxy");   // "", "digest", "digest without a login"
+        QTest::addColumn<QString>("proxy");   // "", "digest", "digest without a login", "gateway", "tunnel <status>"
         QTest::addColumn<QString>("text");    // of the box; "" the login goes through
         using C = netfixtures::Certificates;
         const QString tls = QStringLiteral("无法与服务器建立安全连接：%1。请确认服务器地址无误，或请网络管理员检查网络环境。");
@@ -258,6 +260,14 @@ private slots:
         QTest::newRow("a working proxy, the service stopped")
             << -2 << "gateway"
             << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。");
+        for (int status : {502, 503, 504, 403})
+            QTest::addRow("https, the proxy answers the tunnel request with %d", status)
+                << int(C::Trusted) << QStringLiteral("tunnel %1").arg(status)
+                << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP %2）。请网络管理员确认代理服务器可以访问该地址。")
+                       .arg(QStringLiteral("%1"), QString::number(status));
+        QTest::newRow("https, the proxy answers the tunnel request with 407")
+            << int(C::Trusted) << "tunnel 407"
+            << QStringLiteral("网络连接失败：代理服务器不接受代理设置中的用户名和密码，请检查代理设置后重试。");
     }
     void loginThroughTheNetwork()
     {
@@ -276,8 +286,10 @@ private slots:
         netfixtures::TlsFront front(certs.make(netfixtures::Certificates::Kind(qMax(certificate, 0))), emu->port());
         netfixtures::TestProxy testProxy;
         const bool gateway = proxy == QLatin1String("gateway");
+        const int tunnelAnswer = proxy.startsWith(QLatin1String("tunnel ")) ? proxy.mid(7).toInt() : 0;
         testProxy.gateway = gateway;
-        testProxy.forwardLogin = gateway ? netfixtures::TestProxy::Login::None : netfixtures::TestProxy::Login::Digest;
+        testProxy.tunnelAnswer = tunnelAnswer;
+        testProxy.forwardLogin = gateway || tunnelAnswer ? netfixtures::TestProxy::Login::None : netfixtures::TestProxy::Login::Digest;
         testProxy.tunnelLogin = testProxy.forwardLogin;
         // Through the proxy the service has a name of its own: loopback is never proxied.
         const QString host = proxy.isEmpty() ? QStringLiteral("127.0.0.1") : netfixtures::ServiceHost;
@@ -291,11 +303,9 @@ private slots:
             ProxySettings settings;
             settings.read();
             settings.selectedType = ProxySettings::HttpProxy;
+            const bool login = proxy == QLatin1String("digest") || tunnelAnswer;
             settings.http = {QStringLiteral("127.0.0.1"), QString::number(testProxy.serverPort()),
-                             proxy == QLatin1String("digest") ? testProxy.user : QString(),
-                             proxy == QLatin1String("digest") ? testProxy.password : QString()};
-            if (gateway)
-                settings.http = {QStringLiteral("127.0.0.1"), QString::number(testProxy.serverPort()), QString(), QString()};
+                             login ? testProxy.user : QString(), login ? testProxy.password : QString()};
             QVERIFY(settings.save());
         }
         emu->clearRequests();
@@ -324,7 +334,8 @@ private slots:
         QVERIFY(dialog.btnLoginAt1->isEnabled());
         QCOMPARE(emu->requestsTo(lookup).size(), 0);
         QCOMPARE(front.encrypted, 0);
-        QCOMPARE(testProxy.gatewayAnswers, gateway ? QList<int>{503} : QList<int>());
+        const int answered = gateway ? 503 : tunnelAnswer == 407 ? 0 : tunnelAnswer;
+        QCOMPARE(testProxy.gatewayAnswers, answered ? QList<int>{answered} : QList<int>());
     }
 
     void verificationCountdown()
@@ -365,11 +376,11 @@ private slots:
     // for at once, and each click asks the service once. Through a forwarding proxy, the
     // proxy's own 502 or 504 after it passed the request on leaves the code's fate unknown as
     // the same fault without a proxy does; its 503 (it could not reach the service) means no
-    // code, with what the proxy said.
+    // code, with what the proxy said, as does its 504 to the tunnel request of an https address.
     void verificationCodeFailures_data()
     {
         QTest::addColumn<int>("fault"); // emulator::Fault::Kind of the code request
-        QTest::addColumn<QString>("proxy"); // "", "test proxy" (passes bytes on), "gateway" (answers 502, 503, 504 itself)
+        QTest::addColumn<QString>("proxy"); // "", "test proxy" (passes bytes on), "gateway" (answers 502, 503, 504 itself), "tunnel <status>"
         QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<QString>("expected"); // code/arg1; "%1" the service's server
         QTest::addColumn<int>("icon");
@@ -389,6 +400,7 @@ private slots:
         QTest::newRow("answered too late: the proxy's 504")
             << int(F::Delay) << "gateway" << 10000 << "I0097/代理服务器返回错误（HTTP 504）" << warning << 1;
         QTest::newRow("the service stopped: the proxy's 503") << -1 << "gateway" << 10000 << "E0156/%1" << critical << 0;
+        QTest::newRow("the proxy's 504 to the tunnel request") << int(F::None) << "tunnel 504" << 10000 << "E0156/%1" << critical << 0;
     }
     void verificationCodeFailures()
     {
@@ -408,10 +420,13 @@ private slots:
         netfixtures::TestProxy testProxy;
         testProxy.gateway = proxy == QLatin1String("gateway");
         testProxy.gatewayTimeoutMs = 300;
+        testProxy.tunnelAnswer = proxy.startsWith(QLatin1String("tunnel ")) ? proxy.mid(7).toInt() : 0;
         QString server = emu->baseUrl();
         if (!proxy.isEmpty()) {
             // Through the proxy the service has a name only the proxy knows.
             server = netfixtures::proxiedServer(fault < 0 ? quint16(QUrl(servicefaults::deadUrl()).port()) : emu->port());
+            if (testProxy.tunnelAnswer)
+                server.replace(0, 4, QStringLiteral("https"));
             config.identityApiUrl = server + emulator::ServiceEmulator::IdentityBase + QLatin1Char('/');
             ProxySettings settings;
             settings.read();
@@ -440,7 +455,7 @@ private slots:
             QVERIFY(dialog.verifyCodeButton->isEnabled());
             QCOMPARE(emu->requestsTo(route).size(), click * taken);
         }
-        if (testProxy.gateway)
+        if (testProxy.gateway || testProxy.tunnelAnswer)
             QCOMPARE(testProxy.gatewayAnswers.size(), 2);
         // The words the user reads.
         const QString catalogue = messageCatalogPath();
@@ -451,8 +466,8 @@ private slots:
             QCOMPARE(text, QStringLiteral("无法确认验证码的发送结果（%1），验证码可能已发出，也可能未发出；如未收到短信，请重新获取。")
                                .arg(expected.section(QLatin1Char('/'), 1)));
         if (expected.startsWith(QLatin1String("E0156")))
-            QCOMPARE(text, QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。")
-                               .arg(server));
+            QCOMPARE(text, QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP %2）。请网络管理员确认代理服务器可以访问该地址。")
+                               .arg(server, QString::number(testProxy.tunnelAnswer ? testProxy.tunnelAnswer : 503)));
     }
 
     // A code request still out when the user logs in another way: once the login has ended,
@@ -521,11 +536,12 @@ private slots:
     // 测试 asks, through the proxy typed in, for the service address the login asks first (a
     // HEAD, which changes nothing), and says what it found: any answer of the service is a
     // proxy that works (the bare base address is 404 here); a proxy that refuses the login,
-    // one where nothing listens, one that cannot reach the service (502) and one that never
-    // answers are each named. Nothing goes anywhere else.
+    // one where nothing listens, one that cannot reach the service (502, also as its answer to
+    // the tunnel request of an https address, as any status of its own there) and one that
+    // never answers are each named. Nothing goes anywhere else.
     void proxyTest_data()
     {
-        QTest::addColumn<QString>("proxy"); // "open", "basic", "wrong password", "nothing listening", "502", "silent", "silent socks5"
+        QTest::addColumn<QString>("proxy"); // "open", "basic", "wrong password", "nothing listening", "502", "silent", "silent socks5", "tunnel <status>"
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("works");
         QTest::newRow("a proxy that passes it on") << "open" << "成功连接到代理服务器。" << true;
@@ -543,6 +559,15 @@ private slots:
             << "silent" << "代理测试在1秒内没有得到应答，请检查代理设置和网络后重试。" << false;
         QTest::newRow("a SOCKS5 proxy that never answers")
             << "silent socks5" << "无法连接到代理服务器：代理服务器在1秒内没有响应，请检查代理服务器的地址和端口。" << false;
+        for (int status : {502, 503, 504, 403})
+            QTest::addRow("the tunnel request answered %d", status)
+                << QStringLiteral("tunnel %1").arg(status)
+                << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP %2）。请网络管理员确认代理服务器可以访问该地址。")
+                       .arg(QStringLiteral("%1"), QString::number(status))
+                << false;
+        QTest::newRow("the tunnel request answered 407")
+            << "tunnel 407"
+            << "代理服务器登录失败：代理服务器不接受代理设置中的用户名和密码。请检查用户名和密码，或请网络管理员确认代理服务器的登录方式。" << false;
     }
     void proxyTest()
     {
@@ -552,12 +577,15 @@ private slots:
         const QString catalogue = messageCatalogPath();
         setMessageCatalogPath(testutil::stageDir() + QStringLiteral("/msg.ini"));
         const auto ownCatalogue = qScopeGuard([catalogue] { setMessageCatalogPath(catalogue); });
-        // The service by a name of its own, which only the test's proxies know.
-        config.cloudApiUrl = QStringLiteral("http://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+        // The service by a name of its own, which only the test's proxies know; over https
+        // through the proxy's tunnel.
+        const int tunnelAnswer = proxy.startsWith(QLatin1String("tunnel ")) ? proxy.mid(7).toInt() : 0;
+        config.cloudApiUrl = QStringLiteral("%1://%2:%3").arg(tunnelAnswer ? "https" : "http", netfixtures::ServiceHost).arg(emu->port())
                              + emulator::ServiceEmulator::CloudBase + QLatin1Char('/');
         netfixtures::TestProxy passing;
         passing.forwardLogin = proxy == QLatin1String("open") ? netfixtures::TestProxy::Login::None
                                                               : netfixtures::TestProxy::Login::Basic;
+        passing.tunnelAnswer = tunnelAnswer;
         netfixtures::ScriptedServer scripted; // a gateway that answers 502, or one that never answers
         scripted.answer = proxy == QLatin1String("502")
                               ? QByteArray("HTTP/1.1 502 Bad Gateway\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\nerror")
@@ -604,6 +632,8 @@ private slots:
         }
         QCOMPARE(passing.forwarded, works ? 1 : 0);
         QCOMPARE(passing.connects.size(), 0);
+        if (tunnelAnswer)
+            QCOMPARE(passing.gatewayAnswers, tunnelAnswer == 407 ? QList<int>() : QList<int>{tunnelAnswer});
         // Nothing was saved by a test.
         QVERIFY(!QFile::exists(ProxySettings::filePath()));
     }

@@ -390,7 +390,7 @@ private slots:
     {
         QTest::addColumn<bool>("renewal"); // the fault hits the token renewal after an expired token
         QTest::addColumn<int>("fault");
-        QTest::addColumn<QString>("where"); // "service", "nothing listening", "self-signed", "expired"
+        QTest::addColumn<QString>("where"); // "service", "nothing listening", "self-signed", "expired", "proxy…", "tunnel <status>"
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
         // The cause the message names, by what went wrong.
@@ -433,6 +433,10 @@ private slots:
             << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 503）。请网络管理员确认代理服务器可以访问该地址。");
         QTest::newRow("renewal: closed unanswered behind a proxy, its 502")
             << true << int(Fault::CloseUnanswered) << "proxy" << "I0038" << notSent;
+        // A proxy's 502 to the tunnel request of an https address: no tunnel, so no send.
+        QTest::newRow("send: the proxy answers the tunnel request with 502")
+            << false << int(Fault::None) << "tunnel 502" << "E0156"
+            << QStringLiteral("已连接到代理服务器，但无法通过代理服务器访问服务器%1：代理服务器返回错误（HTTP 502）。请网络管理员确认代理服务器可以访问该地址。");
     }
     void sendFaults()
     {
@@ -457,10 +461,20 @@ private slots:
                                                                                         : quint16(QUrl(servicefaults::deadUrl()).port())));
             config.companyServiceUrl = gateway->server() + ServiceEmulator::companyServicePath(kCompany);
         }
-        const QString server = gateway ? gateway->server() : QString();
+        netfixtures::TestProxy tunnelling;
+        tunnelling.tunnelAnswer = where.startsWith(QLatin1String("tunnel ")) ? where.mid(7).toInt() : 0;
+        std::unique_ptr<netfixtures::ProxyInUse> tunnel;
+        if (tunnelling.tunnelAnswer) {
+            tunnel.reset(new netfixtures::ProxyInUse(tunnelling.proxy()));
+            config.companyServiceUrl = QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+                                       + ServiceEmulator::companyServicePath(kCompany);
+        }
+        const QString server = gateway  ? gateway->server()
+                               : tunnel ? QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+                                        : QString();
         std::unique_ptr<netfixtures::Certificates> certs;
         std::unique_ptr<netfixtures::TlsFront> front;
-        if (!reached && !where.contains(QLatin1String("nothing listening"))) {
+        if (!reached && !tunnel && !where.contains(QLatin1String("nothing listening"))) {
             certs.reset(new netfixtures::Certificates);
             if (!certs->ready())
                 QSKIP(qPrintable(certs->error()));

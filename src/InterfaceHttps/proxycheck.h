@@ -4,8 +4,9 @@
 // changes nothing on the service, within a time limit; nothing goes to an address login.ini
 // does not name. What came back is told in the user's words: any answer of the service itself,
 // whatever its status (a bare base address may well be 404), means the proxy works; a gateway
-// status that a forwarding proxy answers in the service's place (502, 503, 504) means the
-// proxy was reached but the service not through it.
+// status that a forwarding proxy answers in the service's place (502, 503, 504), or any status
+// it answers the tunnel request of an https address with, means the proxy was reached but the
+// service not through it.
 #include "serviceprotocol.h"
 
 #include <QNetworkProxy>

@@ -100,6 +100,13 @@ QStringList proxyLoginSchemes(const QList<QPair<QByteArray, QByteArray>> &header
     return schemes;
 }
 
+// A forwarding proxy wants a login of a kind that forwarding cannot answer, and refuses the
+// tunnel that could.
+QString unansweredLogin(const QStringList &schemes)
+{
+    return QStringLiteral("代理服务器要求的登录方式（%1）本程序不支持").arg(schemes.join(QStringLiteral("、")));
+}
+
 QByteArray acceptLanguage()
 {
     // As Qt's HTTP layer writes it.
@@ -278,7 +285,9 @@ void ServiceReply::chooseProxy()
             break;
         }
     }
-    m_forwardingProxy = !https && (m_proxy.type() == QNetworkProxy::HttpProxy || m_proxy.type() == QNetworkProxy::HttpCachingProxy);
+    const bool httpProxy = m_proxy.type() == QNetworkProxy::HttpProxy || m_proxy.type() == QNetworkProxy::HttpCachingProxy;
+    m_forwardingProxy = !https && httpProxy;
+    m_tunnel = https && httpProxy ? Tunnel::Own : Tunnel::None;
 }
 
 void ServiceReply::begin()
@@ -349,9 +358,14 @@ void ServiceReply::openConnection()
     }
     m_opened = true;
     m_socketConnected = false;
+    m_tunnelOpening = m_tunnel == Tunnel::Own;
     // First the connection itself (for https before its handshake): from here on the proxy
-    // has done its part.
+    // has done its part, unless it is still to be asked for the tunnel.
     connect(m_socket, &QAbstractSocket::connected, this, [this] {
+        if (m_tunnelOpening) {
+            askForTunnel();
+            return;
+        }
         m_socketConnected = true;
         if (!qobject_cast<QSslSocket *>(m_socket))
             connected();
@@ -359,15 +373,17 @@ void ServiceReply::openConnection()
     connect(m_socket, &QIODevice::readyRead, this, &ServiceReply::socketReadable);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &ServiceReply::socketFailed);
     connect(m_socket, &QIODevice::bytesWritten, this, &ServiceReply::touch);
-    // A forwarding proxy is connected to directly; a tunnel or SOCKS is the socket's (a
-    // caching proxy tunnels as an HTTP proxy).
+    // A forwarding proxy, and one asked for a tunnel here, are connected to directly (the TLS
+    // of https begins once the tunnel is open); a tunnel of Qt's socket or SOCKS is the
+    // socket's (a caching proxy tunnels as an HTTP proxy).
+    const bool toProxy = m_forwardingProxy || m_tunnelOpening;
     QNetworkProxy socketProxy = m_proxy;
-    if (m_forwardingProxy)
+    if (toProxy)
         socketProxy = QNetworkProxy(QNetworkProxy::NoProxy);
     else if (socketProxy.type() == QNetworkProxy::HttpCachingProxy)
         socketProxy.setType(QNetworkProxy::HttpProxy);
     m_socket->setProxy(socketProxy);
-    if (m_forwardingProxy)
+    if (toProxy)
         m_socket->connectToHost(m_proxy.hostName(), m_proxy.port());
     else if (auto *ssl = qobject_cast<QSslSocket *>(m_socket))
         ssl->connectToHostEncrypted(target.host(), port);
@@ -478,10 +494,17 @@ bool ServiceReply::answerProxyChallenge()
         return false;
     }
     // The proxy answered the request itself: it never reached the service, so it goes again,
-    // once, through a tunnel whose login (Digest, NTLM, Basic) the socket answers.
+    // once, through a tunnel, whose login (Digest, NTLM, Basic) is answered as it is asked.
     m_challengeSchemes = schemes;
-    releaseSocket();
     m_forwardingProxy = false;
+    m_tunnel = Tunnel::Own;
+    reconnect();
+    return true;
+}
+
+void ServiceReply::reconnect()
+{
+    releaseSocket();
     m_requestSent = false;
     m_socketConnected = false;
     m_anyByte = false;
@@ -493,7 +516,87 @@ bool ServiceReply::answerProxyChallenge()
     m_headers.clear();
     touch();
     openConnection();
-    return true;
+}
+
+void ServiceReply::askForTunnel()
+{
+    if (isFinished() || !m_socket)
+        return;
+    touch();
+    const QUrl target = url();
+    QByteArray host = target.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    const QByteArray authority = host + ':' + QByteArray::number(target.port(defaultPort(target.scheme())));
+    QByteArray out = "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Mozilla/5.0\r\n";
+    if (m_tunnelBasic)
+        out += "Proxy-Authorization: Basic " + (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64()
+               + "\r\n";
+    out += "\r\n";
+    // The proxy's answer is read as any answer's head is; nothing of the request goes out
+    // before the tunnel is open.
+    m_stage = Stage::StatusLine;
+    m_socket->write(out);
+}
+
+void ServiceReply::tunnelAnswered()
+{
+    const int status = m_status;
+    LOG_PROCESS("Proxy answers the tunnel request: %d", status);
+    if (status >= 200 && status < 300) {
+        if (!m_in.isEmpty()) {
+            // The service speaks only after the TLS handshake, or the request: these are the proxy's.
+            fail(ProtocolFailure, QStringLiteral("bytes came after the proxy's answer to the tunnel request"));
+            return;
+        }
+        m_tunnelOpening = false;
+        m_socketConnected = true; // the proxy has done its part
+        m_stage = Stage::Connecting;
+        m_headerBytes = 0;
+        m_status = 0;
+        m_reason.clear();
+        m_headers.clear();
+        if (auto *ssl = qobject_cast<QSslSocket *>(m_socket)) {
+            // The certificate is the service's, checked against its name.
+            ssl->setPeerVerifyName(url().host());
+            ssl->startClientEncryption();
+        } else {
+            connected();
+        }
+        return;
+    }
+    if (status == 407) {
+        const QStringList schemes = proxyLoginSchemes(m_headers);
+        LOG_PROCESS("Proxy asks for a login: %s", schemes.join(QLatin1Char(',')).toUtf8().constData());
+        bool other = false;
+        for (const QString &scheme : schemes)
+            other = other || scheme.compare(QLatin1String("Basic"), Qt::CaseInsensitive) != 0;
+        if (m_proxy.user().isEmpty()) {
+            setCause(QStringLiteral("代理服务器要求登录，但代理设置中没有填写用户名和密码"), ProxyFault::Login);
+        } else if (other) {
+            // Digest, NTLM: Qt's socket answers them (the strongest it knows) on a tunnel of its own.
+            m_tunnel = Tunnel::Socket;
+            reconnect();
+            return;
+        } else if (!m_tunnelBasic) {
+            m_tunnelBasic = true;
+            reconnect();
+            return;
+        } else {
+            setCause(QStringLiteral("代理服务器不接受代理设置中的用户名和密码"), ProxyFault::Login);
+        }
+        fail(ProxyAuthenticationRequiredError, QStringLiteral("the proxy answered the tunnel request with 407"));
+        return;
+    }
+    // The proxy's own answer in place of a tunnel (a policy refusing the address or port, a
+    // gateway that could not reach the service or had no answer from it in time): nothing of
+    // the request went out. Where the proxy had asked for a login of its own kind for
+    // forwarding and now refuses the tunnel, that login is what cannot be answered.
+    if (!m_challengeSchemes.isEmpty() && (status == 403 || status == 405))
+        setCause(unansweredLogin(m_challengeSchemes), ProxyFault::Login);
+    else
+        setCause(proxyStatusCause(status), ProxyFault::Onward);
+    fail(UnknownProxyError, QStringLiteral("the proxy answered the tunnel request with %1").arg(status));
 }
 
 void ServiceReply::socketReadable()
@@ -515,13 +618,21 @@ void ServiceReply::socketFailed()
 {
     if (isFinished() || !m_socket)
         return;
-    // What came before the close is read first: it may be the end of the answer.
+    // What came before the close is read first: it may be the end of the answer, or a proxy's
+    // answer that sends the exchange on over a new connection.
+    QAbstractSocket *const socket = m_socket;
     if (m_socket->bytesAvailable() > 0)
         socketReadable();
-    if (isFinished())
+    if (isFinished() || m_socket != socket)
         return;
     const QAbstractSocket::SocketError e = m_socket->error();
     const QString text = m_socket->errorString();
+    // The socket is connected, or connecting, to the proxy itself: what fails is the proxy's.
+    const bool toProxy = m_forwardingProxy || m_tunnelOpening;
+    if (e == QAbstractSocket::RemoteHostClosedError && m_tunnelOpening) {
+        fail(ProxyConnectionClosedError, QStringLiteral("the proxy closed the connection before it answered the tunnel request"));
+        return;
+    }
     if (e == QAbstractSocket::RemoteHostClosedError) {
         if (m_stage == Stage::Body && m_framing == Framing::UntilClose) {
             complete();
@@ -544,10 +655,10 @@ void ServiceReply::socketFailed()
     NetworkError error = UnknownNetworkError;
     switch (e) {
     case QAbstractSocket::ConnectionRefusedError:
-        error = m_forwardingProxy ? ProxyConnectionRefusedError : ConnectionRefusedError;
+        error = toProxy ? ProxyConnectionRefusedError : ConnectionRefusedError;
         break;
     case QAbstractSocket::HostNotFoundError:
-        error = m_forwardingProxy ? ProxyNotFoundError : HostNotFoundError;
+        error = toProxy ? ProxyNotFoundError : HostNotFoundError;
         break;
     case QAbstractSocket::SocketTimeoutError: error = TimeoutError; break;
     case QAbstractSocket::SslHandshakeFailedError:
@@ -561,29 +672,27 @@ void ServiceReply::socketFailed()
     case QAbstractSocket::ProxyProtocolError: error = UnknownProxyError; break;
     default: break;
     }
-    const bool tunnel = !m_forwardingProxy && m_proxy.type() != QNetworkProxy::NoProxy
-                        && m_proxy.type() != QNetworkProxy::Socks5Proxy;
+    // Qt's socket opens the tunnel after its own login (Digest, NTLM) and tells the proxy's
+    // other answers only as errors: 403 and 405 refuse, 503 and 404 are a refused connection
+    // and an unknown name (the proxy's, not the socket's own: the proxy was reached), any other
+    // status is a protocol error. The proxy was reached and answered before, so none of them
+    // is one of reaching it, and nothing of the request went out. A refusal where the proxy
+    // asked for a login of its own kind for forwarding first: that login cannot be answered.
+    const bool socketTunnel = m_tunnel == Tunnel::Socket && !m_requestSent;
     if (e == QAbstractSocket::ProxyAuthenticationRequiredError) {
         setCause(m_proxy.user().isEmpty() ? QStringLiteral("代理服务器要求登录，但代理设置中没有填写用户名和密码")
                                           : QStringLiteral("代理服务器不接受代理设置中的用户名和密码"),
                  ProxyFault::Login);
-    } else if (tunnel && !m_requestSent && (e == QAbstractSocket::SocketAccessError || e == QAbstractSocket::ProxyProtocolError)) {
-        // The proxy would not open the tunnel. Where it asked for a login of its own kind
-        // for forwarding first, that login is what cannot be answered.
+    } else if (socketTunnel && e == QAbstractSocket::SocketAccessError) {
         if (!m_challengeSchemes.isEmpty())
-            setCause(QStringLiteral("代理服务器要求的登录方式（%1）本程序不支持")
-                         .arg(m_challengeSchemes.join(QStringLiteral("、"))),
-                     ProxyFault::Login);
-        else if (e == QAbstractSocket::SocketAccessError)
+            setCause(unansweredLogin(m_challengeSchemes), ProxyFault::Login);
+        else
             setCause(QStringLiteral("代理服务器拒绝转接到服务器的连接"), ProxyFault::Onward);
-        if (error == UnknownNetworkError)
-            error = UnknownProxyError;
-    } else if (tunnel && !m_requestSent && (e == QAbstractSocket::ConnectionRefusedError || e == QAbstractSocket::HostNotFoundError)) {
-        // The proxy's answer to the CONNECT (a refused connection or an unknown name of its
-        // own is the socket's proxy error): it was reached, the service not through it.
-        setCause(e == QAbstractSocket::ConnectionRefusedError ? QStringLiteral("服务器拒绝连接")
-                                                              : QStringLiteral("找不到服务器（%1）").arg(url().host()),
-                 ProxyFault::Onward);
+        error = UnknownProxyError;
+    } else if (socketTunnel && e == QAbstractSocket::ProxyProtocolError) {
+        setCause(QStringLiteral("代理服务器没有建立到服务器的连接"), ProxyFault::Onward);
+    } else if (socketTunnel && (e == QAbstractSocket::ConnectionRefusedError || e == QAbstractSocket::HostNotFoundError)) {
+        setCause(proxyStatusCause(e == QAbstractSocket::ConnectionRefusedError ? 503 : 404), ProxyFault::Onward);
     }
     fail(error, text);
 }
@@ -685,6 +794,10 @@ void ServiceReply::headersDone()
             return;
         }
         m_stage = Stage::StatusLine; // an interim answer: the real one follows
+        return;
+    }
+    if (m_tunnelOpening) {
+        tunnelAnswered();
         return;
     }
     if (m_status == 407 && m_forwardingProxy && answerProxyChallenge())
@@ -888,6 +1001,9 @@ void ServiceReply::fail(QNetworkReply::NetworkError code, const QString &text)
 {
     if (isFinished())
         return;
+    // Bytes that are no HTTP answer to the tunnel request are the proxy's, not the service's.
+    if (m_tunnelOpening && code == ProtocolFailure)
+        code = UnknownProxyError;
     m_stage = Stage::Done;
     releaseSocket();
     setError(code, text);

@@ -19,9 +19,13 @@
 //
 // A forwarded request carries the proxy's credentials as Basic. A proxy that answers it
 // itself with 407 and offers no Basic login (Digest, NTLM) has not passed it on: the request
-// goes again, once, through a CONNECT tunnel, whose login Qt's socket answers in any of
-// those schemes; so the service still takes it once at most. What kept a request from the
-// service is named (unreachableCause) where the network error alone does not say it.
+// goes again, once, through a CONNECT tunnel; so the service still takes it once at most.
+// The exchange asks for a tunnel itself and reads the proxy's answer: a status other than
+// 2xx is the proxy's own (nothing of the request went out, and the status is named); a 407
+// offering Basic is answered with the settings' login on a new connection, one offering only
+// another scheme (Digest, NTLM) leaves the tunnel to Qt's socket, which answers those. What
+// kept a request from the service is named (unreachableCause) where the network error alone
+// does not say it.
 //
 // Most exchanges post a form; one that only asks whether the service answers (the proxy
 // test) sends a HEAD, which changes nothing on the service and whose answer has no body.
@@ -94,6 +98,9 @@ private slots:
 
 private:
     enum class Stage { Waiting, Connecting, StatusLine, Headers, Body, Done };
+    // Who opens an HTTP proxy's tunnel: none is used, the exchange itself (its CONNECT and the
+    // proxy's answer read here), or Qt's socket (for a login scheme other than Basic).
+    enum class Tunnel { None, Own, Socket };
     enum class Framing { None, Length, Chunked, UntilClose };
     enum class ChunkStage { Size, Data, DataEnd, Trailer };
 
@@ -102,6 +109,11 @@ private:
     void openConnection();
     // A 407 of a forwarding proxy: true when the exchange goes on through a tunnel.
     bool answerProxyChallenge();
+    // The CONNECT of a tunnel of the exchange's own, and what the proxy answered it.
+    void askForTunnel();
+    void tunnelAnswered();
+    // A new connection for the same exchange, nothing of the request having gone out.
+    void reconnect();
     void setCause(const QString &cause, ProxyFault proxyFault);
     void connected();
     void socketReadable();
@@ -124,6 +136,11 @@ private:
     bool m_holdsSlot = false;
     QNetworkProxy m_proxy;
     bool m_forwardingProxy = false; // an HTTP proxy takes the request in absolute form
+    Tunnel m_tunnel = Tunnel::None;
+    // The socket is connected, or connecting, to the proxy for a tunnel of the exchange's own
+    // that is not open yet.
+    bool m_tunnelOpening = false;
+    bool m_tunnelBasic = false; // the CONNECT carries the settings' login as Basic
     // The login schemes a forwarding proxy asked for before the exchange went into a tunnel
     // (empty while none did).
     QStringList m_challengeSchemes;
