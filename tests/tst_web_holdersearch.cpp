@@ -907,8 +907,9 @@ private slots:
         filter->hidePopup();
     }
 
-    // A search that cannot read: the rows shown stay, the count line names no count of none, and
-    // the user is told why once; a damaged page found by the search marks the file damaged.
+    // A search that cannot read: the rows read before go and the count line says that none could
+    // be read, the user is told why once, and the next search shows its rows again; a damaged page
+    // found by the search marks the file damaged.
     void searchUnread_data()
     {
         QTest::addColumn<bool>("damaged");
@@ -950,8 +951,8 @@ private slots:
             backToEventLoop();
             QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
             QVERIFY2(m_prompts->messages.at(0).text.contains("正被其他程序使用"), qPrintable(m_prompts->messages.at(0).text));
-            QCOMPARE(table()->rowCount(), 6);
-            QCOMPARE(countLine(), QString("显示至6条 / 共6条"));
+            QCOMPARE(table()->rowCount(), 0);
+            QCOMPARE(countLine(), getMessageText("E0130"));
             QVERIFY(!spinner()->isVisible());
             other.release();
         }
@@ -961,6 +962,131 @@ private slots:
         QVERIFY(searched());
         QCOMPARE(searches.count(), 1);
         QCOMPARE(m_prompts->codes(), QStringList());
+        QCOMPARE(table()->rowCount(), 6);
+        QCOMPARE(countLine(), QString("显示至6条 / 共6条"));
+    }
+
+    // A choice searched while another program holds the company database (个人 unticked): the
+    // search fails after one busy wait, and the rows of the choice before are not left as its
+    // result. The count line says that the holders could not be read, an action over "the
+    // result" takes none of them (it searches again, and says why that failed), and once the
+    // other program has let go a search shows the choice's result, which the action then takes.
+    void failedSearchLeavesNoFormerRows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("导出Excel") << "btnExportExcel";
+        QTest::newRow("关注股东") << "FocusHolders";
+        QTest::newRow("添加到分组") << "btnAddGroup";
+        QTest::newRow("发送问候短信") << "btnSendSmsInfo";
+    }
+    void failedSearchLeavesNoFormerRows()
+    {
+        QFETCH(QString, button);
+        dbhealth::setTelling(true);
+        const auto quiet = qScopeGuard([] { dbhealth::setTelling(false); });
+        openPage();
+        QCOMPARE(table()->rowCount(), 6);
+        const QString path = m_company->filePath("out/holders.xlsx");
+        QDir().mkpath(m_company->filePath("out"));
+        QStringList recipients;
+        QStringList dialogs;
+        ScopedDialogRunner groupDialog([&](QDialog &d) {
+            dialogs << d.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        // The holders the action took, by name.
+        const auto acted = [&]() -> QStringList {
+            QStringList names;
+            if (button == "btnExportExcel") {
+                Xlsx::Document written(path);
+                for (int r = 2; written.isLoadPackage() && !written.read(r, 2).toString().isEmpty(); ++r)
+                    names << written.read(r, 2).toString();
+            } else if (button == "FocusHolders") {
+                names = fixtures::workColumn("SELECT accountName FROM focusHolderTable");
+            } else if (button == "btnAddGroup") {
+                names = fixtures::workColumn("SELECT accountName FROM wkSelectedHolderDetailTable");
+            } else {
+                names = recipients;
+            }
+            names.sort();
+            return names;
+        };
+        const auto press = [&] {
+            if (button == "btnExportExcel") {
+                m_prompts->chooseNext(path);
+                m_prompts->answerNext(PROMPT_CANCEL); // "确    定" rather than opening the file
+            }
+            click(qPrintable(button));
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *sms = qobject_cast<sendSmsMsgPopForm *>(w); sms && sms->isVisible()) {
+                    for (int r = 0; r < sms->recipientTable()->rowCount(); ++r)
+                        if (auto *name = qobject_cast<QLineEdit *>(sms->recipientTable()->cellWidget(r, 1)))
+                            recipients << name->text();
+                    sms->close();
+                }
+        };
+
+        auto *types = page()->findChild<CheckboxCombo *>("cbxHolderType");
+        QStringList others;
+        for (int r = 1; r < types->count(); ++r)
+            if (types->itemText(r) != "个人")
+                others << types->itemText(r);
+        const int busyMs = 1000;
+        sqlite3_busy_timeout(sqliteHandle(g_workDb), busyMs);
+        {
+            fixtures::DatabaseLockHolder other(g_workDb.databaseName(), 60000);
+            QVERIFY(other.locked());
+            QElapsedTimer clock;
+            clock.start();
+            types->setCheckedTexts(others);
+            QVERIFY(page()->searching());
+            QVERIFY(waitFor([this] { return !page()->searching(); }, 30000));
+            const qint64 failedMs = clock.elapsed();
+            qInfo("the search failed %lld ms after the choice (busy time %d ms)", failedMs, busyMs);
+            backToEventLoop();
+            QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+            QVERIFY2(m_prompts->messages.at(0).text.contains("正被其他程序使用"), qPrintable(m_prompts->messages.at(0).text));
+            QCOMPARE(table()->rowCount(), 0);
+            QCOMPARE(countLine(), getMessageText("E0130"));
+            QVERIFY(page()->searchResult().isEmpty());
+            if (button == "btnExportExcel")
+                screenshot(m_tabs, "failed-search");
+
+            // The action takes nothing: it searches again, which fails and says why.
+            m_prompts->clear();
+            clock.restart();
+            press();
+            QVERIFY(waitFor([this] { return !page()->searching(); }, 30000));
+            qInfo("the action's search failed %lld ms after the click", clock.elapsed());
+            backToEventLoop();
+            QCOMPARE(m_prompts->codes(), QStringList{"E0130"});
+            QVERIFY(m_prompts->fileDialogs.isEmpty());
+            QCOMPARE(dialogs, QStringList());
+            QCOMPARE(acted(), QStringList());
+            QCOMPARE(countLine(), getMessageText("E0130"));
+            other.release();
+        }
+
+        // The other program has let go: a search shows the choice's result, and the action takes it.
+        m_prompts->clear();
+        QTest::mouseClick(page()->findChild<QToolButton *>("searchButton"), Qt::LeftButton);
+        QVERIFY(searched());
+        HolderSearchCriteria choice;
+        choice.typeCodes = types->checkedKeys();
+        choice.regionNames = QStringList{"全部"};
+        choice.dateFrom = page()->findChild<QComboBox *>("cbxDateFrom")->currentText();
+        choice.dateTo = page()->findChild<QComboBox *>("cbxDateTo")->currentText();
+        const QList<HolderSearchResultItem *> expected = dbholdersearch().getSearchList(choice);
+        QStringList wanted;
+        for (const HolderSearchResultItem *r : expected)
+            wanted << r->accountName;
+        qDeleteAll(expected);
+        wanted.sort();
+        QVERIFY(!wanted.isEmpty() && wanted.size() < 6);
+        QCOMPARE(countLine(), QString("显示至%1条 / 共%1条").arg(wanted.size()));
+        press();
+        QCOMPARE(acted(), wanted);
+        QCOMPARE(dialogs, QStringList(button == "btnAddGroup" ? QStringList{"AddGroupPopForm"} : QStringList()));
     }
 
     // A result that comes while an action over the rows shown has its dialog open waits for the
@@ -1120,7 +1246,8 @@ private slots:
     // A search that fails under another program's lock while an export of another tab runs (a
     // second holder search page, whose export reads nothing of the company database while it
     // writes): the failure is the search's alone. The export writes its file and says "导出完成。";
-    // the search's page keeps its rows and tells why once the export has ended.
+    // the search's page shows that its holders could not be read and tells why once the export
+    // has ended.
     void searchFailsBesideAnExport()
     {
         // Enough rows that the export lets events through more than once while it writes.
@@ -1130,8 +1257,7 @@ private slots:
         m_tabs->addTab(second, QStringLiteral("    股东信息查询"));
         m_tabs->setCurrentWidget(second);
         QVERIFY(waitFor([second] { return !second->page()->searching(); }));
-        const int rows = table()->rowCount();
-        const QString count = countLine();
+        QVERIFY(table()->rowCount() > 0);
         const QString path = m_company->filePath("beside/holders.xlsx");
         QDir().mkpath(m_company->filePath("beside"));
         dbhealth::setTelling(true);
@@ -1168,8 +1294,8 @@ private slots:
         QVERIFY(waitFor([this] { return m_prompts->codes().size() == 2; }, 3000));
         QCOMPARE(m_prompts->codes(), (QStringList{"I0016", "E0130"}));
         QVERIFY2(m_prompts->messages.at(1).text.contains("正被其他程序使用"), qPrintable(m_prompts->messages.at(1).text));
-        QCOMPARE(table()->rowCount(), rows);
-        QCOMPARE(countLine(), count);
+        QCOMPARE(table()->rowCount(), 0);
+        QCOMPARE(countLine(), getMessageText("E0130"));
         other.release();
     }
 

@@ -67,6 +67,9 @@ struct Gate
     quint64 serial;
     int busyWaitMs;
     std::chrono::steady_clock::time_point waitStart;
+    // Another program's lock was waited out once in this search: a search reads through several
+    // statements, and none of the later ones waits again (one search, one wait, as one action).
+    bool waitedOut = false;
 
     bool outdated() const { return latest->load() != serial; }
 };
@@ -78,18 +81,21 @@ int stopIfOutdated(void *context)
 }
 
 // Another program holds the file: wait as long as the work connection would, in short sleeps,
-// and give up at once when a later search has been asked for.
+// and give up at once when a later search has been asked for, or when this search has waited
+// the busy time out before (SQLite asks again from 0 for every statement).
 int waitUnlessOutdated(void *context, int tries)
 {
     auto *gate = static_cast<Gate *>(context);
-    if (gate->outdated())
+    if (gate->outdated() || gate->waitedOut)
         return 0;
     const auto now = std::chrono::steady_clock::now();
     if (tries == 0)
         gate->waitStart = now;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - gate->waitStart).count();
-    if (waited >= gate->busyWaitMs)
+    if (waited >= gate->busyWaitMs) {
+        gate->waitedOut = true;
         return 0;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(qMin<qint64>(10, gate->busyWaitMs - waited)));
     return 1;
 }

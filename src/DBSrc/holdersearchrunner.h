@@ -11,8 +11,9 @@
 // result that comes back for an earlier one is dropped, so `finished` tells only the result of
 // the last search asked for.
 // It waits for another program's lock as long as the work connection waits in the action that
-// asked (dbhealth::busyWaitMs). A statement that fails on a damaged page marks the file damaged as
-// any reading does (dbhealth); the other failures come back with the result for the page to tell
+// asked (dbhealth::busyWaitMs), and once: after a wait that ran out, its later statements fail at
+// once. A statement that fails on a damaged page marks the file damaged as any reading does
+// (dbhealth); the other failures come back with the result for the page to tell
 // (dbhealth::readFailedBeside): they are no failures of the main thread.
 //
 // The company database keeps a rollback journal: while a search reads, no write of ours could

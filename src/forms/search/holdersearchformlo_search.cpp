@@ -538,9 +538,15 @@ void holderSearchFormLO_Search::showSearchResult(QList<HolderSearchResultItem *>
     LOG_START("Param:%d,%d", int(found.size()), int(failed));
     m_spinner->stop();
     if (failed) {
-        // A search that could not be read found nothing: the result shown before stays, and the
-        // user is told why, as of a reading that failed, by this page.
+        // A search that could not be read has no result. The rows shown before are those of an
+        // earlier choice (or of an earlier reading of this one): they go, so that no count is
+        // shown for the boxes and no action or export takes them for their result. The count
+        // line says that the holders could not be read, an action over the rows searches again,
+        // and the user is told why, as of a reading that failed, by this page.
         qDeleteAll(found);
+        clearResult();
+        m_shownDateTo.clear();
+        m_pages->showNothing();
         m_pages->showUnread();
         m_untold = cause == dbfailure::Kind::None ? dbfailure::Kind::Other : cause;
         tellSearchFailure();

@@ -14,10 +14,12 @@
 // result comes; a choice made meanwhile stops that search and starts its own, so the result
 // shown is always that of the last choice. The actions over the rows (follow, add to group,
 // SMS, export) act on the result shown: one that comes while such an action runs waits for its
-// end. A search that cannot read is this page's failure: its rows stay and the page tells why
-// (dbhealth::readFailedBeside), once no long work runs and no dialog is open, never as a failure
-// of a work running meanwhile. Leaving the page (it is taken out of its tabs: another menu item,
-// 个人中心, another share class) stops its search; nothing found is handed to the page that goes.
+// end. A search that cannot read is this page's failure: the rows shown before go (they are no
+// result of the boxes shown), the count line says "数据未能读取。", an action over the rows
+// searches again instead of acting, and the page tells why (dbhealth::readFailedBeside), once no
+// long work runs and no dialog is open, never as a failure of a work running meanwhile. Leaving
+// the page (it is taken out of its tabs: another menu item, 个人中心, another share class) stops
+// its search; nothing found is handed to the page that goes.
 // searchFinished(total) tells after each result shown.
 #include "DBSrc/dbfailure.h"
 #include "DBSrc/dbholdersearch.h"
