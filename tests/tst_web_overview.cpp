@@ -739,7 +739,9 @@ void TestWebOverview::chartPictureSaved()
     QCOMPARE(written.size(), screenPixels);
     QCOMPARE(written.convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
     QVERIFY(partFiles(chosen.path()).isEmpty());
-    const QString kept = testutil::outputDir(QStringLiteral("overview")) + QLatin1Char('/') + QStringLiteral("saved-") + name;
+    // ctest runs this function at three scales at once: each keeps its own picture.
+    const QString kept = testutil::outputDir(QStringLiteral("overview")) + QLatin1Char('/')
+                         + QStringLiteral("saved-x%1-").arg(scale) + name;
     QFile::remove(kept);
     QVERIFY(QFile::copy(path, kept));
 }
