@@ -20,14 +20,18 @@
 #include "common/constants.h"
 #include "forms/datamanage/holderaccountimporthbpopform.h"
 #include "forms/datamanage/holderdatamanage.h"
+#include "framer/longworkwindows.h"
 #include "import/holderaccountmerge.h"
 #include "import/layoutcatalogue.h"
 #include "import/registerimportflow.h"
 #include "platform/xlsx/xlsxdocument.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,6 +241,21 @@ QStringList storedFileTypes()
             out << q.value(0).toString();
     return out;
 }
+
+// The prompts' script, noting for each message whether a long work still ran and the pointer was
+// the busy one when it came.
+class WorkPrompts : public ScriptedPromptHandler
+{
+public:
+    QStringList shownInWork;
+    int showMessage(const PromptRequest &request) override
+    {
+        const bool busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        if (longwork::running() || busy)
+            shownInWork << request.code;
+        return ScriptedPromptHandler::showMessage(request);
+    }
+};
 
 } // namespace
 
@@ -725,6 +744,66 @@ private slots:
         QCOMPARE(prompts.codes(), accept ? QStringList{"I0001"} : QStringList());
         QCOMPARE(page.totalRows(), accept ? 1 : 0);
         QCOMPARE(storedHoldings().size(), accept ? 6 : 0);
+    }
+
+    // Reading and merging two registers of 300,000 holders takes seconds: from the click on
+    // "确    定" on (after the question, when one is asked) it is a long work, whose steps let the
+    // window paint, the reading's and the merge's alike, with the busy pointer at every one. A
+    // message that refuses the pair comes once the work has ended.
+    void readingAndMergingAreALongWork_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("creditDate");
+        QTest::addColumn<QStringList>("steps"); // the dialog's texts while events were let through
+        QTest::addColumn<QStringList>("codes");
+        const QString t1 = "[T1] 文件数据读取中......", t5 = "[T5] 文件数据读取中......";
+        const QString mc = "[MC] 文件数据读取中......", na = "[NA/NB/XY] 文件数据读取中......";
+        const QString merging = "数据合并中......";
+        QTest::newRow("t1 and t5") << "04" << "20170630" << QStringList{t1, t5, merging} << QStringList();
+        QTest::newRow("MC and NA") << "00" << kDate << QStringList{mc, na, merging} << QStringList();
+        QTest::newRow("t5 of another date") << "04" << "20170629" << QStringList{t1, t5} << QStringList{"E0058"};
+    }
+    void readingAndMergingAreALongWork()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, creditDate);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, codes);
+        useMarket(plate);
+        const bool shanghai = plate == "04";
+        const QString ordinary = shanghai ? writeRegister(dir(), "t1", t1File(shHolders()), Form::Dbf)
+                                          : writeRegister(dir(), "mc", mcFile(1, szHolders(1)), Form::Dbf);
+        const QString credit = shanghai ? writeRegister(dir(), "t5", t5File(shCredits(), creditDate), Form::Dbf)
+                                        : writeRegister(dir(), "na", naFile(1, szCredits(), creditDate), Form::Dbf);
+        framer::installLongWorkWindows(qobject_cast<QApplication *>(QCoreApplication::instance()));
+        const auto noWindowSide = qScopeGuard([] { longwork::setWindowSide({}); });
+        HolderAccountImportHBPopForm dialog(shanghai ? 4 : 0);
+        const QLabel *label = dialog.findChild<QLabel *>("lblInfo4");
+        QStringList seen;
+        bool outsideWork = false, normalPointer = false;
+        QTimer tick; // fires only when events are let through
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            outsideWork = outsideWork || !longwork::running();
+            normalPointer = normalPointer || !QApplication::overrideCursor()
+                            || QApplication::overrideCursor()->shape() != Qt::WaitCursor;
+            if (!label->text().isEmpty() && (seen.isEmpty() || seen.last() != label->text()))
+                seen << label->text();
+        });
+        WorkPrompts prompts;
+        dialog.findChild<QLineEdit *>("txtGenFile")->setText(ordinary);
+        dialog.findChild<QLineEdit *>("txtCreFile")->setText(credit);
+        tick.start();
+        dialog.findChild<QToolButton *>("btnOk")->click();
+        tick.stop();
+        QCOMPARE(seen, steps);
+        QVERIFY2(!outsideWork, "events were let through outside a long work");
+        QVERIFY2(!normalPointer, "the pointer was not the busy one at a step");
+        QCOMPARE(prompts.codes(), codes);
+        QCOMPARE(prompts.shownInWork, QStringList());
+        QCOMPARE(dialog.result(), codes.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QVERIFY(!longwork::running());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // Once the dialog has closed, the store is a long work: the page paints again (where the

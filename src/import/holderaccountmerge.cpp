@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
+#include <vector>
 
 using registerimport::usableDate;
 
@@ -69,6 +71,33 @@ bool sameRegisterDate(const QString &a, const QString &b)
     if (!da.isEmpty() && !db.isEmpty())
         return da == db;
     return a == b;
+}
+
+// The merge works through hundreds of thousands of rows on the main thread: every few thousand
+// rows the window is let paint (common/LongWork.h).
+void rowDone(int i)
+{
+    if ((i & 4095) == 4095)
+        longwork::letPaint();
+}
+
+// Rows in the order of a value worked out once per row (a key put together, a holding read from
+// its text), not at every comparison; rows of equal values keep their order.
+template <typename Row, typename Value, typename Before>
+void sortByValue(QList<Row *> &rows, Value value, Before before)
+{
+    using Keyed = std::pair<decltype(value(std::declval<Row *>())), Row *>;
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        keyed.emplace_back(value(rows[i]), rows[i]);
+        rowDone(i);
+    }
+    longwork::letPaint();
+    std::stable_sort(keyed.begin(), keyed.end(), before);
+    longwork::letPaint();
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i] = keyed[size_t(i)].second;
 }
 
 } // namespace
@@ -163,7 +192,8 @@ bool HolderAccountMerge::confirmWithImportedRegisters()
 void HolderAccountMerge::showCheckError(const QString &code, const QString &arg1, const QString &arg2)
 {
     LOG_PROCESS("Message:%s,%s,%s", code.toUtf8().constData(), arg1.toUtf8().constData(), arg2.toUtf8().constData());
-    showError(code, arg1, arg2, dialogParent);
+    QWidget *parent = dialogParent;
+    tell([code, arg1, arg2, parent] { showError(code, arg1, arg2, parent); });
 }
 
 // --- the whole run -------------------------------------------------------------------------------
@@ -173,6 +203,28 @@ bool HolderAccountMerge::run(const QString &ordinaryPath, const QString &creditP
     LOG_START("Param:%s,%s", ordinaryPath.toUtf8().constData(), creditPath.toUtf8().constData());
     if (!checkInputFile(ordinaryPath, creditPath) || !confirmWithImportedRegisters())
         return false;
+    // From here on the reading and merging of two large registers take seconds: a long work
+    // (common/LongWork.h), with the busy pointer from its first moment, the window painted at its
+    // steps and the user's input kept for its end. A message that refuses the files comes once
+    // the work has ended, as a closing message does.
+    bool merged = false;
+    m_heldMessages.clear();
+    {
+        const longwork::Scope work;
+        m_holdMessages = true;
+        const auto stopHolding = qScopeGuard([this] { m_holdMessages = false; });
+        merged = readAndMerge(ordinaryPath, creditPath);
+    }
+    std::vector<std::function<void()>> held;
+    held.swap(m_heldMessages);
+    for (const std::function<void()> &message : held)
+        message();
+    LOG_END("Return:%d", merged ? 1 : 0);
+    return merged;
+}
+
+bool HolderAccountMerge::readAndMerge(const QString &ordinaryPath, const QString &creditPath)
+{
     if (isShanghai()) {
         if (readFileDataSH(ordinaryPath, creditPath) != 1 || checkFileDataSH() != 1) {
             releaseRows(); // nothing of files that are not taken is kept
@@ -184,9 +236,8 @@ bool HolderAccountMerge::run(const QString &ordinaryPath, const QString &creditP
         mergeT1FileDataSH();
         setT1TotalInfo();
         // The credit rows, larger holdings first (equal holdings keep the file order).
-        std::stable_sort(t5Rows.begin(), t5Rows.end(), [](const QCOM_T5FileItem *a, const QCOM_T5FileItem *b) {
-            return wholeCount(a->ZQMX) > wholeCount(b->ZQMX);
-        });
+        sortByValue(t5Rows, [](const QCOM_T5FileItem *row) { return wholeCount(row->ZQMX); },
+                    [](const auto &a, const auto &b) { return a.first > b.first; });
     } else {
         if (readFileDataSZ(ordinaryPath, creditPath) != 1 || checkFileDataSZ() != 1) {
             releaseRows(); // nothing of files that are not taken is kept
@@ -198,8 +249,15 @@ bool HolderAccountMerge::run(const QString &ordinaryPath, const QString &creditP
         mergeMCFileDataSZ();
         setTotalInfo();
     }
-    LOG_END("Return:%d", 1);
     return true;
+}
+
+void HolderAccountMerge::tell(std::function<void()> message)
+{
+    if (m_holdMessages)
+        m_heldMessages.push_back(std::move(message));
+    else
+        message();
 }
 
 // --- reading ---------------------------------------------------------------------------------------
@@ -553,7 +611,7 @@ void HolderAccountMerge::showReadError(const QString &label, const QString &why,
         box.text += QLatin1Char('\n') + why;
     box.parent = dialogParent;
     LOG_PROCESS("Message:E0055,%s,%s", label.toUtf8().constData(), why.toUtf8().constData());
-    showMessage(box);
+    tell([box] { showMessage(box); });
 }
 
 bool HolderAccountMerge::refuses(bool failed, const char *code, const QString &arg1, const QString &arg2)
@@ -617,20 +675,22 @@ namespace {
 template <typename Row, typename Key, typename Fold, typename Count>
 QList<Row *> foldHolders(QList<Row *> rows, Key key, Fold fold, QString Row::*holding, Count count)
 {
-    std::stable_sort(rows.begin(), rows.end(), [&key](const Row *a, const Row *b) { return key(a) < key(b); });
+    sortByValue(rows, key, [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<Row *> kept;
     QString keptKey;
-    for (Row *row : qAsConst(rows)) {
-        const QString k = key(row);
+    for (int i = 0; i < rows.size(); ++i) {
+        Row *row = rows[i];
+        QString k = key(row);
         if (kept.isEmpty() || k != keptKey) {
             kept.append(row);
-            keptKey = k;
+            keptKey = std::move(k);
         } else {
             fold(kept.last(), row);
         }
+        rowDone(i);
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&count, holding](const Row *a, const Row *b) { return count(a->*holding) > count(b->*holding); });
+    sortByValue(kept, [&count, holding](const Row *row) { return count(row->*holding); },
+                [](const auto &a, const auto &b) { return a.first > b.first; });
     return kept;
 }
 
@@ -644,6 +704,7 @@ QList<Row *> mergeHolders(const QList<Row *> &folded, Marked marked, CreditOf cr
 {
     QList<Row *> merged;
     for (int pos = 0; pos < folded.size(); ++pos) {
+        rowDone(pos);
         Row *row = folded[pos];
         const bool plainRange = pos < HolderAccountMerge::kPlainRowLimit;
         if (marked(row)) {
@@ -668,14 +729,15 @@ QList<Row *> mergeHolders(const QList<Row *> &folded, Marked marked, CreditOf cr
 template <typename Row, typename Count>
 void sortMerged(QList<Row *> &rows, Count count, QString Row::*account)
 {
-    std::stable_sort(rows.begin(), rows.end(), [&count, account](const Row *a, const Row *b) {
-        const auto x = count(a->totalCount), y = count(b->totalCount);
-        if (x != y)
-            return x > y;
-        if (a->*account != b->*account)
-            return a->*account < b->*account;
-        return a->creditAccount > b->creditAccount;
-    });
+    sortByValue(rows, [&count](const Row *row) { return count(row->totalCount); },
+                [account](const auto &x, const auto &y) {
+                    if (x.first != y.first)
+                        return x.first > y.first;
+                    const Row *a = x.second, *b = y.second;
+                    if (a->*account != b->*account)
+                        return a->*account < b->*account;
+                    return a->creditAccount > b->creditAccount;
+                });
 }
 
 } // namespace
@@ -691,7 +753,9 @@ void HolderAccountMerge::repeatMCFileDataSZ()
     // The summary records first, so that every ratio below has its total.
     QString zeroRowDhhm;
     QList<QCOM_MCFileItem *> holders;
-    for (QCOM_MCFileItem *row : qAsConst(mcRows)) {
+    for (int i = 0; i < mcRows.size(); ++i) {
+        rowDone(i);
+        QCOM_MCFileItem *row = mcRows[i];
         const QString xh = row->XH.trimmed();
         if (genFileKindCode == 1 && xh == QLatin1String("-1")) {
             institutionShares = row->CGSL;
@@ -727,8 +791,10 @@ void HolderAccountMerge::repeatMCFileDataSZ()
             kept->ZQZH = kept->ZQZH + QLatin1Char('/') + row->ZQZH;
         },
         &QCOM_MCFileItem::CGSL, parseDecimalText);
-    for (QCOM_MCFileItem *row : qAsConst(foldedMcRows))
-        row->GDMC.remove(kStarred);
+    for (int i = 0; i < foldedMcRows.size(); ++i) {
+        foldedMcRows[i]->GDMC.remove(kStarred);
+        rowDone(i);
+    }
     LOG_END("Return:%d", int(foldedMcRows.size()));
 }
 
@@ -759,7 +825,9 @@ void HolderAccountMerge::mergeMCFileDataSZ()
             row->creditAccount = credit->TZZXYZH;
         });
     // Holders who hold through a credit account only.
-    for (const QCOM_NAFileItem *credit : qAsConst(naUnmarkedRows)) {
+    for (int i = 0; i < naUnmarkedRows.size(); ++i) {
+        rowDone(i);
+        const QCOM_NAFileItem *credit = naUnmarkedRows[i];
         auto *row = new QCOM_MCFileItem;
         createdMcRows.append(row);
         row->XH = QString::number(mergedMcRows.size());
@@ -813,7 +881,9 @@ void HolderAccountMerge::repeatT1FileDataSH()
 {
     LOG_START("%s", "");
     QList<QCOM_T1FileItem *> holders;
-    for (QCOM_T1FileItem *row : qAsConst(t1Rows)) {
+    for (int i = 0; i < t1Rows.size(); ++i) {
+        rowDone(i);
+        QCOM_T1FileItem *row = t1Rows[i];
         if (row->SJLX.contains(kSummary)) {
             totalShares = row->ZQZSL;
             individualShares = row->QZGRCYHJ;
@@ -859,7 +929,9 @@ void HolderAccountMerge::mergeT1FileDataSH()
             row->creditHoldingCount = credit->ZQMX;
             row->creditAccount = credit->TZZQDBZH;
         });
-    for (const QCOM_T5FileItem *credit : qAsConst(t5UnmarkedRows)) {
+    for (int i = 0; i < t5UnmarkedRows.size(); ++i) {
+        rowDone(i);
+        const QCOM_T5FileItem *credit = t5UnmarkedRows[i];
         auto *row = new QCOM_T1FileItem;
         createdT1Rows.append(row);
         row->SJLX = QStringLiteral("801");

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -45,6 +46,8 @@ public:
     // The whole OK action: input check, the question when registers are imported already,
     // reading, data check, fold, merge, summary rows (and the t5 order). True when the merged
     // lists are ready; false after a message (or a declined question), with progress 0.
+    // From the reading to the merged lists it is a long work (common/LongWork.h); a message
+    // that refuses the files is shown once that has ended.
     bool run(const QString &ordinaryPath, const QString &creditPath);
 
     // --- the steps of run -------------------------------------------------------------------
@@ -107,6 +110,10 @@ public:
     QString individualShares, individualAccounts, summaryDhhm, summaryYzbm;
 
 private:
+    // What run does after the question: reading, data check, fold, merge.
+    bool readAndMerge(const QString &ordinaryPath, const QString &creditPath);
+    // Shows a message now, or keeps it for the end of run's long work.
+    void tell(std::function<void()> message);
     void clearAll();
     void clearShenzhen();
     void clearShanghai();
@@ -140,4 +147,6 @@ private:
     QString m_readFailure;             // why a file was not read, where the reading says
     bool m_readPrevented = false;      // the file may be sound: it could not be unpacked here
     QString m_genFileName, m_creFileName;
+    bool m_holdMessages = false;
+    std::vector<std::function<void()>> m_heldMessages;
 };
