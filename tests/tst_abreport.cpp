@@ -11,6 +11,7 @@
 
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
+#include "common/LongWork.h"
 #include "common/Paths.h"
 #include "common/Prompt.h"
 #include "forms/report/abreportexportflow.h"
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -311,6 +313,41 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("    本期无QFII和RQFII持股变化情况。")));
         QVERIFY(!text.contains(QStringLiteral("inf")) && !text.contains(QStringLiteral("nan")));
         QCOMPARE(doc.pictures, 3);
+    }
+
+    void exportPaintsWhileItReads_data()
+    {
+        QTest::addColumn<int>("rangeIndex");
+        QTest::newRow("前200") << 0;
+        QTest::newRow("前30") << 3;
+    }
+    // The report reads in many statements, each of which takes a fraction of a second at a large
+    // company: the window is painted between them, not only at the bar's steps (here without their
+    // pauses, so the turns of the event loop during the report are the reads' own).
+    void exportPaintsWhileItReads()
+    {
+        QFETCH(int, rangeIndex);
+        const QString target = m_out->filePath(QStringLiteral("painted.docx"));
+        m_prompts->answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
+        QProgressBar bar;
+        int steps = 0, turns = 0;
+        connect(&bar, &QProgressBar::valueChanged, [&steps] { ++steps; });
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [&turns] {
+            if (longwork::running())
+                ++turns;
+        });
+        tick.start();
+        QCOMPARE(exportWith(target, &bar, nullptr,
+                            [rangeIndex](QDialog &dialog) {
+                                child<QComboBox>(dialog, "cbxShowRange")->setCurrentIndex(rangeIndex);
+                            }),
+                 wordreportflow::Result::Written);
+        tick.stop();
+        qInfo("%d turns of the event loop during the report, %d steps of its bar", turns, steps);
+        QCOMPARE(m_prompts->codes().last(), QStringLiteral("I0037"));
+        QVERIFY2(turns > 2 * steps, qPrintable(QStringLiteral("%1 turns, %2 steps").arg(turns).arg(steps)));
     }
 
     // The closing note counts unmatched institution holders for the dialog's dates, not the

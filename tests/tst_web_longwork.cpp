@@ -18,6 +18,9 @@
 // page is painted where its last dialog was and nothing of the work has been read yet, and a click
 // on another part of the window and the window's close request, both sent through the X server
 // then, are carried out once each, in that order, after the closing message.
+// The bar of an export of every holder (股东列表, 多期对比, the search's 导出Excel) moves from the
+// save dialog to the closing message: each turn of the event loop shows it further on, through
+// the reading of the whole list, the rows going in and the workbook written out, until it is full.
 // The end of a work: a box that a posted event opens while the input made during the work is
 // taken still takes clicks and keys sent through the X server (and none made during the work), a
 // click and a key made during the work are kept however a handler that runs as it ends lets the
@@ -52,6 +55,8 @@
 #include "forms/multiperiod/holdermultidatecompareformlo.h"
 #include "forms/multiperiod/holdermultidatecompareformlo_comparelist.h"
 #include "forms/multiperiod/multidatecomparemodel.h"
+#include "forms/search/holdersearchformlo.h"
+#include "forms/search/holdersearchformlo_search.h"
 #include "framer/xcbconnection.h"
 #include "platform/xlsx/xlsxdocument.h"
 
@@ -417,7 +422,8 @@ private slots:
         QVERIFY(openCompany());
         // The works of a table generate a company of their own for each row.
         const QByteArray function = QTest::currentTestFunction();
-        if (function == "exportRepaintsAndKeepsClicks" || function == "restoreRepaintsAndKeepsClicks") {
+        if (function == "exportRepaintsAndKeepsClicks" || function == "restoreRepaintsAndKeepsClicks"
+            || function == "exportBarMovesToTheEnd") {
             fixtures::BenchCompanyOptions options;
             options.holders = holderCount();
             QVERIFY(generate(options));
@@ -632,6 +638,102 @@ private slots:
         QCOMPARE(script->fileDialogs.size(), 2);
         QCOMPARE(script->codes(), (QStringList{"Q0007", "I0013"}));
         QVERIFY(testutil::saveScreenshot(m_tabs, "longwork", "after-restore.png"));
+    }
+
+    // ---- the bar of an export
+
+    void exportBarMovesToTheEnd_data()
+    {
+        QTest::addColumn<QString>("work");
+        for (const char *work : {"股东列表 export", "多期对比 export", "股东信息查询 export"})
+            QTest::newRow(work) << QString::fromUtf8(work);
+    }
+    // The bar of an export of every holder moves from the save dialog to the closing message: while
+    // the whole list is read (股东列表) or the search's rows are made, while the rows go into the
+    // workbook and while the workbook is written out, each turn of the event loop (the window
+    // repaints there) shows the bar further on than the turn before, until it is full. A bar that
+    // waited at its start for the list, or just short of its end while the workbook was written
+    // out, showed one value at turn after turn.
+    void exportBarMovesToTheEnd()
+    {
+        QFETCH(QString, work);
+        const auto is = [&work](const char *name) { return work == QString::fromUtf8(name); };
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on a real X server");
+        auto prompts = std::make_unique<CoveringPrompts>();
+        CoveringPrompts *script = prompts.get();
+        m_prompts = std::move(prompts);
+        const QStringList dates = fixtures::benchDates(3);
+        QWidget *page = nullptr;
+        QToolButton *exportButton = nullptr;
+        m_tabs->setGeometry(40, 40, 1400, 800);
+        if (is("股东列表 export")) {
+            auto *list = new newHolderInfoFormLO_HolderList(dates.last(), m_tabs, QStringLiteral("00"));
+            page = list;
+            m_tabs->addTab(list, work);
+        } else if (is("多期对比 export")) {
+            registerBuiltInPages();
+            QStringList newestFirst = dates;
+            std::reverse(newestFirst.begin(), newestFirst.end());
+            page = CompareOpeners::openMultiPeriod(m_tabs, newestFirst, QString());
+        } else {
+            auto *frame = new holderSearchFormLO(m_tabs);
+            m_tabs->addTab(frame, work);
+            page = frame->page();
+        }
+        QVERIFY(page);
+        m_tabs->setCurrentIndex(m_tabs->count() - 1);
+        m_tabs->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tabs));
+        exportButton = page->findChild<QToolButton *>(QStringLiteral("btnExportExcel"));
+        QVERIFY(exportButton);
+        auto *bar = page->findChild<QProgressBar *>();
+        QVERIFY(bar);
+        if (auto *list = qobject_cast<newHolderInfoFormLO_HolderList *>(page)) {
+            QTRY_VERIFY(list->findChild<QTableWidget *>(QStringLiteral("twHolderList"))->rowCount() > 0);
+            auto *all = list->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"));
+            if (!all->isChecked())
+                all->click();
+        } else if (auto *frame = qobject_cast<MultiDateCompareFrame *>(page)) {
+            MultiDateCompareModel *model = frame->page()->detailGrid()->compareModel();
+            QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > holderCount() / 2, 60000);
+        } else {
+            auto *search = static_cast<holderSearchFormLO_Search *>(page);
+            QTRY_VERIFY_WITH_TIMEOUT(!search->searching(), 60000);
+            QVERIFY(search->findChild<QCheckBox *>(QStringLiteral("cbxSelectAll"))->isChecked());
+        }
+
+        // At every turn of the event loop while the export works: the bar's value.
+        QList<int> turns;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (longwork::running())
+                turns << bar->value();
+        });
+        script->beforeAnswer = [&] { tick.start(); };
+        script->beforeMessage = [&](const PromptRequest &) { tick.stop(); };
+        const QString path = m_company->filePath(QStringLiteral("all.xlsx"));
+        script->chooseNext(path);
+        script->answerNext(QStringLiteral("I0016"), PROMPT_CANCEL); // 确定: the file stays closed
+        exportButton->click();
+        QCOMPARE(script->codes(), QStringList{"I0016"});
+        QVERIFY(Xlsx::Document(path).isLoadPackage());
+
+        // The turns that showed the bar where the turn before had left it, short of its end.
+        int still = 0;
+        QStringList seen;
+        for (int i = 0; i < turns.size(); ++i) {
+            if (i > 0 && turns.at(i) == turns.at(i - 1) && turns.at(i) < bar->maximum()) {
+                ++still;
+                seen << QString::number(turns.at(i));
+            }
+        }
+        qInfo("%s: %d turns of the event loop, the bar up to %d, %d turns without it moving", qPrintable(work),
+              int(turns.size()), bar->maximum(), still);
+        QVERIFY2(turns.size() >= 10, qPrintable(QString::number(turns.size())));
+        QVERIFY(std::is_sorted(turns.begin(), turns.end()));
+        QCOMPARE(turns.last(), bar->maximum());
+        QVERIFY2(still == 0, qPrintable(seen.join(QLatin1Char(','))));
     }
 
     // ---- every kind of long work alike

@@ -191,6 +191,8 @@ private slots:
     void saveFailures_data();
     void saveFailures();
     void savesOnAFullDisk();
+    void writeTickCountsToTheEnd_data();
+    void writeTickCountsToTheEnd();
     void replaceAndBounds();
 
     void badInput_data();
@@ -531,6 +533,63 @@ void TestXlsx::savesOnAFullDisk()
         }
     }
     QVERIFY(saved > 0 && full > 0);
+}
+
+namespace {
+// What the write tick reported during one save.
+QVector<QPair<qint64, qint64>> g_ticks;
+void noteTick(qint64 done, qint64 total)
+{
+    g_ticks.append({done, total});
+}
+} // namespace
+
+void TestXlsx::writeTickCountsToTheEnd_data()
+{
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("texts");
+    QTest::newRow("an empty workbook") << 0 << 0 << 0 << false;
+    QTest::newRow("a few rows") << 1 << 30 << 4 << true;
+    QTest::newRow("one sheet of 20,000 rows of figures") << 1 << 20000 << 6 << false;
+    QTest::newRow("one sheet of 20,000 rows of names") << 1 << 20000 << 3 << true;
+    QTest::newRow("three sheets of 5,000 rows") << 3 << 5000 << 5 << true;
+}
+
+void TestXlsx::writeTickCountsToTheEnd()
+{
+    // A save tells how much of the package it has written, so that a bar can follow it to its
+    // end: never less than before, out of one total, every few thousand rows of a large sheet,
+    // and the whole of it once the package is complete.
+    QFETCH(int, sheets);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(bool, texts);
+    Document doc;
+    for (int s = 0; s < sheets; ++s) {
+        doc.addSheet(QStringLiteral("表%1").arg(s + 1));
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= columns; ++c)
+                doc.write(r, c, texts ? QVariant(QStringLiteral("股东%1-%2").arg(r).arg(c)) : QVariant(r * 10 + c));
+    }
+    g_ticks.clear();
+    setWriteTick(&noteTick);
+    const bool saved = doc.saveAs(m_dir.filePath(QStringLiteral("ticks.xlsx")));
+    setWriteTick(nullptr);
+    QVERIFY2(saved, qPrintable(doc.errorString()));
+    QVERIFY(!g_ticks.isEmpty());
+    const qint64 total = g_ticks.first().second;
+    int between = 0;
+    for (int i = 0; i < g_ticks.size(); ++i) {
+        QCOMPARE(g_ticks.at(i).second, total);
+        if (i > 0)
+            QVERIFY(g_ticks.at(i).first >= g_ticks.at(i - 1).first);
+        between += g_ticks.at(i).first > 0 && g_ticks.at(i).first < total;
+    }
+    QCOMPARE(g_ticks.last().first, total);
+    // A tick every 2,048 rows of a sheet.
+    QVERIFY2(between >= sheets * rows / 2048, qPrintable(QString::number(between)));
 }
 
 void TestXlsx::replaceAndBounds()

@@ -4,6 +4,7 @@
 #include "DBSrc/Common/dbsql.h"
 #include "DBSrc/dbabholdingfigures.h"
 #include "common/AppConfig.h"
+#include "common/LongWork.h"
 #include "common/Logger.h"
 #include "common/RatioText.h"
 #include "common/TextHelpers.h"
@@ -46,14 +47,24 @@ QList<QVariantList> select(const QString &sql, const QVariantMap &values)
     if (!dbsql::exec(query, sql, values))
         return rows;
     const int columns = query.record().count();
-    while (query.next()) {
+    while (dbsql::nextRow(query)) {
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row << query.value(i);
         rows << row;
     }
+    longwork::readEnded();
     return rows;
+}
+
+// A statement that returns no rows; false when it failed.
+bool run(const QString &sql, const QVariantMap &values)
+{
+    QSqlQuery query(g_workDb);
+    const bool done = dbsql::exec(query, sql, values);
+    longwork::readEnded();
+    return done;
 }
 
 QVariant scalar(const QString &sql, const QVariantMap &values)
@@ -69,7 +80,7 @@ QVariant scalar(const QString &sql, const QVariantMap &values)
 // holder of the pair when a row of either register marks it (controlling holders are marked
 // per register, often in the A register only; one member row's mark would drop or keep the
 // holder by the order the rows are read in).
-QString viewOf(const QString &dateParam)
+QString groupedViewOf(const QString &dateParam)
 {
     return QStringLiteral("(SELECT p.syncAnalyzeDate AS currentAnalyzeDate, h.holderId AS holderId, "
                           "h.certificateId AS certificateId, h.accountName AS accountName, "
@@ -83,18 +94,18 @@ QString viewOf(const QString &dateParam)
         .arg(dateParam);
 }
 
-// The first N holders of a synchronised date by combined holding (ties by holderId).
-QString top(const QString &dateParam, const QString &limitParam)
+// The temporary tables that keep the grouped rows of a report's two dates while it is made
+// (dbExportWordForABReport::keepDateViews): the columns of groupedViewOf, in its order; one name
+// per object that keeps them.
+int g_keptTables = 0;
+
+// The first N holders of a synchronised date by combined holding (ties by holderId), of the
+// date's rows `view`.
+QString topOf(const QString &view, const QString &limitParam)
 {
     return QStringLiteral("SELECT holderId, certificateId, accountName, totalCount, currentRankABUnion, "
                           "periodBigHoldingFlg FROM %1 ORDER BY totalCount DESC, holderId LIMIT %2")
-        .arg(viewOf(dateParam), limitParam);
-}
-
-// Every holding of a synchronised date.
-QString allOf(const QString &dateParam)
-{
-    return QStringLiteral("SELECT holderId, totalCount FROM %1").arg(viewOf(dateParam));
+        .arg(view, limitParam);
 }
 
 QString bDateOf(const QString &date)
@@ -117,7 +128,7 @@ QHash<QString, qint64> holdingsOf(const QString &date, const QString &stockCode)
                                     "WHERE stockCode = :code AND currentAnalyzeDate = :date GROUP BY holderId"),
                      {{":code", stockCode}, {":date", date}}))
         return result;
-    while (query.next())
+    while (dbsql::nextRow(query))
         result.insert(query.value(0).toString(), whole(query.value(1).toString()));
     return result;
 }
@@ -192,7 +203,62 @@ using abreport::pct;
 
 QString dbExportWordForABReport::dateViewSql(const QString &dateParam)
 {
-    return viewOf(dateParam);
+    return groupedViewOf(dateParam);
+}
+
+dbExportWordForABReport::~dbExportWordForABReport()
+{
+    releaseDateViews();
+}
+
+bool dbExportWordForABReport::keepDateViews(const QString &currentDate, const QString &compareDate)
+{
+    LOG_START("Param:%s,%s", currentDate.toUtf8().constData(), compareDate.toUtf8().constData());
+    releaseDateViews();
+    const QString name = QStringLiteral("lumoABReportDates%1").arg(++g_keptTables);
+    bool kept = run(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2").arg(name, groupedViewOf(":d")),
+                    {{":d", currentDate}});
+    if (kept)
+        m_keptTable = name;
+    if (kept && compareDate != currentDate)
+        kept = run(QStringLiteral("INSERT INTO temp.%1 SELECT * FROM %2").arg(name, groupedViewOf(":d")),
+                   {{":d", compareDate}});
+    // A date's holders in holder order, and by combined holding as its top range reads them.
+    kept = kept && run(QStringLiteral("CREATE INDEX temp.%1_holder ON %1 (currentAnalyzeDate, holderId)").arg(name), {})
+           && run(QStringLiteral("CREATE INDEX temp.%1_top ON %1 (currentAnalyzeDate, totalCount DESC, holderId)").arg(name),
+                  {});
+    m_keptDates = kept;
+    if (!kept)
+        releaseDateViews();
+    LOG_END("Return:%d", int(kept));
+    return kept;
+}
+
+void dbExportWordForABReport::releaseDateViews()
+{
+    m_keptDates = false;
+    if (!m_keptTable.isEmpty() && g_workDb.isOpen())
+        run(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(m_keptTable), {});
+    m_keptTable.clear();
+}
+
+QString dbExportWordForABReport::viewOf(const QString &dateParam) const
+{
+    if (!m_keptDates)
+        return groupedViewOf(dateParam);
+    return QStringLiteral("(SELECT currentAnalyzeDate, holderId, certificateId, accountName, totalCount, "
+                          "periodBigHoldingFlg, currentRankABUnion FROM temp.%1 WHERE currentAnalyzeDate = %2)")
+        .arg(m_keptTable, dateParam);
+}
+
+QString dbExportWordForABReport::top(const QString &dateParam, const QString &limitParam) const
+{
+    return topOf(viewOf(dateParam), limitParam);
+}
+
+QString dbExportWordForABReport::allOf(const QString &dateParam) const
+{
+    return QStringLiteral("SELECT holderId, totalCount FROM %1").arg(viewOf(dateParam));
 }
 
 QString dbExportWordForABReport::getBeforeDate(const QString &date)
@@ -711,8 +777,10 @@ const char *const kBuckets[6] = {"t.totalCount > 100000000",
                                  "t.totalCount > 100000 AND t.totalCount <= 500000",
                                  "t.totalCount <= 100000"};
 
-// {holders, summed holding} per bucket and for the whole range, and the total shares; one read.
-QList<QPair<qint64, qint64>> bucketFigures(const QString &date, const QString &range, double *totalShares)
+// {holders, summed holding} per bucket and for the whole range, and the total shares; one read
+// of the date's top range `topSql` (its date bound as ":d1", its length as ":n").
+QList<QPair<qint64, qint64>> bucketFigures(const QString &topSql, const QString &date, const QString &range,
+                                           double *totalShares)
 {
     QStringList columns;
     for (const char *bucket : kBuckets)
@@ -721,7 +789,7 @@ QList<QPair<qint64, qint64>> bucketFigures(const QString &date, const QString &r
     columns << QStringLiteral("COUNT(*), IFNULL(SUM(t.totalCount), 0)");
     const auto rows = select(QStringLiteral("SELECT %1, (SELECT totalCount FROM holdingTotalInfoTableView "
                                             "WHERE currentAnalyzeDate = :d2) FROM (%2) t")
-                                 .arg(columns.join(QStringLiteral(", ")), top(":d1", ":n")),
+                                 .arg(columns.join(QStringLiteral(", ")), topSql),
                              {{":d1", date}, {":d2", date}, {":n", rangeValue(range)}});
     QList<QPair<qint64, qint64>> result;
     const QVariantList row = rows.isEmpty() ? QVariantList() : rows.first();
@@ -737,7 +805,7 @@ QList<QStringList> dbExportWordForABReport::getHoldingDistributionList(const QSt
 {
     LOG_START("Param:%s,%s", currentDate.toUtf8().constData(), range.toUtf8().constData());
     double total = 0;
-    const auto figures = bucketFigures(currentDate, range, &total);
+    const auto figures = bucketFigures(top(":d1", ":n"), currentDate, range, &total);
     QList<QStringList> result;
     for (const auto &f : figures)
         result << QStringList{num(f.first), num(f.first), num(f.second),
@@ -752,7 +820,7 @@ QList<QPair<double, double>> dbExportWordForABReport::getHoldingDistributionList
 {
     LOG_START("Param:%s,%s", currentDate.toUtf8().constData(), range.toUtf8().constData());
     double total = 0;
-    const auto figures = bucketFigures(currentDate, range, &total);
+    const auto figures = bucketFigures(top(":d1", ":n"), currentDate, range, &total);
     QList<QPair<double, double>> result;
     for (int i = 0; i < 6; ++i) {
         const auto &f = figures.at(i);

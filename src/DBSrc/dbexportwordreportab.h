@@ -2,9 +2,11 @@
 // Reads of the A+B holder-analysis report of a company with A and B shares. Holdings and totals
 // come from the union views holdingDetailTableView / holdingTotalInfoTableView, which add the
 // A register and the B register paired with each synchronised date; share-change events from
-// sharesChangeTable, holding institutions from fundProductInfoTable. No state: every call runs
-// its own statement on the "work" connection with bound values; a failed statement reads as
-// no row. The top range of a date is its first N holders by combined holding (ties by holderId).
+// sharesChangeTable, holding institutions from fundProductInfoTable. Every call runs its own
+// statement on the "work" connection with bound values; a failed statement reads as no row. The
+// only state is the report's two dates grouped per holder, kept while a report is made
+// (keepDateViews). The top range of a date is its first N holders by combined holding (ties by
+// holderId).
 //
 // Holding changes between the two dates are not read per holder: ABHoldingChanges reads the
 // A and B holdings of both dates once per export and computes every change from them with the
@@ -80,6 +82,16 @@ class dbExportWordForABReport : public QObject
     Q_OBJECT
 public:
     dbExportWordForABReport() = default;
+    ~dbExportWordForABReport() override;
+
+    // While kept (from keepDateViews to releaseDateViews or the object's end), the reads of this
+    // object take the grouped rows of the report's two dates from a temporary table made once,
+    // the same rows holdingDetailTableView gives for those dates: a date of 300,000 holders
+    // takes about half a second to be grouped, and a report reads its dates some sixty times.
+    // Only those two dates are then read (the report reads no other). False when the table could
+    // not be made (the reads then group the dates as before; the failure is the report's).
+    bool keepDateViews(const QString &currentDate, const QString &compareDate);
+    void releaseDateViews();
 
     // ---- frame ----
     QString getBeforeDate(const QString &date);
@@ -90,7 +102,8 @@ public:
                                                              const QString &stockCode);
     QString getUnmatchedOrgCount(const QString &currentDate, const QString &compareDate, const QString &range);
     // The rows of holdingDetailTableView of the date bound as dateParam, as a subquery whose
-    // date filter is applied inside (every query here reads the view through it).
+    // date filter is applied inside (every query here reads the view through it, or through the
+    // rows keepDateViews made of it).
     static QString dateViewSql(const QString &dateParam);
 
     // ---- chapter one ----
@@ -175,6 +188,15 @@ public:
                                                     qint64 currentTotal, qint64 compareTotal);
 
 private:
+    // The rows of a date of holdingDetailTableView, its top range and all its holdings: kept, or
+    // grouped by the statement that reads them.
+    QString viewOf(const QString &dateParam) const;
+    QString top(const QString &dateParam, const QString &limitParam) const;
+    QString allOf(const QString &dateParam) const;
+
+    bool m_keptDates = false;
+    QString m_keptTable; // the temporary table made by keepDateViews
+
     enum class HolderKind { All, Institutions, Persons };
     // The holders of the top ranges of one change kind ("New", "Quit", "Increase", "Reduction"),
     // of all holders or of one kind of holder.

@@ -22,6 +22,8 @@
 //   busy wait is waited once and a read that failed, also one of a timer's, is the work's failure.
 //
 // Only the main thread's work counts; letPaint does nothing on another thread.
+#include <QtGlobal>
+
 #include <functional>
 
 namespace longwork {
@@ -34,9 +36,11 @@ void letPaint();
 // Whether a long work runs on the main thread.
 bool running();
 
-// A row read by a reader of the company database, on any thread: every 4,096th row of the
-// caller's count lets the window paint while a long work runs on the main thread (a whole list's
-// read for an export). Another thread's rows ask nothing of the main thread's work.
+// A row read by a reader of the company database, on any thread (or a row of a result read from
+// it that an export makes into its rows): every 4,096th row of the caller's count lets the window
+// paint while a long work runs on the main thread (a whole list's read for an export), and moves
+// the bar that follows the rows read (Follow). Another thread's rows ask nothing of the main
+// thread's work.
 void rowsRead();
 inline void rowRead(unsigned &rows)
 {
@@ -44,8 +48,38 @@ inline void rowRead(unsigned &rows)
         rowsRead();
 }
 
+// A reading of a long work that reads in many statements, each of a fraction of a second (a
+// report), has ended: the window paints between them while a long work runs on the main thread.
+// Nothing otherwise.
+void readEnded();
+
 // Runs `then` when no long work runs any more: now when none runs, else when the last ends.
 void whenEnded(std::function<void()> then);
+
+// What the bar of the main thread's long work follows besides its own steps, while a Follow
+// lives on the main thread and a work runs: `rowsRead` is called with each 4,096 more rows the
+// readers of the company database read (rowsRead above), `written` while a workbook is written
+// out (done of total, up to total: Xlsx::setWriteTick), each before the window paints.
+// Either may be empty. Follows nest: the innermost one is followed.
+class Follow
+{
+public:
+    Follow(std::function<void(qint64 rows)> rowsRead, std::function<void(qint64 done, qint64 total)> written);
+    ~Follow();
+    Follow(const Follow &) = delete;
+    Follow &operator=(const Follow &) = delete;
+
+    // The innermost one of the main thread (null when none lives), and what it is told.
+    static Follow *current();
+    void rowsRead(qint64 rows) const;
+    void written(qint64 done, qint64 total) const;
+
+private:
+    Follow *m_outer = nullptr;
+    bool m_counted = false;
+    std::function<void(qint64)> m_rowsRead;
+    std::function<void(qint64, qint64)> m_written;
+};
 
 // The work itself, from after its last dialog closed to its end (before its closing message).
 // Scopes nest; the outermost one tells the window side.

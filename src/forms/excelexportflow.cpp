@@ -24,6 +24,62 @@ namespace excelexportflow {
 
 namespace {
 const QString kExcelFolderKind = QStringLiteral("1");
+
+// The bar of an export, shown from 1 to its maximum, in parts: the rows read first (only where a
+// work reads its rows inside the export and says how many), the rows put into the workbook, and
+// the workbook written out (its sheets serialised and packed, which for 300,000 rows takes longer
+// than putting them in). A page that learns its number of rows only as it reads them sets the
+// bar's range to it meanwhile. It never moves back.
+class ExportBar
+{
+public:
+    ExportBar(QProgressBar *bar, int rowsToRead)
+        : m_bar(bar), m_rowsToRead(qMax(0, rowsToRead)), m_readEnd(m_rowsToRead > 0 ? 0.3 : 0.0),
+          m_rowsEnd(m_rowsToRead > 0 ? 0.6 : 0.4)
+    {
+    }
+    void read(qint64 rows)
+    {
+        if (m_phase != Phase::Reading || m_rowsToRead == 0)
+            return;
+        m_read += rows;
+        show(m_readEnd * qMin(1.0, double(m_read) / double(m_rowsToRead)), 1);
+    }
+    // Row k of the rows put in: the window paints once the bar has moved by a 500th of its length
+    // (the rows of a page that steps at every row do not each turn the event loop).
+    void row(int k)
+    {
+        m_phase = Phase::Rows;
+        const double rows = qBound(0.0, double(k) / steps(), 1.0);
+        if (show(m_readEnd + (m_rowsEnd - m_readEnd) * rows, qMax(1, steps() / 500)))
+            longwork::letPaint();
+    }
+    void written(qint64 done, qint64 total)
+    {
+        m_phase = Phase::Writing;
+        show(m_rowsEnd + (1.0 - m_rowsEnd) * (total > 0 ? qBound(0.0, double(done) / double(total), 1.0) : 1.0), 1);
+    }
+
+private:
+    enum class Phase { Reading, Rows, Writing };
+    int steps() const { return qMax(1, m_bar->maximum() - 1); }
+    // Moves the bar to `position` (0 .. 1 of its length) when that is at least `step` further on.
+    bool show(double position, int step)
+    {
+        const int end = m_bar->maximum();
+        const int value = qMin(1 + int(position * steps() + 0.5), end);
+        if (value <= m_bar->value() || (value < m_bar->value() + step && value < end))
+            return false;
+        m_bar->setValue(value);
+        return true;
+    }
+    QProgressBar *m_bar;
+    qint64 m_rowsToRead;
+    double m_readEnd, m_rowsEnd;
+    Phase m_phase = Phase::Reading;
+    qint64 m_read = 0;
+};
+
 // Why the readings of the workbook writeWithProgress wrote last failed (None: they did not);
 // finish names it. Each export starts afresh at its save dialog.
 dbfailure::Kind g_writeUnread = dbfailure::Kind::None;
@@ -123,7 +179,7 @@ void refuseUnloaded(QWidget *parent, const QString &what, const QString &why)
 }
 
 bool writeWithProgress(QProgressBar *bar, int steps,
-                       const std::function<bool(const std::function<void(int)> &progress)> &write)
+                       const std::function<bool(const std::function<void(int)> &progress)> &write, int rowsToRead)
 {
     // Rows read before from a file found damaged since are not written (finish says why).
     if (dbhealth::isDamaged())
@@ -140,30 +196,31 @@ bool writeWithProgress(QProgressBar *bar, int steps,
     const dbhealth::ReadWatch reading;
     bool saved = false;
     {
+        // The bar follows the rows read first, the rows put in and the workbook written out.
+        ExportBar shown(bar, rowsToRead);
+        const longwork::Follow follow([&shown](qint64 rows) { shown.read(rows); },
+                                      [&shown](qint64 done, qint64 total) { shown.written(done, total); });
         const atomicfile::PlaceOnlyIf placeOnlyIfRead([&reading] { return !reading.failed(); });
-        saved = write([bar](int k) {
-            bar->setValue(k);
-            longwork::letPaint();
-        });
+        saved = write([&shown](int k) { shown.row(k); });
     }
     if (reading.failed()) {
         LOG_PROCESS("%s", "Error:a reading failed while the workbook was written: not exported");
         g_writeUnread = dbfailure::firstKnown(reading.cause(), dbfailure::Kind::Other);
         saved = false;
     }
-    bar->setValue(steps + 1);
+    bar->setValue(bar->maximum());
     return saved;
 }
 
 bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
-                        const std::function<bool(const std::function<void(int)> &step)> &write)
+                        const std::function<bool(const std::function<void(int)> &step)> &write, int rowsToRead)
 {
     const bool saved = writeWithProgress(bar, rows, [&write](const std::function<void(int)> &progress) {
         return write([&progress](int row) {
             if (row % 500 == 0)
                 progress(row);
         });
-    });
+    }, rowsToRead);
     finish(parent, path, saved);
     bar->hide();
     return saved;

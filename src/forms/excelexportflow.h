@@ -50,21 +50,30 @@ void finish(QWidget *parent, const QString &path, bool saved, const QString &cod
 void refuseUnloaded(QWidget *parent, const QString &what, const QString &why);
 
 // Runs `write` with the progress bar shown from 1 to `steps` + 1 (it stays shown at its end;
-// `write` gets the function that moves it) as a long work (common/LongWork.h): the window is
-// painted again where the save dialog was, repaints at every step of the bar and while the
-// workbook is written out, and the user's input waits until the export has ended. What `write` reads from the company database is
+// `write` gets the function it calls with k = 1 .. steps as it puts the rows into the workbook; a
+// page that learns its number of rows only as it reads them may set the bar's range meanwhile)
+// as a long work (common/LongWork.h): the window is painted again where the save dialog was,
+// repaints as the bar moves (by a 500th of its length) and while the workbook is written out,
+// and the user's input waits until the export has ended. The bar moves from the first moment to
+// the end: through the first 40 % as the rows go in, through the rest as the workbook is written
+// out (serialised and packed, counted by the workbook layer). A work that first reads
+// `rowsToRead` rows (a whole list from the company database, counted by its readers: rowsRead of
+// common/LongWork.h) has them move the first 30 %, the rows the next 30 %, the writing the last
+// 40 %. What `write` reads from the company database is
 // read under a dbhealth::ReadWatch: when a reading fails the workbook is not put in place (an
 // earlier file at the target stays as it was: atomicfile::PlaceOnlyIf), false is returned, and
 // the finish that follows names the cause ("I0038" with the company database's sentence)
 // instead of the file's.
 bool writeWithProgress(QProgressBar *bar, int steps,
-                       const std::function<bool(const std::function<void(int)> &progress)> &write);
+                       const std::function<bool(const std::function<void(int)> &progress)> &write,
+                       int rowsToRead = 0);
 
 // A page's export of `rows` rows to `path` under its progress bar: `write` writes the workbook,
 // calling the step it is given for every row (the bar, shown from 1 to rows + 1, follows every
-// 500 rows: writeWithProgress), then the closing message comes (finish) and the bar
-// hides. Returns whether the workbook was saved.
+// 500 rows: writeWithProgress, with `rowsToRead` as there), then the closing message comes
+// (finish) and the bar hides. Returns whether the workbook was saved.
 bool exportWithProgress(QWidget *parent, QProgressBar *bar, const QString &path, int rows,
-                        const std::function<bool(const std::function<void(int)> &step)> &write);
+                        const std::function<bool(const std::function<void(int)> &step)> &write,
+                        int rowsToRead = 0);
 
 } // namespace excelexportflow

@@ -364,12 +364,13 @@ void HolderListSection::on_btnExportExcel_clicked()
         totals = pagedlist::stripTexts(twSelectedCount, 2, 5);
     }
     // The whole list is read inside the export's long work: the page is painted again where the
-    // save dialog was as soon as it closes, and repaints while the rows are read.
+    // save dialog was as soon as it closes, and repaints while the rows are read, which move the
+    // first part of the bar.
     const int steps = allHolders ? m_pages->total() : twHolderList->rowCount();
-    const bool saved = excelexportflow::writeWithProgress(progressBar, steps, [&](const std::function<void(int)> &progress) {
+    const auto write = [&](const std::function<void(int)> &progress) {
         if (allHolders) {
             const dbhealth::ReadWatch reading;
-            progressBar->setMaximum(readWholeList(&rows, &totals) + 1);
+            readWholeList(&rows, &totals);
             // Fewer rows than the list counts: the reading failed part-way, as one that fails.
             if (!reading.failed() && rows.size() < m_pages->total())
                 dbhealth::noteShortRead("the holder list's export", m_pages->total(), rows.size());
@@ -378,7 +379,8 @@ void HolderListSection::on_btnExportExcel_clicked()
                 return false;
         }
         return writeWorkbook(path, rows, totals, progress);
-    });
+    };
+    const bool saved = excelexportflow::writeWithProgress(progressBar, steps, write, allHolders ? steps : 0);
     if (listUnread) {
         // Nothing is written from a list that could not be read whole: a damaged file is named
         // here, any other cause at the end of the action.

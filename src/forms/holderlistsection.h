@@ -114,9 +114,8 @@ protected:
     virtual QList<QCOM_HolderListItem *> readRows(int from, int count) const = 0;
     // After a result was shown (not when a filter is empty).
     virtual void listShown() {}
-    // The whole current result for an export of every row: its rows and totals; returns the
-    // steps the progress bar counts.
-    virtual int readWholeList(QList<QStringList> *rows, QStringList *totals) const = 0;
+    // The whole current result for an export of every row: its rows and totals.
+    virtual void readWholeList(QList<QStringList> *rows, QStringList *totals) const = 0;
     virtual bool writeWorkbook(const QString &path, const QList<QStringList> &rows, const QStringList &totals,
                                const std::function<void(int)> &progress) const = 0;
 

@@ -96,7 +96,7 @@ QList<QCOM_HolderListItem *> newHolderInfoFormLOForAB_HolderList::readRows(int f
                                                  holderInfoDb->getTotalCount(m_period), from, count);
 }
 
-int newHolderInfoFormLOForAB_HolderList::readWholeList(QList<QStringList> *rows, QStringList *totals) const
+void newHolderInfoFormLOForAB_HolderList::readWholeList(QList<QStringList> *rows, QStringList *totals) const
 {
     const QList<QCOM_HolderListItem *> all = holderInfoDb->getHolderListByDate(
         m_period, queryTypes, queryShowCount, queryRegions, holderInfoDb->getTotalCount(m_period));
@@ -114,7 +114,6 @@ int newHolderInfoFormLOForAB_HolderList::readWholeList(QList<QStringList> *rows,
     const qint64 total = holderInfoDb->getHolderCountByDate(m_period, QString()).value(0);
     *totals = QStringList{QString::number(sums[0]), ratioText(double(sums[0]), double(total), QStringLiteral("0.00")),
                           QString::number(sums[1]), QString::number(sums[2])};
-    return m_pages->total();
 }
 
 bool newHolderInfoFormLOForAB_HolderList::writeWorkbook(const QString &path, const QList<QStringList> &rows,

@@ -171,7 +171,7 @@ void newHolderInfoFormLO_HolderList::showLabelMateWarning()
     pagedlist::showLabelMateWarning(btnInfo);
 }
 
-int newHolderInfoFormLO_HolderList::readWholeList(QList<QStringList> *rows, QStringList *totals) const
+void newHolderInfoFormLO_HolderList::readWholeList(QList<QStringList> *rows, QStringList *totals) const
 {
     const QList<QCOM_HolderListItem *> all =
         m_db->getHolderListByDate(m_period, m_queryTypes, m_queryShowCount, m_queryRegions);
@@ -179,7 +179,6 @@ int newHolderInfoFormLO_HolderList::readWholeList(QList<QStringList> *rows, QStr
         rows->append(excelexport::holderListRow(*item));
     qDeleteAll(all);
     *totals = excelexport::holderListTotals(*rows, m_db->getHolderCountByDate(m_period).first);
-    return rows->size();
 }
 
 bool newHolderInfoFormLO_HolderList::writeWorkbook(const QString &path, const QList<QStringList> &rows,

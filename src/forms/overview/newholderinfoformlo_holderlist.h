@@ -38,7 +38,7 @@ private:
     int startQuery(const QString &typeCodes, const QString &regionNames, const QString &showCount) override;
     QList<QCOM_HolderListItem *> readRows(int from, int count) const override;
     void listShown() override;
-    int readWholeList(QList<QStringList> *rows, QStringList *totals) const override;
+    void readWholeList(QList<QStringList> *rows, QStringList *totals) const override;
     bool writeWorkbook(const QString &path, const QList<QStringList> &rows, const QStringList &totals,
                        const std::function<void(int)> &progress) const override;
 

@@ -77,11 +77,8 @@ Result runAB(const Request &request)
     };
     const QString range = values.value(2);
     if (dialog.getPart3_3() || dialog.getPart3_4()) {
-        const QString current = dialog.getCurrentDate(), compare = dialog.getCompareDate();
-        steps.unmatchedCount = [current, compare, range] {
-            dbExportWordForABReport counter;
-            return counter.getUnmatchedOrgCount(current, compare, range);
-        };
+        // The dates the builder wrote the report for (the dialog's), read from what it keeps.
+        steps.unmatchedCount = [&builder, range] { return builder.unmatchedOrgCount(range); };
     }
     const Result result = write(request, steps);
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");

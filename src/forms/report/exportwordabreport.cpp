@@ -107,6 +107,10 @@ int exportWordForABCommonReport::exportWordForAB(int)
         return 0;
     m_sections.begin(QStringLiteral("frame"));
     reportkit::loadTemplate(templateWriter, path);
+    // Every section reads the holdings of the two dates grouped per holder: they are grouped
+    // once for the whole report and kept while the builder lives (a failure is a failed reading
+    // of the report).
+    reportQuery->keepDateViews(currentDate, compareDate);
     currentTotalCount = reportQuery->getTotalCount(currentDate);
     compareTotalCount = reportQuery->getTotalCount(compareDate);
     exportPart0_ReportTitle(currentDate, compareDate);
@@ -120,6 +124,13 @@ int exportWordForABCommonReport::exportWordForAB(int)
     m_sections.end();
     LOG_WRITE(LOG_TAG_WORD_END, "%s", "");
     return 1;
+}
+
+QString exportWordForABCommonReport::unmatchedOrgCount(const QString &range)
+{
+    if (!reportQuery)
+        reportQuery.reset(new dbExportWordForABReport);
+    return reportQuery->getUnmatchedOrgCount(currentDate, compareDate, range);
 }
 
 void exportWordForABCommonReport::setExportWordParts()

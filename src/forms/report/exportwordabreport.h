@@ -33,6 +33,9 @@ public:
     // Builds the whole document in the template writer: 1 when filled, 0 when the template is
     // missing. The argument selects nothing.
     int exportWordForAB(int flag = 1);
+    // The institution holders of the range without a managing institution at the builder's two
+    // dates (getUnmatchedOrgCount), read as the sections read their dates.
+    QString unmatchedOrgCount(const QString &range);
     // The A+B template the login copies into the temporary folder.
     static const QString templateFileName;
 

@@ -258,13 +258,14 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
     const bool saved = excelexportflow::exportWithProgress(
         this, progressBar, path, steps, [&](const std::function<void(int)> &step) {
             // The rows are made inside the work: a whole result of 300,000 holders takes a moment,
-            // and the page is painted where the save dialog was meanwhile.
+            // and the page is painted where the save dialog was meanwhile. The result's rows count
+            // as read as they are made (the first part of the bar).
             if (wholeResult) {
                 lines.reserve(m_result.size());
+                unsigned made = 0;
                 for (int i = 0; i < m_result.size(); ++i) {
                     lines.append(rowFromResult(*m_result.at(i), i + 1));
-                    if ((i & 4095) == 4095)
-                        longwork::letPaint();
+                    longwork::rowRead(made);
                 }
             } else {
                 for (int i = 0; i < rows.size(); ++i) {
@@ -276,6 +277,6 @@ void holderSearchFormLO_Search::on_btnExportExcel_clicked()
                 }
             }
             return writeWorkbook(path, workbookHeaders(shownHeaders), lines, step);
-        });
+        }, wholeResult ? steps : 0);
     LOG_WRITE(LOG_TAG_EXCEL_END, "Return:%d,%d", int(saved), int(lines.size()));
 }

@@ -146,8 +146,11 @@ private:
     QString m_path;
 };
 
-// Called every few thousand rows while a workbook is written out (saveAs), on the writing thread:
-// the program lets its window paint there (common/LongWork.h). Null: nothing is called.
-void setWriteTick(void (*tick)());
+// Called while a workbook is written out (saveAs), on the writing thread: every few thousand rows
+// of its sheets and texts of its shared strings, and when the package is complete, with how much
+// of it is written: done of total (units of its cells, rows and texts; done reaches total at the
+// end). The program moves its bar and lets its window paint there
+// (common/LongWork.h). Null: nothing is called.
+void setWriteTick(void (*tick)(qint64 done, qint64 total));
 
 } // namespace Xlsx

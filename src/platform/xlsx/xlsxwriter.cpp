@@ -19,10 +19,10 @@
 namespace Xlsx {
 
 namespace {
-std::atomic<void (*)()> g_writeTick{nullptr};
+std::atomic<void (*)(qint64, qint64)> g_writeTick{nullptr};
 } // namespace
 
-void setWriteTick(void (*tick)())
+void setWriteTick(void (*tick)(qint64 done, qint64 total))
 {
     g_writeTick.store(tick);
 }
@@ -34,14 +34,33 @@ namespace {
 // Rows between two calls of the write tick.
 constexpr int kRowsPerTick = 2048;
 
-// Counts one more item written; every `every` items the write tick runs.
-void tickEvery(int &written, int every)
+// How much of a package is written, for the write tick. A cell costs about twice what a shared
+// text costs to write out, so a text counts one unit, a row two and each of its cells two.
+class WriteCount
 {
-    if (++written % every != 0)
-        return;
-    if (void (*tick)() = g_writeTick.load())
-        tick();
-}
+public:
+    static qint64 rowUnits(size_t cells) { return 2 * (qint64(cells) + 1); }
+    static qint64 textUnits() { return 1; }
+
+    explicit WriteCount(qint64 total) : m_total(qMax<qint64>(1, total)) {}
+    // Counts what one more item (a row, a text) added; every `every` items the write tick runs.
+    void add(qint64 units, int &written, int every)
+    {
+        m_done = qMin(m_total, m_done + units);
+        if (++written % every == 0)
+            report(m_done);
+    }
+    void end() const { report(m_total); }
+
+private:
+    void report(qint64 done) const
+    {
+        if (void (*tick)(qint64, qint64) = g_writeTick.load())
+            tick(done, m_total);
+    }
+    qint64 m_total;
+    qint64 m_done = 0;
+};
 
 const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -503,6 +522,15 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
         return false;
     }
     const int sheetCount = int(doc.m_sheets.size());
+    // What is written out, counted as the sheets' rows and cells and the shared texts go in.
+    qint64 units = qint64(book.strings.size()) * WriteCount::textUnits();
+    for (int i = 0; i < sheetCount; ++i) {
+        const Worksheet &ws = *doc.m_sheets[size_t(i)];
+        for (const auto &row : ws.m_rows)
+            units += WriteCount::rowUnits(row.second.size());
+        units += WriteCount::rowUnits(0) * ws.m_rowHeights.size();
+    }
+    WriteCount count(units);
     bool ok = writeEntry(zip, QStringLiteral("[Content_Types].xml"), [&](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("Types"));
         xml.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
@@ -680,7 +708,7 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
                     ++heightIt;
                 if ((!cells || cells->empty()) && !ws.m_rowHeights.contains(row))
                     continue;
-                tickEvery(rowsWritten, kRowsPerTick);
+                count.add(WriteCount::rowUnits(cells ? cells->size() : 0), rowsWritten, kRowsPerTick);
                 const QString rowText = QString::number(row);
                 xml.writeStartElement(kRow);
                 xml.writeAttribute(kR, rowText);
@@ -755,7 +783,7 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
         const QString kSi = QStringLiteral("si"), kT = QStringLiteral("t");
         int stringsWritten = 0;
         for (const QString &s : book.strings.all()) {
-            tickEvery(stringsWritten, 4 * kRowsPerTick);
+            count.add(WriteCount::textUnits(), stringsWritten, 4 * kRowsPerTick);
             xml.writeStartElement(kSi);
             writeTextElement(xml, kT, s);
             xml.writeEndElement();
@@ -768,6 +796,8 @@ bool PackageWriter::write(const Document &doc, QIODevice *device, QString *error
         *error = QStringLiteral("cannot finish the archive (%1)").arg(zip.getZipError());
         ok = false;
     }
+    if (ok)
+        count.end();
     return ok;
 }
 
