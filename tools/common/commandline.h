@@ -17,6 +17,8 @@ namespace commandline {
 
 inline const char *programName(const char *argv0)
 {
+    if (!argv0)
+        return "program";
     const char *slash = std::strrchr(argv0, '/');
     return slash ? slash + 1 : argv0;
 }
@@ -39,7 +41,7 @@ inline int check(int argc, char **argv, const char *usage, int minArguments, int
             return 0;
         }
     }
-    const char *program = programName(argv[0]);
+    const char *program = programName(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] == '-')
             return refuse(program, "unknown option", argv[i], usage);
