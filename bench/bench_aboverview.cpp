@@ -7,6 +7,7 @@
 // slowest figure); and the combined holding figures of the A+B report for the two newest pairs
 // with 2,000 holder ids. Usage: bench_aboverview [aHolders] [bHolders] [dates] [runs]
 // LUMO_BENCH_DB=<file>: generate into that file when it is missing, else time the one there.
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -21,8 +22,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_aboverview [aHolders] [bHolders] [dates] [runs]\n"
+                      "Times the A+B overview page queries on a generated company (default 200000 20000 40 5).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 4); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int bHolders = testutil::benchArgument(argc, argv, 2, 20000);

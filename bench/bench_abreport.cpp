@@ -7,6 +7,7 @@
 // same changes computed the old way (one per-holder look-up per row and per institution).
 // Also the query plan of a top-range read, to show the date filter reaching inside the view.
 // Usage: bench_abreport [aHolders] [bHolders] [dates]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/reportdocs.h"
@@ -29,8 +30,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_abreport [aHolders] [bHolders] [dates]\n"
+                      "Times the A+B holder-analysis report on a generated company (default 200000 20000 40).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // the charts are drawn into pictures: no display needed

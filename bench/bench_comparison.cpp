@@ -3,6 +3,7 @@
 // each with full totals, a few controlling-holder accounts and one price row per date, and
 // register files of the combined type "CA/CB". Prints the median time of each query over all
 // dates. Usage: bench_comparison [holders] [dates] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -15,8 +16,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_comparison [holders] [dates] [runs]\n"
+                      "Times the comparison analysis queries on a generated company (default 200000 40 5).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int runs = testutil::benchArgument(argc, argv, 3, 5);

@@ -3,6 +3,7 @@
 // (set-based SQL, no import), median time of each query over several runs. The credit holder
 // list is timed for the latest date as the page reads it: every credit holder, the top 50, two
 // regions and a keyword. Usage: bench_credit [holders] [dates] [creditRows] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -16,8 +17,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_credit [holders] [dates] [creditRows] [runs]\n"
+                      "Times the credit analysis queries on a generated company (default 200000 40 30000 5).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 4); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int runs = testutil::benchArgument(argc, argv, 4, 5);

@@ -8,6 +8,7 @@
 // 900 MB). With earlier 1 the company is left as the generator makes it, without the marks of the
 // program's one-time repairs, as a backup an earlier version wrote: the restore then runs them.
 // BENCH_TRACE=1 prints the label's texts, the bar's values and the gaps as they come.
+#include "commandline.h"
 #include "InterfaceHttps/companydatabase.h"
 #include "common/AppConfig.h"
 #include "common/Prompt.h"
@@ -122,10 +123,15 @@ void report(const char *what, qint64 ms, const WindowWatch &watch, const QString
     figures.add(key + QStringLiteral("_bar_changes"), watch.valueChanges);
 }
 
+const char kUsage[] = "usage: bench_dbbackup [holders] [dates] [earlier]\n"
+                      "Times a backup and a restore through the backup page (default 300000 6 0; earlier 1: a company without the repairs' marks).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testutil::prepareBenchEnvironment();

@@ -6,6 +6,7 @@
 // full page check it runs first (PRAGMA quick_check, with the progress its bar shows) and the copy.
 // Usage: bench_dbopen [holders] [dates] [runs]; the company is generated, or reused from the file
 // LUMO_BENCH_DB names, as the page benches do.
+#include "commandline.h"
 #include "DBSrc/dbiodatabase.h"
 #include "InterfaceHttps/companydatabase.h"
 #include "common/AppConfig.h"
@@ -35,10 +36,15 @@ void dropCachedPages(const QString &path)
     ::close(fd);
 }
 
+const char kUsage[] = "usage: bench_dbopen [holders] [dates] [runs]\n"
+                      "Times the checks of the company database at login, warm and cold (default 200000 40 7).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int runs = testutil::benchArgument(argc, argv, 3, 7);

@@ -1,5 +1,6 @@
 // Word report throughput: a large report (many table rows, text items and pictures) filled
 // from the sample template and saved. Prints the figures.
+#include "commandline.h"
 #include "platform/docx/DocxTemplateBuilder.h"
 #include "platform/docx/WordTemplateWriter.h"
 
@@ -11,8 +12,17 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+namespace {
+
+const char kUsage[] = "usage: bench_docx\n"
+                      "Times the filling and saving of a large Word report.\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 0); exit >= 0)
+        return exit;
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // folders of 100): import of the whole tree, rename of its top folder (every path below
 // rewritten), ZIP export and delete. Prints each time.
 // Usage: bench_filelibrary [files]
+#include "commandline.h"
 #include "DBSrc/dbfilesmanageform.h"
 #include "common/AppConfig.h"
 #include "common/constants.h"
@@ -18,8 +19,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_filelibrary [files]\n"
+                      "Times the register file library on a generated folder tree (default 10000 files).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 1); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int files = testutil::benchArgument(argc, argv, 1, 10000);

@@ -6,6 +6,7 @@
 // lists of the dialogs and of the overview's groups tab, and the member picker's search over
 // the whole date range, against the picker's former single statement (timed, and compared row by
 // row and field by field over several searches). Usage: bench_groups [holders] [dates] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -134,10 +135,15 @@ qint64 pickerDifferences(const char *name, QList<HolderSearchResultItem *> forme
     return differences;
 }
 
+const char kUsage[] = "usage: bench_groups [holders] [dates] [runs]\n"
+                      "Times the holder group queries on a generated company (default 200000 40 5).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int runs = testutil::benchArgument(argc, argv, 3, 5);

@@ -9,6 +9,7 @@
 // "ratio=<storage / raw at 200000> growth=<time per row at 200000 / time per row at 50000>" of
 // CPU times. LUMO_BENCH_ROWS=<n> runs one size only (no ratio line), LUMO_BENCH_REPEAT=<k> sets
 // the runs.
+#include "commandline.h"
 #include "fixtures/companydb.h"
 #include "fixtures/registerimport.h"
 #include "testutil/benchrun.h"
@@ -189,10 +190,15 @@ Times rawInsert(const QVector<fixtures::RegisterRow> &rows)
     return {timer.nsecsElapsed() / 1e9, testutil::processCpuSeconds() - cpuStart};
 }
 
+const char kUsage[] = "usage: bench_import\n"
+                      "Times the register writer against raw inserts (LUMO_BENCH_ROWS=<n> one size, LUMO_BENCH_REPEAT=<k> runs).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 0); exit >= 0)
+        return exit;
     testutil::prepareEnvironment();
     QCoreApplication app(argc, argv);
     Logger::instance()->setLogDir(QDir::tempPath() + QStringLiteral("/"));

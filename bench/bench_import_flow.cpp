@@ -44,6 +44,7 @@
 // weigh what an index costs the import.
 // LUMO_BENCH_TRACE=<ms> prints each statement that runs at least that long; LUMO_BENCH_TRACE=sum
 // prints after each import the time each statement took in all, the slowest first.
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
@@ -608,10 +609,17 @@ QString countName(int n)
     return QString::number(n);
 }
 
+const char kUsage[] = "usage: bench_import_flow [[t1:]rows[@stored] ...]\n"
+                      "Times the whole import flow and its memory (default 200000 1000000 t1:1000000).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // "--one" and "--raw": a run this bench starts in a child process of its own.
+    const bool child = argc > 1 && (std::strcmp(argv[1], "--one") == 0 || std::strcmp(argv[1], "--raw") == 0);
+    if (const int exit = child ? -1 : commandline::check(argc, argv, kUsage, 0, -1); exit >= 0)
+        return exit;
     testutil::prepareEnvironment();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

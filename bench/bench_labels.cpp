@@ -4,6 +4,7 @@
 // conditions each. Times the full analysis (mode 0) and the re-matching of one label (mode 3),
 // and the engine's memory: peak RSS of the runs minus the RSS before them.
 // Usage: bench_labels [holders] [dates]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -19,8 +20,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_labels [holders] [dates]\n"
+                      "Times the holder behaviour analysis on a generated company (default 200000 40).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 2); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), testutil::benchArgument(argc, argv, 2, 40));

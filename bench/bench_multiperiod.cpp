@@ -4,6 +4,7 @@
 // and the detail model the grids show) for the top 1000 holders and for every holder, beside a
 // raw baseline: one forward read of the dates' holding rows. Prints median milliseconds and the
 // peak resident memory. Usage: bench_multiperiod [holders] [dates] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -43,10 +44,15 @@ int comparison(bool linked, const QStringList &dates, const QString &countLength
     return c->rowCount() + (chars > 0 ? 0 : 1);
 }
 
+const char kUsage[] = "usage: bench_multiperiod [holders] [dates] [runs]\n"
+                      "Times the multi-period comparisons on a generated company (default 200000 40 3).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 // Median time of every query the page runs for the two newest dates, and of each workbook
 // over all dates: its data step (queries, factors, ranks) and the whole export with the file.
 // Usage: bench_orgholder [holders] [dates] [products] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -20,8 +21,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_orgholder [holders] [dates] [products] [runs]\n"
+                      "Times the institution-holder analysis on a generated company (default 200000 40 5000 5).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 4); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int runs = testutil::benchArgument(argc, argv, 4, 5);

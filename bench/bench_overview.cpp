@@ -5,6 +5,7 @@
 // of the slowest figure). The statistics read the date's summed holdings; the time to sum a date
 // again (the first read after a change) and a statistics read without the summary are printed
 // apart. Usage: bench_overview [holders] [dates] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -18,8 +19,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_overview [holders] [dates] [runs]\n"
+                      "Times the latest overview page queries on a generated company (default 200000 40 5).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int runs = testutil::benchArgument(argc, argv, 3, 5);

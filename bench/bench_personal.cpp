@@ -5,6 +5,7 @@
 // followed-holder read against its former statement (compared row by row and field by field),
 // of building the personal centre (what opening 个人中心 reads) and of its refresh (what coming
 // back to the tab reads). Usage: bench_personal [holders] [dates] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -107,10 +108,15 @@ bool followHolders(const QString &user, int holders, int dates)
                               "AND NOT EXISTS (SELECT 1 FROM holderInfoTable WHERE certificateId = 'EC10007')"));
 }
 
+const char kUsage[] = "usage: bench_personal [holders] [dates] [runs]\n"
+                      "Times the personal centre on a generated company (default 300000 6 5).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

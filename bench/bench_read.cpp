@@ -1,6 +1,7 @@
 // Register reading throughput: a 500,000-record CA/CB dBASE register read through the reader
 // and the converter's parsing (the storage call replaced by a counter). Also prints the memory
 // the rows hold (heap and text blocks) and the converter's time when the heap is already mapped.
+#include "commandline.h"
 #include "fixtures/registerfixtures.h"
 #include "import/registerimporter.h"
 #include "platform/xlsx/xlsxdocument.h"
@@ -27,10 +28,15 @@ long peakMb()
     return u.ru_maxrss / 1024; // kilobytes on Linux
 }
 
+const char kUsage[] = "usage: bench_read [holders] [xlsxRows]\n"
+                      "Times the reading of a dBASE and an Excel register (default 500000 200000).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 2); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int holders = testutil::benchArgument(argc, argv, 1, 500000);

@@ -3,6 +3,7 @@
 // margin figures, one bonus event and 20 groups of 500 members), the report of the latest
 // date against the one before it with every section, range 200 and all groups, no progress
 // pause. Prints each section's time and the save. Usage: bench_report [holders] [dates]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/reportdocs.h"
@@ -24,8 +25,17 @@
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+const char kUsage[] = "usage: bench_report [holders] [dates]\n"
+                      "Times the holder-analysis report on a generated company (default 200000 40).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 2); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -8,6 +8,7 @@
 // printed apart as all_candidates_ms (left out of the slowest figure), and the pages read to its
 // end are compared with it.
 // Usage: bench_sameholder [holders] [dates] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -24,8 +25,17 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
+const char kUsage[] = "usage: bench_sameholder [holders] [dates] [runs]\n"
+                      "Times the same-holder dialogs' queries on a generated company (default 200000 40 5).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int holders = testutil::benchArgument(argc, argv, 1, 200000);

@@ -8,6 +8,7 @@
 // Excel export of the whole first result, and a raw baseline: one covering read of every holding
 // row of the range, the least any search over the whole range has to do.
 // Usage: bench_search [holders] [dates] [runs]   (a company of the size: 300000 6)
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -29,8 +30,17 @@
 
 #include <cstdio>
 
+namespace {
+
+const char kUsage[] = "usage: bench_search [holders] [dates] [runs]\n"
+                      "Times the holder information inquiry on a generated company (default 200000 40 5).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     const int runs = qMax(1, testutil::benchArgument(argc, argv, 3, 5));

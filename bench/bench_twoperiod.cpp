@@ -3,6 +3,7 @@
 // dates and one holder group. Prints the median time of the comparison query of the last two
 // dates (all holders, and the top 1000), of the page's first page fill and of the all-holders
 // Excel export. Usage: bench_twoperiod [holders] [dates] [runs]
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "testutil/benchrun.h"
@@ -155,10 +156,15 @@ int differences(const QString &what, const QStringList &former, const QStringLis
     return count;
 }
 
+const char kUsage[] = "usage: bench_twoperiod [holders] [dates] [runs]\n"
+                      "Times the two-period comparison on a generated company (default 200000 40 5).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 // resident memory at its highest during the import minus the resident memory before it (as
 // bench_import_flow measures the same register as a dBASE file). The last line gathers the
 // rows per second of the import and of the read, and the import's peak, of both registers.
+#include "commandline.h"
 #include "fixtures/benchcompany.h"
 #include "fixtures/companydb.h"
 #include "fixtures/registerfixtures.h"
@@ -118,10 +119,17 @@ int runOne(const Register &reg, int sheetRows)
     return 0;
 }
 
+const char kUsage[] = "usage: bench_xlsx [sheetRows]\n"
+                      "Imports and reads workbook registers as large as a sheet holds (default 1048576 rows).\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // "--one": a run this bench starts in a child process of its own.
+    const bool child = argc > 1 && std::strcmp(argv[1], "--one") == 0;
+    if (const int exit = child ? -1 : commandline::check(argc, argv, kUsage, 0, 1); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

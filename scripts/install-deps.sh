@@ -76,7 +76,18 @@ if ((${#missing[@]})); then
   fi
 fi
 
-# Chart library for the chart pages (pinned by package-lock.json).
+# Chart library for the chart pages (pinned by package-lock.json). What npm prints besides an
+# error (its spinner, "added N packages", its notice of a newer npm, which it prints whatever the
+# log level) would run into the one-line progress of scripts/run.sh: it goes to a log that is
+# shown only when npm fails.
 if [[ ! -f node_modules/echarts/dist/echarts.min.js ]]; then
-  npm ci --no-audit --no-fund --loglevel=error </dev/null
+  echo "Installing the chart library (npm ci)"
+  npm_log=$(mktemp)
+  if ! npm ci --no-audit --no-fund --no-progress --no-update-notifier --loglevel=error </dev/null >"$npm_log" 2>&1; then
+    cat "$npm_log" >&2
+    rm -f "$npm_log"
+    echo "install-deps.sh: npm could not install the chart library (see above)." >&2
+    exit 1
+  fi
+  rm -f "$npm_log"
 fi

@@ -523,8 +523,11 @@ private slots:
         QVERIFY(spy.wait(5000));
         for (int i = 0; i < 2; ++i)
             qDeleteAll(spy.at(0).at(2 + i).value<QList<QCOM_FundOrgIndustryCompanyInfoItem *>>());
+        // requests() hands out a copy: the loop runs over a request of a list that lives on.
+        const QList<emulator::Request> sent = emu->requests();
+        QVERIFY(!sent.isEmpty());
         QStringList names;
-        for (const auto &f : emu->requests().last().form)
+        for (const auto &f : sent.last().form)
             names.append(f.first);
         QCOMPARE(names.join(","), QStringLiteral("companyCode,companyName,stockCode,industryStandard,reportDate,"
                                                  "preReportDate,curDate,curShareholdingCount,preDate,preShareholdingCount,topNumber"));

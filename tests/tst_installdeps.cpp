@@ -1,7 +1,8 @@
 // The set-up script (scripts/install-deps.sh) on machines of every LibreOffice kind, with
 // the package tools replaced by stand-ins that answer from the test's list of installed
 // packages and record what apt-get is asked to do: it installs only what is missing, in
-// the variant of the LibreOffice already there, and never lets apt-get remove a package.
+// the variant of the LibreOffice already there, and never lets apt-get remove a package;
+// npm's output is shown only when it fails.
 #include "testutil/testutil.h"
 
 #include <QDir>
@@ -101,6 +102,58 @@ private slots:
             } else {
                 QCOMPARE(script.exitCode(), 0);
             }
+        }
+    }
+
+    // The chart library in a tree without it: npm's chatter (its spinner, "added N packages",
+    // its notice of a newer npm, which it prints at every log level) stays off the terminal,
+    // where scripts/run.sh draws its one-line progress next, and is shown when npm fails.
+    void chartLibrary_data()
+    {
+        QTest::addColumn<int>("npmExit");
+        QTest::newRow("npm installs") << 0;
+        QTest::newRow("npm fails") << 1;
+    }
+    void chartLibrary()
+    {
+        QFETCH(int, npmExit);
+        QTemporaryDir dir;
+        const QString bin = dir.filePath("bin"), tree = dir.filePath("tree");
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(tree + "/scripts"));
+        QVERIFY(QFile::copy(testutil::sourceDir() + "/scripts/install-deps.sh", tree + "/scripts/install-deps.sh"));
+        // Every package is installed, LibreOffice's desktop variant among them.
+        QVERIFY(writeScript(bin + "/dpkg-query", "printf 'install ok installed'\n"));
+        QVERIFY(writeScript(bin + "/apt-get", "exit 1\n"));
+        QVERIFY(writeScript(bin + "/node", ""));
+        // npm as it prints: a spinner and its notice unless told not to, its summary on stdout,
+        // its error on stderr.
+        QVERIFY(writeScript(bin + "/npm",
+                            "case \" $* \" in *\" --no-progress \"*) ;; *) printf '\\342\\240\\231\\033[1G\\033[0K' >&2;; esac\n"
+                            "if [ \"$NPM_EXIT\" = 0 ]; then echo 'added 2 packages in 3s'\n"
+                            "else echo 'npm error network request failed' >&2; fi\n"
+                            "case \" $* \" in *\" --no-update-notifier \"*) ;; *)\n"
+                            "  echo 'npm notice New minor version of npm available! 11.19.1 -> 11.21.3' >&2;; esac\n"
+                            "exit $NPM_EXIT\n"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", bin + ":" + env.value("PATH"));
+        env.insert("NPM_EXIT", QString::number(npmExit));
+        QProcess script;
+        script.setProcessEnvironment(env);
+        script.start("bash", {tree + "/scripts/install-deps.sh"});
+        QVERIFY(script.waitForFinished(60000));
+        const QString out = QString::fromUtf8(script.readAllStandardOutput());
+        const QString err = QString::fromUtf8(script.readAllStandardError());
+        QVERIFY2(!err.contains("npm notice") && !out.contains("npm notice"), qPrintable(err));
+        QVERIFY2(!err.contains("\033") && !out.contains("\033"), qPrintable(err));
+        if (npmExit == 0) {
+            QCOMPARE(script.exitCode(), 0);
+            QCOMPARE(out, QString("Installing the chart library (npm ci)\n"));
+            QCOMPARE(err, QString());
+        } else {
+            QCOMPARE(script.exitCode(), 1);
+            QVERIFY2(err.contains("npm error network request failed")
+                         && err.contains("npm could not install the chart library"),
+                     qPrintable(err));
         }
     }
 };

@@ -73,6 +73,27 @@ bool emptyList(const QVariant &v)
     return false;
 }
 
+// Deletes the records an answer hands over: a page takes them over, a spy does not.
+template <typename Item>
+bool releaseList(const QVariant &v)
+{
+    if (v.userType() != qMetaTypeId<QList<Item *>>())
+        return false;
+    qDeleteAll(v.value<QList<Item *>>());
+    return true;
+}
+
+void release(const QList<QVariant> &args)
+{
+    for (const QVariant &v : args) {
+        if (v.userType() == qMetaTypeId<QCOM_OrganizationInfoItem *>())
+            delete v.value<QCOM_OrganizationInfoItem *>();
+        else
+            releaseList<QCOM_HOLDPOSITIONINFO>(v) || releaseList<QCOM_FundOrgShareholdingInfoItem>(v)
+                || releaseList<QCOM_AssignSchemeItem>(v) || releaseList<QCOM_FundInfoItem>(v);
+    }
+}
+
 bool allEmpty(const QList<QVariant> &args)
 {
     for (const QVariant &a : args)
@@ -245,10 +266,16 @@ class TestOrgInfoClients : public QObject
         return i;
     }
 
-    // Sends the row's request and waits for its single answer.
+    // Sends the row's request and waits for its single answer. The spy, and the records it
+    // was handed, go with owner.
     QList<QVariant> answerOf(const Kind &kind, QObject *owner)
     {
         QSignalSpy *spy = kind.send(owner);
+        spy->setParent(owner);
+        connect(owner, &QObject::destroyed, spy, [spy] {
+            for (const QList<QVariant> &args : qAsConst(*spy))
+                release(args);
+        });
         if (!spy->wait(5000))
             return {};
         QTest::qWait(50); // a second emission would come right away
@@ -414,7 +441,7 @@ private slots:
             QSignalSpy spy(client, &LumoOrganizationInfoHttp::sendOtherOrgBaseInfoSignal);
             client->sendGetOrgInfoRequest(QString::fromUtf8(c.code), QString());
             QVERIFY(spy.wait(5000));
-            const auto *item = spy.at(0).at(0).value<QCOM_OrganizationInfoItem *>();
+            const std::unique_ptr<QCOM_OrganizationInfoItem> item(spy.at(0).at(0).value<QCOM_OrganizationInfoItem *>());
             QCOMPARE(item->regcapital, QString::fromUtf8(c.capital));
             QCOMPARE(item->companyname, QString::fromUtf8(c.name));
             QCOMPARE(int(client->lastFailure().fault), c.failure);

@@ -4,20 +4,26 @@
 // with the t5 credit register of the same date, together in one folder per date for the
 // merged import, and the t1 register of the B share (900999). The files are the same on every
 // run (a fixed seed); see tests/fixtures/demoregisters.h.
+#include "commandline.h"
 #include "fixtures/demoregisters.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
+namespace {
+
+const char kUsage[] = "usage: demo-registers OUTDIR [STOCK_CODE] [STOCK_NAME]\n"
+                      "Writes the demo company's registers into OUTDIR (stock 600999 \"演示科技\" when not given).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 1, 3); exit >= 0)
+        return exit;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() < 2) {
-        err << "usage: demo-registers OUTDIR [STOCK_CODE] [STOCK_NAME]\n";
-        return 2;
-    }
     const QString outDir = args.at(1);
     const QString stockCode = args.size() > 2 ? args.at(2) : QStringLiteral("600999");
     const QString stockName = args.size() > 3 ? args.at(3) : QStringLiteral("演示科技");

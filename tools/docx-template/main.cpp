@@ -53,6 +53,7 @@
 //     columns 类别 | 本期 | 对比期 | 变动
 //     widths 3 | 2 | 2 | 2
 //     row {{holderTypeName}} | {{currentData}} | {{compareData}} | {{different}}
+#include "commandline.h"
 #include "platform/docx/DocxPackage.h"
 #include "platform/docx/DocxTemplateBuilder.h"
 
@@ -60,15 +61,20 @@
 #include <QFile>
 #include <QTextStream>
 
+namespace {
+
+const char kUsage[] = "usage: make-docx-template CATALOGUE.txt OUTPUT.docx\n"
+                      "Makes a Word report template from a catalogue text (the format is described in tools/docx-template/main.cpp).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 2, 2); exit >= 0)
+        return exit;
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        err << "usage: make-docx-template CATALOGUE.txt OUTPUT.docx\n";
-        return 2;
-    }
     QFile in(args.at(1));
     if (!in.open(QIODevice::ReadOnly)) {
         err << "cannot read " << args.at(1) << ": " << in.errorString() << "\n";

@@ -1,6 +1,8 @@
 // Draws the application's icon set: simple white line glyphs for the dark title and
 // navigation bars, small blue glyphs for the pages. Every picture is drawn here, so the
 // set stays consistent and can be regenerated.
+#include "commandline.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QTextStream>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -22,6 +23,9 @@ const QColor kBlue(14, 132, 217);
 const QColor kAccent(255, 184, 0);
 
 QString g_root;
+
+const char kUsage[] = "usage: lumo_iconmaker RESOURCES_FOLDER\n"
+                      "Draws the application's pictures into RESOURCES_FOLDER/image and RESOURCES_FOLDER/images.\n";
 
 void save(const QString &rel, int w, int h, const std::function<void(QPainter &)> &draw)
 {
@@ -765,11 +769,11 @@ void drawAboutImages()
 
 int main(int argc, char **argv)
 {
+    // Checked before the application object, which needs a display (QT_QPA_PLATFORM=offscreen
+    // runs it without one).
+    if (const int exit = commandline::check(argc, argv, kUsage, 1, 1); exit >= 0)
+        return exit;
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: lumo_iconmaker <resources folder>\n";
-        return 2;
-    }
     g_root = QString::fromLocal8Bit(argv[1]);
     drawTiles();
     drawTitleBar();

@@ -10,6 +10,7 @@
 //   head A | B | C        a bold header row on a grey fill
 //   row A | B | C         a table row (cells wrap)
 // The same text always gives the same workbook content.
+#include "commandline.h"
 #include "platform/xlsx/xlsxcellrange.h"
 #include "platform/xlsx/xlsxdocument.h"
 #include "platform/xlsx/xlsxformat.h"
@@ -29,6 +30,9 @@ QStringList cells(const QString &text)
     return out;
 }
 
+const char kUsage[] = "usage: make-import-explain TEXT.txt OUTPUT.xlsx\n"
+                      "Makes an import explanation workbook from its text (the format is described in tools/import-explain/main.cpp).\n";
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "make-import-explain: %s\n", qPrintable(message));
@@ -39,10 +43,10 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 2, 2); exit >= 0)
+        return exit;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
-        return fail(QStringLiteral("usage: make-import-explain TEXT.txt OUTPUT.xlsx"));
     QFile in(args.at(1));
     if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
         return fail(QStringLiteral("cannot read ") + args.at(1));

@@ -3,6 +3,7 @@
 // checks it and moves it into place. The output is written beside the target and renamed
 // only when complete, so a failed run never leaves a half-built template behind.
 #include "DBSrc/schema/sqlscript.h"
+#include "commandline.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <cstdio>
+
+static const char kUsage[] = "usage: lumo_make_template_db OUTPUT.db SCRIPT.sql...\n"
+                             "Creates the template database OUTPUT.db from the SQL scripts, in the order given.\n";
 
 static int fail(const QString &message)
 {
@@ -61,10 +65,10 @@ static bool build(const QString &path, const QStringList &scripts, QString *erro
 
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 2, -1); exit >= 0)
+        return exit;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() < 2)
-        return fail(QStringLiteral("usage: make-template-db <output.db> <script.sql>..."));
     const QString target = QFileInfo(args.first()).absoluteFilePath();
     QDir().mkpath(QFileInfo(target).absolutePath());
     const QString partial = target + QStringLiteral(".partial");

@@ -4,6 +4,7 @@
 // SHA-256 to DIR/sha256 (the demo run puts it into its login.ini). --fault sets a fault mode
 // for one path or, without PATH, for every route; the control route "/emulator/fault"
 // changes them while it runs.
+#include "commandline.h"
 #include "demoupdate.h"
 #include "serviceemulator.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local emulator of the online service"));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."),
                       QStringLiteral("PORT"), QStringLiteral("47310")});
     parser.addOption({QStringLiteral("fixtures"), QStringLiteral("Folder of fixture files."), QStringLiteral("DIR")});
@@ -29,7 +30,19 @@ int main(int argc, char **argv)
                       QStringLiteral("A fault for PATH (every route when left out), MODE one of: ")
                           + emulator::Fault::names().join(QStringLiteral(", ")),
                       QStringLiteral("[PATH=]MODE")});
-    parser.process(app);
+    // The usage on stdout for help; a command line it does not take is refused with the
+    // cause and the usage on stderr, before anything is written or listened on.
+    const QByteArray usage = parser.helpText().toLocal8Bit();
+    if (!parser.parse(app.arguments()))
+        return commandline::refuse("service-emulator", parser.errorText().toLocal8Bit().constData(), nullptr,
+                                   usage.constData());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(usage.constData(), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return commandline::refuse("service-emulator", "unexpected argument",
+                                   parser.positionalArguments().first().toLocal8Bit().constData(), usage.constData());
 
     bool ok = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
