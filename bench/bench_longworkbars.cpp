@@ -21,6 +21,7 @@
 #include "fixtures/reportdocs.h"
 #include "testutil/benchrun.h"
 #include "testutil/pagetest.h"
+#include "commandline.h"
 
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
@@ -198,8 +199,15 @@ void runWatched(const char *name, Watch &watch, QProgressBar *bar, const std::fu
 
 } // namespace
 
+namespace {
+const char kUsage[] = "usage: bench_longworkbars [aHolders] [bHolders] [dates]\n"
+                      "Times the progress bars of the long works on a generated A+B company (default 300000 20000 40).\n";
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     testutil::prepareBenchEnvironment();
     QApplication app(argc, argv);
     testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 300000),

@@ -20,6 +20,7 @@
 #include "fixtures/registerfixtures.h"
 #include "testutil/benchrun.h"
 #include "testutil/testutil.h"
+#include "commandline.h"
 
 #include "app/dialogrunner.h"
 #include "common/AppConfig.h"
@@ -303,8 +304,15 @@ public:
 
 } // namespace
 
+namespace {
+const char kUsage[] = "usage: bench_mergedimport [holders] [dates] [generated dates]\n"
+                      "Times the merged import of a generated t1 and t5 pair through the page (default 302336 2 0).\n";
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const int exit = commandline::check(argc, argv, kUsage, 0, 3); exit >= 0)
+        return exit;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testutil::prepareBenchEnvironment();
