@@ -51,17 +51,7 @@ int main(int argc, char **argv)
     // under the current stock (the A code).
     testutil::BenchCompany company(testutil::benchArgument(argc, argv, 1, 200000), dates);
     g_appConfig->companyName = QStringLiteral("基准股份有限公司");
-    company.options.bHolders = bHolders;
-    company.options.bStockCode = g_appConfig->bShareCode;
-    company.options.bBothClassHolders = bHolders / 4;
-    company.options.matchAB = true;
-    company.options.institutionProducts = qMin(30000, company.options.holders / 5);
-    company.options.managingInstitutions = 100;
-    company.options.productEvery = 5;
-    company.options.controllingPerDate = 3;
-    company.options.bonusBeforeLastDate = true;
-    company.options.bBonusBeforeLastDate = true;
-    company.options.groupMembers = 0;
+    fixtures::useABReportCompany(company.options, bHolders);
     if (!company.open())
         return 1;
     const QStringList all = fixtures::benchDates(dates);

@@ -216,17 +216,7 @@ int main(int argc, char **argv)
     // The company of bench_abreport, so that one kept database serves both.
     g_appConfig->companyName = QStringLiteral("基准股份有限公司");
     g_appConfig->personId = QStringLiteral("P1");
-    company.options.bHolders = bHolders;
-    company.options.bStockCode = g_appConfig->bShareCode;
-    company.options.bBothClassHolders = bHolders / 4;
-    company.options.matchAB = true;
-    company.options.institutionProducts = qMin(30000, company.options.holders / 5);
-    company.options.managingInstitutions = 100;
-    company.options.productEvery = 5;
-    company.options.controllingPerDate = 3;
-    company.options.bonusBeforeLastDate = true;
-    company.options.bBonusBeforeLastDate = true;
-    company.options.groupMembers = 0;
+    fixtures::useABReportCompany(company.options, bHolders);
     if (!company.open())
         return 1;
     testutil::applyProgramLook();
@@ -309,54 +299,10 @@ int main(int argc, char **argv)
                    [&] { page->findChild<QToolButton *>(QStringLiteral("btnExportExcel"))->click(); }, figures);
         delete frame;
     }
-    // A page of the reports: their button and bar.
-    const auto reportPage = [&tabs](const QString &title, QToolButton **button, QProgressBar **bar) {
-        auto *page = new QWidget;
-        *button = new QToolButton(page);
-        (*button)->setText(QStringLiteral("导出报告"));
-        *bar = new QProgressBar(page);
-        (*bar)->hide();
-        auto *row = new QHBoxLayout(page);
-        row->addWidget(*button);
-        row->addWidget(*bar);
-        row->addStretch();
-        tabs.addTab(page, title);
-        tabs.setCurrentWidget(page);
-        return page;
-    };
-    if (wanted("report")) {
-        // The holder-analysis report of the A shares, the two newest dates, range 200.
-        Watch watch;
-        prompts.watch = &watch;
-        prompts.startOnFile = false;
-        QToolButton *button = nullptr;
-        QProgressBar *bar = nullptr;
-        QWidget *page = reportPage(QStringLiteral("报告"), &button, &bar);
-        const DialogRunner options = fixtures::reportExportRunner([](QDialog &dialog) {
-            dialog.findChild<QComboBox *>(QStringLiteral("cbxShowRange"))->setCurrentIndex(0); // 前200
-        });
-        ScopedDialogRunner runner([&](QDialog &dialog) {
-            const int result = options(dialog);
-            watch.start();
-            return result;
-        });
-        prompts.clear();
-        prompts.chooseNext(company.filePath(QStringLiteral("report.docx")));
-        prompts.answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        runWatched("report", watch, bar, [&] {
-            wordreportflow::Request request;
-            request.currentDate = dates.last();
-            request.compareDate = dates.at(dates.size() - 2);
-            request.parent = page;
-            request.button = button;
-            request.progressBar = bar;
-            wordreportflow::run(request);
-        }, figures);
-        std::printf("             (closing messages: %s)\n", qPrintable(prompts.codes().join(QLatin1Char(','))));
-        delete page;
-    }
-    if (wanted("abreport")) {
-        // The A+B report of the two newest dates, every section, range 200.
+    // A report through a page of its own (its button and bar), range 200, from the options
+    // dialog's answer to the closing message.
+    const auto watchReport = [&](const char *name, const QString &title, const QString &file,
+                                 const std::function<void(wordreportflow::Request &)> &run) {
         Watch watch;
         prompts.watch = &watch;
         prompts.startOnFile = false;
@@ -369,7 +315,7 @@ int main(int argc, char **argv)
         row->addWidget(button);
         row->addWidget(bar);
         row->addStretch();
-        tabs.addTab(page, QStringLiteral("A+B"));
+        tabs.addTab(page, title);
         tabs.setCurrentWidget(page);
         const DialogRunner options = fixtures::reportExportRunner([](QDialog &dialog) {
             dialog.findChild<QComboBox *>(QStringLiteral("cbxShowRange"))->setCurrentIndex(0); // 前200
@@ -380,19 +326,29 @@ int main(int argc, char **argv)
             return result;
         });
         prompts.clear();
-        prompts.chooseNext(company.filePath(QStringLiteral("ab.docx")));
+        prompts.chooseNext(company.filePath(file));
         prompts.answerNext(QStringLiteral("I0037"), PROMPT_CANCEL);
-        runWatched("abreport", watch, bar, [&] {
+        runWatched(name, watch, bar, [&] {
             wordreportflow::Request request;
             request.currentDate = dates.last();
             request.parent = page;
             request.button = button;
             request.progressBar = bar;
-            wordreportflow::runAB(request);
+            run(request);
         }, figures);
         std::printf("             (closing messages: %s)\n", qPrintable(prompts.codes().join(QLatin1Char(','))));
         delete page;
-    }
+    };
+    // The holder-analysis report of the A shares, the two newest dates.
+    if (wanted("report"))
+        watchReport("report", QStringLiteral("报告"), QStringLiteral("report.docx"), [&](wordreportflow::Request &request) {
+            request.compareDate = dates.at(dates.size() - 2);
+            wordreportflow::run(request);
+        });
+    // The A+B report of the two newest dates, every section.
+    if (wanted("abreport"))
+        watchReport("abreport", QStringLiteral("A+B"), QStringLiteral("ab.docx"),
+                    [](wordreportflow::Request &request) { wordreportflow::runAB(request); });
     figures.print();
     return 0;
 }
