@@ -78,6 +78,14 @@ class TestWebOrgHolder : public QObject, testutil::CompanyPagesTest
     QStringList m_dates;
 
     QTabWidget *tabs() { return m_window->tabs(); }
+    // The unmatched-holder hint on the screen, if one is.
+    static unmatchedOrgHolderHintPopForm *shownHint()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *h = qobject_cast<unmatchedOrgHolderHintPopForm *>(w); h && h->isVisible())
+                return h;
+        return nullptr;
+    }
     orgHolderAnalyzeFormLO_Analyze *page() { return tabs()->widget(0)->findChild<orgHolderAnalyzeFormLO_Analyze *>(); }
     QTableWidget *table(const char *name) { return page()->findChild<QTableWidget *>(name); }
     QString cell(QTableWidget *t, int r, int c) { return testutil::cellText(t, r, c, QStringLiteral("<none>")); }
@@ -507,10 +515,7 @@ private slots:
         m_emu->setFault(path, servicefaults::fault(fault));
         m_emu->clearRequests();
         auto *analyze = new orgHolderAnalyzeFormLO_Analyze(tabs(), true, nullptr);
-        unmatchedOrgHolderHintPopForm *hint = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *h = qobject_cast<unmatchedOrgHolderHintPopForm *>(w); h && h->isVisible())
-                hint = h;
+        unmatchedOrgHolderHintPopForm *hint = shownHint();
         QVERIFY(hint);
         hint->findChild<QToolButton *>("tBtn_Upload")->click();
         QVERIFY(waitFor([&] { return !m_prompts->messages.isEmpty(); }));
@@ -601,10 +606,7 @@ private slots:
             return 0;
         });
         if (dialog == QLatin1String("hint")) {
-            unmatchedOrgHolderHintPopForm *hint = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *h = qobject_cast<unmatchedOrgHolderHintPopForm *>(w); h && h->isVisible())
-                    hint = h;
+            unmatchedOrgHolderHintPopForm *hint = shownHint();
             QVERIFY(hint);
             hint->findChild<QToolButton *>("tBtn_Upload")->click();
             QVERIFY(waitFor([&] { return !m_prompts->messages.isEmpty(); }));
