@@ -47,7 +47,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -306,15 +305,9 @@ int main(int argc, char **argv)
         Watch watch;
         prompts.watch = &watch;
         prompts.startOnFile = false;
-        auto *page = new QWidget;
-        auto *button = new QToolButton(page);
-        button->setText(QStringLiteral("导出报告"));
-        auto *bar = new QProgressBar(page);
-        bar->hide();
-        auto *row = new QHBoxLayout(page);
-        row->addWidget(button);
-        row->addWidget(bar);
-        row->addStretch();
+        QToolButton *button = nullptr;
+        QProgressBar *bar = nullptr;
+        QWidget *page = fixtures::reportButtonPage(&button, &bar);
         tabs.addTab(page, title);
         tabs.setCurrentWidget(page);
         const DialogRunner options = fixtures::reportExportRunner([](QDialog &dialog) {

@@ -329,16 +329,13 @@ private slots:
             config.companyServiceUrl = gateway->server() + ServiceEmulator::companyServicePath("600999");
         }
         // An https address through a proxy that answers its tunnel request itself.
-        netfixtures::TestProxy tunnelling;
-        tunnelling.tunnelAnswer = where.startsWith(QLatin1String("tunnel ")) ? where.mid(7).toInt() : 0;
-        std::unique_ptr<netfixtures::ProxyInUse> tunnel;
-        if (tunnelling.tunnelAnswer) {
-            tunnel.reset(new netfixtures::ProxyInUse(tunnelling.proxy()));
-            config.companyServiceUrl = QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
-                                       + ServiceEmulator::companyServicePath("600999");
+        std::unique_ptr<netfixtures::TunnelAnswerInUse> tunnel;
+        if (where.startsWith(QLatin1String("tunnel "))) {
+            tunnel.reset(new netfixtures::TunnelAnswerInUse(where.mid(7).toInt(), emu->port()));
+            config.companyServiceUrl = tunnel->server() + ServiceEmulator::companyServicePath("600999");
         }
         const QString server = gateway  ? gateway->server()
-                               : tunnel ? QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+                               : tunnel ? tunnel->server()
                                         : QString();
         std::unique_ptr<netfixtures::TlsFront> front;
         if (where == QLatin1String("self-signed")) {

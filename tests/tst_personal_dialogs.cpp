@@ -461,16 +461,13 @@ private slots:
                                                                                         : quint16(QUrl(servicefaults::deadUrl()).port())));
             config.companyServiceUrl = gateway->server() + ServiceEmulator::companyServicePath(kCompany);
         }
-        netfixtures::TestProxy tunnelling;
-        tunnelling.tunnelAnswer = where.startsWith(QLatin1String("tunnel ")) ? where.mid(7).toInt() : 0;
-        std::unique_ptr<netfixtures::ProxyInUse> tunnel;
-        if (tunnelling.tunnelAnswer) {
-            tunnel.reset(new netfixtures::ProxyInUse(tunnelling.proxy()));
-            config.companyServiceUrl = QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
-                                       + ServiceEmulator::companyServicePath(kCompany);
+        std::unique_ptr<netfixtures::TunnelAnswerInUse> tunnel;
+        if (where.startsWith(QLatin1String("tunnel "))) {
+            tunnel.reset(new netfixtures::TunnelAnswerInUse(where.mid(7).toInt(), emu->port()));
+            config.companyServiceUrl = tunnel->server() + ServiceEmulator::companyServicePath(kCompany);
         }
         const QString server = gateway  ? gateway->server()
-                               : tunnel ? QStringLiteral("https://%1:%2").arg(netfixtures::ServiceHost).arg(emu->port())
+                               : tunnel ? tunnel->server()
                                         : QString();
         std::unique_ptr<netfixtures::Certificates> certs;
         std::unique_ptr<netfixtures::TlsFront> front;

@@ -67,7 +67,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -805,15 +804,9 @@ private slots:
             QVERIFY(fixtures::prepareReportButtons(abReport ? exportWordForABCommonReport::templateFileName
                                                             : exportWordCommonReport::templateFileName));
             wordreportflow::setProgressWaitMs(10);
-            page = new QWidget;
-            auto *button = new QToolButton(page);
-            button->setText(QStringLiteral("导出报告"));
-            auto *bar = new QProgressBar(page);
-            bar->hide();
-            auto *row = new QHBoxLayout(page);
-            row->addWidget(button);
-            row->addWidget(bar);
-            row->addStretch();
+            QToolButton *button = nullptr;
+            QProgressBar *bar = nullptr;
+            page = fixtures::reportButtonPage(&button, &bar);
             runner = std::make_unique<ScopedDialogRunner>(fixtures::reportExportRunner());
             target = m_company->filePath(QStringLiteral("report.docx"));
             closingCode = QStringLiteral("I0037");
