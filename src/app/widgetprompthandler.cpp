@@ -72,14 +72,17 @@ public:
 class NameColumnFitter : public QObject
 {
 public:
-    NameColumnFitter(QTreeView *view, int minimum) : QObject(view), m_view(view), m_minimum(minimum)
+    NameColumnFitter(QTreeView *view, int minimum)
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_minimum(minimum)
     {
-        view->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
+    // The viewport is compared by the pointer kept: events reach the filter while the list is
+    // taken down too, when it is no list any more.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        if (watched == m_viewport && event->type() == QEvent::Resize) {
             QHeaderView *header = m_view->header();
             int others = 0;
             for (int column = 1; column < header->count(); ++column)
@@ -91,6 +94,7 @@ public:
 
 private:
     QTreeView *m_view;
+    QObject *m_viewport;
     int m_minimum;
 };
 
